@@ -1,0 +1,53 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Records and JSON bodies. The ordered type keeps the server's key order and keeps 3.0 apart from 3.
+// Read records through these helpers, never operator[] (which inserts on a non-const value).
+namespace rarade {
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+// The member `key` of an object, or nullptr when value is not an object or has no such member.
+const Json *find(const Json &value, std::string_view key);
+bool contains(const Json &value, std::string_view key);
+
+// The member as text, only when it is a JSON string.
+std::optional<QString> text(const Json &value, std::string_view key);
+// The member as an integer, only when it is a JSON integer that fits in 64 signed bits (3.0 is not).
+std::optional<qint64> integer(const Json &value, std::string_view key);
+// The member as a boolean, only when it is a JSON boolean.
+std::optional<bool> boolean(const Json &value, std::string_view key);
+
+// The same tests on a value itself.
+std::optional<QString> asText(const Json &value);
+std::optional<qint64> asInteger(const Json &value);
+std::optional<bool> asBoolean(const Json &value);
+
+// Parses outside input: UTF-8 JSON, depth at most 64, at most 10,000 keys per object. Throws
+// FormatError("invalid_response") on anything else.
+Json parse(QByteArrayView bytes);
+
+// Compact JSON as the server reads it (key order kept).
+QByteArray compact(const Json &value);
+
+// Canonical JSON for digests and signatures: compact; object keys sorted by UTF-16 code units at
+// every depth; only '"', '\\' and U+0000-U+001F escaped (\b \t \n \f \r, else \u00xx lower-case);
+// '/' and non-ASCII raw; integers in plain decimal. Throws FormatError("Canonical JSON needs integer
+// numbers") for a non-integer number.
+QByteArray canonical(const Json &value);
+
+std::string toStd(const QString &text);
+QString fromStd(const std::string &text);
+
+} // namespace json
+} // namespace rarade

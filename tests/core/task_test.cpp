@@ -1,0 +1,201 @@
+#include "app/core/abort.h"
+#include "app/core/clock.h"
+#include "app/core/task.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <stdexcept>
+
+namespace rarade {
+namespace {
+
+// A failure type of the kind pages handle, for launch's handler.
+struct PageFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Task<int> valueAfter(Completion<int> gate)
+{
+    auto v = co_await gate;
+    co_return v * 2;
+}
+
+Task<> failAfter(Completion<> gate)
+{
+    co_await gate;
+    throw PageFailure("page failure");
+}
+
+TEST(Completion, ValueAndFailureReachTheAwaiter)
+{
+    Completion<int> gate;
+    auto task = valueAfter(gate);
+    EXPECT_TRUE(gate.complete(21));
+    EXPECT_FALSE(gate.complete(5)) << "a completion is one-shot";
+    EXPECT_EQ(test::runToEnd(std::move(task)), 42);
+
+    Completion<int> failing;
+    auto failed = valueAfter(failing);
+    failing.fail(TimeoutError("late"));
+    EXPECT_THROW(test::runToEnd(std::move(failed)), TimeoutError);
+}
+
+TEST(Launch, DroppedTaskFailureReachesHandler)
+{
+    QObject owner;
+    Completion<> gate;
+    QString seen;
+    launch(&owner, failAfter(gate), [&seen](const PageFailure &f) { seen = QString::fromUtf8(f.what()); });
+    EXPECT_TRUE(seen.isEmpty());
+    gate.complete();
+    EXPECT_EQ(seen, QStringLiteral("page failure"));
+}
+
+TEST(Launch, NothingRunsOnceTheOwnerIsGone)
+{
+    auto owner = std::make_unique<QObject>();
+    Completion<> gate;
+    int handled = 0;
+    launch(owner.get(), failAfter(gate), [&handled](const PageFailure &) { ++handled; });
+    owner.reset();
+    gate.complete();
+    EXPECT_EQ(handled, 0);
+}
+
+TEST(Shared, EveryAwaiterGetsItsOwnCopyAndTheFailure)
+{
+    Completion<int> gate;
+    Shared<QString> shared([](Completion<int> g) -> Task<QString> {
+        auto v = co_await g;
+        co_return QString::number(v);
+    }(gate));
+    auto first = shared.get();
+    auto second = shared.get();
+    gate.complete(7);
+    EXPECT_EQ(test::runToEnd(std::move(first)), QStringLiteral("7"));
+    EXPECT_EQ(test::runToEnd(std::move(second)), QStringLiteral("7"));
+    EXPECT_EQ(test::runToEnd(shared.get()), QStringLiteral("7")) << "a late awaiter gets the value too";
+
+    Completion<int> failing;
+    Shared<int> sharedFailure(valueAfter(failing));
+    auto a = sharedFailure.get();
+    auto b = sharedFailure.get();
+    failing.fail(SocketError("refused", 111));
+    EXPECT_THROW(test::runToEnd(std::move(a)), SocketError);
+    EXPECT_THROW(test::runToEnd(std::move(b)), SocketError);
+}
+
+TEST(WithTimeout, ManualTimeDrivesTheLimit)
+{
+    ManualTime time;
+    Completion<int> never;
+    auto task = withTimeout(valueAfter(never), std::chrono::seconds(45), "Transport response stalled", time);
+    time.advance(std::chrono::milliseconds(44'999));
+    EXPECT_FALSE(task.isReady());
+    time.advance(std::chrono::milliseconds(1));
+    try {
+        test::runToEnd(std::move(task));
+        FAIL() << "expected a time-out";
+    } catch (const TimeoutError &e) {
+        EXPECT_STREQ(e.what(), "Transport response stalled");
+    }
+    EXPECT_EQ(time.pendingTimers(), 0);
+    // The operation ending after its time-out changes nothing.
+    never.complete(1);
+
+    Completion<int> quick;
+    auto fast = withTimeout(valueAfter(quick), std::chrono::seconds(1), "late", time);
+    quick.complete(4);
+    EXPECT_EQ(test::runToEnd(std::move(fast)), 8);
+    EXPECT_EQ(time.pendingTimers(), 0) << "the limit's timer goes with the result";
+}
+
+TEST(ManualTime, TimersFireInDueOrderAndCancelStops)
+{
+    ManualTime time;
+    QStringList fired;
+    auto late = time.start(std::chrono::seconds(3), [&] { fired << QStringLiteral("3s"); });
+    auto early = time.start(std::chrono::seconds(1), [&] { fired << QStringLiteral("1s"); });
+    auto cancelled = time.start(std::chrono::seconds(2), [&] { fired << QStringLiteral("2s"); });
+    cancelled.cancel();
+    TimerHandle chained;
+    auto first = time.start(std::chrono::seconds(1), [&] {
+        // A timer armed from a callback falls due relative to the callback's time.
+        chained = time.start(std::chrono::milliseconds(500), [&] { fired << QStringLiteral("1.5s"); });
+    });
+    time.advance(std::chrono::seconds(10));
+    EXPECT_EQ(fired, (QStringList {QStringLiteral("1s"), QStringLiteral("1.5s"), QStringLiteral("3s")}));
+    EXPECT_EQ(time.elapsed(), std::chrono::seconds(10));
+    EXPECT_FALSE(late.isActive());
+}
+
+// Stands in for a dialog: anything with finished(int).
+class FakeDialog : public QObject {
+    Q_OBJECT
+signals:
+    void finished(int result);
+};
+
+TEST(AwaitDialog, ResumesOnFinishedAndOnDestruction)
+{
+    auto *dialog = new FakeDialog;
+    auto task = awaitDialog(dialog);
+    emit dialog->finished(1);
+    EXPECT_EQ(test::runToEnd(std::move(task)), 1);
+    delete dialog;
+
+    auto *deleted = new FakeDialog;
+    auto pending = awaitDialog(deleted);
+    delete deleted;
+    EXPECT_EQ(test::runToEnd(std::move(pending)), 0);
+}
+
+TEST(RunOnWorker, ResultAndFailureComeBackOnTheEventThread)
+{
+    QThread *eventThread = QThread::currentThread();
+    QThread *ranOn = nullptr;
+    auto value = test::runToEnd(runOnWorker([&ranOn] {
+        ranOn = QThread::currentThread();
+        return 5;
+    }));
+    EXPECT_EQ(value, 5);
+    EXPECT_NE(ranOn, eventThread);
+    EXPECT_THROW(test::runToEnd(runOnWorker([]() -> int { throw FormatError("Invalid queue format"); })),
+                 FormatError);
+}
+
+TEST(Abort, ChildFollowsParentAndScopeFiresOnDestruction)
+{
+    AbortSignal child;
+    int fired = 0;
+    AbortSignal::Subscription sub;
+    {
+        AbortScope scope;
+        auto signal = scope.signal();
+        child = AbortSignal::childOf(signal);
+        sub = child.onAbort([&fired] { ++fired; });
+    }
+    EXPECT_TRUE(child.aborted());
+    EXPECT_EQ(fired, 1);
+    child.abort();
+    EXPECT_EQ(fired, 1) << "a signal fires once";
+    int late = 0;
+    auto lateSub = child.onAbort([&late] { ++late; });
+    EXPECT_EQ(late, 1) << "subscribing to a fired signal runs at once";
+
+    AbortSignal quiet;
+    int dropped = 0;
+    {
+        auto gone = quiet.onAbort([&dropped] { ++dropped; });
+    }
+    quiet.abort();
+    EXPECT_EQ(dropped, 0) << "a dropped subscription is not called";
+}
+
+} // namespace
+} // namespace rarade
+
+#include "task_test.moc"

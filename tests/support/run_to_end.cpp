@@ -1,0 +1,31 @@
+#include "tests/support/run_to_end.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace rarade::test {
+
+void detail::hung(const char *what, std::chrono::milliseconds limit)
+{
+    ADD_FAILURE() << what << ": the task did not end within " << limit.count() << " ms";
+    std::fprintf(stderr, "%s: task hung; aborting the test process\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+bool processUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > limit.count()) {
+            return pred();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace rarade::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/core/task.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+// Runs a task to its end on a loop of its own and returns its value or rethrows its failure. A task
+// that does not end within limit (real time) fails the test and aborts: the coroutine still refers
+// to the test's locals, so nothing can safely go on.
+namespace rarade::test {
+
+namespace detail {
+
+template<class T>
+QCoro::Task<> capture(Task<T> task, std::optional<rarade::detail::Stored<T>> *value, std::exception_ptr *error,
+                      bool *done, QEventLoop *loop)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            value->emplace();
+        } else {
+            auto result = co_await std::move(task);
+            value->emplace(std::move(result));
+        }
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+
+[[noreturn]] void hung(const char *what, std::chrono::milliseconds limit);
+
+} // namespace detail
+
+template<class T>
+T runToEnd(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    QEventLoop loop;
+    std::optional<rarade::detail::Stored<T>> value;
+    std::exception_ptr error;
+    bool done = false;
+    (void)detail::capture<T>(std::move(task), &value, &error, &done, &loop);
+    if (!done) {
+        QTimer limitTimer;
+        limitTimer.setSingleShot(true);
+        QObject::connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limitTimer.start(limit);
+        loop.exec();
+        if (!done) {
+            detail::hung("runToEnd", limit);
+        }
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*value);
+    }
+}
+
+// Runs the event loop until pred() holds or limit passes; returns pred().
+bool processUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+} // namespace rarade::test

@@ -1,0 +1,47 @@
+// The main of every test executable: an application object, and an environment that keeps tests
+// away from the user's data and from any proxy.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+void isolateEnvironment(const QString &root)
+{
+    for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                             "ALL_PROXY", "NO_PROXY"}) {
+        qunsetenv(name);
+    }
+    const QList<QPair<const char *, QString>> folders = {
+        {"HOME", QStringLiteral("/home")},
+        {"XDG_CONFIG_HOME", QStringLiteral("/config")},
+        {"XDG_DATA_HOME", QStringLiteral("/data")},
+        {"XDG_CACHE_HOME", QStringLiteral("/cache")},
+        {"XDG_STATE_HOME", QStringLiteral("/state")},
+        {"XDG_RUNTIME_DIR", QStringLiteral("/runtime")},
+    };
+    for (const auto &[name, sub] : folders) {
+        const QString path = root + sub;
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, path.toLocal8Bit());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        return 2;
+    }
+    isolateEnvironment(root.path());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
