@@ -34,16 +34,21 @@ std::optional<qint64> asInteger(const Json &value);
 std::optional<bool> asBoolean(const Json &value);
 
 // Parses outside input: UTF-8 JSON, depth at most 64, at most 10,000 keys per object. Throws
-// FormatError("invalid_response") on anything else.
+// FormatError("invalid_response") on anything else. The parse stops at the first key or level past
+// a limit. A repeated key is nlohmann's way: it keeps its first position and takes the last value
+// (each occurrence counts towards the limit). Member look-up in the ordered type is linear, which
+// is what the key limit bounds. A leading UTF-8 byte order mark is skipped.
 Json parse(QByteArrayView bytes);
 
-// Compact JSON as the server reads it (key order kept).
+// Compact JSON as the server reads it (key order kept, non-ASCII raw, 3.0 kept as 3.0); invalid UTF-8
+// in a string is written as U+FFFD rather than thrown.
 QByteArray compact(const Json &value);
 
 // Canonical JSON for digests and signatures: compact; object keys sorted by UTF-16 code units at
 // every depth; only '"', '\\' and U+0000-U+001F escaped (\b \t \n \f \r, else \u00xx lower-case);
 // '/' and non-ASCII raw; integers in plain decimal. Throws FormatError("Canonical JSON needs integer
-// numbers") for a non-integer number.
+// numbers") for a non-integer number, FormatError("Canonical JSON needs UTF-8 text") for a string or
+// key that is not UTF-8, and FormatError("Canonical JSON needs JSON values") for a binary value.
 QByteArray canonical(const Json &value);
 
 std::string toStd(const QString &text);
