@@ -82,6 +82,8 @@ public:
 
     // Https serves a leaf of the test CA for tlsNames (and 127.0.0.1).
     explicit FakeOfficeServer(Mode mode = Mode::Http, QStringList tlsNames = {QStringLiteral("localhost")});
+    // Https serving this certificate and key, for instance a selfSigned() leaf.
+    explicit FakeOfficeServer(TestCertificates::Leaf certificate);
     ~FakeOfficeServer();
     FakeOfficeServer(const FakeOfficeServer &) = delete;
     FakeOfficeServer &operator=(const FakeOfficeServer &) = delete;
@@ -108,6 +110,11 @@ public:
     // Connections accepted so far, and open at this moment.
     int connectionsAccepted() const;
     int openConnections() const;
+    // The most bytes any connection had queued in its socket at once: the server writes a piece
+    // only while the client keeps reading, so this stays small however large a body is.
+    qint64 mostBytesQueued() const;
+    // Closes every open connection at once, as a server does with idle keep-alive connections.
+    void closeConnections();
 
 private:
     struct Private;

@@ -1,0 +1,918 @@
+#include "tests/support/fake_office_server.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+namespace rarade::test {
+
+namespace {
+
+using Answer = std::function<FakeReply(const FakeRequest &)>;
+
+// A connection never queues more than this in its socket before waiting for bytesWritten, and never
+// hands the socket more than one slice at a time.
+constexpr qint64 highWater = 256 * 1024;
+constexpr qint64 sliceSize = 64 * 1024;
+constexpr qsizetype headLimit = 1024 * 1024;
+
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QByteArray> findHeader(const HeaderList &headers, QByteArrayView name)
+{
+    for (const auto &[key, value] : headers) {
+        if (sameName(key, name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool hasToken(const QByteArray &list, QByteArrayView token)
+{
+    for (const QByteArray &item : list.split(',')) {
+        if (sameName(item.trimmed(), token)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray standardReason(int status)
+{
+    static const std::map<int, const char *> phrases = {
+        { 100, "Continue" },
+        { 200, "OK" },
+        { 201, "Created" },
+        { 202, "Accepted" },
+        { 204, "No Content" },
+        { 206, "Partial Content" },
+        { 301, "Moved Permanently" },
+        { 302, "Found" },
+        { 303, "See Other" },
+        { 304, "Not Modified" },
+        { 307, "Temporary Redirect" },
+        { 308, "Permanent Redirect" },
+        { 400, "Bad Request" },
+        { 401, "Unauthorized" },
+        { 403, "Forbidden" },
+        { 404, "Not Found" },
+        { 405, "Method Not Allowed" },
+        { 408, "Request Timeout" },
+        { 409, "Conflict" },
+        { 410, "Gone" },
+        { 411, "Length Required" },
+        { 412, "Precondition Failed" },
+        { 413, "Content Too Large" },
+        { 415, "Unsupported Media Type" },
+        { 416, "Range Not Satisfiable" },
+        { 422, "Unprocessable Content" },
+        { 423, "Locked" },
+        { 426, "Upgrade Required" },
+        { 428, "Precondition Required" },
+        { 429, "Too Many Requests" },
+        { 500, "Internal Server Error" },
+        { 501, "Not Implemented" },
+        { 502, "Bad Gateway" },
+        { 503, "Service Unavailable" },
+        { 504, "Gateway Timeout" },
+    };
+    const auto found = phrases.find(status);
+    return found == phrases.end() ? QByteArrayLiteral("Unknown") : QByteArray(found->second);
+}
+
+class Connection;
+class ServerCore;
+void shutDown(ServerCore &core);
+
+// Everything the server shares between the test's thread and its own. Members above the mutex are
+// touched only on the server's thread (after construction); those below only under the mutex.
+class ServerCore {
+public:
+    FakeOfficeServer::Mode mode = FakeOfficeServer::Mode::Http;
+    TestCertificates::Leaf certificate;
+    QThread thread;
+    QObject *context = nullptr; // lives on thread; the receiver of everything posted to the server
+    QTcpServer *server = nullptr;
+    std::set<Connection *> connections;
+    quint16 port = 0;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable arrived;
+    std::map<std::pair<QByteArray, QByteArray>, Answer> routes;
+    std::vector<FakeRequest> requests;
+    std::vector<bool> released; // per request: release() named it (or releaseAll ran) after it arrived
+    int accepted = 0;
+    int open = 0;
+    qint64 mostQueued = 0;
+
+    void start();
+    void stop();
+    void adoptPending();
+    void recheckHeld();
+    void forget(Connection *connection);
+    Answer answerFor(const FakeRequest &request) const;
+    int record(FakeRequest request);
+    bool isReleased(int index) const;
+    void noteQueued(qint64 bytes);
+};
+
+// One accepted connection: reads requests one after another and answers each as its route says.
+class Connection : public QObject {
+public:
+    Connection(ServerCore *core, QTcpSocket *socket, int sequence)
+        : core_(core)
+        , socket_(socket)
+        , sequence_(sequence)
+        , timer_(new QTimer(this))
+    {
+        socket_->setParent(this);
+        timer_->setSingleShot(true);
+        connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket_, &QTcpSocket::bytesWritten, this, [this] { pump(); });
+        if (auto *tls = qobject_cast<QSslSocket *>(socket_)) {
+            connect(tls, &QSslSocket::encryptedBytesWritten, this, [this] { pump(); });
+        }
+        connect(socket_, &QTcpSocket::disconnected, this, [this] { close(); });
+        connect(socket_, &QTcpSocket::errorOccurred, this, [this] {
+            if (socket_->state() == QAbstractSocket::UnconnectedState) {
+                close();
+            }
+        });
+        // Bytes may have arrived before the connection was adopted (for TLS, with the handshake).
+        QMetaObject::invokeMethod(
+            this, [this] { onReadyRead(); }, Qt::QueuedConnection);
+    }
+
+    // Drops the connection at once, without waiting for what is queued.
+    void abort()
+    {
+        if (!closed_) {
+            state_ = State::Closed;
+            timer_->stop();
+            socket_->abort();
+            close();
+        }
+    }
+
+    void recheckHold()
+    {
+        if (state_ == State::Held && core_->isReleased(requestIndex_)) {
+            startAnswer();
+        }
+    }
+
+private:
+    enum class State { Reading, Held, Delaying, SendingBody, Stalled, Closing, Closed };
+    enum class Part { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailers };
+    enum class Step { NeedMore, Complete, Bad };
+    enum class Stop { Finish, Drop, Stall };
+
+    void onReadyRead()
+    {
+        if (state_ == State::Closed) {
+            return;
+        }
+        input_.append(socket_->readAll());
+        if (state_ == State::Reading) {
+            readRequests();
+        }
+    }
+
+    void readRequests()
+    {
+        while (state_ == State::Reading) {
+            const Step step = parse();
+            if (step == Step::NeedMore) {
+                return;
+            }
+            if (step == Step::Bad) {
+                badRequest();
+                return;
+            }
+            input_.remove(0, position_);
+            position_ = 0;
+            handleRequest();
+        }
+    }
+
+    Step parse()
+    {
+        for (;;) {
+            switch (part_) {
+            case Part::Head: {
+                while (input_.size() - position_ >= 2 && input_[position_] == '\r'
+                    && input_[position_ + 1] == '\n') {
+                    position_ += 2; // stray empty lines before a request line
+                }
+                const qsizetype end = input_.indexOf("\r\n\r\n", position_);
+                if (end < 0) {
+                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
+                }
+                const QByteArray head = input_.mid(position_, end - position_);
+                position_ = end + 4;
+                if (!parseHead(head)) {
+                    return Step::Bad;
+                }
+                break;
+            }
+            case Part::Body: {
+                const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
+                request_.body.append(input_.constData() + position_, take);
+                position_ += take;
+                remaining_ -= take;
+                if (remaining_ > 0) {
+                    return Step::NeedMore;
+                }
+                part_ = Part::Head;
+                return Step::Complete;
+            }
+            case Part::ChunkSize: {
+                const qsizetype end = input_.indexOf("\r\n", position_);
+                if (end < 0) {
+                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
+                }
+                QByteArray line = input_.mid(position_, end - position_);
+                position_ = end + 2;
+                const qsizetype extension = line.indexOf(';');
+                if (extension >= 0) {
+                    line.truncate(extension);
+                }
+                line = line.trimmed();
+                bool ok = false;
+                const qint64 size = line.toLongLong(&ok, 16);
+                if (!ok || size < 0 || line.size() > 15 || line.startsWith('-') || line.startsWith('+')) {
+                    return Step::Bad;
+                }
+                remaining_ = size;
+                part_ = size == 0 ? Part::Trailers : Part::ChunkData;
+                break;
+            }
+            case Part::ChunkData: {
+                const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
+                request_.body.append(input_.constData() + position_, take);
+                position_ += take;
+                remaining_ -= take;
+                if (remaining_ > 0) {
+                    return Step::NeedMore;
+                }
+                part_ = Part::ChunkDataEnd;
+                break;
+            }
+            case Part::ChunkDataEnd:
+                if (input_.size() - position_ < 2) {
+                    return Step::NeedMore;
+                }
+                if (input_[position_] != '\r' || input_[position_ + 1] != '\n') {
+                    return Step::Bad;
+                }
+                position_ += 2;
+                part_ = Part::ChunkSize;
+                break;
+            case Part::Trailers: {
+                const qsizetype end = input_.indexOf("\r\n", position_);
+                if (end < 0) {
+                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
+                }
+                const bool last = end == position_;
+                position_ = end + 2;
+                if (last) {
+                    part_ = Part::Head;
+                    return Step::Complete;
+                }
+                break;
+            }
+            }
+        }
+    }
+
+    bool parseHead(const QByteArray &head)
+    {
+        request_ = FakeRequest {};
+        request_.connection = sequence_;
+        const QByteArrayList lines = head.split('\n');
+        if (lines.size() > 1 && !lines.first().endsWith('\r')) {
+            return false;
+        }
+        const QByteArrayList requestLine = lines.first().chopped(lines.size() > 1 ? 1 : 0).split(' ');
+        if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty()
+            || !requestLine[2].startsWith("HTTP/1.")) {
+            return false;
+        }
+        request_.method = requestLine[0];
+        const QByteArray &target = requestLine[1];
+        const qsizetype question = target.indexOf('?');
+        request_.path = question < 0 ? target : target.left(question);
+        request_.query = question < 0 ? QByteArray() : target.mid(question + 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (!line.endsWith('\r') && i + 1 < lines.size()) {
+                return false;
+            }
+            if (line.endsWith('\r')) {
+                line.chop(1);
+            }
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0 || line.left(colon).contains(' ') || line.left(colon).contains('\t')) {
+                return false;
+            }
+            request_.headers.emplace_back(line.left(colon), line.mid(colon + 1).trimmed());
+        }
+        const bool http10 = requestLine[2] == "HTTP/1.0";
+        const QByteArray connectionHeader = findHeader(request_.headers, "connection").value_or(QByteArray());
+        closeAfterAnswer_
+            = http10 ? !hasToken(connectionHeader, "keep-alive") : hasToken(connectionHeader, "close");
+
+        bool chunked = false;
+        qint64 length = 0;
+        if (const auto coding = findHeader(request_.headers, "transfer-encoding")) {
+            const QByteArrayList codings = coding->split(',');
+            if (!sameName(codings.last().trimmed(), "chunked")) {
+                return false;
+            }
+            chunked = true;
+        } else {
+            std::optional<qint64> declared;
+            for (const auto &[name, value] : request_.headers) {
+                if (!sameName(name, "content-length")) {
+                    continue;
+                }
+                bool ok = false;
+                const qint64 parsed = value.toLongLong(&ok);
+                if (!ok || parsed < 0 || (declared && *declared != parsed)) {
+                    return false;
+                }
+                declared = parsed;
+            }
+            length = declared.value_or(0);
+        }
+        const auto expect = findHeader(request_.headers, "expect");
+        if (expect && sameName(*expect, "100-continue") && !http10 && (chunked || length > 0)) {
+            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        if (chunked) {
+            part_ = Part::ChunkSize;
+        } else {
+            part_ = Part::Body;
+            remaining_ = length;
+        }
+        return true;
+    }
+
+    void badRequest()
+    {
+        state_ = State::Closing;
+        socket_->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        closeSocket();
+    }
+
+    void handleRequest()
+    {
+        const Answer answer = core_->answerFor(request_);
+        headOnly_ = request_.method == "HEAD";
+        requestIndex_ = core_->record(request_);
+        if (answer) {
+            try {
+                reply_ = answer(request_);
+            } catch (const std::exception &error) {
+                reply_ = FakeReply { .status = 500, .body = QByteArray(error.what()) };
+            } catch (...) {
+                reply_ = FakeReply { .status = 500 };
+            }
+        } else {
+            reply_ = FakeReply { .status = 404 };
+        }
+        if (reply_.holdUntilReleased && !core_->isReleased(requestIndex_)) {
+            state_ = State::Held;
+            return;
+        }
+        startAnswer();
+    }
+
+    void startAnswer()
+    {
+        if (reply_.delayBeforeHeaders.count() > 0) {
+            state_ = State::Delaying;
+            runAfter(reply_.delayBeforeHeaders, [this] { sendHead(); });
+            return;
+        }
+        sendHead();
+    }
+
+    template<class F> void runAfter(std::chrono::milliseconds delay, F step)
+    {
+        timer_->disconnect();
+        connect(timer_, &QTimer::timeout, this, step);
+        timer_->start(delay);
+    }
+
+    void sendHead()
+    {
+        if (reply_.dropBeforeHeaders) {
+            state_ = State::Closing;
+            closeSocket();
+            return;
+        }
+        const int status = reply_.status;
+        const bool noBody = status / 100 == 1 || status == 204 || status == 304;
+        bool hasLength = false;
+        bool hasCoding = false;
+        bool hasConnection = false;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' '
+            + (reply_.reason.isEmpty() ? standardReason(status) : reply_.reason) + "\r\n";
+        for (const auto &[name, value] : reply_.headers) {
+            hasLength = hasLength || sameName(name, "content-length");
+            hasCoding = hasCoding || sameName(name, "transfer-encoding");
+            if (sameName(name, "connection")) {
+                hasConnection = true;
+                closeAfterAnswer_ = closeAfterAnswer_ || hasToken(value, "close");
+            }
+            head += name + ": " + value + "\r\n";
+        }
+        if (!noBody && reply_.chunked && !hasCoding) {
+            head += "Transfer-Encoding: chunked\r\n";
+        }
+        if (!noBody && !reply_.chunked && !hasLength) {
+            head += "Content-Length: " + QByteArray::number(reply_.body.size()) + "\r\n";
+        }
+        if (closeAfterAnswer_ && !hasConnection) {
+            head += "Connection: close\r\n";
+        }
+        head += "\r\n";
+        write(head);
+
+        if (noBody || headOnly_) {
+            finishAnswer();
+            return;
+        }
+        end_ = reply_.body.size();
+        stop_ = Stop::Finish;
+        if (reply_.dropAfter && *reply_.dropAfter <= end_) {
+            end_ = std::max<qint64>(0, *reply_.dropAfter);
+            stop_ = Stop::Drop;
+        }
+        if (reply_.stallAfter && *reply_.stallAfter < end_ + (stop_ == Stop::Finish ? 1 : 0)) {
+            end_ = std::max<qint64>(0, *reply_.stallAfter);
+            stop_ = Stop::Stall;
+        }
+        sent_ = 0;
+        pieceLeft_ = 0;
+        piecesStarted_ = 0;
+        state_ = State::SendingBody;
+        pump();
+    }
+
+    // Writes the body as far as the socket's queue allows; bytesWritten and the piece timer call
+    // it again.
+    void pump()
+    {
+        if (state_ != State::SendingBody || timer_->isActive()) {
+            return;
+        }
+        const qint64 size = reply_.body.size();
+        const qint64 pieceSize = reply_.chunkSize > 0 ? reply_.chunkSize : std::max<qint64>(size, 1);
+        while (state_ == State::SendingBody) {
+            if (sent_ >= end_ && (stop_ != Stop::Finish || pieceLeft_ == 0)) {
+                endBody();
+                return;
+            }
+            if (queued() > highWater) {
+                return;
+            }
+            if (pieceLeft_ == 0) {
+                if (piecesStarted_ > 0 && reply_.chunkDelay.count() > 0 && !delayServed_) {
+                    delayServed_ = true;
+                    runAfter(reply_.chunkDelay, [this] { pump(); });
+                    return;
+                }
+                delayServed_ = false;
+                pieceLeft_ = std::min(pieceSize, size - sent_);
+                ++piecesStarted_;
+                if (reply_.chunked) {
+                    write(QByteArray::number(pieceLeft_, 16) + "\r\n");
+                }
+            }
+            const qint64 count = std::min({ pieceLeft_, sliceSize, end_ - sent_ });
+            if (count > 0) {
+                write(reply_.body.mid(sent_, count));
+                sent_ += count;
+                pieceLeft_ -= count;
+            }
+            if (pieceLeft_ == 0 && reply_.chunked) {
+                write("\r\n");
+            }
+        }
+    }
+
+    void endBody()
+    {
+        switch (stop_) {
+        case Stop::Finish:
+            if (reply_.chunked) {
+                write("0\r\n\r\n");
+            }
+            finishAnswer();
+            return;
+        case Stop::Drop:
+            state_ = State::Closing;
+            closeSocket();
+            return;
+        case Stop::Stall:
+            state_ = State::Stalled;
+            return;
+        }
+    }
+
+    void finishAnswer()
+    {
+        if (closeAfterAnswer_) {
+            state_ = State::Closing;
+            closeSocket();
+            return;
+        }
+        state_ = State::Reading;
+        reply_ = FakeReply {};
+        // The next request may already wait in the buffer; read it from the loop, not from here.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (state_ == State::Reading) {
+                    readRequests();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        socket_->write(bytes);
+        core_->noteQueued(queued());
+    }
+
+    qint64 queued() const
+    {
+        qint64 bytes = socket_->bytesToWrite();
+        if (const auto *tls = qobject_cast<const QSslSocket *>(socket_)) {
+            bytes += tls->encryptedBytesToWrite();
+        }
+        return bytes;
+    }
+
+    // Closes after what is queued has gone out.
+    void closeSocket()
+    {
+        timer_->stop();
+        socket_->disconnectFromHost();
+        if (socket_->state() == QAbstractSocket::UnconnectedState) {
+            close();
+        }
+    }
+
+    void close()
+    {
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        state_ = State::Closed;
+        timer_->stop();
+        core_->forget(this);
+        deleteLater();
+    }
+
+    ServerCore *core_;
+    QTcpSocket *socket_;
+    const int sequence_;
+    QTimer *timer_;
+    State state_ = State::Reading;
+    bool closed_ = false;
+
+    QByteArray input_;
+    qsizetype position_ = 0;
+    Part part_ = Part::Head;
+    qint64 remaining_ = 0;
+    FakeRequest request_;
+    bool closeAfterAnswer_ = false;
+
+    FakeReply reply_;
+    int requestIndex_ = -1;
+    bool headOnly_ = false;
+    qint64 end_ = 0;
+    Stop stop_ = Stop::Finish;
+    qint64 sent_ = 0;
+    qint64 pieceLeft_ = 0;
+    qint64 piecesStarted_ = 0;
+    bool delayServed_ = false;
+};
+
+void ServerCore::start()
+{
+    if (mode == FakeOfficeServer::Mode::Https) {
+        auto *tls = new QSslServer(context);
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(certificate.certificatePem, QSsl::Pem));
+        configuration.setPrivateKey(QSslKey(certificate.privateKeyPem, QSsl::Ec, QSsl::Pem));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setProtocol(QSsl::TlsV1_2OrLater);
+        if (configuration.localCertificate().isNull() || configuration.privateKey().isNull()) {
+            throw std::runtime_error("fake office server: the certificate or key does not load");
+        }
+        tls->setSslConfiguration(configuration);
+        server = tls;
+    } else {
+        server = new QTcpServer(context);
+    }
+    // Qt 6.4 announces adopted connections with both signals in some paths; adopting drains the
+    // queue, so a second call finds nothing.
+    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, context, [this] { adoptPending(); });
+    QObject::connect(server, &QTcpServer::newConnection, context, [this] { adoptPending(); });
+    server->setMaxPendingConnections(1000);
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        throw std::runtime_error(
+            "fake office server: cannot listen on 127.0.0.1: " + server->errorString().toStdString());
+    }
+    port = server->serverPort();
+}
+
+void ServerCore::adoptPending()
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        int sequence = 0;
+        {
+            const std::lock_guard lock(mutex);
+            sequence = ++accepted;
+            ++open;
+        }
+        connections.insert(new Connection(this, socket, sequence));
+    }
+}
+
+void ServerCore::stop()
+{
+    if (server) {
+        server->close();
+    }
+    const std::set<Connection *> remaining = std::move(connections);
+    connections.clear();
+    for (Connection *connection : remaining) {
+        connection->abort();
+        delete connection;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        open = 0;
+    }
+    delete server; // with any TLS handshake still in progress
+    server = nullptr;
+}
+
+void ServerCore::recheckHeld()
+{
+    // A held answer that goes on may close its connection; walk a copy.
+    const std::set<Connection *> current = connections;
+    for (Connection *connection : current) {
+        if (connections.count(connection)) {
+            connection->recheckHold();
+        }
+    }
+}
+
+void ServerCore::forget(Connection *connection)
+{
+    if (connections.erase(connection)) {
+        const std::lock_guard lock(mutex);
+        --open;
+    }
+}
+
+Answer ServerCore::answerFor(const FakeRequest &request) const
+{
+    const std::lock_guard lock(mutex);
+    auto found = routes.find({ request.method, request.path });
+    if (found == routes.end()) {
+        found = routes.find({ QByteArrayLiteral("*"), request.path });
+    }
+    return found == routes.end() ? Answer() : found->second;
+}
+
+int ServerCore::record(FakeRequest request)
+{
+    int index = 0;
+    {
+        const std::lock_guard lock(mutex);
+        index = int(requests.size());
+        requests.push_back(std::move(request));
+        released.push_back(false);
+    }
+    arrived.notify_all();
+    return index;
+}
+
+bool ServerCore::isReleased(int index) const
+{
+    const std::lock_guard lock(mutex);
+    return index >= 0 && index < int(released.size()) && released[index];
+}
+
+void ServerCore::noteQueued(qint64 bytes)
+{
+    const std::lock_guard lock(mutex);
+    mostQueued = std::max(mostQueued, bytes);
+}
+
+// Starts the thread and listens on it; returns once the port is known.
+void launch(ServerCore &core)
+{
+    core.thread.setObjectName(QStringLiteral("fake office server"));
+    core.context = new QObject;
+    core.context->moveToThread(&core.thread);
+    core.thread.start();
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        core.context,
+        [&core, &failure] {
+            try {
+                core.start();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure) {
+        shutDown(core);
+        std::rethrow_exception(failure);
+    }
+}
+
+void shutDown(ServerCore &core)
+{
+    QObject *context = core.context;
+    QThread *caller = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        context,
+        [&core, context, caller] {
+            core.stop();
+            // Handed back so that the caller can delete it once the thread has ended.
+            context->moveToThread(caller);
+        },
+        Qt::BlockingQueuedConnection);
+    core.thread.quit();
+    core.thread.wait();
+    delete context;
+    core.context = nullptr;
+}
+
+} // namespace
+
+std::optional<QByteArray> FakeRequest::header(QByteArrayView name) const
+{
+    return findHeader(headers, name);
+}
+
+struct FakeOfficeServer::Private : ServerCore { };
+
+FakeOfficeServer::FakeOfficeServer(Mode mode, QStringList tlsNames)
+    : d_(std::make_unique<Private>())
+{
+    d_->mode = mode;
+    if (mode == Mode::Https) {
+        d_->certificate = TestCertificates::instance().leaf(tlsNames);
+    }
+    launch(*d_);
+}
+
+FakeOfficeServer::FakeOfficeServer(TestCertificates::Leaf certificate)
+    : d_(std::make_unique<Private>())
+{
+    d_->mode = Mode::Https;
+    d_->certificate = std::move(certificate);
+    launch(*d_);
+}
+
+FakeOfficeServer::~FakeOfficeServer()
+{
+    shutDown(*d_);
+}
+
+quint16 FakeOfficeServer::port() const
+{
+    return d_->port;
+}
+
+QByteArray FakeOfficeServer::baseUrl() const
+{
+    return (d_->mode == Mode::Https ? QByteArrayLiteral("https") : QByteArrayLiteral("http"))
+        + "://127.0.0.1:" + QByteArray::number(d_->port);
+}
+
+void FakeOfficeServer::route(const QByteArray &method, const QByteArray &path, FakeReply reply)
+{
+    route(method, path, [reply = std::move(reply)](const FakeRequest &) { return reply; });
+}
+
+void FakeOfficeServer::route(
+    const QByteArray &method, const QByteArray &path, std::function<FakeReply(const FakeRequest &)> answer)
+{
+    const std::lock_guard lock(d_->mutex);
+    d_->routes[{ method, path }] = std::move(answer);
+}
+
+void FakeOfficeServer::release(const QByteArray &path)
+{
+    {
+        const std::lock_guard lock(d_->mutex);
+        for (std::size_t i = 0; i < d_->requests.size(); ++i) {
+            if (d_->requests[i].path == path) {
+                d_->released[i] = true;
+            }
+        }
+    }
+    ServerCore *core = d_.get();
+    QMetaObject::invokeMethod(
+        d_->context, [core] { core->recheckHeld(); }, Qt::QueuedConnection);
+}
+
+void FakeOfficeServer::releaseAll()
+{
+    {
+        const std::lock_guard lock(d_->mutex);
+        std::fill(d_->released.begin(), d_->released.end(), true);
+    }
+    ServerCore *core = d_.get();
+    QMetaObject::invokeMethod(
+        d_->context, [core] { core->recheckHeld(); }, Qt::QueuedConnection);
+}
+
+std::vector<FakeRequest> FakeOfficeServer::requests() const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->requests;
+}
+
+int FakeOfficeServer::requestCount(const QByteArray &path) const
+{
+    const std::lock_guard lock(d_->mutex);
+    if (path.isEmpty()) {
+        return int(d_->requests.size());
+    }
+    return int(std::count_if(d_->requests.begin(), d_->requests.end(),
+        [&path](const FakeRequest &request) { return request.path == path; }));
+}
+
+bool FakeOfficeServer::waitForRequests(int n, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(d_->mutex);
+    return d_->arrived.wait_for(lock, limit, [this, n] { return int(d_->requests.size()) >= n; });
+}
+
+int FakeOfficeServer::connectionsAccepted() const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->accepted;
+}
+
+int FakeOfficeServer::openConnections() const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->open;
+}
+
+qint64 FakeOfficeServer::mostBytesQueued() const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->mostQueued;
+}
+
+void FakeOfficeServer::closeConnections()
+{
+    ServerCore *core = d_.get();
+    QMetaObject::invokeMethod(
+        d_->context,
+        [core] {
+            const std::set<Connection *> current = core->connections;
+            for (Connection *connection : current) {
+                connection->abort();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+} // namespace rarade::test
