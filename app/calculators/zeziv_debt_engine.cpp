@@ -1,0 +1,883 @@
+#include "app/calculators/zeziv_debt_engine.h"
+
+#include "app/calculators/core/calendar_date.h"
+#include "app/calculators/core/money.h"
+#include "app/core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace rarade {
+
+namespace {
+
+constexpr qint64 maxDebtWholeRials = 1'000'000'000;
+constexpr qint64 maxDebtBaisa = 1'000'000'000'000;
+constexpr std::size_t maxDebts = 6;
+constexpr std::size_t maxInstalments = 36;
+constexpr std::size_t maxPayments = 20;
+constexpr std::size_t maxSplitLines = 30;
+constexpr int maxTitleLength = 40;
+
+const char *const defaultAsOf = "2026-06-30";
+const char *const defaultFirstDue = "2026-01-15";
+
+const char *const errDebtCount = "أدخل من دين واحد إلى ستة ديون.";
+const char *const errAsOf = "أدخل تاريخ حساب صحيحًا.";
+const char *const errSameParties = "هذه التجربة للديون بين الطرفين نفسيهما وبالريال العماني.";
+const char *const errDebtIdentity = "راجع اسم كل دين ونوعه.";
+const char *const errPrincipal = "أصل الدين غير صحيح: ";
+const char *const errInstalmentCount = "يلزم قسط لكل دين وبحد إجمالي 36 قسطًا.";
+const char *const errSchedule = "تحقق من جدول ";
+const char *const errScheduleMismatch = "لم يتطابق الجدول مع إعدادات ";
+const char *const errInstalment = "راجع تاريخ ومبلغ كل قسط في ";
+const char *const errSumPrefix = "مجموع أقساط ";
+const char *const errSumSuffix = " لا يساوي أصل الدين.";
+const char *const errPaymentCount = "الحد الأقصى 20 دفعة.";
+const char *const errPayment = "راجع تاريخ ومبلغ وطريقة تخصيص كل دفعة.";
+const char *const errSplitCount = "الحد الأقصى 30 بند تخصيص.";
+const char *const errSplitLine = "أدخل مبلغًا صحيحًا لكل تخصيص.";
+const char *const errSplitTotal = "مجموع تخصيصات الدفعة يتجاوز مبلغها.";
+const char *const errPaymentMode = "راجع طريقة تخصيص الدفعة.";
+const char *const errIncomplete = "بيانات غير مكتملة؛ راجع الديون والأقساط والتخصيصات.";
+
+const Json &nullJson()
+{
+    static const Json value;
+    return value;
+}
+
+// The member, or null when it is missing; only on an object.
+const Json &member(const Json &object, std::string_view key)
+{
+    const Json *found = json::find(object, key);
+    return found ? *found : nullJson();
+}
+
+// The member of an object for changing it in place, or nullptr; never inserts.
+Json *mutableMember(Json &object, std::string_view key)
+{
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(std::string(key));
+    return found == object.end() ? nullptr : &found.value();
+}
+
+const std::string *textOf(const Json &value)
+{
+    return value.is_string() ? value.get_ptr<const std::string *>() : nullptr;
+}
+
+// The text form of a value, as a person would write it: a text as it is, a number in its shortest
+// decimal form (12.5, 3.0, 7). Other values have no form an amount or count could take.
+std::optional<std::string> textForm(const Json &value)
+{
+    if (const std::string *text = textOf(value)) {
+        return *text;
+    }
+    if (value.is_number_integer()) {
+        return value.dump();
+    }
+    if (value.is_number_float()) {
+        if (!std::isfinite(value.get<double>())) {
+            return std::nullopt;
+        }
+        return value.dump();
+    }
+    return std::nullopt;
+}
+
+// The integer a decimal text names (an optional sign, then ASCII digits), or none.
+std::optional<qint64> integerText(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    qint64 value = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<qint64> integerForm(const Json &value)
+{
+    const std::optional<std::string> text = textForm(value);
+    if (!text) {
+        return std::nullopt;
+    }
+    return integerText(*text);
+}
+
+std::string monthStep(const std::string &firstDue, int k)
+{
+    const std::optional<QDate> first = calendarDateFromText(std::string_view(firstDue));
+    if (!first) {
+        return {};
+    }
+    return calendarDateText(addMonthsClamped(*first, k));
+}
+
+bool dateText(const Json &value)
+{
+    const std::string *text = textOf(value);
+    return text && isCalendarDateText(*text);
+}
+
+bool isOneOf(const Json &value, std::initializer_list<std::string_view> options)
+{
+    const std::string *text = textOf(value);
+    return text && std::find(options.begin(), options.end(), std::string_view(*text)) != options.end();
+}
+
+std::size_t instalmentsOf(const Json &debt)
+{
+    const Json *items = json::find(debt, "items");
+    return items && items->is_array() ? items->size() : 0;
+}
+
+// ---- calculation -------------------------------------------------------------------------------
+
+// A defect of the data's shape (a list or map of the wrong kind); reported as the one fixed message.
+struct Incomplete { };
+
+// A validation message that ends the calculation.
+struct Stop {
+    std::string message;
+};
+
+const Json &objectAt(const Json &list, std::size_t index)
+{
+    const Json &entry = list[index];
+    if (!entry.is_object()) {
+        throw Incomplete {};
+    }
+    return entry;
+}
+
+const Json &listMember(const Json &object, std::string_view key)
+{
+    const Json &value = member(object, key);
+    if (!value.is_array()) {
+        throw Incomplete {};
+    }
+    return value;
+}
+
+struct Row {
+    std::string id;
+    std::size_t di = 0;
+    std::size_t ii = 0;
+    std::string due;
+    qint64 amount = 0;
+    qint64 paid = 0;
+};
+
+struct DebtSummary {
+    std::string id;
+    std::string title;
+    qint64 principal = 0;
+    std::size_t firstRow = 0;
+    std::vector<std::size_t> chronological; // this debt's rows, oldest due first
+};
+
+struct SplitLine {
+    const std::string *debtId;
+    const std::string *instId;
+    qint64 amount;
+};
+
+struct Payment {
+    std::size_t index = 0;
+    const std::string *id = nullptr;
+    const std::string *date = nullptr;
+    qint64 amount = 0;
+    const std::string *mode = nullptr;
+    const std::string *debtId = nullptr;
+    std::vector<SplitLine> splits;
+};
+
+class DebtCalculation {
+public:
+    explicit DebtCalculation(const Json &portfolio)
+        : portfolio_(portfolio)
+    {
+    }
+
+    Json run()
+    {
+        validate();
+        return apply();
+    }
+
+private:
+    bool claim(const Json &value, char prefix)
+    {
+        const std::string *text = textOf(value);
+        if (!text || text->size() < 2 || text->size() > 9 || (*text)[0] != prefix || (*text)[1] == '0') {
+            return false;
+        }
+        if (!std::all_of(text->begin() + 1, text->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        return claimed_.insert(*text).second;
+    }
+
+    static std::optional<qint64> positiveAmount(const Json &value)
+    {
+        const std::optional<qint64> baisa = debtBaisa(value);
+        if (!baisa || *baisa < 1) {
+            return std::nullopt;
+        }
+        return baisa;
+    }
+
+    void validate()
+    {
+        if (!portfolio_.is_object()) {
+            throw Incomplete {};
+        }
+        const Json &debts = listMember(portfolio_, "debts");
+        if (debts.empty() || debts.size() > maxDebts) {
+            throw Stop { errDebtCount };
+        }
+        if (!dateText(member(portfolio_, "asOf"))) {
+            throw Stop { errAsOf };
+        }
+        asOf_ = *textOf(member(portfolio_, "asOf"));
+        const std::string *same = textOf(member(portfolio_, "sameParties"));
+        if (!same || *same != "yes") {
+            throw Stop { errSameParties };
+        }
+        for (std::size_t di = 0; di < debts.size(); ++di) {
+            validateDebt(objectAt(debts, di), di);
+        }
+        const Json &payments = listMember(portfolio_, "payments");
+        if (payments.size() > maxPayments) {
+            throw Stop { errPaymentCount };
+        }
+        std::size_t splitLines = 0;
+        for (std::size_t index = 0; index < payments.size(); ++index) {
+            validatePayment(objectAt(payments, index), index, splitLines);
+        }
+    }
+
+    void validateDebt(const Json &debt, std::size_t di)
+    {
+        const Json &title = member(debt, "title");
+        bool titleOk = false;
+        if (const std::string *text = textOf(title)) {
+            const QString qtitle = QString::fromStdString(*text);
+            titleOk = !qtitle.trimmed().isEmpty() && qtitle.size() <= maxTitleLength;
+        }
+        if (!claim(member(debt, "id"), 'd') || !titleOk
+            || !isOneOf(member(debt, "source"), { "contract", "invoice", "judgment", "settlement", "other" })
+            || !isOneOf(member(debt, "mode"), { "single", "monthly", "custom" })) {
+            throw Stop { errDebtIdentity };
+        }
+        DebtSummary summary;
+        summary.id = *textOf(member(debt, "id"));
+        summary.title = *textOf(title);
+        const std::string &name = summary.title;
+        const std::string &mode = *textOf(member(debt, "mode"));
+
+        const std::optional<qint64> principal = positiveAmount(member(debt, "principal"));
+        if (!principal) {
+            throw Stop { errPrincipal + name };
+        }
+        summary.principal = *principal;
+
+        const Json &items = listMember(debt, "items");
+        if (items.empty() || rows_.size() + items.size() > maxInstalments) {
+            throw Stop { errInstalmentCount };
+        }
+
+        if (mode != "custom") {
+            const std::optional<qint64> count = mode == "single" ? 1 : integerForm(member(debt, "count"));
+            const Json &firstDue = member(debt, "firstDue");
+            if (!count || *count < 1 || std::size_t(*count) != items.size() || *count > *principal
+                || !dateText(firstDue)) {
+                throw Stop { errSchedule + name + "." };
+            }
+            const qint64 base = *principal / *count;
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                const Json &item = objectAt(items, k);
+                const std::string *due = textOf(member(item, "due"));
+                const qint64 expected = k + 1 == items.size() ? *principal - (*count - 1) * base : base;
+                if (!due || *due != monthStep(*textOf(firstDue), int(k))
+                    || debtBaisa(member(item, "amount")) != expected) {
+                    throw Stop { errScheduleMismatch + name + "." };
+                }
+            }
+        }
+
+        summary.firstRow = rows_.size();
+        qint64 sum = 0;
+        for (std::size_t ii = 0; ii < items.size(); ++ii) {
+            const Json &item = objectAt(items, ii);
+            const Json &due = member(item, "due");
+            const std::optional<qint64> amount = positiveAmount(member(item, "amount"));
+            if (!claim(member(item, "id"), 'i') || !dateText(due) || !amount) {
+                throw Stop { errInstalment + name + "." };
+            }
+            rows_.push_back(Row { *textOf(member(item, "id")), di, ii, *textOf(due), *amount, 0 });
+            sum += *amount;
+        }
+        if (sum != *principal) {
+            throw Stop { errSumPrefix + name + errSumSuffix };
+        }
+        summary.chronological.resize(items.size());
+        std::iota(summary.chronological.begin(), summary.chronological.end(), summary.firstRow);
+        std::stable_sort(summary.chronological.begin(), summary.chronological.end(),
+            [this](std::size_t a, std::size_t b) { return rows_[a].due < rows_[b].due; });
+        debtIndex_.emplace(summary.id, debts_.size());
+        debts_.push_back(std::move(summary));
+    }
+
+    void validatePayment(const Json &payment, std::size_t index, std::size_t &splitLines)
+    {
+        const Json &date = member(payment, "date");
+        const std::optional<qint64> amount = positiveAmount(member(payment, "amount"));
+        const Json &debtId = member(payment, "debtId");
+        if (!claim(member(payment, "id"), 'p') || !dateText(date) || !amount
+            || !isOneOf(member(payment, "mode"), { "pending", "debt", "all", "split" })
+            || !debtId.is_string()) {
+            throw Stop { errPayment };
+        }
+        Payment entry;
+        entry.index = index;
+        entry.id = textOf(member(payment, "id"));
+        entry.date = textOf(date);
+        entry.amount = *amount;
+        entry.mode = textOf(member(payment, "mode"));
+        entry.debtId = textOf(debtId);
+
+        const Json &splits = listMember(payment, "splits");
+        splitLines += splits.size();
+        if (splitLines > maxSplitLines) {
+            throw Stop { errSplitCount };
+        }
+        qint64 lineTotal = 0;
+        for (std::size_t s = 0; s < splits.size(); ++s) {
+            const Json &split = objectAt(splits, s);
+            const std::optional<qint64> lineAmount = positiveAmount(member(split, "amount"));
+            const std::string *lineDebt = textOf(member(split, "debtId"));
+            const std::string *lineInst = textOf(member(split, "instId"));
+            if (!lineAmount || !lineDebt || !lineInst) {
+                throw Stop { errSplitLine };
+            }
+            entry.splits.push_back(SplitLine { lineDebt, lineInst, *lineAmount });
+            lineTotal += *lineAmount;
+        }
+        if (*entry.mode == "split") {
+            if (lineTotal > entry.amount) {
+                throw Stop { errSplitTotal };
+            }
+        } else if (!entry.splits.empty()) {
+            throw Stop { errPaymentMode };
+        }
+        payments_.push_back(std::move(entry));
+    }
+
+    struct Log {
+        qint64 applied = 0;
+        qint64 pending = 0;
+        qint64 unapplied = 0;
+        Json allocations = Json::array();
+    };
+
+    // Pays up to left on row; answers what it took.
+    qint64 pay(Row &row, qint64 left, Log &log)
+    {
+        const qint64 take = std::min(left, row.amount - row.paid);
+        if (take <= 0) {
+            return 0;
+        }
+        row.paid += take;
+        const DebtSummary &debt = debts_[row.di];
+        Json allocation = Json::object();
+        allocation["debtId"] = debt.id;
+        allocation["instId"] = row.id;
+        allocation["title"] = debt.title;
+        allocation["number"] = qint64(row.ii + 1);
+        allocation["amount"] = take;
+        log.allocations.push_back(std::move(allocation));
+        return take;
+    }
+
+    void spend(qint64 amount, const std::string &debtId, const std::string &instId, Log &log)
+    {
+        const auto found = debtIndex_.find(debtId);
+        if (found == debtIndex_.end()) {
+            log.pending += amount;
+            return;
+        }
+        const DebtSummary &debt = debts_[found->second];
+        qint64 left = amount;
+        if (instId.empty()) {
+            for (const std::size_t r : debt.chronological) {
+                if (left == 0) {
+                    break;
+                }
+                left -= pay(rows_[r], left, log);
+            }
+        } else {
+            const auto row = std::find_if(debt.chronological.begin(), debt.chronological.end(),
+                [&](std::size_t r) { return rows_[r].id == instId; });
+            if (row == debt.chronological.end()) {
+                log.pending += amount;
+                return;
+            }
+            left -= pay(rows_[*row], left, log);
+        }
+        log.applied += amount - left;
+        log.unapplied += left;
+    }
+
+    Json apply()
+    {
+        // chronology: earlier due, then the debt's place in the list, then the instalment's.
+        std::vector<std::size_t> chronology(rows_.size());
+        std::iota(chronology.begin(), chronology.end(), std::size_t(0));
+        std::stable_sort(chronology.begin(), chronology.end(),
+            [this](std::size_t a, std::size_t b) { return rows_[a].due < rows_[b].due; });
+
+        std::vector<const Payment *> order;
+        order.reserve(payments_.size());
+        for (const Payment &payment : payments_) {
+            order.push_back(&payment);
+        }
+        std::stable_sort(order.begin(), order.end(),
+            [](const Payment *a, const Payment *b) { return *a->date < *b->date; });
+
+        qint64 received = 0;
+        qint64 applied = 0;
+        qint64 pending = 0;
+        qint64 unapplied = 0;
+        qint64 futureReceipts = 0;
+        Json logs = Json::array();
+        for (const Payment *payment : order) {
+            Log log;
+            const bool future = *payment->date > asOf_;
+            if (future) {
+                futureReceipts += payment->amount;
+            } else if (*payment->mode == "pending") {
+                log.pending = payment->amount;
+            } else if (*payment->mode == "debt") {
+                spend(payment->amount, *payment->debtId, std::string(), log);
+            } else if (*payment->mode == "split") {
+                qint64 covered = 0;
+                for (const SplitLine &line : payment->splits) {
+                    spend(line.amount, *line.debtId, *line.instId, log);
+                    covered += line.amount;
+                }
+                log.pending += payment->amount - covered;
+            } else {
+                qint64 left = payment->amount;
+                for (const std::size_t r : chronology) {
+                    if (left == 0) {
+                        break;
+                    }
+                    left -= pay(rows_[r], left, log);
+                }
+                log.applied = payment->amount - left;
+                log.unapplied = left;
+            }
+            if (!future) {
+                received += payment->amount;
+                applied += log.applied;
+                pending += log.pending;
+                unapplied += log.unapplied;
+            }
+            Json entry = Json::object();
+            entry["id"] = *payment->id;
+            entry["index"] = qint64(payment->index);
+            entry["date"] = *payment->date;
+            entry["amount"] = payment->amount;
+            entry["applied"] = log.applied;
+            entry["pending"] = log.pending;
+            entry["unapplied"] = log.unapplied;
+            entry["allocations"] = std::move(log.allocations);
+            entry["future"] = future;
+            logs.push_back(std::move(entry));
+        }
+
+        struct Position {
+            qint64 applied = 0;
+            qint64 remaining = 0;
+            qint64 overdue = 0;
+            qint64 dueToday = 0;
+            qint64 future = 0;
+        };
+        std::vector<Position> positions(debts_.size());
+        Json rows = Json::array();
+        for (const Row &row : rows_) {
+            const qint64 remaining = row.amount - row.paid;
+            Position &position = positions[row.di];
+            position.applied += row.paid;
+            position.remaining += remaining;
+            const char *status = "future";
+            if (row.due < asOf_) {
+                position.overdue += remaining;
+                status = "overdue";
+            } else if (row.due == asOf_) {
+                position.dueToday += remaining;
+                status = "today";
+            } else {
+                position.future += remaining;
+            }
+            const DebtSummary &debt = debts_[row.di];
+            Json entry = Json::object();
+            entry["id"] = row.id;
+            entry["debtId"] = debt.id;
+            entry["title"] = debt.title;
+            entry["number"] = qint64(row.ii + 1);
+            entry["due"] = row.due;
+            entry["amount"] = row.amount;
+            entry["paid"] = row.paid;
+            entry["di"] = qint64(row.di);
+            entry["ii"] = qint64(row.ii);
+            entry["remaining"] = remaining;
+            entry["status"] = remaining == 0 ? "paid" : status;
+            rows.push_back(std::move(entry));
+        }
+
+        Position total;
+        qint64 principal = 0;
+        Json summaries = Json::array();
+        for (std::size_t di = 0; di < debts_.size(); ++di) {
+            const Position &position = positions[di];
+            principal += debts_[di].principal;
+            total.remaining += position.remaining;
+            total.overdue += position.overdue;
+            total.dueToday += position.dueToday;
+            total.future += position.future;
+            Json entry = Json::object();
+            entry["id"] = debts_[di].id;
+            entry["title"] = debts_[di].title;
+            entry["principal"] = debts_[di].principal;
+            entry["applied"] = position.applied;
+            entry["remaining"] = position.remaining;
+            entry["overdue"] = position.overdue;
+            entry["dueToday"] = position.dueToday;
+            entry["future"] = position.future;
+            summaries.push_back(std::move(entry));
+        }
+
+        Json result = Json::object();
+        result["rows"] = std::move(rows);
+        result["debts"] = std::move(summaries);
+        result["logs"] = std::move(logs);
+        result["principal"] = principal;
+        result["received"] = received;
+        result["applied"] = applied;
+        result["pending"] = pending;
+        result["unapplied"] = unapplied;
+        result["futureReceipts"] = futureReceipts;
+        result["remaining"] = total.remaining;
+        result["overdue"] = total.overdue;
+        result["dueToday"] = total.dueToday;
+        result["future"] = total.future;
+        result["conditional"] = pending > 0;
+        return result;
+    }
+
+    const Json &portfolio_;
+    std::string asOf_;
+    std::unordered_set<std::string> claimed_;
+    std::vector<Row> rows_;
+    std::vector<DebtSummary> debts_;
+    std::unordered_map<std::string, std::size_t> debtIndex_;
+    std::vector<Payment> payments_;
+};
+
+Json failure(std::string message)
+{
+    Json error = Json::object();
+    error["error"] = std::move(message);
+    return error;
+}
+
+void checkCarriable(const Json &value)
+{
+    if (value.is_binary() || value.is_discarded()
+        || (value.is_number_float() && !std::isfinite(value.get<double>()))) {
+        throw FormatError("Value JSON cannot carry");
+    }
+    if (value.is_structured()) {
+        for (const Json &child : value) {
+            checkCarriable(child);
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<std::pair<std::string, QString>> &debtSourceKinds()
+{
+    static const std::vector<std::pair<std::string, QString>> kinds = {
+        { "contract", QString::fromUtf8("عقد") },
+        { "invoice", QString::fromUtf8("فاتورة") },
+        { "judgment", QString::fromUtf8("حكم") },
+        { "settlement", QString::fromUtf8("صلح أو تسوية") },
+        { "other", QString::fromUtf8("سند آخر") },
+    };
+    return kinds;
+}
+
+Json newDebtPortfolio()
+{
+    Json portfolio = Json::object();
+    portfolio["next"] = 1;
+    portfolio["asOf"] = defaultAsOf;
+    portfolio["sameParties"] = "yes";
+    portfolio["debts"] = Json::array();
+    portfolio["payments"] = Json::array();
+    return portfolio;
+}
+
+std::string nextDebtId(Json &portfolio, std::string_view prefix)
+{
+    Json *next = mutableMember(portfolio, "next");
+    if (!next || !next->is_number_integer() || next->get<qint64>() == std::numeric_limits<qint64>::max()) {
+        throw FormatError("Malformed debt portfolio");
+    }
+    const qint64 serial = next->get<qint64>();
+    *next = serial + 1;
+    return std::string(prefix) + std::to_string(serial);
+}
+
+Json &addDebt(Json &portfolio)
+{
+    Json *debts = mutableMember(portfolio, "debts");
+    if (!debts || !debts->is_array()) {
+        throw FormatError("Malformed debt portfolio");
+    }
+    const std::string id = nextDebtId(portfolio, "d");
+    Json debt = Json::object();
+    debt["id"] = id;
+    debt["title"] = "دين " + id;
+    debt["source"] = "contract";
+    debt["principal"] = "1000";
+    debt["mode"] = "single";
+    debt["count"] = 1;
+    debt["firstDue"] = defaultFirstDue;
+    debt["items"] = Json::array();
+    debts->push_back(std::move(debt));
+    Json &added = debts->back();
+    rebuildDebt(portfolio, added);
+    return added;
+}
+
+void rebuildDebt(Json &portfolio, Json &debt, RebuildDebtOptions options)
+{
+    if (!debt.is_object()) {
+        return;
+    }
+    const std::string *mode = textOf(member(debt, "mode"));
+    if (!mode || (*mode != "single" && *mode != "monthly")) {
+        return;
+    }
+    const std::optional<qint64> principal = debtBaisa(member(debt, "principal"));
+    const std::optional<qint64> count = *mode == "single" ? 1 : integerForm(member(debt, "count"));
+    const std::string *firstDue = textOf(member(debt, "firstDue"));
+    if (!principal || *principal <= 0 || !count || *count < 1 || *count > qint64(maxInstalments)
+        || *principal < *count || !firstDue || !isCalendarDateText(*firstDue)) {
+        return;
+    }
+    std::size_t others = 0;
+    if (const Json *debts = json::find(portfolio, "debts"); debts && debts->is_array()) {
+        for (const Json &other : *debts) {
+            if (&other != &debt) {
+                others += instalmentsOf(other);
+            }
+        }
+    }
+    if (others + std::size_t(*count) > maxInstalments) {
+        return;
+    }
+    const Json &current = member(debt, "items");
+    const qint64 base = *principal / *count;
+    Json items = Json::array();
+    for (qint64 k = 0; k < *count; ++k) {
+        Json id;
+        if (!options.reset && current.is_array() && std::size_t(k) < current.size()
+            && json::contains(current[std::size_t(k)], "id")) {
+            id = member(current[std::size_t(k)], "id");
+        } else {
+            id = nextDebtId(portfolio, "i");
+        }
+        Json item = Json::object();
+        item["id"] = std::move(id);
+        item["due"] = monthStep(*firstDue, int(k));
+        item["amount"] = rialText(k + 1 == *count ? *principal - (*count - 1) * base : base);
+        items.push_back(std::move(item));
+    }
+    debt["items"] = std::move(items);
+}
+
+Json &addDebtPayment(Json &portfolio)
+{
+    Json *payments = mutableMember(portfolio, "payments");
+    if (!payments || !payments->is_array()) {
+        throw FormatError("Malformed debt portfolio");
+    }
+    const std::string id = nextDebtId(portfolio, "p");
+    Json payment = Json::object();
+    payment["id"] = id;
+    payment["date"] = member(portfolio, "asOf");
+    payment["amount"] = "";
+    payment["mode"] = "pending";
+    payment["debtId"] = "";
+    payment["splits"] = Json::array();
+    payments->push_back(std::move(payment));
+    return payments->back();
+}
+
+int reconcileDebtTargets(Json &portfolio, bool allScopeChanged)
+{
+    Json *payments = mutableMember(portfolio, "payments");
+    if (!payments || !payments->is_array()) {
+        return 0;
+    }
+    // The instalment ids of each debt, by debt id.
+    std::unordered_map<std::string, std::unordered_set<std::string>> debts;
+    if (const Json *list = json::find(portfolio, "debts"); list && list->is_array()) {
+        for (const Json &debt : *list) {
+            const std::string *id = textOf(member(debt, "id"));
+            if (!debt.is_object() || !id) {
+                continue;
+            }
+            auto &instalments = debts[*id];
+            if (const Json *items = json::find(debt, "items"); items && items->is_array()) {
+                for (const Json &item : *items) {
+                    if (const std::string *instId = textOf(member(item, "id"))) {
+                        instalments.insert(*instId);
+                    }
+                }
+            }
+        }
+    }
+    int changed = 0;
+    for (Json &payment : *payments) {
+        if (!payment.is_object()) {
+            continue;
+        }
+        const std::string *mode = textOf(member(payment, "mode"));
+        if (allScopeChanged && mode && *mode == "all") {
+            payment["mode"] = "pending";
+            payment["debtId"] = "";
+            ++changed;
+        } else if (mode && *mode == "debt") {
+            const Json &debtId = member(payment, "debtId");
+            const bool empty = debtId.is_string() && textOf(debtId)->empty();
+            if (!empty && (!debtId.is_string() || !debts.contains(*textOf(debtId)))) {
+                payment["mode"] = "pending";
+                payment["debtId"] = "";
+                ++changed;
+            }
+        }
+        Json *splits = mutableMember(payment, "splits");
+        if (!splits || !splits->is_array()) {
+            continue;
+        }
+        for (Json &split : *splits) {
+            if (!split.is_object()) {
+                continue;
+            }
+            const Json &debtId = member(split, "debtId");
+            if (debtId.is_string() && textOf(debtId)->empty()) {
+                continue;
+            }
+            const auto debt = debtId.is_string() ? debts.find(*textOf(debtId)) : debts.end();
+            if (debt != debts.end()) {
+                const std::string *instId = textOf(member(split, "instId"));
+                if (instId && (instId->empty() || *instId == "?" || debt->second.contains(*instId))) {
+                    continue;
+                }
+            }
+            split["debtId"] = "";
+            split["instId"] = "";
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+std::optional<qint64> debtBaisa(const Json &value)
+{
+    const std::optional<std::string> text = textForm(value);
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<qint64> baisa = baisaFromRialText(std::string_view(*text), maxDebtWholeRials);
+    if (!baisa || *baisa > maxDebtBaisa) {
+        return std::nullopt;
+    }
+    return baisa;
+}
+
+QString debtAmount(qint64 baisa)
+{
+    return rialQString(baisa);
+}
+
+QString debtMonth(QStringView firstDue, int k)
+{
+    return QString::fromStdString(monthStep(firstDue.toString().toStdString(), k));
+}
+
+bool debtDateValid(const Json &value)
+{
+    return dateText(value);
+}
+
+Json copyDebtData(const Json &data)
+{
+    checkCarriable(data);
+    return data;
+}
+
+const Json &debtList(const Json &value)
+{
+    if (!value.is_array()) {
+        throw FormatError("Expected a list");
+    }
+    return value;
+}
+
+Json &debtList(Json &value)
+{
+    if (!value.is_array()) {
+        throw FormatError("Expected a list");
+    }
+    return value;
+}
+
+Json calculateDebts(const Json &portfolio)
+{
+    try {
+        return DebtCalculation(portfolio).run();
+    } catch (const Stop &stop) {
+        return failure(stop.message);
+    } catch (const Incomplete &) {
+        return failure(errIncomplete);
+    } catch (const std::exception &) {
+        // A value of an unexpected kind met while reading (nlohmann's type errors included).
+        return failure(errIncomplete);
+    }
+}
+
+} // namespace rarade
