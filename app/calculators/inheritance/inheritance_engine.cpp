@@ -447,9 +447,10 @@ Json rowJson(const Row &row)
 
 Json calculateInheritance(const Json &answers)
 {
-    // 1. Merge over the defaults; unknown keys are carried along and ignored.
+    // 1. Merge copies of the input's values over a copy of the defaults; unknown keys are carried
+    // along and ignored. A non-map argument fails like cloneKin.
     Json merged = cloneKin(inheritanceDefaults());
-    for (const auto &[key, value] : cloneKin(answers).items()) {
+    for (const auto &[key, value] : answers.get_ref<const Json::object_t &>()) {
         merged[key] = value;
     }
 
