@@ -202,6 +202,10 @@ private:
         while (state_ == State::Reading) {
             const Step step = parse();
             if (step == Step::NeedMore) {
+                if (position_ == input_.size()) {
+                    input_.clear(); // a large body is kept once, in the request, not twice
+                    position_ = 0;
+                }
                 return;
             }
             if (step == Step::Bad) {
