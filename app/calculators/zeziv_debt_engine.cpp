@@ -148,6 +148,28 @@ std::size_t instalmentsOf(const Json &debt)
     return items && items->is_array() ? items->size() : 0;
 }
 
+// Builds a result object with its keys in the given order without the look-up that operator[]
+// makes for every key (the results are rebuilt several times per redraw).
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(std::size_t keys)
+        : value_(Json::object())
+    {
+        value_.get_ref<Json::object_t &>().reserve(keys);
+    }
+
+    ObjectBuilder &add(const char *key, Json value)
+    {
+        value_.get_ref<Json::object_t &>().emplace_back(key, std::move(value));
+        return *this;
+    }
+
+    Json take() { return std::move(value_); }
+
+private:
+    Json value_;
+};
+
 // ---- calculation -------------------------------------------------------------------------------
 
 // A defect of the data's shape (a list or map of the wrong kind); reported as the one fixed message.
@@ -407,13 +429,13 @@ private:
         }
         row.paid += take;
         const DebtSummary &debt = debts_[row.di];
-        Json allocation = Json::object();
-        allocation["debtId"] = debt.id;
-        allocation["instId"] = row.id;
-        allocation["title"] = debt.title;
-        allocation["number"] = qint64(row.ii + 1);
-        allocation["amount"] = take;
-        log.allocations.push_back(std::move(allocation));
+        ObjectBuilder allocation(5);
+        allocation.add("debtId", debt.id);
+        allocation.add("instId", row.id);
+        allocation.add("title", debt.title);
+        allocation.add("number", qint64(row.ii + 1));
+        allocation.add("amount", take);
+        log.allocations.push_back(allocation.take());
         return take;
     }
 
@@ -468,6 +490,7 @@ private:
         qint64 unapplied = 0;
         qint64 futureReceipts = 0;
         Json logs = Json::array();
+        logs.get_ref<Json::array_t &>().reserve(order.size());
         for (const Payment *payment : order) {
             Log log;
             const bool future = *payment->date > asOf_;
@@ -501,17 +524,17 @@ private:
                 pending += log.pending;
                 unapplied += log.unapplied;
             }
-            Json entry = Json::object();
-            entry["id"] = *payment->id;
-            entry["index"] = qint64(payment->index);
-            entry["date"] = *payment->date;
-            entry["amount"] = payment->amount;
-            entry["applied"] = log.applied;
-            entry["pending"] = log.pending;
-            entry["unapplied"] = log.unapplied;
-            entry["allocations"] = std::move(log.allocations);
-            entry["future"] = future;
-            logs.push_back(std::move(entry));
+            ObjectBuilder entry(9);
+            entry.add("id", *payment->id);
+            entry.add("index", qint64(payment->index));
+            entry.add("date", *payment->date);
+            entry.add("amount", payment->amount);
+            entry.add("applied", log.applied);
+            entry.add("pending", log.pending);
+            entry.add("unapplied", log.unapplied);
+            entry.add("allocations", std::move(log.allocations));
+            entry.add("future", future);
+            logs.push_back(entry.take());
         }
 
         struct Position {
@@ -523,6 +546,7 @@ private:
         };
         std::vector<Position> positions(debts_.size());
         Json rows = Json::array();
+        rows.get_ref<Json::array_t &>().reserve(rows_.size());
         for (const Row &row : rows_) {
             const qint64 remaining = row.amount - row.paid;
             Position &position = positions[row.di];
@@ -539,24 +563,25 @@ private:
                 position.future += remaining;
             }
             const DebtSummary &debt = debts_[row.di];
-            Json entry = Json::object();
-            entry["id"] = row.id;
-            entry["debtId"] = debt.id;
-            entry["title"] = debt.title;
-            entry["number"] = qint64(row.ii + 1);
-            entry["due"] = row.due;
-            entry["amount"] = row.amount;
-            entry["paid"] = row.paid;
-            entry["di"] = qint64(row.di);
-            entry["ii"] = qint64(row.ii);
-            entry["remaining"] = remaining;
-            entry["status"] = remaining == 0 ? "paid" : status;
-            rows.push_back(std::move(entry));
+            ObjectBuilder entry(11);
+            entry.add("id", row.id);
+            entry.add("debtId", debt.id);
+            entry.add("title", debt.title);
+            entry.add("number", qint64(row.ii + 1));
+            entry.add("due", row.due);
+            entry.add("amount", row.amount);
+            entry.add("paid", row.paid);
+            entry.add("di", qint64(row.di));
+            entry.add("ii", qint64(row.ii));
+            entry.add("remaining", remaining);
+            entry.add("status", remaining == 0 ? "paid" : status);
+            rows.push_back(entry.take());
         }
 
         Position total;
         qint64 principal = 0;
         Json summaries = Json::array();
+        summaries.get_ref<Json::array_t &>().reserve(debts_.size());
         for (std::size_t di = 0; di < debts_.size(); ++di) {
             const Position &position = positions[di];
             principal += debts_[di].principal;
@@ -564,34 +589,34 @@ private:
             total.overdue += position.overdue;
             total.dueToday += position.dueToday;
             total.future += position.future;
-            Json entry = Json::object();
-            entry["id"] = debts_[di].id;
-            entry["title"] = debts_[di].title;
-            entry["principal"] = debts_[di].principal;
-            entry["applied"] = position.applied;
-            entry["remaining"] = position.remaining;
-            entry["overdue"] = position.overdue;
-            entry["dueToday"] = position.dueToday;
-            entry["future"] = position.future;
-            summaries.push_back(std::move(entry));
+            ObjectBuilder entry(8);
+            entry.add("id", debts_[di].id);
+            entry.add("title", debts_[di].title);
+            entry.add("principal", debts_[di].principal);
+            entry.add("applied", position.applied);
+            entry.add("remaining", position.remaining);
+            entry.add("overdue", position.overdue);
+            entry.add("dueToday", position.dueToday);
+            entry.add("future", position.future);
+            summaries.push_back(entry.take());
         }
 
-        Json result = Json::object();
-        result["rows"] = std::move(rows);
-        result["debts"] = std::move(summaries);
-        result["logs"] = std::move(logs);
-        result["principal"] = principal;
-        result["received"] = received;
-        result["applied"] = applied;
-        result["pending"] = pending;
-        result["unapplied"] = unapplied;
-        result["futureReceipts"] = futureReceipts;
-        result["remaining"] = total.remaining;
-        result["overdue"] = total.overdue;
-        result["dueToday"] = total.dueToday;
-        result["future"] = total.future;
-        result["conditional"] = pending > 0;
-        return result;
+        ObjectBuilder result(14);
+        result.add("rows", std::move(rows));
+        result.add("debts", std::move(summaries));
+        result.add("logs", std::move(logs));
+        result.add("principal", principal);
+        result.add("received", received);
+        result.add("applied", applied);
+        result.add("pending", pending);
+        result.add("unapplied", unapplied);
+        result.add("futureReceipts", futureReceipts);
+        result.add("remaining", total.remaining);
+        result.add("overdue", total.overdue);
+        result.add("dueToday", total.dueToday);
+        result.add("future", total.future);
+        result.add("conditional", pending > 0);
+        return result.take();
     }
 
     const Json &portfolio_;
