@@ -103,8 +103,9 @@ class Connection;
 class ServerCore;
 void shutDown(ServerCore &core);
 
-// Everything the server shares between the test's thread and its own. Members above the mutex are
-// touched only on the server's thread (after construction); those below only under the mutex.
+// Everything the server shares between the test's thread and its own. Of the members above the
+// mutex, mode, certificate and port are fixed before the constructor returns and the rest belong to
+// the server's thread; those below are touched only under the mutex.
 class ServerCore {
 public:
     FakeOfficeServer::Mode mode = FakeOfficeServer::Mode::Http;
@@ -644,8 +645,9 @@ void ServerCore::start()
     } else {
         server = new QTcpServer(context);
     }
-    // Qt 6.4 announces adopted connections with both signals in some paths; adopting drains the
-    // queue, so a second call finds nothing.
+    // Which of the two signals a pending connection raises differs between QTcpServer and QSslServer
+    // (which adopts only after the handshake); adopting drains the queue, so a second call finds
+    // nothing.
     QObject::connect(server, &QTcpServer::pendingConnectionAvailable, context, [this] { adoptPending(); });
     QObject::connect(server, &QTcpServer::newConnection, context, [this] { adoptPending(); });
     server->setMaxPendingConnections(1000);
