@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/calculators/calculator_rule_policy.h"
+#include "app/calculators/rule_fetcher.h"
+
+#include <QObject>
+
+// The debt rule catalogue as the calculators hub holds it while it is open: the policy in force
+// (the built-in trial at first), whether a refresh is running, and whether a fetched catalogue was
+// refused. Nothing is kept between two openings of the hub.
+namespace rarade {
+
+class DebtRuleState : public QObject {
+    Q_OBJECT
+
+public:
+    // fetcher may be empty (the preview build): then refreshRules does nothing.
+    explicit DebtRuleState(RuleFetcher fetcher, QObject *parent = nullptr);
+
+    const CalculatorRulePolicy &rulePolicy() const { return rulePolicy_; }
+    bool checkingRules() const { return checkingRules_; }
+    // True once a fetched catalogue was refused (bad format, or a lower version than the one in
+    // force), until a later one is accepted: the debt result is suspended meanwhile.
+    bool rulesInvalid() const { return rulesInvalid_; }
+    qint64 rulesGeneration() const { return rulesGeneration_; }
+    bool canRefresh() const { return static_cast<bool>(fetcher_); }
+
+    // Fetches the catalogue once and installs it, marks the rules invalid, or keeps the policy in
+    // force marked stale. Never fails. Only the latest of overlapping refreshes changes anything
+    // after its wait; nothing changes once the state is disposed.
+    Task<> refreshRules();
+
+    // The hub is no longer shown: answers that arrive later change nothing.
+    void dispose();
+
+signals:
+    // After every change of the fields above.
+    void changed();
+
+private:
+    static Task<> refresh(QPointer<DebtRuleState> self);
+
+    RuleFetcher fetcher_;
+    CalculatorRulePolicy rulePolicy_;
+    bool checkingRules_ = false;
+    bool rulesInvalid_ = false;
+    qint64 rulesGeneration_ = 0;
+    bool disposed_ = false;
+};
+
+} // namespace rarade
