@@ -4,6 +4,8 @@
 
 #include "app/calculators/inheritance/inheritance_engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -127,6 +129,15 @@ public:
     void unchosenKindred();
     const char *mergeTwoGrounds();
 };
+
+// An empty JSON map with room for `members` members. Members of an ordered map cannot be moved when
+// its storage grows (their keys are const), so a map that grows copies every value it holds.
+inline Json reservedObject(std::size_t members)
+{
+    Json value = Json::object();
+    value.get_ref<Json::object_t &>().reserve(members);
+    return value;
+}
 
 // The Arabic label of a far-agnate group's description.
 std::string farLabel(bool nephew, qint64 up, qint64 down, bool full);

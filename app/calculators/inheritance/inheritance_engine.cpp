@@ -90,7 +90,7 @@ Q Q::times(qint64 a, qint64 b) const
 
 Json Q::toJson() const
 {
-    Json value = Json::object();
+    Json value = reservedObject(2);
     value.emplace("n", n_);
     value.emplace("d", d_);
     return value;
@@ -121,8 +121,40 @@ const Json *member(const Json &map, std::string_view key)
     if (!map.is_object()) {
         return nullptr;
     }
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &*it;
+    for (const auto &[name, value] : map.get_ref<const Json::object_t &>()) {
+        if (name == key) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// An answers map read through the defaults: the engine's merge without copying either map. A key of
+// the input hides the default; keys the engine does not know are never asked for.
+class Answers {
+public:
+    explicit Answers(const Json &input, const Json *defaults = nullptr)
+        : input_(input)
+        , defaults_(defaults)
+    {
+    }
+
+    const Json *get(std::string_view key) const
+    {
+        if (const Json *value = member(input_, key)) {
+            return value;
+        }
+        return defaults_ ? member(*defaults_, key) : nullptr;
+    }
+
+private:
+    const Json &input_;
+    const Json *defaults_;
+};
+
+const Json *member(const Answers &answers, std::string_view key)
+{
+    return answers.get(key);
 }
 
 bool isText(const Json *value, std::string_view text)
@@ -133,6 +165,11 @@ bool isText(const Json *value, std::string_view text)
 bool isText(const Json &map, std::string_view key, std::string_view text)
 {
     return isText(member(map, key), text);
+}
+
+bool isText(const Answers &answers, std::string_view key, std::string_view text)
+{
+    return isText(answers.get(key), text);
 }
 
 // A JSON integer (never a real such as 2.0) that fits in 64 signed bits.
@@ -156,7 +193,7 @@ bool inRange(const std::optional<qint64> &value, qint64 low, qint64 high)
     return value && *value >= low && *value <= high;
 }
 
-const char *kinProblem(const Json &answers)
+const char *kinProblem(const Answers &answers)
 {
     const Json *farKin = member(answers, "farKin");
     if (!farKin || !farKin->is_array() || farKin->size() > 32) {
@@ -232,7 +269,7 @@ const char *kinProblem(const Json &answers)
 
 std::optional<QString> kinValidation(const Json &answers)
 {
-    if (const char *problem = kinProblem(answers)) {
+    if (const char *problem = kinProblem(Answers(answers))) {
         return QString::fromUtf8(problem);
     }
     return std::nullopt;
@@ -318,7 +355,7 @@ constexpr const char *numbersStop
 
 Json stopResult(std::string_view message)
 {
-    Json result = Json::object();
+    Json result = reservedObject(3);
     result.emplace("rows", Json::array());
     result.emplace("message", message);
     result.emplace("mode", modeReview);
@@ -362,7 +399,7 @@ constexpr CountKey countKeys[] = {
 };
 
 // Which two-ground links the entry derives (Part of step 9), and the far groups with them.
-void buildLinksAndGroups(const Json &merged, const Facts &facts, Division &division)
+void buildLinksAndGroups(const Answers &merged, const Facts &facts, Division &division)
 {
     if (!isText(merged, "dualSpouse", "no")) {
         division.dualLinks.push_back({ .baseName = "الزوج",
@@ -428,7 +465,7 @@ void settle(std::vector<Row> &rows, qint64 estate)
 
 Json rowJson(const Row &row)
 {
-    Json value = Json::object();
+    Json value = reservedObject(9);
     value.emplace("name", row.name);
     value.emplace("share", row.share.toJson());
     value.emplace("base", row.base.toJson());
@@ -447,12 +484,10 @@ Json rowJson(const Row &row)
 
 Json calculateInheritance(const Json &answers)
 {
-    // 1. Merge copies of the input's values over a copy of the defaults; unknown keys are carried
-    // along and ignored. A non-map argument fails like cloneKin.
-    Json merged = cloneKin(inheritanceDefaults());
-    for (const auto &[key, value] : answers.get_ref<const Json::object_t &>()) {
-        merged[key] = value;
-    }
+    // 1. The input read over the defaults; unknown keys are ignored. A non-map argument fails like
+    // cloneKin. The engine only reads, so the caller's map is never changed.
+    answers.get_ref<const Json::object_t &>();
+    const Answers merged(answers, &inheritanceDefaults());
 
     // 2 and 3. Numbers.
     Facts facts;
@@ -464,7 +499,6 @@ Json calculateInheritance(const Json &answers)
             return stopResult(numbersStop);
         }
         facts.*count.field = *value;
-        merged[count.key] = *value;
     }
     const auto &dhawi = inheritanceDhawi();
     for (std::size_t i = 0; i < dhawi.size(); ++i) {
@@ -473,7 +507,6 @@ Json calculateInheritance(const Json &answers)
             return stopResult(numbersStop);
         }
         facts.dhawi[i] = *value;
-        merged[dhawi[i].key] = *value;
     }
     const Json *amount = member(merged, "amount");
     const std::optional<qint64> estate = estateBaisa(*amount);
@@ -572,6 +605,7 @@ Json calculateInheritance(const Json &answers)
     settle(division.rows, *estate);
 
     Json rows = Json::array();
+    rows.get_ref<Json::array_t &>().reserve(division.rows.size());
     for (const Row &row : division.rows) {
         rows.push_back(rowJson(row));
     }
@@ -579,7 +613,7 @@ Json calculateInheritance(const Json &answers)
     for (std::string_view note : division.notes) {
         notes.push_back(note);
     }
-    Json result = Json::object();
+    Json result = reservedObject(5);
     result.emplace("rows", std::move(rows));
     result.emplace("message", nullptr);
     result.emplace("mode", division.mode);

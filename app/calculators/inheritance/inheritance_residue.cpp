@@ -276,7 +276,7 @@ const char *Division::mergeTwoGrounds()
         const std::string_view baseLabel = link.husband ? "جهة الزوجية" : "جهة الإخوة لأم";
         const std::string_view cousinLabel = "جهة بنوة العمومة";
         const auto component = [](std::string_view label, const Row &row) {
-            Json value = Json::object();
+            Json value = reservedObject(5);
             value.emplace("label", label);
             value.emplace("share", row.share.toJson());
             value.emplace("reason", row.reason);
