@@ -14,6 +14,8 @@
 namespace rarade {
 namespace {
 
+__extension__ typedef __int128 i128;
+
 using namespace rarade::testing;
 
 const std::set<std::string> stopTexts = {
@@ -223,9 +225,9 @@ TEST(Randomised, EveryHeirSetStopsWithATextOrDividesExactly)
             }
             sum = sum + share;
             const qint64 b = row.at("baisa").get<qint64>();
-            const __int128 product = __int128(estate) * share.n();
-            ASSERT_GE(__int128(b) * share.d(), product - share.d() + 1) << answers.dump(); // floor or ceiling
-            ASSERT_LE(__int128(b) * share.d(), product + share.d() - 1) << answers.dump();
+            const i128 product = i128(estate) * share.n();
+            ASSERT_GE(i128(b) * share.d(), product - share.d() + 1) << answers.dump(); // floor or ceiling
+            ASSERT_LE(i128(b) * share.d(), product + share.d() - 1) << answers.dump();
             baisa += b;
         }
         ASSERT_EQ(sum, Q(1)) << answers.dump();
