@@ -1,7 +1,12 @@
 #include "app/core/clock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+
+#include <limits>
+#include <map>
 
 #include <algorithm>
 
@@ -31,33 +36,77 @@ private:
     QElapsedTimer timer_;
 };
 
+// All timers of the event thread on one QTimer, armed for the earliest deadline. Arming and
+// cancelling are map operations: the body-silence limit is re-armed for every chunk of a download.
 class SystemTimers final : public TimerSource {
 public:
+    SystemTimers() { clock_.start(); }
+
     TimerHandle start(Milliseconds delay, std::function<void()> fn) override
     {
+        ensureTimer();
+        const qint64 due = clock_.elapsed() + std::max<Milliseconds::rep>(0, delay.count());
         auto state = std::make_shared<TimerHandle::State>();
-        auto *timer = new QTimer;
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
+        auto it = entries_.emplace(due, Entry { std::move(fn), state });
         std::weak_ptr<TimerHandle::State> weak = state;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, weak, fn = std::move(fn)] {
-            timer->deleteLater();
-            auto s = weak.lock();
-            if (!s || !s->active) {
-                return;
+        state->cancel = [this, it, weak] {
+            // Entries that fired or were cancelled have left the map; `it` is valid while state is.
+            if (auto s = weak.lock()) {
+                entries_.erase(it);
             }
-            s->active = false;
-            s->cancel = nullptr;
-            fn();
-        });
-        // The timer may be cancelled from inside another timer's callback or its own: delete later.
-        state->cancel = [timer] {
-            timer->stop();
-            timer->deleteLater();
         };
-        timer->start(std::max<Milliseconds::rep>(0, delay.count()));
+        if (it == entries_.begin()) {
+            rearm();
+        }
         return TimerHandle(std::move(state));
     }
+
+private:
+    struct Entry {
+        std::function<void()> fn;
+        std::shared_ptr<TimerHandle::State> state;
+    };
+
+    void ensureTimer()
+    {
+        if (timer_) {
+            return;
+        }
+        timer_ = new QTimer(QCoreApplication::instance());
+        timer_->setSingleShot(true);
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] { fireDue(); });
+    }
+
+    void rearm()
+    {
+        if (!timer_) {
+            return;
+        }
+        if (entries_.empty()) {
+            timer_->stop();
+            return;
+        }
+        const qint64 wait = std::max<qint64>(0, entries_.begin()->first - clock_.elapsed());
+        timer_->start(static_cast<int>(std::min<qint64>(wait, std::numeric_limits<int>::max())));
+    }
+
+    void fireDue()
+    {
+        const qint64 now = clock_.elapsed();
+        while (!entries_.empty() && entries_.begin()->first <= now) {
+            auto node = entries_.extract(entries_.begin());
+            Entry entry = std::move(node.mapped());
+            entry.state->active = false;
+            entry.state->cancel = nullptr;
+            entry.fn();
+        }
+        rearm();
+    }
+
+    QElapsedTimer clock_;
+    QPointer<QTimer> timer_;
+    std::multimap<qint64, Entry> entries_;
 };
 
 } // namespace
@@ -82,7 +131,8 @@ struct ManualTime::Entry {
 };
 
 ManualTime::ManualTime(QDateTime start)
-    : start_(std::move(start)), entries_(std::make_shared<std::vector<std::shared_ptr<Entry>>>())
+    : start_(std::move(start))
+    , entries_(std::make_shared<std::vector<std::shared_ptr<Entry>>>())
 {
 }
 

@@ -127,8 +127,26 @@ TEST(ManualTime, TimersFireInDueOrderAndCancelStops)
         chained = time.start(std::chrono::milliseconds(500), [&] { fired << QStringLiteral("1.5s"); });
     });
     time.advance(std::chrono::seconds(10));
-    EXPECT_EQ(fired, (QStringList {QStringLiteral("1s"), QStringLiteral("1.5s"), QStringLiteral("3s")}));
+    EXPECT_EQ(fired, (QStringList { QStringLiteral("1s"), QStringLiteral("1.5s"), QStringLiteral("3s") }));
     EXPECT_EQ(time.elapsed(), std::chrono::seconds(10));
+    EXPECT_FALSE(late.isActive());
+}
+
+TEST(SystemTimers, FireInDueOrderAndCancelStops)
+{
+    auto &timers = TimerSource::system();
+    QStringList fired;
+    auto late = timers.start(std::chrono::milliseconds(60), [&] { fired << QStringLiteral("60"); });
+    auto early = timers.start(std::chrono::milliseconds(10), [&] { fired << QStringLiteral("10"); });
+    auto cancelled = timers.start(std::chrono::milliseconds(30), [&] { fired << QStringLiteral("30"); });
+    TimerHandle rearmed;
+    auto chain = timers.start(std::chrono::milliseconds(5), [&] {
+        rearmed = timers.start(std::chrono::milliseconds(15), [&] { fired << QStringLiteral("5+15"); });
+    });
+    cancelled.cancel();
+    ASSERT_TRUE(test::processUntil([&] { return fired.size() == 3; }, std::chrono::seconds(5)));
+    test::processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(fired, (QStringList { QStringLiteral("10"), QStringLiteral("5+15"), QStringLiteral("60") }));
     EXPECT_FALSE(late.isActive());
 }
 
@@ -163,8 +181,8 @@ TEST(RunOnWorker, ResultAndFailureComeBackOnTheEventThread)
     }));
     EXPECT_EQ(value, 5);
     EXPECT_NE(ranOn, eventThread);
-    EXPECT_THROW(test::runToEnd(runOnWorker([]() -> int { throw FormatError("Invalid queue format"); })),
-                 FormatError);
+    EXPECT_THROW(
+        test::runToEnd(runOnWorker([]() -> int { throw FormatError("Invalid queue format"); })), FormatError);
 }
 
 TEST(Abort, ChildFollowsParentAndScopeFiresOnDestruction)

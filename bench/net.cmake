@@ -1,0 +1,2 @@
+rarade_benchmark(net_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/net_benchmark.cpp
+  DEPENDS rarade_net rarade_test_support)
