@@ -1,12 +1,12 @@
 #include "app/calculators/calculator_rule_policy.h"
 #include "app/calculators/debt_rule_state.h"
 #include "app/core/errors.h"
+#include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <deque>
 #include <functional>
 
 namespace rarade {
@@ -209,41 +209,7 @@ TEST(CalculatorRulePolicyTest, Labels)
     EXPECT_EQ(stale.catalog(), fresh.catalog());
 }
 
-// A fetcher whose answers the test hands over one by one.
-class ScriptedFetcher {
-public:
-    RuleFetcher fetcher()
-    {
-        return [this]() -> Task<Json> {
-            ++calls;
-            pending.emplace_back();
-            return wait(pending.back());
-        };
-    }
-
-    void answer(Json value)
-    {
-        Completion<Json> next = take();
-        next.complete(std::move(value));
-    }
-    void fail()
-    {
-        Completion<Json> next = take();
-        next.fail(SocketError("Connection refused", 111));
-    }
-
-    int calls = 0;
-    std::deque<Completion<Json>> pending;
-
-private:
-    static Task<Json> wait(Completion<Json> answer) { co_return co_await answer; }
-    Completion<Json> take()
-    {
-        Completion<Json> next = pending.front();
-        pending.pop_front();
-        return next;
-    }
-};
+using test::ScriptedFetcher;
 
 Json versioned(qint64 version)
 {
