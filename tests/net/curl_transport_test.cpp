@@ -513,9 +513,7 @@ TEST(CurlTransport, ConnectLimitIsATimeout)
     }
     QThread::msleep(50);
 
-    CurlTransport::Options options;
-    options.connectTimeout = 300ms;
-    CurlTransport transport(std::move(options));
+    CurlTransport transport(CurlTransport::Options { .connectTimeout = 300ms });
     QElapsedTimer clock;
     clock.start();
     const QByteArray url = "http://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/";
@@ -547,9 +545,7 @@ TEST(CurlTransport, DirectRequestsIgnoreTheEnvironmentProxy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CurlTransport::Options options;
-        options.direct = c.transportDirect;
-        CurlTransport transport(std::move(options));
+        CurlTransport transport(CurlTransport::Options { .direct = c.transportDirect });
         HttpRequest request = get(server.baseUrl() + "/direct");
         request.direct = c.requestDirect;
         const int before = server.requestCount();
@@ -763,9 +759,7 @@ TEST(CurlTransport, ConnectionsPerHostAreLimited)
 {
     FakeOfficeServer server;
     server.route("GET", "/held", FakeReply { .body = "x", .holdUntilReleased = true });
-    CurlTransport::Options options;
-    options.maxConnectionsPerHost = 1;
-    CurlTransport transport(std::move(options));
+    CurlTransport transport(CurlTransport::Options { .maxConnectionsPerHost = 1 });
     auto first = watch(fetch(&transport, get(server.baseUrl() + "/held")));
     auto second = watch(fetch(&transport, get(server.baseUrl() + "/held")));
     ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }));
