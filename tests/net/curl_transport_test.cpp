@@ -1,6 +1,8 @@
 // The libcurl transport over real sockets, against the fake office server on loopback only.
 #include "app/net/curl_transport.h"
 
+#include "app/net/curl_engine.h"
+
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 
@@ -158,6 +160,52 @@ public:
 private:
     const char *name_;
 };
+
+// The response head as libcurl hands it over, line by line.
+TEST(CurlExchange, TakesTheFinalResponseHeadOnly)
+{
+    struct Case {
+        const char *what;
+        std::vector<QByteArray> lines;
+        int status;
+        QByteArray reason;
+        std::vector<HttpHeaders::Entry> headers;
+        std::optional<qint64> length;
+        bool persistent;
+    };
+    const std::vector<Case> cases = {
+        { "interim responses are skipped",
+            { "HTTP/1.1 100 Continue\r\n", "X-Interim: 1\r\n", "\r\n", "HTTP/1.1 103 Early Hints\r\n",
+                "Link: </a>\r\n", "\r\n", "HTTP/1.1 201 Created\r\n", "Content-Length: 4\r\n", "\r\n",
+                "Trailer-Like: late\r\n" },
+            201, "Created", { { "Content-Length", "4" } }, 4, true },
+        { "order, repeats and folded lines kept",
+            { "HTTP/1.1 200 OK\r\n", "B: 1\r\n", "a: x\r\n", "  y\r\n", "b: 2\r\n", "\r\n" }, 200, "OK",
+            { { "B", "1" }, { "a", "x y" }, { "b", "2" } }, std::nullopt, true },
+        { "chunked length is unknown",
+            { "HTTP/1.1 200 OK\r\n", "Transfer-Encoding: chunked\r\n", "Content-Length: 9\r\n", "\r\n" }, 200,
+            "OK", { { "Transfer-Encoding", "chunked" }, { "Content-Length", "9" } }, std::nullopt, true },
+        { "connection close", { "HTTP/1.1 200 OK\r\n", "Connection: keep-alive, Close\r\n", "\r\n" }, 200,
+            "OK", { { "Connection", "keep-alive, Close" } }, std::nullopt, false },
+        { "HTTP/1.0 is not persistent", { "HTTP/1.0 404 Not Found\r\n", "\r\n" }, 404, "Not Found", {},
+            std::nullopt, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto exchange = std::make_shared<curl_detail::Exchange>();
+        exchange->request = std::make_shared<const HttpRequest>();
+        for (const QByteArray &line : c.lines) {
+            exchange->headerLine(line);
+        }
+        ASSERT_TRUE(exchange->headersDone);
+        const HttpResponse response = exchange->response();
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.reason, c.reason);
+        EXPECT_EQ(response.headers.entries(), c.headers);
+        EXPECT_EQ(response.contentLength, c.length);
+        EXPECT_EQ(response.persistent, c.persistent);
+    }
+}
 
 TEST(CurlErrors, MapsCurlCodesToErrorKinds)
 {
@@ -351,9 +399,10 @@ TEST(CurlTransport, SendsExactlyTheFinalizedHeadersAndAnIntactMultipartBody)
 // A file-like source that never hands out more than one read's worth.
 class PatternSource final : public BodySource {
 public:
-    PatternSource(qint64 size, bool sizeKnown)
+    PatternSource(qint64 size, bool sizeKnown, std::optional<qint64> failAt = std::nullopt)
         : size_(size)
         , known_(sizeKnown)
+        , failAt_(failAt)
     {
     }
     std::optional<qint64> size() const override
@@ -366,6 +415,9 @@ public:
     qint64 read(char *data, qint64 max) override
     {
         largestRead = std::max(largestRead, max);
+        if (failAt_ && offset_ >= *failAt_) {
+            throw FileSystemError("Cannot read the file", QStringLiteral("/data/deed.pdf"), EIO);
+        }
         const qint64 n = std::min(max, size_ - offset_);
         for (qint64 i = 0; i < n; ++i) {
             data[i] = char(((offset_ + i) * 7919) % 253);
@@ -383,6 +435,7 @@ public:
 private:
     qint64 size_;
     bool known_;
+    std::optional<qint64> failAt_;
     qint64 offset_ = 0;
 };
 
@@ -407,6 +460,50 @@ TEST(CurlTransport, StreamsABodySourceUpload)
         EXPECT_FALSE(seen.header("Expect").has_value());
         EXPECT_LE(source->largestRead, 1024 * 1024);
     }
+}
+
+TEST(CurlTransport, UploadReadFailureFailsTheSendWithItsOwnError)
+{
+    FakeOfficeServer server;
+    server.route("PUT", "/file", FakeReply { .status = 200 });
+    CurlTransport transport;
+    HttpRequest request = get(server.baseUrl() + "/file");
+    request.method = "PUT";
+    request.body = std::shared_ptr<BodySource>(std::make_shared<PatternSource>(1 << 20, true, 200000));
+    std::exception_ptr error;
+    try {
+        (void)runToEnd(transport.send(std::move(request)));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    expectError<FileSystemError>(error, "Cannot read the file");
+    EXPECT_EQ(transport.activeTransfers(), 0);
+}
+
+TEST(CurlTransport, RefusesMalformedRequestsBeforeSending)
+{
+    FakeOfficeServer server;
+    struct Case {
+        const char *what;
+        QByteArray url;
+        HttpHeaders headers;
+    };
+    const std::vector<Case> cases = {
+        { "a scheme other than HTTP", "ftp://127.0.0.1:" + QByteArray::number(server.port()) + "/x", {} },
+        { "no host", "http:///x", {} },
+        { "line break in a header value", server.baseUrl() + "/x", { { "X-A", "1\r\nX-Injected: 2" } } },
+        { "colon in a header name", server.baseUrl() + "/x", { { "X:A", "1" } } },
+    };
+    CurlTransport transport;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest request = get(c.url);
+        request.headers = c.headers;
+        expectFailure<ClientError>(transport.send(std::move(request)));
+    }
+    (void)processUntil([] { return false; }, 100ms);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(server.connectionsAccepted(), 0);
 }
 
 TEST(CurlTransport, TrustsOnlyTheGivenRoot)
@@ -664,6 +761,24 @@ TEST(CurlTransport, CancelGivesTheConnectionBackAndFinishedBodiesReuseIt)
     EXPECT_EQ(transport.activeTransfers(), 0);
     EXPECT_TRUE(processUntil([&] { return server.openConnections() == 0; }, 5s));
     EXPECT_EQ(runToEnd(fetch(&transport, get(server.baseUrl() + "/small"))).body, "s");
+}
+
+TEST(CurlTransport, ConnectionTheServerClosedWhileIdleIsReplaced)
+{
+    FakeOfficeServer server;
+    server.route("GET", "/small", FakeReply { .body = "s" });
+    server.route("PUT", "/file", FakeReply { .status = 204 });
+    CurlTransport transport;
+    EXPECT_EQ(runToEnd(fetch(&transport, get(server.baseUrl() + "/small"))).body, "s");
+    server.closeConnections();
+    ASSERT_TRUE(processUntil([&] { return server.openConnections() == 0; }));
+    const qint64 size = 300000;
+    HttpRequest request = get(server.baseUrl() + "/file");
+    request.method = "PUT";
+    request.body = std::shared_ptr<BodySource>(std::make_shared<PatternSource>(size, true));
+    EXPECT_EQ(runToEnd(fetch(&transport, std::move(request))).status, 204);
+    EXPECT_TRUE(server.requests().back().body == pattern(size));
+    EXPECT_EQ(server.connectionsAccepted(), 2);
 }
 
 TEST(CurlTransport, AbortEndsTheRequestWhereverItIs)
