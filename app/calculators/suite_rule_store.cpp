@@ -140,40 +140,6 @@ void checkRule(std::string_view code, const Json &rule)
     }
 }
 
-void writeCanonical(const Json &value, std::string &out)
-{
-    if (value.is_object()) {
-        std::vector<std::pair<QString, const std::pair<const std::string, Json> *>> members;
-        for (const auto &member : value.get_ref<const Json::object_t &>()) {
-            members.emplace_back(QString::fromStdString(member.first), &member);
-        }
-        // QString orders by UTF-16 code units, as the comparison of two packages requires.
-        std::sort(
-            members.begin(), members.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        out += '{';
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            out += Json(members[i].second->first).dump(-1, ' ', false, Json::error_handler_t::replace);
-            out += ':';
-            writeCanonical(members[i].second->second, out);
-        }
-        out += '}';
-    } else if (value.is_array()) {
-        out += '[';
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            writeCanonical(value[i], out);
-        }
-        out += ']';
-    } else {
-        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
-
 } // namespace
 
 const std::vector<std::pair<std::string, QString>> &suiteTitles()
@@ -208,9 +174,7 @@ std::optional<QDateTime> calcDate(const Json &value)
 
 std::string suiteCanonical(const Json &package)
 {
-    std::string out;
-    writeCanonical(package, out);
-    return out;
+    return json::canonical(package, { .allowFloats = true }).toStdString();
 }
 
 SuiteRules SuiteRules::parse(const Json &package)

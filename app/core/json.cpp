@@ -220,7 +220,7 @@ template<typename Integer> void writeInteger(Integer value, std::string &out)
     out.append(buffer, result.ptr);
 }
 
-void writeCanonical(const Json &value, std::string &out)
+void writeCanonical(const Json &value, std::string &out, const CanonicalOptions &options)
 {
     switch (value.type()) {
     case Json::value_t::null:
@@ -236,7 +236,12 @@ void writeCanonical(const Json &value, std::string &out)
         writeInteger(value.get<Json::number_unsigned_t>(), out);
         return;
     case Json::value_t::number_float:
-        throw FormatError("Canonical JSON needs integer numbers");
+        if (!options.allowFloats) {
+            throw FormatError("Canonical JSON needs integer numbers");
+        }
+        // The shortest text that reads back as the same number; 3.0 stays apart from 3.
+        out += value.dump();
+        return;
     case Json::value_t::string: {
         const auto &text = value.get_ref<const Json::string_t &>();
         std::u16string ignored;
@@ -254,7 +259,7 @@ void writeCanonical(const Json &value, std::string &out)
                 out.push_back(',');
             }
             first = false;
-            writeCanonical(element, out);
+            writeCanonical(element, out, options);
         }
         out.push_back(']');
         return;
@@ -285,7 +290,7 @@ void writeCanonical(const Json &value, std::string &out)
             first = false;
             writeCanonicalString(*member.name, out);
             out.push_back(':');
-            writeCanonical(*member.value, out);
+            writeCanonical(*member.value, out, options);
         }
         out.push_back('}');
         return;
@@ -390,10 +395,10 @@ QByteArray compact(const Json &value)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QByteArray canonical(const Json &value)
+QByteArray canonical(const Json &value, const CanonicalOptions &options)
 {
     std::string out;
-    writeCanonical(value, out);
+    writeCanonical(value, out, options);
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 

@@ -49,7 +49,12 @@ QByteArray compact(const Json &value);
 // '/' and non-ASCII raw; integers in plain decimal. Throws FormatError("Canonical JSON needs integer
 // numbers") for a non-integer number, FormatError("Canonical JSON needs UTF-8 text") for a string or
 // key that is not UTF-8, and FormatError("Canonical JSON needs JSON values") for a binary value.
-QByteArray canonical(const Json &value);
+// allowFloats writes a non-integer number as its shortest round-trip text instead (for comparing
+// documents, never for signatures).
+struct CanonicalOptions {
+    bool allowFloats = false;
+};
+QByteArray canonical(const Json &value, const CanonicalOptions &options = {});
 
 std::string toStd(const QString &text);
 QString fromStd(const std::string &text);

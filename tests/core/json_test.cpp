@@ -320,3 +320,19 @@ TEST(JsonText, ConvertsThroughUtf8)
 
 } // namespace
 } // namespace rarade
+
+namespace rarade {
+namespace {
+
+TEST(JsonCanonical, FloatsAllowedForComparisonKeepTheirForm)
+{
+    const Json value = json::parse(R"({"v":3.0,"a":[0.5,3],"b":{"y":1e2,"x":-2.25}})");
+    EXPECT_EQ(json::canonical(value, { .allowFloats = true }),
+        QByteArray(R"({"a":[0.5,3],"b":{"x":-2.25,"y":100.0},"v":3.0})"));
+    EXPECT_NE(
+        json::canonical(json::parse("[3.0]"), { .allowFloats = true }), json::canonical(json::parse("[3]")));
+    EXPECT_THROW(json::canonical(value), FormatError) << "signatures still refuse floats";
+}
+
+} // namespace
+} // namespace rarade
