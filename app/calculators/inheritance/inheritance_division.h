@@ -139,6 +139,12 @@ inline Json reservedObject(std::size_t members)
     return value;
 }
 
+// Appends a member that the map does not hold yet, without searching for it.
+template<typename Value> void append(Json &map, const char *key, Value &&value)
+{
+    map.get_ref<Json::object_t &>().emplace_back(key, std::forward<Value>(value));
+}
+
 // The Arabic label of a far-agnate group's description.
 std::string farLabel(bool nephew, qint64 up, qint64 down, bool full);
 

@@ -91,8 +91,8 @@ Q Q::times(qint64 a, qint64 b) const
 Json Q::toJson() const
 {
     Json value = reservedObject(2);
-    value.emplace("n", n_);
-    value.emplace("d", d_);
+    append(value, "n", n_);
+    append(value, "d", d_);
     return value;
 }
 
@@ -356,9 +356,9 @@ constexpr const char *numbersStop
 Json stopResult(std::string_view message)
 {
     Json result = reservedObject(3);
-    result.emplace("rows", Json::array());
-    result.emplace("message", message);
-    result.emplace("mode", modeReview);
+    append(result, "rows", Json::array());
+    append(result, "message", message);
+    append(result, "mode", modeReview);
     return result;
 }
 
@@ -466,17 +466,17 @@ void settle(std::vector<Row> &rows, qint64 estate)
 Json rowJson(const Row &row)
 {
     Json value = reservedObject(9);
-    value.emplace("name", row.name);
-    value.emplace("share", row.share.toJson());
-    value.emplace("base", row.base.toJson());
-    value.emplace("reason", row.reason);
-    value.emplace("ref", row.ref);
-    value.emplace("kind", row.kind);
+    append(value, "name", row.name);
+    append(value, "share", row.share.toJson());
+    append(value, "base", row.base.toJson());
+    append(value, "reason", row.reason);
+    append(value, "ref", row.ref);
+    append(value, "kind", row.kind);
     if (!row.personId.empty()) {
-        value.emplace("personId", row.personId);
-        value.emplace("components", Json(row.components));
+        append(value, "personId", row.personId);
+        append(value, "components", Json(row.components));
     }
-    value.emplace("baisa", row.baisa);
+    append(value, "baisa", row.baisa);
     return value;
 }
 
@@ -614,11 +614,11 @@ Json calculateInheritance(const Json &answers)
         notes.push_back(note);
     }
     Json result = reservedObject(5);
-    result.emplace("rows", std::move(rows));
-    result.emplace("message", nullptr);
-    result.emplace("mode", division.mode);
-    result.emplace("initial", initial.toJson());
-    result.emplace("notes", std::move(notes));
+    append(result, "rows", std::move(rows));
+    append(result, "message", nullptr);
+    append(result, "mode", division.mode);
+    append(result, "initial", initial.toJson());
+    append(result, "notes", std::move(notes));
     return result;
 }
 

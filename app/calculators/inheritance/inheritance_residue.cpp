@@ -277,11 +277,11 @@ const char *Division::mergeTwoGrounds()
         const std::string_view cousinLabel = "جهة بنوة العمومة";
         const auto component = [](std::string_view label, const Row &row) {
             Json value = reservedObject(5);
-            value.emplace("label", label);
-            value.emplace("share", row.share.toJson());
-            value.emplace("reason", row.reason);
-            value.emplace("ref", row.ref);
-            value.emplace("kind", row.kind);
+            append(value, "label", label);
+            append(value, "share", row.share.toJson());
+            append(value, "reason", row.reason);
+            append(value, "ref", row.ref);
+            append(value, "kind", row.kind);
             return value;
         };
         base->personId = link.personId;

@@ -59,12 +59,21 @@ class Generator {
 public:
     explicit Generator(std::uint64_t seed)
         : random_(seed)
+        , answers_(newInheritance())
     {
+        for (auto &[key, value] : answers_.get_ref<Json::object_t &>()) {
+            slots_.emplace(key, &value);
+        }
     }
 
-    Json next()
+    // The next heir set. Every key is rewritten in place on each call, so the map is reused without
+    // allocating (which keeps the run quick under the sanitizers).
+    const Json &next()
     {
-        Json a = newInheritance();
+        Generator &a = *this;
+        a["dualSpouse"] = "no";
+        a["dualMaternal"] = "no";
+        a["maternalCousins"] = Json::array();
         a["confirmed"] = chance(0.99);
         const bool female = chance(0.5);
         a["sex"] = female ? "female" : "male";
@@ -77,10 +86,10 @@ public:
         }
         for (const char *key : { "sons", "daughters", "grandsons", "granddaughters", "brothers", "sisters",
                  "halfBrothers", "halfSisters", "maternal" }) {
-            a[key] = count(0.55);
+            a[key] = count(0.6);
         }
         for (const DhawiRow &row : inheritanceDhawi()) {
-            a[row.key] = count(0.95);
+            a[row.key] = count(0.98);
         }
         if (chance(0.01)) {
             a["sons"] = double(between(0, 3)); // a whole number stored as a real
@@ -115,7 +124,7 @@ public:
         } else if (chance(0.005)) {
             a["dualSpouse"] = pick({ "other", "unknown", "cousinFull" });
         }
-        const qint64 maternal = a.at("maternal").get<qint64>();
+        const qint64 maternal = a["maternal"].get<qint64>();
         if (maternal > 0 && chance(0.2)) {
             a["dualMaternal"] = "yes";
             Json links = Json::array();
@@ -152,8 +161,10 @@ public:
             }
         }
         a["amount"] = amount();
-        return a;
+        return answers_;
     }
+
+    Json &operator[](std::string_view key) { return *slots_.find(key)->second; }
 
 private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -187,6 +198,8 @@ private:
     }
 
     std::mt19937_64 random_;
+    Json answers_;
+    std::map<std::string, Json *, std::less<>> slots_;
 };
 
 TEST(Randomised, EveryHeirSetStopsWithATextOrDividesExactly)
@@ -196,14 +209,14 @@ TEST(Randomised, EveryHeirSetStopsWithATextOrDividesExactly)
     std::map<std::string, int> modes;
     int divided = 0;
     for (int i = 0; i < cases; ++i) {
-        const Json answers = generator.next();
+        const Json &answers = generator.next();
         const Json result = calculateInheritance(answers);
         const Json &rows = result.at("rows");
         if (rows.empty()) {
             ASSERT_EQ(result.size(), 3u) << answers.dump();
-            ASSERT_EQ(result.at("mode"), "مراجعة");
+            ASSERT_EQ(result.at("mode").get_ref<const std::string &>(), "مراجعة");
             ASSERT_TRUE(result.at("message").is_string()) << answers.dump();
-            ASSERT_TRUE(stopTexts.count(result.at("message").get<std::string>()))
+            ASSERT_TRUE(stopTexts.count(result.at("message").get_ref<const std::string &>()))
                 << result.at("message").get<std::string>() << "\n"
                 << answers.dump();
             ++modes["مراجعة"];
@@ -211,7 +224,7 @@ TEST(Randomised, EveryHeirSetStopsWithATextOrDividesExactly)
         }
         ++divided;
         ASSERT_TRUE(result.at("message").is_null());
-        ++modes[result.at("mode").get<std::string>()];
+        ++modes[result.at("mode").get_ref<const std::string &>()];
         const qint64 estate = *estateBaisa(answers.at("amount"));
         Q sum { 0 };
         qint64 baisa = 0;
@@ -219,8 +232,9 @@ TEST(Randomised, EveryHeirSetStopsWithATextOrDividesExactly)
             const Q share(row.at("share").at("n").get<qint64>(), row.at("share").at("d").get<qint64>());
             ASSERT_GE(share.n(), 0) << answers.dump();
             ASSERT_GT(share.d(), 0) << answers.dump();
-            ASSERT_TRUE(kinds.count(row.at("kind").get<std::string>())) << answers.dump();
-            if (row.at("kind") == hajb) {
+            const std::string &kind = row.at("kind").get_ref<const std::string &>();
+            ASSERT_TRUE(kinds.count(kind)) << answers.dump();
+            if (kind == hajb) {
                 ASSERT_EQ(share.n(), 0) << answers.dump();
             }
             sum = sum + share;
