@@ -41,28 +41,13 @@ Task<> DebtRuleState::refresh(QPointer<DebtRuleState> self)
     emit self->changed();
 
     // The fetcher may outlive nothing of ours: keep a copy for the wait.
-    const RuleFetcher fetcher = self->fetcher_;
-    bool fetched = false;
-    Json answer;
-    try {
-        Task<Json> pending = fetcher();
-        auto value = co_await std::move(pending);
-        answer = std::move(value);
-        fetched = true;
-    } catch (const std::exception &error) {
-        qCInfo(lcDebtRules) << "debt rule fetch failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcDebtRules) << "debt rule fetch failed with an unknown exception";
-    }
+    auto answer = co_await fetchRuleDocument(self->fetcher_, lcDebtRules(), QStringLiteral("debt rule"));
 
     std::optional<CalculatorRulePolicy> policy;
     bool refused = false;
-    if (fetched && !answer.is_object()) {
-        qCInfo(lcDebtRules) << "debt rule answer is not an object";
-        fetched = false;
-    } else if (fetched) {
+    if (answer) {
         try {
-            policy = CalculatorRulePolicy::parse(answer);
+            policy = CalculatorRulePolicy::parse(*answer);
         } catch (const FormatError &) {
             refused = true;
         }

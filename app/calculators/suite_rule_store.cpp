@@ -337,27 +337,13 @@ Task<> SuiteRuleStore::refreshFrom(QPointer<SuiteRuleStore> self)
     self->loading_ = true;
     self->notify();
 
-    const RuleFetcher fetcher = self->fetcher_;
-    bool fetched = false;
-    Json answer;
-    try {
-        Task<Json> pending = fetcher();
-        auto value = co_await std::move(pending);
-        answer = std::move(value);
-        fetched = true;
-    } catch (const std::exception &error) {
-        qCInfo(lcSuiteRules) << "suite rule fetch failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcSuiteRules) << "suite rule fetch failed with an unknown exception";
-    }
+    auto answer = co_await fetchRuleDocument(self->fetcher_, lcSuiteRules(), QStringLiteral("suite rule"));
 
     std::optional<SuiteRules> fresh;
     bool refused = false;
-    if (fetched && !answer.is_object()) {
-        qCInfo(lcSuiteRules) << "suite rule answer is not an object";
-    } else if (fetched) {
+    if (answer) {
         try {
-            fresh = SuiteRules::parse(answer);
+            fresh = SuiteRules::parse(*answer);
         } catch (const FormatError &error) {
             qCInfo(lcSuiteRules) << "server suite rules refused:" << error.what();
             refused = true;

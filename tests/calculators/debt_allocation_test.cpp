@@ -1,4 +1,5 @@
 #include "app/calculators/zeziv_debt_engine.h"
+#include "tests/calculators/debt_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,44 +9,10 @@
 namespace rarade {
 namespace {
 
-qint64 num(const Json &object, const char *key)
-{
-    const Json *value = json::find(object, key);
-    return value && value->is_number_integer() ? value->get<qint64>() : -999;
-}
-
-// d1: 300 rials in three monthly instalments i2, i3, i4 (2026-01-15, 02-15, 03-15); d5: 500 rials
-// due 2026-02-15 (i6); as of 2026-06-30.
-Json twoDebts()
-{
-    Json portfolio = newDebtPortfolio();
-    Json &first = addDebt(portfolio);
-    first["principal"] = "300";
-    first["mode"] = "monthly";
-    first["count"] = 3;
-    rebuildDebt(portfolio, first);
-    Json &second = addDebt(portfolio);
-    second["principal"] = "500";
-    second["firstDue"] = "2026-02-15";
-    rebuildDebt(portfolio, second);
-    return portfolio;
-}
-
-Json &payment(
-    Json &portfolio, const char *date, const char *amount, const char *mode, const char *debtId = "")
-{
-    Json &added = addDebtPayment(portfolio);
-    added["date"] = date;
-    added["amount"] = amount;
-    added["mode"] = mode;
-    added["debtId"] = debtId;
-    return added;
-}
-
-Json split(const char *debtId, const char *instId, const char *amount)
-{
-    return Json::object({ { "debtId", debtId }, { "instId", instId }, { "amount", amount } });
-}
+using test::num;
+using test::payment;
+using test::split;
+using test::twoDebts;
 
 // The allocations of one log as "instId:amount" texts.
 std::vector<std::string> allocations(const Json &log)
