@@ -1,5 +1,6 @@
 #include "app/calculators/inheritance/inheritance_engine.h"
 
+#include "app/calculators/core/wide_int.h"
 #include "app/calculators/inheritance/inheritance_amount.h"
 #include "app/calculators/inheritance/inheritance_data.h"
 #include "app/calculators/inheritance/inheritance_division.h"
@@ -17,7 +18,7 @@ using namespace inheritance_detail;
 
 namespace {
 
-__extension__ typedef __int128 i128;
+using i128 = Int128;
 
 i128 gcd128(i128 a, i128 b)
 {
