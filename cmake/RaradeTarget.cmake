@@ -33,12 +33,18 @@ function(rarade_layer target)
   endif()
 endfunction()
 
-# One test executable per tests/ folder, linking only its own layer and what it depends on.
+# One test executable per tests/ folder, linking only its own layer and what it depends on. GUI
+# tests get a QApplication (offscreen) instead of a QCoreApplication.
 function(rarade_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_GUI)
+    set(main rarade_test_main_gui)
+  else()
+    set(main rarade_test_main)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   rarade_target(${target})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} rarade_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${main} rarade_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE <QtCore> <gtest/gtest.h> <nlohmann/json.hpp> <QCoro/QCoroTask>)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -2,7 +2,11 @@
 // away from the user's data and from any proxy.
 #include <gtest/gtest.h>
 
+#ifdef RARADE_TEST_GUI
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -41,7 +45,15 @@ int main(int argc, char **argv)
         return 2;
     }
     isolateEnvironment(root.path());
+#ifdef RARADE_TEST_GUI
+    // Widget tests draw off screen unless a display is asked for explicitly.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
