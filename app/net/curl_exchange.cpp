@@ -57,9 +57,6 @@ void Exchange::configure(const Engine &engineRef, const std::optional<QHostAddre
     }
     const CurlTransport::Options &options = engineRef.options;
     check(curl_easy_setopt(easy, CURLOPT_PRIVATE, this), "private");
-    if (lcCurl().isDebugEnabled()) {
-        check(curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L), "verbose");
-    }
     check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer), "error buffer");
     check(curl_easy_setopt(easy, CURLOPT_URL, request->url.constData()), "URL");
     check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
