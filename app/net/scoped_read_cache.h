@@ -24,7 +24,7 @@ public:
 
     using Loader = std::function<Task<Json>()>;
 
-    // Time runs on clock's monotonic elapsed(), counted from construction.
+    // Time runs on clock's monotonic elapsed(), counted from construction; clock outlives the cache.
     explicit ScopedReadCache(const Clock &clock = Clock::system());
     ~ScopedReadCache();
     ScopedReadCache(const ScopedReadCache &) = delete;
