@@ -1,0 +1,228 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/net/client_seams.h"
+#include "app/net/connection_observations.h"
+#include "app/net/core_write_outbox.h"
+#include "app/net/http.h"
+#include "app/net/managed_http_client.h"
+#include "app/net/office_library_router.h"
+#include "app/net/read_coalescer.h"
+#include "app/net/request_context.h"
+#include "app/net/scoped_read_cache.h"
+#include "app/net/token_vault.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The one gateway to the office server and the platform's API endpoint. It keeps the installation's
+// identity and the access token in the device vault, and sends every request along one road:
+// request-context snapshot, saved-session resumption, office node routing, the managed transport
+// within the road's time limit, a bounded read, decoding into a value or an ApiFailure, and a check
+// of the request context after every awaited step, so that no answer of an earlier sign-in, office,
+// server or generation is returned.
+namespace rarade {
+
+// The client version text of this build: sent with every request and shown to users.
+inline constexpr char clientVersion[] = "R4.3.21-review.21.20261208.3";
+
+namespace api {
+// A new installation secret: 32 bytes of the secure random source as 64 lower-case hex digits.
+QString secureInstallationSecret();
+} // namespace api
+
+// Construction options of ApiClient (ApiClient::Options).
+struct ApiClientOptions {
+    // The transport under `http` (server requests); the office transport when none is given.
+    std::unique_ptr<HttpTransport> client;
+    // The transport under `objectStorageHttp`; the system's trusted roots when none is given.
+    std::unique_ptr<HttpTransport> objectStorageClient;
+    bool directObjectStorage = false;
+    bool oracleDirectDownloads = false;
+    bool oracleDirectUploads = false;
+    bool loopbackDeviceReview = false;
+    // Time of the client: its caches, its time limits and its connection reports. Null: the system's.
+    const Clock *clock = nullptr;
+    TimerSource *timers = nullptr;
+    // The gates' own limits (header, body silence, queue). Null: `timers`.
+    TimerSource *transportTimers = nullptr;
+    // Builds the office router over `http`; null: a router that serves nothing.
+    std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &http)> makeRouter;
+    // The core write journal; null: none (core writes are never journalled).
+    std::shared_ptr<CoreWriteOutbox> coreWrites;
+    // Saved-session resumption; null: never due.
+    std::shared_ptr<SavedSessionResumption> resumption;
+    // The replay of pending direct uploads; null: none.
+    std::shared_ptr<PendingUploadReplay> pendingUploads;
+};
+
+struct ApiClientGetOptions {
+    std::optional<url::QueryItems> query;
+};
+
+struct ApiClientWriteOptions {
+    // The idempotency key of the user action (api::requestKey); repeats send the same one.
+    std::optional<QString> key;
+};
+
+struct ApiClientRequestOptions {
+    std::optional<Json> body;
+    std::optional<QString> key;
+    std::optional<url::QueryItems> query;
+    // Maintenance requests only; an entry named like a standard header replaces it.
+    std::optional<HttpHeaders> technicalHeaders;
+};
+
+struct ApiClientDecodeOptions {
+    // False for requests whose 401 does not end the session.
+    bool invalidateSession = true;
+};
+
+class ApiClient {
+public:
+    // The road's time limits, from handing a request to the transport until its whole body is read.
+    static constexpr Milliseconds requestTimeout = std::chrono::seconds(25);
+    static constexpr Milliseconds librarySearchTimeout = std::chrono::seconds(75);
+    // The largest answer the road reads; a longer one fails as "invalid_response" without status.
+    static constexpr qint64 maxAnswerBytes = 32 * 1024 * 1024;
+
+    using Options = ApiClientOptions;
+
+    using GetOptions = ApiClientGetOptions;
+    using WriteOptions = ApiClientWriteOptions;
+    using RequestOptions = ApiClientRequestOptions;
+    using DecodeOptions = ApiClientDecodeOptions;
+
+    explicit ApiClient(std::shared_ptr<TokenVault> vault, Options options = {});
+    ~ApiClient();
+    ApiClient(const ApiClient &) = delete;
+    ApiClient &operator=(const ApiClient &) = delete;
+
+    // --- state ---
+    const QString &server() const { return server_; }
+    const QString &office() const { return office_; }
+    const std::optional<QString> &token() const { return token_; }
+    qint64 generation() const { return generation_; }
+    const QString &deviceKey() const { return deviceKey_; }
+    const QString &installationSecret() const { return installationSecret_; }
+    TokenVault &vault() const { return *vault_; }
+    ManagedHttpClient &http() const { return *http_; }
+    ManagedHttpClient &objectStorageHttp() const { return *objectStorageHttp_; }
+    bool directObjectStorage() const { return directObjectStorage_; }
+    bool oracleDirectDownloads() const { return oracleDirectDownloads_; }
+    bool oracleDirectUploads() const { return oracleDirectUploads_; }
+    bool loopbackDeviceReview() const { return loopbackDeviceReview_; }
+
+    // Set by launch-profile preparation and the phone link; offered by the sign-in page.
+    bool platformOwner = false;
+    bool cloudOwner = false;
+    QString signInEmail;
+    QString deviceLabel;
+
+    // Installed by the session: run when a 401 ends the session (while a token is held), and when
+    // a request below "/branches/unified/" is answered 403 or 404.
+    std::function<void()> onSessionExpired;
+    std::function<void()> onBranchAccessChanged;
+
+    // --- start-up and configuration ---
+    // Loads the identity and the saved state from the vault; concurrent calls share one run. Fails
+    // with ApiFailure "startupStorageError" for an inconsistent vault, or with the vault's error.
+    Task<> initialize();
+    // Makes sure installationSecret holds a valid secret (read, or made and stored).
+    Task<> _ensureInstallationProof();
+    // Points the client at a server and an office and stores both. Fails with the server-address
+    // failures, with "unauthorized" (403) when the context changed on the way, or a vault error.
+    Task<> configure(QString server, QString office);
+    // Writes (or, without a token, deletes) "token" after every earlier such write.
+    Task<> _persistToken(std::optional<QString> token);
+    // Forgets the token everywhere: journal binding, pinned node writes, caches, noted outage, vault.
+    Task<> discardToken();
+    // Cancels the core-write replay and unbinds the journal.
+    void stopCoreWrites();
+
+    // --- the request road ---
+    Task<Json> get(QString path, GetOptions options = {});
+    Task<Json> post(QString path, Json body, WriteOptions options = {});
+    Task<Json> put(QString path, Json body, WriteOptions options = {});
+    Task<Json> patch(QString path, Json body, WriteOptions options = {});
+    Task<Json> delete_(QString path, Json body, WriteOptions options = {});
+    // The shared body of the writes: settles the idempotency key, then runs _request.
+    Task<Json> _writeRequest(QString method, QString path, Json body, std::optional<QString> key);
+    Task<Json> _request(QString method, QString path, RequestOptions options = {});
+
+    // The encoded absolute address of an API path (server + "/api/v1" + path); a given query
+    // replaces any query inside path. Fails with the server-address failures.
+    QByteArray uri(const QString &path, const std::optional<url::QueryItems> &query = std::nullopt) const;
+    // The parsed server address, or ApiFailure "invalidServer" / "insecure_server" without status.
+    static QUrl _validatedServer(const QString &server);
+    // A new list of the standard headers.
+    HttpHeaders headers() const;
+    RequestContext _requestContext() const;
+    // Fails with "unauthorized" (403) unless context is the current one.
+    void _requireRequestContext(const RequestContext &context) const;
+    // The JSON value of an answer below 300; every other status fails with ApiFailure.
+    Json decode(int status, QByteArrayView body, DecodeOptions options = {}) const;
+
+    ReadCoalescer &readCoalescer() { return coalescer_; }
+    ScopedReadCache &readCache() { return cache_; }
+    ConnectionObservations &connectionObservations() { return observations_; }
+
+private:
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+    };
+
+    Task<> runInitialize(quint64 run);
+    Task<> _initialize();
+    static Task<> chainStep(std::shared_ptr<Shared<>> previous, std::function<Task<>()> step);
+    Task<> writeProfile(RequestContext context, QString server, QString office);
+    Task<> writeToken(std::optional<QString> token);
+    Task<Answer> exchange(HttpRequest request, Milliseconds limit);
+    Task<Answer> sendAndRead(HttpRequest request);
+    Milliseconds timeLimit(
+        const QString &method, const QString &path, const std::optional<url::QueryItems> &query) const;
+    void invalidateCaches();
+
+    std::shared_ptr<TokenVault> vault_;
+    const Clock &clock_;
+    TimerSource &timers_;
+    bool directObjectStorage_;
+    bool oracleDirectDownloads_;
+    bool oracleDirectUploads_;
+    bool loopbackDeviceReview_;
+
+    std::unique_ptr<ManagedHttpClient> http_;
+    std::unique_ptr<ManagedHttpClient> objectStorageHttp_;
+    ReadCoalescer coalescer_;
+    ScopedReadCache cache_;
+    std::unique_ptr<OfficeLibraryRouter> localLibrary_;
+    std::shared_ptr<CoreWriteOutbox> coreWrites_;
+    std::shared_ptr<SavedSessionResumption> resumption_;
+    std::shared_ptr<PendingUploadReplay> pendingUploads_;
+    // The journal's binding: the signed-in user and office UUID; empty while unbound.
+    QString coreWriteUserId_;
+    QString coreWriteOfficeId_;
+
+    QString server_;
+    QString office_;
+    QString deviceKey_;
+    QString installationSecret_;
+    std::optional<QString> token_;
+    qint64 generation_ = 0;
+    std::shared_ptr<Shared<>> tokenWrites_;
+    std::shared_ptr<Shared<>> profileWrites_;
+    std::shared_ptr<Shared<>> initializing_;
+    quint64 initializeRuns_ = 0;
+    ConnectionObservations observations_;
+};
+
+} // namespace rarade

@@ -1,0 +1,48 @@
+#include "app/net/client_seams.h"
+#include "app/net/core_write_outbox.h"
+#include "app/net/office_library_router.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+
+Task<bool> NeverDueResumption::resumeSavedSession()
+{
+    co_return false;
+}
+
+Task<std::optional<NodeResponse>> NullOfficeLibraryRouter::get(
+    QString, QString, QString, HttpHeaders, GetOptions)
+{
+    co_return std::nullopt;
+}
+
+Task<std::optional<NodeResponse>> NullOfficeLibraryRouter::mutate(
+    QString, QString, QString, QString, HttpHeaders, QByteArray)
+{
+    co_return std::nullopt;
+}
+
+Task<NodeResponse> NullOfficeLibraryRouter::intercom(
+    QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>)
+{
+    throw LocalWriteUnavailable();
+    co_return NodeResponse {};
+}
+
+QString CoreWriteRecord::operation() const
+{
+    return json::text(*metadata, "operation").value_or(QString());
+}
+
+QString CoreWriteRecord::route() const
+{
+    return json::text(*metadata, "route").value_or(QString());
+}
+
+std::optional<QString> CoreWriteRecord::origin() const
+{
+    return json::text(*metadata, "origin");
+}
+
+} // namespace rarade

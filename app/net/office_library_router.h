@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/core/errors.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/net/http.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The seam through which the request road offers requests to the office's node on the local
+// network. Every request asks the router first; an empty answer means: send it to the server. The
+// router that locates and proves the node, pins keyed writes to it and forwards requests comes with
+// the offline subsystem (app/offline/), which implements this interface; net takes it at
+// construction and never depends on offline. Until then NullOfficeLibraryRouter answers nothing.
+namespace rarade {
+
+// The office node cannot take this write: not routable there, a size or key bound broken, no node
+// known for it, or the table of pinned targets full. Nothing was sent.
+class LocalWriteUnavailable : public StateError {
+public:
+    LocalWriteUnavailable()
+        : StateError("Local write unavailable")
+    {
+    }
+};
+
+// The write was handed to the office node but no answer confirmed its outcome, or a write fixed to
+// the local route can no longer be sent there.
+class LocalWriteUncertain : public StateError {
+public:
+    LocalWriteUncertain()
+        : StateError("Local write uncertain")
+    {
+    }
+};
+
+// A whole answer of the node, read under the router's own size bound.
+struct NodeResponse {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+struct NodeGetOptions {
+    std::optional<url::QueryItems> query;
+    std::optional<HttpHeaders> extraHeaders;
+    // Largest body accepted from the node, in bytes.
+    qint64 maximum = 16'777'216;
+};
+
+class OfficeLibraryRouter {
+public:
+    using GetOptions = NodeGetOptions;
+
+    virtual ~OfficeLibraryRouter() = default;
+
+    // A read the node serves, or nullopt (ask the server).
+    virtual Task<std::optional<NodeResponse>> get(
+        QString server, QString office, QString path, HttpHeaders headers, GetOptions options = {})
+        = 0;
+    // A keyed write the node takes, or nullopt (send it to the server); fails with
+    // LocalWriteUnavailable or LocalWriteUncertain.
+    virtual Task<std::optional<NodeResponse>> mutate(
+        QString server, QString office, QString method, QString path, HttpHeaders headers, QByteArray body)
+        = 0;
+    // An intercom call: only ever the node. Fails with LocalWriteUnavailable when there is none, or
+    // with the failure of the exchange.
+    virtual Task<NodeResponse> intercom(QString server, QString office, QString method, QString path,
+        HttpHeaders headers, QByteArray body, std::optional<url::QueryItems> query)
+        = 0;
+    // Forgets every write pinned to a node (the token is gone).
+    virtual void clearWriteTargets() = 0;
+};
+
+// The router while no node routing exists: it serves nothing, so everything goes to the server,
+// and intercom calls, which never go to the server, fail as having no node.
+class NullOfficeLibraryRouter final : public OfficeLibraryRouter {
+public:
+    Task<std::optional<NodeResponse>> get(QString, QString, QString, HttpHeaders, GetOptions) override;
+    Task<std::optional<NodeResponse>> mutate(
+        QString, QString, QString, QString, HttpHeaders, QByteArray) override;
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override;
+    void clearWriteTargets() override { }
+};
+
+} // namespace rarade

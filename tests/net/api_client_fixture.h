@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/net/api_client.h"
+#include "app/net/api_failure.h"
+#include "app/net/token_vault.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// Shared pieces of the ApiClient tests: a vault that records (and may delay) its operations, a way
+// to watch a request that is still running, and a fixture with a client over the fake server.
+namespace rarade::test {
+
+// Records every operation as "read k", "write k" or "delete k"; with yield set, every operation
+// first gives the event loop a turn, so that other coroutines can run in between.
+class RecordingVault final : public TokenVault {
+public:
+    explicit RecordingVault(std::map<QString, QString> entries = {})
+        : inner(std::move(entries))
+    {
+    }
+
+    Task<std::optional<QString>> read(QString key) override;
+    Task<> write(QString key, QString value) override;
+    Task<> delete_(QString key) override;
+
+    std::optional<QString> entry(const QString &key) const;
+    QStringList writes() const; // the "write" and "delete" entries of the log
+
+    MemoryVault inner;
+    QStringList log;
+    bool yield = false;
+};
+
+// The end of a request that the test watches while it runs.
+struct Outcome {
+    bool done = false;
+    std::optional<Json> value;
+    std::optional<ApiFailure> failure;
+};
+std::shared_ptr<Outcome> watch(Task<Json> task);
+std::shared_ptr<Outcome> watch(Task<> task);
+
+// The failure of a task that must fail with ApiFailure (the test fails otherwise).
+ApiFailure failureOf(Task<Json> task);
+ApiFailure failureOf(Task<> task);
+
+inline const QString deviceKeyValue = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef");
+inline const QString secretValue
+    = QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+
+Json parsed(const QByteArray &text);
+
+class ApiClientTest : public ::testing::Test {
+protected:
+    // A client over the fake server's loopback address (not yet started).
+    ApiClient &client(ApiClient::Options options = {});
+    // A client started over a vault that points at the fake server, office "12345", with a token.
+    ApiClient &signedIn(const QString &token = QStringLiteral("tok-1"), ApiClient::Options options = {});
+    QString serverAddress() const { return QString::fromLatin1(server_.baseUrl()); }
+
+    void TearDown() override;
+
+    ManualTime time_;
+    // The gates' limits run on time the tests never advance, so the road's own limits show alone.
+    ManualTime gateTime_;
+    FakeOfficeServer server_;
+    std::shared_ptr<RecordingVault> vault_ = std::make_shared<RecordingVault>();
+    std::unique_ptr<ApiClient> client_;
+};
+
+} // namespace rarade::test
