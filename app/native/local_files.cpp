@@ -1,0 +1,346 @@
+#include "app/native/local_files.h"
+
+#include "app/core/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rarade::native {
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QString &path, int error)
+{
+    throw FileSystemError(std::string(what) + " failed: " + std::strerror(error), path, error);
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Retries a call interrupted by a signal.
+template<class Fn> auto retrying(Fn fn)
+{
+    for (;;) {
+        auto result = fn();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the outcome (a delayed write error shows here).
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+void syncFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    Descriptor fd(
+        retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (fd.get() < 0) {
+        fail("Opening the folder", folder, errno);
+    }
+    if (::fsync(fd.get()) != 0) {
+        fail("Flushing the folder", folder, errno);
+    }
+}
+
+class PosixLock final : public LockFile {
+public:
+    PosixLock(int fd, QString path, FaultHook hook)
+        : fd_(fd)
+        , path_(std::move(path))
+        , hook_(std::move(hook))
+    {
+    }
+    ~PosixLock() override
+    {
+        if (locked_) {
+            ::flock(fd_.get(), LOCK_UN);
+        }
+    }
+
+    void tryLockExclusive() override
+    {
+        if (hook_) {
+            if (const int error = hook_(FileOperation::Lock, path_)) {
+                fail("Locking", path_, error);
+            }
+        }
+        if (retrying([&] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0) {
+            fail("Locking", path_, errno);
+        }
+        locked_ = true;
+    }
+
+private:
+    Descriptor fd_;
+    QString path_;
+    FaultHook hook_;
+    bool locked_ = false;
+};
+
+} // namespace
+
+FaultHook failOperations(FileOperation operation, int n, int count, int error, QString pathSuffix)
+{
+    auto seen = std::make_shared<int>(0);
+    return [=](FileOperation op, const QString &path) {
+        if (op != operation || (!pathSuffix.isEmpty() && !path.endsWith(pathSuffix))) {
+            return 0;
+        }
+        const int index = ++*seen;
+        return index >= n && index < n + count ? error : 0;
+    };
+}
+
+std::shared_ptr<LocalFiles> PosixFiles::system()
+{
+    static const auto files = std::make_shared<PosixFiles>();
+    return files;
+}
+
+void PosixFiles::check(FileOperation operation, const QString &path) const
+{
+    if (!hook_) {
+        return;
+    }
+    if (const int error = hook_(operation, path)) {
+        static constexpr const char *names[]
+            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
+        fail(names[static_cast<int>(operation)], path, error);
+    }
+}
+
+void PosixFiles::makeFolder(const QString &path)
+{
+    check(FileOperation::MakeFolder, path);
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // Each missing level in turn, so that every folder made here is private to the user.
+    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString &part : parts) {
+        current += QLatin1Char('/') + part;
+        if (::mkdir(encoded(current).constData(), 0700) != 0 && errno != EEXIST) {
+            fail("Creating the folder", current, errno);
+        }
+    }
+    struct stat info { };
+    if (::stat(encoded(clean).constData(), &info) != 0) {
+        fail("Creating the folder", clean, errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        fail("Creating the folder", clean, ENOTDIR);
+    }
+}
+
+std::optional<QByteArray> PosixFiles::read(const QString &path)
+{
+    check(FileOperation::Read, path);
+    Descriptor fd(retrying([&] { return ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC); }));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        fail("Reading", path, errno);
+    }
+    QByteArray bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = retrying([&] { return ::read(fd.get(), buffer, sizeof buffer); });
+        if (n < 0) {
+            fail("Reading", path, errno);
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+void PosixFiles::writeDurably(const QString &path, const QByteArray &bytes)
+{
+    check(FileOperation::Write, path);
+    Descriptor fd(retrying(
+        [&] { return ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }));
+    if (fd.get() < 0) {
+        fail("Writing", path, errno);
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = retrying(
+            [&] { return ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done)); });
+        if (n < 0) {
+            fail("Writing", path, errno);
+        }
+        done += n;
+    }
+    if (::fsync(fd.get()) != 0) {
+        fail("Flushing", path, errno);
+    }
+    if (fd.close() != 0) {
+        fail("Writing", path, errno);
+    }
+}
+
+void PosixFiles::replace(const QString &from, const QString &to)
+{
+    check(FileOperation::Replace, to);
+    if (::rename(encoded(from).constData(), encoded(to).constData()) != 0) {
+        fail("Replacing", to, errno);
+    }
+    syncFolderOf(to);
+}
+
+bool PosixFiles::remove(const QString &path)
+{
+    check(FileOperation::Remove, path);
+    if (::unlink(encoded(path).constData()) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        fail("Removing", path, errno);
+    }
+    return true;
+}
+
+bool PosixFiles::exists(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(encoded(path).constData(), &info) == 0;
+}
+
+std::unique_ptr<LockFile> PosixFiles::openLock(const QString &path)
+{
+    const int fd = retrying(
+        [&] { return ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); });
+    if (fd < 0) {
+        fail("Opening the lock file", path, errno);
+    }
+    return std::make_unique<PosixLock>(fd, path, hook_);
+}
+
+class MemoryFiles::MemoryLock final : public LockFile {
+public:
+    MemoryLock(std::shared_ptr<State> state, QString path, FaultHook hook)
+        : state_(std::move(state))
+        , path_(std::move(path))
+        , hook_(std::move(hook))
+    {
+    }
+    ~MemoryLock() override
+    {
+        if (locked_) {
+            state_->locked.erase(path_);
+        }
+    }
+    void tryLockExclusive() override
+    {
+        if (hook_) {
+            if (const int error = hook_(FileOperation::Lock, path_)) {
+                fail("Locking", path_, error);
+            }
+        }
+        if (locked_ || !state_->locked.insert(path_).second) {
+            fail("Locking", path_, EWOULDBLOCK);
+        }
+        locked_ = true;
+    }
+
+private:
+    std::shared_ptr<State> state_;
+    QString path_;
+    FaultHook hook_;
+    bool locked_ = false;
+};
+
+void MemoryFiles::check(FileOperation operation, const QString &path) const
+{
+    if (hook_) {
+        if (const int error = hook_(operation, path)) {
+            fail("Operation", path, error);
+        }
+    }
+}
+
+void MemoryFiles::makeFolder(const QString &path)
+{
+    check(FileOperation::MakeFolder, path);
+    state_->folders.insert(QDir::cleanPath(path));
+}
+
+std::optional<QByteArray> MemoryFiles::read(const QString &path)
+{
+    check(FileOperation::Read, path);
+    const auto it = state_->files.find(path);
+    if (it == state_->files.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void MemoryFiles::writeDurably(const QString &path, const QByteArray &bytes)
+{
+    check(FileOperation::Write, path);
+    state_->files[path] = bytes;
+}
+
+void MemoryFiles::replace(const QString &from, const QString &to)
+{
+    check(FileOperation::Replace, to);
+    const auto it = state_->files.find(from);
+    if (it == state_->files.end()) {
+        fail("Replacing", to, ENOENT);
+    }
+    QByteArray bytes = std::move(it->second);
+    state_->files.erase(it);
+    state_->files[to] = std::move(bytes);
+}
+
+bool MemoryFiles::remove(const QString &path)
+{
+    check(FileOperation::Remove, path);
+    return state_->files.erase(path) > 0;
+}
+
+bool MemoryFiles::exists(const QString &path)
+{
+    return state_->files.count(path) > 0 || state_->folders.count(QDir::cleanPath(path)) > 0;
+}
+
+std::unique_ptr<LockFile> MemoryFiles::openLock(const QString &path)
+{
+    if (!state_->files.count(path)) {
+        state_->files[path] = QByteArray();
+    }
+    return std::make_unique<MemoryLock>(state_, path, hook_);
+}
+
+} // namespace rarade::native

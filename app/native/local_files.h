@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+// The file operations of the durable stores, behind one small interface: whole-file reads, a
+// durable write of a new file, replacement of a file in one step, removal, folders, and exclusive
+// locks on a lock file. Every failure is a FileSystemError with the path and the errno.
+//
+// PosixFiles is the implementation on this system: a write is fsync'ed before it returns; replace
+// is rename(2) followed by an fsync of the folder, so that after a crash either the old or the new
+// file is in place; a lock is flock(2) on a descriptor of its own, which also excludes a second
+// descriptor of the same process. Its fault hook lets tests make chosen operations fail.
+// MemoryFiles is the in-memory fake with the same rules.
+namespace rarade::native {
+
+enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock };
+
+// A lock file opened for appending; released and closed when destroyed.
+class LockFile {
+public:
+    virtual ~LockFile() = default;
+    // Takes the exclusive lock without waiting; throws FileSystemError (EWOULDBLOCK when another
+    // holder has it).
+    virtual void tryLockExclusive() = 0;
+};
+
+class LocalFiles {
+public:
+    virtual ~LocalFiles() = default;
+    // Creates the folder and its parents (mode 0700) when missing.
+    virtual void makeFolder(const QString &path) = 0;
+    // The whole file, or nullopt when it does not exist.
+    virtual std::optional<QByteArray> read(const QString &path) = 0;
+    // Creates or truncates the file (mode 0600), writes bytes and flushes them to disk.
+    virtual void writeDurably(const QString &path, const QByteArray &bytes) = 0;
+    // Puts from in the place of to in one step, replacing what was there.
+    virtual void replace(const QString &from, const QString &to) = 0;
+    // Removes the file; false when there was none.
+    virtual bool remove(const QString &path) = 0;
+    virtual bool exists(const QString &path) = 0;
+    // Opens (creating) the lock file for appending; the lock itself is taken by the handle.
+    virtual std::unique_ptr<LockFile> openLock(const QString &path) = 0;
+};
+
+// Decides, before each operation, whether it fails: 0 lets it run, an errno makes it fail with
+// that error without touching the disk.
+using FaultHook = std::function<int(FileOperation operation, const QString &path)>;
+
+// A hook that fails the n-th to the (n + count - 1)-th operation of that kind (counted from 1,
+// on paths ending in pathSuffix when one is given) with error.
+FaultHook failOperations(FileOperation operation, int n, int count, int error, QString pathSuffix = {});
+
+class PosixFiles final : public LocalFiles {
+public:
+    PosixFiles() = default;
+    explicit PosixFiles(FaultHook hook)
+        : hook_(std::move(hook))
+    {
+    }
+
+    // The implementation the application uses; it has no hook.
+    static std::shared_ptr<LocalFiles> system();
+
+    void makeFolder(const QString &path) override;
+    std::optional<QByteArray> read(const QString &path) override;
+    void writeDurably(const QString &path, const QByteArray &bytes) override;
+    void replace(const QString &from, const QString &to) override;
+    bool remove(const QString &path) override;
+    bool exists(const QString &path) override;
+    std::unique_ptr<LockFile> openLock(const QString &path) override;
+
+private:
+    void check(FileOperation operation, const QString &path) const;
+    FaultHook hook_;
+};
+
+// Files in a map; locks are exclusive per path among this object's handles.
+class MemoryFiles final : public LocalFiles {
+public:
+    MemoryFiles() = default;
+    explicit MemoryFiles(FaultHook hook)
+        : hook_(std::move(hook))
+    {
+    }
+
+    void makeFolder(const QString &path) override;
+    std::optional<QByteArray> read(const QString &path) override;
+    void writeDurably(const QString &path, const QByteArray &bytes) override;
+    void replace(const QString &from, const QString &to) override;
+    bool remove(const QString &path) override;
+    bool exists(const QString &path) override;
+    std::unique_ptr<LockFile> openLock(const QString &path) override;
+
+    const std::map<QString, QByteArray> &files() const { return state_->files; }
+
+private:
+    struct State {
+        std::map<QString, QByteArray> files;
+        std::set<QString> folders;
+        std::set<QString> locked;
+    };
+    class MemoryLock;
+    void check(FileOperation operation, const QString &path) const;
+    FaultHook hook_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+} // namespace rarade::native

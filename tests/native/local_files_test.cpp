@@ -1,0 +1,115 @@
+// The file layer of the durable stores: durable writes, replacement in one step, locks, faults.
+#include "app/native/local_files.h"
+
+#include "app/core/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace rarade::native {
+namespace {
+
+class EachFiles : public ::testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<LocalFiles> make(FaultHook hook = {})
+    {
+        if (GetParam()) {
+            return std::make_unique<PosixFiles>(std::move(hook));
+        }
+        return std::make_unique<MemoryFiles>(std::move(hook));
+    }
+    QString path(const char *name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir_;
+};
+
+TEST_P(EachFiles, WritesReplacesReadsAndRemoves)
+{
+    auto files = make();
+    files->makeFolder(path("a/b"));
+    EXPECT_EQ(files->read(path("a/b/target")), std::nullopt);
+    files->writeDurably(path("a/b/target.tmp"), "new bytes");
+    files->replace(path("a/b/target.tmp"), path("a/b/target"));
+    EXPECT_EQ(files->read(path("a/b/target")), QByteArray("new bytes"));
+    EXPECT_FALSE(files->exists(path("a/b/target.tmp")));
+    EXPECT_TRUE(files->remove(path("a/b/target")));
+    EXPECT_FALSE(files->remove(path("a/b/target")));
+}
+
+TEST_P(EachFiles, ALockExcludesEveryOtherHandleUntilReleased)
+{
+    auto files = make();
+    auto first = files->openLock(path("lock"));
+    auto second = files->openLock(path("lock"));
+    first->tryLockExclusive();
+    try {
+        second->tryLockExclusive();
+        ADD_FAILURE() << "second handle got the lock";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), EWOULDBLOCK);
+    }
+    first.reset();
+    EXPECT_NO_THROW(second->tryLockExclusive());
+}
+
+TEST_P(EachFiles, TheFaultHookFailsExactlyTheChosenOperations)
+{
+    auto files = make(failOperations(FileOperation::Replace, 2, 2, EACCES, QStringLiteral("target")));
+    files->writeDurably(path("target.tmp"), "x");
+    files->replace(path("target.tmp"), path("target")); // the first one runs
+    std::vector<int> outcomes;
+    for (int i = 0; i < 3; ++i) {
+        files->writeDurably(path("target.tmp"), "y");
+        try {
+            files->replace(path("target.tmp"), path("target"));
+            outcomes.push_back(0);
+        } catch (const FileSystemError &error) {
+            outcomes.push_back(error.osError());
+            EXPECT_EQ(files->read(path("target")), QByteArray("x")) << "a refused replace changes nothing";
+        }
+    }
+    EXPECT_EQ(outcomes, (std::vector<int> { EACCES, EACCES, 0 }));
+    files->writeDurably(path("other.tmp"), "z");
+    EXPECT_NO_THROW(files->replace(path("other.tmp"), path("other"))) << "other paths are not counted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EachFiles, ::testing::Values(true, false),
+    [](const auto &info) { return info.param ? "Posix" : "Memory"; });
+
+TEST(PosixFiles, NewFilesAndFoldersArePrivateToTheUser)
+{
+    QTemporaryDir dir;
+    PosixFiles files;
+    files.makeFolder(dir.filePath(QStringLiteral("private/store")));
+    files.writeDurably(dir.filePath(QStringLiteral("private/store/file")), "bytes");
+    (void)files.openLock(dir.filePath(QStringLiteral("private/store/lock")));
+    const auto mode = [&](const char *name) {
+        struct stat info { };
+        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(QString::fromLatin1(name))).constData(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("private"), 0700u);
+    EXPECT_EQ(mode("private/store"), 0700u);
+    EXPECT_EQ(mode("private/store/file"), 0600u);
+    EXPECT_EQ(mode("private/store/lock"), 0600u);
+}
+
+TEST(PosixFiles, FailuresNameThePathAndTheError)
+{
+    QTemporaryDir dir;
+    PosixFiles files;
+    try {
+        files.replace(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("target")));
+        ADD_FAILURE() << "replaced a missing file";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), ENOENT);
+        EXPECT_EQ(error.path(), dir.filePath(QStringLiteral("target")));
+    }
+    files.writeDurably(dir.filePath(QStringLiteral("plain")), "x");
+    EXPECT_THROW(files.makeFolder(dir.filePath(QStringLiteral("plain"))), FileSystemError);
+}
+
+} // namespace
+} // namespace rarade::native
