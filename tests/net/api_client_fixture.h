@@ -66,6 +66,13 @@ protected:
     ApiClient &client(ApiClient::Options options = {});
     // A client started over a vault that points at the fake server, office "12345", with a token.
     ApiClient &signedIn(const QString &token = QStringLiteral("tok-1"), ApiClient::Options options = {});
+    // The same at another server address.
+    ApiClient &startAt(const QString &server, const QString &token, ApiClient::Options options = {});
+    // Runs the event loop until the server has received n requests in all.
+    bool arrived(int n)
+    {
+        return processUntil([this, n] { return server_.requestCount() >= n; });
+    }
     QString serverAddress() const { return QString::fromLatin1(server_.baseUrl()); }
 
     void TearDown() override;

@@ -132,8 +132,13 @@ ApiClient &ApiClientTest::client(ApiClient::Options options)
 
 ApiClient &ApiClientTest::signedIn(const QString &token, ApiClient::Options options)
 {
+    return startAt(serverAddress(), token, std::move(options));
+}
+
+ApiClient &ApiClientTest::startAt(const QString &server, const QString &token, ApiClient::Options options)
+{
     vault_->inner = MemoryVault({
-        { QStringLiteral("host"), serverAddress() },
+        { QStringLiteral("host"), server },
         { QStringLiteral("tenant"), QStringLiteral("12345") },
         { QStringLiteral("device"), deviceKeyValue },
         { QStringLiteral("installation_secret"), secretValue },
