@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/ui/strings.h"
+
+#include <QString>
+
+// Small label rules shared by forms and lists.
+namespace rarade::forms {
+
+// The first present, non-null member of "name", "display_name", "number", "title", ... in its text
+// form; "سجل بدون اسم" (in both languages) when there is none or the first one is an empty text.
+QString recordTitle(const Json &record);
+
+// The catalog text when `text` is a key of either built-in table, else the text itself.
+QString formDisplayLabel(const Strings &strings, const QString &text);
+
+// The text form of a JSON value: a string's text, a number or boolean as JSON writes it, empty for
+// null or missing.
+QString textForm(const Json *value);
+
+} // namespace rarade::forms

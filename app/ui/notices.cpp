@@ -1,0 +1,95 @@
+#include "app/ui/notices.h"
+
+#include "app/ui/ui_style.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace rarade {
+
+NoticeBoard *NoticeBoard::of(QWidget *window, TimerSource &timers)
+{
+    Q_ASSERT(window != nullptr);
+    if (auto *board = window->findChild<NoticeBoard *>(QString(), Qt::FindDirectChildrenOnly)) {
+        return board;
+    }
+    return new NoticeBoard(window, timers);
+}
+
+NoticeBoard::NoticeBoard(QWidget *window, TimerSource &timers)
+    : QObject(window)
+    , window_(window)
+    , timers_(timers)
+    , label_(new QLabel(window))
+{
+    label_->setObjectName(QStringLiteral("notice"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setStyleSheet(ui::noticeStyle());
+    label_->hide();
+    window->installEventFilter(this);
+}
+
+void NoticeBoard::show(const QString &text)
+{
+    queue_.append(text);
+    if (!timer_.isActive()) {
+        showNext();
+    }
+}
+
+QString NoticeBoard::current() const
+{
+    return label_->isHidden() ? QString() : label_->text();
+}
+
+void NoticeBoard::showNext()
+{
+    if (queue_.isEmpty()) {
+        label_->hide();
+        return;
+    }
+    label_->setText(queue_.takeFirst());
+    place();
+    label_->show();
+    label_->raise();
+    timer_ = timers_.start(kShownFor, [this] { showNext(); });
+}
+
+void NoticeBoard::place()
+{
+    if (!window_) {
+        return;
+    }
+    const int margin = 16;
+    const int width = qMin(window_->width() - 2 * margin, 560);
+    label_->setFixedWidth(qMax(width, 0));
+    label_->adjustSize();
+    label_->move((window_->width() - label_->width()) / 2, window_->height() - label_->height() - margin);
+}
+
+bool NoticeBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Resize && !label_->isHidden()) {
+        place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace forms {
+
+void notice(QWidget *context, const QString &text)
+{
+    if (context == nullptr) {
+        return;
+    }
+    NoticeBoard::of(context->window())->show(text);
+}
+
+} // namespace forms
+
+} // namespace rarade
+
+#include "moc_notices.cpp"
