@@ -495,3 +495,71 @@ TEST_F(ApiClientConnection, AnErrorStatusIsNoReturnAndUnobservedRequestsNoteNoth
 
 } // namespace
 } // namespace rarade::test
+
+namespace rarade::test {
+namespace {
+
+// A node that serves one read and refuses two writes; everything else it leaves to the server.
+class ScriptedRouter final : public OfficeLibraryRouter {
+public:
+    Task<std::optional<NodeResponse>> get(QString, QString, QString path, HttpHeaders, GetOptions) override
+    {
+        if (path != u"/cases/n") {
+            co_return std::nullopt;
+        }
+        co_return NodeResponse { .status = 200, .body = R"({"from":"node"})" };
+    }
+    Task<std::optional<NodeResponse>> mutate(
+        QString, QString, QString, QString path, HttpHeaders headers, QByteArray) override
+    {
+        keys.push_back(headers.value("Idempotency-Key").value_or(QByteArray()));
+        if (path == u"/clients") {
+            throw LocalWriteUnavailable();
+        }
+        if (path == u"/cases") {
+            throw LocalWriteUncertain();
+        }
+        co_return std::nullopt;
+    }
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
+    {
+        co_return NodeResponse { .status = 200, .body = "{}" };
+    }
+    void clearWriteTargets() override { ++cleared; }
+
+    std::vector<QByteArray> keys;
+    int cleared = 0;
+};
+
+class ApiClientRouting : public ApiClientTest { };
+
+TEST_F(ApiClientRouting, NodeAnswersAndRefusalsAreUsedAndOnlyKeyedWritesAreOffered)
+{
+    server_.route("*", "/api/v1/notes", FakeReply { .body = "{}" });
+    ScriptedRouter *router = nullptr;
+    auto &api = signedIn(QStringLiteral("tok"), { .makeRouter = [&router](ManagedHttpClient &) {
+        auto made = std::make_unique<ScriptedRouter>();
+        router = made.get();
+        return made;
+    } });
+    ASSERT_TRUE(router);
+    EXPECT_EQ(json::compact(runToEnd(api.get(QStringLiteral("/cases/n")))), QByteArray(R"({"from":"node"})"));
+    EXPECT_EQ(failureOf(api.post(QStringLiteral("/clients"), Json::object())).code(),
+        QStringLiteral("local_write_unavailable"));
+    EXPECT_EQ(failureOf(api.post(QStringLiteral("/cases"), Json::object())).code(),
+        QStringLiteral("local_write_uncertain"));
+    EXPECT_EQ(server_.requestCount(), 0);
+    ASSERT_EQ(router->keys.size(), 2u);
+    EXPECT_EQ(router->keys[0].size(), 48);
+    runToEnd(api.post(QStringLiteral("/notes"), Json::object())); // no key: not offered
+    runToEnd(api.post(QStringLiteral("/notes"), Json::object(),
+        { .key = QStringLiteral("k-1") })); // offered, left to the server
+    EXPECT_EQ(router->keys.size(), 3u);
+    EXPECT_EQ(server_.requestCount("/api/v1/notes"), 2);
+    runToEnd(api.discardToken());
+    EXPECT_EQ(router->cleared, 1);
+}
+
+} // namespace
+} // namespace rarade::test
