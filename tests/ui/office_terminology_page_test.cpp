@@ -1,0 +1,242 @@
+#include "app/net/api_client.h"
+#include "app/net/token_vault.h"
+#include "app/ui/office_terminology_controller.h"
+#include "app/ui/office_terminology_page.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/run_to_end.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace rarade {
+namespace {
+
+using test::FakeOfficeServer;
+using test::FakeReply;
+using test::FakeRequest;
+using test::processUntil;
+
+QByteArray entries(int total, const char *label, int version, bool custom)
+{
+    Json answer = Json::object();
+    answer["total"] = total;
+    Json item = Json::object();
+    item["key"] = "cases";
+    item["label"] = label;
+    item["default_label"] = "القضايا";
+    item["is_custom"] = custom;
+    item["version"] = version;
+    answer["items"] = Json::array({ item });
+    return QByteArray::fromStdString(answer.dump());
+}
+
+FakeReply jsonReply(QByteArray body, int status = 200)
+{
+    return FakeReply { .status = status,
+        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
+        .body = std::move(body) };
+}
+
+class OfficeTerminologyPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
+            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
+            { QStringLiteral("tenant"), QStringLiteral("12345") },
+            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
+            { QStringLiteral("installation_secret"),
+                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
+            { QStringLiteral("token"), QStringLiteral("tok-1") },
+        });
+        api_ = std::make_unique<ApiClient>(vault);
+        test::runToEnd(api_->initialize());
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        server_.releaseAll();
+        Strings::clearOfficeOverrides();
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+
+    OfficeTerminologyPage &open(const char *language = "en")
+    {
+        page_ = std::make_unique<OfficeTerminologyPage>(*api_, Strings(QString::fromLatin1(language)));
+        page_->resize(700, 500);
+        page_->show();
+        return *page_;
+    }
+    std::vector<FakeRequest> seen(const QByteArray &method, const QByteArray &path) const
+    {
+        std::vector<FakeRequest> out;
+        for (auto &request : server_.requests()) {
+            if (request.method == method && request.path == path) {
+                out.push_back(request);
+            }
+        }
+        return out;
+    }
+    bool idle() const { return !page_->controller()->loading() && !page_->controller()->busy(); }
+    template<class W> W *find(const char *name) const
+    {
+        return page_->findChild<W *>(QString::fromLatin1(name));
+    }
+
+    static inline const QByteArray kCatalog = QByteArrayLiteral("/api/v1/office/terminology/catalog");
+    FakeOfficeServer server_;
+    std::unique_ptr<ApiClient> api_;
+    std::unique_ptr<OfficeTerminologyPage> page_;
+};
+
+TEST_F(OfficeTerminologyPageTest, OpensOnTheArabicCatalogAndPages)
+{
+    struct Case {
+        int total;
+        const char *pageText;
+        bool next;
+    };
+    for (const Case c :
+        { Case { 0, "1 / 1", false }, Case { 20, "1 / 1", false }, Case { 21, "1 / 2", true } }) {
+        server_.route("GET", kCatalog, jsonReply(entries(c.total, "Cases", 1, false)));
+        open();
+        ASSERT_TRUE(processUntil([&] { return idle(); }));
+        EXPECT_EQ(find<QLabel>("pageLabel")->text(), QString::fromLatin1(c.pageText)) << c.total;
+        EXPECT_EQ(find<QPushButton>("next")->isEnabled(), c.next) << c.total;
+        EXPECT_FALSE(find<QPushButton>("previous")->isEnabled());
+    }
+    const auto requests = seen("GET", kCatalog);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().query, QByteArrayLiteral("language=ar&q=&page=1&page_size=20"));
+
+    QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=ar&q=&page=2&page_size=20"));
+    EXPECT_EQ(find<QLabel>("pageLabel")->text(), QStringLiteral("2 / 2"));
+}
+
+TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabels)
+{
+    server_.route(
+        "GET", kCatalog, [](const FakeRequest &) { return jsonReply(entries(1, "Cases", 7, false)); });
+    server_.route("PUT", "/api/v1/office/terminology/ar/cases", jsonReply("{}"));
+    server_.route("GET", "/api/v1/office/terminology",
+        jsonReply(R"({"overrides": {"ar": {"cases": "New"}, "en": {}}})"));
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    EXPECT_EQ(find<QToolButton>("reset"), nullptr);
+
+    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("  New  "));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(
+        processUntil([&] { return server_.requestCount("/api/v1/office/terminology") == 1 && idle(); }));
+
+    const auto puts = seen("PUT", "/api/v1/office/terminology/ar/cases");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(Json::parse(puts[0].body), Json::parse(R"({"label":"New","expected_version":7})"));
+    EXPECT_EQ(Strings(QStringLiteral("ar"))(QStringLiteral("cases")), QStringLiteral("New"));
+    EXPECT_GE(seen("GET", kCatalog).size(), 2u);
+}
+
+TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
+{
+    server_.route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, false)));
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    QTest::keyClicks(field, QString(73, QLatin1Char('a')));
+    EXPECT_EQ(field->text().size(), 72);
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("    "));
+    QTest::keyClick(field, Qt::Key_Return);
+    processUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(server_.requestCount("/api/v1/office/terminology/ar/cases"), 0);
+    EXPECT_FALSE(page_->controller()->busy());
+}
+
+TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
+{
+    server_.route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, true)));
+    server_.route("PUT", "/api/v1/office/terminology/ar/cases",
+        jsonReply(R"({"error": {"code": "version_conflict"}})", 409));
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    const int loads = server_.requestCount(kCatalog);
+    server_.route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
+    page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("Mine"));
+    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kCatalog) == loads + 1 && idle(); }));
+    EXPECT_EQ(find<QLabel>("message")->text(),
+        QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
+                       "retrying."));
+    EXPECT_EQ(find<QLabel>("label")->text(), QStringLiteral("Their label"));
+}
+
+TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabels)
+{
+    server_.route("GET", kCatalog, jsonReply(entries(1, "Matters", 4, true)));
+    server_.route("POST", "/api/v1/office/terminology/en/cases/reset", jsonReply("{}"));
+    server_.route("GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {}})"));
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    page_->controller()->chooseLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=en&q=&page=1&page_size=20"));
+    QTest::mouseClick(find<QToolButton>("reset"), Qt::LeftButton);
+    ASSERT_TRUE(
+        processUntil([&] { return server_.requestCount("/api/v1/office/terminology") == 1 && idle(); }));
+    const auto posts = seen("POST", "/api/v1/office/terminology/en/cases/reset");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(Json::parse(posts[0].body), Json::parse(R"({"expected_version":4})"));
+}
+
+TEST_F(OfficeTerminologyPageTest, OnlyTheLatestSearchIsShown)
+{
+    server_.route("GET", kCatalog, [](const FakeRequest &request) {
+        if (request.query.contains("q=first")) {
+            FakeReply reply = jsonReply(entries(1, "First", 1, false));
+            reply.delayBeforeHeaders = std::chrono::milliseconds(300);
+            return reply;
+        }
+        return jsonReply(entries(1, "Second", 1, false));
+    });
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    auto *search = find<QLineEdit>("search");
+    QTest::keyClicks(search, QStringLiteral("first"));
+    QTest::keyClick(search, Qt::Key_Return);
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("second"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kCatalog) == 3 && idle(); }));
+    processUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(find<QLabel>("label")->text(), QStringLiteral("Second"));
+}
+
+TEST_F(OfficeTerminologyPageTest, ArabicPageLaysOutRightToLeft)
+{
+    server_.route("GET", kCatalog, jsonReply(entries(1, "القضايا", 1, false)));
+    open("ar");
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    EXPECT_EQ(page_->layoutDirection(), Qt::RightToLeft);
+    auto *title = find<QLabel>("title");
+    EXPECT_EQ(title->text(), QString::fromUtf8("مصطلحات المكتب"));
+    EXPECT_GT(title->mapTo(page_.get(), QPoint(title->width(), 0)).x(), page_->width() / 2);
+}
+
+} // namespace
+} // namespace rarade
