@@ -48,6 +48,6 @@ function(rarade_test target)
   target_precompile_headers(${target} PRIVATE <QtCore> <gtest/gtest.h> <nlohmann/json.hpp> <QCoro/QCoroTask>)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 30)
 endfunction()
