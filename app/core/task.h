@@ -24,7 +24,11 @@
 // - every coroutine returns Task<T>; a slot starts one only through launch();
 // - co_await only as a whole statement, as the whole initializer of a named local, or in
 //   `co_return co_await x;` (GCC 12 miscompiles it elsewhere);
-// - lambda coroutines take their state as parameters, never as captures.
+// - lambda coroutines take their state as parameters, never as captures;
+// - `co_return x;` of a non-const lvalue moves from it (QCoro's promise forwards it as an rvalue):
+//   return a copy (`co_return T(member_);`) of anything that outlives the coroutine;
+// - build option structs into a named local before the call: GCC 12 refuses a braced argument
+//   (`co_await api.get(path, {.query = q})`) inside a co_await.
 namespace rarade {
 
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
