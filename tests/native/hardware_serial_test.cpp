@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -77,6 +80,9 @@ TEST(HardwareSerial, ASlowOrFailingReadingGivesNothing)
         },
         100ms);
     EXPECT_EQ(runToEnd(slow.get()), std::nullopt);
+    // Let the late reading end before the process does, so nothing of it is left behind.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 
     HardwareSerial failing([]() -> std::optional<QByteArray> { throw std::runtime_error("no access"); });
     EXPECT_EQ(runToEnd(failing.get()), std::nullopt);
