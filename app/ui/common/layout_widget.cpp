@@ -1,0 +1,46 @@
+#include "app/ui/common/layout_widget.h"
+
+#include <QLayout>
+#include <QResizeEvent>
+
+namespace rarade {
+
+LayoutWidget::LayoutWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int LayoutWidget::heightForWidth(int width) const
+{
+    return arrange(width, false);
+}
+
+QSize LayoutWidget::sizeHint() const
+{
+    const int w = preferredWidth();
+    return { w, arrange(w, false) };
+}
+
+QSize LayoutWidget::minimumSizeHint() const
+{
+    return { 0, 0 };
+}
+
+void LayoutWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange(event->size().width(), true);
+}
+
+void LayoutWidget::relayout()
+{
+    arrange(width(), true);
+    updateGeometry();
+}
+
+} // namespace rarade
+
+#include "moc_layout_widget.cpp"

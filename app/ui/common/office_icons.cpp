@@ -1,0 +1,352 @@
+#include "app/ui/common/office_icons.h"
+
+#include "app/ui/fonts.h"
+
+#include <QAccessible>
+#include <QHash>
+#include <QPainter>
+
+#include <map>
+
+namespace rarade {
+
+namespace {
+
+struct GlyphCode {
+    const char16_t *name;
+    char32_t code;
+};
+
+const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"add_task", 0xF23A },
+    { u"assessment", 0xE85C }, { u"assignment", 0xE85D }, { u"assignment_ind", 0xE85E },
+    { u"assignment_late", 0xE85F }, { u"backup", 0xE864 }, { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B },
+    { u"business", 0xE0AF }, { u"calendar_month", 0xEBCC }, { u"calendar_today", 0xE935 },
+    { u"calendar_view_week", 0xEFE8 }, { u"call", 0xE0B0 }, { u"camera_alt", 0xE3B0 }, { u"check", 0xE5CA },
+    { u"chevron_left", 0xE5CB }, { u"chevron_right", 0xE5CC }, { u"close", 0xE5CD }, { u"cloud_off", 0xE2C1 },
+    { u"delete_outline", 0xE92E }, { u"description", 0xE873 }, { u"done_all", 0xE877 },
+    { u"download", 0xF090 }, { u"edit", 0xE3C9 }, { u"email", 0xE0BE }, { u"event", 0xE878 },
+    { u"event_available", 0xE614 }, { u"event_note", 0xE616 }, { u"folder", 0xE2C7 },
+    { u"folder_copy", 0xEBBD }, { u"folder_open", 0xE2C8 }, { u"gavel", 0xE90E }, { u"groups", 0xF233 },
+    { u"inbox", 0xE156 }, { u"info", 0xE88E }, { u"key", 0xE73C }, { u"label", 0xE892 },
+    { u"library_add", 0xE02E }, { u"library_books", 0xE02F }, { u"mail_outline", 0xE0E1 },
+    { u"manage_search", 0xF02F }, { u"menu_book", 0xEA19 }, { u"notifications", 0xE7F4 },
+    { u"notifications_active", 0xE7F7 }, { u"notifications_none", 0xE7F5 }, { u"people_outline", 0xE7FC },
+    { u"person", 0xE7FD }, { u"person_add", 0xE7FE }, { u"phone", 0xE0CD }, { u"phone_in_talk", 0xE61D },
+    { u"print", 0xE8AD }, { u"priority_high", 0xE645 }, { u"refresh", 0xE5D5 }, { u"rule_folder", 0xF1C9 },
+    { u"save", 0xE161 }, { u"schedule", 0xE8B5 }, { u"search", 0xE8B6 }, { u"security", 0xE32A },
+    { u"sell", 0xF05B }, { u"send", 0xE163 }, { u"settings", 0xE8B8 }, { u"sort", 0xE164 },
+    { u"storage", 0xE1DB }, { u"tag", 0xE9EF }, { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF },
+    { u"upload_file", 0xE9FC }, { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
+
+} // namespace
+
+char32_t iconCodepoint(const QString &name)
+{
+    static const QHash<QString, char32_t> codes = [] {
+        QHash<QString, char32_t> out;
+        for (const GlyphCode &g : glyphCodes) {
+            out.insert(QString::fromUtf16(g.name), g.code);
+        }
+        return out;
+    }();
+    return codes.value(name, 0);
+}
+
+QFont iconFont(IconStyle style, double pixelSize)
+{
+    registerApplicationFonts();
+    const IconFontFamilies &families = iconFontFamilies();
+    QFont font(style == IconStyle::outlined ? families.outlined
+            : style == IconStyle::rounded   ? families.rounded
+                                            : families.filled);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+std::vector<IconShadow> officeIconShadows()
+{
+    return { { QColor::fromRgba(0x70FFFFFF), QPointF(-0.45, -0.55), 0 },
+        { QColor::fromRgba(0x98000000), QPointF(0.8, 1.2), 1.3 } };
+}
+
+void paintGlyph(QPainter &painter, const QRectF &rect, const IconGlyph &glyph, double size,
+    const QColor &color, const std::vector<IconShadow> &shadows)
+{
+    const char32_t code = iconCodepoint(glyph.name);
+    if (code == 0) {
+        return;
+    }
+    const QString text = QString::fromUcs4(&code, 1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(iconFont(glyph.style, size));
+    for (const IconShadow &shadow : shadows) {
+        QColor c = shadow.color;
+        if (shadow.blur > 0) {
+            // A soft shade: the glyph spread a little round its offset.
+            c.setAlphaF(c.alphaF() / 3);
+            painter.setPen(c);
+            for (const QPointF d :
+                { QPointF(0, 0), QPointF(shadow.blur / 2, 0), QPointF(0, shadow.blur / 2) }) {
+                painter.drawText(rect.translated(shadow.offset + d), Qt::AlignCenter, text);
+            }
+        } else {
+            painter.setPen(c);
+            painter.drawText(rect.translated(shadow.offset), Qt::AlignCenter, text);
+        }
+    }
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+QIcon glyphIcon(const IconGlyph &glyph, double size, const QColor &color)
+{
+    const int side = int(std::ceil(size));
+    QPixmap pixmap(QSize(side, side) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintGlyph(painter, QRectF(0, 0, side, side), glyph, size, color);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+std::optional<QString> officeIconArtwork(const IconGlyph &glyph)
+{
+    using S = IconStyle;
+    static const std::map<std::pair<QString, S>, QString> table = [] {
+        std::map<std::pair<QString, S>, QString> out;
+        auto add = [&out](const char *artwork, std::initializer_list<std::pair<const char *, S>> glyphs) {
+            for (const auto &[name, style] : glyphs) {
+                out[{ QString::fromLatin1(name), style }] = QString::fromLatin1(artwork);
+            }
+        };
+        add("balance_scale", { { "balance", S::filled }, { "gavel", S::filled }, { "balance", S::rounded } });
+        add("clipboard",
+            { { "assignment_ind", S::outlined }, { "add_task", S::filled }, { "task_alt", S::outlined },
+                { "assignment", S::outlined } });
+        add("spiral_calendar",
+            { { "calendar_view_week", S::filled }, { "calendar_month", S::filled },
+                { "calendar_month", S::outlined }, { "event", S::outlined },
+                { "event_available", S::rounded }, { "calendar_today", S::outlined },
+                { "event_note", S::filled } });
+        add("books",
+            { { "library_books", S::filled }, { "library_add", S::outlined }, { "menu_book", S::rounded } });
+        add("file_folder",
+            { { "rule_folder", S::outlined }, { "download", S::outlined }, { "folder_open", S::outlined },
+                { "folder", S::outlined }, { "folder_copy", S::outlined } });
+        add("cloud", { { "upload_file", S::filled }, { "backup", S::outlined }, { "storage", S::filled } });
+        add("incoming_envelope",
+            { { "send", S::outlined }, { "mail_outline", S::rounded }, { "mail_outline", S::filled },
+                { "email", S::outlined } });
+        add("magnifying_glass_tilted_left",
+            { { "manage_search", S::filled }, { "search", S::filled }, { "search", S::rounded } });
+        add("shield", { { "security", S::filled } });
+        add("briefcase", { { "work_outline", S::filled } });
+        add("telephone_receiver", { { "call", S::filled }, { "phone_in_talk", S::outlined } });
+        add("bell",
+            { { "notifications", S::outlined }, { "notifications_none", S::outlined },
+                { "notifications_none", S::rounded }, { "notifications", S::filled } });
+        add("bar_chart", { { "bar_chart", S::rounded }, { "assessment", S::outlined } });
+        add("busts_in_silhouette",
+            { { "groups", S::outlined }, { "people_outline", S::rounded }, { "person_add", S::outlined } });
+        add("page_facing_up", { { "description", S::outlined } });
+        add("gear", { { "settings", S::outlined } });
+        add("floppy_disk", { { "save", S::outlined } });
+        add("pencil", { { "edit", S::outlined } });
+        add("wastebasket", { { "delete_outline", S::filled } });
+        add("camera", { { "camera_alt", S::outlined } });
+        add("printer", { { "print", S::outlined } });
+        add("alarm_clock", { { "schedule", S::filled } });
+        add("key", { { "key", S::outlined } });
+        return out;
+    }();
+    const auto it = table.find({ glyph.name, glyph.style });
+    if (it == table.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<QString> journeyArtwork(const QString &key)
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> out;
+        auto add = [&out](const char *artwork, std::initializer_list<const char *> keys) {
+            for (const char *k : keys) {
+                out.insert(QString::fromLatin1(k), QString::fromLatin1(artwork));
+            }
+        };
+        add("balance_scale", { "newCase", "unifiedCases", "cases", "addCase" });
+        add("busts_in_silhouette",
+            { "newClient", "addEmployee", "newUser", "clients", "addClient", "users", "hr", "owner" });
+        add("clipboard", { "newTask", "tasks", "today" });
+        add("spiral_calendar", { "weekly", "sessions", "addSession" });
+        add("cloud", { "upload", "manualBackup", "backup", "platformStorage" });
+        add("chart_increasing", { "addClaim", "finance" });
+        add("bar_chart", { "financeReport", "reports", "reportTile", "statsTile", "platformActivity" });
+        add("calendar", { "leaveRequest" });
+        add("incoming_envelope", { "send", "inbox", "connectedMail", "platformComms" });
+        add("bell", { "broadcast", "platformAds", "notifications", "platformAlerts" });
+        add("magnifying_glass_tilted_left", { "research" });
+        add("house", { "newOffice", "dashboard", "platformHome" });
+        add("memo", { "newTemplate" });
+        add("page_facing_up", { "generateDocument", "documents", "templateTile", "templates" });
+        add("shield", { "devicePolicy", "audit" });
+        add("globe_with_meridians", { "platformSources", "zezivSources", "platformWebsite" });
+        add("telephone_receiver", { "supportAdmin", "intercom" });
+        add("desktop_computer", { "platformChat", "platformServers", "devices" });
+        add("books", { "legal", "libraryTile", "platformLibrary" });
+        add("gear", { "settings" });
+        add("briefcase", { "dailyBag" });
+        add("toolbox", { "maintenance", "developer" });
+        add("card_index_dividers", { "archive" });
+        add("hammer_and_wrench", { "executionFiles" });
+        add("locked_with_key", { "authSessions" });
+        return out;
+    }();
+    const auto it = table.find(key);
+    if (it == table.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+QString artworkPath(const QString &name)
+{
+    return QStringLiteral(":/assets/office_3d/") + name + QStringLiteral(".webp");
+}
+
+QImage artworkImage(const QString &name)
+{
+    static QHash<QString, QImage> cache;
+    const auto it = cache.constFind(name);
+    if (it != cache.constEnd()) {
+        return *it;
+    }
+    QImage image(artworkPath(name));
+    cache.insert(name, image);
+    return image;
+}
+
+void paintArtwork(QPainter &painter, const QRectF &square, const QString &name, double opacity)
+{
+    const QImage image = artworkImage(name);
+    if (image.isNull()) {
+        return;
+    }
+    QSizeF fitted = QSizeF(image.size()).scaled(square.size(), Qt::KeepAspectRatio);
+    const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
+OfficeIcon::OfficeIcon(OfficeIconSpec spec, QWidget *parent)
+    : QWidget(parent)
+    , spec_(std::move(spec))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (!spec_.semanticsLabel.isEmpty()) {
+        setAccessibleName(spec_.semanticsLabel);
+    }
+}
+
+void OfficeIcon::setColor(const QColor &color)
+{
+    spec_.color = color;
+    update();
+}
+
+std::optional<QString> OfficeIcon::resolvedArtwork() const
+{
+    return spec_.artwork ? spec_.artwork : officeIconArtwork(spec_.glyph);
+}
+
+double OfficeIcon::drawnSize() const
+{
+    return spec_.size.value_or(Theme::of(this).icons.size.value_or(24));
+}
+
+double OfficeIcon::drawnOpacity() const
+{
+    return resolvedArtwork() ? Theme::of(this).icons.opacity.value_or(1) : 1;
+}
+
+QSize OfficeIcon::sizeHint() const
+{
+    const int s = int(std::lround(drawnSize()));
+    return { s, s };
+}
+
+void OfficeIcon::paint(QPainter &painter, const QRectF &rect, const OfficeIconSpec &spec, const Theme &theme)
+{
+    const double size = spec.size.value_or(theme.icons.size.value_or(24));
+    const QRectF square(rect.center() - QPointF(size / 2, size / 2), QSizeF(size, size));
+    const std::optional<QString> artwork = spec.artwork ? spec.artwork : officeIconArtwork(spec.glyph);
+    if (!artwork) {
+        paintGlyph(painter, square, spec.glyph, size,
+            spec.color.isValid() ? spec.color : theme.scheme.onSurface,
+            spec.shadows.value_or(officeIconShadows()));
+        return;
+    }
+    // The artwork keeps its own colours: the icon's colour and shadows do not apply.
+    paintArtwork(painter, square, *artwork, theme.icons.opacity.value_or(1));
+}
+
+void OfficeIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, rect(), spec_, Theme::of(this));
+}
+
+JourneyIcon::JourneyIcon(const QString &journey, IconGlyph icon, QColor color, double size, QWidget *parent)
+    : OfficeIcon(specFor(journey, std::move(icon), color, size), parent)
+{
+}
+
+OfficeIconSpec JourneyIcon::specFor(const QString &journey, IconGlyph icon, QColor color, double size)
+{
+    return { .glyph = std::move(icon),
+        .size = size,
+        .color = color,
+        .shadows = officeIconShadows(),
+        .artwork = journeyArtwork(journey) };
+}
+
+GlyphIcon::GlyphIcon(IconGlyph glyph, double size, QColor color, QWidget *parent)
+    : QWidget(parent)
+    , glyph_(std::move(glyph))
+    , size_(size)
+    , color_(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GlyphIcon::setColor(const QColor &color)
+{
+    color_ = color;
+    update();
+}
+
+QSize GlyphIcon::sizeHint() const
+{
+    const int s = int(std::ceil(size_));
+    return { s, s };
+}
+
+void GlyphIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintGlyph(painter, rect(), glyph_, size_, color_);
+}
+
+} // namespace rarade
+
+#include "moc_office_icons.cpp"

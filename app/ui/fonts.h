@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Registers the bundled fonts with the application from the resources (":/assets/fonts/"), once.
+// Cairo 600-900, Noto Sans Arabic, DejaVu Sans and the three Material Icons families.
+namespace rarade {
+
+struct IconFontFamilies {
+    QString filled, outlined, rounded;
+};
+
+// Returns false when a font could not be read or registered.
+bool registerApplicationFonts();
+// The family names the icon fonts registered under (empty before registration).
+const IconFontFamilies &iconFontFamilies();
+
+} // namespace rarade

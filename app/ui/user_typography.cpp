@@ -1,0 +1,338 @@
+#include "app/ui/user_typography.h"
+
+#include "app/core/json.h"
+#include "app/net/token_vault.h"
+#include "app/ui/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+
+namespace {
+
+const QString defaultFont = QStringLiteral("NotoSansArabic");
+const char scopeProperty[] = "raradeTypography";
+
+bool allowed(const QString &font)
+{
+    return UserTypography::allowedFonts().contains(font);
+}
+
+} // namespace
+
+const QStringList &UserTypography::allowedFonts()
+{
+    static const QStringList fonts { QStringLiteral("NotoSansArabic"), QStringLiteral("Arial"),
+        QStringLiteral("Tahoma"), QStringLiteral("Segoe UI"), QStringLiteral("Times New Roman"),
+        QStringLiteral("Calibri"), QStringLiteral("Georgia") };
+    return fonts;
+}
+
+UserTypography::UserTypography(TokenVault &vault, QObject *parent)
+    : QObject(parent)
+    , vault_(vault)
+    , headingFont_(defaultFont)
+    , bodyFont_(defaultFont)
+{
+}
+
+void UserTypography::resetToDefaults()
+{
+    headingFont_ = bodyFont_ = defaultFont;
+    headingBold_ = true;
+    bodyBold_ = false;
+    custom_ = false;
+}
+
+Task<> UserTypography::bind(std::optional<QString> accountKey)
+{
+    if (accountKey == accountKey_) {
+        co_return;
+    }
+    accountKey_ = accountKey;
+    resetToDefaults();
+    emit changed();
+    if (!accountKey) {
+        co_return;
+    }
+    const QString key = *accountKey;
+    QPointer<UserTypography> self(this);
+    std::optional<QString> stored;
+    try {
+        auto value = co_await vault_.read(vaultKey(key));
+        stored = std::move(value);
+    } catch (const std::exception &) {
+        // A vault that cannot be read leaves the defaults in force; nothing is reported.
+        co_return;
+    }
+    if (!self || accountKey_ != key || !stored) {
+        co_return;
+    }
+    try {
+        const auto record = nlohmann::ordered_json::parse(stored->toStdString());
+        if (!record.is_object()) {
+            co_return;
+        }
+        const auto heading = record.find("heading");
+        const auto body = record.find("body");
+        if (heading == record.end() || body == record.end() || !heading->is_string() || !body->is_string()) {
+            co_return;
+        }
+        const QString headingFont = QString::fromStdString(heading->get<std::string>());
+        const QString bodyFont = QString::fromStdString(body->get<std::string>());
+        if (!allowed(headingFont) || !allowed(bodyFont)) {
+            co_return;
+        }
+        auto isTrue = [&record](const char *name) {
+            const auto it = record.find(name);
+            return it != record.end() && it->is_boolean() && it->get<bool>();
+        };
+        headingFont_ = headingFont;
+        bodyFont_ = bodyFont;
+        headingBold_ = isTrue("headingBold");
+        bodyBold_ = isTrue("bodyBold");
+        custom_ = true;
+    } catch (const nlohmann::json::exception &) {
+        co_return;
+    }
+    emit changed();
+}
+
+Task<> UserTypography::save(QString headingFont, QString bodyFont, bool headingBold, bool bodyBold)
+{
+    if (!accountKey_ || !allowed(headingFont) || !allowed(bodyFont)) {
+        co_return;
+    }
+    const QString key = *accountKey_;
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["heading"] = headingFont.toStdString();
+    record["body"] = bodyFont.toStdString();
+    record["headingBold"] = headingBold;
+    record["bodyBold"] = bodyBold;
+    QPointer<UserTypography> self(this);
+    co_await vault_.write(vaultKey(key), QString::fromStdString(record.dump()));
+    if (!self || accountKey_ != key) {
+        co_return;
+    }
+    headingFont_ = headingFont;
+    bodyFont_ = bodyFont;
+    headingBold_ = headingBold;
+    bodyBold_ = bodyBold;
+    custom_ = true;
+    emit changed();
+}
+
+TextTheme UserTypography::theme(const TextTheme &base) const
+{
+    if (!custom_) {
+        return base;
+    }
+    TextTheme out = base;
+    for (int i = 0; i < textRoleCount; ++i) {
+        const bool heading = isHeadingRole(static_cast<TextRole>(i));
+        TextStyle &style = out.styles[i];
+        style.family = heading ? headingFont_ : bodyFont_;
+        style.fallback = QStringList { defaultFont };
+        style.weight = (heading ? headingBold_ : bodyBold_) ? 700 : 400;
+    }
+    return out;
+}
+
+void UserTypography::dispose()
+{
+    accountKey_.reset();
+    disconnect(this, &UserTypography::changed, nullptr, nullptr);
+}
+
+void TypographyScope::set(QWidget *root, UserTypography *typography)
+{
+    root->setProperty(scopeProperty, QVariant::fromValue(static_cast<QObject *>(typography)));
+}
+
+UserTypography *TypographyScope::of(const QWidget *place)
+{
+    for (const QWidget *w = place; w; w = w->parentWidget()) {
+        const QVariant value = w->property(scopeProperty);
+        if (value.isValid()) {
+            return qobject_cast<UserTypography *>(value.value<QObject *>());
+        }
+    }
+    return nullptr;
+}
+
+TypographySettingsController::TypographySettingsController(
+    UserTypography &typography, bool arabic, QObject *parent)
+    : QObject(parent)
+    , headingFont(typography.headingFont())
+    , bodyFont(typography.bodyFont())
+    , headingBold(typography.headingBold())
+    , bodyBold(typography.bodyBold())
+    , typography_(typography)
+    , arabic_(arabic)
+{
+}
+
+void TypographySettingsController::defaults()
+{
+    headingFont = bodyFont = defaultFont;
+    headingBold = true;
+    bodyBold = false;
+    emit stateChanged();
+}
+
+void TypographySettingsController::save()
+{
+    saving_ = true;
+    message_.clear();
+    emit stateChanged();
+    auto run = [](TypographySettingsController *self, QPointer<TypographySettingsController> guard,
+                   UserTypography *typography, QString h, QString b, bool hb, bool bb) -> Task<> {
+        co_await typography->save(h, b, hb, bb);
+        if (guard) {
+            self->saving_ = false;
+            emit self->saved();
+        }
+    };
+    launch(this, run(this, QPointer(this), &typography_, headingFont, bodyFont, headingBold, bodyBold),
+        [this](const std::exception &) {
+            saving_ = false;
+            message_ = arabic_ ? QStringLiteral("تعذر حفظ التفضيلات")
+                               : QStringLiteral("Could not save preferences");
+            emit stateChanged();
+        });
+}
+
+Task<> showTypographySettings(QWidget *place, bool arabic)
+{
+    UserTypography *typography = TypographyScope::of(place);
+    if (!typography) {
+        co_return;
+    }
+    auto t = [arabic](const char *ar, const char *en) {
+        return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+    };
+    auto *dialog = new QDialog(place);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setWindowTitle(t("خطوط حسابي", "My account fonts"));
+    auto *controller = new TypographySettingsController(*typography, arabic, dialog);
+    const Theme theme = Theme::of(place);
+
+    auto *outer = new QVBoxLayout(dialog);
+    auto *title = new QLabel(dialog->windowTitle(), dialog);
+    title->setFont(theme.font(TextRole::headlineSmall));
+    outer->addWidget(title);
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    content->setFixedWidth(460);
+    auto *column = new QVBoxLayout(content);
+    auto fontBox = [&](const QString &label, const char *key) {
+        column->addWidget(new QLabel(label, content));
+        auto *box = new QComboBox(content);
+        box->setObjectName(QString::fromLatin1(key));
+        for (const QString &font : UserTypography::allowedFonts()) {
+            box->addItem(font);
+            QFont itemFont = theme.font(TextStyle { .family = font });
+            box->setItemData(box->count() - 1, itemFont, Qt::FontRole);
+        }
+        column->addWidget(box);
+        auto *bold = new QCheckBox(t("عريض Bold", "Bold"), content);
+        column->addWidget(bold);
+        return std::pair { box, bold };
+    };
+    auto [headingBox, headingBold] = fontBox(t("خط العناوين الرئيسية", "Heading font"), "heading-font");
+    auto [bodyBox, bodyBold] = fontBox(t("خط النصوص الفرعية", "Body font"), "body-font");
+    auto *line = new QFrame(content);
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
+    auto *headingPreview = new QLabel(t("معاينة العنوان الرئيسي", "Heading preview"), content);
+    auto *bodyPreview = new QLabel(
+        t("معاينة النص الفرعي ومعلومات القضية", "Body text and case information preview"), content);
+    column->addWidget(headingPreview);
+    column->addWidget(bodyPreview);
+    column->addSpacing(12);
+    auto *note = new QLabel(t("تفضيلات خاصة بحسابك على هذا الجهاز. الخط غير المثبت يستخدم خطًا بديلًا.",
+                                "Saved for your account on this device. Unavailable fonts use a fallback."),
+        content);
+    note->setWordWrap(true);
+    note->setFont(theme.font(TextStyle { .size = 12 }));
+    column->addWidget(note);
+    auto *message = new QLabel(content);
+    QPalette red = message->palette();
+    red.setColor(QPalette::WindowText, theme.scheme.error);
+    message->setPalette(red);
+    column->addWidget(message);
+    column->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto *buttons = new QDialogButtonBox(dialog);
+    auto *defaultsButton = buttons->addButton(t("الافتراضي", "Defaults"), QDialogButtonBox::ResetRole);
+    auto *cancelButton = buttons->addButton(t("إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+    auto *saveButton = buttons->addButton(t("حفظ", "Save"), QDialogButtonBox::AcceptRole);
+    setButtonVariant(defaultsButton, "text");
+    setButtonVariant(cancelButton, "text");
+    setButtonVariant(saveButton, "filled");
+    outer->addWidget(buttons);
+
+    auto refresh = [=] {
+        headingBox->setCurrentText(controller->headingFont);
+        bodyBox->setCurrentText(controller->bodyFont);
+        headingBold->setChecked(controller->headingBold);
+        bodyBold->setChecked(controller->bodyBold);
+        headingPreview->setFont(theme.font(TextStyle { .family = controller->headingFont,
+            .fallback = { QStringLiteral("NotoSansArabic") },
+            .size = 22,
+            .weight = controller->headingBold ? 700 : 400 }));
+        bodyPreview->setFont(theme.font(TextStyle { .family = controller->bodyFont,
+            .fallback = { QStringLiteral("NotoSansArabic") },
+            .weight = controller->bodyBold ? 700 : 400 }));
+        message->setText(controller->message());
+        message->setVisible(!controller->message().isEmpty());
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 headingBox, bodyBox, headingBold, bodyBold, defaultsButton, cancelButton, saveButton }) {
+            w->setEnabled(!controller->saving());
+        }
+    };
+    refresh();
+    QObject::connect(controller, &TypographySettingsController::stateChanged, dialog, refresh);
+    QObject::connect(controller, &TypographySettingsController::saved, dialog, &QDialog::accept);
+    QObject::connect(headingBox, &QComboBox::currentTextChanged, controller, [=](const QString &v) {
+        controller->headingFont = v;
+        refresh();
+    });
+    QObject::connect(bodyBox, &QComboBox::currentTextChanged, controller, [=](const QString &v) {
+        controller->bodyFont = v;
+        refresh();
+    });
+    QObject::connect(headingBold, &QCheckBox::toggled, controller, [=](bool on) {
+        controller->headingBold = on;
+        refresh();
+    });
+    QObject::connect(bodyBold, &QCheckBox::toggled, controller, [=](bool on) {
+        controller->bodyBold = on;
+        refresh();
+    });
+    QObject::connect(
+        defaultsButton, &QPushButton::clicked, controller, &TypographySettingsController::defaults);
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(saveButton, &QPushButton::clicked, controller, &TypographySettingsController::save);
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    (void)result;
+}
+
+} // namespace rarade
+
+#include "moc_user_typography.cpp"
