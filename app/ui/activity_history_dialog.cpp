@@ -1,0 +1,201 @@
+#include "app/ui/activity_history_dialog.h"
+
+#include "app/ui/ui_style.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+constexpr QSize kContentSize(600, 360);
+constexpr int kIconSize = 28;
+
+// A page of the content area that centres one widget.
+QWidget *centred(QWidget *child, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch();
+    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
+}
+
+} // namespace
+
+ActivityHistoryDialog::ActivityHistoryDialog(
+    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent)
+    : QDialog(parent)
+    , strings_(std::move(strings))
+    , controller_(new ActivityHistoryController(api, strings_, std::move(panel), std::move(can), this))
+{
+    setObjectName(QStringLiteral("activityHistory"));
+    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(pick("سجل الإجراءات", "Activity history"));
+    auto *layout = new QVBoxLayout(this);
+
+    content_ = new QStackedWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setFixedSize(kContentSize);
+    layout->addWidget(content_);
+
+    auto *spinner = new QProgressBar;
+    spinner->setObjectName(QStringLiteral("spinner"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(160);
+    spinnerPage_ = centred(spinner, content_);
+    content_->addWidget(spinnerPage_);
+
+    message_ = new QLabel;
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setMaximumWidth(kContentSize.width() - 40);
+    content_->addWidget(centred(message_, content_));
+
+    listPage_ = new QWidget(content_);
+    auto *listLayout = new QVBoxLayout(listPage_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(listPage_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget(scroll);
+    rows_ = new QVBoxLayout(list);
+    rows_->addStretch();
+    scroll->setWidget(list);
+    listLayout->addWidget(scroll, 1);
+
+    auto *pager = new QHBoxLayout;
+    previous_ = new QPushButton(pick("السابق", "Previous"), listPage_);
+    previous_->setObjectName(QStringLiteral("previous"));
+    pageLabel_ = new QLabel(listPage_);
+    pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+    next_ = new QPushButton(pick("التالي", "Next"), listPage_);
+    next_->setObjectName(QStringLiteral("next"));
+    pager->addStretch();
+    pager->addWidget(previous_);
+    pager->addWidget(pageLabel_);
+    pager->addWidget(next_);
+    pager->addStretch();
+    listLayout->addLayout(pager);
+    content_->addWidget(listPage_);
+    connect(previous_, &QPushButton::clicked, controller_, &ActivityHistoryController::previousPage);
+    connect(next_, &QPushButton::clicked, controller_, &ActivityHistoryController::nextPage);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *close
+        = buttons->addButton(strings_.call(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    connect(controller_, &ActivityHistoryController::changed, this, &ActivityHistoryDialog::rebuild);
+    rebuild();
+}
+
+void ActivityHistoryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!opened_) {
+        opened_ = true;
+        controller_->open();
+    }
+}
+
+QString ActivityHistoryDialog::pick(const char *arabic, const char *english) const
+{
+    return QString::fromUtf8(strings_.isArabic() ? arabic : english);
+}
+
+void ActivityHistoryDialog::rebuild()
+{
+    while (rows_->count() > 1) {
+        // The pager button that started this rebuild may be among the senders: delete later.
+        QLayoutItem *item = rows_->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    switch (controller_->state()) {
+    case ActivityHistoryController::State::Idle:
+    case ActivityHistoryController::State::Loading:
+        content_->setCurrentWidget(spinnerPage_);
+        return;
+    case ActivityHistoryController::State::Failed:
+        message_->setText(controller_->message());
+        content_->setCurrentWidget(message_->parentWidget());
+        return;
+    case ActivityHistoryController::State::Loaded:
+        break;
+    }
+    if (controller_->rows().empty()) {
+        message_->setText(pick("لا توجد إجراءات مسجّلة لهذه اللوحة.", "No recorded activity for this panel."));
+        content_->setCurrentWidget(message_->parentWidget());
+        return;
+    }
+
+    const QIcon icon = QIcon::fromTheme(
+        QStringLiteral("document-open-recent"), style()->standardIcon(QStyle::SP_BrowserReload));
+    for (const ActivityRow &entry : controller_->rows()) {
+        auto *card = new QFrame;
+        card->setObjectName(QStringLiteral("card"));
+        card->setStyleSheet(ui::cardStyle());
+        auto *row = new QHBoxLayout(card);
+        auto *iconLabel = new QLabel(card);
+        iconLabel->setPixmap(icon.pixmap(kIconSize, kIconSize));
+        row->addWidget(iconLabel, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        auto *title = new QLabel(entry.title, card);
+        title->setObjectName(QStringLiteral("title"));
+        title->setTextFormat(Qt::PlainText);
+        QFont titleFont = title->font();
+        titleFont.setBold(true);
+        title->setFont(titleFont);
+        auto *subtitle = new QLabel(entry.action + QLatin1Char('\n') + entry.time, card);
+        subtitle->setObjectName(QStringLiteral("subtitle"));
+        subtitle->setTextFormat(Qt::PlainText);
+        subtitle->setStyleSheet(ui::subtitleStyle());
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+        rows_->insertWidget(rows_->count() - 1, card);
+    }
+    pageLabel_->setText(QString::number(controller_->page()));
+    previous_->setEnabled(controller_->canGoBack());
+    next_->setEnabled(controller_->canGoForward());
+    content_->setCurrentWidget(listPage_);
+}
+
+Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel)
+{
+    if (!can || !can(ActivityHistoryController::kPermission)) {
+        co_return;
+    }
+    auto *dialog
+        = new ActivityHistoryDialog(api, std::move(strings), std::move(panel), std::move(can), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await awaitDialog(dialog);
+}
+
+} // namespace rarade
+
+#include "moc_activity_history_dialog.cpp"

@@ -1,0 +1,440 @@
+#include "app/net/api_client.h"
+#include "app/net/token_vault.h"
+#include "app/ui/activity_history_controller.h"
+#include "app/ui/activity_history_dialog.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/run_to_end.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <ctime>
+
+namespace rarade {
+namespace {
+
+using test::FakeOfficeServer;
+using test::FakeReply;
+using test::FakeRequest;
+using test::processUntil;
+
+const QByteArray kAudit = QByteArrayLiteral("/api/v1/audit");
+
+FakeReply jsonReply(QByteArray body, int status = 200)
+{
+    return FakeReply { .status = status,
+        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
+        .body = std::move(body) };
+}
+
+QByteArray auditPage(const char *panel, qint64 total, Json items)
+{
+    Json answer = Json::object();
+    answer["panel"] = panel;
+    answer["total"] = total;
+    answer["items"] = std::move(items);
+    return QByteArray::fromStdString(answer.dump());
+}
+
+Json loginItems(int count)
+{
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json item = Json::object();
+        item["actor_name"] = "Salma " + std::to_string(i + 1);
+        item["actor_id"] = i + 1;
+        item["action"] = "auth.login";
+        item["created_at"] = "2024-03-10T08:30:00Z";
+        items.push_back(item);
+    }
+    return items;
+}
+
+QString utf8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList texts(const std::vector<const char *> &list)
+{
+    QStringList out;
+    for (const char *text : list) {
+        out.push_back(utf8(text));
+    }
+    return out;
+}
+
+// Sets the machine's time zone for the life of the object.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char *zone)
+        : had_(qEnvironmentVariableIsSet("TZ"))
+        , old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (had_) {
+            qputenv("TZ", old_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+class ActivityHistoryDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
+            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
+            { QStringLiteral("tenant"), QStringLiteral("12345") },
+            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
+            { QStringLiteral("installation_secret"),
+                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
+            { QStringLiteral("token"), QStringLiteral("tok-1") },
+        });
+        api_ = std::make_unique<ApiClient>(vault);
+        test::runToEnd(api_->initialize());
+    }
+    void TearDown() override
+    {
+        dialog_.reset();
+        server_.releaseAll();
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+
+    PermissionCheck granting()
+    {
+        return [this](const QString &permission) {
+            asked_.push_back(permission);
+            return permission == QStringLiteral("audit.read");
+        };
+    }
+    ActivityHistoryDialog &open(const char *language = "en", PermissionCheck can = {})
+    {
+        dialog_ = std::make_unique<ActivityHistoryDialog>(*api_, Strings(QString::fromLatin1(language)),
+            QStringLiteral("cases"), can ? std::move(can) : granting());
+        dialog_->show();
+        return *dialog_;
+    }
+    bool loaded() const
+    {
+        const auto state = dialog_->controller()->state();
+        return state == ActivityHistoryController::State::Loaded
+            || state == ActivityHistoryController::State::Failed;
+    }
+    std::vector<QByteArray> auditQueries() const
+    {
+        std::vector<QByteArray> out;
+        for (const auto &request : server_.requests()) {
+            if (request.method == "GET" && request.path == kAudit) {
+                out.push_back(request.query);
+            }
+        }
+        return out;
+    }
+    template<class W> W *find(const char *name) const
+    {
+        return dialog_->findChild<W *>(QString::fromLatin1(name));
+    }
+    QStringList shown(const char *name) const
+    {
+        QStringList out;
+        for (QLabel *label : dialog_->findChildren<QLabel *>(QString::fromLatin1(name))) {
+            if (label->isVisibleTo(dialog_.get())) {
+                out.push_back(label->text());
+            }
+        }
+        return out;
+    }
+    bool listShown() const { return find<QPushButton>("next")->isVisibleTo(dialog_.get()); }
+
+    FakeOfficeServer server_;
+    std::unique_ptr<ApiClient> api_;
+    std::unique_ptr<ActivityHistoryDialog> dialog_;
+    QStringList asked_;
+};
+
+TEST_F(ActivityHistoryDialogTest, WithoutAuditReadNothingIsShownOrRequested)
+{
+    server_.route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
+    struct Case {
+        const char *name;
+        PermissionCheck can;
+    };
+    const std::vector<Case> cases {
+        { "no permission test", PermissionCheck() },
+        { "nothing granted", [](const QString &) { return false; } },
+        { "another audit permission", [](const QString &p) { return p == QStringLiteral("audit.write"); } },
+    };
+    for (const Case &c : cases) {
+        const int before = int(QApplication::topLevelWidgets().size());
+        test::runToEnd(
+            showPanelAudit(nullptr, *api_, c.can, Strings(QStringLiteral("en")), QStringLiteral("cases")),
+            std::chrono::milliseconds(500));
+        EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before) << c.name;
+
+        // Built directly, the dialog still asks for the permission before it requests anything.
+        ActivityHistoryDialog dialog(*api_, Strings(QStringLiteral("en")), QStringLiteral("cases"), c.can);
+        dialog.show();
+        processUntil([] { return false; }, std::chrono::milliseconds(150));
+        EXPECT_EQ(dialog.controller()->state(), ActivityHistoryController::State::Idle) << c.name;
+    }
+    EXPECT_EQ(server_.requestCount(), 0);
+}
+
+TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItCloses)
+{
+    server_.route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
+    QPointer<ActivityHistoryDialog> seen;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<ActivityHistoryDialog *>(widget); dialog && dialog->isVisible()) {
+                seen = dialog;
+            }
+        }
+        if (seen) {
+            processUntil(
+                [&] { return seen->controller()->state() == ActivityHistoryController::State::Loaded; });
+            QTest::mouseClick(seen->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
+        }
+    });
+    test::runToEnd(
+        showPanelAudit(nullptr, *api_, granting(), Strings(QStringLiteral("en")), QStringLiteral("cases")),
+        std::chrono::seconds(10));
+    processUntil([&] { return seen.isNull(); }, std::chrono::seconds(2));
+    EXPECT_TRUE(seen.isNull()) << "the closed dialog is deleted";
+    ASSERT_FALSE(asked_.isEmpty());
+    EXPECT_EQ(asked_.count(QStringLiteral("audit.read")), asked_.size());
+    EXPECT_EQ(auditQueries(), std::vector<QByteArray> { "panel=cases&page=1&page_size=15" });
+}
+
+TEST_F(ActivityHistoryDialogTest, PagesFifteenAtATime)
+{
+    struct Case {
+        qint64 total;
+        bool next;
+    };
+    for (const Case c : { Case { 15, false }, Case { 16, true } }) {
+        server_.route("GET", kAudit, [total = c.total](const FakeRequest &request) {
+            const bool second = request.query.contains("page=2&");
+            return jsonReply(auditPage("cases", total, loginItems(second ? 1 : 15)));
+        });
+        open();
+        ASSERT_TRUE(processUntil([&] { return loaded(); }));
+        EXPECT_EQ(shown("title").size(), 15) << c.total;
+        EXPECT_EQ(find<QLabel>("pageLabel")->text(), QStringLiteral("1")) << c.total;
+        EXPECT_FALSE(find<QPushButton>("previous")->isEnabled()) << c.total;
+        EXPECT_EQ(find<QPushButton>("next")->isEnabled(), c.next) << c.total;
+    }
+    EXPECT_EQ(auditQueries().front(), QByteArrayLiteral("panel=cases&page=1&page_size=15"));
+
+    QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    EXPECT_EQ(auditQueries().back(), QByteArrayLiteral("panel=cases&page=2&page_size=15"));
+    EXPECT_EQ(shown("title"), QStringList { QStringLiteral("Salma 1") });
+    EXPECT_EQ(find<QLabel>("pageLabel")->text(), QStringLiteral("2"));
+    EXPECT_TRUE(find<QPushButton>("previous")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("next")->isEnabled());
+
+    QTest::mouseClick(find<QPushButton>("previous"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    EXPECT_EQ(auditQueries().back(), QByteArrayLiteral("panel=cases&page=1&page_size=15"));
+    EXPECT_EQ(shown("title").size(), 15);
+}
+
+TEST_F(ActivityHistoryDialogTest, SpinnerReplacesTheListWhileAPageLoads)
+{
+    FakeReply held = jsonReply(auditPage("cases", 16, loginItems(15)));
+    held.holdUntilReleased = true;
+    server_.route("GET", kAudit, held);
+    open();
+    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 1; }));
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_FALSE(listShown());
+    server_.release(kAudit);
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    EXPECT_FALSE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_TRUE(listShown());
+
+    QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 2; }));
+    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_FALSE(listShown());
+
+    // Closing while the page is on its way: the late answer reaches nothing.
+    dialog_.reset();
+    server_.releaseAll();
+    processUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
+{
+    const QString general = QStringLiteral("The request could not be completed.");
+    const QString invalid
+        = QStringLiteral("The office server returned an invalid response. Refresh or contact support.");
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        QString text;
+    };
+    const std::vector<Case> cases {
+        { "another panel", jsonReply(auditPage("clients", 1, loginItems(1))), general },
+        { "no panel", jsonReply(R"({"total": 1, "items": [{"action": "auth.login"}]})"), general },
+        { "not an object", jsonReply(R"([{"panel": "cases"}])"), general },
+        { "server failure", jsonReply(R"({"error": {"code": "boom"}})", 500), general },
+        { "forbidden", jsonReply(R"({"error": {"code": "forbidden"}})", 403),
+            QStringLiteral("You do not have permission for this action.") },
+        { "items not a list", jsonReply(R"({"panel": "cases", "total": 1, "items": {"a": 1}})"), invalid },
+        { "total not a number", jsonReply(R"({"panel": "cases", "total": "16", "items": []})"), invalid },
+    };
+    for (const Case &c : cases) {
+        server_.route("GET", kAudit, c.reply);
+        open();
+        ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.name;
+        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.name;
+        EXPECT_FALSE(listShown()) << c.name;
+        EXPECT_TRUE(shown("title").isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
+{
+    struct Case {
+        const char *language;
+        QByteArray body;
+        QString text;
+    };
+    const std::vector<Case> cases {
+        { "en", R"({"panel": "cases", "total": 0, "items": []})",
+            QStringLiteral("No recorded activity for this panel.") },
+        { "en", R"({"panel": "cases"})", QStringLiteral("No recorded activity for this panel.") },
+        { "ar", R"({"panel": "cases", "items": [3, "x", null]})",
+            utf8("لا توجد إجراءات مسجّلة لهذه اللوحة.") },
+    };
+    for (const Case &c : cases) {
+        server_.route("GET", kAudit, jsonReply(c.body));
+        open(c.language);
+        ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.body.constData();
+        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.body.constData();
+        EXPECT_FALSE(listShown()) << c.body.constData();
+    }
+}
+
+TEST_F(ActivityHistoryDialogTest, RowsNameTheActorAndTheAction)
+{
+    const QByteArray body = R"({"panel": "cases", "total": 6, "items": [
+        {"actor_name": "Salma", "actor_id": 4, "action": "auth.login"},
+        {"action": "device.revoked"},
+        {"actor_id": 9, "action": "case.updated"},
+        "not a record",
+        {"actor_name": null, "actor_id": null},
+        {"actor_name": "", "actor_id": "u-2", "action": 7}
+    ]})";
+    server_.route("GET", kAudit, jsonReply(body));
+    struct Case {
+        const char *language;
+        std::vector<const char *> titles;
+        std::vector<const char *> actions;
+    };
+    const std::vector<Case> cases {
+        { "en", { "Salma", "System", "Name unavailable", "System", "Name unavailable" },
+            { "auth.login", "device.revoked", "case.updated", "—", "—" } },
+        { "ar", { "Salma", "النظام", "الاسم غير متاح", "النظام", "الاسم غير متاح" },
+            { "تسجيل الدخول", "إلغاء اعتماد جهاز", "case.updated", "—", "—" } },
+    };
+    for (const Case &c : cases) {
+        open(c.language);
+        ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.language;
+        EXPECT_EQ(shown("title"), texts(c.titles)) << c.language;
+        QStringList actions;
+        for (const QString &subtitle : shown("subtitle")) {
+            actions.push_back(subtitle.section(QLatin1Char('\n'), 0, 0));
+            EXPECT_EQ(subtitle.section(QLatin1Char('\n'), 1), QStringLiteral("—")) << c.language;
+        }
+        EXPECT_EQ(actions, texts(c.actions)) << c.language;
+    }
+}
+
+TEST_F(ActivityHistoryDialogTest, TimesAreShownInTheComputersLocalTime)
+{
+    ZoneScope zone("Asia/Muscat");
+    struct Case {
+        const char *language;
+        const char *value;
+        std::vector<const char *> parts; // each must appear in the text
+    };
+    const std::vector<Case> cases {
+        { "en", "2024-03-10T08:30:00Z", { "Sun, Mar 10", " · ", "12:30" } },
+        { "en", "2024-03-10T08:30:00.250Z", { "12:30" } },
+        { "en", "2024-03-10T21:30:00-07:00", { "Mon, Mar 11", "8:30" } },
+        { "ar", "2024-03-10T08:30:00Z", { "الأحد", "10 مارس", " · ", "12:30" } },
+        { "en", "garbage", { "—" } },
+        { "ar", "", { "—" } },
+    };
+    for (const Case &c : cases) {
+        const QString text
+            = activity::timeText(Strings(QString::fromLatin1(c.language)), QString::fromUtf8(c.value));
+        for (const QString &part : texts(c.parts)) {
+            EXPECT_TRUE(text.contains(part))
+                << c.value << " " << text.toStdString() << " lacks " << part.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("2024"))) << text.toStdString();
+        for (const QChar ch : text) {
+            EXPECT_FALSE(ch.unicode() >= 0x0660 && ch.unicode() <= 0x0669)
+                << "Western digits: " << text.toStdString();
+        }
+    }
+
+    server_.route("GET", kAudit,
+        jsonReply(
+            R"({"panel": "cases", "total": 1, "items": [{"action": "auth.login", "created_at": "2024-03-10T08:30:00Z"}]})"));
+    open("ar");
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    const QStringList subtitles = shown("subtitle");
+    ASSERT_EQ(subtitles.size(), 1);
+    EXPECT_TRUE(subtitles[0].startsWith(utf8("تسجيل الدخول\n"))) << subtitles[0].toStdString();
+    EXPECT_TRUE(subtitles[0].contains(QStringLiteral("12:30"))) << subtitles[0].toStdString();
+}
+
+TEST_F(ActivityHistoryDialogTest, ArabicDialogLaysOutRightToLeft)
+{
+    server_.route("GET", kAudit, jsonReply(auditPage("cases", 16, loginItems(15))));
+    open("ar");
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    EXPECT_EQ(dialog_->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(dialog_->windowTitle(), utf8("سجل الإجراءات"));
+    EXPECT_EQ(find<QPushButton>("close")->text(), utf8("إغلاق"));
+    EXPECT_EQ(find<QPushButton>("previous")->text(), utf8("السابق"));
+    EXPECT_EQ(find<QPushButton>("next")->text(), utf8("التالي"));
+    EXPECT_EQ(find<QStackedWidget>("content")->size(), QSize(600, 360));
+    auto *title = find<QLabel>("title");
+    QWidget *card = title->parentWidget();
+    EXPECT_GT(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width() / 2);
+    // The first button of the pager sits on the right: previous, since reading starts there.
+    EXPECT_GT(find<QPushButton>("previous")->x(), find<QPushButton>("next")->x());
+
+    QTest::mouseClick(find<QPushButton>("close"), Qt::LeftButton);
+    EXPECT_FALSE(dialog_->isVisible());
+}
+
+} // namespace
+} // namespace rarade
