@@ -1,4 +1,177 @@
-int main()
+// The kit's gallery: every piece in both languages and both palettes, side by side. With
+// --screenshot <file> it renders the window to a PNG and quits; --arabic/--english and
+// --olive/--red pick one language and palette instead of all four.
+#include "app/ui/common/common_pieces.h"
+#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/result_lists.h"
+#include "app/ui/fonts.h"
+#include "app/ui/theme.h"
+#include "app/ui/theme_arabic_dates.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace rarade;
+
+namespace {
+
+QWidget *column(bool arabic, bool olive)
 {
-    return 0;
+    auto *page = new QWidget;
+    const Theme theme = officeReadableText(withOfficeDepth(Theme::plain(DesktopPalette { .olive = olive })));
+    Theme::set(page, theme);
+    page->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, theme.canvas);
+    p.setColor(QPalette::WindowText, theme.scheme.onSurface);
+    page->setPalette(p);
+    const Strings strings(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    auto t = [arabic](const char *ar, const char *en) { return QString::fromUtf8(arabic ? ar : en); };
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(10);
+
+    auto *refresh = new QPushButton(page);
+    refresh->setIcon(glyphIcon(filledIcon("refresh"), 22, theme.scheme.primary));
+    setButtonVariant(refresh, "text");
+    layout->addWidget(new ReferencePageHeader(
+        t("القضايا", "Cases"), t("مكتب المحاماة", "Law office"), filledIcon("gavel"), refresh, page));
+    layout->addWidget(new BrandMark(page));
+
+    auto *icons = new QHBoxLayout;
+    for (const char *key : { "cases", "clients", "sessions", "documents", "notifications", "dailyBag",
+             "finance", "settings", "archive" }) {
+        icons->addWidget(
+            new JourneyIcon(QString::fromLatin1(key), filledIcon("info"), theme.scheme.primary, 34, page));
+    }
+    icons->addWidget(new ReferenceIcon(filledIcon("balance"), 40, true, page));
+    icons->addWidget(new ReferenceIcon(filledIcon("search"), 40, false, page));
+    icons->addStretch();
+    layout->addLayout(icons);
+
+    auto *chips = new QHBoxLayout;
+    chips->addWidget(new ReferenceChoice(
+        t("مفتوحة", "Open"), filledIcon("folder_open"), true, [](bool) {}, page));
+    chips->addWidget(new ReferenceChoice(
+        t("مغلقة", "Closed"), filledIcon("check"), false, [](bool) {}, page));
+    for (const auto &[status, caseMode] : std::initializer_list<std::pair<const char *, bool>> {
+             { "open", true }, { "on_hold", true }, { "closed", true }, { "open", false }, { "", false } }) {
+        chips->addWidget(new StatusPill(strings, QString::fromLatin1(status), caseMode, page));
+    }
+    chips->addStretch();
+    layout->addLayout(chips);
+
+    auto *buttons = new QHBoxLayout;
+    for (const char *variant : { "filled", "outlined", "elevated", "text" }) {
+        auto *b = new QPushButton(t("حفظ", "Save"), page);
+        setButtonVariant(b, variant);
+        buttons->addWidget(b);
+    }
+    auto *field = new QLineEdit(page);
+    field->setPlaceholderText(t("بحث", "Search"));
+    buttons->addWidget(field, 1);
+    layout->addLayout(buttons);
+
+    layout->addWidget(new ReferenceMetrics(
+        { { t("القضايا المفتوحة", "Open cases"), QStringLiteral("128"), filledIcon("gavel") },
+            { t("الجلسات", "Hearings"), QStringLiteral("14"), filledIcon("event_note") },
+            { t("المبلغ", "Amount"), displayAmount(QStringLiteral("1250.500")),
+                filledIcon("account_balance") } },
+        page));
+    auto *dates = new QLabel(WesternDigitArabicMaterial::formatDate(
+                                 QDate(2026, 3, 14), WesternDigitArabicMaterial::DateFormat::longDate),
+        page);
+    auto *cardContent = new QWidget;
+    auto *cardLayout = new QVBoxLayout(cardContent);
+    cardLayout->addWidget(dates);
+    auto *cards = new QHBoxLayout;
+    cards->addWidget(new ReferenceCard(
+                         cardContent, false, false, [] {}, QMargins(16, 16, 16, 16), page),
+        1);
+    cards->addWidget(new ReferenceCard(new QLabel(t("البطاقة المختارة", "Selected card")), true, false, {},
+                         QMargins(16, 16, 16, 16), page),
+        1);
+    cards->addWidget(new ReferenceCard(new QLabel(t("بطاقة اللوحة", "Panel card")), false, true, {},
+                         QMargins(16, 16, 16, 16), page),
+        1);
+    layout->addLayout(cards);
+
+    auto *sectionBody = new PagedResultRows(23, 1, [t](int i, QWidget *parent) {
+        return new QLabel(t("القضية رقم ", "Case no. ") + QString::number(i + 1), parent);
+    });
+    auto *pill = new StatusPill(strings, QStringLiteral("open"), true);
+    layout->addWidget(new ReferenceSection(t("سجل القضايا", "Case register"), filledIcon("folder_open"),
+        sectionBody, t("آخر التحديثات", "Latest updates"), pill, false, page));
+
+    auto *states = new QHBoxLayout;
+    states->addWidget(new EmptyState(strings, page), 1);
+    states->addWidget(new ErrorCard(
+                          strings, t("تعذر الاتصال بالخادم", "Could not reach the server"), [] {}, page),
+        1);
+    states->addWidget(new ResultsSkeleton(2, arabic, page), 1);
+    layout->addLayout(states);
+
+    auto *sideContent = new QWidget;
+    auto *sideLayout = new QVBoxLayout(sideContent);
+    sideLayout->addWidget(OfficeSidebar::row(filledIcon("gavel"), t("القضايا", "Cases"), true));
+    sideLayout->addWidget(OfficeSidebar::row(filledIcon("person"), t("الموكلون", "Clients"), false));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new OfficeSidebar(sideContent, page), 1);
+    bottom->addWidget(new MobilePageBanner(t("المكتبة القانونية", "Legal library"), page), 2);
+    layout->addLayout(bottom);
+    layout->addStretch();
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    registerApplicationFonts();
+    const QStringList args = app.arguments();
+    QString shot;
+    const auto at = args.indexOf(QStringLiteral("--screenshot"));
+    if (at >= 0 && at + 1 < args.size()) {
+        shot = args[at + 1];
+    }
+    QList<bool> languages { true, false }, palettes { false, true };
+    if (args.contains(QStringLiteral("--arabic"))) {
+        languages = { true };
+    } else if (args.contains(QStringLiteral("--english"))) {
+        languages = { false };
+    }
+    if (args.contains(QStringLiteral("--olive"))) {
+        palettes = { true };
+    } else if (args.contains(QStringLiteral("--red"))) {
+        palettes = { false };
+    }
+    QWidget window;
+    auto *grid = new QGridLayout(&window);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    int r = 0;
+    for (const bool olive : palettes) {
+        int c = 0;
+        for (const bool arabic : languages) {
+            QWidget *page = column(arabic, olive);
+            page->setFixedWidth(1000);
+            grid->addWidget(page, r, c++);
+        }
+        ++r;
+    }
+    window.show();
+    window.adjustSize();
+    if (!shot.isEmpty()) {
+        app.processEvents();
+        return window.grab().save(shot) ? 0 : 1;
+    }
+    return app.exec();
 }
