@@ -255,6 +255,19 @@ Task<> ApiClient::chainStep(std::shared_ptr<Shared<>> previous, std::function<Ta
     co_await step();
 }
 
+Task<> ApiClient::_awaitProfileWrites()
+{
+    const std::shared_ptr<Shared<>> tail = profileWrites_;
+    if (!tail) {
+        co_return;
+    }
+    try {
+        co_await tail->get();
+    } catch (...) {
+        // The write's failure went to the configure that asked for it.
+    }
+}
+
 Task<> ApiClient::_persistToken(std::optional<QString> token)
 {
     auto step

@@ -147,6 +147,17 @@ public:
     Task<> discardToken();
     // Cancels the core-write replay and unbinds the journal.
     void stopCoreWrites();
+    // Cancels the replay of pending direct uploads and unbinds them.
+    void stopPendingUploads() { pendingUploads_->stopPendingUploads(); }
+
+    // --- for sign-in and sign-out (app/net/sign_in.h) ---
+    // Holds the token of a new sign-in in memory; _persistToken stores it.
+    void _setToken(QString token) { token_ = std::move(token); }
+    // Makes every request still in flight fail "unauthorized" when its answer arrives.
+    void _bumpGeneration() { ++generation_; }
+    // Completes when every write of "host" and "tenant" asked for so far has run; their failures
+    // went to their own callers and are ignored here.
+    Task<> _awaitProfileWrites();
 
     // --- the request road ---
     Task<Json> get(QString path, GetOptions options = {});
