@@ -4,6 +4,7 @@
 #include "app/ui/common/office_icons.h"
 #include "app/ui/common/reference_pieces.h"
 #include "app/ui/common/result_lists.h"
+#include "app/ui/common/shortcut_filter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -212,4 +213,28 @@ TEST_F(PiecesTest, LocalResultsPagePagesBy20)
     page.setItems(0, 4);
     EXPECT_EQ(built.back(), std::pair(0, 0));
     EXPECT_FALSE(page.pagerShown());
+}
+
+TEST_F(PiecesTest, WorkFilterArtworkComparesKeysExactly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "pending", "hourglass_done" },
+        { "on_hold", "hourglass_done" },
+        { "done", "check_mark_button" },
+        { "closed", "check_mark_button" },
+        { "late", "alarm_clock" },
+        { "decision", "balance_scale" },
+        { "cases", "balance_scale" },
+        { "cancelled", "wastebasket" },
+        { "today", "spiral_calendar" },
+        { "undated", "spiral_calendar" },
+        { "open", "file_folder" },
+        { "Pending", "card_index_dividers" },
+        { "", "card_index_dividers" },
+    };
+    for (const auto &[key, artwork] : cases) {
+        EXPECT_EQ(shortcut_filter::workFilterArtwork(QString::fromLatin1(key)), QString::fromLatin1(artwork))
+            << key;
+        EXPECT_FALSE(artworkImage(QString::fromLatin1(artwork)).isNull()) << artwork;
+    }
 }
