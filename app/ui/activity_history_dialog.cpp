@@ -173,8 +173,10 @@ void ActivityHistoryDialog::rebuild()
         subtitle->setObjectName(QStringLiteral("subtitle"));
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setStyleSheet(ui::subtitleStyle());
-        texts->addWidget(title);
-        texts->addWidget(subtitle);
+        // Held to the leading edge: a Latin name in the Arabic dialog would otherwise follow its
+        // own direction to the far side of the card.
+        texts->addWidget(title, 0, Qt::AlignLeading);
+        texts->addWidget(subtitle, 0, Qt::AlignLeading);
         row->addLayout(texts, 1);
         rows_->insertWidget(rows_->count() - 1, card);
     }
