@@ -50,7 +50,7 @@ struct GzipOptions {
     const char *fileName = nullptr;
 };
 
-// Compresses data fed in pieces of up to `piece` bytes, repeated `repeat` times.
+// One zlib stream of data repeated `repeat` times (a gzip member unless windowBits say otherwise).
 QByteArray deflateBytes(QByteArrayView data, const GzipOptions &options = {}, int repeat = 1)
 {
     z_stream z {};
