@@ -2,6 +2,7 @@
 
 #include "app/net/api_client.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/theme_arabic_dates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,27 +52,6 @@ bool present(const Json &item, std::string_view key)
     return value != nullptr && !value->is_null();
 }
 
-// Qt's Arabic locales write Arabic-Indic digits and wrap numbers in direction marks; the
-// application writes Western digits.
-QString westernDigits(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x0660 && u <= 0x0669) {
-            out.append(QChar(u'0' + (u - 0x0660)));
-        } else if (u >= 0x06F0 && u <= 0x06F9) {
-            out.append(QChar(u'0' + (u - 0x06F0)));
-        } else if (u == 0x200E || u == 0x200F || u == 0x061C) {
-            continue;
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 QString actorTitle(const Strings &strings, const Json &item)
@@ -104,12 +84,16 @@ QString timeText(const Strings &strings, const QString &value)
         return kDash;
     }
     const QDateTime local = parsed.toLocalTime();
-    const QLocale locale = strings.isArabic() ? QLocale(QLocale::Arabic, QLocale::Oman)
-                                              : QLocale(QLocale::English, QLocale::UnitedStates);
-    const QString date = locale.toString(
-        local.date(), strings.isArabic() ? QStringLiteral("dddd، d MMMM") : QStringLiteral("ddd, MMM d"));
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
-    return westernDigits(date + QStringLiteral(" · ") + time);
+    if (strings.isArabic()) {
+        const QString time
+            = QLocale(QLocale::Arabic, QLocale::Oman).toString(local.time(), QLocale::ShortFormat);
+        return WesternDigitArabicMaterial::formatDate(
+                   local.date(), WesternDigitArabicMaterial::DateFormat::mediumDate)
+            + QStringLiteral(" · ") + WesternDigitArabicMaterial::westernDigits(time);
+    }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(local.date(), QStringLiteral("ddd, MMM d")) + QStringLiteral(" · ")
+        + english.toString(local.time(), QLocale::ShortFormat);
 }
 
 ActivityRow row(const Strings &strings, const Json &item)
