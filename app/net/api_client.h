@@ -127,6 +127,18 @@ public:
     QString signInEmail;
     QString deviceLabel;
 
+    // For the in-process sessions (the demo office, the developer preview): points the client at
+    // server and office and sets its device key directly, not through configure, so that nothing
+    // reaches the vault.
+    void _setInProcessAddress(QString server, QString office, QString deviceKey = {})
+    {
+        invalidateCaches();
+        ++generation_;
+        server_ = std::move(server);
+        office_ = std::move(office);
+        deviceKey_ = std::move(deviceKey);
+    }
+
     // Installed by the session: run when a 401 ends the session (while a token is held), and when
     // a request below "/branches/unified/" is answered 403 or 404.
     std::function<void()> onSessionExpired;
