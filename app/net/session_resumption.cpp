@@ -74,8 +74,8 @@ Task<bool> SessionResumption::attempt(RequestContext context)
         body["installation_secret"] = json::toStd(api_->installationSecret());
         // The office's LAN node is not asked first: the router seam (office_library_router.h) has no
         // resumption hook yet, so every resumption goes to the server.
-        auto claims
-            = co_await verifyOfficeAt(api_->http(), context.server, context.office, options_.identity);
+        HttpTransport &http = api_->http();
+        auto claims = co_await verifyOfficeAt(http, context.server, context.office, options_.identity);
         (void)claims;
         api_->_requireRequestContext(context);
 

@@ -155,8 +155,8 @@ Task<> SignIn::checkOffice(RequestContext context)
         std::optional<Json> claims;
         bool refused = false;
         try {
-            auto verified
-                = co_await verifyOfficeAt(api_.http(), context.server, context.office, options_.identity);
+            HttpTransport &http = api_.http();
+            auto verified = co_await verifyOfficeAt(http, context.server, context.office, options_.identity);
             claims = std::move(verified);
         } catch (const FormatError &) {
             refused = true;
