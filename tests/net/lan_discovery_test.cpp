@@ -10,6 +10,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstring>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -479,6 +481,180 @@ TEST_F(LanDiscoveryTest, TheTransportHookAnswersLocalNamesAndLeavesOthersToTheSy
     settle();
     ASSERT_TRUE(unresolved.done());
     EXPECT_THROW((void)unresolved.take(), SocketError);
+}
+
+// ---- real multicast, inside network namespaces of the test's own
+
+// What the responder saw of one question.
+struct SeenQuestion {
+    quint16 type = 0;
+    bool unicastResponse = false;
+    quint16 fromPort = 0;
+    int ttl = -1;
+};
+
+// A responder on the far end of a veth pair: answers the office service, one instance and its host.
+class LanDiscoveryNamespace : public ::testing::Test {
+protected:
+    static constexpr const char *host = "rarade-0123456789abcdef0123456789abcdef.local";
+
+    std::unique_ptr<test::NetnsThread> querierSide;
+    std::unique_ptr<test::NetnsThread> responderSide;
+    std::atomic<bool> stopResponder { false };
+    std::mutex seenMutex;
+    QList<SeenQuestion> seen;
+
+    void SetUp() override
+    {
+        std::string why;
+        querierSide = test::NetnsThread::create(&why);
+        if (querierSide) {
+            responderSide = test::NetnsThread::create(&why);
+        }
+        if (!responderSide) {
+            GTEST_SKIP() << "No network namespace for the test: " << why;
+        }
+        const std::string peer = std::to_string(responderSide->tid());
+        if (!querierSide->command("ip link add rq0 type veth peer name rr0 netns " + peer)
+            || !querierSide->command("ip addr add 10.77.0.1/24 dev rq0")
+            || !querierSide->command("ip link set rq0 up")
+            || !responderSide->command("ip addr add 10.77.0.2/24 dev rr0")
+            || !responderSide->command("ip link set rr0 up")) {
+            GTEST_SKIP() << "No veth pair could be made (iproute2's ip missing or not allowed)";
+        }
+        int fd = -1;
+        responderSide->run([&fd] { fd = respondingSocket(); });
+        responderSide->post([this, fd] { respond(fd); });
+    }
+
+    void TearDown() override
+    {
+        stopResponder = true;
+        responderSide.reset(); // waits for the responder to end; the namespaces go with the threads
+        querierSide.reset();
+    }
+
+    static int respondingSocket()
+    {
+        const QHostAddress self = ip("10.77.0.2");
+        const int fd
+            = PosixMdnsSocket::openBound({ QHostAddress(QHostAddress::AnyIPv4), mdns::port, self, true, 1 });
+        ip_mreq request {};
+        request.imr_multiaddr.s_addr = htonl(mdns::group().toIPv4Address());
+        request.imr_interface.s_addr = htonl(self.toIPv4Address());
+        const int on = 1;
+        if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof(request)) != 0
+            || ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof(on)) != 0) {
+            ::close(fd);
+            throw SocketError("responder socket", errno);
+        }
+        return fd;
+    }
+
+    void respond(int fd)
+    {
+        const auto instance = wire::labels("Office._zirorevavoz._tcp.local");
+        while (!stopResponder) {
+            pollfd p { fd, POLLIN, 0 };
+            if (::poll(&p, 1, 50) <= 0) {
+                continue;
+            }
+            char buffer[9000];
+            char control[64];
+            sockaddr_in from {};
+            iovec io { buffer, sizeof(buffer) };
+            msghdr header {};
+            header.msg_name = &from;
+            header.msg_namelen = sizeof(from);
+            header.msg_iov = &io;
+            header.msg_iovlen = 1;
+            header.msg_control = control;
+            header.msg_controllen = sizeof(control);
+            const ssize_t n = ::recvmsg(fd, &header, 0);
+            if (n <= 0) {
+                continue;
+            }
+            const auto query = parseMdnsMessage(QByteArrayView(buffer, n));
+            if (!query || query->isResponse() || query->questions.size() != 1) {
+                continue;
+            }
+            SeenQuestion question { query->questions[0].type, query->questions[0].unicastResponse,
+                ntohs(from.sin_port) };
+            for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) {
+                    std::memcpy(&question.ttl, CMSG_DATA(c), sizeof(int));
+                }
+            }
+            {
+                std::lock_guard lock(seenMutex);
+                seen.append(question);
+            }
+            const auto &name = query->questions[0].name;
+            QByteArray answer;
+            if (question.type == mdns::typePtr && mdnsSameName(name, wire::labels(service))) {
+                answer = wire::response({ wire::ptr(service, instance) });
+            } else if (question.type == mdns::typeSrv && mdnsSameName(name, instance)) {
+                answer = wire::response(
+                    { wire::srv(instance, 8443, "Rarade-0123456789ABCDEF0123456789ABCDEF.Local.") },
+                    { wire::a(host, "10.77.0.2") });
+            } else if (question.type == mdns::typeA && mdnsSameName(name, wire::labels(host))) {
+                answer = wire::response({ wire::a(host, "10.77.0.2"), wire::a(host, "203.0.113.7") });
+            }
+            if (!answer.isEmpty()) {
+                sockaddr_in to {};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(mdns::port);
+                to.sin_addr.s_addr = htonl(mdns::group().toIPv4Address());
+                (void)::sendto(fd, answer.constData(), size_t(answer.size()), 0,
+                    reinterpret_cast<sockaddr *>(&to), sizeof(to));
+            }
+        }
+        ::close(fd);
+    }
+
+    static Task<std::unique_ptr<MdnsSocket>> adopt(int fd)
+    {
+        co_return std::make_unique<PosixMdnsSocket>(fd);
+    }
+    static Task<QList<QHostAddress>> nothing(QString) { co_return QList<QHostAddress> {}; }
+
+    std::shared_ptr<LanDiscovery> make()
+    {
+        auto *side = querierSide.get();
+        return std::make_shared<LanDiscovery>(LanDiscovery::Options {
+            .interfaces =
+                [] {
+                    return QList<OfficeInterface> { { text("rq0"), ip("10.77.0.1") } };
+                },
+            .bindSocket =
+                [side](MdnsBind bind) {
+                    // Made on the thread inside the querier's namespace; read here on the event thread.
+                    int fd = -1;
+                    side->run([&] { fd = PosixMdnsSocket::openBound(bind); });
+                    return adopt(fd);
+                },
+            .systemLookup = nothing,
+        });
+    }
+};
+
+TEST_F(LanDiscoveryNamespace, FindsAndResolvesAnOfficeServerOnAVethPeer)
+{
+    auto discovery = make();
+    const auto origins = test::runToEnd(discovery->discoverOfficeServers(), 15s);
+    EXPECT_EQ(origins, QStringList { text("https://rarade-0123456789abcdef0123456789abcdef.local:8443") });
+    const auto address = test::runToEnd(discovery->resolveLocalName(text(host)), 15s);
+    EXPECT_EQ(address, ip("10.77.0.2"));
+
+    std::lock_guard lock(seenMutex);
+    ASSERT_EQ(seen.size(), 3);
+    const quint16 types[] = { mdns::typePtr, mdns::typeSrv, mdns::typeA };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].type, types[i]);
+        EXPECT_FALSE(seen[i].unicastResponse);
+        EXPECT_EQ(seen[i].fromPort, mdns::port);
+        EXPECT_EQ(seen[i].ttl, 1) << "multicast time-to-live";
+    }
 }
 
 } // namespace
