@@ -1,5 +1,6 @@
 #include "app/ui/common/layout_widget.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QResizeEvent>
 
@@ -33,6 +34,15 @@ void LayoutWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrange(event->size().width(), true);
+}
+
+bool LayoutWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        relayout();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void LayoutWidget::relayout()

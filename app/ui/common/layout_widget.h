@@ -22,6 +22,8 @@ protected:
     // The width sizeHint asks for.
     virtual int preferredWidth() const { return 480; }
     void resizeEvent(QResizeEvent *event) override;
+    // A child whose size hint changed (a font applied after it was measured) asks for a new layout.
+    bool event(QEvent *event) override;
     // Lays out again at the current width and asks the parent to re-measure.
     void relayout();
 };
