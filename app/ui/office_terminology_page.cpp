@@ -89,6 +89,9 @@ OfficeTerminologyPage::OfficeTerminologyPage(ApiClient &api, Strings strings, QW
     previous_->setObjectName(QStringLiteral("previous"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+    // "page / pages" reads left to right in both languages; in a right-to-left paragraph the
+    // bidirectional order would show "2 / 1".
+    pageLabel_->setLayoutDirection(Qt::LeftToRight);
     next_ = new QPushButton(strings_.call(QStringLiteral("next")), this);
     next_->setObjectName(QStringLiteral("next"));
     pager->addStretch();
@@ -148,8 +151,10 @@ void OfficeTerminologyPage::rebuild()
         subtitle->setObjectName(QStringLiteral("subtitle"));
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setStyleSheet(ui::subtitleStyle());
-        texts->addWidget(label);
-        texts->addWidget(subtitle);
+        // Held to the reading-start edge: a label beginning with a Latin key would otherwise sit
+        // on the left of an Arabic page (and an Arabic one on the right of an English page).
+        texts->addWidget(label, 0, Qt::AlignLeading);
+        texts->addWidget(subtitle, 0, Qt::AlignLeading);
         row->addLayout(texts, 1);
 
         auto *editButton = new QToolButton(card);
@@ -202,6 +207,7 @@ void OfficeTerminologyPage::edit(int index)
     field->setMinimumWidth(450);
     layout->addWidget(field);
     auto *counter = new QLabel(dialog);
+    counter->setLayoutDirection(Qt::LeftToRight);
     auto count = [counter, field] {
         counter->setText(QString::number(field->text().size()) + QStringLiteral(" / ")
             + QString::number(OfficeTerminologyController::kMaxLabelLength));
