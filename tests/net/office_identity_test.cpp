@@ -8,6 +8,7 @@
 
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/test_signer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,35 +29,7 @@ constexpr qint64 expiresAt = 1767312000; // a day later
 const QString officeId = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
 const QString officeHost = QStringLiteral("rarade-0f1e2d3c4b5a69788796a5b4c3d2e1f0.offices.test");
 
-// The test's own trust key pair.
-struct TestSigner {
-    EVP_PKEY *key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    ~TestSigner() { EVP_PKEY_free(key); }
-
-    QString publicKey() const
-    {
-        unsigned char raw[32];
-        size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(key, raw, &size);
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(raw), int(size)).toBase64());
-    }
-    QByteArray sign(const QByteArray &message) const
-    {
-        unsigned char signature[64];
-        size_t size = sizeof signature;
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key);
-        EVP_DigestSign(context, signature, &size,
-            reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return QByteArray(reinterpret_cast<const char *>(signature), int(size));
-    }
-    static const TestSigner &instance()
-    {
-        static const TestSigner signer;
-        return signer;
-    }
-};
+using test::TestSigner;
 
 OfficeTrustSettings testTrust()
 {

@@ -4,6 +4,7 @@
 
 #include "app/net/curl_transport.h"
 #include "app/net/office_trust.h"
+#include "tests/support/test_signer.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -12,35 +13,6 @@ namespace rarade::test {
 
 namespace {
 
-// The tests' own trust key pair.
-struct TestSigner {
-    EVP_PKEY *key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    ~TestSigner() { EVP_PKEY_free(key); }
-
-    QString publicKey() const
-    {
-        unsigned char raw[32];
-        size_t size = sizeof raw;
-        EVP_PKEY_get_raw_public_key(key, raw, &size);
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(raw), int(size)).toBase64());
-    }
-    QByteArray sign(const QByteArray &message) const
-    {
-        unsigned char signature[64];
-        size_t size = sizeof signature;
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key);
-        EVP_DigestSign(context, signature, &size,
-            reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return QByteArray(reinterpret_cast<const char *>(signature), int(size));
-    }
-    static const TestSigner &instance()
-    {
-        static const TestSigner signer;
-        return signer;
-    }
-};
 
 QCoro::Task<> observeBool(Task<bool> task, std::shared_ptr<BoolOutcome> outcome)
 {
