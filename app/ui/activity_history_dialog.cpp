@@ -1,5 +1,7 @@
 #include "app/ui/activity_history_dialog.h"
 
+#include "app/ui/paged_list.h"
+
 #include "app/ui/ui_style.h"
 
 #include <QDialogButtonBox>
@@ -70,28 +72,12 @@ ActivityHistoryDialog::ActivityHistoryDialog(
     listPage_ = new QWidget(content_);
     auto *listLayout = new QVBoxLayout(listPage_);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(listPage_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    rows_ = new QVBoxLayout(list);
-    rows_->addStretch();
-    scroll->setWidget(list);
-    listLayout->addWidget(scroll, 1);
-
-    auto *pager = new QHBoxLayout;
-    previous_ = new QPushButton(pick("السابق", "Previous"), listPage_);
-    previous_->setObjectName(QStringLiteral("previous"));
-    pageLabel_ = new QLabel(listPage_);
-    pageLabel_->setObjectName(QStringLiteral("pageLabel"));
-    next_ = new QPushButton(pick("التالي", "Next"), listPage_);
-    next_->setObjectName(QStringLiteral("next"));
-    pager->addStretch();
-    pager->addWidget(previous_);
-    pager->addWidget(pageLabel_);
-    pager->addWidget(next_);
-    pager->addStretch();
-    listLayout->addLayout(pager);
+    const ui::PagedList list
+        = ui::addPagedList(listLayout, listPage_, pick("السابق", "Previous"), pick("التالي", "Next"));
+    rows_ = list.rows;
+    previous_ = list.previous;
+    pageLabel_ = list.pageLabel;
+    next_ = list.next;
     content_->addWidget(listPage_);
     connect(previous_, &QPushButton::clicked, controller_, &ActivityHistoryController::previousPage);
     connect(next_, &QPushButton::clicked, controller_, &ActivityHistoryController::nextPage);

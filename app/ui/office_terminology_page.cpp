@@ -1,5 +1,7 @@
 #include "app/ui/office_terminology_page.h"
 
+#include "app/ui/paged_list.h"
+
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/ui_style.h"
 
@@ -75,31 +77,12 @@ OfficeTerminologyPage::OfficeTerminologyPage(ApiClient &api, Strings strings, QW
     progress_->setTextVisible(false);
     layout->addWidget(progress_);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    rows_ = new QVBoxLayout(list);
-    rows_->addStretch();
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
-
-    auto *pager = new QHBoxLayout;
-    previous_ = new QPushButton(strings_.call(QStringLiteral("previous")), this);
-    previous_->setObjectName(QStringLiteral("previous"));
-    pageLabel_ = new QLabel(this);
-    pageLabel_->setObjectName(QStringLiteral("pageLabel"));
-    // "page / pages" reads left to right in both languages; in a right-to-left paragraph the
-    // bidirectional order would show "2 / 1".
-    pageLabel_->setLayoutDirection(Qt::LeftToRight);
-    next_ = new QPushButton(strings_.call(QStringLiteral("next")), this);
-    next_->setObjectName(QStringLiteral("next"));
-    pager->addStretch();
-    pager->addWidget(previous_);
-    pager->addWidget(pageLabel_);
-    pager->addWidget(next_);
-    pager->addStretch();
-    layout->addLayout(pager);
+    const ui::PagedList list = ui::addPagedList(
+        layout, this, strings_.call(QStringLiteral("previous")), strings_.call(QStringLiteral("next")));
+    rows_ = list.rows;
+    previous_ = list.previous;
+    pageLabel_ = list.pageLabel;
+    next_ = list.next;
     connect(previous_, &QPushButton::clicked, controller_, &OfficeTerminologyController::previousPage);
     connect(next_, &QPushButton::clicked, controller_, &OfficeTerminologyController::nextPage);
 
