@@ -73,7 +73,7 @@ public:
     Task<Json> login(Json request);
     // Signs out: the server is told when it can be, the remembered sign-in entries are deleted and
     // the principal is cleared in any case; the server's failure is passed on.
-    Task<> logout();
+    virtual Task<> logout();
     // Deletes the four remembered sign-in entries at once; the first failure is the result.
     Task<> clearRememberedCredentials();
     // Stops the session's timer and the client's replays and closes both of its HTTP gates.
@@ -84,13 +84,15 @@ Q_SIGNALS:
 
 protected:
     void notifyListeners();
+    // Sets the principal without the steps of a verified sign-in and without notifying: for the
+    // in-process sessions, which are signed in from construction.
+    void setPrincipal(std::optional<Json> principal);
 
 private:
     void _acceptVerifiedPrincipal(Json principal);
     void _startCapacityReports();
     void armCapacityTimer(RequestContext context);
     Task<> capacitySample(RequestContext context);
-    void setPrincipal(std::optional<Json> principal);
     void clearPrincipal();
     void sessionExpired();
 
