@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/ui/strings.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// Choosing a server record (a case, a client, a user) in a small searchable, paged list instead of
+// typing its id.
+namespace rarade {
+
+class ApiClient;
+
+// The loading and paging of the picker's list over one server list path. Every request raises the
+// request generation; only the answer of the latest one is applied, and only while the list is shown.
+class RecordPickerController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+
+    RecordPickerController(ApiClient &api, Strings strings, QString source, url::QueryItems filters = {},
+        QObject *parent = nullptr);
+
+    // The list is shown (requests are made and answers applied) or not.
+    void setShown(bool shown);
+    // Requests the current page with the current search text.
+    void fetch();
+    // A new search from page 1.
+    void search(const QString &text);
+    void previousPage();
+    void nextPage();
+
+    const QString &source() const { return source_; }
+    const QString &searchText() const { return search_; }
+    const std::vector<Json> &rows() const { return rows_; }
+    bool loading() const { return loading_; }
+    int page() const { return page_; }
+    qint64 total() const { return total_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool pagerShown() const { return total_ > pageSize; }
+    qint64 pageCount() const { return (total_ + pageSize - 1) / pageSize; }
+    bool canGoBack() const { return !loading_ && page_ > 1; }
+    bool canGoForward() const { return !loading_ && qint64(page_) * pageSize < total_; }
+    // The query of the current page: q, page, page_size, then the filters over them.
+    url::QueryItems query() const;
+
+signals:
+    void changed();
+
+private:
+    Task<> load(quint64 generation, QString path, url::QueryItems query);
+
+    ApiClient &api_;
+    Strings strings_;
+    QString source_;
+    url::QueryItems filters_;
+    bool shown_ = false;
+    QString search_;
+    std::vector<Json> rows_;
+    bool loading_ = true;
+    int page_ = 1;
+    qint64 total_ = 0;
+    std::optional<QString> error_;
+    quint64 generation_ = 0;
+};
+
+namespace forms {
+
+// The title of a record as a picker row shows it, and its second line: the record's "phone",
+// "court" and "branch" that are present, joined by " · ".
+QString pickerSubtitle(const Json &record);
+// "pickCase" for "cases", "pickClient" for "clients", else the catalog text of the last segment.
+QString pickerTitle(const Strings &strings, const QString &source);
+
+} // namespace forms
+
+// The picker dialog: title, search field, the rows (or a spinner, the failure text, "noResults"),
+// the pager past 20 records, and cancel. A tapped row closes it with that record.
+class RecordPicker : public QDialog {
+    Q_OBJECT
+public:
+    RecordPicker(ApiClient &api, Strings strings, QString source, url::QueryItems filters = {},
+        QWidget *parent = nullptr);
+
+    RecordPickerController *controller() const { return controller_; }
+    // The record of the tapped row; null before a choice.
+    std::shared_ptr<const Json> chosen() const { return chosen_; }
+    QLineEdit *searchField() const { return field_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuild();
+    void choose(const Json &record);
+
+    Strings strings_;
+    RecordPickerController *controller_;
+    bool opened_ = false;
+    std::shared_ptr<const Json> chosen_;
+    QLineEdit *field_;
+    QStackedWidget *body_;
+    QLabel *message_;
+    QWidget *listPage_;
+    QVBoxLayout *rows_;
+    QWidget *pager_;
+    QPushButton *previous_;
+    QLabel *pageLabel_;
+    QPushButton *next_;
+};
+
+namespace forms {
+
+struct PickRecordOptions {
+    url::QueryItems filters;
+};
+
+// Opens the picker over parent and completes with the chosen record, or none when it was closed
+// without a choice.
+Task<std::optional<Json>> pickRecord(
+    QWidget *parent, Strings strings, ApiClient &api, QString source, PickRecordOptions options = {});
+
+} // namespace forms
+
+} // namespace rarade

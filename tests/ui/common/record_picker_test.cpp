@@ -1,0 +1,319 @@
+#include "kit_test_support.h"
+
+#include "app/net/api_client.h"
+#include "app/net/token_vault.h"
+#include "app/ui/common/record_picker.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/run_to_end.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace rarade;
+using test::FakeReply;
+using test::FakeRequest;
+using test::processUntil;
+
+namespace {
+
+const QByteArray kCases = QByteArrayLiteral("/api/v1/cases");
+
+FakeReply jsonReply(const Json &body, int status = 200, std::chrono::milliseconds delay = {})
+{
+    return FakeReply { .status = status,
+        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
+        .body = QByteArray::fromStdString(body.dump()),
+        .delayBeforeHeaders = delay };
+}
+
+Json caseList(int count, const std::string &prefix = "Case ")
+{
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json item = Json::object();
+        item["id"] = i + 1;
+        item["name"] = prefix + std::to_string(i + 1);
+        items.push_back(item);
+    }
+    return items;
+}
+
+Json page(int count, std::optional<Json> total)
+{
+    Json answer = Json::object();
+    answer["items"] = caseList(count);
+    if (total) {
+        answer["total"] = *total;
+    }
+    return answer;
+}
+
+class RecordPickerTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
+            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
+            { QStringLiteral("tenant"), QStringLiteral("12345") },
+            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
+            { QStringLiteral("installation_secret"),
+                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
+            { QStringLiteral("token"), QStringLiteral("tok-1") },
+        });
+        api_ = std::make_unique<ApiClient>(vault);
+        test::runToEnd(api_->initialize());
+    }
+    void TearDown() override
+    {
+        picker_.reset();
+        server_.releaseAll();
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+    RecordPicker &open(
+        const char *source = "cases", url::QueryItems filters = {}, const char *language = "en")
+    {
+        picker_ = std::make_unique<RecordPicker>(
+            *api_, Strings(QString::fromLatin1(language)), QString::fromLatin1(source), std::move(filters));
+        picker_->show();
+        return *picker_;
+    }
+    bool settle()
+    {
+        return processUntil([this] { return !picker_->controller()->loading(); });
+    }
+    std::vector<QByteArray> queries(const QByteArray &path = kCases) const
+    {
+        std::vector<QByteArray> out;
+        for (const FakeRequest &request : server_.requests()) {
+            if (request.method == "GET" && request.path == path) {
+                out.push_back(request.query);
+            }
+        }
+        return out;
+    }
+    template<class W> W *find(const char *name) const
+    {
+        return picker_->findChild<W *>(QString::fromLatin1(name));
+    }
+    QStringList shown(const char *name) const
+    {
+        QStringList out;
+        for (QLabel *label : picker_->findChildren<QLabel *>(QString::fromLatin1(name))) {
+            if (label->isVisibleTo(picker_.get())) {
+                out << label->text();
+            }
+        }
+        return out;
+    }
+    bool pagerShown() const { return find<QPushButton>("next")->isVisibleTo(picker_.get()); }
+
+    test::FakeOfficeServer server_;
+    std::unique_ptr<ApiClient> api_;
+    std::unique_ptr<RecordPicker> picker_;
+};
+
+} // namespace
+
+TEST_F(RecordPickerTest, FirstRequestAndThePagerPast20)
+{
+    struct Case {
+        const char *name;
+        Json answer;
+        bool pager;
+    };
+    const std::vector<Case> cases {
+        { "20 with total", page(20, Json(20)), false },
+        { "21 by total", page(20, Json(21)), true },
+        { "a bare list of 21", caseList(21), true },
+        { "a bare list of 20", caseList(20), false },
+        { "total as a fraction", page(20, Json(21.7)), true },
+        { "object without total", page(3, std::nullopt), false },
+    };
+    for (const Case &c : cases) {
+        server_.route("GET", kCases, jsonReply(c.answer));
+        open();
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(queries().back(), QByteArrayLiteral("q=&page=1&page_size=20")) << c.name;
+        EXPECT_EQ(pagerShown(), c.pager) << c.name;
+        if (c.pager) {
+            EXPECT_EQ(find<QLabel>("page")->text(), QStringLiteral("1 / 2")) << c.name;
+            EXPECT_FALSE(find<QPushButton>("previous")->isEnabled()) << c.name;
+            EXPECT_TRUE(find<QPushButton>("next")->isEnabled()) << c.name;
+            EXPECT_EQ(picker_->controller()->total(), 21) << c.name;
+        }
+        EXPECT_EQ(shown("rowTitle").value(0), QStringLiteral("Case 1")) << c.name;
+    }
+    EXPECT_EQ(find<QLabel>("title")->text(), QStringLiteral("Find a case"));
+    EXPECT_EQ(find<QLineEdit>("search")->placeholderText(),
+        QStringLiteral("Client, case / internal file number or phone"));
+    EXPECT_EQ(find<QToolButton>("searchButton")->toolTip(), QStringLiteral("Search"));
+}
+
+TEST_F(RecordPickerTest, PagingAndSearchingAskForTheirPage)
+{
+    server_.route("GET", kCases, jsonReply(page(20, Json(41))));
+    open();
+    ASSERT_TRUE(settle());
+    find<QPushButton>("next")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(find<QLabel>("page")->text(), QStringLiteral("2 / 3"));
+    find<QPushButton>("next")->click();
+    ASSERT_TRUE(settle());
+    // 3 × 20 reaches 41: no next page.
+    EXPECT_FALSE(find<QPushButton>("next")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("previous")->isEnabled());
+    find<QPushButton>("previous")->click();
+    ASSERT_TRUE(settle());
+    find<QLineEdit>("search")->setText(QStringLiteral("  Salma al-Harthi "));
+    QTest::keyClick(find<QLineEdit>("search"), Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    find<QToolButton>("searchButton")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(queries(),
+        (std::vector<QByteArray> { "q=&page=1&page_size=20", "q=&page=2&page_size=20",
+            "q=&page=3&page_size=20", "q=&page=2&page_size=20", "q=Salma%20al-Harthi&page=1&page_size=20",
+            "q=Salma%20al-Harthi&page=1&page_size=20" }));
+
+    // A failed page change keeps the new page and shows the failure in place of the rows.
+    server_.route("GET", kCases, jsonReply(Json::object(), 500));
+    find<QPushButton>("next")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(picker_->controller()->page(), 2);
+    EXPECT_TRUE(picker_->controller()->error());
+    EXPECT_EQ(shown("message"), QStringList { *picker_->controller()->error() });
+    EXPECT_TRUE(shown("rowTitle").isEmpty());
+}
+
+TEST_F(RecordPickerTest, FiltersGoOnTopOfThePickersOwnParameters)
+{
+    server_.route("GET", QByteArrayLiteral("/api/v1/hr/employees"), jsonReply(Json::array()));
+    open("hr/employees",
+        { { QStringLiteral("page_size"), QStringLiteral("50") },
+            { QStringLiteral("status"), QStringLiteral("open") } });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(queries(QByteArrayLiteral("/api/v1/hr/employees")),
+        std::vector<QByteArray> { "q=&page=1&page_size=50&status=open" });
+    EXPECT_EQ(find<QLabel>("title")->text(), QStringLiteral("Employees"));
+    EXPECT_EQ(shown("message"), QStringList { QStringLiteral("No matching records") });
+    EXPECT_FALSE(pagerShown());
+}
+
+TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
+{
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds older, newer;
+    };
+    for (const Case c : { Case { "older answer arrives last", std::chrono::milliseconds(500), {} },
+             Case { "older answer arrives first", {}, std::chrono::milliseconds(500) } }) {
+        server_.route("GET", kCases, [c](const FakeRequest &request) {
+            const bool newer = request.query.startsWith("q=new");
+            Json items = caseList(newer ? 2 : 5, newer ? "New " : "Old ");
+            return jsonReply(items, 200, newer ? c.newer : c.older);
+        });
+        open();
+        picker_->controller()->search(QStringLiteral("new"));
+        ASSERT_TRUE(processUntil([this] { return server_.requestCount() >= 2; }));
+        processUntil([] { return false; }, std::chrono::milliseconds(250));
+        if (c.newer.count() > 0) {
+            // The older answer has come and gone; the spinner stays for the newer one.
+            EXPECT_TRUE(picker_->controller()->loading()) << c.name;
+            EXPECT_TRUE(picker_->controller()->rows().empty()) << c.name;
+            EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_.get())) << c.name;
+        }
+        ASSERT_TRUE(settle()) << c.name;
+        processUntil([] { return false; }, std::chrono::milliseconds(400));
+        EXPECT_EQ(shown("rowTitle"), (QStringList { QStringLiteral("New 1"), QStringLiteral("New 2") }))
+            << c.name;
+        EXPECT_EQ(picker_->controller()->total(), 2) << c.name;
+        EXPECT_FALSE(picker_->controller()->loading()) << c.name;
+        picker_.reset();
+        processUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+}
+
+TEST_F(RecordPickerTest, AnAnswerAfterTheDialogClosedChangesNothing)
+{
+    server_.route("GET", kCases, jsonReply(caseList(3), 200, std::chrono::milliseconds(200)));
+    RecordPicker &picker = open();
+    picker.reject();
+    processUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_TRUE(picker.controller()->loading());
+    EXPECT_TRUE(picker.controller()->rows().empty());
+}
+
+TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
+{
+    Json items = Json::parse(R"([
+        {"id": 7, "name": "Salma", "phone": "+968 9123", "court": "Muscat", "branch": "Sohar"},
+        {"id": 8, "number": 42, "branch": "Nizwa"},
+        {"id": 9, "name": ""}
+    ])");
+    server_.route("GET", kCases, jsonReply(items));
+    std::optional<Json> picked;
+    QTimer::singleShot(0, [&] {
+        processUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *p = qobject_cast<RecordPicker *>(w);
+                    p && p->isVisible() && !p->controller()->loading()) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *p = qobject_cast<RecordPicker *>(w);
+            if (!p || !p->isVisible()) {
+                continue;
+            }
+            QStringList titles, subtitles;
+            for (QLabel *label : p->findChildren<QLabel *>(QStringLiteral("rowTitle"))) {
+                titles << label->text();
+            }
+            for (QLabel *label : p->findChildren<QLabel *>(QStringLiteral("rowSubtitle"))) {
+                subtitles << label->text();
+            }
+            EXPECT_EQ(titles,
+                (QStringList {
+                    QStringLiteral("Salma"), QStringLiteral("42"), QStringLiteral("سجل بدون اسم") }));
+            EXPECT_EQ(subtitles,
+                (QStringList {
+                    QStringLiteral("+968 9123 · Muscat · Sohar"), QStringLiteral("Nizwa"), QString() }));
+            QWidget *row = p->findChildren<QLabel *>(QStringLiteral("rowTitle"))
+                               .value(1)
+                               ->parentWidget()
+                               ->parentWidget();
+            QTest::mouseClick(row, Qt::LeftButton);
+        }
+    });
+    picked = test::runToEnd(
+        forms::pickRecord(nullptr, Strings(QStringLiteral("en")), *api_, QStringLiteral("cases")));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(json::integer(*picked, "id"), 8);
+
+    // Cancel: no record.
+    QTimer::singleShot(0, [&] {
+        processUntil([] { return false; }, std::chrono::milliseconds(100));
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<RecordPicker *>(w); p && p->isVisible()) {
+                EXPECT_EQ(p->findChild<QPushButton *>(QStringLiteral("cancel"))->text(),
+                    Strings(QStringLiteral("ar"))(QStringLiteral("cancel")));
+                EXPECT_EQ(p->findChild<QLabel *>(QStringLiteral("title"))->text(),
+                    Strings(QStringLiteral("ar"))(QStringLiteral("pickClient")));
+                EXPECT_EQ(p->layoutDirection(), Qt::RightToLeft);
+                QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+            }
+        }
+    });
+    EXPECT_FALSE(test::runToEnd(
+        forms::pickRecord(nullptr, Strings(QStringLiteral("ar")), *api_, QStringLiteral("clients"))));
+}
