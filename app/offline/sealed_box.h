@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/core/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+// AES-256-GCM with associated data, the cipher of the offline stores: a 32-byte key, a fresh
+// 12-byte nonce per sealing and a 16-byte tag. Opening a box whose tag, key, nonce or associated
+// data does not match fails with SealAuthenticationFailed; nothing is returned in that case.
+namespace rarade::offline {
+
+inline constexpr int sealKeySize = 32;
+inline constexpr int sealNonceSize = 12;
+inline constexpr int sealTagSize = 16;
+
+class SealAuthenticationFailed : public FormatError {
+public:
+    SealAuthenticationFailed()
+        : FormatError("Authentication failed")
+    {
+    }
+};
+
+struct SealedBox {
+    QByteArray nonce;
+    QByteArray ciphertext;
+    QByteArray tag;
+};
+
+// Bytes from the secure random source.
+QByteArray secureRandom(int size);
+
+SealedBox seal(const QByteArray &key, const QByteArray &plain, const QByteArray &associated);
+QByteArray open(const QByteArray &key, const SealedBox &box, const QByteArray &associated);
+
+// SHA-256 as 64 lower-case hexadecimal digits.
+QString sha256Hex(QByteArrayView bytes);
+// True for exactly 64 lower-case hexadecimal digits.
+bool isDigestName(const QString &text);
+
+} // namespace rarade::offline
