@@ -86,8 +86,8 @@ Task<QByteArray> fetchFromPlatform(
     std::shared_ptr<BodyReader> reader(std::move(response.body));
     QByteArray bytes;
     while (reader) {
-        auto chunk
-            = co_await withTimeout(nextChunk(reader), limits.wait, "Platform answer body timed out", timers);
+        auto next = withTimeout(nextChunk(reader), limits.wait, "Platform answer body timed out", timers);
+        auto chunk = co_await std::move(next);
         if (!chunk) {
             break;
         }
