@@ -1,0 +1,270 @@
+#include "app/offline/encrypted_record_store.h"
+
+#include "app/core/errors.h"
+#include "app/native/user_folders.h"
+#include "app/offline/sealed_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace rarade::offline {
+
+namespace {
+
+constexpr Milliseconds keyLockRetry { 20 };
+constexpr int keyLockAttempts = 500; // about ten seconds of waiting for another process
+
+bool isSymbolicLink(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+[[noreturn]] void invalidFormat()
+{
+    throw FormatError("Invalid queue format");
+}
+
+Json parseOwn(const QByteArray &bytes)
+{
+    try {
+        return Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const nlohmann::json::exception &) {
+        invalidFormat();
+    }
+}
+
+QByteArray base64Member(const Json &object, std::string_view key)
+{
+    const auto text = json::text(object, key);
+    if (!text) {
+        invalidFormat();
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        invalidFormat();
+    }
+    return *decoded;
+}
+
+std::string base64(const QByteArray &bytes)
+{
+    return bytes.toBase64().toStdString();
+}
+
+QByteArray associatedData(const QString &scope, const QString &id)
+{
+    return (scope + QLatin1Char('/') + id).toUtf8();
+}
+
+void checkIdentity(const QString &value)
+{
+    if (!isDigestName(value)) {
+        throw FileSystemError("Invalid private queue identity", value, EINVAL);
+    }
+}
+
+} // namespace
+
+QString EncryptedPendingUploadStore::defaultRoot()
+{
+    return native::applicationDataFolder() + QStringLiteral("/pending-direct-uploads");
+}
+
+QString EncryptedPendingUploadStore::vaultKey(const QString &scope)
+{
+    return QStringLiteral("pending-direct-key:") + scope;
+}
+
+EncryptedPendingUploadStore::EncryptedPendingUploadStore(std::shared_ptr<TokenVault> vault,
+    std::shared_ptr<native::LocalFiles> files, QString root, TimerSource &timers)
+    : vault_(std::move(vault))
+    , files_(std::move(files))
+    , root_(std::move(root))
+    , timers_(&timers)
+{
+}
+
+QString EncryptedPendingUploadStore::scopeFolder(const QString &scope) const
+{
+    checkIdentity(scope);
+    const QString folder = root_ + QLatin1Char('/') + scope;
+    if (isSymbolicLink(folder)) {
+        throw FileSystemError("Unsafe private queue directory", folder, ELOOP);
+    }
+    files_->makeFolder(folder);
+    return folder;
+}
+
+QString EncryptedPendingUploadStore::recordPath(const QString &scope, const QString &id) const
+{
+    checkIdentity(id);
+    return scopeFolder(scope) + QLatin1Char('/') + id + QStringLiteral(".queue");
+}
+
+Task<QByteArray> EncryptedPendingUploadStore::scopeKey(QString scope)
+{
+    auto it = keys_.find(scope);
+    if (it == keys_.end()) {
+        it = keys_.emplace(scope, std::make_shared<Shared<QByteArray>>(fetchKey(scope))).first;
+    }
+    const auto shared = it->second;
+    std::exception_ptr failure;
+    try {
+        auto key = co_await shared->get();
+        co_return key;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const auto found = keys_.find(scope);
+    if (found != keys_.end() && found->second == shared) {
+        keys_.erase(found);
+    }
+    std::rethrow_exception(failure);
+}
+
+Task<QByteArray> EncryptedPendingUploadStore::fetchKey(QString scope)
+{
+    const QString folder = scopeFolder(scope);
+    const auto lock = files_->openLock(folder + QStringLiteral("/key.lock"));
+    for (int attempt = 1;; ++attempt) {
+        bool busy = false;
+        try {
+            lock->tryLockExclusive();
+        } catch (const FileSystemError &error) {
+            if (error.osError() != EWOULDBLOCK || attempt >= keyLockAttempts) {
+                throw;
+            }
+            busy = true;
+        }
+        if (!busy) {
+            break;
+        }
+        co_await sleepFor(keyLockRetry, *timers_);
+    }
+    const auto stored = co_await vault_->read(vaultKey(scope));
+    if (stored) {
+        const auto key
+            = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        // A damaged key is reported, never replaced: replacing it would orphan every record sealed
+        // under it.
+        if (!key || key.decoded.size() != sealKeySize) {
+            throw FormatError("Invalid private queue key");
+        }
+        co_return QByteArray(key.decoded);
+    }
+    const QByteArray key = secureRandom(sealKeySize);
+    co_await vault_->write(vaultKey(scope), QString::fromLatin1(key.toBase64()));
+    co_return QByteArray(key);
+}
+
+Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
+{
+    const QString path = recordPath(scope, id);
+    const QString folder = QFileInfo(path).path();
+    int count = 0;
+    qint64 otherBytes = 0;
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.fileName().endsWith(QStringLiteral(".queue"))) {
+            continue;
+        }
+        ++count;
+        if (entry.fileName() != id + QStringLiteral(".queue")) {
+            otherBytes += entry.size();
+        }
+    }
+
+    Json plain = Json::object();
+    plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
+    plain.emplace("bytes", base64(record.bytes));
+    const auto key = co_await scopeKey(scope);
+    const SealedBox box = seal(key, json::compact(plain), associatedData(scope, id));
+    Json file = Json::object();
+    file.emplace("version", 1);
+    file.emplace("nonce", base64(box.nonce));
+    file.emplace("ciphertext", base64(box.ciphertext));
+    file.emplace("mac", base64(box.tag));
+    const QByteArray text = json::compact(file);
+
+    if (isSymbolicLink(path)) {
+        throw FileSystemError("Unsafe private queue file", path, ELOOP);
+    }
+    const auto kind = json::text(record.metadata, "kind");
+    const int limit
+        = kind == QString::fromLatin1(pendingReceiptKind) ? pendingReceiptLimit : pendingRecordLimit;
+    if ((!files_->exists(path) && count >= limit) || otherBytes + text.size() > pendingScopeByteLimit) {
+        throw FileSystemError("Private upload queue is full", folder, ENOSPC);
+    }
+    const QString temporary = folder + QLatin1Char('/') + id + QLatin1Char('.')
+        + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");
+    try {
+        files_->writeDurably(temporary, text);
+        files_->replace(temporary, path);
+    } catch (const FileSystemError &) {
+        // The temporary file is never read; leaving it would only use space.
+        try {
+            files_->remove(temporary);
+        } catch (const FileSystemError &) {
+        }
+        throw;
+    }
+}
+
+Task<std::optional<PendingRecord>> EncryptedPendingUploadStore::get(QString scope, QString id)
+{
+    const QString path = recordPath(scope, id);
+    if (!files_->exists(path)) {
+        co_return std::nullopt;
+    }
+    if (isSymbolicLink(path)) {
+        throw FileSystemError("Unsafe private queue file", path, ELOOP);
+    }
+    const auto text = files_->read(path);
+    if (!text) {
+        co_return std::nullopt;
+    }
+    const Json file = parseOwn(*text);
+    if (!file.is_object() || json::integer(file, "version") != 1) {
+        invalidFormat();
+    }
+    const SealedBox box { base64Member(file, "nonce"), base64Member(file, "ciphertext"),
+        base64Member(file, "mac") };
+    const auto key = co_await scopeKey(scope);
+    const Json plain = parseOwn(open(key, box, associatedData(scope, id)));
+    const Json *metadata = json::find(plain, "metadata");
+    if (!metadata || !metadata->is_object()) {
+        invalidFormat();
+    }
+    PendingRecord record { base64Member(plain, "bytes"), *metadata };
+    co_return record;
+}
+
+Task<> EncryptedPendingUploadStore::remove(QString scope, QString id)
+{
+    const QString path = recordPath(scope, id);
+    files_->remove(path);
+    co_return;
+}
+
+Task<std::vector<QString>> EncryptedPendingUploadStore::ids(QString scope)
+{
+    const QString folder = scopeFolder(scope);
+    std::vector<QString> result;
+    const auto names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (name.size() == 70 && name.endsWith(QStringLiteral(".queue")) && isDigestName(name.left(64))) {
+            result.push_back(name.left(64));
+        }
+    }
+    std::sort(result.begin(), result.end());
+    co_return result;
+}
+
+} // namespace rarade::offline
