@@ -159,7 +159,8 @@ void ReferenceChoice::paintEvent(QPaintEvent *)
     const QRect textRect = QStyle::visualRect(
         layoutDirection(), rect(), QRect(14 + 16 + 8, 0, width() - 14 - 16 - 8 - 12, height()));
     painter.setPen(selected_ ? QColor(Qt::white) : palette.ink());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading, label_);
+    painter.drawText(
+        textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading), label_);
 }
 
 void ReferenceChoice::mouseReleaseEvent(QMouseEvent *event)

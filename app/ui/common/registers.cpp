@@ -83,7 +83,8 @@ void RegisterOrderChip::paintEvent(QPaintEvent *)
     const QRect textRect
         = QStyle::visualRect(layoutDirection(), rect(), QRect(textStart, 0, width() - textStart, height()));
     painter.setPen(theme.scheme.onSurface);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading, text());
+    painter.drawText(
+        textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading), text());
 }
 
 RegisterSearch::RegisterSearch(QWidget *search, RegisterOrder order, bool arabic,

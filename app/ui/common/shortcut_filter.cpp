@@ -121,7 +121,8 @@ void ShortcutFilterChip::paintEvent(QPaintEvent *)
         QRect(textStart, int(r.top()), int(r.right()) - padX - textStart, int(r.height())));
     painter.setFont(labelFont());
     painter.setPen(labelColor());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading, text());
+    painter.drawText(
+        textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading), text());
 }
 
 ShortcutFilterChip *shortcutFilter(const QString &label, std::function<void(bool)> onSelected, bool selected,

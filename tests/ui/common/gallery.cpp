@@ -1,9 +1,14 @@
 // The kit's gallery: every piece in both languages and both palettes, side by side. With
 // --screenshot <file> it renders the window to a PNG and quits; --arabic/--english and
-// --olive/--red pick one language and palette instead of all four.
+// --olive/--red pick one language and palette instead of all four; --first/--second one column.
+#include "app/ui/common/case_pieces.h"
 #include "app/ui/common/common_pieces.h"
+#include "app/ui/common/notice_card.h"
 #include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
+#include "app/ui/common/shortcut_filter.h"
+#include "app/ui/common/work_strips.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
@@ -130,6 +135,127 @@ QWidget *column(bool arabic, bool olive)
     return page;
 }
 
+// The registers, case pieces, notices and work pieces, beside the first column.
+QWidget *secondColumn(bool arabic, bool olive)
+{
+    auto *page = new QWidget;
+    const Theme theme = officeReadableText(withOfficeDepth(Theme::plain(DesktopPalette { .olive = olive })));
+    Theme::set(page, theme);
+    page->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, theme.canvas);
+    p.setColor(QPalette::WindowText, theme.scheme.onSurface);
+    page->setPalette(p);
+    const Strings strings(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    auto t = [arabic](const char *ar, const char *en) { return QString::fromUtf8(arabic ? ar : en); };
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(10);
+
+    auto *field = new QLineEdit;
+    field->setPlaceholderText(t("ابحث في القضايا", "Search cases"));
+    layout->addWidget(new RegisterSearch(
+        field, RegisterOrder::newest, arabic, [](RegisterOrder) {}, page));
+    auto *narrow = new QHBoxLayout;
+    auto *narrowField = new QLineEdit;
+    narrowField->setPlaceholderText(t("بحث", "Search"));
+    auto *narrowSearch = new RegisterSearch(
+        narrowField, RegisterOrder::alphabetical, arabic, [](RegisterOrder) {}, page);
+    narrowSearch->setFixedWidth(300);
+    narrow->addWidget(narrowSearch, 0, Qt::AlignTop);
+    auto *strips = new QVBoxLayout;
+    strips->addWidget(new RegisterStrip(
+        std::nullopt, false, [] {}, new QLabel(t("قضية إيجار ٢٠٢٤/١٢", "Lease case 12/2024")), page));
+    strips->addWidget(new RegisterStrip(
+        QColor::fromRgba(0xFF187849), true, [] {}, new QLabel(t("القضية المختارة", "Selected case")), page));
+    narrow->addLayout(strips, 1);
+    layout->addLayout(narrow);
+
+    std::vector<ReferenceTableRow> rows;
+    const char *names[][2] = { { "سالم الحارثي", "Salim Al-Harthi" },
+        { "مريم البلوشية", "Maryam Al-Balushi" }, { "خالد الراشدي", "Khalid Al-Rashdi" } };
+    for (int i = 0; i < 4; ++i) {
+        ReferenceTableRow row;
+        row.key = QStringLiteral("employee-%1").arg(i);
+        row.cells = { textPiece(t(names[i % 3][0], names[i % 3][1])), textPiece(t("محامٍ", "Lawyer")),
+            textPiece(displayAmount(QStringLiteral("%1.500").arg(1200 + i * 10))) };
+        row.onSelect = [](bool) {};
+        rows.push_back(std::move(row));
+    }
+    auto *table = new ReferenceTable({ { textPiece(t("الاسم", "Name")) }, { textPiece(t("الوظيفة", "Role")) },
+                                         { textPiece(t("الراتب", "Salary")) } },
+        std::move(rows), 640, page);
+    layout->addWidget(table);
+
+    auto *actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    auto *edit = new QPushButton(t("تعديل", "Edit"));
+    setButtonVariant(edit, "outlined");
+    actionRow->addWidget(edit);
+    actionRow->addStretch();
+    layout->addWidget(new CaseFileHeader(t("القضية", "Case"), QStringLiteral("2024/118"),
+        t("الموكل", "Client"), t("سالم بن خالد الحارثي", "Salim bin Khalid Al-Harthi"),
+        { { t("رقم الملف", "File number"), QStringLiteral("F-77") },
+            { t("المحكمة", "Court"), t("محكمة مسقط", "Muscat court") },
+            { t("المحامي", "Lawyer"), QVariant() },
+            { t("الهاتف", "Phone"), QStringLiteral("+968 9123 4567") } },
+        new StatusPill(strings, QStringLiteral("open"), true), actions, page));
+
+    auto *mid = new QHBoxLayout;
+    mid->addWidget(
+        new RaradeCaseStatusDonut({ { QStringLiteral("open"), 12 }, { QStringLiteral("on_hold"), 4 },
+                                      { QStringLiteral("closed"), 9 } },
+            { { QStringLiteral("open"), strings(QStringLiteral("open")) },
+                { QStringLiteral("on_hold"), strings(QStringLiteral("on_hold")) },
+                { QStringLiteral("closed"), strings(QStringLiteral("closed")) } },
+            strings(QStringLiteral("cases")), page),
+        1);
+    auto *notices = new QVBoxLayout;
+    notices->addWidget(new RaradeNoticeCard(
+        t("تأجيل الجلسة", "Hearing postponed"),
+        t("محكمة مسقط · الأحد ١٠ صباحًا", "Muscat court · Sunday 10:00"), QStringLiteral("notifications"),
+        true, false, [] {}, page));
+    notices->addWidget(new RaradeNoticeCard(
+        t("تم رفع المستند", "Document uploaded"), QString(), QStringLiteral("documents"), false, true, [] {},
+        page));
+    mid->addLayout(notices, 2);
+    layout->addLayout(mid);
+
+    layout->addWidget(new WorkStatusStrip(
+        t("جلسة نفقة", "Alimony hearing"), t("محكمة صحار", "Sohar court"), t("متأخرة", "Late"),
+        QColor::fromRgba(0xFFBA202B), filledIcon("gavel"), [] {}, nullptr, page));
+    auto *open = new QPushButton(t("فتح", "Open"));
+    setButtonVariant(open, "text");
+    layout->addWidget(new WorkStatusStrip(t("مهمة صياغة", "Drafting task"), QString(), t("منجزة", "Done"),
+        QColor::fromRgba(0xFF187849), filledIcon("task_alt"), {}, open, page));
+
+    std::vector<QDate> days;
+    for (int i = 0; i < 7; ++i) {
+        days.push_back(QDate(2026, 3, 8).addDays(i));
+    }
+    layout->addWidget(new WorkdayCards(
+        days, { 3, 1, 0, 2, 5, 0, 0 }, arabic, 1, [](int) {}, page));
+
+    auto *chips = new QHBoxLayout;
+    using namespace shortcut_filter;
+    for (const auto &[key, ar, en] :
+        std::initializer_list<std::tuple<const char *, const char *, const char *>> {
+            { "pending", "قيد الانتظار", "Pending" }, { "late", "متأخرة", "Late" },
+            { "done", "منجزة", "Done" }, { "today", "اليوم", "Today" } }) {
+        const QString k = QString::fromLatin1(key);
+        chips->addWidget(shortcutFilter(
+            t(ar, en), [](bool) {}, k == u"late", { .artwork = workFilterArtwork(k) }, page));
+    }
+    chips->addWidget(
+        shortcutFilter(t("مكتبة", "Library"), {}, false, { .artwork = QStringLiteral("books") }, page));
+    chips->addStretch();
+    layout->addLayout(chips);
+    layout->addStretch();
+    return page;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,6 +279,9 @@ int main(int argc, char **argv)
     } else if (args.contains(QStringLiteral("--red"))) {
         palettes = { false };
     }
+    // --first or --second shows one of the two columns of pieces.
+    const bool onlyFirst = args.contains(QStringLiteral("--first"));
+    const bool onlySecond = args.contains(QStringLiteral("--second"));
     QWidget window;
     auto *grid = new QGridLayout(&window);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -161,9 +290,15 @@ int main(int argc, char **argv)
     for (const bool olive : palettes) {
         int c = 0;
         for (const bool arabic : languages) {
-            QWidget *page = column(arabic, olive);
-            page->setFixedWidth(1000);
-            grid->addWidget(page, r, c++);
+            QWidget *page = onlySecond ? nullptr : column(arabic, olive);
+            QWidget *second = onlyFirst ? nullptr : secondColumn(arabic, olive);
+            // The second column continues at the end side of the first.
+            for (QWidget *w : arabic ? QList { second, page } : QList { page, second }) {
+                if (w) {
+                    w->setFixedWidth(1000);
+                    grid->addWidget(w, r, c++);
+                }
+            }
         }
         ++r;
     }

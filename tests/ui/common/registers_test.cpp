@@ -219,3 +219,39 @@ TEST_F(RegistersTest, TableCellsShareTheWidthFromTheStartSide)
         EXPECT_FALSE(shown[1]->tappable());
     }
 }
+
+// The chip's label sits next to its glyph at the start side, whatever room the chip is given.
+TEST_F(RegistersTest, ChipLabelStartsAtTheStartSideInBothDirections)
+{
+    for (const bool arabic : { false, true }) {
+        QWidget page;
+        page.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        RegisterOrderChip chip(registerOrderLabel(RegisterOrder::newest, arabic), &page);
+        chip.resize(chip.sizeHint().width() + 60, chip.sizeHint().height());
+        QImage image(chip.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        chip.render(&image);
+        const QColor ink = Theme::of(&chip).scheme.onSurface;
+        int first = image.width(), last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green())
+                        + std::abs(c.blue() - ink.blue())
+                    < 60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        ASSERT_GE(last, 0) << arabic;
+        // 12 of padding, 19 of glyph and 6 of gap before the label; the 60 spare at the end side.
+        if (arabic) {
+            EXPECT_GT(last, chip.width() - 12 - 19 - 6 - 8) << "label at the right, next to the glyph";
+            EXPECT_GT(first, 40);
+        } else {
+            EXPECT_LT(first, 12 + 19 + 6 + 8);
+            EXPECT_LT(last, chip.width() - 40);
+        }
+    }
+}
