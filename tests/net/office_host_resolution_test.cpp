@@ -461,6 +461,51 @@ TEST_F(OfficeHostResolutionCloud, TheDirectorysAddressHasSixSecondsToProveItself
     }
 }
 
+TEST_F(OfficeHostResolutionCloud, SilentPlatformAnswersTimeOut)
+{
+    FakeReply held = directory(ready());
+    held.holdUntilReleased = true;
+    FakeReply stalled = directory(ready());
+    stalled.stallAfter = 10;
+    struct Case {
+        const char *name;
+        QByteArray method;
+        QByteArray path;
+        FakeReply reply;
+        Milliseconds limit;
+    };
+    const std::vector<Case> cases {
+        { "directory headers", "POST", officeDirectoryPath, held, 6s },
+        { "directory body", "POST", officeDirectoryPath, stalled, 6s },
+        { "terms headers", "GET", registrationTermsPath, held, 15s },
+        { "terms body", "GET", registrationTermsPath, stalled, 15s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.route(c.method, c.path, c.reply);
+        const int before = server_.requestCount(c.path);
+        auto ending = c.method == "POST"
+            ? watch(resolveCloudOfficeHost(
+                client_, QStringLiteral("12345"),
+                [proofs = proofs_](QString origin, QString) { return prove(proofs, std::move(origin)); },
+                options()))
+            : watch([](HttpTransport *client, OfficeHostResolutionOptions options) -> Task<QString> {
+                  auto terms = co_await fetchCloudRegistrationTerms(*client, options);
+                  co_return QString::fromUtf8(json::compact(terms));
+              }(&client_, options()));
+        ASSERT_TRUE(processUntil([&] { return server_.requestCount(c.path) > before; }));
+        processUntil([] { return false; }, 50ms);
+        time_.advance(c.limit - 100ms);
+        processUntil([&] { return ending->done; }, 50ms);
+        EXPECT_FALSE(ending->done);
+        time_.advance(100ms);
+        ASSERT_TRUE(processUntil([&] { return ending->done; }));
+        EXPECT_NE(ending->result.find("timed out"), std::string::npos) << ending->result;
+        server_.releaseAll();
+    }
+    EXPECT_TRUE(proofs_->asked.isEmpty());
+}
+
 TEST_F(OfficeHostResolutionCloud, TermsAreAnObjectWithinTheirBound)
 {
     FakeReply ok;
