@@ -95,6 +95,15 @@ protected:
     ManualTime time;
     FakeMdnsNetwork network;
 
+    // A lookup left hanging by a test ends here, so nothing of it outlives the test.
+    void TearDown() override
+    {
+        if (systemHangs) {
+            systemHangs->complete({});
+            settle();
+        }
+    }
+
     static Task<QList<QHostAddress>> answer(QList<QHostAddress> addresses) { co_return addresses; }
     static Task<QList<QHostAddress>> later(Completion<QList<QHostAddress>> done) { co_return co_await done; }
 
