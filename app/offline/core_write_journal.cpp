@@ -1,0 +1,244 @@
+#include "app/offline/core_write_journal.h"
+
+#include "app/offline/sealed_box.h"
+
+#include <QLoggingCategory>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade::offline {
+
+Q_LOGGING_CATEGORY(lcJournal, "rarade.offline.journal", QtWarningMsg)
+
+namespace {
+
+constexpr qint64 largestMaximum = 33'554'432;
+constexpr char entryKind[] = "core-write-v1";
+
+std::string text(const QString &value)
+{
+    return json::toStd(value);
+}
+
+Json parseBody(const QByteArray &bytes)
+{
+    Json body;
+    try {
+        body = Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const nlohmann::json::exception &) {
+        throw FormatError("Invalid protected write");
+    }
+    if (!body.is_object()) {
+        throw FormatError("Invalid protected write");
+    }
+    return body;
+}
+
+} // namespace
+
+struct CoreWriteJournal::Attempt {
+    Sender send;
+    RejectionTest rejected;
+    QString method;
+    QString operation;
+    QString path;
+    QString scope;
+    QString id;
+    QByteArray canonical;
+    QString digest;
+    std::shared_ptr<Json> metadata;
+};
+
+CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
+{
+    return [files](QString name, std::function<Task<Json>()> action) {
+        return files.withRecoveryFileLock<Json>(std::move(name), std::move(action));
+    };
+}
+
+CoreWriteJournal::CoreWriteJournal(std::shared_ptr<PendingUploadStore> store, LockRunner lock)
+    : store_(std::move(store))
+    , lock_(std::move(lock))
+{
+}
+
+QByteArray CoreWriteJournal::bytes(const Json &body)
+{
+    json::CanonicalOptions options;
+    options.allowFloats = true;
+    return json::canonical(body, options);
+}
+
+QString CoreWriteJournal::id(const QString &method, const QString &path, const QString &key)
+{
+    Json triple = Json::array({ text(method), text(path), text(key) });
+    return sha256Hex(json::compact(triple));
+}
+
+QString CoreWriteJournal::receiptScope(const QString &scope)
+{
+    return sha256Hex((QStringLiteral("core-write-receipts/") + scope).toUtf8());
+}
+
+QString CoreWriteJournal::lockName(const QString &scope, const QString &id)
+{
+    return sha256Hex((scope + QLatin1Char('/') + id).toUtf8());
+}
+
+Task<Json> CoreWriteJournal::execute(Sender send, Json body, QString method, QString operation, QString path,
+    RejectionTest rejected, QString scope, ExecuteOptions options)
+{
+    auto write = std::make_shared<Attempt>();
+    write->id = id(method, path, operation);
+    write->canonical = bytes(body);
+    if (options.maximumBytes < 1 || options.maximumBytes > largestMaximum
+        || write->canonical.size() > options.maximumBytes) {
+        throw FormatError("Write exceeds limit");
+    }
+    write->digest = sha256Hex(write->canonical);
+    write->send = std::move(send);
+    write->rejected = std::move(rejected);
+    write->method = std::move(method);
+    write->operation = std::move(operation);
+    write->path = std::move(path);
+    write->scope = std::move(scope);
+    const QString name = lockName(write->scope, write->id);
+    std::function<Task<Json>()> action = [this, write] { return attempt(write); };
+    co_return co_await lock_(name, std::move(action));
+}
+
+Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
+{
+    const QString receipts = receiptScope(write->scope);
+    const auto receipt = co_await store_->get(receipts, write->id);
+    if (receipt) {
+        if (json::text(receipt->metadata, "body_sha256") != write->digest) {
+            throw CoreWriteBodyChanged();
+        }
+        try {
+            co_await store_->remove(write->scope, write->id);
+        } catch (const Error &error) {
+            qCWarning(lcJournal) << "A journal entry of an answered write stays:" << error.what();
+        }
+        Json answer = Json::parse(receipt->bytes.constBegin(), receipt->bytes.constEnd());
+        co_return answer;
+    }
+
+    const auto existing = co_await store_->get(write->scope, write->id);
+    Json route = "auto";
+    Json origin = nullptr;
+    if (existing) {
+        if (json::text(existing->metadata, "body_sha256") != write->digest
+            && json::boolean(existing->metadata, "rejected") != true) {
+            throw CoreWriteBodyChanged();
+        }
+        if (const Json *fixed = json::find(existing->metadata, "route")) {
+            route = *fixed;
+        }
+        if (const Json *fixed = json::find(existing->metadata, "origin")) {
+            origin = *fixed;
+        }
+    }
+    auto metadata = std::make_shared<Json>(Json::object());
+    metadata->emplace("kind", entryKind);
+    metadata->emplace("operation", text(write->operation));
+    metadata->emplace("method", text(write->method));
+    metadata->emplace("path", text(write->path));
+    metadata->emplace("body_sha256", text(write->digest));
+    metadata->emplace("route", std::move(route));
+    metadata->emplace("origin", std::move(origin));
+    metadata->emplace("rejected", false);
+    write->metadata = metadata;
+
+    // Intent first: the entry is on disk before the send function runs.
+    PendingRecord entry { write->canonical, *metadata };
+    co_await store_->put(write->scope, write->id, std::move(entry));
+
+    CoreWriteRecord record { metadata,
+        Json::parse(write->canonical.constBegin(), write->canonical.constEnd()) };
+    RouteCallback callback = [this, write](QString chosen, std::optional<QString> node) {
+        return saveRoute(write, std::move(chosen), std::move(node));
+    };
+    Json answer;
+    std::exception_ptr failure;
+    try {
+        auto sent = co_await write->send(record, callback);
+        answer = std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (write->rejected && write->rejected(failure)) {
+            metadata->at("rejected") = true;
+            PendingRecord marked { write->canonical, *metadata };
+            try {
+                co_await store_->put(write->scope, write->id, std::move(marked));
+            } catch (const Error &error) {
+                qCWarning(lcJournal) << "A refused write could not be marked rejected:" << error.what();
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+
+    // The server has taken the write. A receipt that cannot be stored does not make that a failure:
+    // the entry stays journalled with its key and route, and its replay is answered by the server's
+    // idempotency instead of by the receipt.
+    Json receiptMetadata = Json::object();
+    receiptMetadata.emplace("kind", pendingReceiptKind);
+    receiptMetadata.emplace("body_sha256", text(write->digest));
+    PendingRecord stored { json::compact(answer), receiptMetadata };
+    bool receiptStored = true;
+    try {
+        co_await store_->put(receipts, write->id, std::move(stored));
+    } catch (const Error &error) {
+        receiptStored = false;
+        qCWarning(lcJournal) << "The receipt of an answered write was not stored:" << error.what();
+    }
+    if (receiptStored) {
+        try {
+            co_await store_->remove(write->scope, write->id);
+        } catch (const Error &error) {
+            qCWarning(lcJournal) << "A journal entry of an answered write stays:" << error.what();
+        }
+    }
+    co_return Json(answer);
+}
+
+Task<> CoreWriteJournal::saveRoute(
+    std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin)
+{
+    Json &metadata = *write->metadata;
+    if (route != QStringLiteral("local") && route != QStringLiteral("cloud")) {
+        throw StateError("Write route cannot change");
+    }
+    const auto fixed = json::text(metadata, "route");
+    if (fixed != QStringLiteral("auto")) {
+        if (fixed != route || json::text(metadata, "origin") != origin) {
+            throw StateError("Write route cannot change");
+        }
+    }
+    metadata.at("route") = text(route);
+    metadata.at("origin") = origin ? Json(text(*origin)) : Json(nullptr);
+    PendingRecord entry { write->canonical, metadata };
+    co_await store_->put(write->scope, write->id, std::move(entry));
+}
+
+Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
+{
+    std::vector<CoreWriteRecord> records;
+    const auto ids = co_await store_->ids(scope);
+    for (const QString &entryId : ids) {
+        const auto entry = co_await store_->get(scope, entryId);
+        if (!entry) {
+            continue;
+        }
+        if (json::text(entry->metadata, "kind") != QString::fromLatin1(entryKind)) {
+            throw FormatError("Invalid protected write");
+        }
+        records.push_back(
+            CoreWriteRecord { std::make_shared<Json>(entry->metadata), parseBody(entry->bytes) });
+    }
+    co_return records;
+}
+
+} // namespace rarade::offline

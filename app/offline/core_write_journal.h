@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/net/core_write_outbox.h"
+#include "app/offline/encrypted_record_store.h"
+#include "app/offline/recovery_queue_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The core write journal: every keyed office core write and every upload is stored encrypted, and
+// flushed, before its first byte is sent; its route is fixed in the journal before it is sent, so it
+// never goes to two places; after the answer a receipt is kept and the entry dropped, and an entry
+// whose answer was lost is sent again later with the same idempotency key. Attempts of one write are
+// serialised by an exclusive, non-waiting file lock, which also keeps a second instance away.
+namespace rarade::offline {
+
+class CoreWriteJournal final : public CoreWriteOutbox {
+public:
+    // Runs an action while holding the exclusive lock of a 64-hex name.
+    using LockRunner = std::function<Task<Json>(QString name, std::function<Task<Json>()> action)>;
+
+    static LockRunner lockRunner(RecoveryStore files);
+
+    CoreWriteJournal(std::shared_ptr<PendingUploadStore> store, LockRunner lock);
+
+    Task<Json> execute(Sender send, Json body, QString method, QString operation, QString path,
+        RejectionTest rejected, QString scope, ExecuteOptions options = {}) override;
+    Task<std::vector<CoreWriteRecord>> pending(QString scope) override;
+
+    // Canonical JSON of the body: keys sorted at every depth, compact, UTF-8.
+    static QByteArray bytes(const Json &body);
+    // SHA-256 of the compact JSON array [method, path, key].
+    static QString id(const QString &method, const QString &path, const QString &key);
+    static QString receiptScope(const QString &scope);
+    static QString lockName(const QString &scope, const QString &id);
+
+private:
+    struct Attempt;
+    Task<Json> attempt(std::shared_ptr<Attempt> write);
+    Task<> saveRoute(std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin);
+
+    std::shared_ptr<PendingUploadStore> store_;
+    LockRunner lock_;
+};
+
+} // namespace rarade::offline

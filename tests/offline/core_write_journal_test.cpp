@@ -1,0 +1,343 @@
+#include "app/offline/core_write_journal.h"
+#include "app/offline/sealed_box.h"
+#include "tests/offline/offline_test_support.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+namespace rarade::offline {
+namespace {
+
+using test::runToEnd;
+
+const QString scope = sha256Hex(QByteArray("scope"));
+const QString post = QStringLiteral("POST");
+const QString clients = QStringLiteral("/clients");
+
+Json parsed(const char *text)
+{
+    return Json::parse(text);
+}
+
+// A server that remembers the first answer per idempotency key, as the office server does.
+struct Server {
+    std::map<QString, int> received; // writes the server holds, by idempotency key
+    int sends = 0;
+    std::exception_ptr fail;
+    QString route = QStringLiteral("cloud");
+    std::optional<QString> origin;
+};
+
+Task<Json> sendTo(Server *server, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
+
+CoreWriteOutbox::Sender sender(Server *server)
+{
+    return [server](CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
+        return sendTo(server, std::move(record), std::move(saveRoute));
+    };
+}
+
+Task<Json> sendTo(Server *server, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    ++server->sends;
+    if (record.route() == QStringLiteral("auto")) {
+        co_await saveRoute(server->route, server->origin);
+    }
+    if (server->fail) {
+        std::rethrow_exception(server->fail);
+    }
+    // The office server answers a repeated idempotency key from its first answer.
+    server->received.emplace(record.operation(), 1);
+    Json answer = Json::object();
+    answer.emplace("id", json::toStd(record.operation()));
+    co_return answer;
+}
+
+bool rejectedByServer(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ClientError &error) {
+        return std::string_view(error.what()) == "422";
+    } catch (...) {
+        return false;
+    }
+}
+
+class JournalTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryVault> vault = std::make_shared<MemoryVault>();
+    Server server;
+    std::shared_ptr<CoreWriteJournal> journal(native::FaultHook hook = {}, std::shared_ptr<TokenVault> v = {})
+    {
+        auto files = std::make_shared<native::PosixFiles>(std::move(hook));
+        auto store = std::make_shared<EncryptedPendingUploadStore>(
+            v ? v : vault, files, dir.path() + QStringLiteral("/pending-direct-uploads"));
+        return std::make_shared<CoreWriteJournal>(store,
+            CoreWriteJournal::lockRunner(
+                RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
+    }
+    Json run(CoreWriteJournal &j, const Json &body, const QString &key,
+        CoreWriteOutbox::ExecuteOptions options = {})
+    {
+        return runToEnd(
+            j.execute(sender(&server), body, post, key, clients, rejectedByServer, scope, options));
+    }
+};
+
+TEST_F(JournalTest, KeyOrderDoesNotChangeTheBody)
+{
+    const Json first = parsed(R"({"a":1,"b":{"d":2,"c":3}})");
+    const Json second = parsed(R"({"b":{"c":3,"d":2},"a":1})");
+    EXPECT_EQ(CoreWriteJournal::bytes(first), QByteArray(R"({"a":1,"b":{"c":3,"d":2}})"));
+    EXPECT_EQ(CoreWriteJournal::bytes(first), CoreWriteJournal::bytes(second));
+    auto j = journal();
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    EXPECT_THROW(run(*j, first, QStringLiteral("k")), TimeoutError);
+    server.fail = nullptr;
+    EXPECT_NO_THROW(run(*j, second, QStringLiteral("k")));
+    EXPECT_EQ(server.received[QStringLiteral("k")], 1);
+}
+
+TEST_F(JournalTest, AnsweredWriteReturnsItsReceiptAndSendsNothing)
+{
+    auto j = journal();
+    const Json body = parsed(R"({"name":"A"})");
+    const Json answer = run(*j, body, QStringLiteral("k"));
+    EXPECT_EQ(runToEnd(j->pending(scope)).size(), 0u);
+    EXPECT_EQ(run(*journal(), body, QStringLiteral("k")), answer);
+    EXPECT_EQ(server.sends, 1);
+    EXPECT_THROW(run(*j, parsed(R"({"name":"B"})"), QStringLiteral("k")), CoreWriteBodyChanged);
+    EXPECT_EQ(server.sends, 1);
+}
+
+TEST_F(JournalTest, RefusalsAndLostAnswers)
+{
+    auto j = journal();
+    // A lost answer leaves the entry journalled and unmarked; another body is refused.
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    server.route = QStringLiteral("local");
+    server.origin = QStringLiteral("https://rarade-0123.local:8443");
+    EXPECT_THROW(run(*j, parsed(R"({"n":1})"), QStringLiteral("k")), TimeoutError);
+    auto entries = runToEnd(j->pending(scope));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(json::boolean(*entries[0].metadata, "rejected"), false);
+    EXPECT_EQ(entries[0].route(), QStringLiteral("local"));
+    EXPECT_THROW(run(*j, parsed(R"({"n":2})"), QStringLiteral("k")), CoreWriteBodyChanged);
+
+    // A 422 marks it rejected and reaches the caller; a new body then replaces it and keeps its route.
+    server.fail = std::make_exception_ptr(ClientError("422"));
+    EXPECT_THROW(run(*j, parsed(R"({"n":1})"), QStringLiteral("k")), ClientError);
+    entries = runToEnd(j->pending(scope));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(json::boolean(*entries[0].metadata, "rejected"), true);
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    server.route = QStringLiteral("cloud"); // ignored: the fixed route holds
+    EXPECT_THROW(run(*j, parsed(R"({"n":2})"), QStringLiteral("k")), TimeoutError);
+    entries = runToEnd(j->pending(scope));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].body, parsed(R"({"n":2})"));
+    EXPECT_EQ(entries[0].route(), QStringLiteral("local"));
+    EXPECT_EQ(entries[0].origin(), QStringLiteral("https://rarade-0123.local:8443"));
+}
+
+Task<Json> moveRoute(CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute, QString route,
+    std::optional<QString> origin)
+{
+    co_await saveRoute(std::move(route), std::move(origin));
+    co_return Json::object();
+}
+
+TEST_F(JournalTest, FixedRouteCannotMove)
+{
+    auto j = journal();
+    const QString node = QStringLiteral("https://rarade-0123.local:8443");
+    server.route = QStringLiteral("local");
+    server.origin = node;
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    EXPECT_THROW(run(*j, parsed("{}"), QStringLiteral("k")), TimeoutError);
+    struct Case {
+        const char *what;
+        QString route;
+        std::optional<QString> origin;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "to the cloud", QStringLiteral("cloud"), std::nullopt, false },
+        { "to another node", QStringLiteral("local"), QStringLiteral("https://rarade-4567.local:8443"),
+            false },
+        { "an unknown route", QStringLiteral("auto"), std::nullopt, false },
+        { "the same route again", QStringLiteral("local"), node, true },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        CoreWriteOutbox::Sender send
+            = [row](CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
+                  return moveRoute(std::move(record), std::move(saveRoute), row.route, row.origin);
+              };
+        auto call = [&] {
+            runToEnd(
+                j->execute(send, parsed("{}"), post, QStringLiteral("k"), clients, rejectedByServer, scope));
+        };
+        if (row.accepted) {
+            EXPECT_NO_THROW(call());
+        } else {
+            try {
+                call();
+                ADD_FAILURE() << "moved";
+            } catch (const StateError &error) {
+                EXPECT_STREQ(error.what(), "Write route cannot change");
+            }
+            EXPECT_EQ(runToEnd(j->pending(scope)).at(0).route(), QStringLiteral("local"));
+        }
+    }
+}
+
+TEST_F(JournalTest, SizeLimitsAreCheckedBeforeAnythingIsStored)
+{
+    auto j = journal();
+    Json body = Json::object();
+    body.emplace("t", std::string(1'048'577 - 8, 'x')); // {"t":"..."} is 1,048,577 bytes
+    ASSERT_EQ(CoreWriteJournal::bytes(body).size(), 1'048'577);
+    struct Case {
+        const char *what;
+        qint64 maximum;
+        bool accepted;
+    };
+    const Case cases[] = { { "default limit", 1'048'576, false }, { "zero", 0, false },
+        { "above 32 MiB", 33'554'433, false }, { "raised", 33'554'432, true } };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        CoreWriteOutbox::ExecuteOptions options;
+        options.maximumBytes = row.maximum;
+        if (row.accepted) {
+            EXPECT_NO_THROW(run(*j, body, QStringLiteral("big"), options));
+        } else {
+            try {
+                run(*j, body, QStringLiteral("big"), options);
+                ADD_FAILURE() << "accepted";
+            } catch (const FormatError &error) {
+                EXPECT_STREQ(error.what(), "Write exceeds limit");
+            }
+            EXPECT_EQ(server.sends, 0);
+            EXPECT_TRUE(runToEnd(j->pending(scope)).empty());
+        }
+    }
+}
+
+Task<Json> sendWhileHeld(std::shared_ptr<CoreWriteJournal> other, Server *server, bool *secondRefused,
+    int *pendingSeen, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    // Intent first: the entry is already on disk for any other reader.
+    auto entries = co_await other->pending(scope);
+    *pendingSeen = int(entries.size());
+    try {
+        co_await other->execute(
+            sender(server), record.body, post, record.operation(), clients, rejectedByServer, scope);
+    } catch (const FileSystemError &error) {
+        *secondRefused = error.osError() == EWOULDBLOCK;
+    }
+    co_return co_await sendTo(server, std::move(record), std::move(saveRoute));
+}
+
+TEST_F(JournalTest, SecondAttemptWhileTheFirstHoldsTheLockFailsAtOnce)
+{
+    auto j = journal();
+    auto other = journal();
+    bool secondRefused = false;
+    int pendingSeen = 0;
+    Server *s = &server;
+    CoreWriteOutbox::Sender send = [other, s, &secondRefused, &pendingSeen](
+                                       CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
+        return sendWhileHeld(other, s, &secondRefused, &pendingSeen, std::move(record), std::move(saveRoute));
+    };
+    runToEnd(j->execute(
+        send, parsed(R"({"name":"A"})"), post, QStringLiteral("k"), clients, rejectedByServer, scope));
+    EXPECT_TRUE(secondRefused);
+    EXPECT_EQ(pendingSeen, 1);
+    EXPECT_EQ(server.received[QStringLiteral("k")], 1);
+    EXPECT_EQ(server.sends, 1);
+}
+
+TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)
+{
+    auto j = journal();
+    server.fail = std::make_exception_ptr(TimeoutError("offline"));
+    std::vector<QString> ids;
+    for (const char *key : { "k3", "k1", "k2" }) {
+        EXPECT_THROW(run(*j, parsed("{}"), QString::fromLatin1(key)), TimeoutError);
+        ids.push_back(CoreWriteJournal::id(post, clients, QString::fromLatin1(key)));
+    }
+    std::sort(ids.begin(), ids.end());
+    const auto entries = runToEnd(j->pending(scope));
+    ASSERT_EQ(entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(CoreWriteJournal::id(post, clients, entries[i].operation()), ids[i]);
+    }
+    auto store = std::make_shared<EncryptedPendingUploadStore>(vault, std::make_shared<native::PosixFiles>(),
+        dir.path() + QStringLiteral("/pending-direct-uploads"));
+    runToEnd(
+        store->put(scope, sha256Hex(QByteArray("x")), PendingRecord { "{}", parsed(R"({"kind":"other"})") }));
+    try {
+        runToEnd(j->pending(scope));
+        FAIL() << "listed";
+    } catch (const FormatError &error) {
+        EXPECT_STREQ(error.what(), "Invalid protected write");
+    }
+}
+
+// Three writes with the N-th file or vault operation failing, for N = 1, 2, ... until the scenario
+// runs untouched; then a fresh journal over the same folder replays what is pending. Afterwards the
+// server holds every write whose caller was told success exactly once, no write more than once, and
+// no write that was neither told success nor left in the journal.
+TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QTemporaryDir run;
+        dir.swap(run);
+        auto runVault = std::make_shared<MemoryVault>();
+        vault = runVault;
+        Server runServer;
+        test::FaultCounter faults { n };
+        auto faulty = journal(faults.hook(), std::make_shared<test::CountingVault>(runVault, &faults));
+        std::set<QString> told;
+        for (const char *key : { "w1", "w2", "w3" }) {
+            Json body = Json::object();
+            body.emplace("name", key);
+            try {
+                runToEnd(faulty->execute(sender(&runServer), body, post, QString::fromLatin1(key), clients,
+                    rejectedByServer, scope));
+                told.insert(QString::fromLatin1(key));
+            } catch (const Error &) {
+            }
+        }
+        auto fresh = journal();
+        std::set<QString> journalled;
+        for (const auto &record : runToEnd(fresh->pending(scope))) {
+            journalled.insert(record.operation());
+            runToEnd(fresh->execute(
+                sender(&runServer), record.body, post, record.operation(), clients, rejectedByServer, scope));
+        }
+        EXPECT_TRUE(runToEnd(fresh->pending(scope)).empty());
+        for (const char *key : { "w1", "w2", "w3" }) {
+            const QString k = QString::fromLatin1(key);
+            const int times = runServer.received[k];
+            EXPECT_LE(times, 1) << key;
+            if (told.count(k)) {
+                EXPECT_EQ(times, 1) << key;
+            } else if (!journalled.count(k)) {
+                EXPECT_EQ(times, 0) << key;
+            }
+        }
+        dir.swap(run);
+        if (!faults.fired) {
+            EXPECT_EQ(told.size(), 3u);
+            break;
+        }
+    }
+}
+
+} // namespace
+} // namespace rarade::offline
