@@ -4,6 +4,7 @@
 #include "app/net/api_decode.h"
 #include "app/net/api_failure.h"
 #include "app/net/curl_transport.h"
+#include "app/net/office_transport_io.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
@@ -115,9 +116,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
           [this] { pendingUploads_->resumePendingUploads(); })
 {
     TimerSource &gateTimers = options.transportTimers ? *options.transportTimers : timers_;
-    // The office transport never goes through a proxy.
-    auto client = options.client ? std::move(options.client)
-                                 : std::make_unique<CurlTransport>(CurlTransport::Options { .direct = true });
+    auto client = options.client ? std::move(options.client) : createOfficeTransport();
     auto storage = options.objectStorageClient ? std::move(options.objectStorageClient)
                                                : std::make_unique<CurlTransport>();
     http_ = std::make_unique<ManagedHttpClient>(std::move(client), 8, gateTimers);
