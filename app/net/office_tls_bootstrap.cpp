@@ -151,8 +151,8 @@ Task<QList<QHostAddress>> orEmpty(Task<QList<QHostAddress>> lookup)
 Task<QList<QHostAddress>> defaultLookup(std::shared_ptr<const State> state, QString host)
 {
     TimerSource &timers = *state->options.timers;
-    auto system = orEmpty(withTimeout(systemIpv4Lookup(host), OfficeTlsBootstrap::systemLookupLimit,
-        "Office system lookup timed out", timers));
+    auto system = orEmpty(withTimeout(state->options.systemLookup(host),
+        OfficeTlsBootstrap::systemLookupLimit, "Office system lookup timed out", timers));
     auto mdns = orEmpty(withTimeout(state->options.discovery->lookupOfficeMdnsAddress(host),
         OfficeTlsBootstrap::mdnsLookupLimit, "Office mDNS lookup timed out", timers));
     auto found = co_await std::move(system);
@@ -281,6 +281,9 @@ OfficeTlsBootstrap::OfficeTlsBootstrap(Options options)
     }
     if (!options.profilePort) {
         options.profilePort = [](quint16 nodePort) { return quint16(nodePort + 1); };
+    }
+    if (!options.systemLookup) {
+        options.systemLookup = systemIpv4Lookup;
     }
     if (!options.discovery) {
         options.discovery = std::make_shared<LanDiscovery>();

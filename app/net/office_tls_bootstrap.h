@@ -54,7 +54,9 @@ public:
         // The candidates' source; default: the system's IPv4 lookup (1 s) and the mDNS lookup (3 s)
         // of discovery, run together.
         Lookup lookup;
-        // The LAN discovery of the default lookup; default: a new one.
+        // The system's IPv4 lookup of the default lookup; default systemIpv4Lookup.
+        Lookup systemLookup;
+        // The LAN discovery (mDNS) of the default lookup; default: a new one.
         std::shared_ptr<const LanDiscovery> discovery;
         // Which addresses may be office peers; default privateOfficePeer. Tests widen it to loopback.
         std::function<bool(const QHostAddress &)> privatePeer;

@@ -402,5 +402,53 @@ TEST_F(OfficeTlsBootstrapTest, ProfileFetchRefusesWhatItMustNotReadAndClosesItsC
     EXPECT_EQ(profileServer_.requestCount(), int(cases.size()));
 }
 
+Task<QList<QHostAddress>> answerAfter(Completion<QList<QHostAddress>> answer)
+{
+    co_return co_await answer;
+}
+
+TEST_F(OfficeTlsBootstrapTest, TheDefaultLookupKeepsTheSystemsPrivatePeersAndCountsAnOverrunAsEmpty)
+{
+    LanDiscovery::Options lan;
+    lan.interfaces = []() -> QList<OfficeInterface> { throw StateError("no interfaces in this test"); };
+    Completion<QList<QHostAddress>> systemAnswer;
+    OfficeTlsBootstrap::Options options;
+    options.timers = &time_;
+    options.discovery = std::make_shared<LanDiscovery>(lan);
+    options.systemLookup = [&](QString host) {
+        lookedUp_.append(host);
+        return answerAfter(systemAnswer);
+    };
+    OfficeTlsBootstrap bootstrap(options);
+
+    auto answered = bootstrap.lookup(nodeHost);
+    systemAnswer.complete({ QHostAddress(QStringLiteral("8.8.8.8")), QHostAddress(QStringLiteral("10.1.2.3")),
+        QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("100.64.0.1")),
+        QHostAddress(QStringLiteral("192.168.1.9")), QHostAddress(QStringLiteral("::ffff:10.0.0.1")) });
+    EXPECT_EQ(runToEnd(std::move(answered)),
+        (QList { QHostAddress(QStringLiteral("10.1.2.3")), QHostAddress(QStringLiteral("192.168.1.9")) }));
+    EXPECT_EQ(lookedUp_, QStringList { nodeHost });
+
+    systemAnswer = {};
+    auto silent = bootstrap.lookup(nodeHost);
+    time_.advance(OfficeTlsBootstrap::systemLookupLimit);
+    EXPECT_TRUE(runToEnd(std::move(silent)).isEmpty());
+}
+
+TEST_F(OfficeTlsBootstrapTest, ALookupOverrunningThreeSecondsFailsTheDiscoveryWithATimeOut)
+{
+    Completion<QList<QHostAddress>> never;
+    OfficeTlsBootstrap::Options hanging = options();
+    hanging.timers = &time_;
+    hanging.lookup = [never](QString) { return answerAfter(never); };
+    OfficeTlsBootstrap bootstrap(hanging);
+    auto discovery = bootstrap.discover(nodeAddress);
+    time_.advance(OfficeTlsBootstrap::lookupLimit - std::chrono::milliseconds(1));
+    EXPECT_EQ(time_.pendingTimers(), 1);
+    time_.advance(std::chrono::milliseconds(1));
+    EXPECT_THROW((void)runToEnd(std::move(discovery)), TimeoutError);
+    EXPECT_EQ(profileServer_.requestCount(), 0);
+}
+
 } // namespace
 } // namespace rarade::test
