@@ -52,7 +52,13 @@ struct OfficeTransport::PinnedEntry {
 namespace {
 
 using Entry = OfficeTransport::PinnedEntry;
-using EntryFuture = std::shared_ptr<Shared<std::shared_ptr<Entry>>>;
+// An origin's discovery, pending or done; failed once it ended in an error, so that a failure
+// nobody waited for (every waiter aborted) is never handed to a later request.
+struct PendingEntry {
+    std::optional<Shared<std::shared_ptr<Entry>>> shared;
+    bool failed = false;
+};
+using EntryFuture = std::shared_ptr<PendingEntry>;
 
 } // namespace
 
@@ -107,6 +113,28 @@ Task<std::shared_ptr<Entry>> createEntry(std::shared_ptr<State> state, QString a
     };
     state->entries.insert(entry);
     co_return std::shared_ptr<Entry>(entry);
+}
+
+Task<std::shared_ptr<Entry>> discoverEntry(
+    std::shared_ptr<State> state, QString address, std::shared_ptr<PendingEntry> pending)
+{
+    try {
+        auto entry = co_await createEntry(state, address);
+        co_return std::shared_ptr<Entry>(entry);
+    } catch (...) {
+        pending->failed = true;
+        throw;
+    }
+}
+
+// The origin's entry, or ClientError "Request aborted" as soon as the request's abort fires (the
+// discovery goes on for the other requests of the origin).
+Task<std::shared_ptr<Entry>> waitForEntry(EntryFuture future, AbortSignal abort)
+{
+    Completion<std::shared_ptr<Entry>> done;
+    const auto subscription = abort.onAbort([done] { done.fail(ClientError("Request aborted")); });
+    (void)detail::relay<std::shared_ptr<Entry>>(future->shared->get(), done);
+    co_return co_await done;
 }
 
 // What a tracked body shares with its reads: the inner body, and the entry it releases once.
@@ -199,20 +227,21 @@ Task<HttpResponse> sendThrough(std::shared_ptr<State> state, HttpRequest request
     }
     const QString origin = originOf(url);
     EntryFuture future;
-    if (const auto found = state->pins.find(origin); found != state->pins.end()) {
+    if (const auto found = state->pins.find(origin); found != state->pins.end() && !found->second->failed) {
         future = found->second;
     } else {
-        future = std::make_shared<Shared<std::shared_ptr<Entry>>>(
-            createEntry(state, QString::fromLatin1(request.url)));
-        state->pins.emplace(origin, future);
+        future = std::make_shared<PendingEntry>();
+        future->shared.emplace(discoverEntry(state, QString::fromLatin1(request.url), future));
+        state->pins[origin] = future;
     }
     std::shared_ptr<Entry> entry;
     try {
-        auto ready = co_await future->get();
+        auto ready = co_await waitForEntry(future, request.abort);
         entry = std::move(ready);
     } catch (...) {
+        // Only the discovery's own failure unpins the origin, not this request's abort.
         const auto found = state->pins.find(origin);
-        if (found != state->pins.end() && found->second == future) {
+        if (future->failed && found != state->pins.end() && found->second == future) {
             state->pins.erase(found);
         }
         throw;

@@ -300,5 +300,44 @@ TEST_F(OfficeTransportTest, CloseEndsResponsesRunningOnPinnedClients)
     EXPECT_ANY_THROW((void)runToEnd(readAll(*response.body, 1 << 20)));
 }
 
+TEST_F(OfficeTransportTest, AnAbortedWaitLeavesTheDiscoveryToTheOriginsNextRequest)
+{
+    holdProfile_ = true;
+    auto transport = makeTransport();
+    HttpRequest request = get(url("/hello"));
+    const AbortSignal abort = request.abort;
+    auto aborted = transport->send(std::move(request));
+    ASSERT_TRUE(processUntil([&] { return profile_.requestCount() == 1; }));
+    abort.abort();
+    try {
+        (void)runToEnd(std::move(aborted));
+        ADD_FAILURE() << "the aborted request went on";
+    } catch (const ClientError &error) {
+        EXPECT_STREQ(error.what(), "Request aborted");
+    }
+    auto next = fetch(transport.get(), url("/hello"));
+    profile_.releaseAll();
+    EXPECT_EQ(runToEnd(std::move(next)), "200 hello");
+    EXPECT_EQ(profile_.requestCount(), 1);
+    EXPECT_EQ(node_.requestCount("/hello"), 1);
+}
+
+TEST_F(OfficeTransportTest, AFailedDiscoveryLeavesNoEntryAndTheNextRequestDiscoversAgain)
+{
+    const QByteArray good = profileBytes(servedAt_.load());
+    FakeReply refused;
+    refused.status = 503;
+    profile_.route("GET", officeProfilePath, refused);
+    auto transport = makeTransport();
+    EXPECT_EQ(failureOf<FormatError>(*transport, "/hello"), officeCertificateUnavailable);
+    EXPECT_TRUE(pinnedClosed_.empty());
+
+    FakeReply served;
+    served.body = good;
+    profile_.route("GET", officeProfilePath, served);
+    EXPECT_EQ(runToEnd(fetch(transport.get(), url("/hello"))), "200 hello");
+    EXPECT_EQ(profile_.requestCount(), 2);
+}
+
 } // namespace
 } // namespace rarade::test
