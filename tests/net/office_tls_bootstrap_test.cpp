@@ -433,14 +433,15 @@ TEST_F(OfficeTlsBootstrapTest, TheDefaultLookupKeepsTheSystemsPrivatePeersAndCou
     auto silent = bootstrap.lookup(nodeHost);
     time_.advance(OfficeTlsBootstrap::systemLookupLimit);
     EXPECT_TRUE(runToEnd(std::move(silent)).isEmpty());
+    systemAnswer.complete({}); // ends the abandoned lookup
 }
 
 TEST_F(OfficeTlsBootstrapTest, ALookupOverrunningThreeSecondsFailsTheDiscoveryWithATimeOut)
 {
-    Completion<QList<QHostAddress>> never;
+    Completion<QList<QHostAddress>> lateAnswer;
     OfficeTlsBootstrap::Options hanging = options();
     hanging.timers = &time_;
-    hanging.lookup = [never](QString) { return answerAfter(never); };
+    hanging.lookup = [lateAnswer](QString) { return answerAfter(lateAnswer); };
     OfficeTlsBootstrap bootstrap(hanging);
     auto discovery = bootstrap.discover(nodeAddress);
     time_.advance(OfficeTlsBootstrap::lookupLimit - std::chrono::milliseconds(1));
@@ -448,6 +449,7 @@ TEST_F(OfficeTlsBootstrapTest, ALookupOverrunningThreeSecondsFailsTheDiscoveryWi
     time_.advance(std::chrono::milliseconds(1));
     EXPECT_THROW((void)runToEnd(std::move(discovery)), TimeoutError);
     EXPECT_EQ(profileServer_.requestCount(), 0);
+    lateAnswer.complete({}); // ends the abandoned lookup
 }
 
 } // namespace
