@@ -33,7 +33,11 @@ public:
 
     private:
         friend class AbortSignal;
-        Subscription(std::weak_ptr<void> state, std::uint64_t id) : state_(std::move(state)), id_(id) {}
+        Subscription(std::weak_ptr<void> state, std::uint64_t id)
+            : state_(std::move(state))
+            , id_(id)
+        {
+        }
         std::weak_ptr<void> state_;
         std::uint64_t id_ = 0;
     };
@@ -54,6 +58,22 @@ public:
 private:
     struct State;
     std::shared_ptr<State> state_;
+};
+
+// Fires signal when it goes out of scope unless done was set: the request it guards ends with the
+// scope that started it, however that scope is left.
+struct AbortUnlessDone {
+    AbortSignal signal;
+    bool done = false;
+    AbortUnlessDone() = default;
+    AbortUnlessDone(const AbortUnlessDone &) = delete;
+    AbortUnlessDone &operator=(const AbortUnlessDone &) = delete;
+    ~AbortUnlessDone()
+    {
+        if (!done) {
+            signal.abort();
+        }
+    }
 };
 
 // Owns signals and fires them all when it is destroyed (or when abortAll() is called).

@@ -416,4 +416,19 @@ Task<QByteArray> readAll(BodyReader &reader, qint64 limit)
     co_return out;
 }
 
+namespace {
+
+Task<std::optional<QByteArray>> nextChunkOf(std::shared_ptr<BodyReader> reader)
+{
+    co_return co_await reader->next();
+}
+
+} // namespace
+
+Task<std::optional<QByteArray>> nextChunkWithin(
+    std::shared_ptr<BodyReader> reader, Milliseconds wait, std::string message, TimerSource &timers)
+{
+    co_return co_await withTimeout(nextChunkOf(std::move(reader)), wait, std::move(message), timers);
+}
+
 } // namespace rarade

@@ -26,7 +26,10 @@ public:
     using Entry = std::pair<QByteArray, QByteArray>;
 
     HttpHeaders() = default;
-    HttpHeaders(std::initializer_list<Entry> entries) : entries_(entries) {}
+    HttpHeaders(std::initializer_list<Entry> entries)
+        : entries_(entries)
+    {
+    }
 
     void add(QByteArray name, QByteArray value);
     // Replaces every entry of that name by one (appended where the first stood, else at the end).
@@ -61,11 +64,11 @@ public:
     explicit MultipartBody(QByteArray boundary);
 
     void addField(const QByteArray &name, const QByteArray &value);
-    void addFile(const QByteArray &name, const QString &fileName, const QByteArray &contentType,
-                 QByteArray bytes);
+    void addFile(
+        const QByteArray &name, const QString &fileName, const QByteArray &contentType, QByteArray bytes);
     // A file part whose bytes come from a source of known size.
     void addFile(const QByteArray &name, const QString &fileName, const QByteArray &contentType,
-                 std::shared_ptr<BodySource> source);
+        std::shared_ptr<BodySource> source);
 
     const QByteArray &boundary() const { return boundary_; }
     QByteArray contentType() const;
@@ -84,7 +87,7 @@ private:
 };
 
 using HttpBody = std::variant<std::monostate, QByteArray, std::shared_ptr<BodySource>,
-                              std::shared_ptr<const MultipartBody>>;
+    std::shared_ptr<const MultipartBody>>;
 
 struct HttpRequest {
     QByteArray method = "GET";
@@ -134,6 +137,11 @@ struct HttpResponse {
 
 // Reads a whole body; throws FormatError("Response exceeds limit") once more than limit bytes came.
 Task<QByteArray> readAll(BodyReader &reader, qint64 limit);
+
+// The next chunk of a shared reader (it outlives a wait that timed out), or TimeoutError(message)
+// when none comes within wait: the per-chunk limit of the bounded reads outside the request road.
+Task<std::optional<QByteArray>> nextChunkWithin(
+    std::shared_ptr<BodyReader> reader, Milliseconds wait, std::string message, TimerSource &timers);
 
 // One operation, send; every HTTP client of the application offers it.
 class HttpTransport {

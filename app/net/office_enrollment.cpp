@@ -37,23 +37,6 @@ QString queryComponent(QString encoded)
     return QUrl::fromPercentEncoding(encoded.toUtf8());
 }
 
-Task<std::optional<QByteArray>> nextChunk(std::shared_ptr<BodyReader> reader)
-{
-    co_return co_await reader->next();
-}
-
-// Aborts the request when the call leaves before the answer was read to the end.
-struct AbortUnlessDone {
-    AbortSignal signal;
-    bool done = false;
-    ~AbortUnlessDone()
-    {
-        if (!done) {
-            signal.abort();
-        }
-    }
-};
-
 struct Bounded {
     int status = 0;
     QByteArray body;
@@ -78,7 +61,7 @@ Task<Bounded> boundedExchange(
     }
     std::shared_ptr<BodyReader> reader(std::move(response.body));
     while (reader) {
-        auto next = withTimeout(nextChunk(reader), wait, "Office answer timed out", timers);
+        auto next = nextChunkWithin(reader, wait, "Office answer timed out", timers);
         auto chunk = co_await std::move(next);
         if (!chunk) {
             break;

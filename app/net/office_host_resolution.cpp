@@ -48,23 +48,6 @@ QStringList firstDistinct(const QStringList &candidates)
     return kept;
 }
 
-Task<std::optional<QByteArray>> nextChunk(std::shared_ptr<BodyReader> reader)
-{
-    co_return co_await reader->next();
-}
-
-// Aborts the request when the fetch leaves before its answer was read to the end.
-struct AbortUnlessDone {
-    AbortSignal signal;
-    bool done = false;
-    ~AbortUnlessDone()
-    {
-        if (!done) {
-            signal.abort();
-        }
-    }
-};
-
 struct PlatformFetch {
     Milliseconds wait;
     qint64 maxBytes;
@@ -86,7 +69,7 @@ Task<QByteArray> fetchFromPlatform(
     std::shared_ptr<BodyReader> reader(std::move(response.body));
     QByteArray bytes;
     while (reader) {
-        auto next = withTimeout(nextChunk(reader), limits.wait, "Platform answer body timed out", timers);
+        auto next = nextChunkWithin(reader, limits.wait, "Platform answer body timed out", timers);
         auto chunk = co_await std::move(next);
         if (!chunk) {
             break;

@@ -157,23 +157,6 @@ void checkClaims(const Json &claims, const QUrl &url, const QString &origin, qin
     require(json::text(claims, "origin") == QStringLiteral("https://") + officeHost);
 }
 
-Task<std::optional<QByteArray>> nextChunk(std::shared_ptr<BodyReader> reader)
-{
-    co_return co_await reader->next();
-}
-
-// Aborts the request when the verification leaves before its answer was read to the end.
-struct AbortUnlessDone {
-    AbortSignal signal;
-    bool done = false;
-    ~AbortUnlessDone()
-    {
-        if (!done) {
-            signal.abort();
-        }
-    }
-};
-
 Task<Json> fetchAndVerify(
     HttpTransport &client, QString origin, std::optional<QString> serial, OfficeIdentityOptions options)
 {
@@ -197,8 +180,8 @@ Task<Json> fetchAndVerify(
     std::shared_ptr<BodyReader> reader(std::move(response.body));
     QByteArray bytes;
     for (;;) {
-        auto chunk = co_await withTimeout(
-            nextChunk(reader), officeIdentityChunkWait, "Office identity body timed out", *options.timers);
+        auto chunk = co_await nextChunkWithin(
+            reader, officeIdentityChunkWait, "Office identity body timed out", *options.timers);
         if (!chunk) {
             break;
         }

@@ -167,11 +167,6 @@ Task<QList<QHostAddress>> defaultLookup(std::shared_ptr<const State> state, QStr
     co_return peers;
 }
 
-Task<std::optional<QByteArray>> nextChunk(std::shared_ptr<BodyReader> reader)
-{
-    co_return co_await reader->next();
-}
-
 // Closes the fetch's own client, with its connections, however the fetch ends.
 struct ClosesClient {
     std::unique_ptr<CurlTransport> client;
@@ -217,8 +212,8 @@ Task<QByteArray> fetchProfile(
     std::shared_ptr<BodyReader> reader(std::move(answer->body));
     QByteArray bytes;
     for (;;) {
-        auto chunk = co_await withTimeout(
-            nextChunk(reader), OfficeTlsBootstrap::profileChunkWait, "Office profile body timed out", timers);
+        auto chunk = co_await nextChunkWithin(
+            reader, OfficeTlsBootstrap::profileChunkWait, "Office profile body timed out", timers);
         if (!chunk) {
             break;
         }
