@@ -247,30 +247,30 @@ void paintArtwork(QPainter &painter, const QRectF &square, const QString &name, 
     painter.restore();
 }
 
-OfficeIcon::OfficeIcon(OfficeIconSpec spec, QWidget *parent)
+OfficeIcon::OfficeIcon(OfficeIconLook look, QWidget *parent)
     : QWidget(parent)
-    , spec_(std::move(spec))
+    , look_(std::move(look))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (!spec_.semanticsLabel.isEmpty()) {
-        setAccessibleName(spec_.semanticsLabel);
+    if (!look_.semanticsLabel.isEmpty()) {
+        setAccessibleName(look_.semanticsLabel);
     }
 }
 
 void OfficeIcon::setColor(const QColor &color)
 {
-    spec_.color = color;
+    look_.color = color;
     update();
 }
 
 std::optional<QString> OfficeIcon::resolvedArtwork() const
 {
-    return spec_.artwork ? spec_.artwork : officeIconArtwork(spec_.glyph);
+    return look_.artwork ? look_.artwork : officeIconArtwork(look_.glyph);
 }
 
 double OfficeIcon::drawnSize() const
 {
-    return spec_.size.value_or(Theme::of(this).icons.size.value_or(24));
+    return look_.size.value_or(Theme::of(this).icons.size.value_or(24));
 }
 
 double OfficeIcon::drawnOpacity() const
@@ -284,15 +284,15 @@ QSize OfficeIcon::sizeHint() const
     return { s, s };
 }
 
-void OfficeIcon::paint(QPainter &painter, const QRectF &rect, const OfficeIconSpec &spec, const Theme &theme)
+void OfficeIcon::paint(QPainter &painter, const QRectF &rect, const OfficeIconLook &look, const Theme &theme)
 {
-    const double size = spec.size.value_or(theme.icons.size.value_or(24));
+    const double size = look.size.value_or(theme.icons.size.value_or(24));
     const QRectF square(rect.center() - QPointF(size / 2, size / 2), QSizeF(size, size));
-    const std::optional<QString> artwork = spec.artwork ? spec.artwork : officeIconArtwork(spec.glyph);
+    const std::optional<QString> artwork = look.artwork ? look.artwork : officeIconArtwork(look.glyph);
     if (!artwork) {
-        paintGlyph(painter, square, spec.glyph, size,
-            spec.color.isValid() ? spec.color : theme.scheme.onSurface,
-            spec.shadows.value_or(officeIconShadows()));
+        paintGlyph(painter, square, look.glyph, size,
+            look.color.isValid() ? look.color : theme.scheme.onSurface,
+            look.shadows.value_or(officeIconShadows()));
         return;
     }
     // The artwork keeps its own colours: the icon's colour and shadows do not apply.
@@ -302,7 +302,7 @@ void OfficeIcon::paint(QPainter &painter, const QRectF &rect, const OfficeIconSp
 void OfficeIcon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, rect(), spec_, Theme::of(this));
+    paint(painter, rect(), look_, Theme::of(this));
 }
 
 JourneyIcon::JourneyIcon(const QString &journey, IconGlyph icon, QColor color, double size, QWidget *parent)
@@ -310,7 +310,7 @@ JourneyIcon::JourneyIcon(const QString &journey, IconGlyph icon, QColor color, d
 {
 }
 
-OfficeIconSpec JourneyIcon::specFor(const QString &journey, IconGlyph icon, QColor color, double size)
+OfficeIconLook JourneyIcon::specFor(const QString &journey, IconGlyph icon, QColor color, double size)
 {
     return { .glyph = std::move(icon),
         .size = size,

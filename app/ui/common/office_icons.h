@@ -68,7 +68,7 @@ QImage artworkImage(const QString &name);
 // Paints an artwork scaled to fit the square without cropping.
 void paintArtwork(QPainter &painter, const QRectF &square, const QString &name, double opacity = 1);
 
-struct OfficeIconSpec {
+struct OfficeIconLook {
     IconGlyph glyph;
     std::optional<double> size;
     QColor color;
@@ -81,9 +81,9 @@ struct OfficeIconSpec {
 class OfficeIcon : public QWidget {
     Q_OBJECT
 public:
-    explicit OfficeIcon(OfficeIconSpec spec, QWidget *parent = nullptr);
+    explicit OfficeIcon(OfficeIconLook look, QWidget *parent = nullptr);
 
-    const OfficeIconSpec &spec() const { return spec_; }
+    const OfficeIconLook &look() const { return look_; }
     void setColor(const QColor &color);
     // The artwork drawn, or none when the glyph is drawn.
     std::optional<QString> resolvedArtwork() const;
@@ -94,14 +94,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // Paints the icon of spec in rect under theme.
-    static void paint(QPainter &painter, const QRectF &rect, const OfficeIconSpec &spec, const Theme &theme);
+    // Paints the icon of look in rect under theme.
+    static void paint(QPainter &painter, const QRectF &rect, const OfficeIconLook &look, const Theme &theme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    OfficeIconSpec spec_;
+    OfficeIconLook look_;
 };
 
 // An office icon whose artwork is chosen by an action or destination key.
@@ -109,7 +109,7 @@ class JourneyIcon : public OfficeIcon {
     Q_OBJECT
 public:
     JourneyIcon(const QString &journey, IconGlyph icon, QColor color, double size, QWidget *parent = nullptr);
-    static OfficeIconSpec specFor(const QString &journey, IconGlyph icon, QColor color, double size);
+    static OfficeIconLook specFor(const QString &journey, IconGlyph icon, QColor color, double size);
 };
 
 // A plain glyph widget (no artwork), mirrored by the caller where needed.

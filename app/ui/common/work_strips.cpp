@@ -2,7 +2,7 @@
 
 #include "app/ui/common/notice_card.h"
 #include "app/ui/common/office_box.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 // The kit's gallery: every piece in both languages and both palettes, side by side. With
 // --screenshot <file> it renders the window to a PNG and quits; --arabic/--english and
 // --olive/--red pick one language and palette instead of all four; --first/--second one column.
-#include "app/ui/common/case_pieces.h"
-#include "app/ui/common/common_pieces.h"
+#include "app/ui/common/case_widgets.h"
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/notice_card.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/common/shortcut_filter.h"

@@ -87,14 +87,14 @@ TEST_F(NoticeCardTest, NotificationIconTintAndReadLabel)
     };
     for (const Case &c : cases) {
         RaradeNoticeCard card(QStringLiteral("t"), {}, QStringLiteral("notifications"), false, c.read, {});
-        EXPECT_EQ(card.icon()->spec().color.rgba(), c.tint);
+        EXPECT_EQ(card.icon()->look().color.rgba(), c.tint);
         EXPECT_EQ(card.icon()->accessibleName(), QString::fromLatin1(c.label));
-        EXPECT_EQ(card.icon()->spec().glyph.name, QStringLiteral("notifications_active"));
+        EXPECT_EQ(card.icon()->look().glyph.name, QStringLiteral("notifications_active"));
         EXPECT_EQ(card.findChild<QWidget *>(QStringLiteral("text")), nullptr); // empty text: one line
     }
     RaradeNoticeCard other(
         QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("cases"), false, true, {});
-    EXPECT_EQ(other.icon()->spec().glyph.name, QStringLiteral("description"));
+    EXPECT_EQ(other.icon()->look().glyph.name, QStringLiteral("description"));
     EXPECT_TRUE(other.icon()->accessibleName().isEmpty());
     int taps = 0;
     RaradeNoticeCard tappable(QStringLiteral("t"), {}, QStringLiteral("cases"), false, {}, [&] { ++taps; });

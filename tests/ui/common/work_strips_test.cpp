@@ -1,7 +1,7 @@
 #include "kit_test_support.h"
 
 #include "app/ui/common/notice_card.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/shortcut_filter.h"
 #include "app/ui/common/work_strips.h"
 

@@ -1,8 +1,8 @@
 #include "kit_test_support.h"
 
-#include "app/ui/common/common_pieces.h"
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/office_icons.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/common/shortcut_filter.h"
 

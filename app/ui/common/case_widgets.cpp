@@ -1,7 +1,7 @@
-#include "app/ui/common/case_pieces.h"
+#include "app/ui/common/case_widgets.h"
 
 #include "app/ui/common/office_box.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -420,4 +420,4 @@ int RaradeCaseStatusDonut::arrange(int width, bool apply) const
 
 } // namespace rarade
 
-#include "moc_case_pieces.cpp"
+#include "moc_case_widgets.cpp"

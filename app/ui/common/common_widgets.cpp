@@ -1,4 +1,4 @@
-#include "app/ui/common/common_pieces.h"
+#include "app/ui/common/common_widgets.h"
 
 #include "app/ui/failure_texts.h"
 #include "app/ui/theme.h"
@@ -359,4 +359,4 @@ void OfficeSidebar::paintEvent(QPaintEvent *)
 
 } // namespace rarade
 
-#include "moc_common_pieces.cpp"
+#include "moc_common_widgets.cpp"

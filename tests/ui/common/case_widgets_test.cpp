@@ -1,8 +1,8 @@
 #include "kit_test_support.h"
 
-#include "app/ui/common/case_pieces.h"
-#include "app/ui/common/common_pieces.h"
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/case_widgets.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/reference_widgets.h"
 
 #include <QApplication>
 #include <QImage>

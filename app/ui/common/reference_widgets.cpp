@@ -1,4 +1,4 @@
-#include "app/ui/common/reference_pieces.h"
+#include "app/ui/common/reference_widgets.h"
 
 #include "app/ui/theme.h"
 
@@ -439,4 +439,4 @@ int ReferenceMetrics::arrange(int width, bool apply) const
 
 } // namespace rarade
 
-#include "moc_reference_pieces.cpp"
+#include "moc_reference_widgets.cpp"
