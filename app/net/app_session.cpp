@@ -45,7 +45,7 @@ bool hasToken(const Json &answer)
     return token && !token->is_null();
 }
 
-// Failures the session drops on purpose (the Part's "ignored" steps); bugs are not among them.
+// Failures the session drops on purpose (steps whose failure is ignored); bugs are not among them.
 void ignored(const Error &error)
 {
     qCDebug(lcSession, "session step failed: %s", error.what());

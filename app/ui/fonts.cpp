@@ -42,7 +42,7 @@ bool registerApplicationFonts()
         families.filled = add("MaterialIcons-Regular.ttf");
         families.outlined = add("MaterialIconsOutlined-Regular.woff");
         families.rounded = add("MaterialIconsRound-Regular.woff");
-        // The font lists of the Parts name Noto Sans Arabic without spaces.
+        // Font lists name Noto Sans Arabic without spaces.
         QFont::insertSubstitution(QStringLiteral("NotoSansArabic"), QStringLiteral("Noto Sans Arabic"));
         return ok && !families.filled.isEmpty() && !families.outlined.isEmpty()
             && !families.rounded.isEmpty();

@@ -71,7 +71,7 @@ struct TextScaler {
     bool operator==(const TextScaler &) const = default;
 };
 
-// The font faces the Parts name.
+// The font faces the program uses.
 inline constexpr const char *cairoFamily = "Cairo";
 inline constexpr const char *notoArabicFamily = "NotoSansArabic";
 

@@ -57,7 +57,7 @@ struct OfficeBox {
     Corners corners;
     std::vector<BoxShadow> shadows;
     bool circle = false;
-    // False for the plain decorations that the Parts draw without the rim.
+    // False for the plain decorations drawn without the rim.
     bool rim = true;
 
     // The rim is painted only for rounded rectangles.
