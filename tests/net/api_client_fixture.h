@@ -6,6 +6,7 @@
 #include "app/net/token_vault.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,10 +54,6 @@ std::shared_ptr<Outcome> watch(Task<> task);
 // The failure of a task that must fail with ApiFailure (the test fails otherwise).
 ApiFailure failureOf(Task<Json> task);
 ApiFailure failureOf(Task<> task);
-
-inline const QString deviceKeyValue = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef");
-inline const QString secretValue
-    = QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
 
 Json parsed(const QByteArray &text);
 

@@ -4,6 +4,7 @@
 #include "app/ui/activity_history_dialog.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,19 +101,7 @@ private:
 
 class ActivityHistoryDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
-            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
-            { QStringLiteral("tenant"), QStringLiteral("12345") },
-            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
-            { QStringLiteral("installation_secret"),
-                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
-            { QStringLiteral("token"), QStringLiteral("tok-1") },
-        });
-        api_ = std::make_unique<ApiClient>(vault);
-        test::runToEnd(api_->initialize());
-    }
+    void SetUp() override { api_ = test::startedClient(server_); }
     void TearDown() override
     {
         dialog_.reset();

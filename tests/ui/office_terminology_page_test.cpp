@@ -4,6 +4,7 @@
 #include "app/ui/office_terminology_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,19 +48,7 @@ FakeReply jsonReply(QByteArray body, int status = 200)
 
 class OfficeTerminologyPageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
-            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
-            { QStringLiteral("tenant"), QStringLiteral("12345") },
-            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
-            { QStringLiteral("installation_secret"),
-                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
-            { QStringLiteral("token"), QStringLiteral("tok-1") },
-        });
-        api_ = std::make_unique<ApiClient>(vault);
-        test::runToEnd(api_->initialize());
-    }
+    void SetUp() override { api_ = test::startedClient(server_); }
     void TearDown() override
     {
         page_.reset();

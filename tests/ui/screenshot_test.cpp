@@ -10,6 +10,7 @@
 #include "app/ui/office_terminology_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,16 +61,7 @@ protected:
             GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
         }
         ASSERT_TRUE(QDir().mkpath(folder_));
-        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
-            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
-            { QStringLiteral("tenant"), QStringLiteral("12345") },
-            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
-            { QStringLiteral("installation_secret"),
-                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
-            { QStringLiteral("token"), QStringLiteral("tok-1") },
-        });
-        api_ = std::make_unique<ApiClient>(vault);
-        test::runToEnd(api_->initialize());
+        api_ = test::startedClient(server_);
         server_.route("GET", "/api/v1/office/terminology/catalog", jsonReply(kCatalog));
         server_.route("GET", "/api/v1/audit", jsonReply(kAudit));
     }

@@ -5,6 +5,7 @@
 #include "app/ui/common/record_picker.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,16 +62,7 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
-            { QStringLiteral("host"), QString::fromLatin1(server_.baseUrl()) },
-            { QStringLiteral("tenant"), QStringLiteral("12345") },
-            { QStringLiteral("device"), QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef") },
-            { QStringLiteral("installation_secret"),
-                QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") },
-            { QStringLiteral("token"), QStringLiteral("tok-1") },
-        });
-        api_ = std::make_unique<ApiClient>(vault);
-        test::runToEnd(api_->initialize());
+        api_ = test::startedClient(server_);
     }
     void TearDown() override
     {
