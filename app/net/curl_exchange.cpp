@@ -93,6 +93,18 @@ void Exchange::configure(const Engine &engineRef, const std::optional<QHostAddre
         const QByteArray entry = url.host(QUrl::FullyEncoded).toLatin1() + ':' + QByteArray::number(port)
             + ':' + addr.toLatin1() + ':' + QByteArray::number(port);
         connectTo = curl_slist_append(nullptr, entry.constData());
+        if (!connectTo) {
+            throw ClientError("Cannot build the connect-to list");
+        }
+    }
+    for (const QByteArray &entry : options.connectTo) {
+        curl_slist *next = curl_slist_append(connectTo, entry.constData());
+        if (!next) {
+            throw ClientError("Cannot build the connect-to list");
+        }
+        connectTo = next;
+    }
+    if (connectTo) {
         check(curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo), "connect-to");
     }
 

@@ -4,6 +4,7 @@
 #include "app/net/http.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHostAddress>
 #include <QString>
 
@@ -35,6 +36,10 @@ public:
         // or the transport closes.
         std::function<Task<std::optional<QHostAddress>>(QString host, quint16 port, AbortSignal abort)>
             resolve;
+        // For tests: libcurl connect-to entries ("HOST:PORT:CONNECT-HOST:CONNECT-PORT") for every
+        // request, so that an address without a port (object storage's "<host>:443") reaches a
+        // loopback server; TLS still names and checks HOST. Entries after the resolved address.
+        QByteArrayList connectTo;
     };
 
     // The largest body chunk next() returns, and the most bytes held for one body.

@@ -576,6 +576,29 @@ TEST(CurlTransport, ResolveHookAnswersForANameTlsStillChecks)
     expectFailure<TlsHandshakeError>(fetch(&transport, get(otherUrl)));
 }
 
+TEST(CurlTransport, ConnectToEntriesReachALoopbackServerForAnAddressWithoutPort)
+{
+    const QString host = QStringLiteral("storage.test.example");
+    FakeOfficeServer server(FakeOfficeServer::Mode::Https, { host });
+    server.route("GET", "/bucket/object.bin", FakeReply { .body = "object" });
+
+    CurlTransport::Options options = trustingTestCa();
+    options.connectTo = { server.connectToFrom(host) };
+    CurlTransport transport(std::move(options));
+    const QByteArray url = "https://" + host.toLatin1() + "/bucket/object.bin?sig=1";
+    EXPECT_EQ(runToEnd(fetch(&transport, get(url))).body, "object");
+    // The request named the host without a port, and TLS checked the leaf for that host.
+    EXPECT_EQ(server.requests().front().header("Host"), host.toLatin1());
+    EXPECT_EQ(server.requests().front().query, "sig=1");
+
+    // An entry for a server whose leaf names another host: TLS still checks the host.
+    FakeOfficeServer other(FakeOfficeServer::Mode::Https, { QStringLiteral("someone-else.example") });
+    CurlTransport::Options wrong = trustingTestCa();
+    wrong.connectTo = { other.connectToFrom(host) };
+    CurlTransport misdirected(std::move(wrong));
+    expectFailure<TlsHandshakeError>(fetch(&misdirected, get(url)));
+}
+
 TEST(CurlTransport, RefusedConnectionIsASocketErrorWithTheOsCode)
 {
     CurlTransport transport;

@@ -829,6 +829,11 @@ QByteArray FakeOfficeServer::baseUrl() const
         + "://127.0.0.1:" + QByteArray::number(d_->port);
 }
 
+QByteArray FakeOfficeServer::connectToFrom(const QString &host) const
+{
+    return host.toLatin1() + ":443:127.0.0.1:" + QByteArray::number(d_->port);
+}
+
 void FakeOfficeServer::route(const QByteArray &method, const QByteArray &path, FakeReply reply)
 {
     route(method, path, [reply = std::move(reply)](const FakeRequest &) { return reply; });

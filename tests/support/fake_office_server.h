@@ -91,6 +91,10 @@ public:
     quint16 port() const;
     // "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>".
     QByteArray baseUrl() const;
+    // The connect-to entry (CurlTransport::Options::connectTo) that sends "https://<host>/..."
+    // without a port, as object storage's addresses are, to this server: "<host>:443:127.0.0.1:<port>".
+    // Serve host through tlsNames.
+    QByteArray connectToFrom(const QString &host) const;
 
     // Answers requests whose method (or "*" for any) and path (exact, without query) match. A later
     // route for the same pair replaces the earlier one. Unrouted requests get 404.
