@@ -116,6 +116,8 @@ public:
     TokenVault &vault() const { return *vault_; }
     ManagedHttpClient &http() const { return *http_; }
     ManagedHttpClient &objectStorageHttp() const { return *objectStorageHttp_; }
+    // The router to the office's node (document transfers and library reads use it too).
+    OfficeLibraryRouter &localLibrary() const { return *localLibrary_; }
     bool directObjectStorage() const { return directObjectStorage_; }
     bool oracleDirectDownloads() const { return oracleDirectDownloads_; }
     bool oracleDirectUploads() const { return oracleDirectUploads_; }

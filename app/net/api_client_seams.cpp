@@ -30,6 +30,35 @@ Task<NodeResponse> NullOfficeLibraryRouter::intercom(
     co_return NodeResponse {};
 }
 
+Task<std::optional<QUrl>> OfficeLibraryRouter::locate(QString, QString, HttpHeaders)
+{
+    co_return std::nullopt;
+}
+
+Task<std::optional<Json>> OfficeLibraryRouter::status(QString, QString, HttpHeaders)
+{
+    co_return std::nullopt;
+}
+
+void OfficeLibraryRouter::retryReadDiscovery(QString, QString, HttpHeaders) { }
+
+void OfficeLibraryRouter::pinWrite(QString, QString, QString, QString, HttpHeaders, QUrl)
+{
+    // No node can be this office's node here.
+    throw LocalWriteUnavailable();
+}
+
+Task<std::optional<NodeResponse>> OfficeLibraryRouter::uploadDocument(
+    QString, QString, QString, HttpHeaders, QString, QByteArray, QMap<QString, QString>)
+{
+    co_return std::nullopt;
+}
+
+Task<std::optional<NodeResponse>> OfficeLibraryRouter::resumeSession(QString, QString, HttpHeaders, QString)
+{
+    co_return std::nullopt;
+}
+
 QString CoreWriteRecord::operation() const
 {
     return json::text(*metadata, "operation").value_or(QString());

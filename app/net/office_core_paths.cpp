@@ -147,4 +147,22 @@ bool OfficeLibraryRouterPaths::documentContentPath(QStringView path)
         path);
 }
 
+bool OfficeLibraryRouterPaths::documentUploadPath(QStringView path)
+{
+    return anyMatches({ u"/documents", u"/documents/{H}/versions" }, path);
+}
+
+bool OfficeLibraryRouterPaths::intercomPath(QStringView method, QStringView path)
+{
+    if (method == u"GET") {
+        return anyMatches({ u"/intercom/state", u"/intercom/calls/{h}/events" }, path);
+    }
+    if (method == u"POST") {
+        return anyMatches({ u"/intercom/calls", u"/intercom/calls/{h}/accept", u"/intercom/calls/{h}/signal",
+                              u"/intercom/calls/{h}/end" },
+            path);
+    }
+    return false;
+}
+
 } // namespace rarade

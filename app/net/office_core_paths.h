@@ -7,8 +7,7 @@
 // pick reads and writes for the node; the request road uses coreWritePath to decide which writes
 // carry an idempotency key without being given one.
 //
-// They are static members of OfficeLibraryRouterPaths; the router itself, when it comes, calls them
-// as its own path tests.
+// They are static members of OfficeLibraryRouterPaths; the router calls them as its own path tests.
 namespace rarade {
 
 class OfficeLibraryRouterPaths {
@@ -23,6 +22,10 @@ public:
     static bool coreReadPath(QStringView path);
     // Document bytes: /documents/{H}/content, /documents/{H}/preview, /documents/{H}/versions/{n}/content.
     static bool documentContentPath(QStringView path);
+    // Document uploads: "/documents" and /documents/{H}/versions.
+    static bool documentUploadPath(QStringView path);
+    // Intercom calls the node serves (only ever the node).
+    static bool intercomPath(QStringView method, QStringView path);
 };
 
 } // namespace rarade

@@ -168,5 +168,44 @@ INSTANTIATE_TEST_SUITE_P(Table, CoreReadPath,
         ReadCase { u"/auth/me"_qs, false }, ReadCase { u"/zeziv/collected-library"_qs, false },
         ReadCase { u"/documents"_qs, false }, ReadCase { u"/cases?page=2"_qs, false }));
 
+class DocumentUploadPath : public ::testing::TestWithParam<ReadCase> { };
+
+TEST_P(DocumentUploadPath, MatchesItsTable)
+{
+    EXPECT_EQ(Paths::documentUploadPath(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentUploadPath,
+    ::testing::Values(ReadCase { u"/documents"_qs, true },
+        ReadCase { u"/documents/"_qs + upperHex + u"/versions"_qs, true },
+        ReadCase { u"/documents/"_qs + lowerHex + u"/versions"_qs, true },
+        ReadCase { u"/documents/"_qs + letters + u"/versions"_qs, false },
+        ReadCase { u"/documents/manual/raw"_qs, false }, ReadCase { u"/documents/"_qs, false },
+        ReadCase { u"/documents/"_qs + upperHex, false },
+        ReadCase { u"/documents/"_qs + upperHex + u"/versions/1"_qs, false }));
+
+class IntercomPath : public ::testing::TestWithParam<PathCase> { };
+
+TEST_P(IntercomPath, MatchesItsMethodsAndPaths)
+{
+    EXPECT_EQ(
+        Paths::intercomPath(QString::fromLatin1(GetParam().method), GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntercomPath,
+    ::testing::Values(PathCase { "GET", u"/intercom/state"_qs, true },
+        PathCase { "POST", u"/intercom/state"_qs, false },
+        PathCase { "GET", u"/intercom/calls/"_qs + lowerHex + u"/events"_qs, true },
+        PathCase { "GET", u"/intercom/calls/"_qs + upperHex + u"/events"_qs, false },
+        PathCase { "POST", u"/intercom/calls/"_qs + lowerHex + u"/events"_qs, false },
+        PathCase { "POST", u"/intercom/calls"_qs, true }, PathCase { "GET", u"/intercom/calls"_qs, false },
+        PathCase { "POST", u"/intercom/calls/"_qs + lowerHex + u"/accept"_qs, true },
+        PathCase { "POST", u"/intercom/calls/"_qs + lowerHex + u"/signal"_qs, true },
+        PathCase { "POST", u"/intercom/calls/"_qs + lowerHex + u"/end"_qs, true },
+        PathCase { "POST", u"/intercom/calls/"_qs + upperHex + u"/end"_qs, false },
+        PathCase { "PUT", u"/intercom/calls/"_qs + lowerHex + u"/end"_qs, false },
+        PathCase { "DELETE", u"/intercom/calls"_qs, false },
+        PathCase { "POST", u"/intercom/calls/"_qs + lowerHex + u"/hangup"_qs, false }));
+
 } // namespace
 } // namespace rarade
