@@ -9,6 +9,7 @@
 #include "app/net/core_write_outbox.h"
 #include "app/net/http.h"
 #include "app/net/managed_http_client.h"
+#include "app/net/office_library_reads.h"
 #include "app/net/office_library_router.h"
 #include "app/net/read_coalescer.h"
 #include "app/net/request_context.h"
@@ -195,6 +196,18 @@ public:
     void _requireRequestContext(const RequestContext &context) const;
     // The JSON value of an answer below 300; every other status fails with ApiFailure.
     Json decode(int status, QByteArrayView body, DecodeOptions options = {}) const;
+
+    // --- the legal library on the office node, and its short-lived object-storage address ---
+    // The node's library status object, or nullopt when no node is in use.
+    Task<std::optional<Json>> localLibraryStatus();
+    // Page 1..100,000 of a library PDF rendered by the node as a PNG ("total": the page count), or
+    // nullopt (use the whole PDF). Fails "unauthorized" with the node's 401/403, "invalid_response".
+    Task<std::optional<LocalLibraryRead>> localLibraryPage(QString path, qint64 page);
+    // The bytes [start, end) of a library file from the node ("total": its size), at most 1 MiB, or
+    // nullopt (use object storage). Fails "invalid_response" for an answer that is not that range.
+    Task<std::optional<LocalLibraryRead>> localLibraryRange(QString path, qint64 start, qint64 end);
+    // Lets the router's next library read probe the node again; returns at once.
+    void retryLocalLibraryRead();
 
     ReadCoalescer &readCoalescer() { return coalescer_; }
     ScopedReadCache &readCache() { return cache_; }

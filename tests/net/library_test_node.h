@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/net/curl_transport.h"
+#include "app/net/office_library_router.h"
+#include "tests/support/fake_office_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <memory>
+
+// The office node of the library tests: a fake server reached through a router that forwards
+// library reads the way the office router does once it has found a node whose library copy is
+// ready (the library prefix rewritten, the extra headers added, the body read under its bound,
+// and only 200, 206, 401 and 403 handed back).
+namespace rarade::test {
+
+class LibraryNodeRouter final : public OfficeLibraryRouter {
+public:
+    explicit LibraryNodeRouter(const FakeOfficeServer &node)
+        : base_(node.baseUrl())
+    {
+    }
+
+    Task<std::optional<NodeResponse>> get(
+        QString server, QString office, QString path, HttpHeaders headers, GetOptions options) override
+    {
+        asked.push_back({ server, office });
+        if (!ready) {
+            co_return std::nullopt;
+        }
+        path.replace(path.indexOf(u"/zeziv/collected-library"), 24, QStringLiteral("/zeziv/office-library"));
+        HttpRequest request;
+        request.url = base_ + "/api/v1" + path.toUtf8();
+        if (options.query) {
+            request.url += '?' + url::encodeQuery(*options.query);
+        }
+        request.headers = headers;
+        if (options.extraHeaders) {
+            for (const auto &[name, value] : options.extraHeaders->entries()) {
+                request.headers.set(name, value);
+            }
+        }
+        request.direct = true;
+        std::optional<QByteArray> body;
+        int status = 0;
+        HttpHeaders answerHeaders;
+        try {
+            auto response = co_await client_.send(std::move(request));
+            status = response.status;
+            answerHeaders = response.headers;
+            auto read = co_await readAll(*response.body, options.maximum);
+            body = std::move(read);
+        } catch (const Error &) {
+        }
+        if (!body || (status != 200 && status != 206 && status != 401 && status != 403)) {
+            co_return std::nullopt;
+        }
+        co_return NodeResponse { .status = status, .headers = answerHeaders, .body = *body };
+    }
+    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
+    {
+        throw LocalWriteUnavailable();
+        co_return NodeResponse {};
+    }
+    void clearWriteTargets() override { }
+    Task<std::optional<Json>> status(QString server, QString, HttpHeaders) override
+    {
+        if (server.isEmpty()) {
+            co_return std::nullopt;
+        }
+        co_return Json { { "ready", ready } };
+    }
+    void retryReadDiscovery(QString server, QString office, HttpHeaders headers) override
+    {
+        retries.push_back({ server, office, headers.value("Authorization").value_or(QByteArray()) });
+    }
+
+    struct Asked {
+        QString server;
+        QString office;
+    };
+    struct Retry {
+        QString server;
+        QString office;
+        QByteArray authorization;
+    };
+    bool ready = true;
+    std::vector<Asked> asked;
+    std::vector<Retry> retries;
+
+private:
+    QByteArray base_;
+    CurlTransport client_;
+};
+
+// A lossless-v1 body of bytes: marker, length, raw SHA-256, one gzip member.
+inline QByteArray losslessOf(const QByteArray &bytes)
+{
+    QByteArray member(compressBound(bytes.size()) + 64, '\0');
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(member.data());
+    stream.avail_out = uInt(member.size());
+    deflate(&stream, Z_FINISH);
+    member.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    QByteArray length(8, '\0');
+    qToBigEndian<quint64>(quint64(bytes.size()), length.data());
+    return "QVLOSS01" + length + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + member;
+}
+
+// The bytes of a library PDF of the given size: "%PDF-" and then a pattern that differs per offset.
+inline QByteArray pdfOf(qint64 size)
+{
+    QByteArray bytes(size, '\0');
+    for (qint64 i = 0; i < size; ++i) {
+        bytes[i] = char('a' + (i * 7 + i / 4096) % 26);
+    }
+    bytes.replace(0, 5, "%PDF-");
+    return bytes;
+}
+
+} // namespace rarade::test
