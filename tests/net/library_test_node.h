@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/net/curl_transport.h"
+#include "app/net/api_client.h"
 #include "app/net/office_library_router.h"
+#include "app/net/pdf_range_reader.h"
 #include "tests/support/fake_office_server.h"
 
 #include <nlohmann/json.hpp>
@@ -130,6 +132,37 @@ inline QByteArray pdfOf(qint64 size)
     }
     bytes.replace(0, 5, "%PDF-");
     return bytes;
+}
+
+// Answers "Range: bytes=a-b" requests for file as a node or object storage does: 206 with the range,
+// its content range and, when etag is given, the node's identity header.
+inline std::function<FakeReply(const FakeRequest &)> servesRanges(QByteArray file, QByteArray etag = {})
+{
+    return [file = std::move(file), etag = std::move(etag)](const FakeRequest &request) {
+        const QByteArray range = request.header("Range").value_or(QByteArray()).mid(6);
+        const qint64 first = range.left(range.indexOf('-')).toLongLong();
+        const qint64 last = std::min<qint64>(range.mid(range.indexOf('-') + 1).toLongLong(), file.size() - 1);
+        FakeReply reply { .status = 206,
+            .headers = { { "Content-Type", "application/pdf" },
+                { "Content-Range",
+                    "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/'
+                        + QByteArray::number(file.size()) } },
+            .body = file.mid(first, last - first + 1) };
+        if (!etag.isEmpty()) {
+            reply.headers.emplace_back("ETag", '"' + etag + '"');
+        }
+        return reply;
+    };
+}
+
+// The PDF viewer's office range: the node's range of the file as a chunk, or nothing.
+inline Task<std::optional<OraclePdfChunk>> nodeChunk(ApiClient *api, QString path, qint64 start, qint64 end)
+{
+    auto read = co_await api->localLibraryRange(path, start, end);
+    if (!read) {
+        co_return std::nullopt;
+    }
+    co_return OraclePdfChunk { .offset = start, .total = read->total, .bytes = read->bytes, .identity = read->identity };
 }
 
 } // namespace rarade::test
