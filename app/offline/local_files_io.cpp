@@ -1,0 +1,123 @@
+#include "app/offline/local_files_io.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rarade::offline {
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QString &path, int error)
+{
+    throw FileSystemError(std::string(what) + ": " + path.toStdString(), path, error);
+}
+
+QByteArray readWhole(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("Cannot open file", path, errno);
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            fail("Cannot read file", path, error);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail("Cannot open file for writing", path, errno);
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            fail("Cannot write file", path, error);
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail("Cannot flush file", path, error);
+    }
+    if (::close(fd) != 0) {
+        fail("Cannot close file", path, errno);
+    }
+}
+
+void removeIfPresent(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) != 0 && errno != ENOENT) {
+        fail("Cannot remove file", path, errno);
+    }
+}
+
+} // namespace
+
+Task<QByteArray> readLocalFile(QString path)
+{
+    auto job = [path] { return readWhole(path); };
+    co_return co_await runOnWorker(std::move(job));
+}
+
+Task<> writeLocalFile(QString path, QByteArray bytes)
+{
+    auto job = [path, bytes] { writeWhole(path, bytes); };
+    co_await runOnWorker(std::move(job));
+}
+
+Task<> removeLocalFile(QString path)
+{
+    auto job = [path] { removeIfPresent(path); };
+    co_await runOnWorker(std::move(job));
+}
+
+QString checkedPlainName(const QString &name)
+{
+    bool plain = !name.isEmpty() && name != u"." && name != u"..";
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) {
+            plain = false;
+        }
+    }
+    if (!plain) {
+        throw FormatError("A plain file name is required");
+    }
+    return name;
+}
+
+QString childPath(const QString &folder, const QString &name)
+{
+    return folder + u'/' + checkedPlainName(name);
+}
+
+} // namespace rarade::offline
