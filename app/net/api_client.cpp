@@ -101,6 +101,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
     , loopbackDeviceReview_(options.loopbackDeviceReview)
     , cache_(clock_)
     , coreWrites_(std::move(options.coreWrites))
+    , journalledUpload_(std::move(options.journalledUpload))
     , resumption_(options.resumption ? std::move(options.resumption) : std::make_shared<NeverDueResumption>())
     , pendingUploads_(
           options.pendingUploads ? std::move(options.pendingUploads) : std::make_shared<NoPendingUploads>())
@@ -293,12 +294,6 @@ Task<> ApiClient::discardToken()
     pendingUploads_->stopPendingUploads();
     observations_.clear();
     co_await _persistToken(std::nullopt);
-}
-
-void ApiClient::stopCoreWrites()
-{
-    coreWriteUserId_.clear();
-    coreWriteOfficeId_.clear();
 }
 
 void ApiClient::invalidateCaches()

@@ -40,6 +40,8 @@ namespace api {
 QString secureInstallationSecret();
 } // namespace api
 
+class ApiClient;
+
 // Construction options of ApiClient (ApiClient::Options).
 struct ApiClientOptions {
     // The transport under `http` (server requests); the office transport when none is given.
@@ -63,6 +65,9 @@ struct ApiClientOptions {
     std::shared_ptr<SavedSessionResumption> resumption;
     // The replay of pending direct uploads; null: none.
     std::shared_ptr<PendingUploadReplay> pendingUploads;
+    // Sends a journalled document upload again (the document upload with its stored key); null:
+    // journalled uploads wait.
+    std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload;
 };
 
 struct ApiClientGetOptions {
@@ -160,8 +165,18 @@ public:
     Task<> _persistToken(std::optional<QString> token);
     // Forgets the token everywhere: journal binding, pinned node writes, caches, noted outage, vault.
     Task<> discardToken();
-    // Cancels the core-write replay and unbinds the journal.
+    // Binds the write journal to the signed-in user and office UUID (any case) and starts its replay:
+    // one pass at once, then every 30 s. Unbinds for an empty user or a malformed UUID; the same
+    // binding again changes nothing.
+    void _bindCoreWrites(QString userId, QString officeUuid);
+    // Cancels the core-write replay and unbinds the journal; a running pass is not interrupted.
     void stopCoreWrites();
+    bool coreWritesBound() const { return !coreWriteUserId_.isEmpty(); }
+    // One replay pass: journalled core writes in the order they were made, then journalled uploads.
+    Task<> resumePendingCoreWrites();
+    // The journal scopes of the present binding: core writes, and document uploads.
+    QString _writeScope() const;
+    QString _fileWriteScope() const;
     // Cancels the replay of pending direct uploads and unbinds them.
     void stopPendingUploads() { pendingUploads_->stopPendingUploads(); }
 
@@ -229,6 +244,13 @@ private:
     Milliseconds timeLimit(
         const QString &method, const QString &path, const std::optional<url::QueryItems> &query) const;
     void invalidateCaches();
+    Task<Json> sendJournalled(HttpRequest request, RequestContext context, QString method, QString path,
+        CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
+    Task<Json> journalledWrite(HttpRequest request, RequestContext context, QString method, QString path,
+        Json body, QString key);
+    Task<> replayCoreWrites(RequestContext snapshot);
+    void armCoreWriteTimer();
+    void startCoreWritePass();
 
     std::shared_ptr<TokenVault> vault_;
     const Clock &clock_;
@@ -244,11 +266,14 @@ private:
     ScopedReadCache cache_;
     std::unique_ptr<OfficeLibraryRouter> localLibrary_;
     std::shared_ptr<CoreWriteOutbox> coreWrites_;
+    std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload_;
     std::shared_ptr<SavedSessionResumption> resumption_;
     std::shared_ptr<PendingUploadReplay> pendingUploads_;
     // The journal's binding: the signed-in user and office UUID; empty while unbound.
     QString coreWriteUserId_;
     QString coreWriteOfficeId_;
+    TimerHandle coreWriteTimer_;
+    bool replayingCoreWrites_ = false;
 
     QString server_;
     QString office_;

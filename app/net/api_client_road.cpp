@@ -105,10 +105,33 @@ Task<Json> ApiClient::delete_(QString path, Json body, WriteOptions options)
 Task<Json> ApiClient::_writeRequest(QString method, QString path, Json body, std::optional<QString> key)
 {
     // An office core write always carries a key, so that the node and the server recognise a
-    // repeat. While a journal is bound, a pending write of the same operation lends its key; no
-    // journal can be bound yet, so every such write gets a fresh one.
+    // repeat. While the journal is bound, a pending write of the same method, path and body lends
+    // its key, so that the repeat of a write whose answer was lost is not made twice.
     if (!key && OfficeLibraryRouterPaths::coreWritePath(method, path)) {
-        key = api::requestKey();
+        if (coreWritesBound() && coreWrites_) {
+            const QString digest = CoreWriteOutbox::bodyDigest(body);
+            std::vector<CoreWriteRecord> writes;
+            bool unreadable = false;
+            try {
+                auto listed = co_await coreWrites_->pending(_writeScope());
+                writes = std::move(listed);
+            } catch (const Error &) {
+                unreadable = true;
+            }
+            if (unreadable) {
+                throw ApiFailure(QStringLiteral("local_backup_unavailable"));
+            }
+            for (const CoreWriteRecord &write : writes) {
+                if (json::text(*write.metadata, "method") == method && json::text(*write.metadata, "path") == path
+                    && json::text(*write.metadata, "body_sha256") == digest) {
+                    key = write.operation();
+                    break;
+                }
+            }
+        }
+        if (!key) {
+            key = api::requestKey();
+        }
     }
     RequestOptions options { .body = std::move(body), .key = std::move(key) };
     co_return co_await _request(std::move(method), std::move(path), std::move(options));
@@ -153,6 +176,12 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
             requestHeaders.set("Idempotency-Key", options.key->toUtf8());
         }
         request.headers = requestHeaders;
+
+        if (coreWritesBound() && coreWrites_ && options.key && options.body && !options.technicalHeaders
+            && !options.query && OfficeLibraryRouterPaths::coreWritePath(method, path)) {
+            co_return co_await journalledWrite(
+                std::move(request), context, method, path, std::move(*options.body), *options.key);
+        }
 
         std::optional<NodeResponse> node;
         if (path.startsWith(u"/intercom/")) {

@@ -23,6 +23,11 @@ ApiFailure offline(const char *messageKey)
 
 } // namespace
 
+ApiFailure::ApiFailure(const QString &code)
+    : ApiFailure(code, Details {})
+{
+}
+
 ApiFailure::ApiFailure(const QString &code, Details details)
     : Error(code.toStdString())
     , code_(code)
@@ -56,7 +61,7 @@ ApiFailure ApiFailure::transport(std::exception_ptr error)
 
 ApiFailure ApiFailure::unauthorized()
 {
-    return ApiFailure(QStringLiteral("unauthorized"), { .status = 403 });
+    return ApiFailure(QStringLiteral("unauthorized"), { .status = 403, .contextChanged = true });
 }
 
 ApiFailure ApiFailure::invalidResponse()

@@ -21,9 +21,12 @@ public:
         std::optional<int> status;
         QStringList fields;
         QStringList unsupportedFields;
+        // Raised by the client's own request-context check, never by a server's answer.
+        bool contextChanged = false;
     };
 
-    explicit ApiFailure(const QString &code, Details details = {});
+    explicit ApiFailure(const QString &code);
+    ApiFailure(const QString &code, Details details);
 
     const std::optional<QString> &messageKey() const { return details_.messageKey; }
     const QString &code() const { return code_; }
@@ -31,6 +34,10 @@ public:
     const std::optional<int> &status() const { return details_.status; }
     const QStringList &fields() const { return details_.fields; }
     const QStringList &unsupportedFields() const { return details_.unsupportedFields; }
+    // True for the failure of the request-context check: the sign-in, office, server or generation
+    // changed on the way. It carries status 403 like a server's refusal but says nothing about the
+    // request itself, so a journalled write failing with it stays pending.
+    bool contextChanged() const { return details_.contextChanged; }
 
     // The failure for an error raised below the request road (socket, TLS, time limit, HTTP client):
     // code "offline" with the message key of the error's kind. Anything that is not a network error
@@ -38,7 +45,7 @@ public:
     static ApiFailure transport(std::exception_ptr error);
 
     // The constants the client raises itself.
-    static ApiFailure unauthorized();    // "unauthorized", status 403
+    static ApiFailure unauthorized();    // "unauthorized", status 403, contextChanged
     static ApiFailure invalidResponse(); // "invalid_response", no status
 
 private:

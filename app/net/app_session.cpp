@@ -177,11 +177,13 @@ Task<Json> AppSession::login(Json request)
 void AppSession::_acceptVerifiedPrincipal(Json principal)
 {
     setPrincipal(std::move(principal));
-    // Direct uploads would be bound to the user here, and the write journal bound for an office
-    // user; neither exists in this client yet (direct object storage is off, and the journal comes
-    // with the offline subsystem), so only the journal's stop remains.
+    // The write journal belongs to an office user: from here on their core writes are journalled
+    // under this user and office, and what an earlier run left journalled is replayed. (Direct
+    // object storage is off in this client, so no direct uploads are bound.)
     if (role() == platformOwnerRole || !api_->token()) {
         api_->stopCoreWrites();
+    } else {
+        api_->_bindCoreWrites(userId(), json::text(user(), "tenant_id").value_or(QString()));
     }
     _startCapacityReports();
     notifyListeners();

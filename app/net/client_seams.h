@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/core/json.h"
 #include "app/core/task.h"
+
+#include <QByteArray>
+#include <QString>
 
 // The small seams of ApiClient that later parts of the application fill in. The request road calls
 // them at fixed points; until their implementations come (the offline subsystem in app/offline/ and
@@ -34,6 +38,16 @@ public:
     virtual void resumePendingUploads() = 0;
     // Cancels the replay timer and unbinds direct uploads.
     virtual void stopPendingUploads() = 0;
+};
+
+// A journalled document upload as the replay sends it again: the file, its form fields, the upload
+// path and the idempotency key it was first sent with.
+struct JournalledUpload {
+    QString name;
+    QByteArray bytes;
+    Json fields;
+    QString path;
+    QString key;
 };
 
 // No pending uploads: direct object storage is off in every session of this release.

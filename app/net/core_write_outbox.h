@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -33,6 +34,9 @@ public:
 struct CoreWriteRecord {
     std::shared_ptr<Json> metadata;
     Json body;
+    // When the write was first journalled (a stamp that only grows): the order the user made the
+    // writes in, which the replay keeps. Kept beside the entry, not in its metadata.
+    qint64 journalled = 0;
 
     QString operation() const;
     QString route() const;
@@ -63,6 +67,15 @@ public:
         = 0;
     // Every journalled write of the scope, in ascending order of write id.
     virtual Task<std::vector<CoreWriteRecord>> pending(QString scope) = 0;
+
+    // SHA-256 as 64 lower-case hex digits: the journal's ids, digests and scopes.
+    static QString digest(QByteArrayView bytes);
+    // The canonical body bytes: keys sorted at every depth, compact JSON, UTF-8.
+    static QByteArray bytes(const Json &body);
+    // SHA-256 (64 lower-case hex digits) of the canonical body bytes.
+    static QString bodyDigest(const Json &body);
+    // The write id: SHA-256 of the compact JSON array [method, path, key].
+    static QString id(const QString &method, const QString &path, const QString &key);
 };
 
 } // namespace rarade

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace rarade::offline {
 
 Q_LOGGING_CATEGORY(lcJournal, "rarade.offline.journal", QtWarningMsg)
@@ -14,6 +17,13 @@ namespace {
 
 constexpr qint64 largestMaximum = 33'554'432;
 constexpr char entryKind[] = "core-write-v1";
+// A full receipt folder loses its oldest hundredth at once, so that it is sorted seldom.
+constexpr size_t receiptsDroppedPart = 100;
+
+bool isQueueFull(const FileSystemError &error)
+{
+    return std::string_view(error.what()) == "Private upload queue is full";
+}
 
 std::string text(const QString &value)
 {
@@ -46,7 +56,10 @@ struct CoreWriteJournal::Attempt {
     QString id;
     QByteArray canonical;
     QString digest;
+    qint64 journalled = 0;
     std::shared_ptr<Json> metadata;
+    // The route callback could not store the route: nothing was sent.
+    bool routeUnsaved = false;
 };
 
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
@@ -56,23 +69,12 @@ CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
     };
 }
 
-CoreWriteJournal::CoreWriteJournal(std::shared_ptr<PendingUploadStore> store, LockRunner lock)
+CoreWriteJournal::CoreWriteJournal(
+    std::shared_ptr<PendingUploadStore> store, LockRunner lock, const Clock &clock)
     : store_(std::move(store))
     , lock_(std::move(lock))
+    , clock_(clock)
 {
-}
-
-QByteArray CoreWriteJournal::bytes(const Json &body)
-{
-    json::CanonicalOptions options;
-    options.allowFloats = true;
-    return json::canonical(body, options);
-}
-
-QString CoreWriteJournal::id(const QString &method, const QString &path, const QString &key)
-{
-    Json triple = Json::array({ text(method), text(path), text(key) });
-    return sha256Hex(json::compact(triple));
 }
 
 QString CoreWriteJournal::receiptScope(const QString &scope)
@@ -83,6 +85,13 @@ QString CoreWriteJournal::receiptScope(const QString &scope)
 QString CoreWriteJournal::lockName(const QString &scope, const QString &id)
 {
     return sha256Hex((scope + QLatin1Char('/') + id).toUtf8());
+}
+
+qint64 CoreWriteJournal::nextStamp()
+{
+    // Wall-clock microseconds keep the order across runs; the increment keeps it within one.
+    lastStamp_ = std::max(clock_.nowUtc().toMSecsSinceEpoch() * 1000, lastStamp_ + 1);
+    return lastStamp_;
 }
 
 Task<Json> CoreWriteJournal::execute(Sender send, Json body, QString method, QString operation, QString path,
@@ -139,6 +148,8 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
             origin = *fixed;
         }
     }
+    // The first journalling fixes the write's place in the replay order; retries keep it.
+    write->journalled = existing && existing->journalled != 0 ? existing->journalled : nextStamp();
     auto metadata = std::make_shared<Json>(Json::object());
     metadata->emplace("kind", entryKind);
     metadata->emplace("operation", text(write->operation));
@@ -151,11 +162,15 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     write->metadata = metadata;
 
     // Intent first: the entry is on disk before the send function runs.
-    PendingRecord entry { write->canonical, *metadata };
-    co_await store_->put(write->scope, write->id, std::move(entry));
+    PendingRecord entry { write->canonical, *metadata, write->journalled };
+    if (existing) {
+        co_await store_->put(write->scope, write->id, std::move(entry));
+    } else {
+        co_await putMakingRoom(write->scope, write->id, std::move(entry), false);
+    }
 
     CoreWriteRecord record { metadata,
-        Json::parse(write->canonical.constBegin(), write->canonical.constEnd()) };
+        Json::parse(write->canonical.constBegin(), write->canonical.constEnd()), write->journalled };
     RouteCallback callback = [this, write](QString chosen, std::optional<QString> node) {
         return saveRoute(write, std::move(chosen), std::move(node));
     };
@@ -168,9 +183,17 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
         failure = std::current_exception();
     }
     if (failure) {
-        if (write->rejected && write->rejected(failure)) {
+        if (write->routeUnsaved && !existing) {
+            // Nothing was sent and the caller is told the write failed: an entry left behind would
+            // be replayed later, delivering a write its user was told did not happen.
+            try {
+                co_await store_->remove(write->scope, write->id);
+            } catch (const Error &error) {
+                qCWarning(lcJournal) << "An unsent write stays journalled:" << error.what();
+            }
+        } else if (write->rejected && write->rejected(failure)) {
             metadata->at("rejected") = true;
-            PendingRecord marked { write->canonical, *metadata };
+            PendingRecord marked { write->canonical, *metadata, write->journalled };
             try {
                 co_await store_->put(write->scope, write->id, std::move(marked));
             } catch (const Error &error) {
@@ -186,10 +209,10 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     Json receiptMetadata = Json::object();
     receiptMetadata.emplace("kind", pendingReceiptKind);
     receiptMetadata.emplace("body_sha256", text(write->digest));
-    PendingRecord stored { json::compact(answer), receiptMetadata };
+    PendingRecord stored { json::compact(answer), receiptMetadata, nextStamp() };
     bool receiptStored = true;
     try {
-        co_await store_->put(receipts, write->id, std::move(stored));
+        co_await putMakingRoom(receipts, write->id, std::move(stored), true);
     } catch (const Error &error) {
         receiptStored = false;
         qCWarning(lcJournal) << "The receipt of an answered write was not stored:" << error.what();
@@ -204,6 +227,49 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     co_return Json(answer);
 }
 
+Task<> CoreWriteJournal::putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt)
+{
+    try {
+        co_await store_->put(scope, id, record);
+        co_return;
+    } catch (const FileSystemError &error) {
+        if (!isQueueFull(error)) {
+            throw;
+        }
+    }
+    const bool dropped = co_await dropOldest(scope, receipt);
+    if (!dropped) {
+        throw FileSystemError("Private upload queue is full", scope, ENOSPC);
+    }
+    co_await store_->put(std::move(scope), std::move(id), std::move(record));
+}
+
+Task<bool> CoreWriteJournal::dropOldest(QString scope, bool receipts)
+{
+    struct Aged {
+        qint64 journalled;
+        QString id;
+    };
+    std::vector<Aged> candidates;
+    const auto ids = co_await store_->ids(scope);
+    for (const QString &entryId : ids) {
+        const auto entry = co_await store_->get(scope, entryId);
+        if (entry && (receipts || json::boolean(entry->metadata, "rejected") == true)) {
+            candidates.push_back(Aged { entry->journalled, entryId });
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Aged &a, const Aged &b) {
+        return a.journalled != b.journalled ? a.journalled < b.journalled : a.id < b.id;
+    });
+    // One rejected entry makes room for one new write.
+    const size_t drop
+        = std::min(candidates.size(), receipts ? std::max<size_t>(1, candidates.size() / receiptsDroppedPart) : 1);
+    for (size_t i = 0; i < drop; ++i) {
+        co_await store_->remove(scope, candidates[i].id);
+    }
+    co_return drop > 0;
+}
+
 Task<> CoreWriteJournal::saveRoute(
     std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin)
 {
@@ -216,11 +282,20 @@ Task<> CoreWriteJournal::saveRoute(
         if (fixed != route || json::text(metadata, "origin") != origin) {
             throw StateError("Write route cannot change");
         }
+        co_return;
     }
-    metadata.at("route") = text(route);
-    metadata.at("origin") = origin ? Json(text(*origin)) : Json(nullptr);
-    PendingRecord entry { write->canonical, metadata };
-    co_await store_->put(write->scope, write->id, std::move(entry));
+    Json chosen = metadata;
+    chosen.at("route") = text(route);
+    chosen.at("origin") = origin ? Json(text(*origin)) : Json(nullptr);
+    PendingRecord entry { write->canonical, chosen, write->journalled };
+    try {
+        co_await store_->put(write->scope, write->id, std::move(entry));
+    } catch (...) {
+        write->routeUnsaved = true;
+        throw;
+    }
+    // The record sees the route only once the journal holds it.
+    metadata = std::move(chosen);
 }
 
 Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
@@ -235,8 +310,8 @@ Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
         if (json::text(entry->metadata, "kind") != QString::fromLatin1(entryKind)) {
             throw FormatError("Invalid protected write");
         }
-        records.push_back(
-            CoreWriteRecord { std::make_shared<Json>(entry->metadata), parseBody(entry->bytes) });
+        records.push_back(CoreWriteRecord {
+            std::make_shared<Json>(entry->metadata), parseBody(entry->bytes), entry->journalled });
     }
     co_return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/clock.h"
 #include "app/net/core_write_outbox.h"
 #include "app/offline/encrypted_record_store.h"
 #include "app/offline/recovery_queue_file.h"
@@ -24,16 +25,13 @@ public:
 
     static LockRunner lockRunner(RecoveryStore files);
 
-    CoreWriteJournal(std::shared_ptr<PendingUploadStore> store, LockRunner lock);
+    CoreWriteJournal(
+        std::shared_ptr<PendingUploadStore> store, LockRunner lock, const Clock &clock = Clock::system());
 
     Task<Json> execute(Sender send, Json body, QString method, QString operation, QString path,
         RejectionTest rejected, QString scope, ExecuteOptions options = {}) override;
     Task<std::vector<CoreWriteRecord>> pending(QString scope) override;
 
-    // Canonical JSON of the body: keys sorted at every depth, compact, UTF-8.
-    static QByteArray bytes(const Json &body);
-    // SHA-256 of the compact JSON array [method, path, key].
-    static QString id(const QString &method, const QString &path, const QString &key);
     static QString receiptScope(const QString &scope);
     static QString lockName(const QString &scope, const QString &id);
 
@@ -41,9 +39,17 @@ private:
     struct Attempt;
     Task<Json> attempt(std::shared_ptr<Attempt> write);
     Task<> saveRoute(std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin);
+    // put, and once more after making room when the folder is full: for a new entry by dropping the
+    // oldest rejected entries (they do not count toward the limit), for a receipt by dropping the
+    // oldest receipts.
+    Task<> putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt);
+    Task<bool> dropOldest(QString scope, bool receipts);
+    qint64 nextStamp();
 
     std::shared_ptr<PendingUploadStore> store_;
     LockRunner lock_;
+    const Clock &clock_;
+    qint64 lastStamp_ = 0;
 };
 
 } // namespace rarade::offline

@@ -184,6 +184,9 @@ Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord
     Json plain = Json::object();
     plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
     plain.emplace("bytes", base64(record.bytes));
+    if (record.journalled != 0) {
+        plain.emplace("journalled", record.journalled);
+    }
     const auto key = co_await scopeKey(scope);
     const SealedBox box = seal(key, json::compact(plain), associatedData(scope, id));
     Json file = Json::object();
@@ -243,6 +246,13 @@ Task<std::optional<PendingRecord>> EncryptedPendingUploadStore::get(QString scop
         invalidFormat();
     }
     PendingRecord record { base64Member(plain, "bytes"), *metadata };
+    if (json::find(plain, "journalled")) {
+        const auto stamp = json::integer(plain, "journalled");
+        if (!stamp) {
+            invalidFormat();
+        }
+        record.journalled = *stamp;
+    }
     co_return record;
 }
 

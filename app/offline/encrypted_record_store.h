@@ -27,6 +27,9 @@ namespace rarade::offline {
 struct PendingRecord {
     QByteArray bytes;
     Json metadata;
+    // The journal's stamp of when the record was first stored, sealed beside the metadata; 0: none
+    // (the direct uploads keep none).
+    qint64 journalled = 0;
 };
 
 class PendingUploadStore {

@@ -78,6 +78,12 @@ protected:
             CoreWriteJournal::lockRunner(
                 RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
+    std::shared_ptr<CoreWriteJournal> inMemory(int records, int receipts)
+    {
+        auto files = std::make_shared<native::PosixFiles>();
+        return std::make_shared<CoreWriteJournal>(std::make_shared<test::MemoryPendingStore>(records, receipts),
+            CoreWriteJournal::lockRunner(RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
+    }
     Json run(CoreWriteJournal &j, const Json &body, const QString &key,
         CoreWriteOutbox::ExecuteOptions options = {})
     {
@@ -272,8 +278,24 @@ TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)
     std::sort(ids.begin(), ids.end());
     const auto entries = runToEnd(j->pending(scope));
     ASSERT_EQ(entries.size(), 3u);
+    std::map<QString, qint64> journalled;
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(CoreWriteJournal::id(post, clients, entries[i].operation()), ids[i]);
+        journalled[entries[i].operation()] = entries[i].journalled;
+        // The order of journalling is kept beside the entry; its metadata holds exactly these keys.
+        std::vector<std::string> keys;
+        for (const auto &item : entries[i].metadata->items()) {
+            keys.push_back(item.key());
+        }
+        EXPECT_EQ(keys, (std::vector<std::string> { "kind", "operation", "method", "path", "body_sha256", "route",
+                            "origin", "rejected" }));
+    }
+    EXPECT_LT(journalled[QStringLiteral("k3")], journalled[QStringLiteral("k1")]);
+    EXPECT_LT(journalled[QStringLiteral("k1")], journalled[QStringLiteral("k2")]);
+    // A retry keeps the write's place.
+    EXPECT_THROW(run(*j, parsed("{}"), QStringLiteral("k3")), TimeoutError);
+    for (const auto &entry : runToEnd(j->pending(scope))) {
+        EXPECT_EQ(entry.journalled, journalled[entry.operation()]);
     }
     auto store = std::make_shared<EncryptedPendingUploadStore>(vault, std::make_shared<native::PosixFiles>(),
         dir.path() + QStringLiteral("/pending-direct-uploads"));
@@ -287,10 +309,75 @@ TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)
     }
 }
 
+std::set<QString> keySet(std::initializer_list<const char *> keys)
+{
+    std::set<QString> found;
+    for (const char *key : keys) {
+        found.insert(QString::fromLatin1(key));
+    }
+    return found;
+}
+
+std::set<QString> operations(const std::vector<CoreWriteRecord> &records)
+{
+    std::set<QString> found;
+    for (const auto &record : records) {
+        found.insert(record.operation());
+    }
+    return found;
+}
+
+// Refused writes stay until the same write succeeds; counted toward the limit, a hundred ordinary
+// refusals would leave the user unable to write anything more.
+TEST_F(JournalTest, RejectedEntriesMakeRoomOldestFirst)
+{
+    auto j = inMemory(3, 100);
+    server.fail = std::make_exception_ptr(ClientError("422"));
+    // Made in this order; their ids sort otherwise.
+    for (const char *key : { "r-c", "r-a", "r-b" }) {
+        EXPECT_THROW(run(*j, parsed("{}"), QString::fromLatin1(key)), ClientError);
+    }
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    const std::vector<std::set<QString>> expected = {
+        keySet({ "r-a", "r-b", "n-1" }),
+        keySet({ "r-b", "n-1", "n-2" }),
+        keySet({ "n-1", "n-2", "n-3" }),
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_THROW(run(*j, parsed("{}"), QStringLiteral("n-%1").arg(i + 1)), TimeoutError);
+        EXPECT_EQ(operations(runToEnd(j->pending(scope))), expected[i]);
+    }
+    const int sends = server.sends;
+    try {
+        run(*j, parsed("{}"), QStringLiteral("n-4"));
+        ADD_FAILURE() << "stored";
+    } catch (const FileSystemError &error) {
+        EXPECT_STREQ(error.what(), "Private upload queue is full");
+    }
+    EXPECT_EQ(server.sends, sends);
+    EXPECT_EQ(operations(runToEnd(j->pending(scope))), expected.back());
+}
+
+TEST_F(JournalTest, ReceiptsPastTheLimitDropTheOldest)
+{
+    auto j = inMemory(100, 3);
+    for (const char *key : { "k1", "k2", "k3", "k4" }) {
+        run(*j, parsed("{}"), QString::fromLatin1(key));
+    }
+    EXPECT_EQ(server.sends, 4);
+    EXPECT_TRUE(runToEnd(j->pending(scope)).empty());
+    // k4's receipt was kept by dropping k1's: k2 to k4 are answered from receipts, k1 goes out again.
+    for (const char *key : { "k4", "k3", "k2" }) {
+        run(*j, parsed("{}"), QString::fromLatin1(key));
+    }
+    EXPECT_EQ(server.sends, 4);
+    run(*j, parsed("{}"), QStringLiteral("k1"));
+    EXPECT_EQ(server.sends, 5);
+}
+
 // Three writes with the N-th file or vault operation failing, for N = 1, 2, ... until the scenario
 // runs untouched; then a fresh journal over the same folder replays what is pending. Afterwards the
-// server holds every write whose caller was told success exactly once, no write more than once, and
-// no write that was neither told success nor left in the journal.
+// server holds every write whose caller was told success exactly once and no other write.
 TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
 {
     for (int n = 1;; ++n) {
@@ -314,9 +401,7 @@ TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
             }
         }
         auto fresh = journal();
-        std::set<QString> journalled;
         for (const auto &record : runToEnd(fresh->pending(scope))) {
-            journalled.insert(record.operation());
             runToEnd(fresh->execute(
                 sender(&runServer), record.body, post, record.operation(), clients, rejectedByServer, scope));
         }
@@ -325,11 +410,8 @@ TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
             const QString k = QString::fromLatin1(key);
             const int times = runServer.received[k];
             EXPECT_LE(times, 1) << key;
-            if (told.count(k)) {
-                EXPECT_EQ(times, 1) << key;
-            } else if (!journalled.count(k)) {
-                EXPECT_EQ(times, 0) << key;
-            }
+            // A caller told of a failure must be able to trust it: the write never arrives later.
+            EXPECT_EQ(times, told.count(k) ? 1 : 0) << key;
         }
         dir.swap(run);
         if (!faults.fired) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/native/local_files.h"
+#include "app/offline/encrypted_record_store.h"
 #include "app/net/token_vault.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,6 +48,45 @@ public:
 private:
     std::shared_ptr<MemoryVault> inner_;
     FaultCounter *faults_;
+};
+
+// The record store's rules in memory, with limits small enough for a test to fill: a new record
+// fails "Private upload queue is full" once the scope holds `records` (receipts: `receipts`).
+class MemoryPendingStore final : public offline::PendingUploadStore {
+public:
+    MemoryPendingStore(int records, int receipts)
+        : records_(records)
+        , receipts_(receipts)
+    {
+    }
+    Task<> put(QString scope, QString id, offline::PendingRecord record) override;
+    Task<std::optional<offline::PendingRecord>> get(QString scope, QString id) override;
+    Task<> remove(QString scope, QString id) override;
+    Task<std::vector<QString>> ids(QString scope) override;
+
+private:
+    int records_;
+    int receipts_;
+    std::map<QString, std::map<QString, offline::PendingRecord>> scopes_;
+};
+
+// A loopback TCP relay in front of a server: the client's address stays the same while the test
+// stops the relay (connections refused, as with a server that is down) and starts it again.
+class TcpRelay final : public QObject {
+public:
+    explicit TcpRelay(quint16 target);
+    ~TcpRelay() override;
+    quint16 port() const { return port_; }
+    QByteArray baseUrl() const;
+    void start();
+    // Refuses new connections and cuts the open ones.
+    void stop();
+
+private:
+    void accept();
+    quint16 target_;
+    quint16 port_ = 0;
+    QTcpServer server_;
 };
 
 } // namespace rarade::test
