@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,15 +103,14 @@ Task<> removeLocalFile(QString path)
     co_await runOnWorker(std::move(job));
 }
 
+bool hasPathOrControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'/' || c == u'\\' || c.unicode() < 0x20; });
+}
+
 QString checkedPlainName(const QString &name)
 {
-    bool plain = !name.isEmpty() && name != u"." && name != u"..";
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) {
-            plain = false;
-        }
-    }
-    if (!plain) {
+    if (name.isEmpty() || name == u"." || name == u".." || hasPathOrControlCharacter(name)) {
         throw FormatError("A plain file name is required");
     }
     return name;

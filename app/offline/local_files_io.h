@@ -20,6 +20,8 @@ Task<> writeLocalFile(QString path, QByteArray bytes);
 // Deletes the file; a missing file is no failure.
 Task<> removeLocalFile(QString path);
 
+// True when the text holds "/", "\" or a control character (U+0000 to U+001F).
+bool hasPathOrControlCharacter(const QString &text);
 // The name when it is a plain file name: not empty, not "." or "..", without "/", "\" or a
 // control character (U+0000 to U+001F). Otherwise FormatError "A plain file name is required".
 QString checkedPlainName(const QString &name);

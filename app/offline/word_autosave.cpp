@@ -41,11 +41,6 @@ ApiFailure forbidden()
     return ApiFailure(QStringLiteral("forbidden"), details);
 }
 
-bool looksLikeDocx(const QByteArray &bytes)
-{
-    return bytes.size() >= 4 && bytes.size() <= maxWordBytes && bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
-}
-
 QByteArray fieldValue(const Json &value)
 {
     if (auto text = json::asText(value)) {
@@ -505,7 +500,7 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
             co_return;
         }
         const QByteArray bytes = std::move(*read);
-        if (!looksLikeDocx(bytes) || (session_->api().directObjectStorage() && !completeWordZip(bytes))) {
+        if (!isDocxBytes(bytes) || (session_->api().directObjectStorage() && !completeWordZip(bytes))) {
             // Word is still writing it.
             co_return;
         }

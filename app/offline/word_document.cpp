@@ -26,11 +26,6 @@ bool endsWithDocx(const QString &text)
     return text.endsWith(QStringLiteral(".docx"), Qt::CaseInsensitive);
 }
 
-bool isDocxBytes(const QByteArray &bytes)
-{
-    return bytes.size() >= 4 && bytes.size() <= maxWordBytes && bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
-}
-
 QString cleanedStem(const QString &name)
 {
     QString stem = name.left(name.size() - 5);
@@ -91,16 +86,15 @@ std::optional<QByteArray> readChanged(const QString &file, const QString &savedH
 
 QString checkedWordFilename(const QString &name)
 {
-    bool plain = !name.isEmpty() && name.size() <= maxWordNameLength && endsWithDocx(name);
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) {
-            plain = false;
-        }
-    }
-    if (!plain) {
+    if (name.isEmpty() || name.size() > maxWordNameLength || !endsWithDocx(name) || hasPathOrControlCharacter(name)) {
         throw FormatError("A plain DOCX filename is required");
     }
     return name;
+}
+
+bool isDocxBytes(const QByteArray &bytes)
+{
+    return bytes.size() >= 4 && bytes.size() <= maxWordBytes && bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
 }
 
 QString wordBytesHash(const QByteArray &bytes)

@@ -40,6 +40,9 @@ inline constexpr char docxMimeType[] = "application/vnd.openxmlformats-officedoc
 // or control character; else FormatError "A plain DOCX filename is required".
 QString checkedWordFilename(const QString &name);
 
+// 4 to 20 MiB bytes beginning with the ZIP local-file signature "PK\3\4".
+bool isDocxBytes(const QByteArray &bytes);
+
 // SHA-256 of the bytes, 64 lower-case hexadecimal digits.
 QString wordBytesHash(const QByteArray &bytes);
 
