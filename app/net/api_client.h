@@ -7,10 +7,12 @@
 #include "app/net/client_seams.h"
 #include "app/net/connection_observations.h"
 #include "app/net/core_write_outbox.h"
+#include "app/net/api_failure.h"
 #include "app/net/http.h"
 #include "app/net/managed_http_client.h"
 #include "app/net/office_library_reads.h"
 #include "app/net/office_library_router.h"
+#include "app/net/print_packet.h"
 #include "app/net/read_coalescer.h"
 #include "app/net/request_context.h"
 #include "app/net/scoped_read_cache.h"
@@ -178,7 +180,12 @@ public:
     QString _writeScope() const;
     QString _fileWriteScope() const;
     // Cancels the replay of pending direct uploads and unbinds them.
-    void stopPendingUploads() { pendingUploads_->stopPendingUploads(); }
+    void stopPendingUploads()
+    {
+        directUserId_.clear();
+        directOfficeId_.clear();
+        pendingUploads_->stopPendingUploads();
+    }
 
     // --- for sign-in and sign-out (app/net/sign_in.h) ---
     // Holds the token of a new sign-in in memory; _persistToken stores it.
@@ -223,6 +230,24 @@ public:
     Task<std::optional<LocalLibraryRead>> localLibraryRange(QString path, qint64 start, qint64 end);
     // Lets the router's next library read probe the node again; returns at once.
     void retryLocalLibraryRead();
+
+    // --- document downloads, storage descriptors and the print packet preview ---
+    // The bytes of a stored file named by an API path: the node for document content and display
+    // images, object storage through a checked descriptor, else the server's GET.
+    Task<QByteArray> download(QString path);
+    Task<QByteArray> _downloadFromOracle(QString path, RequestContext context);
+    // The checked address of a descriptor's object; ApiFailure "invalid_response" otherwise.
+    QUrl _validateOracleDescriptor(
+        const QString &path, const Json &descriptor, qint64 maxLibraryBytes = 134'217'728) const;
+    QString _delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const;
+    static bool _canRecoverOfficeDocument(const ApiFailure &failure);
+    Task<QByteArray> _recoverOfficeDocumentFromOracle(QString path, RequestContext context, ApiFailure failure);
+    Task<PrintPacketPreview> previewPrintPacket(QString caseId, Json manifest, std::vector<PrintPacketFile> files);
+    // The direct object-storage binding: the signed-in user's "id" and office "tenant_id" (kept in
+    // lower case). An empty user or an office that is not a UUID unbinds.
+    void bindDirectIdentity(QString userId, QString officeId);
+    const QString &directUserId() const { return directUserId_; }
+    const QString &directOfficeId() const { return directOfficeId_; }
 
     ReadCoalescer &readCoalescer() { return coalescer_; }
     ScopedReadCache &readCache() { return cache_; }
@@ -272,6 +297,8 @@ private:
     // The journal's binding: the signed-in user and office UUID; empty while unbound.
     QString coreWriteUserId_;
     QString coreWriteOfficeId_;
+    QString directUserId_;
+    QString directOfficeId_;
     TimerHandle coreWriteTimer_;
     bool replayingCoreWrites_ = false;
 

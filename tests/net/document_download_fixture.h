@@ -1,0 +1,152 @@
+#pragma once
+
+#include "app/net/curl_transport.h"
+#include "app/net/storage_descriptor.h"
+#include "tests/net/api_client_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCryptographicHash>
+
+#include <memory>
+
+// The pieces of the download tests: object storage is a second fake server serving the storage
+// host over TLS, reached through the transport's connect-to entry, and a node that answers from a
+// script.
+namespace rarade::test {
+
+inline const QString storageHost = QString::fromLatin1(builtInObjectStorageHost);
+inline const QString directOffice = QStringLiteral("0b9d6c4e-1a2b-4c3d-8e9f-001122334455");
+inline const QString documentId = QStringLiteral("7f3e2d1c-0b9a-4877-a665-544332211000");
+inline const QByteArray objectPath
+    = "/rarade-legal-documents/offices/" + directOffice.toLatin1() + "/live/0123456789abcdef0123456789abcdef.bin";
+inline const QByteArray customerKey = "c2VjcmV0LWN1c3RvbWVyLWtleS0zMi1ieXRlcyEhISE=";
+
+inline QString hexDigest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// An office descriptor for bytes stored at objectPath, with the three customer-key headers.
+inline Json officeDescriptor(const QByteArray &bytes)
+{
+    Json descriptor = Json::object();
+    descriptor["url"] = "https://" + storageHost.toStdString() + objectPath.toStdString() + "?sig=pre";
+    descriptor["kind"] = "office";
+    descriptor["office_id"] = directOffice.toStdString();
+    descriptor["size"] = bytes.size();
+    descriptor["sha256"] = hexDigest(bytes).toStdString();
+    descriptor["headers"] = Json::object({
+        { "x-amz-server-side-encryption-customer-algorithm", "AES256" },
+        { "x-amz-server-side-encryption-customer-key", customerKey.toStdString() },
+        { "x-amz-server-side-encryption-customer-key-md5", "bWQ1LW9mLXRoZS1rZXk=" },
+    });
+    return descriptor;
+}
+
+// A node whose answers the test sets per path; paths without one are left to the server.
+class ScriptedNode final : public OfficeLibraryRouter {
+public:
+    Task<std::optional<NodeResponse>> get(QString, QString, QString path, HttpHeaders, GetOptions options) override
+    {
+        asked.push_back({ path, options.maximum });
+        const auto it = answers.find(path);
+        if (it == answers.end()) {
+            co_return std::nullopt;
+        }
+        co_return NodeResponse(it->second); // a copy: co_return moves from an lvalue
+    }
+    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
+    {
+        throw LocalWriteUnavailable();
+        co_return NodeResponse {};
+    }
+    void clearWriteTargets() override { }
+
+    std::map<QString, NodeResponse> answers;
+    std::vector<std::pair<QString, qint64>> asked;
+};
+
+template<class T>
+struct Watched {
+    bool done = false;
+    std::optional<T> value;
+    std::optional<ApiFailure> failure;
+};
+
+template<class T>
+QCoro::Task<> observeInto(Task<T> task, std::shared_ptr<Watched<T>> out)
+{
+    try {
+        auto value = co_await std::move(task);
+        out->value.emplace(std::move(value));
+    } catch (const ApiFailure &failure) {
+        out->failure.emplace(failure);
+    }
+    out->done = true;
+}
+
+template<class T>
+std::shared_ptr<Watched<T>> watchTask(Task<T> task)
+{
+    auto out = std::make_shared<Watched<T>>();
+    (void)observeInto<T>(std::move(task), out);
+    return out;
+}
+
+template<class T>
+ApiFailure failureOfTask(Task<T> task)
+{
+    auto watched = watchTask<T>(std::move(task));
+    EXPECT_TRUE(processUntil([&watched] { return watched->done; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(watched->failure.has_value());
+    return watched->failure.value_or(ApiFailure(QStringLiteral("no failure")));
+}
+
+class DocumentTransferTest : public ApiClientTest {
+protected:
+    // A signed-in client whose object storage is storage_, bound to directOffice.
+    ApiClient &storageClient(ApiClient::Options options = {})
+    {
+        CurlTransport::Options transport;
+        transport.trustedRootPem = TestCertificates::instance().caCertificatePem();
+        transport.connectTo = { storage_.connectToFrom(storageHost) };
+        options.objectStorageClient = std::make_unique<CurlTransport>(std::move(transport));
+        if (!options.clock) {
+            options.clock = &stopwatch_;
+        }
+        auto &api = signedIn(QStringLiteral("tok-secret-1"), std::move(options));
+        api.bindDirectIdentity(QStringLiteral("user-1"), directOffice);
+        return api;
+    }
+    ApiClient &nodeClient(ApiClient::Options options = {})
+    {
+        options.makeRouter = [this](ManagedHttpClient &) {
+            auto made = std::make_unique<ScriptedNode>();
+            node_ = made.get();
+            return made;
+        };
+        return storageClient(std::move(options));
+    }
+    void describe(const Json &descriptor)
+    {
+        server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
+    }
+    void TearDown() override
+    {
+        storage_.releaseAll();
+        ApiClientTest::TearDown();
+    }
+
+    // Only the download's stopwatch reads it: moving it fires none of the client's time limits.
+    ManualTime stopwatch_;
+    FakeOfficeServer storage_ { FakeOfficeServer::Mode::Https, { storageHost } };
+    ScriptedNode *node_ = nullptr;
+};
+
+} // namespace rarade::test
