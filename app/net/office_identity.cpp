@@ -216,6 +216,17 @@ bool isCanonicalServerOfficeUri(const QString &address, const OfficeTrustSetting
         && normalised(url) == QStringLiteral("https://") + trust.platformApiHost + encodedPath;
 }
 
+bool signedWithOfficeTrustKey(
+    const QString &officeTrustKey, const QByteArray &signature, const QByteArray &message)
+{
+    try {
+        const QByteArray key = base64(officeTrustKey);
+        return key.size() == 32 && signature.size() == 64 && ed25519Verifies(key, signature, message);
+    } catch (const FormatError &) {
+        return false;
+    }
+}
+
 Json verifySignedOfficeIdentity(const Json &document, const QString &origin, const SignedIdentityCheck &check,
     const OfficeIdentityOptions &options)
 {
