@@ -51,6 +51,14 @@ QByteArray fieldValue(const Json &value)
 
 } // namespace
 
+// A pass or an open may outlive the manager (it dies with its session): every step after an await
+// asks this first.
+bool WordAutoSaveManager::stillValid(
+    const QPointer<WordAutoSaveManager> &self, quint64 generation, const QString &identity)
+{
+    return self && self->valid(generation, identity);
+}
+
 QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic)
 {
     const QString &state = entry.state;
@@ -344,10 +352,14 @@ Task<> WordAutoSaveManager::open(Json record, QByteArray bytes)
 
 Task<> WordAutoSaveManager::openNow(Json record, QByteArray bytes)
 {
+    const QPointer<WordAutoSaveManager> self(this);
     co_await restored();
+    if (!self) {
+        co_return;
+    }
     const quint64 generation = generation_;
     const QString identity = identity_;
-    if (!valid(generation, identity)) {
+    if (!stillValid(self, generation, identity)) {
         co_return;
     }
     const QString id = textOf(record, "id");
@@ -362,7 +374,7 @@ Task<> WordAutoSaveManager::openNow(Json record, QByteArray bytes)
     const QString handle = co_await documents_->openTrackedWordDocument(bytes, name);
     auto hashing = [bytes] { return wordBytesHash(bytes); };
     const QString digest = co_await runOnWorker(std::move(hashing));
-    if (!valid(generation, identity)) {
+    if (!stillValid(self, generation, identity)) {
         co_return;
     }
     if (entry(id)) {
@@ -392,6 +404,7 @@ Task<StopFollowingResult> WordAutoSaveManager::stopFollowing(QString id, bool di
 
 Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared_ptr<StopFollowingResult> result)
 {
+    const QPointer<WordAutoSaveManager> self(this);
     std::shared_ptr<WordAutoSaveEntry> target;
     for (const auto &entry : entries_) {
         if (entry->id == id) {
@@ -413,7 +426,7 @@ Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared
             // A copy that cannot be read may hold edits: the user decides.
             unsaved = true;
         }
-        if (!valid(generation, identity) || !followed(target)) {
+        if (!stillValid(self, generation, identity) || !followed(target)) {
             co_return;
         }
         if (unsaved) {
@@ -421,7 +434,7 @@ Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared
             co_return;
         }
     }
-    if (!valid(generation, identity) || !followed(target)) {
+    if (!stillValid(self, generation, identity) || !followed(target)) {
         co_return;
     }
     const auto at = std::find(entries_.begin(), entries_.end(), target);
@@ -434,16 +447,16 @@ Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared
         failure = std::current_exception();
     }
     if (failure) {
-        if (valid(generation, identity) && !entry(id)) {
+        if (stillValid(self, generation, identity) && !entry(id)) {
             entries_.insert(entries_.begin() + std::min<qsizetype>(index, qsizetype(entries_.size())), target);
         }
-        if (valid(generation, identity)) {
+        if (stillValid(self, generation, identity)) {
             notifyListeners();
         }
         std::rethrow_exception(failure);
     }
     *result = StopFollowingResult::Stopped;
-    if (valid(generation, identity)) {
+    if (stillValid(self, generation, identity)) {
         notifyListeners();
     }
 }
@@ -471,9 +484,10 @@ Task<> WordAutoSaveManager::poll()
 
 Task<> WordAutoSaveManager::pass(quint64 generation, QString identity)
 {
+    const QPointer<WordAutoSaveManager> self(this);
     const auto snapshot = entries_;
     for (const auto &entry : snapshot) {
-        if (!valid(generation, identity)) {
+        if (!stillValid(self, generation, identity)) {
             co_return;
         }
         if (!followed(entry) || entry->blocked || clock_.nowUtc() < entry->retryAt) {
@@ -485,10 +499,11 @@ Task<> WordAutoSaveManager::pass(quint64 generation, QString identity)
 
 Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, quint64 generation, QString identity)
 {
+    const QPointer<WordAutoSaveManager> self(this);
     std::exception_ptr failure;
     try {
         auto read = co_await documents_->readTrackedWordDocument(entry->handle, entry->savedDigest);
-        if (!valid(generation, identity)) {
+        if (!stillValid(self, generation, identity)) {
             co_return;
         }
         if (!read) {
@@ -506,7 +521,7 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
         }
         auto hashing = [bytes] { return wordBytesHash(bytes); };
         const QString hash = co_await runOnWorker(std::move(hashing));
-        if (!valid(generation, identity)) {
+        if (!stillValid(self, generation, identity)) {
             co_return;
         }
         if (hash == entry->savedDigest) {
@@ -544,13 +559,13 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
             }
             refused = failure;
         }
-        if (!valid(generation, identity)) {
+        if (!stillValid(self, generation, identity)) {
             co_return;
         }
         if (!answer) {
             const QString documentPath = QStringLiteral("/documents/") + entry->id;
             const Json document = co_await api.get(documentPath);
-            if (!valid(generation, identity)) {
+            if (!stillValid(self, generation, identity)) {
                 co_return;
             }
             if (json::text(document, "sha256") == hash) {
@@ -562,7 +577,7 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
                 co_return;
             } else {
                 const bool owns = co_await ownsPendingVersion_(api, versionsPath, document);
-                if (!valid(generation, identity)) {
+                if (!stillValid(self, generation, identity)) {
                     co_return;
                 }
                 if (!owns) {
@@ -573,7 +588,7 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
                 entry->pendingDigest.reset();
                 entry->state = localState;
                 co_await persist();
-                if (valid(generation, identity)) {
+                if (stillValid(self, generation, identity)) {
                     notifyListeners();
                 }
                 co_return;
@@ -589,14 +604,14 @@ Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, 
         entry->pendingDigest.reset();
         entry->state = savedState;
         co_await persist();
-        if (valid(generation, identity)) {
+        if (stillValid(self, generation, identity)) {
             notifyListeners();
         }
         co_return;
     } catch (const std::exception &) {
         failure = std::current_exception();
     }
-    if (!valid(generation, identity)) {
+    if (!stillValid(self, generation, identity)) {
         co_return;
     }
     const QDateTime now = clock_.nowUtc();
