@@ -230,6 +230,10 @@ public:
     Task<std::optional<LocalLibraryRead>> localLibraryRange(QString path, qint64 start, qint64 end);
     // Lets the router's next library read probe the node again; returns at once.
     void retryLocalLibraryRead();
+    // A short-lived object-storage address of a library PDF, opened at page ("#page=" N). Fails
+    // "invalid_response" unless direct downloads are on and the path, the page, the descriptor and
+    // its stream fields check out.
+    Task<QByteArray> oracleLibraryStream(QString path, qint64 page);
 
     // --- document downloads, storage descriptors and the print packet preview ---
     // The bytes of a stored file named by an API path: the node for document content and display

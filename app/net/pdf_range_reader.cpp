@@ -4,6 +4,7 @@
 #include "app/net/api_failure.h"
 #include "app/net/curl_transport.h"
 #include "app/net/office_library_reads.h"
+#include "app/net/storage_descriptor.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -33,9 +34,6 @@ bool startsPdf(qint64 offset, const QByteArray &bytes)
 {
     return offset != 0 || (bytes.size() >= 5 && bytes.startsWith("%PDF-"));
 }
-
-// Until the download side names the build's object-storage host in one place.
-constexpr char objectStorageHost[] = "storage.rarade.om";
 
 constexpr QLatin1StringView libraryObjectPrefix("/rarade-legal-library/platform/zeziv-library/");
 
@@ -93,7 +91,7 @@ struct OraclePdfRangeReader::State {
         , officeRange(std::move(officeRange))
         , officeRetry(std::move(officeRetry))
         , client(options.client ? std::move(options.client) : plainClient())
-        , storageHost(options.objectStorageHost.isEmpty() ? QString::fromLatin1(objectStorageHost)
+        , storageHost(options.objectStorageHost.isEmpty() ? QString::fromLatin1(builtInObjectStorageHost)
                                                           : options.objectStorageHost.toLower())
         , clock(options.clock ? *options.clock : Clock::system())
         , timers(options.timers ? *options.timers : TimerSource::system())

@@ -31,6 +31,9 @@ public:
     Task<std::optional<NodeResponse>> get(
         QString server, QString office, QString path, HttpHeaders headers, GetOptions options) override
     {
+        if (!path.startsWith(u"/zeziv/collected-library/")) {
+            co_return std::nullopt;
+        }
         asked.push_back({ server, office });
         if (!ready) {
             co_return std::nullopt;

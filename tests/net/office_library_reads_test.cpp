@@ -45,15 +45,27 @@ FakeReply compressedAnswer(const HeaderList &changes, const QByteArray &decoded,
     return FakeReply { .status = status, .headers = with(good, changes), .body = losslessOf(decoded) };
 }
 
+const std::string objectSha = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+const std::string objectUrl = "https://storage.rarade.om/rarade-legal-library/platform/zeziv-library/source-files/"
+    + objectSha + ".pdf?X-Amz-Signature=ab%2Bcd";
+
+Json streamDescriptor()
+{
+    return Json { { "url", objectUrl }, { "kind", "library" }, { "size", 1000 }, { "sha256", objectSha },
+        { "headers", Json::object() }, { "stream", true }, { "media_type", "application/pdf" },
+        { "expires_in", 60 } };
+}
+
 template<class T>
-std::optional<ApiFailure> failureIn(Task<T> task)
+ApiFailure refusalOf(Task<T> task)
 {
     try {
         (void)runToEnd(std::move(task));
     } catch (const ApiFailure &failure) {
         return failure;
     }
-    return std::nullopt;
+    ADD_FAILURE() << "no failure";
+    return ApiFailure(QStringLiteral("<none>"));
 }
 
 Task<> readPage(ApiClient *api, QString path, qint64 page)
@@ -281,6 +293,89 @@ TEST_F(LibraryReads, StatusAndRetryGoToTheRouterWithTheClientsContext)
     EXPECT_EQ(router_->retries.front().server, serverAddress());
     EXPECT_EQ(router_->retries.front().office, QStringLiteral("12345"));
     EXPECT_EQ(router_->retries.front().authorization, QByteArray("Bearer tok-1"));
+}
+
+TEST_F(LibraryReads, StreamAddressIsTheCheckedDescriptorsAddressOpenedAtThePage)
+{
+    auto &api = withNode({ .oracleDirectDownloads = true });
+    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
+    EXPECT_EQ(runToEnd(api.oracleLibraryStream(entryFile, 12)), QByteArray::fromStdString(objectUrl) + "#page=12");
+    ASSERT_EQ(server_.requests().size(), 1u);
+    EXPECT_EQ(server_.requests().front().query, "path=%2Fzeziv%2Fcollected-library%2Fcivil-code%2Ffile&stream=true");
+    EXPECT_EQ(node_.requestCount(), 0);
+}
+
+TEST_F(LibraryReads, StreamDescriptorsAreChecked)
+{
+    const struct {
+        const char *name;
+        std::function<void(Json &)> change;
+        bool accepted;
+    } cases[] = {
+        { "expires in 120", [](Json &d) { d["expires_in"] = 120; }, true },
+        { "a file of 1 GiB", [](Json &d) { d["size"] = 1'073'741'824; }, true },
+        { "expires in 0", [](Json &d) { d["expires_in"] = 0; }, false },
+        { "expires in 121", [](Json &d) { d["expires_in"] = 121; }, false },
+        { "expires in as text", [](Json &d) { d["expires_in"] = "60"; }, false },
+        { "expires in with a fraction", [](Json &d) { d["expires_in"] = 60.5; }, false },
+        { "no expiry", [](Json &d) { d.erase("expires_in"); }, false },
+        { "stream as the text true", [](Json &d) { d["stream"] = "true"; }, false },
+        { "stream false", [](Json &d) { d["stream"] = false; }, false },
+        { "no stream", [](Json &d) { d.erase("stream"); }, false },
+        { "another media type", [](Json &d) { d["media_type"] = "application/octet-stream"; }, false },
+        { "a file above 1 GiB", [](Json &d) { d["size"] = 1'073'741'825; }, false },
+        { "an address with a port",
+            [](Json &d) { d["url"] = std::string(objectUrl).replace(25, 0, ":443"); }, false },
+        { "a customer key header", [](Json &d) {
+             d["headers"] = Json { { "x-amz-server-side-encryption-customer-key", "a2V5" } }; }, false },
+        { "not an object", [](Json &d) { d = Json::array({ d }); }, false },
+    };
+    auto &api = withNode({ .oracleDirectDownloads = true });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json descriptor = streamDescriptor();
+        c.change(descriptor);
+        server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
+        std::optional<QByteArray> address;
+        std::optional<ApiFailure> failure;
+        try {
+            address = runToEnd(api.oracleLibraryStream(entryFile, 1));
+        } catch (const ApiFailure &refused) {
+            failure = refused;
+        }
+        EXPECT_EQ(address.has_value(), c.accepted);
+        if (!c.accepted) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->code(), QStringLiteral("invalid_response"));
+        }
+    }
+}
+
+TEST_F(LibraryReads, StreamIsRefusedBeforeAskingTheServer)
+{
+    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
+    auto &off = withNode();
+    EXPECT_EQ(refusalOf(off.oracleLibraryStream(entryFile, 1)).code(), QStringLiteral("invalid_response"));
+    auto &api = withNode({ .oracleDirectDownloads = true });
+    const struct {
+        QString path;
+        qint64 page;
+    } cases[] = {
+        { entryFile, 0 },
+        { QStringLiteral("/zeziv/collected-library/civil-code/cover"), 1 },
+        { QStringLiteral("/zeziv/collected-library/a/b/file"), 1 },
+        { QStringLiteral("/zeziv/collected-library/a?b/file"), 1 },
+        { QStringLiteral("/zeziv/collected-library//file"), 1 },
+        { QStringLiteral("/zeziv/collected-library/") + QString(161, u'x') + QStringLiteral("/file"), 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(refusalOf(api.oracleLibraryStream(c.path, c.page)).code(), QStringLiteral("invalid_response"));
+    }
+    EXPECT_EQ(server_.requestCount("/api/v1/storage/direct-download"), 0);
+    EXPECT_TRUE(runToEnd(api.oracleLibraryStream(
+        QStringLiteral("/zeziv/collected-library/") + QString(160, u'x') + QStringLiteral("/file"), 1))
+                    .startsWith("https://"));
 }
 
 } // namespace

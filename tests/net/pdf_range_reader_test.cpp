@@ -509,9 +509,9 @@ Task<QByteArray> noAddress()
     co_return QByteArray();
 }
 
-class PdfRangeReaderThroughNode : public ApiClientTest { };
+class PdfRangeReaderThroughClient : public ApiClientTest { };
 
-TEST_F(PdfRangeReaderThroughNode, RangeComesFromTheNodeThroughTheLibraryRangeRead)
+TEST_F(PdfRangeReaderThroughClient, RangeComesFromTheNodeThroughTheLibraryRangeRead)
 {
     const QByteArray file = pdfOf(700'000);
     FakeOfficeServer node;
@@ -531,6 +531,33 @@ TEST_F(PdfRangeReaderThroughNode, RangeComesFromTheNodeThroughTheLibraryRangeRea
         ranges.append(request.header("Range").value_or(QByteArray()));
     }
     EXPECT_EQ(ranges, QList<QByteArray>({ "bytes=0-262143", "bytes=262144-524287", "bytes=524288-599999" }));
+}
+
+TEST_F(PdfRangeReaderThroughClient, ObjectStorageIsReadAtTheClientsStreamAddress)
+{
+    const QByteArray file = pdfOf(700'000);
+    FakeOfficeServer storage { FakeOfficeServer::Mode::Https, { storageHost } };
+    storage.route("GET", objectPath, servesRanges(file));
+    const Json descriptor { { "url", "https://storage.rarade.om" + objectPath.toStdString() + "?X-Amz-Signature=s" },
+        { "kind", "library" }, { "size", file.size() }, { "sha256", digest.toStdString() },
+        { "headers", Json::object() }, { "stream", true }, { "media_type", "application/pdf" },
+        { "expires_in", 60 } };
+    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
+    auto &api = signedIn(QStringLiteral("tok-1"), { .oracleDirectDownloads = true }); // no node in use
+    const QString path = QStringLiteral("/zeziv/collected-library/civil-code/file");
+    CurlTransport::Options storageOptions;
+    storageOptions.trustedRootPem = TestCertificates::instance().caCertificatePem();
+    storageOptions.connectTo = { storage.connectToFrom(storageHost) };
+    OraclePdfRangeReader pdf([&api, path] { return api.oracleLibraryStream(path, 3); }, [] { return true; },
+        [&api, path](qint64 start, qint64 end) { return nodeChunk(&api, path, start, end); },
+        [&api] { api.retryLocalLibraryRead(); },
+        { .client = std::make_unique<CurlTransport>(std::move(storageOptions)) });
+
+    (void)runToEnd(pdf.read(0));
+    EXPECT_EQ(runToEnd(pdf.rangeData(100'000, 400'000)), file.mid(100'000, 300'000));
+    EXPECT_FALSE(pdf.identity());
+    EXPECT_EQ(storage.requestCount(objectPath), 3);
+    EXPECT_EQ(server_.requestCount("/api/v1/storage/direct-download"), 1);
 }
 
 } // namespace
