@@ -1,0 +1,2 @@
+rarade_benchmark(library_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/library_benchmark.cpp
+  DEPENDS rarade_net rarade_test_support)

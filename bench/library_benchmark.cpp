@@ -1,0 +1,152 @@
+// A 64 MiB library PDF read from the office node through the PDF range reader (1 MiB ranges of
+// parallel 256 KiB range reads through the client's library range read), beside one plain GET of
+// the same file from the same server. Run by hand; both report MB/s over loopback.
+#include <nlohmann/json.hpp>
+
+#include "app/net/api_client.h"
+#include "app/net/curl_transport.h"
+#include "app/net/pdf_range_reader.h"
+#include "app/net/token_vault.h"
+#include "tests/net/library_test_node.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+namespace rarade {
+namespace {
+
+constexpr qint64 fileSize = 64 * 1024 * 1024;
+const QByteArray nodePath = "/api/v1/zeziv/office-library/civil-code/file";
+const QString libraryPath = QStringLiteral("/zeziv/collected-library/civil-code/file");
+const QByteArray identity = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+const QByteArray &file()
+{
+    static const QByteArray bytes = test::pdfOf(fileSize);
+    return bytes;
+}
+
+// The node: ranges as asked, and the whole file to a GET without a range.
+test::FakeOfficeServer &node()
+{
+    static test::FakeOfficeServer *instance = [] {
+        auto *server = new test::FakeOfficeServer;
+        const auto ranges = test::servesRanges(file(), identity);
+        server->route("GET", nodePath, [ranges](const test::FakeRequest &request) {
+            if (request.header("Range")) {
+                return ranges(request);
+            }
+            return test::FakeReply { .headers = { { "Content-Type", "application/pdf" } }, .body = file() };
+        });
+        return server;
+    }();
+    return *instance;
+}
+
+ApiClient &client()
+{
+    static ApiClient *instance = [] {
+        auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
+            { QStringLiteral("host"), QString::fromLatin1(node().baseUrl()) },
+            { QStringLiteral("tenant"), QStringLiteral("12345") },
+            { QStringLiteral("device"), test::deviceKeyValue },
+            { QStringLiteral("installation_secret"), test::secretValue },
+            { QStringLiteral("token"), QStringLiteral("tok-1") },
+        });
+        ApiClient::Options options;
+        options.makeRouter = [](ManagedHttpClient &) { return std::make_unique<test::LibraryNodeRouter>(node()); };
+        auto *api = new ApiClient(vault, std::move(options));
+        test::runToEnd(api->initialize());
+        return api;
+    }();
+    return *instance;
+}
+
+Task<QByteArray> noAddress()
+{
+    throw ApiFailure(QStringLiteral("no_address"));
+    co_return QByteArray();
+}
+
+Task<qint64> readThroughRanges(OraclePdfRangeReader *pdf)
+{
+    auto first = co_await pdf->read(0);
+    QByteArray bytes;
+    bytes.reserve(first.total);
+    for (qint64 offset = 0; offset < first.total; offset += OraclePdfRangeReader::maxRangeBytes) {
+        const qint64 end = std::min(offset + OraclePdfRangeReader::maxRangeBytes, first.total);
+        auto range = co_await pdf->rangeData(offset, end);
+        bytes += range;
+    }
+    co_return bytes.size();
+}
+
+Task<qint64> readWhole(HttpTransport *transport)
+{
+    HttpRequest request;
+    request.url = node().baseUrl() + nodePath;
+    request.direct = true;
+    auto response = co_await transport->send(std::move(request));
+    QByteArray bytes;
+    bytes.reserve(fileSize);
+    for (;;) {
+        auto chunk = co_await response.body->next();
+        if (!chunk) {
+            break;
+        }
+        bytes += *chunk;
+    }
+    co_return bytes.size();
+}
+
+void BM_RangeReader64MiB(benchmark::State &state)
+{
+    ApiClient &api = client();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        // A fresh reader each pass: its cache never serves a pass from memory.
+        OraclePdfRangeReader pdf(noAddress, [] { return true; },
+            [&api](qint64 start, qint64 end) { return test::nodeChunk(&api, libraryPath, start, end); },
+            [&api] { api.retryLocalLibraryRead(); });
+        const qint64 read = test::runToEnd(readThroughRanges(&pdf), std::chrono::minutes(2));
+        if (read != fileSize) {
+            state.SkipWithError("short read");
+        }
+        bytes += read;
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetLabel("node ranges through the reader");
+}
+
+void BM_SequentialGet64MiB(benchmark::State &state)
+{
+    CurlTransport transport;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes += test::runToEnd(readWhole(&transport), std::chrono::minutes(2));
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetLabel("one plain GET of the file");
+}
+
+BENCHMARK(BM_RangeReader64MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SequentialGet64MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+} // namespace rarade
+
+int main(int argc, char **argv)
+{
+    for (const char *name : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" }) {
+        qunsetenv(name);
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
