@@ -213,11 +213,31 @@ TEST_F(DocumentDownload, NodeRecoveryAsksForTheDescriptorEvenWithTheSwitchesOff)
     const auto asked = server_.requests().front();
     EXPECT_EQ(asked.query, "path=%2Fdocuments%2F" + documentId.toLatin1() + "%2Fcontent&lossless=rarade-gzip-v1");
 
-    // No descriptor offered: the caller sees the node's failure.
-    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .status = 404, .body = R"({"error":{"code":"not_found"}})" });
-    const ApiFailure failure = failureOfTask(api.download(contentPath));
-    EXPECT_EQ(failure.code(), QStringLiteral("document_cloud_unavailable"));
-    EXPECT_EQ(failure.status(), 503);
+    // No descriptor offered (404, 405, 501): the caller sees the node's failure; any other failure of
+    // the recovery is the caller's.
+    Json withPort = officeDescriptor(bytes);
+    withPort["url"] = "https://" + storageHost.toStdString() + ":443" + objectPath.toStdString();
+    const struct {
+        FakeReply descriptor;
+        QString code;
+    } recoveries[] = {
+        { FakeReply { .status = 404, .body = R"({"error":{"code":"not_found"}})" }, QStringLiteral("document_cloud_unavailable") },
+        { FakeReply { .status = 501, .body = "{}" }, QStringLiteral("document_cloud_unavailable") },
+        { FakeReply { .status = 500, .body = R"({"error":{"code":"internal"}})" }, QStringLiteral("internal") },
+        { FakeReply { .body = json::compact(withPort) }, QStringLiteral("invalid_response") },
+    };
+    for (const auto &r : recoveries) {
+        server_.route("GET", "/api/v1/storage/direct-download", r.descriptor);
+        const ApiFailure failure = failureOfTask(api.download(contentPath));
+        EXPECT_EQ(failure.code(), r.code) << r.descriptor.status;
+    }
+
+    // The server's own refusal of document content recovers the same way.
+    node_->answers.clear();
+    describe(officeDescriptor(bytes));
+    server_.route("GET", "/api/v1" + contentPath.toLatin1(),
+        FakeReply { .status = 503, .body = R"({"error":{"code":"document_storage_recovery"}})" });
+    EXPECT_EQ(runToEnd(api.download(contentPath)), bytes);
 }
 
 TEST_F(DocumentDownload, NodeAnswersAreTakenOnlyAsTheyMustBe)
@@ -296,6 +316,12 @@ TEST_F(DocumentDownload, WholeObjectIsCheckedAgainstSizeAndDigest)
             EXPECT_EQ(watched->failure->code(), c.code) << c.what;
         }
     }
+    // A descriptor without its headers object is malformed: "offline".
+    Json headless = officeDescriptor(bytes);
+    headless.erase("headers");
+    describe(headless);
+    EXPECT_EQ(failureOfTask(api.download(contentPath)).code(), QStringLiteral("offline"));
+
     // The descriptor's address with a port never reaches object storage.
     const int asked = storage_.requestCount();
     Json withPort = officeDescriptor(bytes);
