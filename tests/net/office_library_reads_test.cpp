@@ -1,5 +1,6 @@
 #include "tests/net/api_client_fixture.h"
 #include "tests/net/library_test_node.h"
+#include "tests/net/library_test_outcome.h"
 
 // Page images and byte ranges of library files from the office node, with the checks that decide
 // whether an answer is used, over loopback through a router to a fake node.
@@ -54,18 +55,6 @@ Json streamDescriptor()
     return Json { { "url", objectUrl }, { "kind", "library" }, { "size", 1000 }, { "sha256", objectSha },
         { "headers", Json::object() }, { "stream", true }, { "media_type", "application/pdf" },
         { "expires_in", 60 } };
-}
-
-template<class T>
-ApiFailure refusalOf(Task<T> task)
-{
-    try {
-        (void)runToEnd(std::move(task));
-    } catch (const ApiFailure &failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "no failure";
-    return ApiFailure(QStringLiteral("<none>"));
 }
 
 Task<> readPage(ApiClient *api, QString path, qint64 page)
@@ -144,14 +133,8 @@ TEST_F(LibraryReads, PageAnswersAreCheckedBeforeUse)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         node_.route("GET", nodePath, c.reply);
-        std::optional<LocalLibraryRead> page;
-        std::optional<ApiFailure> failure;
-        try {
-            page = runToEnd(api.localLibraryPage(entryFile, 7));
-        } catch (const ApiFailure &refused) {
-            failure = refused;
-        }
-        EXPECT_EQ(page.has_value(), c.page);
+        const auto [page, failure] = endOf(api.localLibraryPage(entryFile, 7));
+        EXPECT_EQ(page && *page, c.page);
         ASSERT_EQ(failure.has_value(), c.code != nullptr);
         if (failure) {
             EXPECT_EQ(failure->code(), QString::fromLatin1(c.code));
@@ -239,19 +222,13 @@ TEST_F(LibraryReads, RangeAnswersAreCheckedBeforeUse)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         node_.route("GET", nodePath, c.reply);
-        std::optional<LocalLibraryRead> range;
-        std::optional<ApiFailure> failure;
-        try {
-            range = runToEnd(api.localLibraryRange(entryFile, c.start, c.end));
-        } catch (const ApiFailure &refused) {
-            failure = refused;
-        }
+        const auto [range, failure] = endOf(api.localLibraryRange(entryFile, c.start, c.end));
         if (c.bytes < 0) {
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->code(), QStringLiteral("invalid_response"));
         } else {
-            ASSERT_TRUE(range);
-            EXPECT_EQ(range->bytes.size(), c.bytes);
+            ASSERT_TRUE(range && *range);
+            EXPECT_EQ((*range)->bytes.size(), c.bytes);
         }
     }
     // The compressed answer gives the decoded bytes.
@@ -336,13 +313,7 @@ TEST_F(LibraryReads, StreamDescriptorsAreChecked)
         Json descriptor = streamDescriptor();
         c.change(descriptor);
         server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
-        std::optional<QByteArray> address;
-        std::optional<ApiFailure> failure;
-        try {
-            address = runToEnd(api.oracleLibraryStream(entryFile, 1));
-        } catch (const ApiFailure &refused) {
-            failure = refused;
-        }
+        const auto [address, failure] = endOf(api.oracleLibraryStream(entryFile, 1));
         EXPECT_EQ(address.has_value(), c.accepted);
         if (!c.accepted) {
             ASSERT_TRUE(failure);

@@ -1,5 +1,6 @@
 #include "tests/net/api_client_fixture.h"
 #include "tests/net/library_test_node.h"
+#include "tests/net/library_test_outcome.h"
 
 #include "app/net/pdf_range_reader.h"
 
@@ -29,18 +30,6 @@ ApiFailure failureOf(const std::exception_ptr &error)
     } catch (const ApiFailure &failure) {
         return failure;
     }
-    return ApiFailure(QStringLiteral("<none>"));
-}
-
-template<class T>
-ApiFailure refusal(Task<T> task)
-{
-    try {
-        (void)runToEnd(std::move(task));
-    } catch (const ApiFailure &failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "no failure";
     return ApiFailure(QStringLiteral("<none>"));
 }
 
@@ -138,7 +127,7 @@ protected:
 TEST_F(PdfRangeReaderTest, RangesAreReadAsChunksFromTheirOwnStart)
 {
     auto pdf = reader();
-    expectFailure(refusal(pdf->rangeData(0, 10)), "invalid_response", std::nullopt); // no size known yet
+    expectFailure(refusalOf(pdf->rangeData(0, 10)), "invalid_response", std::nullopt); // no size known yet
     EXPECT_TRUE(nodeAsked_.isEmpty());
 
     const OraclePdfChunk first = runToEnd(pdf->read(0));
@@ -175,13 +164,13 @@ TEST_F(PdfRangeReaderTest, RangeBounds)
         if (c.valid) {
             EXPECT_EQ(runToEnd(pdf->rangeData(c.start, c.end)), file_.mid(c.start, c.end - c.start));
         } else {
-            expectFailure(refusal(pdf->rangeData(c.start, c.end)), "invalid_response", std::nullopt);
+            expectFailure(refusalOf(pdf->rangeData(c.start, c.end)), "invalid_response", std::nullopt);
         }
     }
     // A chunk longer than 256 KiB or past the file's end is refused before anyone is asked.
     const qsizetype asked = nodeAsked_.size();
-    expectFailure(refusal(pdf->read(0, kib256 + 1)), "invalid_response", std::nullopt);
-    expectFailure(refusal(pdf->read(2'000'000)), "invalid_response", std::nullopt);
+    expectFailure(refusalOf(pdf->read(0, kib256 + 1)), "invalid_response", std::nullopt);
+    expectFailure(refusalOf(pdf->read(2'000'000)), "invalid_response", std::nullopt);
     EXPECT_EQ(nodeAsked_.size(), asked);
 }
 
@@ -282,7 +271,7 @@ TEST_F(PdfRangeReaderTest, NodeChunksThatDoNotFitTheFileAreRefused)
             (void)runToEnd(pdf->read(0));
         }
         alterChunk_ = c.alter;
-        expectFailure(refusal(pdf->read(c.offset)), "library_changed", 409);
+        expectFailure(refusalOf(pdf->read(c.offset)), "library_changed", 409);
         EXPECT_EQ(pdf->cachedKeys().size(), c.offset != 0 ? 1 : 0);
     }
     EXPECT_EQ(storage_.requestCount(), 0);
@@ -353,7 +342,7 @@ TEST_F(PdfRangeReaderTest, OneForbiddenAnswerRenewsTheAddressAndASecondGivesUp)
     addressCalls_ = 0;
     {
         auto pdf = reader();
-        expectFailure(refusal(pdf->read(0)), "library_range_required", 503);
+        expectFailure(refusalOf(pdf->read(0)), "library_range_required", 503);
         EXPECT_EQ(addressCalls_, 2);
         EXPECT_EQ(storage_.requestCount(), 4);
     }
@@ -362,7 +351,7 @@ TEST_F(PdfRangeReaderTest, OneForbiddenAnswerRenewsTheAddressAndASecondGivesUp)
     addressCalls_ = 0;
     addresses_ = { addressOf(), addressOf(QByteArray(objectPath).replace("source-files/9f", "source-files/8f")) };
     auto pdf = reader();
-    expectFailure(refusal(pdf->read(0)), "library_changed", 409);
+    expectFailure(refusalOf(pdf->read(0)), "library_changed", 409);
 }
 
 TEST_F(PdfRangeReaderTest, ObjectStorageAnswersAreChecked)
@@ -411,7 +400,7 @@ TEST_F(PdfRangeReaderTest, ObjectStorageAnswersAreChecked)
         SCOPED_TRACE(c.name);
         storage_.route("GET", objectPath, c.reply);
         auto pdf = reader();
-        expectFailure(refusal(pdf->read(0)), c.code, c.status);
+        expectFailure(refusalOf(pdf->read(0)), c.code, c.status);
         EXPECT_EQ(pdf->cachedBytes(), 0);
         EXPECT_FALSE(pdf->total());
     }
@@ -473,7 +462,7 @@ TEST_F(PdfRangeReaderTest, AddressesOutsideTheLibraryOnTheStorageHostAreRefused)
         addresses_ = { address };
         addressCalls_ = 0;
         auto pdf = reader();
-        expectFailure(refusal(pdf->read(0)), "invalid_response", std::nullopt);
+        expectFailure(refusalOf(pdf->read(0)), "invalid_response", std::nullopt);
     }
     EXPECT_EQ(storage_.requestCount(), 0);
 }
@@ -491,16 +480,16 @@ TEST_F(PdfRangeReaderTest, ClosedOrForbiddenReaderRefusesEveryCall)
     EXPECT_FALSE(pdf->usable());
     EXPECT_EQ(pdf->cachedBytes(), 0);
     EXPECT_TRUE(pdf->cachedKeys().isEmpty());
-    expectFailure(refusal(pdf->read(0)), "unauthorized", 403);
-    expectFailure(refusal(pdf->rangeData(0, 10)), "unauthorized", 403);
+    expectFailure(refusalOf(pdf->read(0)), "unauthorized", 403);
+    expectFailure(refusalOf(pdf->rangeData(0, 10)), "unauthorized", 403);
 
     nodeGate_.reset();
     auto other = reader();
     (void)runToEnd(other->read(0));
     allowed_ = false;
     EXPECT_FALSE(other->usable());
-    expectFailure(refusal(other->read(0)), "unauthorized", 403);
-    expectFailure(refusal(other->rangeData(0, 10)), "unauthorized", 403);
+    expectFailure(refusalOf(other->read(0)), "unauthorized", 403);
+    expectFailure(refusalOf(other->rangeData(0, 10)), "unauthorized", 403);
 }
 
 Task<QByteArray> noAddress()
