@@ -10,6 +10,7 @@
 #include "app/net/curl_transport.h"
 #include "app/net/token_vault.h"
 #include "tests/support/fake_office_server.h"
+#include "tests/support/read_only_router.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
 
@@ -37,7 +38,7 @@ qint64 peakKiB()
 
 // The node as the office router reaches it: a direct GET of the same API path, its body read under
 // the router's bound into a buffer reserved from the announced length.
-class LoopbackNode final : public OfficeLibraryRouter {
+class LoopbackNode final : public test::ReadOnlyRouter {
 public:
     explicit LoopbackNode(QByteArray base)
         : base_(std::move(base))
@@ -67,17 +68,6 @@ public:
         }
         co_return answer;
     }
-    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    Task<NodeResponse> intercom(
-        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
-    {
-        throw LocalWriteUnavailable();
-        co_return NodeResponse {};
-    }
-    void clearWriteTargets() override { }
 
 private:
     QByteArray base_;

@@ -146,6 +146,17 @@ Task<Json> describeObject(ApiClient &api, QString path, RequestContext context)
     co_return descriptor;
 }
 
+// The failure an answer above 399 decodes into.
+ApiFailure refusalOf(const ApiClient &api, int status, const QByteArray &body)
+{
+    try {
+        (void)api.decode(status, body);
+    } catch (const ApiFailure &decoded) {
+        return decoded;
+    }
+    return ApiFailure::invalidResponse();
+}
+
 // The descriptor's object, in the office the path and the descriptor's kind name.
 StorageObject checkedObject(const ApiClient &api, const QString &path, const Json &descriptor, qint64 maxLibraryBytes)
 {
@@ -222,17 +233,11 @@ Task<QByteArray> ApiClient::download(QString path)
             _requireRequestContext(context);
             if (answer) {
                 if (answer->status > 399) {
-                    std::optional<ApiFailure> failure;
-                    try {
-                        (void)decode(answer->status, answer->body);
-                        failure = ApiFailure::invalidResponse();
-                    } catch (const ApiFailure &decoded) {
-                        failure = decoded;
+                    const ApiFailure failure = refusalOf(*this, answer->status, answer->body);
+                    if (content && _canRecoverOfficeDocument(failure)) {
+                        co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure);
                     }
-                    if (content && _canRecoverOfficeDocument(*failure)) {
-                        co_return co_await _recoverOfficeDocumentFromOracle(path, context, *failure);
-                    }
-                    throw *failure;
+                    throw failure;
                 }
                 const QByteArray type = answer->headers.value("content-type").value_or(QByteArray());
                 const qsizetype cut = type.indexOf(';');
@@ -269,17 +274,11 @@ Task<QByteArray> ApiClient::download(QString path)
             onBranchAccessChanged();
         }
         if (status > 399) {
-            std::optional<ApiFailure> failure;
-            try {
-                (void)decode(status, fetched->body);
-                failure = ApiFailure::invalidResponse();
-            } catch (const ApiFailure &decoded) {
-                failure = decoded;
+            const ApiFailure failure = refusalOf(*this, status, fetched->body);
+            if (content && _canRecoverOfficeDocument(failure)) {
+                co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure);
             }
-            if (content && _canRecoverOfficeDocument(*failure)) {
-                co_return co_await _recoverOfficeDocumentFromOracle(path, context, *failure);
-            }
-            throw *failure;
+            throw failure;
         }
         co_return std::move(fetched->body);
     } catch (const ApiFailure &) {

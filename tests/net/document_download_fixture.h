@@ -3,6 +3,7 @@
 #include "app/net/curl_transport.h"
 #include "app/net/storage_descriptor.h"
 #include "tests/net/api_client_fixture.h"
+#include "tests/support/read_only_router.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,7 @@ inline Json officeDescriptor(const QByteArray &bytes)
 }
 
 // A node whose answers the test sets per path; paths without one are left to the server.
-class ScriptedNode final : public OfficeLibraryRouter {
+class ScriptedNode final : public ReadOnlyRouter {
 public:
     Task<std::optional<NodeResponse>> get(QString, QString, QString path, HttpHeaders, GetOptions options) override
     {
@@ -56,18 +57,6 @@ public:
         }
         co_return NodeResponse(it->second); // a copy: co_return moves from an lvalue
     }
-    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    Task<NodeResponse> intercom(
-        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
-    {
-        throw LocalWriteUnavailable();
-        co_return NodeResponse {};
-    }
-    void clearWriteTargets() override { }
-
     std::map<QString, NodeResponse> answers;
     std::vector<std::pair<QString, qint64>> asked;
 };
@@ -106,6 +95,23 @@ ApiFailure failureOfTask(Task<T> task)
     EXPECT_TRUE(processUntil([&watched] { return watched->done; }, std::chrono::seconds(20)));
     EXPECT_TRUE(watched->failure.has_value());
     return watched->failure.value_or(ApiFailure(QStringLiteral("no failure")));
+}
+
+// Signs out while the answer of the task that start begins streams from origin (a piece every
+// 40 ms, for well over a second) and returns the task's failure, which must come at the next piece
+// rather than at the end of the body.
+template<class T>
+std::optional<ApiFailure> failureOfSignOutWhileStreaming(
+    ApiClient &api, const FakeOfficeServer &origin, const std::function<Task<T>()> &start)
+{
+    const int before = origin.requestCount();
+    auto watched = watchTask<T>(start());
+    EXPECT_TRUE(processUntil([&] { return origin.requestCount() == before + 1; }));
+    processUntil([] { return false; }, std::chrono::milliseconds(150));
+    EXPECT_FALSE(watched->done);
+    runToEnd(api.discardToken());
+    EXPECT_TRUE(processUntil([&] { return watched->done; }, std::chrono::milliseconds(500)));
+    return watched->failure;
 }
 
 class DocumentTransferTest : public ApiClientTest {

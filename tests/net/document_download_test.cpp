@@ -338,15 +338,10 @@ TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextPiece)
     describe(officeDescriptor(bytes));
     storage_.route("GET", objectPath,
         FakeReply { .body = bytes, .chunkSize = 2000, .chunkDelay = std::chrono::milliseconds(40) });
-    auto watched = watchTask(api.download(contentPath));
-    ASSERT_TRUE(processUntil([this] { return storage_.requestCount() == 1; }));
-    processUntil([] { return false; }, std::chrono::milliseconds(150));
-    ASSERT_FALSE(watched->done);
-    runToEnd(api.discardToken());
-    ASSERT_TRUE(processUntil([&] { return watched->done; }, std::chrono::milliseconds(500)));
-    ASSERT_TRUE(watched->failure);
-    EXPECT_EQ(watched->failure->code(), QStringLiteral("unauthorized"));
-    EXPECT_EQ(watched->failure->status(), 403);
+    const auto failure = failureOfSignOutWhileStreaming<QByteArray>(api, storage_, [&api] { return api.download(contentPath); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), QStringLiteral("unauthorized"));
+    EXPECT_EQ(failure->status(), 403);
 }
 
 TEST_F(DocumentDownload, SecretsReachNoLogAndNoErrorText)

@@ -115,16 +115,11 @@ TEST_F(PrintPacket, StreamedAnswerStopsAt48MiBAndAtASignOut)
     server_.route("POST", previewPath,
         FakeReply { .headers = { { "X-Print-Pages-Per-Copy", "1" }, { "X-Print-Total-Pages", "1" } },
             .body = "%PDF-" + QByteArray(40'000, 'x'), .chunkSize = 1000, .chunkDelay = std::chrono::milliseconds(40) });
-    const int before = server_.requestCount();
-    auto watched = watchTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}));
-    ASSERT_TRUE(processUntil([&] { return server_.requestCount() == before + 1; }));
-    processUntil([] { return false; }, std::chrono::milliseconds(150));
-    ASSERT_FALSE(watched->done);
-    runToEnd(api.discardToken());
-    ASSERT_TRUE(processUntil([&] { return watched->done; }, std::chrono::milliseconds(500)));
-    ASSERT_TRUE(watched->failure);
-    EXPECT_EQ(watched->failure->code(), QStringLiteral("unauthorized"));
-    EXPECT_EQ(watched->failure->status(), 403);
+    const auto failure = failureOfSignOutWhileStreaming<PrintPacketPreview>(
+        api, server_, [&api] { return api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), QStringLiteral("unauthorized"));
+    EXPECT_EQ(failure->status(), 403);
 }
 
 } // namespace
