@@ -80,11 +80,11 @@ protected:
         server.route("POST", "/api/v1/clients", [](const FakeRequest &request) { return answer(201, created(request)); });
     }
 
-    std::shared_ptr<CoreWriteJournal> makeJournal()
+    std::shared_ptr<CoreWriteJournal> makeJournal(native::FaultHook hook = {}, std::shared_ptr<TokenVault> vault = {})
     {
-        auto files = std::make_shared<native::PosixFiles>();
+        auto files = std::make_shared<native::PosixFiles>(std::move(hook));
         auto store = std::make_shared<EncryptedPendingUploadStore>(
-            storeVault, files, dir.path() + QStringLiteral("/pending-direct-uploads"));
+            vault ? vault : storeVault, files, dir.path() + QStringLiteral("/pending-direct-uploads"));
         return std::make_shared<CoreWriteJournal>(store,
             CoreWriteJournal::lockRunner(RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
@@ -406,6 +406,66 @@ TEST_F(CoreWriteRoadTest, WriteFixedToTheNodeNeverGoesToTheServer)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].route(), u"local");
     EXPECT_EQ(entries[0].origin(), QStringLiteral("https://rarade-0123.local:8443"));
+}
+
+// Three writes (the second while the server is down) with the N-th file or vault operation of the
+// journal failing, for N = 1, 2, ... until the scenario runs untouched; after each run a fresh client
+// over the same folder signs in and replays. The server then holds each write whose caller was told
+// it was done or saved exactly once, and none whose caller was told it failed.
+TEST_F(CoreWriteRoadTest, FaultAtEveryStepThenAFreshReplayDeliversWhatTheUserWasPromised)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        storeVault = std::make_shared<MemoryVault>();
+        const size_t before = server.requests().size();
+        test::FaultCounter faults { n };
+        journal = makeJournal(faults.hook(), std::make_shared<test::CountingVault>(storeVault, &faults));
+        api = makeClient();
+        api->_bindCoreWrites(user, office);
+        std::map<QByteArray, QString> told;
+        for (const char *name : { "w1", "w2", "w3" }) {
+            const bool down = std::string_view(name) == "w2";
+            if (down) {
+                relay.stop();
+            }
+            QString outcome = QStringLiteral("ok");
+            try {
+                runToEnd(api->post(clients, named(name)));
+            } catch (const ApiFailure &failure) {
+                outcome = failure.code();
+            }
+            told[name] = outcome;
+            if (down) {
+                relay.start();
+            }
+        }
+
+        journal = makeJournal();
+        api = makeClient();
+        // Signing in replays at once.
+        api->_bindCoreWrites(user, office);
+        EXPECT_TRUE(test::processUntil([&] { return pending().empty(); }));
+
+        std::map<QByteArray, std::set<QByteArray>> held; // name -> idempotency keys the server took
+        const auto requests = server.requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].path == "/api/v1/clients") {
+                held[nameOf(requests[i])].insert(requests[i].header("Idempotency-Key").value_or(""));
+            }
+        }
+        for (const auto &[name, outcome] : told) {
+            SCOPED_TRACE(name.toStdString() + " told " + outcome.toStdString());
+            const bool promised = outcome == u"ok" || outcome == u"write_saved_pending";
+            EXPECT_EQ(held[name].size(), promised ? 1u : 0u);
+        }
+        dir.swap(fresh);
+        if (!faults.fired) {
+            EXPECT_EQ(told[QByteArray("w2")], u"write_saved_pending");
+            break;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// The cost of the write journal on disk: journalled writes of 1 KiB bodies (entry, route and receipt,
+// each a flushed file of the encrypted store, under the write's file lock) beside a plain write of the
+// same bytes (a temporary file, fsync, rename; and once more with the folder's fsync as well, as the
+// store does), interleaved in one run. Run by hand; the journal should cost at most four plain writes.
+#include <nlohmann/json.hpp>
+
+#include "app/offline/core_write_journal.h"
+#include "tests/support/run_to_end.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rarade {
+namespace {
+
+Task<Json> sendToCloud(CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    co_await saveRoute(QStringLiteral("cloud"), std::nullopt);
+    Json answer = Json::object();
+    answer.emplace("id", json::toStd(record.operation()));
+    co_return answer;
+}
+
+// A temporary file, fsync, rename; with syncFolder also an fsync of the folder, without which the
+// rename itself may not survive a crash (the store's writes do it).
+void plainWrite(const QString &folder, int n, const QByteArray &bytes, bool syncFolder)
+{
+    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/%1.tmp").arg(n));
+    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/%1.json").arg(n));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
+        || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0) {
+        throw FileSystemError("Plain write failed", folder, errno);
+    }
+    if (syncFolder) {
+        const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0 || ::fsync(dirFd) != 0 || ::close(dirFd) != 0) {
+            throw FileSystemError("Plain folder sync failed", folder, errno);
+        }
+    }
+}
+
+void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto files = std::make_shared<native::PosixFiles>();
+    auto store = std::make_shared<offline::EncryptedPendingUploadStore>(
+        std::make_shared<MemoryVault>(), files, dir.path() + QStringLiteral("/pending-direct-uploads"));
+    offline::CoreWriteJournal journal(store,
+        offline::CoreWriteJournal::lockRunner(offline::RecoveryStore(files, dir.path() + QStringLiteral("/locks"))));
+    const QString scope = CoreWriteOutbox::digest("benchmark");
+    const QString plainFolder = dir.path() + QStringLiteral("/plain");
+    QDir().mkpath(plainFolder);
+    Json body = Json::object();
+    body.emplace("text", std::string(1024 - 11, 'x')); // {"text":"..."} is 1 KiB
+    const QByteArray canonical = CoreWriteOutbox::bytes(body);
+    const CoreWriteOutbox::Sender send = sendToCloud;
+
+    qint64 journalNs = 0;
+    qint64 plainNs = 0;
+    qint64 durableNs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto answer = test::runToEnd(journal.execute(send, body, QStringLiteral("POST"), QStringLiteral("/clients"),
+            QStringLiteral("key-%1").arg(n), {}, scope));
+        benchmark::DoNotOptimize(answer);
+        journalNs += timer.nsecsElapsed();
+        timer.restart();
+        plainWrite(plainFolder, n, canonical, false);
+        plainNs += timer.nsecsElapsed();
+        timer.restart();
+        plainWrite(plainFolder, n + 1'000'000, canonical, true);
+        durableNs += timer.nsecsElapsed();
+        ++n;
+    }
+    state.counters["body_bytes"] = double(canonical.size());
+    state.counters["journal_writes_per_s"] = n / (double(journalNs) / 1e9);
+    state.counters["plain_writes_per_s"] = n / (double(plainNs) / 1e9);
+    state.counters["ratio"] = double(journalNs) / double(plainNs);
+    state.counters["synced_plain_writes_per_s"] = n / (double(durableNs) / 1e9);
+    state.counters["ratio_to_synced"] = double(journalNs) / double(durableNs);
+}
+
+BENCHMARK(BM_JournalledWriteBesidePlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+} // namespace rarade
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
