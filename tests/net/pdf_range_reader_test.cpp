@@ -83,6 +83,9 @@ protected:
     static Task<QByteArray> address(PdfRangeReaderTest *test)
     {
         ++test->addressCalls_;
+        if (test->addressFailure_) {
+            throw ApiFailure(*test->addressFailure_);
+        }
         if (test->addressGate_) {
             const Completion<> gate = *test->addressGate_;
             co_await gate;
@@ -97,6 +100,9 @@ protected:
         if (test->nodeGate_) {
             const Completion<> gate = *test->nodeGate_;
             co_await gate;
+        }
+        if (test->nodeFailure_) {
+            throw ApiFailure(*test->nodeFailure_);
         }
         if (!test->nodeServes_(start)) {
             co_return std::nullopt;
@@ -117,6 +123,8 @@ protected:
     std::function<void(OraclePdfChunk &)> alterChunk_;
     std::optional<Completion<>> nodeGate_;
     std::optional<Completion<>> addressGate_;
+    std::optional<ApiFailure> nodeFailure_;
+    std::optional<ApiFailure> addressFailure_;
     QStringList nodeAsked_;
     int retries_ = 0;
     QList<QByteArray> addresses_ { addressOf() };
@@ -275,6 +283,23 @@ TEST_F(PdfRangeReaderTest, NodeChunksThatDoNotFitTheFileAreRefused)
         EXPECT_EQ(pdf->cachedKeys().size(), c.offset != 0 ? 1 : 0);
     }
     EXPECT_EQ(storage_.requestCount(), 0);
+}
+
+TEST_F(PdfRangeReaderTest, FailuresOfTheNodeAndTheAddressSourcePassUnchangedAndCacheNothing)
+{
+    auto pdf = reader();
+    nodeFailure_ = ApiFailure(QStringLiteral("invalid_response"));
+    expectFailure(refusalOf(pdf->read(0)), "invalid_response", std::nullopt);
+    nodeFailure_.reset();
+    nodeServes_ = [](qint64) { return false; };
+    addressFailure_ = ApiFailure(QStringLiteral("serviceUnavailable"), { .status = 503 });
+    expectFailure(refusalOf(pdf->read(0)), "serviceUnavailable", 503);
+    EXPECT_EQ(pdf->cachedBytes(), 0);
+    EXPECT_FALSE(pdf->total());
+
+    addressFailure_.reset();
+    storage_.route("GET", objectPath, servesRanges(file_));
+    EXPECT_EQ(runToEnd(pdf->read(0)).bytes, file_.left(kib256));
 }
 
 TEST_F(PdfRangeReaderTest, ObjectStorageServesWhatTheNodeDoesNotWithOneAddressFor90Seconds)
