@@ -67,6 +67,8 @@ struct ApiClientOptions {
     std::shared_ptr<SavedSessionResumption> resumption;
     // The replay of pending direct uploads; null: none.
     std::shared_ptr<PendingUploadReplay> pendingUploads;
+    // Finds office servers for the sign-in page; given only by the demo session. Null: none.
+    std::function<Task<QStringList>()> officeLocator;
     // Sends a journalled document upload again (the document upload with its stored key); null:
     // journalled uploads wait.
     std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload;
@@ -130,6 +132,8 @@ public:
     bool oracleDirectDownloads() const { return oracleDirectDownloads_; }
     bool oracleDirectUploads() const { return oracleDirectUploads_; }
     bool loopbackDeviceReview() const { return loopbackDeviceReview_; }
+    // The construction's office locator, kept for the sign-in page; null when none was given.
+    const std::function<Task<QStringList>()> &officeLocator() const { return officeLocator_; }
 
     // Set by launch-profile preparation and the phone link; offered by the sign-in page.
     bool platformOwner = false;
@@ -288,6 +292,7 @@ private:
     bool oracleDirectDownloads_;
     bool oracleDirectUploads_;
     bool loopbackDeviceReview_;
+    std::function<Task<QStringList>()> officeLocator_;
 
     std::unique_ptr<ManagedHttpClient> http_;
     std::unique_ptr<ManagedHttpClient> objectStorageHttp_;

@@ -39,6 +39,16 @@ Json demoOfficePrincipal(bool ownerPreview)
     return principal;
 }
 
+namespace {
+
+// The demo office is the only office there is: the sign-in page finds no other.
+Task<QStringList> noOfficeServers()
+{
+    co_return QStringList {};
+}
+
+} // namespace
+
 bool demoOfficeCan(const QString &permission)
 {
     return demoOfficePermissions().contains(permission);
@@ -53,6 +63,7 @@ std::unique_ptr<ApiClient> makeDemoOfficeClient(const DemoOfficeClientOptions &o
     clientOptions.directObjectStorage = false;
     clientOptions.oracleDirectDownloads = false;
     clientOptions.oracleDirectUploads = false;
+    clientOptions.officeLocator = noOfficeServers;
     clientOptions.clock = options.clock;
     clientOptions.timers = options.timers;
     auto client = std::make_unique<ApiClient>(std::make_shared<MemoryVault>(), std::move(clientOptions));

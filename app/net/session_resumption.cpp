@@ -72,21 +72,31 @@ Task<bool> SessionResumption::attempt(RequestContext context)
         Json body = Json::object();
         body["device_key"] = json::toStd(api_->deviceKey());
         body["installation_secret"] = json::toStd(api_->installationSecret());
-        // The office's LAN node is not asked first: the router seam (office_library_router.h) has no
-        // resumption hook yet, so every resumption goes to the server.
-        HttpTransport &http = api_->http();
-        auto claims = co_await verifyOfficeAt(http, context.server, context.office, options_.identity);
-        (void)claims;
+        const QByteArray bodyBytes = json::compact(body);
+        // The office's node on the office network first; without its answer, the server.
+        auto local = co_await api_->localLibrary().resumeSession(
+            context.server, context.office, api_->headers(), QString::fromUtf8(bodyBytes));
         api_->_requireRequestContext(context);
 
-        HttpRequest request;
-        request.method = "POST";
-        request.url = api_->uri(QStringLiteral("/auth/resume"));
-        HttpHeaders headers = api_->headers();
-        headers.set("Content-Type", "application/json");
-        request.headers = headers;
-        request.body = json::compact(body);
-        auto answer = co_await post(std::move(request));
+        Answer answer;
+        if (local) {
+            answer = Answer { local->status, std::move(local->body) };
+        } else {
+            HttpTransport &http = api_->http();
+            auto claims = co_await verifyOfficeAt(http, context.server, context.office, options_.identity);
+            (void)claims;
+            api_->_requireRequestContext(context);
+
+            HttpRequest request;
+            request.method = "POST";
+            request.url = api_->uri(QStringLiteral("/auth/resume"));
+            HttpHeaders headers = api_->headers();
+            headers.set("Content-Type", "application/json");
+            request.headers = headers;
+            request.body = bodyBytes;
+            auto sent = co_await post(std::move(request));
+            answer = std::move(sent);
+        }
         api_->_requireRequestContext(context);
 
         if (answer.status == 200) {

@@ -74,6 +74,9 @@ TEST_F(DemoOfficeSessionTest, SignedInFromConstructionWithTheDemoPrincipalInBoth
         EXPECT_EQ(session.api().server(), QStringLiteral("https://demo-office.rarade.invalid"));
         EXPECT_EQ(session.api().office(), QStringLiteral("00000"));
         EXPECT_TRUE(vault().entries().empty());
+        // Its office locator finds no office, at once.
+        ASSERT_TRUE(session.api().officeLocator());
+        EXPECT_EQ(runToEnd(session.api().officeLocator()(), 0ms), QStringList {});
     }
 }
 
