@@ -344,6 +344,37 @@ TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextPiece)
     EXPECT_EQ(failure->status(), 403);
 }
 
+TEST_F(DocumentDownload, ObjectStorageWaits45SecondsForTheHeadAndBetweenPieces)
+{
+    auto &api = storageClient({ .oracleDirectDownloads = true });
+    const QByteArray bytes = patterned(10'000);
+    describe(officeDescriptor(bytes));
+    const struct {
+        const char *what;
+        FakeReply reply;
+    } silences[] = {
+        { "head", FakeReply { .body = bytes, .holdUntilReleased = true } },
+        { "body", FakeReply { .body = bytes, .stallAfter = 100 } },
+    };
+    for (const auto &silence : silences) {
+        storage_.route("GET", objectPath, silence.reply);
+        const int before = storage_.requestCount();
+        auto watched = watchTask(api.download(contentPath));
+        ASSERT_TRUE(processUntil([&] { return storage_.requestCount() == before + 1; })) << silence.what;
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        time_.advance(std::chrono::milliseconds(44'999));
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_FALSE(watched->done) << silence.what;
+        time_.advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(processUntil([&] { return watched->done; })) << silence.what;
+        ASSERT_TRUE(watched->failure) << silence.what;
+        EXPECT_EQ(watched->failure->code(), QStringLiteral("offline")) << silence.what;
+        EXPECT_EQ(watched->failure->messageKey(), QStringLiteral("officeConnectionTimedOut")) << silence.what;
+        storage_.releaseAll();
+        storage_.closeConnections();
+    }
+}
+
 TEST_F(DocumentDownload, SecretsReachNoLogAndNoErrorText)
 {
     static QStringList logged;
@@ -355,11 +386,19 @@ TEST_F(DocumentDownload, SecretsReachNoLogAndNoErrorText)
     auto &api = storageClient({ .oracleDirectDownloads = true });
     const QByteArray bytes = patterned(1000);
     describe(officeDescriptor(bytes));
+    const struct {
+        FakeReply reply;
+        QString code;
+    } refusals[] = {
+        { FakeReply { .status = 403, .body = "<Error>AccessDenied</Error>" }, QStringLiteral("cloud_download_pending") },
+        { FakeReply { .body = bytes + "x" }, QStringLiteral("invalid_response") },
+        { FakeReply { .body = bytes, .dropAfter = 10 }, QStringLiteral("offline") },
+    };
     std::vector<ApiFailure> failures;
-    for (const FakeReply &reply : { FakeReply { .status = 403, .body = "<Error>AccessDenied</Error>" },
-             FakeReply { .body = bytes + "x" }, FakeReply { .body = bytes, .dropAfter = 10 } }) {
-        storage_.route("GET", objectPath, reply);
+    for (const auto &refusal : refusals) {
+        storage_.route("GET", objectPath, refusal.reply);
         failures.push_back(failureOfTask(api.download(contentPath)));
+        EXPECT_EQ(failures.back().code(), refusal.code);
     }
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());

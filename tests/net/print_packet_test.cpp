@@ -122,5 +122,33 @@ TEST_F(PrintPacket, StreamedAnswerStopsAt48MiBAndAtASignOut)
     EXPECT_EQ(failure->status(), 403);
 }
 
+TEST_F(PrintPacket, WaitsNinetySecondsForTheHeadAndBetweenPieces)
+{
+    auto &api = signedIn();
+    const struct {
+        const char *what;
+        FakeReply reply;
+    } silences[] = {
+        { "head", FakeReply { .body = pdf, .holdUntilReleased = true } },
+        { "body", FakeReply { .body = pdf + QByteArray(5000, 'x'), .stallAfter = 100 } },
+    };
+    for (const auto &silence : silences) {
+        server_.route("POST", previewPath, silence.reply);
+        const int before = server_.requestCount();
+        auto watched = watchTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}));
+        ASSERT_TRUE(processUntil([&] { return server_.requestCount() == before + 1; })) << silence.what;
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        time_.advance(std::chrono::milliseconds(89'999));
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_FALSE(watched->done) << silence.what;
+        time_.advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(processUntil([&] { return watched->done; })) << silence.what;
+        ASSERT_TRUE(watched->failure) << silence.what;
+        EXPECT_EQ(watched->failure->code(), QStringLiteral("offline")) << silence.what;
+        server_.releaseAll();
+        server_.closeConnections();
+    }
+}
+
 } // namespace
 } // namespace rarade::test
