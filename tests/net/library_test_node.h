@@ -5,6 +5,7 @@
 #include "app/net/office_library_router.h"
 #include "app/net/pdf_range_reader.h"
 #include "tests/support/fake_office_server.h"
+#include "tests/support/read_only_router.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@
 // and only 200, 206, 401 and 403 handed back).
 namespace rarade::test {
 
-class LibraryNodeRouter final : public OfficeLibraryRouter {
+class LibraryNodeRouter final : public ReadOnlyRouter {
 public:
     explicit LibraryNodeRouter(const FakeOfficeServer &node)
         : base_(node.baseUrl())
@@ -67,17 +68,6 @@ public:
         }
         co_return NodeResponse { .status = status, .headers = answerHeaders, .body = *body };
     }
-    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    Task<NodeResponse> intercom(
-        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
-    {
-        throw LocalWriteUnavailable();
-        co_return NodeResponse {};
-    }
-    void clearWriteTargets() override { }
     Task<std::optional<Json>> status(QString server, QString, HttpHeaders) override
     {
         if (server.isEmpty()) {
