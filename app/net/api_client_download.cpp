@@ -45,7 +45,7 @@ struct Fetched {
 };
 
 // One object-storage read: the head within 45 s, the context compared after it and after every
-// piece, at most 45 s between pieces, and more than limit bytes refused at the piece that passes
+// chunk, at most 45 s between chunks, and more than limit bytes refused at the chunk that passes
 // it. The buffer is reserved for limit once (the caller's announced length), never grown. An
 // answer whose status is not onlyStatus (when given) has its body discarded unread.
 Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest request, RequestContext context,

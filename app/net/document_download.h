@@ -4,7 +4,7 @@
 
 #include <exception>
 
-// Pieces the document transfers share.
+// What the document transfers share.
 namespace rarade {
 
 // What a transfer's caller sees of a failure that is not an ApiFailure: the network's own kinds,

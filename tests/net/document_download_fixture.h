@@ -11,7 +11,7 @@
 
 #include <memory>
 
-// The pieces of the download tests: object storage is a second fake server serving the storage
+// What the download tests share: object storage is a second fake server serving the storage
 // host over TLS, reached through the transport's connect-to entry, and a node that answers from a
 // script.
 namespace rarade::test {
@@ -97,8 +97,8 @@ ApiFailure failureOfTask(Task<T> task)
     return watched->failure.value_or(ApiFailure(QStringLiteral("no failure")));
 }
 
-// Signs out while the answer of the task that start begins streams from origin (a piece every
-// 40 ms, for well over a second) and returns the task's failure, which must come at the next piece
+// Signs out while the answer of the task that start begins streams from origin (a chunk every
+// 40 ms, for well over a second) and returns the task's failure, which must come at the next chunk
 // rather than at the end of the body.
 template<class T>
 std::optional<ApiFailure> failureOfSignOutWhileStreaming(

@@ -331,7 +331,7 @@ TEST_F(DocumentDownload, WholeObjectIsCheckedAgainstSizeAndDigest)
     EXPECT_EQ(storage_.requestCount(), asked);
 }
 
-TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextPiece)
+TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextChunk)
 {
     auto &api = storageClient({ .oracleDirectDownloads = true });
     const QByteArray bytes = patterned(64'000);
@@ -344,7 +344,7 @@ TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextPiece)
     EXPECT_EQ(failure->status(), 403);
 }
 
-TEST_F(DocumentDownload, ObjectStorageWaits45SecondsForTheHeadAndBetweenPieces)
+TEST_F(DocumentDownload, ObjectStorageWaits45SecondsForTheHeadAndBetweenChunks)
 {
     auto &api = storageClient({ .oracleDirectDownloads = true });
     const QByteArray bytes = patterned(10'000);

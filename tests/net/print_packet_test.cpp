@@ -122,7 +122,7 @@ TEST_F(PrintPacket, StreamedAnswerStopsAt48MiBAndAtASignOut)
     EXPECT_EQ(failure->status(), 403);
 }
 
-TEST_F(PrintPacket, WaitsNinetySecondsForTheHeadAndBetweenPieces)
+TEST_F(PrintPacket, WaitsNinetySecondsForTheHeadAndBetweenChunks)
 {
     auto &api = signedIn();
     const struct {
