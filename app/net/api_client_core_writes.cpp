@@ -81,8 +81,11 @@ void ApiClient::_bindCoreWrites(QString userId, QString officeUuid)
     stopCoreWrites();
     coreWriteUserId_ = std::move(userId);
     coreWriteOfficeId_ = office;
-    armCoreWriteTimer();
-    startCoreWritePass();
+    // A client without a journal (the in-process sessions) has nothing to replay.
+    if (coreWrites_) {
+        armCoreWriteTimer();
+        startCoreWritePass();
+    }
 }
 
 void ApiClient::stopCoreWrites()
