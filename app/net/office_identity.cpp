@@ -216,12 +216,12 @@ bool isCanonicalServerOfficeUri(const QString &address, const OfficeTrustSetting
         && normalised(url) == QStringLiteral("https://") + trust.platformApiHost + encodedPath;
 }
 
-bool signedWithOfficeTrustKey(
-    const QString &officeTrustKey, const QByteArray &signature, const QByteArray &message)
+bool signedWithOfficeTrustKey(const QString &officeTrustKey, const QString &signature, const QByteArray &message)
 {
     try {
         const QByteArray key = base64(officeTrustKey);
-        return key.size() == 32 && signature.size() == 64 && ed25519Verifies(key, signature, message);
+        const QByteArray raw = base64(signature);
+        return key.size() == 32 && raw.size() == 64 && ed25519Verifies(key, raw, message);
     } catch (const FormatError &) {
         return false;
     }

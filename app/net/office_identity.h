@@ -55,10 +55,9 @@ struct SignedIdentityCheck {
     std::optional<QString> serial;
 };
 
-// True when signature is the Ed25519 signature of message under the trust key (standard base64
-// of 32 bytes); false for a malformed key or signature.
-bool signedWithOfficeTrustKey(
-    const QString &officeTrustKey, const QByteArray &signature, const QByteArray &message);
+// True when signature (standard base64 of 64 bytes) is the Ed25519 signature of message under the
+// trust key (standard base64 of 32 bytes); false for a malformed key or signature.
+bool signedWithOfficeTrustKey(const QString &officeTrustKey, const QString &signature, const QByteArray &message);
 
 // Checks a decoded identity document for the address origin; returns the claims object.
 Json verifySignedOfficeIdentity(const Json &document, const QString &origin,

@@ -17,18 +17,6 @@ QString digitsOf(const QString &officeId)
     return QString(officeId).remove(QLatin1Char('-'));
 }
 
-QByteArray base64Strict(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 127) {
-            return {};
-        }
-    }
-    auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? std::move(*decoded) : QByteArray();
-}
-
 } // namespace
 
 std::optional<QString> officeIdOf(const QString &server, const OfficeTrustSettings &trust)
@@ -96,7 +84,7 @@ bool continuityGrantHolds(
     } catch (const FormatError &) {
         return false;
     }
-    if (!signedWithOfficeTrustKey(trust.officeTrustKey, base64Strict(*signatureText), message)) {
+    if (!signedWithOfficeTrustKey(trust.officeTrustKey, *signatureText, message)) {
         return false;
     }
     const Json *nodeId = json::find(document, "node_id");
