@@ -60,12 +60,17 @@ using Router = LanOfficeLibraryRouter;
 const QString libraryPrefix = QStringLiteral("/zeziv/collected-library");
 const QString nodeLibraryPrefix = QStringLiteral("/zeziv/office-library");
 
-// "/zeziv/collected-library" alone, or an item of it and "/unit" or "/file".
+// "/zeziv/collected-library" alone, or an item of it and "/unit" or "/file". An item named "." or
+// ".." would be a step along the node's path, not an item: never sent.
 bool libraryPath(const QString &path)
 {
     static const QRegularExpression item(QRegularExpression::anchoredPattern(
-        QStringLiteral("/zeziv/collected-library/[A-Za-z0-9._-]{1,128}/(unit|file)")));
-    return path == libraryPrefix || item.match(path).hasMatch();
+        QStringLiteral("/zeziv/collected-library/([A-Za-z0-9._-]{1,128})/(unit|file)")));
+    if (path == libraryPrefix) {
+        return true;
+    }
+    const auto match = item.match(path);
+    return match.hasMatch() && match.captured(1) != u"." && match.captured(1) != u"..";
 }
 
 // A rendered unit of a library item: "<base>.j<n>-<n>/unit" or "<base>.p<n>/unit".

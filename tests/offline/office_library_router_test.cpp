@@ -301,6 +301,10 @@ TEST_F(NodeReads, CoreReadsGoToTheNodeWithTheirQueryAndOthersAreLeftToTheServer)
     const int before = node_.node.requestCount();
     EXPECT_EQ(runToEnd(get(QStringLiteral("/settings"))), std::nullopt);
     EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/a/b/unit"))), std::nullopt);
+    EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/../unit"))), std::nullopt);
+    EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/./file"))), std::nullopt);
+    EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/") + QString(129, u'a') + QStringLiteral("/file"))),
+        std::nullopt);
     EXPECT_EQ(node_.node.requestCount(), before);
 
     // A core read answers whatever its status.
