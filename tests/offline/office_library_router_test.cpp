@@ -229,6 +229,20 @@ TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
     }
 }
 
+TEST_F(NodeLookup, ANodePresentingAnotherCertificateIsNoNode)
+{
+    Node impostor(time_, TestCertificates::instance().leaf({ Node::host }));
+    ManagedHttpClient http(impostor.transport(time_));
+    Router::Options options = this->options();
+    options.nodePort = impostor.port();
+    Router router(http, options);
+    EXPECT_EQ(runToEnd(router.locate(Node::server(), Node::serial, signedIn())), std::nullopt);
+    EXPECT_EQ(runToEnd(router.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), {})),
+        std::nullopt);
+    EXPECT_EQ(impostor.node.requestCount(), 0) << "nothing is sent over a handshake that failed";
+    http.close();
+}
+
 TEST_F(NodeLookup, AContextWhoseNodeWasFoundProbesTwiceBeforeCachingNothing)
 {
     ASSERT_TRUE(runToEnd(locate()));

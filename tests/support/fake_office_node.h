@@ -27,9 +27,11 @@ public:
     static inline const QString host = QStringLiteral("rarade-0f1e2d3c4b5a69788796a5b4c3d2e1f0.local");
     static inline const QString serial = QStringLiteral("12345");
 
-    // The identity's window is a day around the clock's present time at construction.
-    explicit FakeOfficeNode(const Clock &clock)
-        : issuedAt_(clock.nowUtc().toSecsSinceEpoch())
+    // The identity's window is a day around the clock's present time at construction. The node
+    // serves the certificate its profile vouches for unless given another.
+    explicit FakeOfficeNode(const Clock &clock, std::optional<TestCertificates::Leaf> served = std::nullopt)
+        : node(served ? *served : TestCertificates::instance().selfSigned({ host }))
+        , issuedAt_(clock.nowUtc().toSecsSinceEpoch())
     {
         FakeReply profile;
         profile.headers = { { "Content-Type", "application/json" } };
@@ -107,7 +109,7 @@ public:
         return std::make_unique<OfficeTransport>(std::move(options));
     }
 
-    FakeOfficeServer node { TestCertificates::instance().selfSigned({ host }) };
+    FakeOfficeServer node;
 
 private:
     static Task<QList<QHostAddress>> loopbackLookup()
