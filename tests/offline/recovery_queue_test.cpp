@@ -143,7 +143,8 @@ TEST_F(RecoveryQueueTest, AFileWithoutItsKeyLocksEveryOperationAndStaysAsItWas)
         { "add",
             [&]() -> Task<> {
                 return [](std::shared_ptr<RecoveryQueue> q) -> Task<> {
-                    (void)co_await q->add(QStringLiteral("b.pdf"), "two", Json::object());
+                    auto item = co_await q->add(QStringLiteral("b.pdf"), "two", Json::object());
+                    (void)item;
                 }(queue);
             } },
         { "resume", [&] { return queue->resume(); } },

@@ -6,10 +6,12 @@
 #include "app/net/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
+#include "app/ui/manual_recovery_dialog.h"
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/office_terminology_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/signed_in_session.h"
 #include "tests/support/started_client.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,9 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <atomic>
 
 namespace rarade {
 namespace {
@@ -74,6 +79,16 @@ protected:
         ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
 
+    std::unique_ptr<AppSession> ownerSession(TimerSource &timers)
+    {
+        Json permissions = Json::array();
+        permissions.push_back("clients.read");
+        permissions.push_back("finance.read");
+        const Json principal = test::userPrincipal(7, "OFFICE_OWNER", permissions);
+        std::shared_ptr<MemoryVault> vault = test::startedVault(server_);
+        return test::signedInSession(server_, vault, principal, timers);
+    }
+
     QString folder_;
     FakeOfficeServer server_;
     std::unique_ptr<ApiClient> api_;
@@ -109,6 +124,47 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
     ASSERT_TRUE(processUntil(
         [&] { return refused.controller()->state() == ActivityHistoryController::State::Failed; }));
     save(refused, QStringLiteral("activity_failed_ar"));
+}
+
+TEST_F(Screenshots, ManualRecoveryDialog)
+{
+    ManualTime time;
+    QTemporaryDir folder;
+    auto session = ownerSession(time);
+    const offline::RecoveryStore store(native::PosixFiles::system(), folder.path());
+    // Three pending copies: one refused for review, one to retry, one not yet tried.
+    auto queue = offline::RecoveryQueue::of(*session, store);
+    const char *titles[] = { "صحيفة الدعوى", "محضر الجلسة الأولى", "Power of attorney" };
+    for (int i = 0; i < 3; ++i) {
+        Json fields = Json::object();
+        fields["case_id"] = "42";
+        fields["title"] = titles[i];
+        (void)test::runToEnd(queue->add(QStringLiteral("file-%1.pdf").arg(i + 1), QByteArray::number(i), fields));
+    }
+    auto uploads = std::make_shared<std::atomic<int>>(0);
+    server_.route("POST", "/api/v1/documents/manual/raw", [uploads](const test::FakeRequest &) {
+        FakeReply reply = jsonReply(R"({"error":{"code":"not_found"}})");
+        reply.status = ++*uploads == 1 ? 404 : 429;
+        return reply;
+    });
+    test::runToEnd(queue->resume());
+
+    for (const char *language : { "ar", "en" }) {
+        ManualRecoveryOptions options;
+        options.store = store;
+        options.clock = &time;
+        options.caseId = QStringLiteral("42");
+        options.initialName = QStringLiteral("عقد الإيجار.pdf");
+        options.initialTitle = QStringLiteral("عقد إيجار المكتب");
+        options.initialBytes = QByteArray("%PDF");
+        ManualRecoveryDialog dialog(*session, Strings(QString::fromLatin1(language)), options);
+        dialog.resize(680, 900);
+        dialog.show();
+        ASSERT_TRUE(processUntil([&] { return !dialog.controller()->busy(); }));
+        dialog.controller()->add(QStringLiteral("Memo of defence.docx"), "docx");
+        dialog.controller()->add(QStringLiteral("scan.tiff"), "tiff");
+        save(dialog, QStringLiteral("manual_recovery_") + QString::fromLatin1(language));
+    }
 }
 
 } // namespace
