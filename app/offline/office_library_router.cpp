@@ -639,4 +639,12 @@ std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &)> lanOffi
     };
 }
 
+std::unique_ptr<ApiClient> makeOfficeClient(std::shared_ptr<TokenVault> vault, ApiClientOptions options)
+{
+    if (!options.makeRouter) {
+        options.makeRouter = lanOfficeLibraryRouter();
+    }
+    return std::make_unique<ApiClient>(std::move(vault), std::move(options));
+}
+
 } // namespace rarade

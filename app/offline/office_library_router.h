@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/net/api_client.h"
 #include "app/net/managed_http_client.h"
 #include "app/net/office_library_router.h"
 #include "app/net/office_trust.h"
@@ -110,5 +111,9 @@ private:
 // ApiClient::Options::makeRouter of an office client: this router over the client's `http`.
 std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &)> lanOfficeLibraryRouter(
     LanOfficeLibraryRouterOptions options = {});
+
+// The client of a normal run: as ApiClient builds it, with this router (built-in trust) unless the
+// options bring their own.
+std::unique_ptr<ApiClient> makeOfficeClient(std::shared_ptr<TokenVault> vault, ApiClientOptions options = {});
 
 } // namespace rarade

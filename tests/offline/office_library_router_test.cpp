@@ -719,6 +719,16 @@ TEST_F(OfficeClientRoad, AnOfficeClientReadsFromTheNodeAndReportsItsWriteAndInte
     EXPECT_EQ(NodeOnly::refused, 0);
 }
 
+TEST(OfficeClient, ANormalRunsClientRoutesThroughTheNodeRouter)
+{
+    const auto api = makeOfficeClient(std::make_shared<MemoryVault>());
+    EXPECT_TRUE(dynamic_cast<LanOfficeLibraryRouter *>(&api->localLibrary()));
+    ApiClient::Options own;
+    own.makeRouter = [](ManagedHttpClient &) { return std::make_unique<NullOfficeLibraryRouter>(); };
+    const auto given = makeOfficeClient(std::make_shared<MemoryVault>(), std::move(own));
+    EXPECT_TRUE(dynamic_cast<NullOfficeLibraryRouter *>(&given->localLibrary()));
+}
+
 TEST_F(OfficeClientRoad, SavedSessionResumptionIsOfferedToTheNodeFirst)
 {
     node_.node.route("POST", "/api/v1/auth/resume", Node::jsonReply(R"({"status":"resumed"})"));
