@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 
 namespace rarade::offline {
 namespace {
@@ -449,6 +450,53 @@ TEST_F(RecoveryQueueTest, AnUnreachableServerStopsTheWalkAtTheFirstItem)
     EXPECT_EQ(items[0].failure, QStringLiteral("offline"));
     EXPECT_EQ(items[1].state, QStringLiteral("queued"));
     EXPECT_EQ(stored(*vault, *queue)[0].state, QStringLiteral("retryRequired"));
+}
+
+Task<> waitFor(Completion<> done)
+{
+    co_await done;
+}
+
+TEST_F(RecoveryQueueTest, AFailedSaveKeepsTheFileAndTheItemsAsTheyWere)
+{
+    auto session = signIn(vault_);
+    auto failWrites = std::make_shared<bool>(false);
+    native::FaultHook hook = [failWrites](native::FileOperation operation, const QString &) {
+        const bool writing = operation == native::FileOperation::Write || operation == native::FileOperation::Replace;
+        return *failWrites && writing ? EIO : 0;
+    };
+    auto queue = RecoveryQueue::of(*session, RecoveryStore(std::make_shared<native::PosixFiles>(hook), dir_.path()));
+    const RecoveryItem kept = runToEnd(queue->add(QStringLiteral("a.pdf"), "one", titled("A")));
+    const QByteArray before = *fileOf(*queue);
+
+    *failWrites = true;
+    EXPECT_EQ(failureOf(queue->add(QStringLiteral("b.pdf"), "two", titled("B"))).code(), QStringLiteral("queueLocked"));
+    EXPECT_EQ(queue->items().size(), 1u);
+    EXPECT_THROW(runToEnd(queue->discard(kept.operation)), FileSystemError);
+    ASSERT_EQ(queue->items().size(), 1u);
+    EXPECT_EQ(queue->items()[0].operation, kept.operation);
+    EXPECT_EQ(fileOf(*queue), before);
+
+    *failWrites = false;
+    runToEnd(queue->discard(kept.operation));
+    EXPECT_TRUE(stored(*vault_, *queue).empty());
+}
+
+TEST_F(RecoveryQueueTest, ALockHeldElsewhereFailsTheOperationAtOnceAndTheNextOneRuns)
+{
+    auto session = signIn(vault_);
+    auto queue = queueOf(*session);
+    const RecoveryStore other(native::PosixFiles::system(), dir_.path());
+    Completion<> release;
+    const std::function<Task<>()> hold = [release] { return waitFor(release); };
+    auto holding = other.withRecoveryFileLock<void>(queue->namespace_(), hold);
+    EXPECT_THROW(runToEnd(queue->initialize()), FileSystemError);
+    EXPECT_FALSE(queue->loaded());
+    EXPECT_FALSE(keyOf(*vault_, *queue));
+    release.complete();
+    runToEnd(std::move(holding));
+    runToEnd(queue->initialize());
+    EXPECT_TRUE(queue->loaded());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/net/api_failure.h"
 #include "app/offline/recovery_queue.h"
+#include "app/ui/common/record_picker.h"
 #include "app/ui/fonts.h"
 #include "app/ui/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
@@ -551,6 +552,61 @@ TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
             EXPECT_EQ(bool(find<QLabel>(name)->alignment() & Qt::AlignRight), arabic) << name;
         }
     }
+}
+
+TEST_F(ManualRecoveryDialogTest, SubmittingIntoAFullQueueShowsTheLimitAndKeepsTheSelection)
+{
+    signIn();
+    auto queue = offline::RecoveryQueue::of(*session_, *options().store);
+    for (int i = 0; i < 8; ++i) {
+        (void)runToEnd(queue->add(QStringLiteral("old.pdf"), QByteArray::number(i), Json::object()));
+    }
+    ManualRecoveryOptions given = options();
+    given.caseId = QStringLiteral("42");
+    opened(std::move(given));
+    EXPECT_EQ(shown("queueHeading"), QStringList { QStringLiteral("Pending manual files (8)") });
+    choose({ picked("new.pdf", "new") });
+    QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(message(), QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first."));
+    ASSERT_EQ(dialog_->controller()->files().size(), 1u);
+    EXPECT_EQ(find<QLineEdit>("fileTitle")->text(), QStringLiteral("new.pdf"));
+    EXPECT_EQ(queue->items().size(), 8u);
+    EXPECT_EQ(server_->requestCount(manualPath), 0);
+}
+
+TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
+{
+    signIn();
+    server_->route("GET", "/api/v1/cases", jsonReply(200, R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
+    server_->route("POST", manualPath, jsonReply(200, R"({"id":"d-1","source":"manual"})"));
+    ManualRecoveryOptions given = options();
+    given.clientId = QStringLiteral("9");
+    opened(std::move(given));
+    QPushButton *caseButton = find<QPushButton>("caseButton");
+    EXPECT_EQ(caseButton->text(), QStringLiteral("Find a case"));
+    EXPECT_EQ(find<QPushButton>("clientButton")->text(), QStringLiteral("Client linked"));
+
+    QTest::mouseClick(caseButton, Qt::LeftButton);
+    RecordPicker *picker = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        picker = shownChild<RecordPicker>(dialog_.get());
+        return picker && !picker->controller()->loading() && picker->findChild<QLabel *>(QStringLiteral("rowTitle"));
+    }));
+    QTest::mouseClick(picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return caseButton->text() == QStringLiteral("2024/17"); }));
+    EXPECT_EQ(dialog_->controller()->linkedCaseId(), QStringLiteral("5"));
+
+    choose({ picked("a.pdf", "a") });
+    QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return dialog_->outcome().has_value(); }));
+    EXPECT_EQ(dialog_->outcome(), true);
+    const auto requests = server_->requests();
+    const auto upload = std::find_if(requests.begin(), requests.end(), [](const test::FakeRequest &r) { return r.path == manualPath; });
+    ASSERT_NE(upload, requests.end());
+    const Json body = Json::parse(upload->body.toStdString());
+    EXPECT_EQ(body.at("case_id"), "5");
+    EXPECT_EQ(body.at("client_id"), "9");
 }
 
 } // namespace
