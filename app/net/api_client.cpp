@@ -106,6 +106,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
     , resumption_(options.resumption ? std::move(options.resumption) : std::make_shared<NeverDueResumption>())
     , pendingUploads_(
           options.pendingUploads ? std::move(options.pendingUploads) : std::make_shared<NoPendingUploads>())
+    , directUploads_(std::move(options.directUploads))
     , observations_(
           clock_,
           [this] {

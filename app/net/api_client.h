@@ -40,6 +40,9 @@ inline constexpr char clientVersion[] = "R4.3.21-review.21.20261208.3";
 namespace api {
 // A new installation secret: 32 bytes of the secure random source as 64 lower-case hex digits.
 QString secureInstallationSecret();
+// The text form of an upload's form field: a text as itself, numbers and truth values in their
+// usual spelling, null as "null", lists and objects as compact JSON.
+QString uploadFieldText(const Json &value);
 } // namespace api
 
 class ApiClient;
@@ -72,6 +75,9 @@ struct ApiClientOptions {
     // Sends a journalled document upload again (the document upload with its stored key); null:
     // journalled uploads wait.
     std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload;
+    // The direct object-storage upload, used while directObjectStorage is on; null: none (such
+    // uploads fail "serviceUnavailable").
+    std::shared_ptr<DirectObjectUploads> directUploads;
 };
 
 struct ApiClientGetOptions {
@@ -81,6 +87,13 @@ struct ApiClientGetOptions {
 struct ApiClientWriteOptions {
     // The idempotency key of the user action (api::requestKey); repeats send the same one.
     std::optional<QString> key;
+};
+
+struct ApiClientUploadOptions {
+    // The idempotency key of the user action; a fresh one when absent.
+    std::optional<QString> key;
+    // The API path that receives the file.
+    QString path = QStringLiteral("/documents");
 };
 
 struct ApiClientRequestOptions {
@@ -109,6 +122,7 @@ public:
     using GetOptions = ApiClientGetOptions;
     using WriteOptions = ApiClientWriteOptions;
     using RequestOptions = ApiClientRequestOptions;
+    using UploadOptions = ApiClientUploadOptions;
     using DecodeOptions = ApiClientDecodeOptions;
 
     explicit ApiClient(std::shared_ptr<TokenVault> vault, Options options = {});
@@ -223,6 +237,24 @@ public:
     // The JSON value of an answer below 300; every other status fails with ApiFailure.
     Json decode(int status, QByteArrayView body, DecodeOptions options = {}) const;
 
+    // --- document upload ---
+    // The largest file of the journalled and the direct routes (the smallest is one byte).
+    static constexpr qint64 maxUploadBytes = 20'971'520;
+    // The time for a whole multipart upload to the server; a Word conversion waits longer.
+    static constexpr Milliseconds uploadTimeout = std::chrono::seconds(120);
+    static constexpr Milliseconds conversionUploadTimeout = std::chrono::seconds(720);
+    // Sends a file with its form fields and returns the server's answer object: through the write
+    // journal while it is bound (to the office node or the server), else to the server, directly to
+    // object storage or as a multipart POST.
+    Task<Json> upload(QString fileName, QByteArray bytes, Json fields, UploadOptions options = {});
+    // The server route of an upload, and the switch to the direct route.
+    Task<Json> _remoteUpload(
+        QString fileName, QByteArray bytes, Json fields, std::optional<QString> key, QString path);
+    // Whether the path may be uploaded directly to object storage.
+    bool _directPath(const QString &path) const;
+    Task<Json> _directUpload(
+        QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key);
+
     // --- the legal library on the office node, and its short-lived object-storage address ---
     // The node's library status object, or nullopt when no node is in use.
     Task<std::optional<Json>> localLibraryStatus();
@@ -282,6 +314,8 @@ private:
     Task<Json> journalledWrite(HttpRequest request, RequestContext context, QString method, QString path,
         Json body, QString key);
     Task<> replayCoreWrites(RequestContext snapshot);
+    Task<Json> sendJournalledUpload(RequestContext context, QString fileName, QByteArray bytes, Json fields,
+        QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
     void armCoreWriteTimer();
     void startCoreWritePass();
 
@@ -303,6 +337,7 @@ private:
     std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload_;
     std::shared_ptr<SavedSessionResumption> resumption_;
     std::shared_ptr<PendingUploadReplay> pendingUploads_;
+    std::shared_ptr<DirectObjectUploads> directUploads_;
     // The journal's binding: the signed-in user and office UUID; empty while unbound.
     QString coreWriteUserId_;
     QString coreWriteOfficeId_;

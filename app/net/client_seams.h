@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The small seams of ApiClient that later parts of the application fill in. The request road calls
 // them at fixed points; until their implementations come (the offline subsystem in app/offline/ and
 // the sign-in issue), the null forms below stand in. net takes them at construction and never
@@ -48,6 +50,19 @@ struct JournalledUpload {
     Json fields;
     QString path;
     QString key;
+};
+
+class ApiClient;
+
+// The direct object-storage upload: the file goes to a pre-signed storage address and the server
+// records the result. The offline subsystem implements it over the encrypted pending-upload store.
+class DirectObjectUploads {
+public:
+    virtual ~DirectObjectUploads() = default;
+    // The server's receipt of the upload; fails with ApiFailure.
+    virtual Task<Json> directUpload(ApiClient &api, QString fileName, QByteArray bytes, Json fields,
+        QString path, std::optional<QString> key)
+        = 0;
 };
 
 // No pending uploads: direct object storage is off in every session of this release.
