@@ -1,5 +1,6 @@
 #include "app/net/api_client.h"
 #include "app/net/api_failure.h"
+#include "app/net/core_write_route.h"
 #include "app/net/office_core_paths.h"
 
 #include <nlohmann/json.hpp>
@@ -166,18 +167,7 @@ Task<Json> ApiClient::journalledWrite(
 Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context, QString method,
     QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    _requireRequestContext(context);
-    if (record.route() == u"auto") {
-        const HttpHeaders standard = headers();
-        auto node = co_await localLibrary_->locate(context.server, context.office, standard);
-        _requireRequestContext(context);
-        if (node) {
-            const QString origin = QString::fromUtf8(node->adjusted(QUrl::RemovePath).toEncoded());
-            co_await saveRoute(QStringLiteral("local"), origin);
-        } else {
-            co_await saveRoute(QStringLiteral("cloud"), std::nullopt);
-        }
-    }
+    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
     const QString route = record.route();
     Answer answer;
     std::optional<QString> refusal;
@@ -218,6 +208,24 @@ Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context
         observations_.observeReturn(path);
     }
     co_return value;
+}
+
+Task<> fixJournalledRoute(
+    ApiClient &api, RequestContext context, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    api._requireRequestContext(context);
+    if (record.route() != u"auto") {
+        co_return;
+    }
+    const HttpHeaders standard = api.headers();
+    auto node = co_await api.localLibrary().locate(context.server, context.office, standard);
+    api._requireRequestContext(context);
+    if (node) {
+        const QString origin = QString::fromUtf8(node->adjusted(QUrl::RemovePath).toEncoded());
+        co_await saveRoute(QStringLiteral("local"), origin);
+    } else {
+        co_await saveRoute(QStringLiteral("cloud"), std::nullopt);
+    }
 }
 
 // --- the replay ---

@@ -69,6 +69,11 @@ CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
     };
 }
 
+std::shared_ptr<CoreWriteJournal> CoreWriteJournal::overStore(std::shared_ptr<PendingUploadStore> store)
+{
+    return std::make_shared<CoreWriteJournal>(std::move(store), lockRunner(RecoveryStore()));
+}
+
 CoreWriteJournal::CoreWriteJournal(
     std::shared_ptr<PendingUploadStore> store, LockRunner lock, const Clock &clock)
     : store_(std::move(store))

@@ -24,6 +24,9 @@ public:
     using LockRunner = std::function<Task<Json>(QString name, std::function<Task<Json>()> action)>;
 
     static LockRunner lockRunner(RecoveryStore files);
+    // The journal of a normal run over the client's pending-upload store (the one the direct uploads
+    // use too), locking in the user's recovery folder.
+    static std::shared_ptr<CoreWriteJournal> overStore(std::shared_ptr<PendingUploadStore> store);
 
     CoreWriteJournal(
         std::shared_ptr<PendingUploadStore> store, LockRunner lock, const Clock &clock = Clock::system());
