@@ -3,6 +3,7 @@
 // the binding.
 #include "app/net/api_client.h"
 #include "app/net/api_failure.h"
+#include "app/net/app_session.h"
 #include "app/offline/core_write_journal.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/offline_test_support.h"
@@ -338,6 +339,45 @@ TEST_F(CoreWriteRoadTest, BindingTheSameUserAndOfficeInAnyCaseIsOneBinding)
     // Every 30 s a pass.
     time.advance(std::chrono::seconds(30));
     ASSERT_TRUE(test::processUntil([&] { return posted().size() == 2; }));
+}
+
+Task<std::optional<Json>> noDrives()
+{
+    co_return std::nullopt;
+}
+
+TEST_F(CoreWriteRoadTest, SignInBindsTheJournalOfOfficeUsersOnly)
+{
+    api->_bindCoreWrites(user, office);
+    const QString expected = api->_writeScope();
+    api->stopCoreWrites();
+    struct Case {
+        const char *what;
+        QByteArray user;
+        bool bound;
+    };
+    const QByteArray upper = office.toUpper().toLatin1();
+    const Case cases[] = {
+        { "office user", R"({"id":7,"role":"LAWYER","tenant_id":")" + upper + R"("})", true },
+        { "platform owner", R"({"id":7,"role":"PLATFORM_OWNER","tenant_id":")" + upper + R"("})", false },
+        { "no office", R"({"id":7,"role":"LAWYER"})", false },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.what);
+        server.route("GET", "/api/v1/auth/me", FakeReply { .body = R"({"permissions":[],"user":)" + row.user + "}" });
+        AppSession::Options options;
+        options.driveInventory = noDrives;
+        options.timers = &time;
+        AppSession session(makeClient(), std::move(options));
+        runToEnd(session.restore());
+        ASSERT_TRUE(session.principal());
+        EXPECT_EQ(session.api().coreWritesBound(), row.bound);
+        if (row.bound) {
+            EXPECT_EQ(session.api()._writeScope(), expected);
+        }
+        session.dispose();
+        EXPECT_FALSE(session.api().coreWritesBound());
+    }
 }
 
 TEST_F(CoreWriteRoadTest, UnacceptableBindingUnbinds)
