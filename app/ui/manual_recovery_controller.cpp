@@ -50,6 +50,8 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
+// Not a coroutine of its own: GCC 12 loses the copy of a by-value argument taken from a range-for
+// element when the callee is a coroutine awaited in place (the string is then released twice).
 Task<QByteArray> readFile(const QString &path)
 {
     return runOnWorker([path] { return readWhole(path); });
@@ -244,10 +246,7 @@ void ManualRecoveryController::add(const QString &name, const QByteArray &bytes)
 Task<> ManualRecoveryController::take(std::vector<PickedFile> picked, bool fromDrop)
 {
     const QPointer<ManualRecoveryController> self(this);
-    for (size_t i = 0; i < picked.size(); ++i) {
-        // A copy of its own, not a reference into the vector: GCC 12 mishandles the latter across
-        // the await below.
-        const PickedFile file = picked[i];
+    for (PickedFile &file : picked) {
         std::optional<QByteArray> bytes;
         bool tooLarge = false;
         bool unreadable = false;

@@ -61,8 +61,7 @@ struct PickedFile {
     std::optional<qint64> size;
     std::optional<QByteArray> bytes;
 
-    // A file on disk, read when it is taken. (Built member by member: GCC 12 destroys parts of a
-    // braced initializer of this type twice.)
+    // A file on disk, read when it is taken.
     static PickedFile onDisk(const QString &name, const QString &path)
     {
         PickedFile file;
