@@ -98,7 +98,7 @@ struct RecoveryQueue::Table : QObject {
         for (auto &[name, queue] : queues) {
             if (!queue->authorized()) {
                 // A queue left by its session forgets its items and key, in its turn.
-                launch(this, queue->serial<void>([queue] { return queue->unloadIfLeft(); }, false),
+                launch(this, queue->_serial<void>([queue] { return queue->unloadIfLeft(); }, false),
                     [](const Error &) {});
             }
         }
@@ -176,7 +176,7 @@ bool RecoveryQueue::authorized() const
 }
 
 template<class T>
-Task<T> RecoveryQueue::serial(std::function<Task<T>()> operation, bool lockStorage)
+Task<T> RecoveryQueue::_serial(std::function<Task<T>()> operation, bool lockStorage)
 {
     auto self = shared_from_this();
     const std::shared_ptr<Shared<>> previous = tail_;
@@ -230,7 +230,7 @@ Task<> RecoveryQueue::unloadIfLeft()
     co_return;
 }
 
-Task<> RecoveryQueue::load()
+Task<> RecoveryQueue::_initialize()
 {
     if (!authorized() || user_.isEmpty() || server_.isEmpty()) {
         throw ApiFailure::unauthorized();
@@ -295,7 +295,7 @@ Task<> RecoveryQueue::load()
     fileDigest_ = digest;
 }
 
-Task<> RecoveryQueue::save()
+Task<> RecoveryQueue::_save()
 {
     if (!key_) {
         throw queueFailure("queueLocked");
@@ -307,29 +307,29 @@ Task<> RecoveryQueue::save()
 
 Task<> RecoveryQueue::initialize()
 {
-    return serial<void>([self = shared_from_this()] { return self->load(); });
+    return _serial<void>([self = shared_from_this()] { return self->_initialize(); });
 }
 
 Task<RecoveryItem> RecoveryQueue::add(QString fileName, QByteArray bytes, Json fields, AddOptions options)
 {
-    return serial<RecoveryItem>([self = shared_from_this(), fileName, bytes, fields, options] {
+    return _serial<RecoveryItem>([self = shared_from_this(), fileName, bytes, fields, options] {
         return self->addNow(fileName, bytes, fields, options);
     });
 }
 
 Task<> RecoveryQueue::resume()
 {
-    return serial<void>([self = shared_from_this()] { return self->resumeNow(); });
+    return _serial<void>([self = shared_from_this()] { return self->resumeNow(); });
 }
 
 Task<> RecoveryQueue::discard(QString operation)
 {
-    return serial<void>([self = shared_from_this(), operation] { return self->discardNow(operation); });
+    return _serial<void>([self = shared_from_this(), operation] { return self->discardNow(operation); });
 }
 
 Task<RecoveryItem> RecoveryQueue::addNow(QString fileName, QByteArray bytes, Json fields, AddOptions options)
 {
-    co_await load();
+    co_await _initialize();
     if (!authorized()) {
         throw ApiFailure::unauthorized();
     }
@@ -368,7 +368,7 @@ Task<RecoveryItem> RecoveryQueue::addNow(QString fileName, QByteArray bytes, Jso
     items_.push_back(item);
     bool saved = true;
     try {
-        co_await save();
+        co_await _save();
     } catch (...) {
         saved = false;
     }
@@ -381,7 +381,7 @@ Task<RecoveryItem> RecoveryQueue::addNow(QString fileName, QByteArray bytes, Jso
 
 Task<> RecoveryQueue::resumeNow()
 {
-    co_await load();
+    co_await _initialize();
     if (!authorized()) {
         throw ApiFailure::unauthorized();
     }
@@ -399,7 +399,7 @@ Task<> RecoveryQueue::resumeNow()
         }
         if (!refusal) {
             items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-            co_await save();
+            co_await _save();
             continue;
         }
         const int status = refusal->status().value_or(0);
@@ -411,7 +411,7 @@ Task<> RecoveryQueue::resumeNow()
             item->state = QStringLiteral("retryRequired");
         }
         item->failure = refusal->code();
-        co_await save();
+        co_await _save();
         if (refusal->code() == u"offline" || status == 401 || status == 403 || status == 429) {
             co_return;
         }
@@ -449,7 +449,7 @@ Task<> RecoveryQueue::upload(std::shared_ptr<RecoveryItem> item)
 
 Task<> RecoveryQueue::discardNow(QString operation)
 {
-    co_await load();
+    co_await _initialize();
     if (!authorized()) {
         throw ApiFailure::unauthorized();
     }
@@ -461,7 +461,7 @@ Task<> RecoveryQueue::discardNow(QString operation)
     items_ = std::move(kept);
     std::exception_ptr failure;
     try {
-        co_await save();
+        co_await _save();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -81,9 +81,9 @@ private:
 
     RecoveryQueue(AppSession &session, RecoveryStore store);
 
-    template<class T> Task<T> serial(std::function<Task<T>()> operation, bool lockStorage = true);
-    Task<> load();
-    Task<> save();
+    template<class T> Task<T> _serial(std::function<Task<T>()> operation, bool lockStorage = true);
+    Task<> _initialize();
+    Task<> _save();
     void unload();
     Task<> unloadIfLeft();
     Task<RecoveryItem> addNow(QString fileName, QByteArray bytes, Json fields, AddOptions options);

@@ -320,7 +320,7 @@ Json ManualRecoveryController::fieldsFor(const SelectedFile &file) const
     return fields;
 }
 
-void ManualRecoveryController::submit()
+void ManualRecoveryController::save()
 {
     if (busy_) {
         return;
@@ -333,10 +333,10 @@ void ManualRecoveryController::submit()
     busy_ = true;
     message_.reset();
     Q_EMIT changed();
-    launch(this, submitNow(), [](const ApiFailure &) {});
+    launch(this, saveNow(), [](const ApiFailure &) {});
 }
 
-Task<> ManualRecoveryController::submitNow()
+Task<> ManualRecoveryController::saveNow()
 {
     const QPointer<ManualRecoveryController> self(this);
     auto queue = queue_;

@@ -123,7 +123,7 @@ public:
     // Files from the picker (an error ends the loop) or from a drop (an error skips that file).
     Task<> take(std::vector<PickedFile> picked, bool fromDrop);
     // The actions of the dialog's buttons; each runs to its end on its own.
-    void submit();
+    void save();
     void resume();
     void discard(const QString &operation);
 
@@ -140,7 +140,7 @@ Q_SIGNALS:
 
 private:
     Task<> load();
-    Task<> submitNow();
+    Task<> saveNow();
     Task<> resumeNow();
     Task<> discardNow(QString operation);
     void setMessageKey(const char *key);

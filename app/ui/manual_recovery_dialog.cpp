@@ -298,7 +298,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     submit_ = new QPushButton(this);
     submit_->setObjectName(QStringLiteral("submit"));
     setButtonVariant(submit_, "filled");
-    connect(submit_, &QPushButton::clicked, controller_, &ManualRecoveryController::submit);
+    connect(submit_, &QPushButton::clicked, controller_, &ManualRecoveryController::save);
     actions->addWidget(close_);
     actions->addWidget(submit_);
     outer->addLayout(actions);
