@@ -3,7 +3,6 @@
 #include "app/net/api_client.h"
 #include "app/net/api_failure.h"
 #include "app/net/app_session.h"
-#include "app/net/http.h"
 #include "app/offline/sealed_box.h"
 
 #include <QGuiApplication>
@@ -39,14 +38,6 @@ ApiFailure forbidden()
     ApiFailure::Details details;
     details.status = 403;
     return ApiFailure(QStringLiteral("forbidden"), details);
-}
-
-QByteArray fieldValue(const Json &value)
-{
-    if (auto text = json::asText(value)) {
-        return text->toUtf8();
-    }
-    return json::compact(value);
 }
 
 } // namespace
@@ -124,37 +115,12 @@ bool completeWordZip(const QByteArray &bytes)
     return false;
 }
 
-Task<Json> postWordVersion(ApiClient &api, WordVersionUpload upload)
+Task<Json> uploadWordVersion(ApiClient &api, WordVersionUpload upload)
 {
-    const RequestContext context = api._requestContext();
-    auto body = std::make_shared<MultipartBody>();
-    for (const auto &[name, value] : upload.fields.items()) {
-        body->addField(QByteArray::fromStdString(name), fieldValue(value));
-    }
-    body->addFile("file", upload.fileName, docxMimeType, upload.bytes);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = api.uri(upload.path);
-    HttpHeaders headers = api.headers();
-    headers.set("Idempotency-Key", upload.key.toUtf8());
-    request.headers = headers;
-    request.body = std::shared_ptr<const MultipartBody>(body);
-    int status = 0;
-    QByteArray answer;
-    std::exception_ptr failure;
-    try {
-        HttpResponse response = co_await api.http().send(std::move(request));
-        status = response.status;
-        QByteArray read = co_await readAll(*response.body, ApiClient::maxAnswerBytes);
-        answer = std::move(read);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    api._requireRequestContext(context);
-    if (failure) {
-        throw ApiFailure::transport(failure);
-    }
-    co_return api.decode(status, answer);
+    ApiClient::UploadOptions options;
+    options.key = upload.key;
+    options.path = upload.path;
+    co_return co_await api.upload(upload.fileName, upload.bytes, upload.fields, options);
 }
 
 WordAutoSaveManager::WordAutoSaveManager(AppSession &session, Options options)
@@ -164,7 +130,7 @@ WordAutoSaveManager::WordAutoSaveManager(AppSession &session, Options options)
     , clock_(options.clock ? *options.clock : Clock::system())
     , timers_(options.timers ? *options.timers : TimerSource::system())
     , barrier_(options.barrier ? *options.barrier : UpdateRestartBarrier::officeUpdateRestart())
-    , upload_(options.upload ? std::move(options.upload) : postWordVersion)
+    , upload_(options.upload ? std::move(options.upload) : uploadWordVersion)
     , ownsPendingVersion_(std::move(options.ownsPendingVersion))
 {
     if (!ownsPendingVersion_) {

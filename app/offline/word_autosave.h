@@ -48,7 +48,7 @@ QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic);
 // True when the bytes end exactly with a ZIP end-of-central-directory record and its comment.
 bool completeWordZip(const QByteArray &bytes);
 
-// One new version of a document, sent as multipart form data.
+// One new version of a document.
 struct WordVersionUpload {
     QString fileName;
     QByteArray bytes;
@@ -77,7 +77,7 @@ struct WordAutoSaveOptions {
     TimerSource *timers = nullptr;
     // Null: the application's one barrier.
     UpdateRestartBarrier *barrier = nullptr;
-    // Sends a version; null: a multipart POST of its own over the client's gate.
+    // Sends a version; null: uploadWordVersion.
     std::function<Task<Json>(ApiClient &api, WordVersionUpload upload)> upload;
     // Whether the server's newer version is this client's own pending upload; null: never.
     std::function<Task<bool>(ApiClient &api, QString versionsPath, Json document)> ownsPendingVersion;
@@ -164,8 +164,7 @@ private:
 // session, so that it lives exactly as long as the session.
 WordAutoSaveManager &wordAutoSaveFor(AppSession &session, WordAutoSaveOptions options = {});
 
-// The stand-in for the client's document upload: a multipart POST of the fields and of the file as
-// "file" to the path, with the key as "Idempotency-Key", on the client's context.
-Task<Json> postWordVersion(ApiClient &api, WordVersionUpload upload);
+// The client's document upload of a version (ApiClient::upload with its key and path).
+Task<Json> uploadWordVersion(ApiClient &api, WordVersionUpload upload);
 
 } // namespace rarade::offline
