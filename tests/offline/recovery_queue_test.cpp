@@ -499,5 +499,28 @@ TEST_F(RecoveryQueueTest, ALockHeldElsewhereFailsTheOperationAtOnceAndTheNextOne
     EXPECT_TRUE(queue->loaded());
 }
 
+TEST_F(RecoveryQueueTest, OperationsRunOneAfterAnotherInTheOrderAsked)
+{
+    auto vault = std::make_shared<test::GatedVault>(vault_);
+    auto session = test::signedInSession(server_, vault, test::userPrincipal(7), time_);
+    auto queue = queueOf(*session);
+    vault->hold();
+    auto first = queue->initialize();
+    auto second = queue->add(QStringLiteral("a.pdf"), "one", titled("A"));
+    auto third = queue->add(QStringLiteral("b.pdf"), "two", titled("B"));
+    test::processUntil([] { return false; }, std::chrono::milliseconds(20));
+    // The first load waits for the vault; the adds have not started, so no second key is made.
+    EXPECT_FALSE(keyOf(*vault_, *queue));
+    EXPECT_FALSE(fileOf(*queue));
+    vault->release();
+    runToEnd(std::move(first));
+    const RecoveryItem a = runToEnd(std::move(second));
+    const RecoveryItem b = runToEnd(std::move(third));
+    const auto kept = stored(*vault_, *queue);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].operation, a.operation);
+    EXPECT_EQ(kept[1].operation, b.operation);
+}
+
 } // namespace
 } // namespace rarade::offline

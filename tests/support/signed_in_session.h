@@ -19,6 +19,38 @@
 // session's timer runs on the given time.
 namespace rarade::test {
 
+// A vault whose reads of recovery queue keys can be held until the test lets them go.
+class GatedVault final : public TokenVault {
+public:
+    explicit GatedVault(std::shared_ptr<MemoryVault> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    Task<std::optional<QString>> read(QString key) override
+    {
+        if (gate_ && key.startsWith(QStringLiteral("recovery_key_"))) {
+            Completion<> gate = *gate_;
+            co_await gate;
+        }
+        co_return co_await inner_->read(key);
+    }
+    Task<> write(QString key, QString value) override { return inner_->write(std::move(key), std::move(value)); }
+    Task<> delete_(QString key) override { return inner_->delete_(std::move(key)); }
+
+    void hold() { gate_ = Completion<>(); }
+    void release()
+    {
+        auto gate = std::exchange(gate_, std::nullopt);
+        if (gate) {
+            gate->complete();
+        }
+    }
+
+private:
+    std::shared_ptr<MemoryVault> inner_;
+    std::optional<Completion<>> gate_;
+};
+
 inline std::shared_ptr<MemoryVault> startedVault(
     const FakeOfficeServer &server, const QString &token = QStringLiteral("tok-1"))
 {

@@ -48,38 +48,6 @@ FakeReply jsonReply(int status, const char *body)
     return reply;
 }
 
-// The vault of the session, whose reads of recovery keys can be held until the test lets them go.
-class GatedVault final : public TokenVault {
-public:
-    explicit GatedVault(std::shared_ptr<MemoryVault> inner)
-        : inner_(std::move(inner))
-    {
-    }
-    Task<std::optional<QString>> read(QString key) override
-    {
-        if (gate_ && key.startsWith(QStringLiteral("recovery_key_"))) {
-            Completion<> gate = *gate_;
-            co_await gate;
-        }
-        co_return co_await inner_->read(key);
-    }
-    Task<> write(QString key, QString value) override { return inner_->write(std::move(key), std::move(value)); }
-    Task<> delete_(QString key) override { return inner_->delete_(std::move(key)); }
-
-    void hold() { gate_ = Completion<>(); }
-    void release()
-    {
-        auto gate = std::exchange(gate_, std::nullopt);
-        if (gate) {
-            gate->complete();
-        }
-    }
-
-private:
-    std::shared_ptr<MemoryVault> inner_;
-    std::optional<Completion<>> gate_;
-};
-
 // The shown one among the children of that type and name; those closed wait for their deletion.
 template<class W> W *shownChild(const QObject *parent, const char *name = nullptr)
 {
@@ -113,7 +81,7 @@ protected:
         ASSERT_TRUE(registerApplicationFonts());
         Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
         server_ = std::make_unique<FakeOfficeServer>();
-        vault_ = std::make_shared<GatedVault>(test::startedVault(*server_));
+        vault_ = std::make_shared<test::GatedVault>(test::startedVault(*server_));
     }
     void TearDown() override
     {
@@ -185,7 +153,7 @@ protected:
 
     ManualTime time_;
     std::unique_ptr<FakeOfficeServer> server_;
-    std::shared_ptr<GatedVault> vault_;
+    std::shared_ptr<test::GatedVault> vault_;
     QTemporaryDir dir_;
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<ManualRecoveryDialog> dialog_;
