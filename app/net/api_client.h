@@ -43,6 +43,10 @@ QString secureInstallationSecret();
 // The text form of an upload's form field: a text as itself, numbers and truth values in their
 // usual spelling, null as "null", lists and objects as compact JSON.
 QString uploadFieldText(const Json &value);
+// Rethrows the failure of an upload: an ApiFailure unchanged, anything else (a connection, a time
+// limit, a malformed answer, local storage) as "offline", with the message key of a network error's
+// kind, once the request context is checked.
+[[noreturn]] void rethrowUploadFailure(const ApiClient &api, const RequestContext &context, std::exception_ptr error);
 } // namespace api
 
 class ApiClient;

@@ -28,16 +28,6 @@ ApiFailure failure(const char *code)
     return ApiFailure(QString::fromLatin1(code));
 }
 
-// "offline", with the message key of a network error's kind where it is one.
-ApiFailure offline(std::exception_ptr error)
-{
-    try {
-        return ApiFailure::transport(error);
-    } catch (...) {
-        return failure("offline");
-    }
-}
-
 bool matches(const QString &path, const char *pattern)
 {
     return QRegularExpression(QString::fromLatin1(pattern)).match(path).hasMatch();
@@ -80,6 +70,24 @@ Json answerObject(Json value)
 }
 
 } // namespace
+
+void api::rethrowUploadFailure(const ApiClient &api, const RequestContext &context, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiFailure &) {
+        throw;
+    } catch (...) {
+    }
+    api._requireRequestContext(context);
+    std::optional<ApiFailure> offline;
+    try {
+        offline = ApiFailure::transport(error);
+    } catch (...) {
+        offline = failure("offline");
+    }
+    throw *offline;
+}
 
 QString api::uploadFieldText(const Json &value)
 {
@@ -236,14 +244,7 @@ Task<Json> ApiClient::_remoteUpload(
         error = std::current_exception();
     }
     if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const ApiFailure &) {
-            throw;
-        } catch (...) {
-            _requireRequestContext(context);
-            throw offline(error);
-        }
+        api::rethrowUploadFailure(*this, context, error);
     }
     co_return value;
 }
