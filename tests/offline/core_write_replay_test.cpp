@@ -179,6 +179,32 @@ TEST_F(CoreWriteRoadTest, OfflineWriteIsSavedPendingThenReplayedOnceWithItsKey)
     EXPECT_EQ(posted().size(), 1u);
 }
 
+TEST_F(CoreWriteRoadTest, JournalRefusalsReachTheCallerAsTheirCodes)
+{
+    api->_bindCoreWrites(user, office);
+    journalOffline({ { "A", QStringLiteral("taken") } });
+    Json huge = Json::object();
+    huge.emplace("name", std::string(1'048'577 - 11, 'x')); // {"name":"..."} is 1,048,577 bytes
+    struct Case {
+        const char *what;
+        Json body;
+        QString key;
+        const char16_t *code;
+    };
+    const Case cases[] = {
+        { "the key of a pending write with another body", named("B"), QStringLiteral("taken"), u"write_body_pending" },
+        { "a body over the journal's limit", huge, QStringLiteral("huge"), u"local_backup_unavailable" },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.what);
+        ApiClient::WriteOptions options { .key = row.key };
+        EXPECT_EQ(failureOf(api->post(clients, row.body, options)).code(), QString::fromUtf16(row.code));
+    }
+    EXPECT_TRUE(posted().empty());
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].body, named("A"));
+}
+
 TEST_F(CoreWriteRoadTest, ServerRefusalsAndTheirMarks)
 {
     api->_bindCoreWrites(user, office);
