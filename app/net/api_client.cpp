@@ -102,7 +102,6 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
     , officeLocator_(std::move(options.officeLocator))
     , cache_(clock_)
     , coreWrites_(std::move(options.coreWrites))
-    , journalledUpload_(std::move(options.journalledUpload))
     , resumption_(options.resumption ? std::move(options.resumption) : std::make_shared<NeverDueResumption>())
     , pendingUploads_(
           options.pendingUploads ? std::move(options.pendingUploads) : std::make_shared<NoPendingUploads>())

@@ -76,9 +76,6 @@ struct ApiClientOptions {
     std::shared_ptr<PendingUploadReplay> pendingUploads;
     // Finds office servers for the sign-in page; given only by the demo session. Null: none.
     std::function<Task<QStringList>()> officeLocator;
-    // Sends a journalled document upload again (the document upload with its stored key); null:
-    // journalled uploads wait.
-    std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload;
     // The direct object-storage upload, used while directObjectStorage is on; null: none (such
     // uploads fail "serviceUnavailable").
     std::shared_ptr<DirectObjectUploads> directUploads;
@@ -338,7 +335,6 @@ private:
     ScopedReadCache cache_;
     std::unique_ptr<OfficeLibraryRouter> localLibrary_;
     std::shared_ptr<CoreWriteOutbox> coreWrites_;
-    std::function<Task<Json>(ApiClient &api, JournalledUpload upload)> journalledUpload_;
     std::shared_ptr<SavedSessionResumption> resumption_;
     std::shared_ptr<PendingUploadReplay> pendingUploads_;
     std::shared_ptr<DirectObjectUploads> directUploads_;

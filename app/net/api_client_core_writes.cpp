@@ -281,19 +281,21 @@ Task<> ApiClient::replayCoreWrites(RequestContext snapshot)
     auto uploads = co_await coreWrites_->pending(uploadsScope);
     std::stable_sort(uploads.begin(), uploads.end(),
         [](const CoreWriteRecord &a, const CoreWriteRecord &b) { return a.journalled < b.journalled; });
-    for (const CoreWriteRecord &upload : uploads) {
+    for (const CoreWriteRecord &journalled : uploads) {
         _requireRequestContext(snapshot);
-        const QString path = json::text(*upload.metadata, "path").value_or(QString());
-        if (json::boolean(*upload.metadata, "rejected") == true || !isUploadPath(path) || !journalledUpload_) {
+        const QString path = json::text(*journalled.metadata, "path").value_or(QString());
+        if (json::boolean(*journalled.metadata, "rejected") == true || !isUploadPath(path)) {
             continue;
         }
-        const auto encoded = json::text(upload.body, "file_base64").value_or(QString()).toLatin1();
-        const Json *fields = json::find(upload.body, "fields");
-        JournalledUpload again { json::text(upload.body, "name").value_or(QString()),
-            QByteArray::fromBase64(encoded), fields ? Json(*fields) : Json::object(), path, upload.operation() };
+        QString name = json::text(journalled.body, "name").value_or(QString());
+        QByteArray bytes
+            = QByteArray::fromBase64(json::text(journalled.body, "file_base64").value_or(QString()).toLatin1());
+        const Json *stored = json::find(journalled.body, "fields");
+        Json fields = stored ? Json(*stored) : Json::object();
+        UploadOptions options { .key = journalled.operation(), .path = path };
         bool stop = false;
         try {
-            auto answer = co_await journalledUpload_(*this, std::move(again));
+            auto answer = co_await upload(std::move(name), std::move(bytes), std::move(fields), std::move(options));
             (void)answer;
         } catch (const ApiFailure &refused) {
             stop = stopsReplay(refused);

@@ -42,16 +42,6 @@ public:
     virtual void stopPendingUploads() = 0;
 };
 
-// A journalled document upload as the replay sends it again: the file, its form fields, the upload
-// path and the idempotency key it was first sent with.
-struct JournalledUpload {
-    QString name;
-    QByteArray bytes;
-    Json fields;
-    QString path;
-    QString key;
-};
-
 class ApiClient;
 
 // The direct object-storage upload: the file goes to a pre-signed storage address and the server

@@ -73,12 +73,12 @@ protected:
     test::TcpRelay relay { server.port() };
     std::shared_ptr<MemoryVault> storeVault = std::make_shared<MemoryVault>();
     std::shared_ptr<CoreWriteJournal> journal = makeJournal();
-    std::vector<JournalledUpload> uploads;
     std::unique_ptr<ApiClient> api = makeClient();
 
     CoreWriteRoadTest()
     {
         server.route("POST", "/api/v1/clients", [](const FakeRequest &request) { return answer(201, created(request)); });
+        server.route("POST", "/api/v1/documents", FakeReply { .status = 201, .body = R"({"id":"d-1"})" });
     }
 
     std::shared_ptr<CoreWriteJournal> makeJournal(native::FaultHook hook = {}, std::shared_ptr<TokenVault> vault = {})
@@ -103,21 +103,24 @@ protected:
         options.clock = &time;
         options.timers = &time;
         options.coreWrites = journal;
-        options.journalledUpload = [this](ApiClient &, JournalledUpload upload) {
-            return recordUpload(this, std::move(upload));
-        };
         auto client = std::make_unique<ApiClient>(vault, std::move(options));
         runToEnd(client->initialize());
         return client;
     }
 
-    static Task<Json> recordUpload(CoreWriteRoadTest *test, JournalledUpload upload)
-    {
-        test->uploads.push_back(std::move(upload));
-        co_return Json::object();
-    }
-
     std::vector<CoreWriteRecord> pending() { return runToEnd(journal->pending(api->_writeScope())); }
+
+    // The uploads the server received.
+    std::vector<FakeRequest> uploads() const
+    {
+        std::vector<FakeRequest> found;
+        for (const FakeRequest &request : server.requests()) {
+            if (request.path == "/api/v1/documents") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
 
     std::vector<FakeRequest> posted() const
     {
@@ -303,11 +306,11 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
         dir.swap(fresh);
         journal = makeJournal();
         api = makeClient();
-        uploads.clear();
         api->_bindCoreWrites(user, office);
         journalOffline({ { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") }, { "3", QStringLiteral("c") } });
         journalUpload();
         const size_t before = posted().size();
+        const size_t uploadsBefore = uploads().size();
         const FakeReply first = row.first;
         server.route("POST", "/api/v1/clients", [first](const FakeRequest &request) {
             return nameOf(request) == "1" ? first : answer(201, created(request));
@@ -315,17 +318,24 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
         runToEnd(api->resumePendingCoreWrites());
         EXPECT_EQ(posted().size() - before, row.sentInPass);
         EXPECT_EQ(pending().size(), row.leftPending);
-        // The journalled uploads of the pass run in every case.
-        ASSERT_EQ(uploads.size(), 1u);
-        EXPECT_EQ(uploads[0].bytes, QByteArray("%PDF"));
-        EXPECT_EQ(uploads[0].key, u"up-1");
-        EXPECT_EQ(uploads[0].path, u"/documents");
+        // The journalled uploads of the pass run in every case, with their own key.
+        const auto sentUploads = uploads();
+        ASSERT_EQ(sentUploads.size() - uploadsBefore, 1u);
+        EXPECT_EQ(sentUploads.back().header("Idempotency-Key"), QByteArray("up-1"));
+        EXPECT_TRUE(sentUploads.back().body.contains("%PDF"));
+        EXPECT_TRUE(runToEnd(journal->pending(api->_fileWriteScope())).empty());
 
         // A rejected write is skipped by later passes; the others are sent again.
         const size_t afterFirst = posted().size();
         runToEnd(api->resumePendingCoreWrites());
+        // (A request dropped on a reused connection may be tried twice by the transport: count writes.)
+        std::set<QByteArray> again;
+        const auto sent = posted();
+        for (size_t i = afterFirst; i < sent.size(); ++i) {
+            again.insert(nameOf(sent[i]));
+        }
         const bool rejected = row.first.status == 422;
-        EXPECT_EQ(posted().size() - afterFirst, rejected ? 0u : 1u);
+        EXPECT_EQ(again, rejected ? std::set<QByteArray> {} : std::set<QByteArray> { "1" });
         dir.swap(fresh);
     }
 }
@@ -343,7 +353,7 @@ TEST_F(CoreWriteRoadTest, SignOutDuringAPassEndsIt)
     const ApiFailure failure = failureOf(std::move(pass));
     EXPECT_EQ(failure.code(), u"unauthorized");
     EXPECT_EQ(posted().size(), 1u);
-    EXPECT_TRUE(uploads.empty());
+    EXPECT_TRUE(uploads().empty());
 }
 
 TEST_F(CoreWriteRoadTest, BindingTheSameUserAndOfficeInAnyCaseIsOneBinding)
