@@ -79,12 +79,6 @@ private:
     NodeScript *script_;
 };
 
-Task<Json> uploadAgain(ApiClient &api, JournalledUpload upload)
-{
-    ApiClient::UploadOptions options { .key = upload.key, .path = upload.path };
-    co_return co_await api.upload(upload.name, upload.bytes, upload.fields, options);
-}
-
 FakeReply held()
 {
     return FakeReply { .status = 201, .body = R"({"id":"d1"})", .holdUntilReleased = true };
@@ -102,7 +96,6 @@ protected:
                 RecoveryStore(native::PosixFiles::system(), clients.dir.path() + QStringLiteral("/rarade_recovery"))));
         options.makeRouter
             = [this](ManagedHttpClient &) { return std::make_unique<ScriptedRouter>(&script); };
-        options.journalledUpload = uploadAgain;
         api.reset();
         api = clients.start(std::move(options));
         api->_bindCoreWrites(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice));
