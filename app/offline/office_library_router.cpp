@@ -1,5 +1,8 @@
 #include "app/offline/office_library_router.h"
 
+#include "app/offline/core_write_journal.h"
+#include "app/offline/encrypted_record_store.h"
+
 #include "app/core/errors.h"
 #include "app/net/office_core_paths.h"
 #include "app/net/office_identity.h"
@@ -643,6 +646,12 @@ std::unique_ptr<ApiClient> makeOfficeClient(std::shared_ptr<TokenVault> vault, A
 {
     if (!options.makeRouter) {
         options.makeRouter = lanOfficeLibraryRouter();
+    }
+    // A normal run journals its core writes in the user's data folder, so that a write made while
+    // the office is out of reach survives a restart.
+    if (!options.coreWrites) {
+        options.coreWrites
+            = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
     }
     return std::make_unique<ApiClient>(std::move(vault), std::move(options));
 }

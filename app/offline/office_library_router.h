@@ -112,7 +112,8 @@ private:
 std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &)> lanOfficeLibraryRouter(
     LanOfficeLibraryRouterOptions options = {});
 
-// The client of a normal run: as ApiClient builds it, with this router (built-in trust) unless the
+// The client of a normal run: as ApiClient builds it, with this router (built-in trust) and a core
+// write journal over the encrypted pending-upload store of the user's data folder, unless the
 // options bring their own.
 std::unique_ptr<ApiClient> makeOfficeClient(std::shared_ptr<TokenVault> vault, ApiClientOptions options = {});
 

@@ -5,11 +5,16 @@
 #include "app/net/api_failure.h"
 #include "app/net/session_resumption.h"
 #include "app/net/token_vault.h"
+#include "app/offline/core_write_journal.h"
+#include "app/offline/encrypted_record_store.h"
+#include "tests/support/started_client.h"
 #include "tests/support/fake_office_node.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <QTcpServer>
 
 #include <functional>
 #include <map>
@@ -727,6 +732,35 @@ TEST(OfficeClient, ANormalRunsClientRoutesThroughTheNodeRouter)
     own.makeRouter = [](ManagedHttpClient &) { return std::make_unique<NullOfficeLibraryRouter>(); };
     const auto given = makeOfficeClient(std::make_shared<MemoryVault>(), std::move(own));
     EXPECT_TRUE(dynamic_cast<NullOfficeLibraryRouter *>(&given->localLibrary()));
+}
+
+TEST(OfficeClient, ANormalRunsClientJournalsACoreWriteTheServerCannotTake)
+{
+    // An address where nothing listens: the write cannot reach the server.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
+        { QStringLiteral("host"), address },
+        { QStringLiteral("tenant"), QStringLiteral("12345") },
+        { QStringLiteral("device"), deviceKeyValue },
+        { QStringLiteral("installation_secret"), secretValue },
+        { QStringLiteral("token"), QStringLiteral("tok-1") },
+    });
+    const auto api = makeOfficeClient(vault);
+    runToEnd(api->initialize());
+    api->_bindCoreWrites(QStringLiteral("user-1"), lowerHex);
+    Json body = Json::object();
+    body.emplace("name", "A");
+    ApiClient::WriteOptions options { .key = QStringLiteral("key-a") };
+    EXPECT_EQ(failureOf<ApiFailure>(api->post(QStringLiteral("/clients"), body, options)), "write_saved_pending");
+
+    // The entry is on disk where the next run's journal finds it.
+    const auto journal = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
+    const auto entries = runToEnd(journal->pending(api->_writeScope()));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].body, body);
 }
 
 TEST_F(OfficeClientRoad, SavedSessionResumptionIsOfferedToTheNodeFirst)
