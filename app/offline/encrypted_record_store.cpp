@@ -11,6 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace rarade::offline {
@@ -164,22 +169,82 @@ Task<QByteArray> EncryptedPendingUploadStore::fetchKey(QString scope)
     co_return QByteArray(key);
 }
 
+EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecords(
+    const QString &folder, const QString &ownName)
+{
+    RecordCount result;
+    auto &known = sizes_[folder];
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        known.clear();
+        if (errno == ENOENT) {
+            return result;
+        }
+        throw FileSystemError("Listing the private queue failed", folder, errno);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
+    const QByteArray own = QFile::encodeName(ownName);
+    constexpr std::string_view suffix = ".queue";
+    std::unordered_map<std::string, KnownSize> seen;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0) {
+                known.clear();
+                throw FileSystemError("Listing the private queue failed", folder, errno);
+            }
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name.size() < suffix.size() || name.substr(name.size() - suffix.size()) != suffix
+            || entry->d_type == DT_DIR) {
+            continue;
+        }
+        const bool isOwn = name == std::string_view(own.constData(), size_t(own.size()));
+        if (isOwn && entry->d_type != DT_UNKNOWN) {
+            ++result.records;
+            continue;
+        }
+        if (entry->d_type == DT_REG) {
+            const auto cached = known.find(std::string(name));
+            if (cached != known.end() && cached->second.inode == entry->d_ino) {
+                ++result.records;
+                result.otherBytes += cached->second.size;
+                seen.emplace(cached->first, cached->second);
+                continue;
+            }
+        }
+        struct stat info { };
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) {
+            if (errno == ENOENT) {
+                continue; // removed since the listing read it
+            }
+            known.clear();
+            throw FileSystemError("Listing the private queue failed", folder, errno);
+        }
+        if (S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        ++result.records;
+        if (!isOwn) {
+            result.otherBytes += info.st_size;
+            if (entry->d_type == DT_REG && info.st_ino == entry->d_ino) {
+                seen.emplace(std::string(name), KnownSize { info.st_ino, info.st_size });
+            }
+        }
+    }
+    known = std::move(seen);
+    return result;
+}
+
 Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
 {
     const QString path = recordPath(scope, id);
     const QString folder = QFileInfo(path).path();
-    int count = 0;
-    qint64 otherBytes = 0;
-    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (!entry.fileName().endsWith(QStringLiteral(".queue"))) {
-            continue;
-        }
-        ++count;
-        if (entry.fileName() != id + QStringLiteral(".queue")) {
-            otherBytes += entry.size();
-        }
-    }
+    const RecordCount present = countRecords(folder, id + QStringLiteral(".queue"));
+    const int count = present.records;
+    const qint64 otherBytes = present.otherBytes;
 
     Json plain = Json::object();
     plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());

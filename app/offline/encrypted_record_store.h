@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // The encrypted record queue on disk shared by the direct uploads and the core write journal. A
@@ -79,6 +81,23 @@ private:
     // One fetch per scope, shared by every operation of this store; a failed fetch is forgotten so
     // that the next operation tries again.
     std::map<QString, std::shared_ptr<Shared<QByteArray>>> keys_;
+
+    struct RecordCount {
+        int records = 0;
+        // The sizes of the records other than the one being written.
+        qint64 otherBytes = 0;
+    };
+    // The ".queue" entries of the folder that are not folders, counted afresh in one pass over the
+    // folder on every call; a missing folder holds none.
+    RecordCount countRecords(const QString &folder, const QString &ownName);
+    // The sizes of the records seen by the last count of each folder, by name and inode. A record
+    // is written whole under another name and renamed into place, never written again; so a name
+    // that still leads to the same inode still has the same size, and only the others are stat'ed.
+    struct KnownSize {
+        quint64 inode = 0;
+        qint64 size = 0;
+    };
+    std::map<QString, std::unordered_map<std::string, KnownSize>> sizes_;
 };
 
 } // namespace rarade::offline

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 namespace rarade::offline {
 namespace {
 
@@ -198,6 +200,27 @@ TEST_F(RecordStoreTest, CountAndByteLimits)
     expectFailure([&] { runToEnd(files->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
         "Private upload queue is full");
     EXPECT_EQ(runToEnd(files->get(scopeB, idOne))->bytes, QByteArray("small"));
+
+    // A record another writer put in place since the last count (emptied, then grown again, each
+    // time renamed over its name) is measured anew: the sizes of an earlier count are not reused.
+    auto later = store();
+    const QString replacement = root() + QLatin1Char('/') + scopeB + QStringLiteral("/big.tmp");
+    for (const qint64 size : { qint64(0), pendingScopeByteLimit - 200 }) {
+        {
+            QFile next(replacement);
+            ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(next.resize(size));
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                      QFile::encodeName(path(scopeB, digest("big"))).constData()),
+            0);
+        if (size == 0) {
+            runToEnd(later->put(scopeB, idOne, record("small again")));
+        }
+    }
+    expectFailure([&] { runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
+        "Private upload queue is full");
+    EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray("small again"));
 }
 
 // A vault whose reads take a while, so that two stores' key fetches overlap.
