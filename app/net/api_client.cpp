@@ -103,8 +103,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
     , cache_(clock_)
     , coreWrites_(std::move(options.coreWrites))
     , resumption_(options.resumption ? std::move(options.resumption) : std::make_shared<NeverDueResumption>())
-    , pendingUploads_(
-          options.pendingUploads ? std::move(options.pendingUploads) : std::make_shared<NoPendingUploads>())
+    , pendingUploads_(std::move(options.pendingUploads))
     , directUploads_(std::move(options.directUploads))
     , observations_(
           clock_,
@@ -115,7 +114,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
               return _writeRequest(QStringLiteral("POST"), QStringLiteral("/technical-logs/events"),
                   std::move(body), std::nullopt);
           },
-          [this] { pendingUploads_->resumePendingUploads(); })
+          [this] { startPendingUploadPass(); })
 {
     TimerSource &gateTimers = options.transportTimers ? *options.transportTimers : timers_;
     auto client = options.client ? std::move(options.client) : createOfficeTransport();
@@ -292,7 +291,7 @@ Task<> ApiClient::discardToken()
     localLibrary_->clearWriteTargets();
     invalidateCaches();
     token_.reset();
-    pendingUploads_->stopPendingUploads();
+    stopPendingUploads();
     observations_.clear();
     co_await _persistToken(std::nullopt);
 }

@@ -72,7 +72,7 @@ struct ApiClientOptions {
     std::shared_ptr<CoreWriteOutbox> coreWrites;
     // Saved-session resumption; null: never due.
     std::shared_ptr<SavedSessionResumption> resumption;
-    // The replay of pending direct uploads; null: none.
+    // The replay of pending direct uploads (offline::DirectUploads); null: none.
     std::shared_ptr<PendingUploadReplay> pendingUploads;
     // Finds office servers for the sign-in page; given only by the demo session. Null: none.
     std::function<Task<QStringList>()> officeLocator;
@@ -198,13 +198,12 @@ public:
     // The journal scopes of the present binding: core writes, and document uploads.
     QString _writeScope() const;
     QString _fileWriteScope() const;
-    // Cancels the replay of pending direct uploads and unbinds them.
-    void stopPendingUploads()
-    {
-        directUserId_.clear();
-        directOfficeId_.clear();
-        pendingUploads_->stopPendingUploads();
-    }
+    // Cancels the replay of pending direct uploads and unbinds them; a running pass is not
+    // interrupted.
+    void stopPendingUploads();
+    // One replay pass of pending direct uploads while a user is bound and a token is held, one pass
+    // at a time; it never fails. Run by the binding, every 10 s, and when a lost connection returns.
+    Task<> resumePendingUploads();
 
     // --- for sign-in and sign-out (app/net/sign_in.h) ---
     // Holds the token of a new sign-in in memory; _persistToken stores it.
@@ -285,7 +284,9 @@ public:
     Task<QByteArray> _recoverOfficeDocumentFromOracle(QString path, RequestContext context, ApiFailure failure);
     Task<PrintPacketPreview> previewPrintPacket(QString caseId, Json manifest, std::vector<PrintPacketFile> files);
     // The direct object-storage binding: the signed-in user's "id" and office "tenant_id" (kept in
-    // lower case). An empty user or an office that is not a UUID unbinds.
+    // lower case). An empty user or an office that is not a UUID unbinds; the same binding again
+    // changes nothing. With directObjectStorage on, a new binding replays pending direct uploads at
+    // once and then every 10 s.
     void bindDirectIdentity(QString userId, QString officeId);
     const QString &directUserId() const { return directUserId_; }
     const QString &directOfficeId() const { return directOfficeId_; }
@@ -319,6 +320,8 @@ private:
         QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
     void armCoreWriteTimer();
     void startCoreWritePass();
+    void armPendingUploadTimer();
+    void startPendingUploadPass();
 
     std::shared_ptr<TokenVault> vault_;
     const Clock &clock_;
@@ -341,8 +344,11 @@ private:
     // The journal's binding: the signed-in user and office UUID; empty while unbound.
     QString coreWriteUserId_;
     QString coreWriteOfficeId_;
+    // The direct uploads' binding, their replay timer and the flag of a running pass.
     QString directUserId_;
     QString directOfficeId_;
+    TimerHandle pendingUploadTimer_;
+    bool replayingUploads_ = false;
     TimerHandle coreWriteTimer_;
     bool replayingCoreWrites_ = false;
 

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 
 // ApiClient.download: the node, object storage through a checked descriptor, or the server's GET;
 // every object-storage byte checked against the descriptor's size and digest and the request
@@ -203,17 +202,6 @@ QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &desc
     scope.directUserId = directUserId_;
     scope.directOfficeId = directOfficeId_;
     return delegatedSupportOffice(path, descriptor, upload, scope);
-}
-
-void ApiClient::bindDirectIdentity(QString userId, QString officeId)
-{
-    static const QRegularExpression officePattern(QStringLiteral("^[a-fA-F0-9-]{36}$"));
-    if (userId.isEmpty() || !officePattern.match(officeId).hasMatch()) {
-        stopPendingUploads();
-        return;
-    }
-    directUserId_ = std::move(userId);
-    directOfficeId_ = officeId.toLower();
 }
 
 Task<QByteArray> ApiClient::download(QString path)

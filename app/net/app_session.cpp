@@ -177,13 +177,16 @@ Task<Json> AppSession::login(Json request)
 void AppSession::_acceptVerifiedPrincipal(Json principal)
 {
     setPrincipal(std::move(principal));
+    const QString office = json::text(user(), "tenant_id").value_or(QString());
+    // Pending direct uploads belong to this user and office; the client replays them only while
+    // direct object storage is on.
+    api_->bindDirectIdentity(userId(), office);
     // The write journal belongs to an office user: from here on their core writes are journalled
-    // under this user and office, and what an earlier run left journalled is replayed. (Direct
-    // object storage is off in this client, so no direct uploads are bound.)
+    // under this user and office, and what an earlier run left journalled is replayed.
     if (role() == platformOwnerRole || !api_->token()) {
         api_->stopCoreWrites();
     } else {
-        api_->_bindCoreWrites(userId(), json::text(user(), "tenant_id").value_or(QString()));
+        api_->_bindCoreWrites(userId(), office);
     }
     _startCapacityReports();
     notifyListeners();

@@ -30,19 +30,18 @@ public:
     Task<bool> resumeSavedSession() override;
 };
 
-// The replay of pending direct uploads: started (not awaited) when a lost connection returns, and
-// stopped when the token is discarded. The encrypted pending-upload store and its replay plug in
-// here.
+class ApiClient;
+
+// The replay of pending direct uploads: one pass over the stored attempts of the user the client
+// has bound (ApiClient::bindDirectIdentity). The client keeps the binding, the timer and the
+// running flag, and passes itself, so that the encrypted pending-upload store and its replay plug
+// in here without net knowing them.
 class PendingUploadReplay {
 public:
     virtual ~PendingUploadReplay() = default;
-    // Starts one replay pass without waiting for it; failures stay inside the replay.
-    virtual void resumePendingUploads() = 0;
-    // Cancels the replay timer and unbinds direct uploads.
-    virtual void stopPendingUploads() = 0;
+    // One pass; it reports nothing, a record that fails stays for the next pass.
+    virtual Task<> resumePendingUploads(ApiClient &api) = 0;
 };
-
-class ApiClient;
 
 // The direct object-storage upload: the file goes to a pre-signed storage address and the server
 // records the result. The offline subsystem implements it over the encrypted pending-upload store.
@@ -53,13 +52,6 @@ public:
     virtual Task<Json> directUpload(ApiClient &api, QString fileName, QByteArray bytes, Json fields,
         QString path, std::optional<QString> key)
         = 0;
-};
-
-// No pending uploads: direct object storage is off in every session of this release.
-class NoPendingUploads final : public PendingUploadReplay {
-public:
-    void resumePendingUploads() override { }
-    void stopPendingUploads() override { }
 };
 
 } // namespace rarade

@@ -44,7 +44,7 @@ struct DirectUploadOptions {
     QString secondaryHost = QString::fromLatin1(secondaryStorageHost);
 };
 
-class DirectUploads final : public DirectObjectUploads {
+class DirectUploads final : public DirectObjectUploads, public PendingUploadReplay {
 public:
     using Options = DirectUploadOptions;
 
@@ -65,7 +65,9 @@ public:
     // each sent with the intent it was stored with (its first key), not waiting for a conversion. A
     // pass stops at a failure without status or with 401, 403, 429 or 503 and moves past any other;
     // it reports nothing: a record that fails stays for the next pass. One pass runs at a time.
-    Task<> resumePendingUploads(ApiClient &api);
+    // The client runs it (ApiClient::resumePendingUploads) when given this object as its
+    // pendingUploads.
+    Task<> resumePendingUploads(ApiClient &api) override;
     // Whether the server's newer version of a document is this client's own earlier direct upload.
     Task<bool> ownsPendingVersion(ApiClient &api, QString versionsPath, Json document);
 

@@ -92,6 +92,43 @@ TEST_F(AppSessionTest, PrincipalRoleUserIdAndPermissions)
     }
 }
 
+TEST_F(AppSessionTest, ThePrincipalBindsDirectUploadsAndSignOutAndDisposeUnbindThem)
+{
+    const QString office = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+    const QByteArray upper = office.toUpper().toLatin1();
+    struct Case {
+        QByteArray principal;
+        QString user;
+        QString office;
+    };
+    const Case cases[] = {
+        { R"({"user":{"id":7,"role":"LAWYER","tenant_id":")" + upper + R"("}})", QStringLiteral("7"), office },
+        { R"({"user":{"id":"p-1","role":"PLATFORM_OWNER","tenant_id":")" + upper + R"("}})", QStringLiteral("p-1"),
+            office },
+        { lawyerPrincipal, QString(), QString() },
+        { R"({"user":{"role":"LAWYER","tenant_id":")" + upper + R"("}})", QString(), QString() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.principal.toStdString());
+        restored(c.principal);
+        EXPECT_EQ(api().directUserId(), c.user);
+        EXPECT_EQ(api().directOfficeId(), c.office);
+    }
+
+    serve("POST", "/api/v1/auth/logout", 200, "{}");
+    const std::function<void(AppSession &)> endings[] = {
+        [](AppSession &session) { runToEnd(session.logout()); },
+        [](AppSession &session) { session.dispose(); },
+    };
+    for (const auto &end : endings) {
+        AppSession &session = restored(cases[0].principal);
+        ASSERT_EQ(api().directUserId(), cases[0].user);
+        end(session);
+        EXPECT_TRUE(api().directUserId().isEmpty());
+        EXPECT_TRUE(api().directOfficeId().isEmpty());
+    }
+}
+
 TEST_F(AppSessionTest, ARefusedRestoreLeavesTheUserSignedOut)
 {
     struct Case {

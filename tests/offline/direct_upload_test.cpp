@@ -112,7 +112,9 @@ protected:
         storage.route("PUT", stagingPath, FakeReply {});
     }
 
-    ApiClient &client(bool oracle = false, bool bind = true, std::shared_ptr<offline::PendingUploadStore> attempts = {})
+    // The options of a client whose direct uploads go through a new `direct`; its replay is not
+    // wired, so that the tests run passes themselves.
+    ApiClient::Options apiOptions(bool oracle = false, std::shared_ptr<offline::PendingUploadStore> attempts = {})
     {
         offline::DirectUploadOptions options { .store = attempts ? attempts : store, .timers = &clients.time };
         direct = std::make_shared<DirectUploads>(std::move(options));
@@ -124,6 +126,11 @@ protected:
         api.oracleDirectUploads = oracle;
         api.directUploads = direct;
         api.objectStorageClient = std::make_unique<CurlTransport>(objectStore);
+        return api;
+    }
+    ApiClient &client(bool oracle = false, bool bind = true, std::shared_ptr<offline::PendingUploadStore> attempts = {})
+    {
+        auto api = apiOptions(oracle, std::move(attempts));
         client_.reset();
         client_ = clients.start(std::move(api));
         if (bind) {
@@ -584,6 +591,164 @@ TEST_F(DirectUpload, AWordConversionIsPolledUntilItsSourceRecordComesAndThatReco
             EXPECT_EQ(end->failure->code(), QStringLiteral("invalid_response"));
         }
     }
+}
+
+// The client's replay: an attempt an earlier run left stored, a restarted client that runs the real
+// pass through its pendingUploads, and the object store refusing every PUT, so that each pass sends
+// exactly one prepare and keeps the attempt: the prepares count the passes.
+class DirectUploadReplay : public DirectUpload {
+protected:
+    void SetUp() override
+    {
+        client();
+        storage.route("PUT", stagingPath, FakeReply { .status = 500 });
+        (void)apiFailureOf(upload("left by an earlier run"));
+        ASSERT_EQ(stored().size(), 1u);
+        ASSERT_EQ(prepares(), 1u);
+    }
+    ApiClient &restarted(bool directObjectStorage = true)
+    {
+        auto api = apiOptions();
+        api.directObjectStorage = directObjectStorage;
+        api.pendingUploads = direct;
+        client_.reset();
+        client_ = clients.start(std::move(api));
+        return *client_;
+    }
+    void bind(const QString &user = QString::fromLatin1(uploadUser),
+        const QString &office = QString::fromLatin1(uploadOffice))
+    {
+        client_->bindDirectIdentity(user, office);
+    }
+    size_t prepares() const { return requestsTo("/prepare").size(); }
+    // True when exactly n prepares came and the pass that sent the last has let go of the attempt.
+    bool passesEnded(size_t n)
+    {
+        processUntil([&] { return prepares() >= n && direct->inFlight().empty(); });
+        // Room for a pass that should not have run.
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        return prepares() == n && direct->inFlight().empty();
+    }
+    void advance(int seconds) { clients.time.advance(std::chrono::seconds(seconds)); }
+};
+
+TEST_F(DirectUploadReplay, TheBindingAndThe10SecondTimerSendTheStoredAttemptOnlyWhileBound)
+{
+    restarted();
+    advance(30);
+    EXPECT_TRUE(passesEnded(1)); // not bound yet
+    bind();
+    EXPECT_TRUE(passesEnded(2)); // the pass at binding
+    advance(9);
+    EXPECT_TRUE(passesEnded(2));
+    advance(1);
+    EXPECT_TRUE(passesEnded(3));
+    advance(10);
+    EXPECT_TRUE(passesEnded(4));
+    EXPECT_EQ(stored().size(), 1u);
+
+    storage.route("PUT", stagingPath, FakeReply {});
+    advance(10);
+    EXPECT_TRUE(passesEnded(5));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(requestsTo("/complete").size(), 1u);
+    advance(10);
+    EXPECT_TRUE(passesEnded(5)); // nothing left to send
+}
+
+TEST_F(DirectUploadReplay, WithDirectObjectStorageOffABindingStartsNoPassAndNoTimer)
+{
+    restarted(false);
+    const int timers = clients.time.pendingTimers();
+    bind();
+    EXPECT_EQ(client_->directUserId(), QString::fromLatin1(uploadUser));
+    EXPECT_EQ(clients.time.pendingTimers(), timers);
+    advance(60);
+    EXPECT_TRUE(passesEnded(1));
+}
+
+TEST_F(DirectUploadReplay, TheSameBindingAgainInEitherCaseNeitherRunsAPassNorRestartsTheTimer)
+{
+    restarted();
+    const QString upper = QString::fromLatin1(uploadOffice).toUpper();
+    bind(QString::fromLatin1(uploadUser), upper);
+    EXPECT_EQ(client_->directOfficeId(), QString::fromLatin1(uploadOffice));
+    ASSERT_TRUE(passesEnded(2));
+    advance(6);
+    bind();
+    bind(QString::fromLatin1(uploadUser), upper);
+    EXPECT_TRUE(passesEnded(2));
+    advance(4); // 10 s after the first binding
+    EXPECT_TRUE(passesEnded(3));
+    advance(10);
+    EXPECT_TRUE(passesEnded(4));
+}
+
+TEST_F(DirectUploadReplay, StoppingSigningOutOrAnInvalidBindingEndsThePasses)
+{
+    const QString user = QString::fromLatin1(uploadUser);
+    const struct {
+        const char *name;
+        std::function<void(ApiClient &)> stop;
+    } cases[] = {
+        { "stopPendingUploads", [](ApiClient &api) { api.stopPendingUploads(); } },
+        { "sign-out", [](ApiClient &api) { runToEnd(api.discardToken()); } },
+        { "no user", [](ApiClient &api) { api.bindDirectIdentity(QString(), QString::fromLatin1(uploadOffice)); } },
+        { "office not a UUID", [&user](ApiClient &api) { api.bindDirectIdentity(user, QStringLiteral("t-1")); } },
+        { "office one digit short",
+            [&user](ApiClient &api) { api.bindDirectIdentity(user, QString::fromLatin1(uploadOffice).chopped(1)); } },
+    };
+    restarted();
+    size_t passes = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        client_->_setToken(QStringLiteral("tok-1"));
+        bind();
+        ASSERT_TRUE(passesEnded(++passes));
+        c.stop(*client_);
+        EXPECT_TRUE(client_->directUserId().isEmpty());
+        EXPECT_TRUE(client_->directOfficeId().isEmpty());
+        advance(30);
+        EXPECT_TRUE(passesEnded(passes));
+    }
+}
+
+TEST_F(DirectUploadReplay, AReturningConnectionRunsAPassWhileBound)
+{
+    restarted();
+    const auto loseAndRegain = [this] {
+        server.route("GET", "/api/v1/cases", FakeReply { .dropBeforeHeaders = true });
+        (void)apiFailureOf(client_->get(QStringLiteral("/cases")));
+        server.route("GET", "/api/v1/cases", FakeReply { .body = "[]" });
+        (void)runToEnd(client_->get(QStringLiteral("/cases")));
+    };
+    loseAndRegain();
+    EXPECT_TRUE(passesEnded(1)); // not bound
+    bind();
+    ASSERT_TRUE(passesEnded(2));
+    loseAndRegain();
+    EXPECT_TRUE(passesEnded(3));
+    client_->stopPendingUploads();
+    loseAndRegain();
+    EXPECT_TRUE(passesEnded(3));
+}
+
+TEST_F(DirectUploadReplay, ATimerTickOrAReturnDuringARunningPassStartsNoSecondOne)
+{
+    storage.route("PUT", stagingPath, FakeReply { .status = 500, .holdUntilReleased = true });
+    restarted();
+    bind();
+    ASSERT_TRUE(processUntil([&] { return storage.requestCount() == 2; }));
+    advance(10);
+    client_->connectionObservations().observeLoss(u"/cases");
+    client_->connectionObservations().observeReturn(u"/cases");
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(prepares(), 2u);
+    storage.route("PUT", stagingPath, FakeReply { .status = 500 });
+    storage.releaseAll();
+    EXPECT_TRUE(passesEnded(2));
+    advance(10);
+    EXPECT_TRUE(passesEnded(3));
 }
 
 } // namespace
