@@ -59,9 +59,8 @@ private:
     int fd_;
 };
 
-void syncFolderOf(const QString &path)
+void syncFolderAt(const QString &folder)
 {
-    const QString folder = QFileInfo(path).absolutePath();
     Descriptor fd(
         retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (fd.get() < 0) {
@@ -134,7 +133,7 @@ void PosixFiles::check(FileOperation operation, const QString &path) const
     }
     if (const int error = hook_(operation, path)) {
         static constexpr const char *names[]
-            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
+            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking", "Flushing the folder" };
         fail(names[static_cast<int>(operation)], path, error);
     }
 }
@@ -143,6 +142,10 @@ void PosixFiles::makeFolder(const QString &path)
 {
     check(FileOperation::MakeFolder, path);
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat present { };
+    if (::stat(encoded(clean).constData(), &present) == 0 && S_ISDIR(present.st_mode)) {
+        return; // there already: one lookup instead of one mkdir per level
+    }
     // Each missing level in turn, so that every folder made here is private to the user.
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString current;
@@ -212,11 +215,22 @@ void PosixFiles::writeDurably(const QString &path, const QByteArray &bytes)
 
 void PosixFiles::replace(const QString &from, const QString &to)
 {
+    replaceUnsynced(from, to);
+    syncFolderAt(QFileInfo(to).absolutePath());
+}
+
+void PosixFiles::replaceUnsynced(const QString &from, const QString &to)
+{
     check(FileOperation::Replace, to);
     if (::rename(encoded(from).constData(), encoded(to).constData()) != 0) {
         fail("Replacing", to, errno);
     }
-    syncFolderOf(to);
+}
+
+void PosixFiles::syncFolder(const QString &folder)
+{
+    check(FileOperation::SyncFolder, folder);
+    syncFolderAt(QFileInfo(folder).absoluteFilePath());
 }
 
 bool PosixFiles::remove(const QString &path)
@@ -322,6 +336,16 @@ void MemoryFiles::replace(const QString &from, const QString &to)
     QByteArray bytes = std::move(it->second);
     state_->files.erase(it);
     state_->files[to] = std::move(bytes);
+}
+
+void MemoryFiles::replaceUnsynced(const QString &from, const QString &to)
+{
+    replace(from, to);
+}
+
+void MemoryFiles::syncFolder(const QString &folder)
+{
+    check(FileOperation::SyncFolder, folder);
 }
 
 bool MemoryFiles::remove(const QString &path)

@@ -60,6 +60,9 @@ struct CoreWriteJournal::Attempt {
     std::shared_ptr<Json> metadata;
     // The route callback could not store the route: nothing was sent.
     bool routeUnsaved = false;
+    // The entry was stored with its route still open and its folder not yet flushed: the route
+    // callback's store, which every sender runs before sending, flushes both in one step.
+    bool entryUnflushed = false;
 };
 
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
@@ -141,6 +144,7 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     const auto existing = co_await store_->get(write->scope, write->id);
     Json route = "auto";
     Json origin = nullptr;
+    bool routeOpen = true;
     if (existing) {
         if (json::text(existing->metadata, "body_sha256") != write->digest
             && json::boolean(existing->metadata, "rejected") != true) {
@@ -148,6 +152,7 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
         }
         if (const Json *fixed = json::find(existing->metadata, "route")) {
             route = *fixed;
+            routeOpen = route == Json("auto");
         }
         if (const Json *fixed = json::find(existing->metadata, "origin")) {
             origin = *fixed;
@@ -166,13 +171,20 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     metadata->emplace("rejected", false);
     write->metadata = metadata;
 
-    // Intent first: the entry is on disk before the send function runs.
+    // Intent first: the entry is on disk before anything of the write is sent. With its route
+    // still open the sender stores the route before it sends, in the same folder, and that store's
+    // flush makes the entry durable too; a route already fixed is flushed here.
     PendingRecord entry { write->canonical, *metadata, write->journalled };
     if (existing) {
-        co_await store_->put(write->scope, write->id, std::move(entry));
+        if (routeOpen) {
+            co_await store_->putUnflushed(write->scope, write->id, std::move(entry));
+        } else {
+            co_await store_->put(write->scope, write->id, std::move(entry));
+        }
     } else {
-        co_await putMakingRoom(write->scope, write->id, std::move(entry), false);
+        co_await putMakingRoom(write->scope, write->id, std::move(entry), false, !routeOpen);
     }
+    write->entryUnflushed = routeOpen;
 
     CoreWriteRecord record { metadata,
         Json::parse(write->canonical.constBegin(), write->canonical.constEnd()), write->journalled };
@@ -217,7 +229,7 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     PendingRecord stored { json::compact(answer), receiptMetadata, nextStamp() };
     bool receiptStored = true;
     try {
-        co_await putMakingRoom(receipts, write->id, std::move(stored), true);
+        co_await putMakingRoom(receipts, write->id, std::move(stored), true, true);
     } catch (const Error &error) {
         receiptStored = false;
         qCWarning(lcJournal) << "The receipt of an answered write was not stored:" << error.what();
@@ -232,10 +244,15 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     co_return Json(answer);
 }
 
-Task<> CoreWriteJournal::putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt)
+Task<> CoreWriteJournal::putMakingRoom(
+    QString scope, QString id, PendingRecord record, bool receipt, bool flushFolder)
 {
     try {
-        co_await store_->put(scope, id, record);
+        if (flushFolder) {
+            co_await store_->put(scope, id, record);
+        } else {
+            co_await store_->putUnflushed(scope, id, record);
+        }
         co_return;
     } catch (const FileSystemError &error) {
         if (!isQueueFull(error)) {
@@ -246,7 +263,11 @@ Task<> CoreWriteJournal::putMakingRoom(QString scope, QString id, PendingRecord 
     if (!dropped) {
         throw FileSystemError("Private upload queue is full", scope, ENOSPC);
     }
-    co_await store_->put(std::move(scope), std::move(id), std::move(record));
+    if (flushFolder) {
+        co_await store_->put(std::move(scope), std::move(id), std::move(record));
+    } else {
+        co_await store_->putUnflushed(std::move(scope), std::move(id), std::move(record));
+    }
 }
 
 Task<bool> CoreWriteJournal::dropOldest(QString scope, bool receipts)
@@ -300,6 +321,7 @@ Task<> CoreWriteJournal::saveRoute(
         throw;
     }
     // The record sees the route only once the journal holds it.
+    write->entryUnflushed = false;
     metadata = std::move(chosen);
 }
 

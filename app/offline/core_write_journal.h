@@ -45,7 +45,8 @@ private:
     // put, and once more after making room when the folder is full: for a new entry by dropping the
     // oldest rejected entries (they do not count toward the limit), for a receipt by dropping the
     // oldest receipts.
-    Task<> putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt);
+    // Without flushFolder the store may leave the folder unflushed (putUnflushed).
+    Task<> putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt, bool flushFolder);
     Task<bool> dropOldest(QString scope, bool receipts);
     qint64 nextStamp();
 

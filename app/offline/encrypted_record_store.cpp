@@ -238,7 +238,28 @@ EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecor
     return result;
 }
 
+Task<> PendingUploadStore::flush(QString)
+{
+    co_return;
+}
+
 Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
+{
+    return write(std::move(scope), std::move(id), std::move(record), true);
+}
+
+Task<> EncryptedPendingUploadStore::putUnflushed(QString scope, QString id, PendingRecord record)
+{
+    return write(std::move(scope), std::move(id), std::move(record), false);
+}
+
+Task<> EncryptedPendingUploadStore::flush(QString scope)
+{
+    files_->syncFolder(scopeFolder(scope));
+    co_return;
+}
+
+Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingRecord record, bool flushFolder)
 {
     const QString path = recordPath(scope, id);
     const QString folder = QFileInfo(path).path();
@@ -274,7 +295,11 @@ Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord
         + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");
     try {
         files_->writeDurably(temporary, text);
-        files_->replace(temporary, path);
+        if (flushFolder) {
+            files_->replace(temporary, path);
+        } else {
+            files_->replaceUnsynced(temporary, path);
+        }
     } catch (const FileSystemError &) {
         // The temporary file is never read; leaving it would only use space.
         try {

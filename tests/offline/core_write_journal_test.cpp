@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <set>
+
 namespace rarade::offline {
 namespace {
 
@@ -418,6 +423,94 @@ TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
             EXPECT_EQ(told.size(), 3u);
             break;
         }
+    }
+}
+
+// The files beneath, noting the folders holding a rename that no flush has covered yet.
+class FlushWatch final : public native::LocalFiles {
+public:
+    std::set<QString> unflushed;
+    void makeFolder(const QString &path) override { inner_.makeFolder(path); }
+    std::optional<QByteArray> read(const QString &path) override { return inner_.read(path); }
+    void writeDurably(const QString &path, const QByteArray &bytes) override { inner_.writeDurably(path, bytes); }
+    void replace(const QString &from, const QString &to) override
+    {
+        inner_.replace(from, to);
+        unflushed.erase(QFileInfo(to).path());
+    }
+    void replaceUnsynced(const QString &from, const QString &to) override
+    {
+        inner_.replaceUnsynced(from, to);
+        unflushed.insert(QFileInfo(to).path());
+    }
+    void syncFolder(const QString &folder) override
+    {
+        inner_.syncFolder(folder);
+        unflushed.erase(QDir::cleanPath(folder));
+    }
+    bool remove(const QString &path) override { return inner_.remove(path); }
+    bool exists(const QString &path) override { return inner_.exists(path); }
+    std::unique_ptr<native::LockFile> openLock(const QString &path) override { return inner_.openLock(path); }
+
+private:
+    native::PosixFiles inner_;
+};
+
+Task<Json> sendWatched(Server *server, FlushWatch *files, std::vector<bool> *flushed, bool failFirst,
+    CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    if (failFirst && flushed->empty() && record.route() == QStringLiteral("auto")) {
+        flushed->push_back(files->unflushed.empty());
+        throw TimeoutError("nothing sent");
+    }
+    if (record.route() == QStringLiteral("auto")) {
+        co_await saveRoute(server->route, server->origin);
+    }
+    // The moment the write would leave: every rename of its entry is flushed.
+    flushed->push_back(files->unflushed.empty());
+    co_return co_await sendTo(server, std::move(record), std::move(saveRoute));
+}
+
+TEST_F(JournalTest, TheEntryIsFlushedBeforeItIsSentAndTheReceiptBeforeTheAnswer)
+{
+    const struct {
+        const char *name;
+        bool failFirst; // the first attempt fails before its route is saved, and nothing is sent
+        bool timeoutAfterRoute; // the first attempt fails after its route is saved
+    } cases[] = {
+        { "a new write", false, false },
+        { "a retry with its route fixed", false, true },
+        { "a retry with its route still open", true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir run;
+        auto files = std::make_shared<FlushWatch>();
+        auto store = std::make_shared<EncryptedPendingUploadStore>(
+            vault, files, run.path() + QStringLiteral("/pending-direct-uploads"));
+        CoreWriteJournal j(store,
+            CoreWriteJournal::lockRunner(RecoveryStore(files, run.path() + QStringLiteral("/rarade_recovery"))));
+        Server watched;
+        std::vector<bool> flushed;
+        const CoreWriteOutbox::Sender send
+            = [&](CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
+            return sendWatched(&watched, files.get(), &flushed, c.failFirst, std::move(record), std::move(saveRoute));
+        };
+        const Json body = parsed(R"({"name":"A"})");
+        if (c.failFirst || c.timeoutAfterRoute) {
+            watched.fail = c.timeoutAfterRoute ? std::make_exception_ptr(TimeoutError("lost")) : nullptr;
+            EXPECT_THROW(runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope)),
+                TimeoutError);
+            watched.fail = nullptr;
+        }
+        runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope));
+        EXPECT_EQ(watched.received[QStringLiteral("k")], 1);
+        EXPECT_EQ(flushed.size(), c.failFirst || c.timeoutAfterRoute ? 2u : 1u);
+        // Before any send after the first failure, and before the answer, nothing is left unflushed.
+        for (size_t i = c.failFirst ? 1 : 0; i < flushed.size(); ++i) {
+            EXPECT_TRUE(flushed[i]) << i;
+        }
+        EXPECT_TRUE(files->unflushed.empty());
     }
 }
 
