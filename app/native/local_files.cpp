@@ -133,7 +133,7 @@ void PosixFiles::check(FileOperation operation, const QString &path) const
     }
     if (const int error = hook_(operation, path)) {
         static constexpr const char *names[]
-            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking", "Flushing the folder" };
+            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
         fail(names[static_cast<int>(operation)], path, error);
     }
 }
@@ -227,11 +227,6 @@ void PosixFiles::replaceUnsynced(const QString &from, const QString &to)
     }
 }
 
-void PosixFiles::syncFolder(const QString &folder)
-{
-    check(FileOperation::SyncFolder, folder);
-    syncFolderAt(QFileInfo(folder).absoluteFilePath());
-}
 
 bool PosixFiles::remove(const QString &path)
 {
@@ -341,11 +336,6 @@ void MemoryFiles::replace(const QString &from, const QString &to)
 void MemoryFiles::replaceUnsynced(const QString &from, const QString &to)
 {
     replace(from, to);
-}
-
-void MemoryFiles::syncFolder(const QString &folder)
-{
-    check(FileOperation::SyncFolder, folder);
 }
 
 bool MemoryFiles::remove(const QString &path)

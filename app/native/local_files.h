@@ -20,7 +20,7 @@
 // MemoryFiles is the in-memory fake with the same rules.
 namespace rarade::native {
 
-enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock, SyncFolder };
+enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock };
 
 // A lock file opened for appending; released and closed when destroyed.
 class LockFile {
@@ -43,10 +43,8 @@ public:
     // Puts from in the place of to in one step, replacing what was there.
     virtual void replace(const QString &from, const QString &to) = 0;
     // The same step without flushing the folder: the new name survives a crash only once a later
-    // replace or syncFolder in that folder has returned.
+    // replace in that folder has returned.
     virtual void replaceUnsynced(const QString &from, const QString &to) = 0;
-    // Flushes the folder, so that the renames done in it survive a crash.
-    virtual void syncFolder(const QString &folder) = 0;
     // Removes the file; false when there was none.
     virtual bool remove(const QString &path) = 0;
     virtual bool exists(const QString &path) = 0;
@@ -78,7 +76,6 @@ public:
     void writeDurably(const QString &path, const QByteArray &bytes) override;
     void replace(const QString &from, const QString &to) override;
     void replaceUnsynced(const QString &from, const QString &to) override;
-    void syncFolder(const QString &folder) override;
     bool remove(const QString &path) override;
     bool exists(const QString &path) override;
     std::unique_ptr<LockFile> openLock(const QString &path) override;
@@ -102,7 +99,6 @@ public:
     void writeDurably(const QString &path, const QByteArray &bytes) override;
     void replace(const QString &from, const QString &to) override;
     void replaceUnsynced(const QString &from, const QString &to) override;
-    void syncFolder(const QString &folder) override;
     bool remove(const QString &path) override;
     bool exists(const QString &path) override;
     std::unique_ptr<LockFile> openLock(const QString &path) override;

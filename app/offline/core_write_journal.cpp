@@ -60,9 +60,6 @@ struct CoreWriteJournal::Attempt {
     std::shared_ptr<Json> metadata;
     // The route callback could not store the route: nothing was sent.
     bool routeUnsaved = false;
-    // The entry was stored with its route still open and its folder not yet flushed: the route
-    // callback's store, which every sender runs before sending, flushes both in one step.
-    bool entryUnflushed = false;
 };
 
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
@@ -184,7 +181,6 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     } else {
         co_await putMakingRoom(write->scope, write->id, std::move(entry), false, !routeOpen);
     }
-    write->entryUnflushed = routeOpen;
 
     CoreWriteRecord record { metadata,
         Json::parse(write->canonical.constBegin(), write->canonical.constEnd()), write->journalled };
@@ -321,7 +317,6 @@ Task<> CoreWriteJournal::saveRoute(
         throw;
     }
     // The record sees the route only once the journal holds it.
-    write->entryUnflushed = false;
     metadata = std::move(chosen);
 }
 

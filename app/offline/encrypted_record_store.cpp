@@ -238,11 +238,6 @@ EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecor
     return result;
 }
 
-Task<> PendingUploadStore::flush(QString)
-{
-    co_return;
-}
-
 Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
 {
     return write(std::move(scope), std::move(id), std::move(record), true);
@@ -251,12 +246,6 @@ Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord
 Task<> EncryptedPendingUploadStore::putUnflushed(QString scope, QString id, PendingRecord record)
 {
     return write(std::move(scope), std::move(id), std::move(record), false);
-}
-
-Task<> EncryptedPendingUploadStore::flush(QString scope)
-{
-    files_->syncFolder(scopeFolder(scope));
-    co_return;
 }
 
 Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingRecord record, bool flushFolder)

@@ -40,14 +40,12 @@ public:
     // Writes or replaces the record.
     virtual Task<> put(QString scope, QString id, PendingRecord record) = 0;
     // Writes or replaces the record but may leave the scope's folder unflushed: the new version
-    // survives a crash only once a later put or flush of the scope has returned (until then a
-    // crash leaves the earlier version, or none). This store flushes at once.
+    // survives a crash only once a later put of the scope has returned (until then a crash leaves
+    // the earlier version, or none). This default flushes at once.
     virtual Task<> putUnflushed(QString scope, QString id, PendingRecord record)
     {
         return put(std::move(scope), std::move(id), std::move(record));
     }
-    // Makes the scope's earlier putUnflushed durable.
-    virtual Task<> flush(QString scope);
     // The record, or nullopt when there is no such file.
     virtual Task<std::optional<PendingRecord>> get(QString scope, QString id) = 0;
     // Deletes the record if it exists.
@@ -72,7 +70,6 @@ public:
 
     Task<> put(QString scope, QString id, PendingRecord record) override;
     Task<> putUnflushed(QString scope, QString id, PendingRecord record) override;
-    Task<> flush(QString scope) override;
     Task<std::optional<PendingRecord>> get(QString scope, QString id) override;
     Task<> remove(QString scope, QString id) override;
     Task<std::vector<QString>> ids(QString scope) override;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <set>
@@ -442,11 +441,6 @@ public:
     {
         inner_.replaceUnsynced(from, to);
         unflushed.insert(QFileInfo(to).path());
-    }
-    void syncFolder(const QString &folder) override
-    {
-        inner_.syncFolder(folder);
-        unflushed.erase(QDir::cleanPath(folder));
     }
     bool remove(const QString &path) override { return inner_.remove(path); }
     bool exists(const QString &path) override { return inner_.exists(path); }
