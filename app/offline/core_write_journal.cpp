@@ -212,6 +212,27 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
             } catch (const Error &error) {
                 qCWarning(lcJournal) << "A refused write could not be marked rejected:" << error.what();
             }
+        } else if (routeOpen && json::text(*metadata, "route") == QStringLiteral("auto")) {
+            // The sender gave up before fixing a route, so no store has flushed the entry yet; the
+            // caller is about to hear that the write is kept, so it must survive a crash now.
+            PendingRecord kept { write->canonical, *metadata, write->journalled };
+            std::exception_ptr unkept;
+            try {
+                co_await store_->put(write->scope, write->id, std::move(kept));
+            } catch (const Error &) {
+                unkept = std::current_exception();
+            }
+            if (unkept) {
+                // Told that the write failed, its user must never see it arrive by a replay.
+                if (!existing) {
+                    try {
+                        co_await store_->remove(write->scope, write->id);
+                    } catch (const Error &error) {
+                        qCWarning(lcJournal) << "An unsent write stays journalled:" << error.what();
+                    }
+                }
+                std::rethrow_exception(unkept);
+            }
         }
         std::rethrow_exception(failure);
     }

@@ -495,6 +495,8 @@ TEST_F(JournalTest, TheEntryIsFlushedBeforeItIsSentAndTheReceiptBeforeTheAnswer)
             watched.fail = c.timeoutAfterRoute ? std::make_exception_ptr(TimeoutError("lost")) : nullptr;
             EXPECT_THROW(runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope)),
                 TimeoutError);
+            // The caller hears the write is kept: its entry must already survive a crash.
+            EXPECT_TRUE(files->unflushed.empty());
             watched.fail = nullptr;
         }
         runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope));
