@@ -1,6 +1,7 @@
 #include "app/net/curl_transport.h"
 #include "app/offline/core_write_journal.h"
 #include "tests/offline/upload_client.h"
+#include "tests/support/read_only_router.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ struct NodeScript {
     std::vector<Upload> uploads;
 };
 
-class ScriptedRouter final : public OfficeLibraryRouter {
+class ScriptedRouter final : public ReadOnlyRouter {
 public:
     explicit ScriptedRouter(NodeScript *script)
         : script_(script)
@@ -45,17 +46,6 @@ public:
     {
         co_return std::nullopt;
     }
-    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
-    {
-        co_return std::nullopt;
-    }
-    Task<NodeResponse> intercom(
-        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
-    {
-        throw LocalWriteUnavailable();
-        co_return NodeResponse {};
-    }
-    void clearWriteTargets() override { }
     Task<std::optional<QUrl>> locate(QString, QString, HttpHeaders) override
     {
         ++script_->locates;
