@@ -138,15 +138,3 @@ BENCHMARK(BM_SequentialGet64MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 } // namespace
 } // namespace rarade
-
-int main(int argc, char **argv)
-{
-    for (const char *name : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" }) {
-        qunsetenv(name);
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,2 +1,3 @@
 rarade_benchmark(net_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/net_benchmark.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/benchmark_main.cpp
   DEPENDS rarade_net rarade_test_support)

@@ -120,16 +120,3 @@ BENCHMARK(BM_Download20MiB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 } // namespace rarade
-
-int main(int argc, char **argv)
-{
-    for (const char *name :
-        { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" }) {
-        qunsetenv(name);
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

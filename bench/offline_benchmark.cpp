@@ -95,12 +95,3 @@ BENCHMARK(BM_JournalledWriteBesidePlainWrite)->Unit(benchmark::kMillisecond)->Us
 
 } // namespace
 } // namespace rarade
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
