@@ -1,5 +1,6 @@
 #include "app/net/api.h"
 #include "app/net/api_client.h"
+#include "app/net/core_write_route.h"
 #include "app/net/api_failure.h"
 #include "app/net/office_core_paths.h"
 
@@ -172,18 +173,7 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
 Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileName, QByteArray bytes,
     Json fields, QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    _requireRequestContext(context);
-    if (record.route() == u"auto") {
-        const HttpHeaders standard = headers();
-        auto node = co_await localLibrary_->locate(context.server, context.office, standard);
-        _requireRequestContext(context);
-        if (node) {
-            const QString origin = QString::fromUtf8(node->adjusted(QUrl::RemovePath).toEncoded());
-            co_await saveRoute(QStringLiteral("local"), origin);
-        } else {
-            co_await saveRoute(QStringLiteral("cloud"), std::nullopt);
-        }
-    }
+    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
     const QString route = record.route();
     const std::optional<QString> origin = record.origin();
     if (route == u"cloud") {
