@@ -3,6 +3,7 @@
 #include "app/net/document_download.h"
 #include "app/net/lossless_parts.h"
 #include "app/net/lossless_transfer.h"
+#include "app/net/office_core_paths.h"
 #include "app/net/office_trust.h"
 #include "app/net/storage_descriptor.h"
 
@@ -207,7 +208,7 @@ QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &desc
 Task<QByteArray> ApiClient::download(QString path)
 {
     const RequestContext context = _requestContext();
-    const bool content = isDocumentContentPath(path);
+    const bool content = OfficeLibraryRouterPaths::documentContentPath(path);
     if (path.startsWith(u"/manual-word-templates/") && !oracleDirectDownloads_) {
         throw ApiFailure(QStringLiteral("serviceUnavailable"), { .status = 503 });
     }

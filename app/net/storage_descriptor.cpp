@@ -46,13 +46,6 @@ bool isCustomerKeyHeader(const QString &lowerName)
 
 } // namespace
 
-bool isDocumentContentPath(const QString &path)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^/documents/[0-9a-fA-F-]{36}/((versions/[1-9][0-9]*/)?content|preview)$"));
-    return matches(pattern, path);
-}
-
 bool isDisplayImagePath(const QString &path)
 {
     static const QRegularExpression pattern(QStringLiteral("^/documents/[a-f0-9-]{36}/display-image$"));

@@ -16,8 +16,7 @@ inline constexpr char builtInObjectStorageHost[] = "storage.rarade.om";
 inline constexpr qint64 kMaxLibraryObjectBytes = 134'217'728;
 inline constexpr qint64 kMaxOfficeObjectBytes = 20'971'520;
 
-// A document's content, one of its versions or its preview (hex digits of either case).
-bool isDocumentContentPath(const QString &path);
+// A document's display image.
 bool isDisplayImagePath(const QString &path);
 // The paths that may go straight to object storage when direct downloads are on.
 bool isDirectDownloadPath(const QString &path);

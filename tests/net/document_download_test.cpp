@@ -1,5 +1,6 @@
 #include "app/net/lossless_parts.h"
 #include "app/net/lossless_transfer.h"
+#include "app/net/office_core_paths.h"
 #include "tests/net/document_download_fixture.h"
 
 #include <QtEndian>
@@ -178,11 +179,11 @@ TEST(StorageDescriptor, DelegatedSupportNeedsThePlatformOwnerOnThePlatformAndThe
 
 TEST(StorageDescriptor, PathsOfTheNodeAndOfDirectDownloads)
 {
-    EXPECT_TRUE(isDocumentContentPath(QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
-    EXPECT_TRUE(isDocumentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/12/content")));
-    EXPECT_TRUE(isDocumentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/preview")));
-    EXPECT_FALSE(isDocumentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/0/content")));
-    EXPECT_FALSE(isDocumentContentPath(imagePath));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/12/content")));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/preview")));
+    EXPECT_FALSE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/0/content")));
+    EXPECT_FALSE(OfficeLibraryRouterPaths::documentContentPath(imagePath));
     EXPECT_TRUE(isDisplayImagePath(imagePath));
     EXPECT_FALSE(isDirectDownloadPath(QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
     EXPECT_TRUE(isDirectDownloadPath(QStringLiteral("/zeziv/collected-library/e-1/cover")));
