@@ -6,9 +6,9 @@
 // held once: growth under 28 MiB.
 #include <nlohmann/json.hpp>
 
-#include "app/net/api_client.h"
-#include "app/net/curl_transport.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/session/token_vault.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/read_only_router.h"
 #include "tests/support/run_to_end.h"

@@ -3,10 +3,10 @@
 // the same file from the same server. Run by hand; both report MB/s over loopback.
 #include <nlohmann/json.hpp>
 
-#include "app/net/api_client.h"
-#include "app/net/curl_transport.h"
-#include "app/net/pdf_range_reader.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/office/pdf_range_reader.h"
+#include "app/net/session/token_vault.h"
 #include "tests/net/library_test_node.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"

@@ -1,7 +1,7 @@
 // The cost of the HTTP gate: the same loads through the raw transport and through the gate, over
 // loopback against the fake office server. Run by hand; the gate should cost under 5%.
-#include "app/net/curl_transport.h"
-#include "app/net/managed_http_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/http/managed_http_client.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 

@@ -4,7 +4,7 @@
 //  odd:  the rest is uncompressed data; the harness builds a valid body of it with zlib, flips one
 //        byte where the data says, and requires the decoder to give the data back whenever it
 //        accepts the body, and always when no byte was flipped.
-#include "app/net/lossless_transfer.h"
+#include "app/net/http/lossless_transfer.h"
 
 #include "app/core/errors.h"
 

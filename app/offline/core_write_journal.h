@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/core_write_outbox.h"
-#include "app/offline/encrypted_record_store.h"
+#include "app/net/api/core_write_outbox.h"
+#include "app/offline/encrypted_pending_upload_store.h"
 #include "app/offline/recovery_queue_file.h"
 
 #include <QByteArray>

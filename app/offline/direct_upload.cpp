@@ -1,8 +1,8 @@
 #include "app/offline/direct_upload.h"
 
-#include "app/net/api.h"
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "app/offline/sealed_box.h"
 
 #include <nlohmann/json.hpp>

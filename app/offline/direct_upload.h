@@ -3,10 +3,10 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/net/client_seams.h"
-#include "app/net/request_context.h"
-#include "app/net/storage_descriptor.h"
-#include "app/offline/encrypted_record_store.h"
+#include "app/net/api/client_seams.h"
+#include "app/net/api/request_context.h"
+#include "app/net/office/storage_descriptor.h"
+#include "app/offline/encrypted_pending_upload_store.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/offline/recovery_queue.h"
 
-#include "app/net/api.h"
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/app_session.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
 #include "app/offline/core_write_journal.h"
 #include "app/offline/sealed_box.h"
 

@@ -1,8 +1,8 @@
 #include "app/offline/word_autosave.h"
 
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/app_session.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
 #include "app/offline/sealed_box.h"
 
 #include <QGuiApplication>

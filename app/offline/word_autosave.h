@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/offline/word_autosave_barrier.h"
+#include "app/offline/update_restart_barrier.h"
 #include "app/offline/word_document.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "app/ui/activity_history_controller.h"
 
-#include "app/net/api_client.h"
+#include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/theme_arabic_dates.h"
 

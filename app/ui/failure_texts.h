@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 #include "app/ui/strings.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/ui/office_terminology_controller.h"
 
-#include "app/net/api_client.h"
+#include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 
 #include <nlohmann/json.hpp>

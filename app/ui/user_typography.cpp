@@ -1,7 +1,7 @@
 #include "app/ui/user_typography.h"
 
 #include "app/core/json.h"
-#include "app/net/token_vault.h"
+#include "app/net/session/token_vault.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>

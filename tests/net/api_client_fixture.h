@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/token_vault.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"

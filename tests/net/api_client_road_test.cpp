@@ -1,6 +1,6 @@
 #include "tests/net/api_client_fixture.h"
 
-#include "app/net/api.h"
+#include "app/net/api/api.h"
 
 #include <QTcpServer>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
-#include "app/net/api_decode.h"
+#include "app/net/api/api_decode.h"
 
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The session: who the user is and may do, restore through "/auth/me", sign-in and its principal,
 // the 401 ending, refused branch access, the capacity report every 120 s, sign-out and dispose;
 // against the fake office server over loopback TLS.
-#include "app/net/app_session.h"
+#include "app/net/session/app_session.h"
 
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/office_role_permissions.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/office_role_permissions.h"
 #include "tests/net/session_fixture.h"
 
 #include <nlohmann/json.hpp>

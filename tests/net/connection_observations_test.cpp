@@ -1,5 +1,5 @@
-#include "app/net/api_failure.h"
-#include "app/net/connection_observations.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/api/connection_observations.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The libcurl transport over real sockets, against the fake office server on loopback only.
-#include "app/net/curl_transport.h"
+#include "app/net/http/curl_transport.h"
 
-#include "app/net/curl_engine.h"
+#include "app/net/http/curl_engine.h"
 
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"

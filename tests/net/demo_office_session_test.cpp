@@ -1,11 +1,11 @@
 // The public demo office's session: signed in from construction with its fixed principal, its
 // permission check, leaving through the exit callback, its client's reads and refused writes, and
 // dispose; all in-process.
-#include "app/net/demo_office_session.h"
+#include "app/net/demo/demo_office_session.h"
 
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/token_vault.h"
 #include "tests/net/api_client_fixture.h"
 
 #include <nlohmann/json.hpp>

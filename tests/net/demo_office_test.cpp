@@ -1,6 +1,6 @@
-#include "app/net/demo_office_data.h"
-#include "app/net/demo_office_profile.h"
-#include "app/net/demo_office_transport.h"
+#include "app/net/demo/demo_office_data.h"
+#include "app/net/demo/demo_office_profile.h"
+#include "app/net/demo/demo_office_transport.h"
 #include "tests/net/api_client_fixture.h"
 
 #include <nlohmann/json.hpp>

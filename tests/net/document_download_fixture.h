@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/net/curl_transport.h"
-#include "app/net/storage_descriptor.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/office/storage_descriptor.h"
 #include "tests/net/api_client_fixture.h"
 #include "tests/support/read_only_router.h"
 

@@ -1,6 +1,6 @@
-#include "app/net/lossless_parts.h"
-#include "app/net/lossless_transfer.h"
-#include "app/net/office_core_paths.h"
+#include "app/net/http/lossless_parts.h"
+#include "app/net/http/lossless_transfer.h"
+#include "app/net/office/office_library_router_paths.h"
 #include "tests/net/document_download_fixture.h"
 
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "app/net/http.h"
+#include "app/net/http/http.h"
 
 #include "tests/support/run_to_end.h"
 

@@ -1,4 +1,4 @@
-#include "app/net/lan_discovery.h"
+#include "app/net/office/lan_discovery.h"
 
 #include "tests/support/netns_mdns.h"
 #include "tests/support/netns_thread.h"

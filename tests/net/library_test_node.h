@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/net/curl_transport.h"
-#include "app/net/api_client.h"
-#include "app/net/office_library_router.h"
-#include "app/net/pdf_range_reader.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/api/api_client.h"
+#include "app/net/office/office_library_router.h"
+#include "app/net/office/pdf_range_reader.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/read_only_router.h"
 

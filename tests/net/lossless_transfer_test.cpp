@@ -1,8 +1,8 @@
-#include "app/net/lossless_parts.h"
-#include "app/net/lossless_transfer.h"
+#include "app/net/http/lossless_parts.h"
+#include "app/net/http/lossless_transfer.h"
 
 #include "app/core/errors.h"
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 
 #include <QCryptographicHash>
 #include <QFile>

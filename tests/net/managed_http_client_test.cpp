@@ -1,5 +1,5 @@
-#include "app/net/curl_transport.h"
-#include "app/net/managed_http_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/http/managed_http_client.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 

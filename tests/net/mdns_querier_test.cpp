@@ -1,4 +1,4 @@
-#include "app/net/mdns_querier.h"
+#include "app/net/office/mdns_querier.h"
 
 #include "tests/support/netns_mdns.h"
 

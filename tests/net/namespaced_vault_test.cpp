@@ -1,5 +1,5 @@
 // The namespaced vault: the prefix in front of every key, nested namespaces, delegation.
-#include "app/net/namespaced_vault.h"
+#include "app/net/session/namespaced_vault.h"
 
 #include "tests/support/run_to_end.h"
 

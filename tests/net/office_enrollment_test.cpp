@@ -1,10 +1,10 @@
 // Enrollment, maintenance and diagnostic calls against the fake office server over TLS on
 // loopback, with the office's signed identity under the test trust key and hand-driven time.
-#include "app/net/office_enrollment.h"
+#include "app/net/office/office_enrollment.h"
 
 #include "app/core/errors.h"
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 
 #include "tests/net/session_fixture.h"
 #include "tests/support/run_to_end.h"

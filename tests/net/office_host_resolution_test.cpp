@@ -1,10 +1,10 @@
 // Office host resolution: the local rules with scripted discovery and proofs, and the platform's
 // office directory and registration terms against the fake server over TLS on loopback.
-#include "app/net/office_host_resolution.h"
+#include "app/net/office/office_host_resolution.h"
 
 #include "app/core/errors.h"
-#include "app/net/curl_transport.h"
-#include "app/net/managed_http_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/http/managed_http_client.h"
 
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"

@@ -1,4 +1,4 @@
-#include "app/net/office_hosts.h"
+#include "app/net/office/office_hosts.h"
 
 #include <gtest/gtest.h>
 

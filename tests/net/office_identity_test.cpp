@@ -1,10 +1,10 @@
 // The signed office identity: the rules on the claims (directly), and the fetch against the fake
 // office server over TLS on loopback, signed with a key pair made by the test.
-#include "app/net/office_identity.h"
+#include "app/net/session/office_identity.h"
 
 #include "app/core/errors.h"
-#include "app/net/curl_transport.h"
-#include "app/net/managed_http_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/http/managed_http_client.h"
 
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"

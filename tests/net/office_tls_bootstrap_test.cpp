@@ -1,7 +1,7 @@
-#include "app/net/office_tls_bootstrap.h"
+#include "app/net/office/office_tls_bootstrap.h"
 
 #include "app/core/errors.h"
-#include "app/net/office_identity.h"
+#include "app/net/session/office_identity.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/test_signer.h"

@@ -1,7 +1,7 @@
-#include "app/net/office_transport.h"
+#include "app/net/office/office_transport.h"
 
 #include "app/core/errors.h"
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/test_signer.h"

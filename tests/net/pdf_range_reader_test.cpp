@@ -2,7 +2,7 @@
 #include "tests/net/library_test_node.h"
 #include "tests/net/library_test_outcome.h"
 
-#include "app/net/pdf_range_reader.h"
+#include "app/net/office/pdf_range_reader.h"
 
 // The PDF range reader: chunks and ranges from the office node (a scripted node, and once the real
 // chain through the library range read), its cache, the node's retries, and object storage played

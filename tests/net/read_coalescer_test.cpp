@@ -1,6 +1,6 @@
-#include "app/net/read_coalescer.h"
+#include "app/net/api/read_coalescer.h"
 
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The secure file vault over real files in a temporary folder: restarts, the identity mirror, the
 // atomic save with its retries, the cross-process lock, and what the files hold.
-#include "app/net/secure_vault.h"
+#include "app/net/session/secure_vault.h"
 
 #include "app/core/errors.h"
 #include "app/native/system_error.h"

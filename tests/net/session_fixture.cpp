@@ -2,8 +2,8 @@
 // The session fixture (helpers only; the tests are in sign_in_test, app_session_test and
 // work_activity_test).
 
-#include "app/net/curl_transport.h"
-#include "app/net/office_trust.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/office/office_trust.h"
 #include "tests/support/test_signer.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/api_client.h"
-#include "app/net/app_session.h"
-#include "app/net/session_resumption.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/session_resumption.h"
 #include "tests/net/api_client_fixture.h"
 #include "tests/support/fake_office_server.h"
 

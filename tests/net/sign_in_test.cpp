@@ -1,9 +1,9 @@
 // Sign-in, owner device approval, saved-session resumption and sign-out, against the fake office
 // server over loopback TLS with a signed office identity.
-#include "app/net/sign_in.h"
+#include "app/net/session/sign_in.h"
 
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "tests/net/session_fixture.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // Work activity: which activity counts, how often it is reported, the pause after a failed report and
 // the 600 s active window; against the fake office server with hand-driven time.
-#include "app/net/work_activity_client.h"
+#include "app/net/session/work_activity_client.h"
 
-#include "app/net/api_client.h"
+#include "app/net/api/api_client.h"
 #include "tests/net/session_fixture.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // The write journal on the request road and its replay, against the fake office server on loopback:
 // journalling while bound, the failure mapping, key lending, the replay's order and stop rules, and
 // the binding.
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/app_session.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
 #include "app/offline/core_write_journal.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/offline_test_support.h"

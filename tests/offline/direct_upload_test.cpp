@@ -1,4 +1,4 @@
-#include "app/net/curl_transport.h"
+#include "app/net/http/curl_transport.h"
 #include "app/offline/direct_upload.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/upload_client.h"

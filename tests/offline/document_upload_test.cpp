@@ -1,4 +1,4 @@
-#include "app/net/curl_transport.h"
+#include "app/net/http/curl_transport.h"
 #include "app/offline/core_write_journal.h"
 #include "tests/offline/upload_client.h"
 #include "tests/support/read_only_router.h"

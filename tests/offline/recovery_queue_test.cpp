@@ -1,4 +1,4 @@
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
 #include "app/offline/sealed_box.h"
 #include "tests/support/signed_in_session.h"

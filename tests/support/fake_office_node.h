@@ -2,9 +2,9 @@
 
 #include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/net/office_tls_bootstrap.h"
-#include "app/net/office_transport.h"
-#include "app/net/office_trust.h"
+#include "app/net/office/office_tls_bootstrap.h"
+#include "app/net/office/office_transport.h"
+#include "app/net/office/office_trust.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/test_signer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/net/mdns_querier.h"
+#include "app/net/office/mdns_querier.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/net/office_library_router.h"
+#include "app/net/office/office_library_router.h"
 
 // The base of test and benchmark routers that only serve reads: the node takes no write and has no
 // intercom, so those go where a router without a node sends them.

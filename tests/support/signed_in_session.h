@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/api_client.h"
-#include "app/net/app_session.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/token_vault.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/net/api_client.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/token_vault.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 

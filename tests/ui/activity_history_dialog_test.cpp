@@ -1,5 +1,5 @@
-#include "app/net/api_client.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
 #include "tests/support/fake_office_server.h"

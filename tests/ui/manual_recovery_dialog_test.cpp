@@ -1,8 +1,8 @@
-#include "app/net/api_failure.h"
+#include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
 #include "app/ui/common/record_picker.h"
 #include "app/ui/fonts.h"
-#include "app/ui/manual_recovery_dialog.h"
+#include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
 #include "tests/support/signed_in_session.h"
 

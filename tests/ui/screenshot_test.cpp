@@ -2,11 +2,11 @@
 // data, in Arabic and in English, and saved as PNG files into the folder named by
 // RARADE_SCREENSHOT_DIR. Without that variable the test does nothing. Run it on a real display
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
-#include "app/net/api_client.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
-#include "app/ui/manual_recovery_dialog.h"
+#include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/office_terminology_page.h"
 #include "tests/support/fake_office_server.h"

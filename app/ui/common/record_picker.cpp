@@ -3,8 +3,8 @@
 // The request road's headers hold records by value.
 #include <nlohmann/json.hpp>
 
-#include "app/net/api.h"
-#include "app/net/api_client.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
 #include "app/ui/common/office_icons.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/failure_texts.h"

@@ -9,11 +9,11 @@
 // transport: after journalling, before anything is sent.
 #include <nlohmann/json.hpp>
 
-#include "app/net/api_client.h"
-#include "app/net/api_failure.h"
-#include "app/net/app_session.h"
-#include "app/net/curl_transport.h"
-#include "app/net/secure_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/session/secure_vault.h"
 #include "app/offline/core_write_journal.h"
 #include "tests/support/run_to_end.h"
 

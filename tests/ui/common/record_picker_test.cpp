@@ -1,7 +1,7 @@
 #include "kit_test_support.h"
 
-#include "app/net/api_client.h"
-#include "app/net/token_vault.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/token_vault.h"
 #include "app/ui/common/record_picker.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"

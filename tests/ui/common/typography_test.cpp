@@ -1,6 +1,6 @@
 #include "kit_test_support.h"
 
-#include "app/net/token_vault.h"
+#include "app/net/session/token_vault.h"
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/user_typography.h"
 #include "tests/support/run_to_end.h"

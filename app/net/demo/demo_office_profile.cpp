@@ -1,0 +1,74 @@
+#include "app/net/demo/demo_office_profile.h"
+
+#include "app/net/demo/demo_office_transport.h"
+#include "app/net/session/token_vault.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+
+const QStringList &demoOfficePermissions()
+{
+    static const QStringList permissions = {
+        QStringLiteral("cases.read"),
+        QStringLiteral("clients.read"),
+        QStringLiteral("documents.read"),
+        QStringLiteral("sessions.read"),
+        QStringLiteral("tasks.read"),
+    };
+    return permissions;
+}
+
+Json demoOfficePrincipal(bool ownerPreview)
+{
+    Json user = Json::object();
+    user["id"] = "demo-visitor";
+    user["name"] = ownerPreview ? "مالك المكتب التجريبي 00000" : "زائر المكتب التجريبي";
+    user["role"] = ownerPreview ? "OFFICE_OWNER" : "LAWYER";
+    user["branch"] = "main";
+    Json device = Json::object();
+    device["device_type"] = "computer";
+    Json permissions = Json::array();
+    for (const QString &permission : demoOfficePermissions()) {
+        permissions.push_back(json::toStd(permission));
+    }
+    Json principal = Json::object();
+    principal["user"] = std::move(user);
+    principal["device"] = std::move(device);
+    principal["permissions"] = std::move(permissions);
+    return principal;
+}
+
+namespace {
+
+// The demo office is the only office there is: the sign-in page finds no other.
+Task<QStringList> noOfficeServers()
+{
+    co_return QStringList {};
+}
+
+} // namespace
+
+bool demoOfficeCan(const QString &permission)
+{
+    return demoOfficePermissions().contains(permission);
+}
+
+std::unique_ptr<ApiClient> makeDemoOfficeClient(const DemoOfficeClientOptions &options)
+{
+    const Clock &clock = options.clock ? *options.clock : Clock::system();
+    ApiClient::Options clientOptions;
+    clientOptions.client = std::make_unique<detail::DemoTransport>(clock);
+    clientOptions.objectStorageClient = std::make_unique<detail::DemoTransport>(clock);
+    clientOptions.directObjectStorage = false;
+    clientOptions.oracleDirectDownloads = false;
+    clientOptions.oracleDirectUploads = false;
+    clientOptions.officeLocator = noOfficeServers;
+    clientOptions.clock = options.clock;
+    clientOptions.timers = options.timers;
+    auto client = std::make_unique<ApiClient>(std::make_shared<MemoryVault>(), std::move(clientOptions));
+    client->_setInProcessAddress(demoOfficeOrigin(), QStringLiteral("00000"));
+    return client;
+}
+
+} // namespace rarade

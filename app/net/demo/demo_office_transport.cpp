@@ -1,0 +1,571 @@
+#include "app/net/demo/demo_office_transport.h"
+
+#include "app/net/demo/demo_office_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace rarade {
+
+namespace {
+
+constexpr qsizetype maxChunk = 64 * 1024;
+
+// A whole body held in memory, handed out in chunks of at most 64 KiB.
+class MemoryBodyReader final : public BodyReader {
+public:
+    explicit MemoryBodyReader(QByteArray bytes)
+        : bytes_(std::move(bytes))
+    {
+    }
+
+    Task<std::optional<QByteArray>> next() override
+    {
+        if (cancelled_) {
+            throw ClientError("Response body cancelled");
+        }
+        if (offset_ >= bytes_.size()) {
+            co_return std::nullopt;
+        }
+        QByteArray chunk = bytes_.mid(offset_, maxChunk);
+        offset_ += chunk.size();
+        co_return chunk;
+    }
+    void pause() override { }
+    void resume() override { }
+    void cancel() override
+    {
+        cancelled_ = true;
+        bytes_.clear();
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype offset_ = 0;
+    bool cancelled_ = false;
+};
+
+Json forbidden()
+{
+    Json error = Json::object();
+    error["code"] = "forbidden";
+    Json body = Json::object();
+    body["error"] = std::move(error);
+    return body;
+}
+
+Json notFound()
+{
+    Json error = Json::object();
+    error["code"] = "not_found";
+    Json body = Json::object();
+    body["error"] = std::move(error);
+    return body;
+}
+
+std::optional<QDateTime> parseInstant(const std::optional<QString> &text)
+{
+    if (!text) {
+        return std::nullopt;
+    }
+    const QDateTime parsed = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// A page parameter: a decimal integer, fallback when absent or not a number, held within [low, high].
+qint64 pageNumber(const std::optional<QString> &text, qint64 fallback, qint64 low, qint64 high)
+{
+    qint64 value = fallback;
+    if (text) {
+        bool ok = false;
+        const qint64 parsed = text->toLongLong(&ok, 10);
+        if (ok) {
+            value = parsed;
+        }
+    }
+    return std::clamp(value, low, high);
+}
+
+std::optional<qint64> recordInteger(const Json &record, std::string_view key)
+{
+    return json::integer(record, key);
+}
+
+} // namespace
+
+QString demoOfficeOrigin()
+{
+    return QStringLiteral("https://") + QLatin1String(demoOfficeHost);
+}
+
+HttpResponse inProcessJsonResponse(const Json &body, int status, std::shared_ptr<const HttpRequest> request)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.add("content-type", "application/json; charset=utf-8");
+    response.request = std::move(request);
+    response.body = std::make_unique<MemoryBodyReader>(json::compact(body));
+    return response;
+}
+
+std::optional<QString> RequestQuery::value(const QString &key) const
+{
+    if (!query_.hasQueryItem(key)) {
+        return std::nullopt;
+    }
+    return query_.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QString plainText(const Json &value)
+{
+    if (value.is_string()) {
+        return json::fromStd(value.get<std::string>());
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    if (value.is_null()) {
+        return QStringLiteral("null");
+    }
+    if (value.is_object()) {
+        QStringList entries;
+        for (const auto &[key, member] : value.items()) {
+            entries.append(json::fromStd(key) + QStringLiteral(": ") + plainText(member));
+        }
+        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
+    }
+    if (value.is_array()) {
+        QStringList entries;
+        for (const Json &member : value) {
+            entries.append(plainText(member));
+        }
+        return u'[' + entries.join(QStringLiteral(", ")) + u']';
+    }
+    return json::fromStd(value.dump());
+}
+
+namespace detail {
+
+DemoTransport::DemoTransport(const Clock &clock)
+    : clock_(clock)
+{
+}
+
+Task<HttpResponse> DemoTransport::send(HttpRequest request)
+{
+    if (closed_) {
+        throw ClientError("Client closed");
+    }
+    auto shared = std::make_shared<const HttpRequest>(std::move(request));
+    const Answer result = answer(shared->method, shared->parsedUrl());
+    co_return inProcessJsonResponse(result.body, result.status, shared);
+}
+
+DemoTransport::Answer DemoTransport::answer(const QByteArray &method, const QUrl &url)
+{
+    if (url.host() != QLatin1String(demoOfficeHost) || method != "GET") {
+        return Answer { 403, forbidden() };
+    }
+    QString path = url.path(QUrl::FullyEncoded);
+    const qsizetype prefix = path.indexOf(QStringLiteral("/api/v1"));
+    if (prefix >= 0) {
+        path.remove(prefix, 7);
+    }
+    return read(path, url);
+}
+
+DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
+{
+    // Every answer below reads these; building them here fixes the demo date at the first GET.
+    (void)clients();
+    (void)cases();
+    (void)tasks();
+    (void)executions();
+    (void)hearings();
+    (void)documents();
+
+    Json archive = Json::array();
+    for (std::size_t i = demo::openCaseCount; i < cases().size(); ++i) {
+        archive.push_back(cases().at(i));
+    }
+    const std::vector<std::pair<QString, const Json *>> lists = {
+        { QStringLiteral("/clients"), &clients() },
+        { QStringLiteral("/cases"), &cases() },
+        { QStringLiteral("/tasks"), &tasks() },
+        { QStringLiteral("/execution-files"), &executions() },
+        { QStringLiteral("/archive"), &archive },
+        { QStringLiteral("/sessions"), &hearings() },
+        { QStringLiteral("/documents"), &documents() },
+    };
+    const RequestQuery query(url);
+
+    if (path == u"/case-deadlines") {
+        return Answer { 200, deadlinePage(url) };
+    }
+    if (path == u"/dashboard") {
+        return Answer { 200, dashboard(url) };
+    }
+    if (path == u"/daily-bag/activities") {
+        return Answer { 200, dailyBag(url) };
+    }
+    if (path == u"/document-templates") {
+        Json body = Json::object();
+        body["items"] = templates();
+        body["can_manage"] = false;
+        return Answer { 200, std::move(body) };
+    }
+    const QStringList parts = path.split(u'/');
+    if (path.startsWith(u"/document-templates/revisions/")) {
+        return demoRecord(revisions(), QUrl::fromPercentEncoding(parts.last().toUtf8()));
+    }
+    if (path == u"/office/contact") {
+        Json body = Json::object();
+        body["office_name"] = "المكتب التجريبي";
+        body["office_number"] = "00000";
+        return Answer { 200, std::move(body) };
+    }
+    for (const auto &[listPath, records] : lists) {
+        if (path != listPath) {
+            continue;
+        }
+        const std::optional<QString> caseId = query.value(QStringLiteral("case_id"));
+        if (!caseId) {
+            return Answer { 200, demoPage(*records, url) };
+        }
+        Json kept = Json::array();
+        for (const Json &record : *records) {
+            if (json::text(record, "case_id") == caseId) {
+                kept.push_back(record);
+            }
+        }
+        return Answer { 200, demoPage(kept, url) };
+    }
+    if (parts.size() == 3) {
+        for (const auto &[listPath, records] : lists) {
+            if (!path.startsWith(listPath + u'/')) {
+                continue;
+            }
+            const QString id = QUrl::fromPercentEncoding(parts.last().toUtf8());
+            if (listPath == u"/cases") {
+                return caseDetail(id);
+            }
+            return demoRecord(*records, id);
+        }
+    }
+    if (path.startsWith(u"/execution-files/") && path.endsWith(u"/actions")) {
+        Json action = Json::object();
+        action["description"] = "متابعة ملف تنفيذ تجريبي";
+        action["actor_name"] = "محامي المكتب التجريبي";
+        action["status"] = "in_progress";
+        action["created_at"] = json::toStd(today());
+        return Answer { 200, demoPage(Json::array({ std::move(action) }), url) };
+    }
+    return Answer { 200, demoPage(Json::array(), url) };
+}
+
+DemoTransport::Answer DemoTransport::caseDetail(const QString &id)
+{
+    Answer found = demoRecord(cases(), id);
+    if (found.status != 200) {
+        return found;
+    }
+    const std::string key = json::toStd(id);
+    Json sessions = Json::array();
+    for (const Json &hearing : hearings()) {
+        if (hearing.at("case_id") == key) {
+            sessions.push_back(hearing);
+        }
+    }
+    Json caseTasks = Json::array();
+    for (const Json &task : tasks()) {
+        if (task.at("case_id") == key) {
+            caseTasks.push_back(task);
+        }
+    }
+    Json &detail = found.body;
+    const auto sessionCount = static_cast<qint64>(sessions.size());
+    const auto taskTotal = static_cast<qint64>(caseTasks.size());
+    detail["sessions"] = std::move(sessions);
+    detail["sessions_total"] = sessionCount;
+    detail["tasks"] = std::move(caseTasks);
+    detail["tasks_total"] = taskTotal;
+    return found;
+}
+
+Json DemoTransport::deadlinePage(const QUrl &url)
+{
+    const RequestQuery query(url);
+    const bool urgent = query.value(QStringLiteral("urgent")) == u"true";
+    const bool activeOrUrgent = urgent || query.value(QStringLiteral("active")) == u"true";
+    const std::optional<QString> category = query.value(QStringLiteral("category"));
+    const std::optional<QString> caseId = query.value(QStringLiteral("case_id"));
+
+    std::vector<Json> kept;
+    for (const Json &action : deadlineActions()) {
+        const QString kind = json::text(action, "kind").value_or(QString());
+        const qint64 days = recordInteger(action, "days_remaining").value_or(0);
+        if (category) {
+            const bool fits
+                = *category == u"zeziv" ? (kind == u"appeal" || kind == u"cassation") : *category == kind;
+            if (!fits) {
+                continue;
+            }
+        }
+        if (caseId && json::text(action, "case_id") != caseId) {
+            continue;
+        }
+        if (activeOrUrgent && days < 0) {
+            continue;
+        }
+        if (urgent && (json::text(action, "status") != u"open" || days > 5)) {
+            continue;
+        }
+        kept.push_back(action);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Json &a, const Json &b) {
+        return recordInteger(a, "days_remaining").value_or(0)
+            < recordInteger(b, "days_remaining").value_or(0);
+    });
+    Json sorted = Json::array();
+    for (Json &action : kept) {
+        sorted.push_back(std::move(action));
+    }
+    const qint64 keptCount = static_cast<qint64>(sorted.size());
+    Json page = demoPage(sorted, url);
+    const qint64 number = recordInteger(page, "page").value_or(1);
+    const qint64 size = recordInteger(page, "page_size").value_or(20);
+    page["has_more"] = number * size < keptCount;
+    return page;
+}
+
+Json DemoTransport::dashboard(const QUrl &url)
+{
+    qint64 pending = 0;
+    for (const Json &task : tasks()) {
+        if (json::text(task, "status") == u"pending") {
+            ++pending;
+        }
+    }
+    const auto first = [](const Json &list, std::size_t count) {
+        Json out = Json::array();
+        for (std::size_t i = 0; i < std::min(count, list.size()); ++i) {
+            out.push_back(list.at(i));
+        }
+        return out;
+    };
+    Json byStatus = Json::object();
+    byStatus["open"] = demo::openCaseCount;
+    byStatus["closed"] = demo::caseCount - demo::openCaseCount;
+    byStatus["on_hold"] = 0;
+    Json security = Json::object();
+    security["pending_devices"] = 0;
+    Json performance = Json::object();
+    performance["closed_cases"] = demo::caseCount - demo::openCaseCount;
+
+    Json body = Json::object();
+    body["cases_total"] = static_cast<qint64>(cases().size());
+    body["active_cases"] = demo::openCaseCount;
+    body["clients_total"] = static_cast<qint64>(clients().size());
+    body["documents_total"] = static_cast<qint64>(documents().size());
+    body["sessions_week_total"] = static_cast<qint64>(hearings().size());
+    body["pending_tasks"] = pending;
+    body["cases_by_status"] = std::move(byStatus);
+    body["today_sessions"] = demoPage(first(hearings(), 4), url);
+    body["today_tasks"] = demoPage(first(tasks(), 5), url);
+    body["upcoming"] = demoPage(hearings(), url);
+    body["needs_attention"] = demoPage(Json::array(), url);
+    body["notifications"] = demoPage(Json::array(), url);
+    body["security_attention"] = std::move(security);
+    body["performance"] = std::move(performance);
+    return body;
+}
+
+Json DemoTransport::dailyBag(const QUrl &url)
+{
+    Json activities = Json::array();
+    for (Json task : tasks()) {
+        task["kind"] = "task";
+        activities.push_back(std::move(task));
+    }
+    for (Json hearing : hearings()) {
+        hearing["kind"] = "session";
+        activities.push_back(std::move(hearing));
+    }
+    Json page = demoPage(activities, url);
+    page["day"] = json::toStd(today());
+    return page;
+}
+
+const QString &DemoTransport::today()
+{
+    if (!today_) {
+        date_ = clock_.nowUtc().toLocalTime().date();
+        today_ = demo::dateText(*date_);
+    }
+    return *today_;
+}
+
+const Json &DemoTransport::clients()
+{
+    if (!clients_) {
+        (void)today();
+        clients_ = demo::clients(*date_);
+    }
+    return *clients_;
+}
+
+const Json &DemoTransport::cases()
+{
+    if (!cases_) {
+        const Json &owners = clients();
+        cases_ = demo::cases(*date_, owners);
+    }
+    return *cases_;
+}
+
+const Json &DemoTransport::tasks()
+{
+    if (!tasks_) {
+        const Json &owners = cases();
+        tasks_ = demo::tasks(*date_, owners);
+    }
+    return *tasks_;
+}
+
+const Json &DemoTransport::executions()
+{
+    if (!executions_) {
+        const Json &owners = cases();
+        executions_ = demo::executions(*date_, owners);
+    }
+    return *executions_;
+}
+
+const Json &DemoTransport::hearings()
+{
+    if (!hearings_) {
+        const Json &owners = cases();
+        hearings_ = demo::hearings(*date_, owners);
+    }
+    return *hearings_;
+}
+
+const Json &DemoTransport::documents()
+{
+    if (!documents_) {
+        const Json &owners = cases();
+        documents_ = demo::documents(*date_, owners);
+    }
+    return *documents_;
+}
+
+const Json &DemoTransport::revisions()
+{
+    if (!revisions_) {
+        revisions_ = demo::revisions();
+    }
+    return *revisions_;
+}
+
+const Json &DemoTransport::templates()
+{
+    if (!templates_) {
+        const Json &source = revisions();
+        templates_ = demo::templates(source);
+    }
+    return *templates_;
+}
+
+const Json &DemoTransport::deadlineActions()
+{
+    if (!deadlineActions_) {
+        const Json &owners = cases();
+        deadlineActions_ = demo::deadlineActions(*date_, owners);
+    }
+    return *deadlineActions_;
+}
+
+DemoTransport::Answer demoRecord(const Json &list, const QString &id)
+{
+    for (const Json &record : list) {
+        const Json *value = json::find(record, "id");
+        if (value && plainText(*value) == id) {
+            return DemoTransport::Answer { 200, record };
+        }
+    }
+    return DemoTransport::Answer { 404, notFound() };
+}
+
+Json demoPage(const Json &records, const QUrl &url)
+{
+    const RequestQuery query(url);
+    const QString search = query.value(QStringLiteral("q")).value_or(QString()).trimmed().toLower();
+
+    std::optional<QDateTime> start = parseInstant(query.value(QStringLiteral("starts_at")));
+    if (!start) {
+        if (const auto week = parseInstant(query.value(QStringLiteral("week_start")))) {
+            // Midnight at UTC+4 of week_start's calendar date.
+            const QDate day = week->timeSpec() == Qt::LocalTime ? week->date() : week->toUTC().date();
+            start = QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(-4 * 3600);
+        }
+    }
+    std::optional<QDateTime> end = parseInstant(query.value(QStringLiteral("ends_at")));
+    if (!end && start) {
+        end = start->addSecs(7 * 24 * 3600);
+    }
+
+    Json kept = Json::array();
+    for (const Json &record : records) {
+        if (start || end) {
+            const Json *when = json::find(record, "scheduled_at");
+            if (!when || when->is_null()) {
+                when = json::find(record, "due_at");
+            }
+            if (!when || when->is_null()) {
+                continue;
+            }
+            const auto instant = parseInstant(plainText(*when));
+            if (!instant || (start && *instant < *start) || (end && !(*instant < *end))) {
+                continue;
+            }
+        }
+        if (!search.isEmpty()) {
+            bool found = false;
+            for (const auto &[key, value] : record.items()) {
+                if (plainText(value).toLower().contains(search)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                continue;
+            }
+        }
+        kept.push_back(record);
+    }
+
+    const qint64 page = pageNumber(query.value(QStringLiteral("page")), 1, 1, 1000);
+    const qint64 pageSize = pageNumber(query.value(QStringLiteral("page_size")), 20, 1, 100);
+    const qint64 total = static_cast<qint64>(kept.size());
+    Json items = Json::array();
+    for (qint64 i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i) {
+        items.push_back(kept.at(static_cast<std::size_t>(i)));
+    }
+    Json body = Json::object();
+    body["items"] = std::move(items);
+    body["total"] = total;
+    body["page"] = page;
+    body["page_size"] = pageSize;
+    return body;
+}
+
+} // namespace detail
+} // namespace rarade

@@ -1,0 +1,359 @@
+#include "app/offline/encrypted_pending_upload_store.h"
+
+#include "app/core/errors.h"
+#include "app/native/user_folders.h"
+#include "app/offline/sealed_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <sys/stat.h>
+
+namespace rarade::offline {
+
+namespace {
+
+constexpr Milliseconds keyLockRetry { 20 };
+constexpr int keyLockAttempts = 500; // about ten seconds of waiting for another process
+
+bool isSymbolicLink(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+[[noreturn]] void invalidFormat()
+{
+    throw FormatError("Invalid queue format");
+}
+
+Json parseOwn(const QByteArray &bytes)
+{
+    try {
+        return Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const nlohmann::json::exception &) {
+        invalidFormat();
+    }
+}
+
+QByteArray base64Member(const Json &object, std::string_view key)
+{
+    const auto text = json::text(object, key);
+    if (!text) {
+        invalidFormat();
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        invalidFormat();
+    }
+    return *decoded;
+}
+
+std::string base64(const QByteArray &bytes)
+{
+    return bytes.toBase64().toStdString();
+}
+
+QByteArray associatedData(const QString &scope, const QString &id)
+{
+    return (scope + QLatin1Char('/') + id).toUtf8();
+}
+
+void checkIdentity(const QString &value)
+{
+    if (!isDigestName(value)) {
+        throw FileSystemError("Invalid private queue identity", value, EINVAL);
+    }
+}
+
+} // namespace
+
+QString EncryptedPendingUploadStore::defaultRoot()
+{
+    return native::applicationDataFolder() + QStringLiteral("/pending-direct-uploads");
+}
+
+QString EncryptedPendingUploadStore::vaultKey(const QString &scope)
+{
+    return QStringLiteral("pending-direct-key:") + scope;
+}
+
+EncryptedPendingUploadStore::EncryptedPendingUploadStore(std::shared_ptr<TokenVault> vault,
+    std::shared_ptr<native::LocalFiles> files, QString root, TimerSource &timers)
+    : vault_(std::move(vault))
+    , files_(std::move(files))
+    , root_(std::move(root))
+    , timers_(&timers)
+{
+}
+
+QString EncryptedPendingUploadStore::scopeFolder(const QString &scope) const
+{
+    checkIdentity(scope);
+    const QString folder = root_ + QLatin1Char('/') + scope;
+    if (isSymbolicLink(folder)) {
+        throw FileSystemError("Unsafe private queue directory", folder, ELOOP);
+    }
+    files_->makeFolder(folder);
+    return folder;
+}
+
+QString EncryptedPendingUploadStore::recordPath(const QString &scope, const QString &id) const
+{
+    checkIdentity(id);
+    return scopeFolder(scope) + QLatin1Char('/') + id + QStringLiteral(".queue");
+}
+
+Task<QByteArray> EncryptedPendingUploadStore::scopeKey(QString scope)
+{
+    auto it = keys_.find(scope);
+    if (it == keys_.end()) {
+        it = keys_.emplace(scope, std::make_shared<Shared<QByteArray>>(fetchKey(scope))).first;
+    }
+    const auto shared = it->second;
+    std::exception_ptr failure;
+    try {
+        auto key = co_await shared->get();
+        co_return key;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const auto found = keys_.find(scope);
+    if (found != keys_.end() && found->second == shared) {
+        keys_.erase(found);
+    }
+    std::rethrow_exception(failure);
+}
+
+Task<QByteArray> EncryptedPendingUploadStore::fetchKey(QString scope)
+{
+    const QString folder = scopeFolder(scope);
+    const auto lock = files_->openLock(folder + QStringLiteral("/key.lock"));
+    for (int attempt = 1;; ++attempt) {
+        bool busy = false;
+        try {
+            lock->tryLockExclusive();
+        } catch (const FileSystemError &error) {
+            if (error.osError() != EWOULDBLOCK || attempt >= keyLockAttempts) {
+                throw;
+            }
+            busy = true;
+        }
+        if (!busy) {
+            break;
+        }
+        co_await sleepFor(keyLockRetry, *timers_);
+    }
+    const auto stored = co_await vault_->read(vaultKey(scope));
+    if (stored) {
+        const auto key
+            = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        // A damaged key is reported, never replaced: replacing it would orphan every record sealed
+        // under it.
+        if (!key || key.decoded.size() != sealKeySize) {
+            throw FormatError("Invalid private queue key");
+        }
+        co_return QByteArray(key.decoded);
+    }
+    const QByteArray key = secureRandom(sealKeySize);
+    co_await vault_->write(vaultKey(scope), QString::fromLatin1(key.toBase64()));
+    co_return QByteArray(key);
+}
+
+EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecords(
+    const QString &folder, const QString &ownName)
+{
+    RecordCount result;
+    auto &known = sizes_[folder];
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        known.clear();
+        if (errno == ENOENT) {
+            return result;
+        }
+        throw FileSystemError("Listing the private queue failed", folder, errno);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
+    const QByteArray own = QFile::encodeName(ownName);
+    constexpr std::string_view suffix = ".queue";
+    std::unordered_map<std::string, KnownSize> seen;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0) {
+                known.clear();
+                throw FileSystemError("Listing the private queue failed", folder, errno);
+            }
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name.size() < suffix.size() || name.substr(name.size() - suffix.size()) != suffix
+            || entry->d_type == DT_DIR) {
+            continue;
+        }
+        const bool isOwn = name == std::string_view(own.constData(), size_t(own.size()));
+        if (isOwn && entry->d_type != DT_UNKNOWN) {
+            ++result.records;
+            continue;
+        }
+        if (entry->d_type == DT_REG) {
+            const auto cached = known.find(std::string(name));
+            if (cached != known.end() && cached->second.inode == entry->d_ino) {
+                ++result.records;
+                result.otherBytes += cached->second.size;
+                seen.emplace(cached->first, cached->second);
+                continue;
+            }
+        }
+        struct stat info { };
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) {
+            if (errno == ENOENT) {
+                continue; // removed since the listing read it
+            }
+            known.clear();
+            throw FileSystemError("Listing the private queue failed", folder, errno);
+        }
+        if (S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        ++result.records;
+        if (!isOwn) {
+            result.otherBytes += info.st_size;
+            if (entry->d_type == DT_REG && info.st_ino == entry->d_ino) {
+                seen.emplace(std::string(name), KnownSize { info.st_ino, info.st_size });
+            }
+        }
+    }
+    known = std::move(seen);
+    return result;
+}
+
+Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
+{
+    return write(std::move(scope), std::move(id), std::move(record), true);
+}
+
+Task<> EncryptedPendingUploadStore::putUnflushed(QString scope, QString id, PendingRecord record)
+{
+    return write(std::move(scope), std::move(id), std::move(record), false);
+}
+
+Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingRecord record, bool flushFolder)
+{
+    const QString path = recordPath(scope, id);
+    const QString folder = QFileInfo(path).path();
+    const RecordCount present = countRecords(folder, id + QStringLiteral(".queue"));
+    const int count = present.records;
+    const qint64 otherBytes = present.otherBytes;
+
+    Json plain = Json::object();
+    plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
+    plain.emplace("bytes", base64(record.bytes));
+    if (record.journalled != 0) {
+        plain.emplace("journalled", record.journalled);
+    }
+    const auto key = co_await scopeKey(scope);
+    const SealedBox box = seal(key, json::compact(plain), associatedData(scope, id));
+    Json file = Json::object();
+    file.emplace("version", 1);
+    file.emplace("nonce", base64(box.nonce));
+    file.emplace("ciphertext", base64(box.ciphertext));
+    file.emplace("mac", base64(box.tag));
+    const QByteArray text = json::compact(file);
+
+    if (isSymbolicLink(path)) {
+        throw FileSystemError("Unsafe private queue file", path, ELOOP);
+    }
+    const auto kind = json::text(record.metadata, "kind");
+    const int limit
+        = kind == QString::fromLatin1(pendingReceiptKind) ? pendingReceiptLimit : pendingRecordLimit;
+    if ((!files_->exists(path) && count >= limit) || otherBytes + text.size() > pendingScopeByteLimit) {
+        throw FileSystemError("Private upload queue is full", folder, ENOSPC);
+    }
+    const QString temporary = folder + QLatin1Char('/') + id + QLatin1Char('.')
+        + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");
+    try {
+        files_->writeDurably(temporary, text);
+        if (flushFolder) {
+            files_->replace(temporary, path);
+        } else {
+            files_->replaceUnsynced(temporary, path);
+        }
+    } catch (const FileSystemError &) {
+        // The temporary file is never read; leaving it would only use space.
+        try {
+            files_->remove(temporary);
+        } catch (const FileSystemError &) {
+        }
+        throw;
+    }
+}
+
+Task<std::optional<PendingRecord>> EncryptedPendingUploadStore::get(QString scope, QString id)
+{
+    const QString path = recordPath(scope, id);
+    if (!files_->exists(path)) {
+        co_return std::nullopt;
+    }
+    if (isSymbolicLink(path)) {
+        throw FileSystemError("Unsafe private queue file", path, ELOOP);
+    }
+    const auto text = files_->read(path);
+    if (!text) {
+        co_return std::nullopt;
+    }
+    const Json file = parseOwn(*text);
+    if (!file.is_object() || json::integer(file, "version") != 1) {
+        invalidFormat();
+    }
+    const SealedBox box { base64Member(file, "nonce"), base64Member(file, "ciphertext"),
+        base64Member(file, "mac") };
+    const auto key = co_await scopeKey(scope);
+    const Json plain = parseOwn(open(key, box, associatedData(scope, id)));
+    const Json *metadata = json::find(plain, "metadata");
+    if (!metadata || !metadata->is_object()) {
+        invalidFormat();
+    }
+    PendingRecord record { base64Member(plain, "bytes"), *metadata };
+    if (json::find(plain, "journalled")) {
+        const auto stamp = json::integer(plain, "journalled");
+        if (!stamp) {
+            invalidFormat();
+        }
+        record.journalled = *stamp;
+    }
+    co_return record;
+}
+
+Task<> EncryptedPendingUploadStore::remove(QString scope, QString id)
+{
+    const QString path = recordPath(scope, id);
+    files_->remove(path);
+    co_return;
+}
+
+Task<std::vector<QString>> EncryptedPendingUploadStore::ids(QString scope)
+{
+    const QString folder = scopeFolder(scope);
+    std::vector<QString> result;
+    const auto names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (name.size() == 70 && name.endsWith(QStringLiteral(".queue")) && isDigestName(name.left(64))) {
+            result.push_back(name.left(64));
+        }
+    }
+    std::sort(result.begin(), result.end());
+    co_return result;
+}
+
+} // namespace rarade::offline

@@ -1,0 +1,567 @@
+#include "app/ui/recovery/manual_recovery_dialog.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/office_box.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/common/record_picker.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+constexpr int kContentWidth = 600;
+constexpr double kIconSize = 18;
+const QDate kFirstDate(1950, 1, 1);
+const QDate kLastDate(2100, 1, 1);
+
+QString text(const Strings &strings, const char *key)
+{
+    return strings.call(QString::fromLatin1(key));
+}
+
+QLabel *plainLabel(const QString &content, QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(content, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    // Held to the start side of the dialog's language: a wrapped Latin name in the Arabic dialog
+    // would otherwise follow its own direction to the far side.
+    label->setAlignment(
+        (parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    return label;
+}
+
+QIcon icon(const QWidget *widget, const char *glyph)
+{
+    return glyphIcon(filledIcon(glyph), kIconSize, Theme::of(widget).scheme.primary);
+}
+
+// A dropped file's name: the last part of its path, after the last slash or backslash.
+QString droppedName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+void clear(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // The button that started this redraw may be among them.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clear(inner);
+        }
+        delete item;
+    }
+}
+
+// Widgets added to a layout of a shown widget stay hidden until shown.
+void showAll(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *widget = layout->itemAt(i)->widget()) {
+            widget->show();
+        }
+    }
+}
+
+} // namespace
+
+// --- the drop area ---
+
+ManualRecoveryDropArea::ManualRecoveryDropArea(ManualRecoveryController *controller, QWidget *parent)
+    : QFrame(parent)
+    , controller_(controller)
+{
+    setObjectName(QStringLiteral("dropArea"));
+    setAcceptDrops(true);
+    connect(controller_, &ManualRecoveryController::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ManualRecoveryDropArea::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (controller_->busy() || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    controller_->setDragging(true);
+}
+
+void ManualRecoveryDropArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (controller_->busy()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void ManualRecoveryDropArea::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QFrame::dragLeaveEvent(event);
+    controller_->setDragging(false);
+}
+
+void ManualRecoveryDropArea::dropEvent(QDropEvent *event)
+{
+    controller_->setDragging(false);
+    if (controller_->busy()) {
+        event->ignore();
+        return;
+    }
+    std::vector<PickedFile> files;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            const QString path = url.toLocalFile();
+            files.push_back(PickedFile::onDisk(droppedName(path), path));
+        }
+    }
+    event->acceptProposedAction();
+    launch(controller_, controller_->take(std::move(files), true), [](const ApiFailure &) {});
+}
+
+void ManualRecoveryDropArea::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    const Theme theme = Theme::of(this);
+    OfficeBox box;
+    box.border = Side { controller_->dragging() ? theme.scheme.primary : theme.scheme.outlineVariant, 1 };
+    box.rim = false;
+    QPainter painter(this);
+    box.paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), layoutDirection());
+}
+
+// --- the dialog ---
+
+ManualRecoveryDialog::ManualRecoveryDialog(
+    AppSession &session, Strings strings, ManualRecoveryOptions options, QWidget *parent)
+    : QDialog(parent)
+    , session_(session)
+    , strings_(std::move(strings))
+    , controller_(new ManualRecoveryController(session, strings_, std::move(options), this))
+{
+    setObjectName(QStringLiteral("manualRecovery"));
+    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(text(strings_, "manualFile"));
+    setModal(true);
+    picker_ = [strings = strings_](QWidget *over) { return pickManualFiles(over, strings); };
+    const Theme theme = Theme::of(this);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setFixedWidth(kContentWidth);
+    auto *form = new QVBoxLayout(content);
+    form->setSpacing(10);
+    scroll->setWidget(content);
+    scroll->setMinimumWidth(kContentWidth + 24);
+    scroll->setMinimumHeight(520);
+    outer->addWidget(scroll);
+
+    auto *privacy = new UserText(text(strings_, "queuePrivacy"), std::nullopt, content);
+    privacy->setObjectName(QStringLiteral("queuePrivacy"));
+    privacy->setWordWrap(true);
+    form->addWidget(privacy);
+
+    choose_ = new QPushButton(icon(this, "upload_file"), text(strings_, "chooseFiles"));
+    choose_->setObjectName(QStringLiteral("chooseFiles"));
+    setButtonVariant(choose_, "outlined");
+    connect(choose_, &QPushButton::clicked, this, [this] { launch(this, chooseNow(), [](const ApiFailure &) {}); });
+    dropArea_ = new ManualRecoveryDropArea(controller_, content);
+    auto *drop = new QVBoxLayout(dropArea_);
+    drop->setContentsMargins(16, 16, 16, 16);
+    drop->addWidget(choose_, 0, Qt::AlignHCenter);
+    QLabel *dropText = plainLabel(text(strings_, "dropFiles"), dropArea_, "dropFiles");
+    dropText->setAlignment(Qt::AlignCenter);
+    drop->addWidget(dropText);
+    form->addWidget(dropArea_);
+
+    filesLayout_ = new QVBoxLayout;
+    form->addLayout(filesLayout_);
+
+    form->addWidget(plainLabel(text(strings_, "access_scope"), content, "scopeLabel"));
+    scope_ = new QComboBox(content);
+    scope_->setObjectName(QStringLiteral("accessScope"));
+    const std::map<QString, const char *> scopeLabels = { { QStringLiteral("case"), "caseVisibility" },
+        { QStringLiteral("finance"), "finance" }, { QStringLiteral("hr"), "hr" },
+        { QStringLiteral("owner"), "ownerVisibility" } };
+    for (const QString &value : controller_->allowedScopes()) {
+        scope_->addItem(text(strings_, scopeLabels.at(value)), value);
+    }
+    connect(scope_, &QComboBox::activated, this,
+        [this](int index) { controller_->setAccessScope(scope_->itemData(index).toString()); });
+    form->addWidget(scope_);
+
+    caseButton_ = new QPushButton(icon(this, "balance"), QString(), content);
+    caseButton_->setObjectName(QStringLiteral("caseButton"));
+    setButtonVariant(caseButton_, "outlined");
+    connect(caseButton_, &QPushButton::clicked, this,
+        [this] { launch(this, pickRecordNow(QStringLiteral("cases")), [](const ApiFailure &) {}); });
+    form->addWidget(caseButton_);
+    clientButton_ = new QPushButton(icon(this, "person"), QString(), content);
+    clientButton_->setObjectName(QStringLiteral("clientButton"));
+    setButtonVariant(clientButton_, "outlined");
+    connect(clientButton_, &QPushButton::clicked, this,
+        [this] { launch(this, pickRecordNow(QStringLiteral("clients")), [](const ApiFailure &) {}); });
+    form->addWidget(clientButton_);
+    clientButton_->setVisible(controller_->clientPickable());
+
+    form->addWidget(plainLabel(text(strings_, "documentType"), content, "documentTypeLabel"));
+    documentType_ = new QLineEdit(content);
+    documentType_->setObjectName(QStringLiteral("documentType"));
+    documentType_->setMaxLength(manual_recovery::typeLength);
+    connect(documentType_, &QLineEdit::textChanged, controller_, &ManualRecoveryController::setDocumentType);
+    form->addWidget(documentType_);
+
+    form->addWidget(plainLabel(text(strings_, "documentDate"), content, "documentDateLabel"));
+    documentDate_ = new QLineEdit(content);
+    documentDate_->setObjectName(QStringLiteral("documentDate"));
+    documentDate_->setReadOnly(true);
+    // Digits alone carry no direction: held to the start side of the dialog's language.
+    documentDate_->setAlignment(
+        (strings_.isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    documentDate_->installEventFilter(this);
+    form->addWidget(documentDate_);
+
+    form->addWidget(plainLabel(text(strings_, "notes"), content, "notesLabel"));
+    notes_ = new QPlainTextEdit(content);
+    notes_->setObjectName(QStringLiteral("notes"));
+    notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 3 + 16);
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString all = notes_->toPlainText();
+        if (all.size() > manual_recovery::notesLength) {
+            notes_->setPlainText(all.left(manual_recovery::notesLength));
+            notes_->moveCursor(QTextCursor::End);
+            return;
+        }
+        controller_->setNotes(all);
+    });
+    form->addWidget(notes_);
+
+    queueBox_ = new QWidget(content);
+    queueBox_->setObjectName(QStringLiteral("queue"));
+    queueLayout_ = new QVBoxLayout(queueBox_);
+    queueLayout_->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(queueBox_);
+
+    message_ = plainLabel(QString(), content, "message");
+    QPalette palette = message_->palette();
+    palette.setColor(QPalette::WindowText, theme.scheme.error);
+    message_->setPalette(palette);
+    message_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(theme.scheme.error.name()));
+    form->addWidget(message_);
+    form->addStretch();
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    close_ = new QPushButton(text(strings_, "close"), this);
+    close_->setObjectName(QStringLiteral("close"));
+    setButtonVariant(close_, "text");
+    connect(close_, &QPushButton::clicked, this, [this] { finish(controller_->done()); });
+    submit_ = new QPushButton(this);
+    submit_->setObjectName(QStringLiteral("submit"));
+    setButtonVariant(submit_, "filled");
+    connect(submit_, &QPushButton::clicked, controller_, &ManualRecoveryController::save);
+    actions->addWidget(close_);
+    actions->addWidget(submit_);
+    outer->addLayout(actions);
+
+    busyControls_ = { choose_, scope_, caseButton_, clientButton_, documentType_, documentDate_, notes_, close_ };
+    connect(controller_, &ManualRecoveryController::changed, this, &ManualRecoveryDialog::refresh);
+    connect(controller_, &ManualRecoveryController::listsChanged, this, &ManualRecoveryDialog::rebuildLists);
+    connect(controller_, &ManualRecoveryController::emptied, this, [this] { finish(true); });
+    rebuildLists();
+    refresh();
+}
+
+void ManualRecoveryDialog::reject()
+{
+    if (controller_->busy()) {
+        return;
+    }
+    outcome_.reset();
+    QDialog::reject();
+}
+
+void ManualRecoveryDialog::finish(bool result)
+{
+    outcome_ = result;
+    QDialog::done(result ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool ManualRecoveryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == documentDate_ && documentDate_->isEnabled()) {
+        const bool tapped = event->type() == QEvent::MouseButtonRelease;
+        const bool keyed = event->type() == QEvent::KeyPress
+            && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return);
+        if (tapped || keyed) {
+            launch(this, pickDateNow(), [](const ApiFailure &) {});
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ManualRecoveryDialog::refresh()
+{
+    const bool busy = controller_->busy();
+    for (QWidget *control : busyControls_) {
+        control->setEnabled(!busy);
+    }
+    caseButton_->setEnabled(!busy && !controller_->caseFixed());
+    caseButton_->setText(controller_->caseLabel());
+    clientButton_->setText(controller_->clientLabel());
+    const int scope = scope_->findData(controller_->accessScope());
+    if (scope_->currentIndex() != scope) {
+        scope_->setCurrentIndex(scope);
+    }
+    if (documentDate_->text() != controller_->documentDate()) {
+        documentDate_->setText(controller_->documentDate());
+    }
+    for (QWidget *child : findChildren<QWidget *>(QStringLiteral("fileTitle"))) {
+        child->setEnabled(!busy);
+    }
+    for (QWidget *child : queueBox_->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(child)) {
+            child->setEnabled(!busy);
+        }
+    }
+    submit_->setText(text(strings_, busy ? "loading" : "manualSubmit"));
+    submit_->setEnabled(!busy && !controller_->files().empty());
+    message_->setVisible(controller_->message().has_value());
+    message_->setText(controller_->message().value_or(QString()));
+    dropArea_->update();
+}
+
+void ManualRecoveryDialog::rebuildLists()
+{
+    clear(filesLayout_);
+    const auto &files = controller_->files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto *row = new QWidget(filesLayout_->parentWidget());
+        auto *layout = new QVBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(plainLabel(text(strings_, "documentTitle"), row, "fileTitleLabel"));
+        auto *title = new QLineEdit(files[i].title, row);
+        title->setObjectName(QStringLiteral("fileTitle"));
+        title->setMaxLength(manual_recovery::titleLength);
+        connect(title, &QLineEdit::textEdited, controller_,
+            [this, index = int(i)](const QString &value) { controller_->setTitle(index, value); });
+        layout->addWidget(title);
+        QLabel *name = plainLabel(files[i].name, row, "fileName");
+        QFont small = name->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        name->setFont(small);
+        layout->addWidget(name);
+        filesLayout_->addWidget(row);
+    }
+
+    showAll(filesLayout_);
+
+    clear(queueLayout_);
+    const auto items = controller_->queuedItems();
+    queueBox_->setVisible(!items.empty());
+    if (items.empty()) {
+        return;
+    }
+    auto *divider = new QFrame(queueBox_);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName(QStringLiteral("divider"));
+    queueLayout_->addWidget(divider);
+    QLabel *heading = plainLabel(
+        text(strings_, "recoveryQueue") + QStringLiteral(" (") + QString::number(items.size()) + QLatin1Char(')'),
+        queueBox_, "queueHeading");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    queueLayout_->addWidget(heading);
+    for (const offline::RecoveryItem &item : items) {
+        auto *row = new QWidget(queueBox_);
+        row->setObjectName(QStringLiteral("queueRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        const QString title = forms::textForm(json::find(item.fields, "title"));
+        // Full-width labels: a wrapped label held to one edge would be clipped to its first line.
+        texts->addWidget(plainLabel(title.isEmpty() ? item.fileName : title, row, "queueTitle"));
+        QLabel *state = plainLabel(controller_->stateText(item.state), row, "queueState");
+        state->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(state);
+        line->addLayout(texts, 1);
+        auto *remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("discard"));
+        remove->setIcon(icon(this, "delete_outline"));
+        remove->setToolTip(text(strings_, "discardQueued"));
+        connect(remove, &QToolButton::clicked, this, [this, operation = item.operation] {
+            launch(this, confirmDiscardNow(operation), [](const ApiFailure &) {});
+        });
+        line->addWidget(remove);
+        queueLayout_->addWidget(row);
+    }
+    auto *resume = new QPushButton(icon(this, "refresh"), text(strings_, "resumeUploads"), queueBox_);
+    resume->setObjectName(QStringLiteral("resumeUploads"));
+    setButtonVariant(resume, "outlined");
+    connect(resume, &QPushButton::clicked, controller_, &ManualRecoveryController::resume);
+    queueLayout_->addWidget(resume, 0, Qt::AlignLeading);
+    showAll(queueLayout_);
+    refresh();
+}
+
+Task<> ManualRecoveryDialog::chooseNow()
+{
+    const QPointer<ManualRecoveryDialog> self(this);
+    auto picked = co_await picker_(this);
+    if (!self || picked.empty()) {
+        co_return;
+    }
+    co_await controller_->take(std::move(picked), false);
+}
+
+Task<> ManualRecoveryDialog::pickRecordNow(QString source)
+{
+    const QPointer<ManualRecoveryDialog> self(this);
+    auto record = co_await forms::pickRecord(this, strings_, session_.api(), source);
+    if (!self || !record) {
+        co_return;
+    }
+    if (source == u"cases") {
+        controller_->linkCase(*record);
+    } else {
+        controller_->linkClient(*record);
+    }
+}
+
+Task<> ManualRecoveryDialog::pickDateNow()
+{
+    const QPointer<ManualRecoveryDialog> self(this);
+    auto *picker = new QDialog(this);
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setWindowTitle(text(strings_, "documentDate"));
+    auto *layout = new QVBoxLayout(picker);
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDateRange(kFirstDate, kLastDate);
+    const QDate shown = QDate::fromString(documentDate_->text(), QStringLiteral("yyyy-MM-dd"));
+    calendar->setSelectedDate(shown.isValid() ? shown : controller_->today());
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::clicked, picker, &QDialog::accept);
+    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
+    const QPointer<QDialog> guard(picker);
+    picker->open();
+    const int result = co_await awaitDialog(picker);
+    if (guard) {
+        const QDate chosen = guard->findChild<QCalendarWidget *>()->selectedDate();
+        guard->deleteLater();
+        if (self && result == QDialog::Accepted && chosen.isValid()) {
+            controller_->setDocumentDate(chosen.toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+}
+
+Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
+{
+    const QPointer<ManualRecoveryDialog> self(this);
+    auto *confirm = new QDialog(this);
+    confirm->setObjectName(QStringLiteral("discardConfirm"));
+    confirm->setWindowTitle(text(strings_, "discardQueued"));
+    auto *layout = new QVBoxLayout(confirm);
+    layout->addWidget(plainLabel(text(strings_, "discardQueuedHint"), confirm, "discardQueuedHint"));
+    auto *buttons = new QDialogButtonBox(confirm);
+    QPushButton *cancel = buttons->addButton(text(strings_, "cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *yes = buttons->addButton(text(strings_, "confirm"), QDialogButtonBox::AcceptRole);
+    yes->setObjectName(QStringLiteral("confirm"));
+    connect(buttons, &QDialogButtonBox::accepted, confirm, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, confirm, &QDialog::reject);
+    layout->addWidget(buttons);
+    const QPointer<QDialog> guard(confirm);
+    confirm->open();
+    const int result = co_await awaitDialog(confirm);
+    if (guard) {
+        guard->deleteLater();
+    }
+    if (self && result == QDialog::Accepted) {
+        controller_->discard(operation);
+    }
+}
+
+Task<std::vector<PickedFile>> pickManualFiles(QWidget *parent, Strings strings)
+{
+    auto *dialog = new QFileDialog(parent, strings.call(QStringLiteral("chooseFiles")));
+    dialog->setObjectName(QStringLiteral("filePicker"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilter(manual_recovery::pickerFilter());
+    const QPointer<QFileDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    std::vector<PickedFile> picked;
+    if (guard) {
+        if (result == QDialog::Accepted) {
+            for (const QString &path : guard->selectedFiles()) {
+                picked.push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
+            }
+        }
+        guard->deleteLater();
+    }
+    co_return picked;
+}
+
+Task<std::optional<bool>> manualRecovery(
+    QWidget *parent, Strings strings, AppSession &session, ManualRecoveryOptions options)
+{
+    auto *dialog = new ManualRecoveryDialog(session, std::move(strings), std::move(options), parent);
+    const QPointer<ManualRecoveryDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    (void)result;
+    std::optional<bool> outcome;
+    if (guard) {
+        outcome = guard->outcome();
+        guard->deleteLater();
+    }
+    co_return outcome;
+}
+
+} // namespace rarade
+
+#include "moc_manual_recovery_dialog.cpp"

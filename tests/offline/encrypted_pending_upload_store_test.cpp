@@ -1,0 +1,325 @@
+#include "app/offline/encrypted_pending_upload_store.h"
+#include "app/offline/sealed_box.h"
+#include "tests/offline/offline_test_support.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace rarade::offline {
+namespace {
+
+using test::runToEnd;
+
+QString digest(const char *text)
+{
+    return sha256Hex(QByteArray(text));
+}
+
+const QString scopeA = digest("scope A");
+const QString scopeB = digest("scope B");
+const QString idOne = digest("one");
+const QString idTwo = digest("two");
+
+PendingRecord record(const char *bytes, const char *kind = "upload")
+{
+    Json metadata = Json::object();
+    metadata.emplace("kind", kind);
+    return { QByteArray(bytes), metadata };
+}
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryVault> vault = std::make_shared<MemoryVault>();
+    QString root() const { return dir.path() + QStringLiteral("/pending-direct-uploads"); }
+    std::shared_ptr<EncryptedPendingUploadStore> store(
+        native::FaultHook hook = {}, std::shared_ptr<TokenVault> v = {})
+    {
+        return std::make_shared<EncryptedPendingUploadStore>(
+            v ? v : vault, std::make_shared<native::PosixFiles>(std::move(hook)), root());
+    }
+    QString path(const QString &scope, const QString &id) const
+    {
+        return root() + QLatin1Char('/') + scope + QLatin1Char('/') + id + QStringLiteral(".queue");
+    }
+    // A record file by name only: the count limit looks at names, not content.
+    void placeFile(const QString &scope, const QString &name) const
+    {
+        QFile file(root() + QLatin1Char('/') + scope + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+};
+
+void expectFailure(const std::function<void()> &call, const char *text)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no failure, expected " << text;
+    } catch (const Error &error) {
+        EXPECT_STREQ(error.what(), text);
+    }
+}
+
+TEST_F(RecordStoreTest, KeepsRecordsEncryptedPerScope)
+{
+    auto files = store();
+    EXPECT_EQ(runToEnd(files->get(scopeA, idOne)), std::nullopt);
+    runToEnd(files->remove(scopeA, idOne));
+    runToEnd(files->put(scopeA, idTwo, record("second")));
+    runToEnd(files->put(scopeA, idOne, record("first")));
+    runToEnd(files->put(scopeA, idOne, record("first again")));
+    const auto got = runToEnd(files->get(scopeA, idOne));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, QByteArray("first again"));
+    EXPECT_EQ(json::text(got->metadata, "kind"), QStringLiteral("upload"));
+
+    std::vector<QString> sorted { idOne, idTwo };
+    std::sort(sorted.begin(), sorted.end());
+    // Neither the key lock, a temporary file nor an upper-case name is a record.
+    placeFile(scopeA, idOne + QStringLiteral(".00112233445566778899aabb.tmp"));
+    placeFile(scopeA, idOne.toUpper() + QStringLiteral(".queue"));
+    EXPECT_TRUE(QFile::exists(root() + QLatin1Char('/') + scopeA + QStringLiteral("/key.lock")));
+    EXPECT_EQ(runToEnd(files->ids(scopeA)), sorted);
+
+    QFile file(path(scopeA, idOne));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("first"));
+    const Json outer = Json::parse(text.constBegin(), text.constEnd());
+    std::vector<std::string> keys;
+    for (const auto &member : outer.items()) {
+        keys.push_back(member.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string> { "version", "nonce", "ciphertext", "mac" }));
+    const auto key = vault->entries().find(EncryptedPendingUploadStore::vaultKey(scopeA));
+    ASSERT_NE(key, vault->entries().end());
+    EXPECT_EQ(QByteArray::fromBase64(key->second.toLatin1()).size(), 32);
+
+    runToEnd(files->remove(scopeA, idTwo));
+    EXPECT_EQ(runToEnd(files->ids(scopeA)), std::vector<QString> { idOne });
+    EXPECT_TRUE(runToEnd(files->ids(scopeB)).empty());
+}
+
+TEST_F(RecordStoreTest, MovedOrDamagedRecordsFailAndStayOnDisk)
+{
+    auto files = store();
+    runToEnd(files->put(scopeA, idOne, record("payload")));
+    runToEnd(files->ids(scopeB));
+    QFile::copy(path(scopeA, idOne), path(scopeB, idOne));
+    QFile::copy(path(scopeA, idOne), path(scopeA, idTwo));
+    EXPECT_THROW(runToEnd(files->get(scopeB, idOne)), SealAuthenticationFailed);
+    EXPECT_THROW(runToEnd(files->get(scopeA, idTwo)), SealAuthenticationFailed);
+
+    // A keyless record: the vault lost the scope's key. A fresh store cannot open it, and keeps it.
+    auto keyless = std::make_shared<MemoryVault>();
+    auto fresh = store({}, keyless);
+    EXPECT_THROW(runToEnd(fresh->get(scopeA, idOne)), SealAuthenticationFailed);
+    EXPECT_TRUE(QFile::exists(path(scopeA, idOne)));
+
+    struct Case {
+        const char *what;
+        QByteArray text;
+    };
+    const Case damaged[] = {
+        { "version 2", R"({"version":2,"nonce":"","ciphertext":"","mac":""})" },
+        { "not JSON", "{\"version\":1," },
+        { "nonce not a string", R"({"version":1,"nonce":5,"ciphertext":"","mac":""})" },
+    };
+    for (const auto &row : damaged) {
+        SCOPED_TRACE(row.what);
+        QFile file(path(scopeA, idTwo));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.text);
+        file.close();
+        expectFailure([&] { runToEnd(files->get(scopeA, idTwo)); }, "Invalid queue format");
+        EXPECT_TRUE(QFile::exists(path(scopeA, idTwo)));
+    }
+    EXPECT_EQ(runToEnd(files->get(scopeA, idOne))->bytes, QByteArray("payload"));
+}
+
+TEST_F(RecordStoreTest, RefusesMalformedIdentitiesAndSymbolicLinks)
+{
+    auto files = store();
+    const QString bad[] = { idOne.toUpper(), idOne.left(63), QStringLiteral("../") + idOne.left(61) };
+    for (const QString &value : bad) {
+        SCOPED_TRACE(value.toStdString());
+        expectFailure(
+            [&] { runToEnd(files->put(value, idOne, record("x"))); }, "Invalid private queue identity");
+        expectFailure([&] { runToEnd(files->get(scopeA, value)); }, "Invalid private queue identity");
+        expectFailure([&] { runToEnd(files->ids(value)); }, "Invalid private queue identity");
+    }
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(root()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), root() + QLatin1Char('/') + scopeB));
+    const char *unsafeFolder = "Unsafe private queue directory";
+    expectFailure([&] { runToEnd(files->put(scopeB, idOne, record("x"))); }, unsafeFolder);
+    expectFailure([&] { runToEnd(files->get(scopeB, idOne)); }, unsafeFolder);
+    expectFailure([&] { runToEnd(files->remove(scopeB, idOne)); }, unsafeFolder);
+    expectFailure([&] { runToEnd(files->ids(scopeB)); }, unsafeFolder);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    runToEnd(files->put(scopeA, idOne, record("x")));
+    ASSERT_TRUE(QFile::link(path(scopeA, idOne), path(scopeA, idTwo)));
+    expectFailure([&] { runToEnd(files->get(scopeA, idTwo)); }, "Unsafe private queue file");
+    expectFailure([&] { runToEnd(files->put(scopeA, idTwo, record("y"))); }, "Unsafe private queue file");
+    EXPECT_EQ(runToEnd(files->get(scopeA, idOne))->bytes, QByteArray("x"));
+}
+
+TEST_F(RecordStoreTest, CountAndByteLimits)
+{
+    auto files = store();
+    runToEnd(files->ids(scopeA));
+    for (int i = 0; i < 98; ++i) {
+        placeFile(scopeA, digest(QByteArray::number(i).constData()) + QStringLiteral(".queue"));
+    }
+    runToEnd(files->put(scopeA, idOne, record("99th")));
+    runToEnd(files->put(scopeA, idTwo, record("100th")));
+    const QString idThree = digest("three");
+    expectFailure(
+        [&] { runToEnd(files->put(scopeA, idThree, record("101st"))); }, "Private upload queue is full");
+    runToEnd(files->put(scopeA, idOne, record("replaced")));
+    EXPECT_EQ(runToEnd(files->get(scopeA, idOne))->bytes, QByteArray("replaced"));
+    // Receipts may go past 100 files; ordinary records may not, whatever else fills the folder.
+    runToEnd(files->put(scopeA, idThree, record("{}", pendingReceiptKind)));
+    expectFailure(
+        [&] { runToEnd(files->put(scopeA, digest("four"), record("x"))); }, "Private upload queue is full");
+
+    // Bytes: the other files plus the new text at most 512 MiB; a refused put keeps the old version.
+    runToEnd(files->put(scopeB, idOne, record("small")));
+    {
+        QFile big(path(scopeB, digest("big")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(pendingScopeByteLimit - 200));
+    }
+    expectFailure([&] { runToEnd(files->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
+        "Private upload queue is full");
+    EXPECT_EQ(runToEnd(files->get(scopeB, idOne))->bytes, QByteArray("small"));
+
+    // A record another writer put in place since the last count (emptied, then grown again, each
+    // time renamed over its name) is measured anew: the sizes of an earlier count are not reused.
+    auto later = store();
+    const QString replacement = root() + QLatin1Char('/') + scopeB + QStringLiteral("/big.tmp");
+    for (const qint64 size : { qint64(0), pendingScopeByteLimit - 200 }) {
+        {
+            QFile next(replacement);
+            ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(next.resize(size));
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                      QFile::encodeName(path(scopeB, digest("big"))).constData()),
+            0);
+        if (size == 0) {
+            runToEnd(later->put(scopeB, idOne, record("small again")));
+        }
+    }
+    expectFailure([&] { runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
+        "Private upload queue is full");
+    EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray("small again"));
+}
+
+// A vault whose reads take a while, so that two stores' key fetches overlap.
+class SlowVault final : public TokenVault {
+public:
+    explicit SlowVault(std::shared_ptr<MemoryVault> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    Task<std::optional<QString>> read(QString key) override
+    {
+        co_await sleepFor(Milliseconds(50));
+        co_return co_await inner_->read(std::move(key));
+    }
+    Task<> write(QString key, QString value) override
+    {
+        ++writes;
+        co_await inner_->write(std::move(key), std::move(value));
+    }
+    Task<> delete_(QString key) override { return inner_->delete_(std::move(key)); }
+    int writes = 0;
+
+private:
+    std::shared_ptr<MemoryVault> inner_;
+};
+
+Task<> putBoth(
+    std::shared_ptr<EncryptedPendingUploadStore> first, std::shared_ptr<EncryptedPendingUploadStore> second)
+{
+    auto a = first->put(scopeA, idOne, record("from first"));
+    auto b = second->put(scopeA, idTwo, record("from second"));
+    co_await std::move(a);
+    co_await std::move(b);
+}
+
+TEST_F(RecordStoreTest, TwoStoresOpeningANewScopeMakeOneKey)
+{
+    auto slow = std::make_shared<SlowVault>(vault);
+    auto first = store({}, slow);
+    auto second = store({}, slow);
+    runToEnd(putBoth(first, second));
+    EXPECT_EQ(slow->writes, 1);
+    // Each store reads what the other sealed.
+    EXPECT_EQ(runToEnd(first->get(scopeA, idTwo))->bytes, QByteArray("from second"));
+    EXPECT_EQ(runToEnd(second->get(scopeA, idOne))->bytes, QByteArray("from first"));
+}
+
+// The N-th file or vault operation fails, for N = 1, 2, ... until the scenario runs untouched. After
+// each run a fresh store over the same folder and vault reads every record the caller was told was
+// stored, with the content it was told, and nothing of a put that failed beyond its earlier version.
+TEST_F(RecordStoreTest, FaultAtEveryStepKeepsWhatTheCallerWasTold)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QTemporaryDir run;
+        const QString runRoot = run.path() + QStringLiteral("/pending-direct-uploads");
+        auto runVault = std::make_shared<MemoryVault>();
+        test::FaultCounter faults { n };
+        auto faulty = std::make_shared<EncryptedPendingUploadStore>(
+            std::make_shared<test::CountingVault>(runVault, &faults),
+            std::make_shared<native::PosixFiles>(faults.hook()), runRoot);
+
+        // What each id may hold afterwards: the told content, or (after a failure) the attempted one.
+        std::map<QString, std::set<QByteArray>> allowed { { idOne, { QByteArray() } },
+            { idTwo, { QByteArray() } } };
+        auto step = [&](const QString &id, const char *bytes) {
+            const auto before = allowed[id];
+            try {
+                if (bytes) {
+                    runToEnd(faulty->put(scopeA, id, record(bytes)));
+                } else {
+                    runToEnd(faulty->remove(scopeA, id));
+                }
+                allowed[id] = { QByteArray(bytes) };
+            } catch (const Error &) {
+                allowed[id].insert(QByteArray(bytes));
+            }
+        };
+        step(idOne, "one v1");
+        step(idTwo, "two v1");
+        step(idOne, "one v2");
+        step(idTwo, nullptr);
+
+        auto fresh = std::make_shared<EncryptedPendingUploadStore>(
+            runVault, std::make_shared<native::PosixFiles>(), runRoot);
+        for (const auto &[id, contents] : allowed) {
+            const auto got = runToEnd(fresh->get(scopeA, id));
+            const QByteArray now = got ? got->bytes : QByteArray();
+            EXPECT_TRUE(contents.count(now)) << now.toStdString();
+        }
+        const auto leftovers
+            = QDir(runRoot + QLatin1Char('/') + scopeA).entryList({ QStringLiteral("*.tmp") });
+        EXPECT_TRUE(leftovers.isEmpty());
+        if (!faults.fired) {
+            EXPECT_EQ(runToEnd(fresh->ids(scopeA)), std::vector<QString> { idOne });
+            break;
+        }
+    }
+}
+
+} // namespace
+} // namespace rarade::offline
