@@ -6,7 +6,8 @@
 
 int main(int argc, char **argv)
 {
-    for (const char *name : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" }) {
+    for (const char *name :
+        { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" }) {
         qunsetenv(name);
     }
     QCoreApplication app(argc, argv);

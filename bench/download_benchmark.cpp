@@ -45,7 +45,8 @@ public:
     {
     }
 
-    Task<std::optional<NodeResponse>> get(QString, QString, QString path, HttpHeaders headers, GetOptions options) override
+    Task<std::optional<NodeResponse>> get(
+        QString, QString, QString path, HttpHeaders headers, GetOptions options) override
     {
         HttpRequest request;
         request.url = base_ + "/api/v1" + path.toUtf8();
@@ -81,7 +82,8 @@ int runCase(const QString &which)
     test::FakeOfficeServer nodeServer;
     test::FakeOfficeServer &source = node ? nodeServer : server;
     const QByteArray body(documentSize, 'd');
-    source.route("GET", "/api/v1" + documentPath.toLatin1(), test::FakeReply { .body = body, .chunkSize = 256 * 1024 });
+    source.route("GET", "/api/v1" + documentPath.toLatin1(),
+        test::FakeReply { .body = body, .chunkSize = 256 * 1024 });
     source.route("GET", "/api/v1" + warmUpPath.toLatin1(), test::FakeReply { .body = QByteArray(4096, 'w') });
 
     auto vault = std::make_shared<MemoryVault>(std::map<QString, QString> {
@@ -94,7 +96,8 @@ int runCase(const QString &which)
     ApiClient::Options options;
     const QByteArray nodeBase = nodeServer.baseUrl();
     if (node) {
-        options.makeRouter = [nodeBase](ManagedHttpClient &) { return std::make_unique<LoopbackNode>(nodeBase); };
+        options.makeRouter
+            = [nodeBase](ManagedHttpClient &) { return std::make_unique<LoopbackNode>(nodeBase); };
     }
     ApiClient api(vault, std::move(options));
     test::runToEnd(api.initialize());
@@ -118,7 +121,8 @@ int runCase(const QString &which)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    for (const char *name : { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" }) {
+    for (const char *name :
+        { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" }) {
         qunsetenv(name);
     }
     if (argc > 1) {

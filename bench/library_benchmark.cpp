@@ -58,7 +58,8 @@ ApiClient &client()
             { QStringLiteral("token"), QStringLiteral("tok-1") },
         });
         ApiClient::Options options;
-        options.makeRouter = [](ManagedHttpClient &) { return std::make_unique<test::LibraryNodeRouter>(node()); };
+        options.makeRouter
+            = [](ManagedHttpClient &) { return std::make_unique<test::LibraryNodeRouter>(node()); };
         auto *api = new ApiClient(vault, std::move(options));
         test::runToEnd(api->initialize());
         return api;
@@ -109,7 +110,8 @@ void BM_RangeReader64MiB(benchmark::State &state)
     qint64 bytes = 0;
     for (auto _ : state) {
         // A fresh reader each pass: its cache never serves a pass from memory.
-        OraclePdfRangeReader pdf(noAddress, [] { return true; },
+        OraclePdfRangeReader pdf(
+            noAddress, [] { return true; },
             [&api](qint64 start, qint64 end) { return test::nodeChunk(&api, libraryPath, start, end); },
             [&api] { api.retryLocalLibraryRead(); });
         const qint64 read = test::runToEnd(readThroughRanges(&pdf), std::chrono::minutes(2));

@@ -55,7 +55,8 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
     auto store = std::make_shared<offline::EncryptedPendingUploadStore>(
         std::make_shared<MemoryVault>(), files, dir.path() + QStringLiteral("/pending-direct-uploads"));
     offline::CoreWriteJournal journal(store,
-        offline::CoreWriteJournal::lockRunner(offline::RecoveryStore(files, dir.path() + QStringLiteral("/locks"))));
+        offline::CoreWriteJournal::lockRunner(
+            offline::RecoveryStore(files, dir.path() + QStringLiteral("/locks"))));
     const QString scope = CoreWriteOutbox::digest("benchmark");
     const QString plainFolder = dir.path() + QStringLiteral("/plain");
     QDir().mkpath(plainFolder);
@@ -71,8 +72,8 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto answer = test::runToEnd(journal.execute(send, body, QStringLiteral("POST"), QStringLiteral("/clients"),
-            QStringLiteral("key-%1").arg(n), {}, scope));
+        auto answer = test::runToEnd(journal.execute(send, body, QStringLiteral("POST"),
+            QStringLiteral("/clients"), QStringLiteral("key-%1").arg(n), {}, scope));
         benchmark::DoNotOptimize(answer);
         journalNs += timer.nsecsElapsed();
         timer.restart();

@@ -23,7 +23,10 @@ void AbortSignal::Subscription::reset()
     state_.reset();
 }
 
-AbortSignal::AbortSignal() : state_(std::make_shared<State>()) {}
+AbortSignal::AbortSignal()
+    : state_(std::make_shared<State>())
+{
+}
 
 AbortSignal AbortSignal::childOf(const AbortSignal &parent)
 {

@@ -32,7 +32,10 @@ public:
     };
 
     TimerHandle() = default;
-    explicit TimerHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit TimerHandle(std::shared_ptr<State> state)
+        : state_(std::move(state))
+    {
+    }
     TimerHandle(TimerHandle &&) noexcept = default;
     TimerHandle &operator=(TimerHandle &&other) noexcept
     {
@@ -81,7 +84,7 @@ public:
 private:
     struct Entry;
     QDateTime start_;
-    Milliseconds now_ {0};
+    Milliseconds now_ { 0 };
     quint64 sequence_ = 0;
     std::shared_ptr<std::vector<std::shared_ptr<Entry>>> entries_;
 };

@@ -11,7 +11,10 @@ namespace rarade {
 
 class Error : public std::exception {
 public:
-    explicit Error(std::string message) : message_(std::move(message)) {}
+    explicit Error(std::string message)
+        : message_(std::move(message))
+    {
+    }
     const char *what() const noexcept override { return message_.c_str(); }
     QString message() const { return QString::fromStdString(message_); }
 
@@ -34,7 +37,11 @@ public:
 // A failed connection or a broken socket; osError is the operating system's code, 0 when unknown.
 class SocketError : public Error {
 public:
-    SocketError(std::string message, int osError) : Error(std::move(message)), osError_(osError) {}
+    SocketError(std::string message, int osError)
+        : Error(std::move(message))
+        , osError_(osError)
+    {
+    }
     int osError() const noexcept { return osError_; }
 
 private:
@@ -64,7 +71,9 @@ public:
 class FileSystemError : public Error {
 public:
     FileSystemError(std::string message, QString path, int osError)
-        : Error(std::move(message)), path_(std::move(path)), osError_(osError)
+        : Error(std::move(message))
+        , path_(std::move(path))
+        , osError_(osError)
     {
     }
     const QString &path() const noexcept { return path_; }

@@ -3,8 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QObject>
@@ -35,22 +35,22 @@ Q_DECLARE_LOGGING_CATEGORY(lcCore)
 
 // A coroutine's result: starts at once, completes with a value or fails by throwing. It must be
 // awaited (or handed to launch/Shared); one awaiter only.
-template<class T = void>
-class [[nodiscard]] Task : public QCoro::Task<T> {
+template<class T = void> class [[nodiscard]] Task : public QCoro::Task<T> {
 public:
     Task() = default;
-    Task(QCoro::Task<T> &&task) noexcept : QCoro::Task<T>(std::move(task)) {}
+    Task(QCoro::Task<T> &&task) noexcept
+        : QCoro::Task<T>(std::move(task))
+    {
+    }
     Task(Task &&) noexcept = default;
     Task &operator=(Task &&) noexcept = default;
 };
 
 namespace detail {
 
-template<class T>
-using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template<class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template<class T>
-struct CompletionState {
+template<class T> struct CompletionState {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
     bool done = false;
@@ -61,16 +61,17 @@ struct CompletionState {
 
 // A one-shot result that one side completes (or fails) and one coroutine awaits. Copies share the
 // state. Completing resumes the awaiter inside the call.
-template<class T = void>
-class Completion {
+template<class T = void> class Completion {
 public:
-    Completion() : state_(std::make_shared<detail::CompletionState<T>>()) {}
+    Completion()
+        : state_(std::make_shared<detail::CompletionState<T>>())
+    {
+    }
 
     bool isDone() const { return state_->done; }
 
     template<class U = T>
-        requires(!std::is_void_v<U>)
-    bool complete(U value) const
+    requires(!std::is_void_v<U>) bool complete(U value) const
     {
         if (state_->done) {
             return false;
@@ -79,8 +80,7 @@ public:
         return finish();
     }
 
-    bool complete() const
-        requires std::is_void_v<T>
+    bool complete() const requires std::is_void_v<T>
     {
         if (state_->done) {
             return false;
@@ -99,11 +99,8 @@ public:
     }
 
     template<class E>
-        requires std::is_base_of_v<std::exception, E>
-    bool fail(E error) const
-    {
-        return fail(std::make_exception_ptr(std::move(error)));
-    }
+    requires std::is_base_of_v<std::exception, E>
+    bool fail(E error) const { return fail(std::make_exception_ptr(std::move(error))); }
 
     auto operator co_await() const noexcept
     {
@@ -125,7 +122,7 @@ public:
                 }
             }
         };
-        return Awaiter {state_};
+        return Awaiter { state_ };
     }
 
 private:
@@ -145,10 +142,13 @@ private:
 
 // One operation awaited by many: each awaiter gets its own copy of the value, and all of them get
 // the failure.
-template<class T = void>
-class Shared {
+template<class T = void> class Shared {
 public:
-    explicit Shared(Task<T> task) : state_(std::make_shared<State>()) { (void)drive(state_, std::move(task)); }
+    explicit Shared(Task<T> task)
+        : state_(std::make_shared<State>())
+    {
+        (void)drive(state_, std::move(task));
+    }
 
     bool isDone() const { return state_->done; }
     Task<T> get() const { return wait(state_); }
@@ -209,18 +209,15 @@ private:
 
 namespace detail {
 
-template<class F>
-struct HandlerArgument : HandlerArgument<decltype(&F::operator())> {};
-template<class C, class R, class A>
-struct HandlerArgument<R (C::*)(A) const> {
+template<class F> struct HandlerArgument : HandlerArgument<decltype(&F::operator())> {
+};
+template<class C, class R, class A> struct HandlerArgument<R (C::*)(A) const> {
     using type = std::remove_cvref_t<A>;
 };
-template<class C, class R, class A>
-struct HandlerArgument<R (C::*)(A)> {
+template<class C, class R, class A> struct HandlerArgument<R (C::*)(A)> {
     using type = std::remove_cvref_t<A>;
 };
-template<class R, class A>
-struct HandlerArgument<R (*)(A)> {
+template<class R, class A> struct HandlerArgument<R (*)(A)> {
     using type = std::remove_cvref_t<A>;
 };
 
@@ -234,23 +231,22 @@ void launchDetached(QObject *owner, Task<> task, FailureRouter route);
 // Starts a task from a slot and holds it to its end. A failure of the handler's type reaches the
 // handler while owner lives; any other failure is a bug: logged and asserted. Once owner is gone
 // nothing more runs for the task.
-template<class Handler>
-void launch(QObject *owner, Task<> task, Handler onFailure)
+template<class Handler> void launch(QObject *owner, Task<> task, Handler onFailure)
 {
     using Failure = typename detail::HandlerArgument<Handler>::type;
     detail::launchDetached(owner, std::move(task),
-                           [handler = std::move(onFailure)](std::exception_ptr error, bool deliver) mutable -> bool {
-                               try {
-                                   std::rethrow_exception(error);
-                               } catch (const Failure &failure) {
-                                   if (deliver) {
-                                       handler(failure);
-                                   }
-                                   return true;
-                               } catch (...) {
-                                   return false;
-                               }
-                           });
+        [handler = std::move(onFailure)](std::exception_ptr error, bool deliver) mutable -> bool {
+            try {
+                std::rethrow_exception(error);
+            } catch (const Failure &failure) {
+                if (deliver) {
+                    handler(failure);
+                }
+                return true;
+            } catch (...) {
+                return false;
+            }
+        });
 }
 
 // Waits for delay on the given timers.
@@ -258,8 +254,7 @@ Task<> sleepFor(Milliseconds delay, TimerSource &timers = TimerSource::system())
 
 namespace detail {
 
-template<class T>
-QCoro::Task<> relay(Task<T> operation, Completion<T> completion)
+template<class T> QCoro::Task<> relay(Task<T> operation, Completion<T> completion)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -280,32 +275,32 @@ QCoro::Task<> relay(Task<T> operation, Completion<T> completion)
 // operation is not stopped by the time-out: give it an AbortSignal of its own for that.
 template<class T>
 Task<T> withTimeout(Task<T> operation, Milliseconds limit, std::string message = "Operation timed out",
-                    TimerSource &timers = TimerSource::system())
+    TimerSource &timers = TimerSource::system())
 {
     Completion<T> completion;
-    TimerHandle timer = timers.start(limit, [completion, message] { completion.fail(TimeoutError(message)); });
+    TimerHandle timer
+        = timers.start(limit, [completion, message] { completion.fail(TimeoutError(message)); });
     (void)detail::relay<T>(std::move(operation), completion);
     co_return co_await completion;
 }
 
 // Waits until a dialog (anything with a finished(int) signal) finishes or is destroyed; the result
 // is the dialog's result code, or 0 (rejected) when it was destroyed first.
-template<class Dialog>
-Task<int> awaitDialog(Dialog *dialog)
+template<class Dialog> Task<int> awaitDialog(Dialog *dialog)
 {
     Completion<int> completion;
     if (!dialog) {
         completion.complete(0);
     } else {
-        QObject::connect(dialog, &Dialog::finished, dialog, [completion](int result) { completion.complete(result); });
+        QObject::connect(
+            dialog, &Dialog::finished, dialog, [completion](int result) { completion.complete(result); });
         QObject::connect(dialog, &QObject::destroyed, [completion] { completion.complete(0); });
     }
     co_return co_await completion;
 }
 
 // Runs fn on a worker thread and completes on the event thread with its result or its exception.
-template<class Fn>
-auto runOnWorker(Fn fn) -> Task<std::invoke_result_t<Fn>>
+template<class Fn> auto runOnWorker(Fn fn) -> Task<std::invoke_result_t<Fn>>
 {
     using R = std::invoke_result_t<Fn>;
     Completion<R> completion;

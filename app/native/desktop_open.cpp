@@ -52,7 +52,8 @@ Task<DesktopOpenResult> XdgDesktopOpener::open(QString path, QString mimeType)
     if (program.isEmpty()) {
         co_return DesktopOpenResult::NoProgram;
     }
-    co_return options_.openUrl(QUrl::fromLocalFile(path)) ? DesktopOpenResult::Opened : DesktopOpenResult::Failed;
+    co_return options_.openUrl(QUrl::fromLocalFile(path)) ? DesktopOpenResult::Opened
+                                                          : DesktopOpenResult::Failed;
 }
 
 } // namespace rarade::native

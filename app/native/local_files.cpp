@@ -227,7 +227,6 @@ void PosixFiles::replaceUnsynced(const QString &from, const QString &to)
     }
 }
 
-
 bool PosixFiles::remove(const QString &path)
 {
     check(FileOperation::Remove, path);

@@ -44,13 +44,16 @@ Task<bool> LibreOfficeConverter::convert(QString source, QString output, QString
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     Completion<bool> ended;
-    QObject::connect(process.get(), &QProcess::finished, process.get(),
-        [ended](int code, QProcess::ExitStatus status) { ended.complete(status == QProcess::NormalExit && code == 0); });
-    QObject::connect(process.get(), &QProcess::errorOccurred, process.get(), [ended](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            ended.complete(false);
-        }
-    });
+    QObject::connect(
+        process.get(), &QProcess::finished, process.get(), [ended](int code, QProcess::ExitStatus status) {
+            ended.complete(status == QProcess::NormalExit && code == 0);
+        });
+    QObject::connect(
+        process.get(), &QProcess::errorOccurred, process.get(), [ended](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                ended.complete(false);
+            }
+        });
     TimerHandle limit = timers_.start(timeLimit, [ended, process] {
         if (!ended.isDone()) {
             process->kill();

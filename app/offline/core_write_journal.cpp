@@ -305,8 +305,8 @@ Task<bool> CoreWriteJournal::dropOldest(QString scope, bool receipts)
         return a.journalled != b.journalled ? a.journalled < b.journalled : a.id < b.id;
     });
     // One rejected entry makes room for one new write.
-    const size_t drop
-        = std::min(candidates.size(), receipts ? std::max<size_t>(1, candidates.size() / receiptsDroppedPart) : 1);
+    const size_t drop = std::min(
+        candidates.size(), receipts ? std::max<size_t>(1, candidates.size() / receiptsDroppedPart) : 1);
     for (size_t i = 0; i < drop; ++i) {
         co_await store_->remove(scope, candidates[i].id);
     }

@@ -117,7 +117,8 @@ DirectUploads::DirectUploads(Options options)
 DirectUploads::Storage DirectUploads::storage(const ApiClient &api) const
 {
     if (api.oracleDirectUploads()) {
-        return { QStringLiteral("/storage/oracle-upload"), platformHost_, QStringLiteral("rarade-legal-documents") };
+        return { QStringLiteral("/storage/oracle-upload"), platformHost_,
+            QStringLiteral("rarade-legal-documents") };
     }
     return { QStringLiteral("/storage/direct-upload"), secondaryHost_,
         QStringLiteral("rarade-legal-documents-172514974") };
@@ -168,7 +169,8 @@ QString DirectUploads::versionIntentsKey(const QString &scope, const QString &pa
     return QStringLiteral("direct-intents:") + scope + u':' + path;
 }
 
-QUrl DirectUploads::stagingAddress(const Json &url, const QString &host, const QString &bucket, const QString &office)
+QUrl DirectUploads::stagingAddress(
+    const Json &url, const QString &host, const QString &bucket, const QString &office)
 {
     if (!url.is_string()) {
         throw ApiFailure::invalidResponse();
@@ -180,8 +182,8 @@ QUrl DirectUploads::stagingAddress(const Json &url, const QString &host, const Q
     const QString path = address.path(QUrl::FullyEncoded);
     const bool valid = address.isValid() && address.scheme() == u"https" && address.port() == -1
         && !host.isEmpty() && address.host() == host && !address.hasFragment()
-        && !address.authority(QUrl::FullyEncoded).contains(u'@') && !office.isEmpty() && path.startsWith(prefix)
-        && objectName.match(path.mid(prefix.size())).hasMatch();
+        && !address.authority(QUrl::FullyEncoded).contains(u'@') && !office.isEmpty()
+        && path.startsWith(prefix) && objectName.match(path.mid(prefix.size())).hasMatch();
     if (!valid) {
         throw ApiFailure::invalidResponse();
     }
@@ -209,7 +211,8 @@ Task<Json> DirectUploads::directUpload(
     std::exception_ptr error;
     Json receipt;
     try {
-        auto sent = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, context);
+        auto sent
+            = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, context);
         receipt = std::move(sent);
     } catch (...) {
         error = std::current_exception();
@@ -221,8 +224,8 @@ Task<Json> DirectUploads::directUpload(
     co_return receipt;
 }
 
-Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt, Json intent, QByteArray bytes,
-    QString path, RequestContext context)
+Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt, Json intent,
+    QByteArray bytes, QString path, RequestContext context)
 {
     const bool version = path.endsWith(u"/versions") || path.endsWith(u"/word-versions");
     if (version) {
@@ -313,10 +316,12 @@ Task<Json> DirectUploads::sendDirect(
         receipt = std::move(completedNow);
     }
     receipt = objectOrInvalid(std::move(receipt));
-    co_return co_await conversionReceipt(api, std::move(receipt), std::move(intent), context, waitForProcessing);
+    co_return co_await conversionReceipt(
+        api, std::move(receipt), std::move(intent), context, waitForProcessing);
 }
 
-Task<> DirectUploads::putObject(ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestContext context)
+Task<> DirectUploads::putObject(
+    ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestContext context)
 {
     HttpRequest request;
     request.method = "PUT";

@@ -93,10 +93,12 @@ private:
     Storage storage(const ApiClient &api) const;
     Task<Json> upload(ApiClient &api, QString scope, QString attempt, Json intent, QByteArray bytes,
         QString path, RequestContext context);
-    Task<> rememberVersionIntent(ApiClient &api, QString scope, QString path, Json intent, RequestContext context);
+    Task<> rememberVersionIntent(
+        ApiClient &api, QString scope, QString path, Json intent, RequestContext context);
     Task<> putObject(ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestContext context);
     Task<> replay(ApiClient &api);
-    Task<Json> conversionReceipt(ApiClient &api, Json receipt, Json intent, RequestContext context, bool wait);
+    Task<Json> conversionReceipt(
+        ApiClient &api, Json receipt, Json intent, RequestContext context, bool wait);
 
     std::shared_ptr<PendingUploadStore> store_;
     TimerSource &timers_;

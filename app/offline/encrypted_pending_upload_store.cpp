@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace rarade::offline {
 

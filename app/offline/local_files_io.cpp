@@ -105,7 +105,8 @@ Task<> removeLocalFile(QString path)
 
 bool hasPathOrControlCharacter(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'/' || c == u'\\' || c.unicode() < 0x20; });
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c == u'/' || c == u'\\' || c.unicode() < 0x20; });
 }
 
 QString checkedPlainName(const QString &name)

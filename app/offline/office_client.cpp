@@ -14,8 +14,8 @@ std::unique_ptr<ApiClient> makeOfficeClient(std::shared_ptr<TokenVault> vault, A
     // A normal run journals its core writes in the user's data folder, so that a write made while
     // the office is out of reach survives a restart.
     if (!options.coreWrites) {
-        options.coreWrites
-            = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
+        options.coreWrites = offline::CoreWriteJournal::overStore(
+            std::make_shared<offline::EncryptedPendingUploadStore>(vault));
     }
     return std::make_unique<ApiClient>(std::move(vault), std::move(options));
 }

@@ -60,7 +60,8 @@ bool confirms(const Json &answer, const QString &kind)
     if (kind != documentKind) {
         return true;
     }
-    return json::text(answer, "source") == QStringLiteral("manual") || json::boolean(answer, "duplicate") == true;
+    return json::text(answer, "source") == QStringLiteral("manual")
+        || json::boolean(answer, "duplicate") == true;
 }
 
 Task<> nothing()
@@ -175,8 +176,7 @@ bool RecoveryQueue::authorized() const
         && api.token().has_value();
 }
 
-template<class T>
-Task<T> RecoveryQueue::_serial(std::function<Task<T>()> operation, bool lockStorage)
+template<class T> Task<T> RecoveryQueue::_serial(std::function<Task<T>()> operation, bool lockStorage)
 {
     auto self = shared_from_this();
     const std::shared_ptr<Shared<>> previous = tail_;
@@ -438,8 +438,9 @@ Task<> RecoveryQueue::upload(std::shared_ptr<RecoveryItem> item)
     body["content_base64"] = json::toStd(QString::fromLatin1(item->bytes.toBase64()));
     body["operation_id"] = json::toStd(item->operation);
     body["expected_sha256"] = json::toStd(item->fingerprint);
-    const QString path = support ? QStringLiteral("/support/tickets/") + ticket + QStringLiteral("/attachments/raw")
-                                 : QStringLiteral("/documents/manual/raw");
+    const QString path = support
+        ? QStringLiteral("/support/tickets/") + ticket + QStringLiteral("/attachments/raw")
+        : QStringLiteral("/documents/manual/raw");
     auto answer = co_await session_->api()._writeRequest(
         QStringLiteral("POST"), path, std::move(body), item->operation);
     if (!confirms(answer, item->kind)) {

@@ -54,7 +54,8 @@ QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic)
 {
     const QString &state = entry.state;
     if (state == checkingState) {
-        return arabic ? QStringLiteral("جارٍ التحقق من آخر حفظ محلي…") : QStringLiteral("Checking the last local save…");
+        return arabic ? QStringLiteral("جارٍ التحقق من آخر حفظ محلي…")
+                      : QStringLiteral("Checking the last local save…");
     }
     if (state == savedState) {
         return (arabic ? QStringLiteral("الحفظ التلقائي مفعّل — الإصدار ")
@@ -66,37 +67,43 @@ QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic)
                       : QStringLiteral("Local edits; waiting for Word to finish saving.");
     }
     if (state == savingState) {
-        return arabic ? QStringLiteral("جارٍ حفظ إصدار جديد في القضية…") : QStringLiteral("Saving a new case version…");
+        return arabic ? QStringLiteral("جارٍ حفظ إصدار جديد في القضية…")
+                      : QStringLiteral("Saving a new case version…");
     }
     if (state == u"offline") {
         return arabic ? QStringLiteral("التعديل محفوظ محليًا؛ سيُرفع تلقائيًا عند عودة الاتصال.")
                       : QStringLiteral("Saved locally; will sync automatically when connected.");
     }
     if (state == u"conflict") {
-        return arabic ? QStringLiteral("توجد نسخة أحدث على الخادم. احتفظنا بتعديلك المحلي ولم نستبدلها.")
-                      : QStringLiteral(
-                          "A newer server version exists. Your local edits are retained without overwriting it.");
+        return arabic
+            ? QStringLiteral("توجد نسخة أحدث على الخادم. احتفظنا بتعديلك المحلي ولم نستبدلها.")
+            : QStringLiteral(
+                "A newer server version exists. Your local edits are retained without overwriting it.");
     }
     if (state == u"blocked") {
-        return arabic ? QStringLiteral("توقف الحفظ: تحقق من الدخول وصلاحية المستند. تعديلك المحلي محفوظ.")
-                      : QStringLiteral(
-                          "Saving paused: check sign-in and document access. Local edits are retained.");
+        return arabic
+            ? QStringLiteral("توقف الحفظ: تحقق من الدخول وصلاحية المستند. تعديلك المحلي محفوظ.")
+            : QStringLiteral("Saving paused: check sign-in and document access. Local edits are retained.");
     }
     if (state == u"too_large") {
-        return arabic ? QStringLiteral("الملف المعدّل يتجاوز 20 MB. النسخة السابقة محفوظة؛ قلّل الحجم ثم احفظ مجددًا.")
-                      : QStringLiteral("Edited file exceeds 20 MB. The previous version is retained; reduce its "
-                                       "size and save again.");
+        return arabic
+            ? QStringLiteral("الملف المعدّل يتجاوز 20 MB. النسخة السابقة محفوظة؛ قلّل الحجم ثم احفظ مجددًا.")
+            : QStringLiteral("Edited file exceeds 20 MB. The previous version is retained; reduce its "
+                             "size and save again.");
     }
     if (state == u"invalid") {
-        return arabic ? QStringLiteral("تعذر التحقق من ملف Word المعدّل. أعد الحفظ في Word؛ النسخة السابقة محفوظة.")
-                      : QStringLiteral("The edited Word file could not be validated. Save it again; the previous "
-                                       "version is retained.");
+        return arabic
+            ? QStringLiteral("تعذر التحقق من ملف Word المعدّل. أعد الحفظ في Word؛ النسخة السابقة محفوظة.")
+            : QStringLiteral("The edited Word file could not be validated. Save it again; the previous "
+                             "version is retained.");
     }
     if (state == u"server_rejected") {
-        return arabic ? QStringLiteral("تعذر قبول الحفظ على الخادم. تحقق من السعة وسياسة التخزين؛ النسختان محفوظتان حتى "
-                                       "نجاح الحفظ.")
-                      : QStringLiteral("The server could not accept the save. Check storage capacity or policy; "
-                                       "both copies are retained until it succeeds.");
+        return arabic
+            ? QStringLiteral(
+                "تعذر قبول الحفظ على الخادم. تحقق من السعة وسياسة التخزين؛ النسختان محفوظتان حتى "
+                "نجاح الحفظ.")
+            : QStringLiteral("The server could not accept the save. Check storage capacity or policy; "
+                             "both copies are retained until it succeeds.");
     }
     return {};
 }
@@ -138,11 +145,12 @@ WordAutoSaveManager::WordAutoSaveManager(AppSession &session, Options options)
     }
     sessionConnection_ = connect(&session, &AppSession::changed, this, &WordAutoSaveManager::bind);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        lifecycleConnection_ = connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) {
-                launch(this, poll(), [](const Error &) {});
-            }
-        });
+        lifecycleConnection_ = connect(
+            gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    launch(this, poll(), [](const Error &) {});
+                }
+            });
     }
     bind();
 }
@@ -363,12 +371,14 @@ Task<> WordAutoSaveManager::openNow(Json record, QByteArray bytes)
 Task<StopFollowingResult> WordAutoSaveManager::stopFollowing(QString id, bool discardUnsaved)
 {
     auto result = std::make_shared<StopFollowingResult>(StopFollowingResult::NotFollowed);
-    std::function<Task<>()> action = [this, id, discardUnsaved, result] { return stopNow(id, discardUnsaved, result); };
+    std::function<Task<>()> action
+        = [this, id, discardUnsaved, result] { return stopNow(id, discardUnsaved, result); };
     const bool ran = co_await barrier_.withEditor(std::move(action));
     co_return ran ? *result : StopFollowingResult::Dropped;
 }
 
-Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared_ptr<StopFollowingResult> result)
+Task<> WordAutoSaveManager::stopNow(
+    QString id, bool discardUnsaved, std::shared_ptr<StopFollowingResult> result)
 {
     const QPointer<WordAutoSaveManager> self(this);
     std::shared_ptr<WordAutoSaveEntry> target;
@@ -414,7 +424,8 @@ Task<> WordAutoSaveManager::stopNow(QString id, bool discardUnsaved, std::shared
     }
     if (failure) {
         if (stillValid(self, generation, identity) && !entry(id)) {
-            entries_.insert(entries_.begin() + std::min<qsizetype>(index, qsizetype(entries_.size())), target);
+            entries_.insert(
+                entries_.begin() + std::min<qsizetype>(index, qsizetype(entries_.size())), target);
         }
         if (stillValid(self, generation, identity)) {
             notifyListeners();
@@ -463,7 +474,8 @@ Task<> WordAutoSaveManager::pass(quint64 generation, QString identity)
     }
 }
 
-Task<> WordAutoSaveManager::pollEntry(std::shared_ptr<WordAutoSaveEntry> entry, quint64 generation, QString identity)
+Task<> WordAutoSaveManager::pollEntry(
+    std::shared_ptr<WordAutoSaveEntry> entry, quint64 generation, QString identity)
 {
     const QPointer<WordAutoSaveManager> self(this);
     std::exception_ptr failure;

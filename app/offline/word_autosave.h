@@ -138,7 +138,8 @@ private:
     Task<> stopNow(QString id, bool discardUnsaved, std::shared_ptr<StopFollowingResult> result);
     Task<> writeVault(QString key, QByteArray value);
     bool followed(const std::shared_ptr<WordAutoSaveEntry> &entry) const;
-    static bool stillValid(const QPointer<WordAutoSaveManager> &self, quint64 generation, const QString &identity);
+    static bool stillValid(
+        const QPointer<WordAutoSaveManager> &self, quint64 generation, const QString &identity);
 
     AppSession *session_;
     std::shared_ptr<WordDocuments> documents_;

@@ -58,7 +58,7 @@ QString resolved(const QString &path)
 
 std::optional<QByteArray> readChanged(const QString &file, const QString &savedHash)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
         throw FileSystemError("Cannot read file", file, errno);
     }
@@ -86,7 +86,8 @@ std::optional<QByteArray> readChanged(const QString &file, const QString &savedH
 
 QString checkedWordFilename(const QString &name)
 {
-    if (name.isEmpty() || name.size() > maxWordNameLength || !endsWithDocx(name) || hasPathOrControlCharacter(name)) {
+    if (name.isEmpty() || name.size() > maxWordNameLength || !endsWithDocx(name)
+        || hasPathOrControlCharacter(name)) {
         throw FormatError("A plain DOCX filename is required");
     }
     return name;
@@ -94,7 +95,8 @@ QString checkedWordFilename(const QString &name)
 
 bool isDocxBytes(const QByteArray &bytes)
 {
-    return bytes.size() >= 4 && bytes.size() <= maxWordBytes && bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
+    return bytes.size() >= 4 && bytes.size() <= maxWordBytes
+        && bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
 }
 
 QString wordBytesHash(const QByteArray &bytes)
@@ -114,9 +116,11 @@ WordDocuments::WordDocuments()
 
 WordDocuments::WordDocuments(Options options)
     : root_(options.root.isEmpty() ? defaultRoot() : std::move(options.root))
-    , temporaryFolder_(options.temporaryFolder.isEmpty() ? QDir::tempPath() : std::move(options.temporaryFolder))
+    , temporaryFolder_(
+          options.temporaryFolder.isEmpty() ? QDir::tempPath() : std::move(options.temporaryFolder))
     , opener_(options.opener ? std::move(options.opener) : std::make_shared<native::XdgDesktopOpener>())
-    , converter_(options.converter ? std::move(options.converter) : std::make_shared<native::LibreOfficeConverter>())
+    , converter_(
+          options.converter ? std::move(options.converter) : std::make_shared<native::LibreOfficeConverter>())
 {
 }
 

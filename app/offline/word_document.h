@@ -34,7 +34,8 @@ private:
 };
 
 inline constexpr qint64 maxWordBytes = 20'971'520;
-inline constexpr char docxMimeType[] = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+inline constexpr char docxMimeType[]
+    = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 
 // The name when it has 1 to 180 characters, ends with ".docx" (any case) and holds no "/", "\"
 // or control character; else FormatError "A plain DOCX filename is required".

@@ -1,6 +1,6 @@
 #include "app/calculators/zeziv_debt_engine.h"
-#include "tests/calculators/debt_fixtures.h"
 #include "app/core/errors.h"
+#include "tests/calculators/debt_fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

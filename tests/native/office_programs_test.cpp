@@ -15,7 +15,8 @@ namespace {
 
 using test::runToEnd;
 
-const QString docxType = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+const QString docxType
+    = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
 
 // An executable shell script standing in for a system program; it records its arguments one a line.
 QString script(const QTemporaryDir &dir, const QString &name, const QByteArray &body)
@@ -23,8 +24,8 @@ QString script(const QTemporaryDir &dir, const QString &name, const QByteArray &
     const QString path = dir.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/" + name.toUtf8()
-        + ".args\"\n" + body);
+    file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/"
+        + name.toUtf8() + ".args\"\n" + body);
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
@@ -49,7 +50,8 @@ TEST(DesktopOpen, AsksTheDesktopForItsDefaultProgramFirst)
     };
     const std::vector<Case> cases {
         { "a default program", "echo libreoffice-writer.desktop\n", true, DesktopOpenResult::Opened },
-        { "a default program the desktop fails to start", "echo writer.desktop\n", false, DesktopOpenResult::Failed },
+        { "a default program the desktop fails to start", "echo writer.desktop\n", false,
+            DesktopOpenResult::Failed },
         { "no default program", "exit 0\n", false, DesktopOpenResult::NoProgram },
         { "blank answer", "echo '  '\n", false, DesktopOpenResult::NoProgram },
         { "a failing query", "echo writer.desktop; exit 4\n", false, DesktopOpenResult::NoProgram },
@@ -76,7 +78,8 @@ TEST(DesktopOpen, AsksTheDesktopForItsDefaultProgramFirst)
             EXPECT_EQ(handed.first(), QUrl::fromLocalFile(file));
         }
         if (!c.queryBody.isEmpty()) {
-            EXPECT_EQ(argumentsOf(query), (QStringList { QStringLiteral("query"), QStringLiteral("default"), docxType }));
+            EXPECT_EQ(argumentsOf(query),
+                (QStringList { QStringLiteral("query"), QStringLiteral("default"), docxType }));
         }
     }
 }
@@ -89,8 +92,9 @@ TEST(PdfConversion, RunsTheOfficeProgramHeadlessInAPrivateProfile)
         bool converted;
     };
     // The script's last argument is the source; "--outdir" is followed by the folder it writes to.
-    const QByteArray writesPdf = "out=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; "
-                                 "done\nprintf '%%PDF-1.4 x' > \"$out/source.pdf\"\n";
+    const QByteArray writesPdf
+        = "out=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; "
+          "done\nprintf '%%PDF-1.4 x' > \"$out/source.pdf\"\n";
     const std::vector<Case> cases {
         { "a conversion", writesPdf, true },
         { "a failing program", "exit 3\n", false },
@@ -115,10 +119,13 @@ TEST(PdfConversion, RunsTheOfficeProgramHeadlessInAPrivateProfile)
         EXPECT_EQ(QFileInfo::exists(output), c.converted);
         const QStringList arguments = argumentsOf(program);
         ASSERT_EQ(arguments.size(), 9);
-        EXPECT_EQ(arguments[0], QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString());
+        EXPECT_EQ(arguments[0],
+            QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString());
         EXPECT_TRUE(arguments.contains(QStringLiteral("--headless")));
-        EXPECT_EQ(arguments.mid(4, 4), (QStringList { QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                           QStringLiteral("--outdir"), scratch + QStringLiteral("/out") }));
+        EXPECT_EQ(arguments.mid(4, 4),
+            (QStringList { QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                scratch + QStringLiteral("/out") }));
         EXPECT_EQ(arguments.last(), source);
     }
     {
@@ -137,8 +144,8 @@ TEST(PdfConversion, RunsTheOfficeProgramHeadlessInAPrivateProfile)
     missing.program = QStringLiteral("/nonexistent/soffice");
     LibreOfficeConverter absent(missing);
     QTemporaryDir dir;
-    EXPECT_FALSE(runToEnd(absent.convert(dir.filePath(QStringLiteral("s.docx")), dir.filePath(QStringLiteral("c.pdf")),
-        dir.filePath(QStringLiteral("office")))));
+    EXPECT_FALSE(runToEnd(absent.convert(dir.filePath(QStringLiteral("s.docx")),
+        dir.filePath(QStringLiteral("c.pdf")), dir.filePath(QStringLiteral("office")))));
 }
 
 } // namespace

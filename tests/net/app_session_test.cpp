@@ -102,9 +102,10 @@ TEST_F(AppSessionTest, ThePrincipalBindsDirectUploadsAndSignOutAndDisposeUnbindT
         QString office;
     };
     const Case cases[] = {
-        { R"({"user":{"id":7,"role":"LAWYER","tenant_id":")" + upper + R"("}})", QStringLiteral("7"), office },
-        { R"({"user":{"id":"p-1","role":"PLATFORM_OWNER","tenant_id":")" + upper + R"("}})", QStringLiteral("p-1"),
+        { R"({"user":{"id":7,"role":"LAWYER","tenant_id":")" + upper + R"("}})", QStringLiteral("7"),
             office },
+        { R"({"user":{"id":"p-1","role":"PLATFORM_OWNER","tenant_id":")" + upper + R"("}})",
+            QStringLiteral("p-1"), office },
         { lawyerPrincipal, QString(), QString() },
         { R"({"user":{"role":"LAWYER","tenant_id":")" + upper + R"("}})", QString(), QString() },
     };

@@ -19,8 +19,8 @@ namespace rarade::test {
 inline const QString storageHost = QString::fromLatin1(builtInObjectStorageHost);
 inline const QString directOffice = QStringLiteral("0b9d6c4e-1a2b-4c3d-8e9f-001122334455");
 inline const QString documentId = QStringLiteral("7f3e2d1c-0b9a-4877-a665-544332211000");
-inline const QByteArray objectPath
-    = "/rarade-legal-documents/offices/" + directOffice.toLatin1() + "/live/0123456789abcdef0123456789abcdef.bin";
+inline const QByteArray objectPath = "/rarade-legal-documents/offices/" + directOffice.toLatin1()
+    + "/live/0123456789abcdef0123456789abcdef.bin";
 inline const QByteArray customerKey = "c2VjcmV0LWN1c3RvbWVyLWtleS0zMi1ieXRlcyEhISE=";
 
 inline QString hexDigest(const QByteArray &bytes)
@@ -48,7 +48,8 @@ inline Json officeDescriptor(const QByteArray &bytes)
 // A node whose answers the test sets per path; paths without one are left to the server.
 class ScriptedNode final : public ReadOnlyRouter {
 public:
-    Task<std::optional<NodeResponse>> get(QString, QString, QString path, HttpHeaders, GetOptions options) override
+    Task<std::optional<NodeResponse>> get(
+        QString, QString, QString path, HttpHeaders, GetOptions options) override
     {
         asked.push_back({ path, options.maximum });
         const auto it = answers.find(path);
@@ -61,15 +62,13 @@ public:
     std::vector<std::pair<QString, qint64>> asked;
 };
 
-template<class T>
-struct Watched {
+template<class T> struct Watched {
     bool done = false;
     std::optional<T> value;
     std::optional<ApiFailure> failure;
 };
 
-template<class T>
-QCoro::Task<> observeInto(Task<T> task, std::shared_ptr<Watched<T>> out)
+template<class T> QCoro::Task<> observeInto(Task<T> task, std::shared_ptr<Watched<T>> out)
 {
     try {
         auto value = co_await std::move(task);
@@ -80,16 +79,14 @@ QCoro::Task<> observeInto(Task<T> task, std::shared_ptr<Watched<T>> out)
     out->done = true;
 }
 
-template<class T>
-std::shared_ptr<Watched<T>> watchTask(Task<T> task)
+template<class T> std::shared_ptr<Watched<T>> watchTask(Task<T> task)
 {
     auto out = std::make_shared<Watched<T>>();
     (void)observeInto<T>(std::move(task), out);
     return out;
 }
 
-template<class T>
-ApiFailure failureOfTask(Task<T> task)
+template<class T> ApiFailure failureOfTask(Task<T> task)
 {
     auto watched = watchTask<T>(std::move(task));
     EXPECT_TRUE(processUntil([&watched] { return watched->done; }, std::chrono::seconds(20)));
@@ -141,7 +138,8 @@ protected:
     }
     void describe(const Json &descriptor)
     {
-        server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
+        server_.route(
+            "GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
     }
     void TearDown() override
     {

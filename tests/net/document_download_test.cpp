@@ -45,7 +45,9 @@ QByteArray lossless(const QByteArray &bytes)
 
 NodeResponse nodeAnswer(int status, QByteArray body, QByteArray contentType = "application/octet-stream")
 {
-    return NodeResponse { .status = status, .headers = { { "Content-Type", contentType } }, .body = std::move(body) };
+    return NodeResponse {
+        .status = status, .headers = { { "Content-Type", contentType } }, .body = std::move(body)
+    };
 }
 
 // --- the descriptor's checks ---
@@ -68,22 +70,38 @@ TEST(StorageDescriptor, RefusesEveryDefectAndKeepsOnlyTheCustomerKeyHeaders)
     };
     const Case cases[] = {
         { "explicit port", [&](Json &d) { d["url"] = base + ":443" + objectPath.toStdString(); } },
-        { "another host", [&](Json &d) { d["url"] = "https://storage.example.com" + objectPath.toStdString(); } },
-        { "user information", [&](Json &d) { d["url"] = "https://u:p@" + storageHost.toStdString() + objectPath.toStdString(); } },
+        { "another host",
+            [&](Json &d) { d["url"] = "https://storage.example.com" + objectPath.toStdString(); } },
+        { "user information",
+            [&](Json &d) {
+                d["url"] = "https://u:p@" + storageHost.toStdString() + objectPath.toStdString();
+            } },
         { "fragment", [&](Json &d) { d["url"] = base + objectPath.toStdString() + "#x"; } },
-        { "plain http", [&](Json &d) { d["url"] = "http://" + storageHost.toStdString() + objectPath.toStdString(); } },
+        { "plain http",
+            [&](Json &d) { d["url"] = "http://" + storageHost.toStdString() + objectPath.toStdString(); } },
         { "no address", [](Json &d) { d.erase("url"); } },
         { "another office's area",
-            [&](Json &d) { d["url"] = base + "/rarade-legal-documents/offices/" + documentId.toStdString() + "/live/0123456789abcdef0123456789abcdef.bin"; } },
-        { "object name", [&](Json &d) { d["url"] = base + "/rarade-legal-documents/offices/" + directOffice.toStdString() + "/live/0123.bin"; } },
+            [&](Json &d) {
+                d["url"] = base + "/rarade-legal-documents/offices/" + documentId.toStdString()
+                    + "/live/0123456789abcdef0123456789abcdef.bin";
+            } },
+        { "object name",
+            [&](Json &d) {
+                d["url"] = base + "/rarade-legal-documents/offices/" + directOffice.toStdString()
+                    + "/live/0123.bin";
+            } },
         { "kind", [](Json &d) { d["kind"] = "library"; } },
         { "office id", [](Json &d) { d["office_id"] = "someone-else"; } },
         { "size 0", [](Json &d) { d["size"] = 0; } },
         { "size above 20 MiB", [](Json &d) { d["size"] = 20'971'521; } },
         { "size as text", [](Json &d) { d["size"] = "12"; } },
-        { "upper-case digest", [](Json &d) { d["sha256"] = QString::fromStdString(d["sha256"].get<std::string>()).toUpper().toStdString(); } },
+        { "upper-case digest",
+            [](Json &d) {
+                d["sha256"] = QString::fromStdString(d["sha256"].get<std::string>()).toUpper().toStdString();
+            } },
         { "cache header", [](Json &d) { d["headers"]["Cache-Control"] = "no-cache"; } },
-        { "header value not text", [](Json &d) { d["headers"]["x-amz-server-side-encryption-customer-algorithm"] = 1; } },
+        { "header value not text",
+            [](Json &d) { d["headers"]["x-amz-server-side-encryption-customer-algorithm"] = 1; } },
     };
     for (const Case &c : cases) {
         Json changed = good;
@@ -99,7 +117,8 @@ TEST(StorageDescriptor, RefusesEveryDefectAndKeepsOnlyTheCustomerKeyHeaders)
     // Header names are compared in lower case; without a bound office nothing of an office passes.
     Json mixedCase = good;
     mixedCase["headers"] = Json::object({ { "X-Amz-Server-Side-Encryption-Customer-Key", "k" } });
-    EXPECT_EQ(checkStorageDescriptor(contentPath, mixedCase, scope).headers.value("X-Amz-Server-Side-Encryption-Customer-Key"),
+    EXPECT_EQ(checkStorageDescriptor(contentPath, mixedCase, scope)
+                  .headers.value("X-Amz-Server-Side-Encryption-Customer-Key"),
         QByteArray("k"));
     EXPECT_THROW((void)checkStorageDescriptor(contentPath, good, StorageDescriptorScope {}), ApiFailure);
     // A descriptor without a headers object is malformed rather than refused.
@@ -113,7 +132,9 @@ TEST(StorageDescriptor, LibraryObjectsCarryTheirDigestAndNoHeaders)
     const QString path = QStringLiteral("/zeziv/collected-library/entry-1/file");
     const std::string digest(64, 'a');
     Json descriptor = Json::object({
-        { "url", "https://" + storageHost.toStdString() + "/rarade-legal-library/platform/zeziv-library/corpus/content/" + digest + ".bin" },
+        { "url",
+            "https://" + storageHost.toStdString()
+                + "/rarade-legal-library/platform/zeziv-library/corpus/content/" + digest + ".bin" },
         { "kind", "library" },
         { "size", 134'217'728 },
         { "sha256", digest },
@@ -158,13 +179,18 @@ TEST(StorageDescriptor, DelegatedSupportNeedsThePlatformOwnerOnThePlatformAndThe
     const Case cases[] = {
         { "switch off", [](auto &s, auto &, auto &) { s.directAllowed = false; } },
         { "not the owner", [](auto &s, auto &, auto &) { s.platformOwner = false; } },
-        { "server with port", [](auto &s, auto &, auto &) { s.server = QStringLiteral("https://api.rarade.om:8443"); } },
-        { "loopback over https", [](auto &s, auto &, auto &) { s.server = QStringLiteral("https://127.0.0.1:8443"); } },
+        { "server with port",
+            [](auto &s, auto &, auto &) { s.server = QStringLiteral("https://api.rarade.om:8443"); } },
+        { "loopback over https",
+            [](auto &s, auto &, auto &) { s.server = QStringLiteral("https://127.0.0.1:8443"); } },
         { "no user", [](auto &s, auto &, auto &) { s.directUserId.clear(); } },
-        { "upper-case office", [](auto &s, auto &, auto &) { s.directOfficeId = s.directOfficeId.toUpper(); } },
-        { "other path", [](auto &, auto &, QString &p) { p = QStringLiteral("/support/attachments/x/content"); } },
+        { "upper-case office",
+            [](auto &s, auto &, auto &) { s.directOfficeId = s.directOfficeId.toUpper(); } },
+        { "other path",
+            [](auto &, auto &, QString &p) { p = QStringLiteral("/support/attachments/x/content"); } },
         { "other principal", [](auto &, Json &d, auto &) { d["principal_office_id"] = "x"; } },
-        { "other attachment", [](auto &, Json &d, auto &) { d["attachment_id"] = "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"; } },
+        { "other attachment",
+            [](auto &, Json &d, auto &) { d["attachment_id"] = "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"; } },
         { "ticket not a UUID", [](auto &, Json &d, auto &) { d["ticket_id"] = "t"; } },
         { "office not a UUID", [](auto &, Json &d, auto &) { d["office_id"] = "o"; } },
     };
@@ -179,16 +205,22 @@ TEST(StorageDescriptor, DelegatedSupportNeedsThePlatformOwnerOnThePlatformAndThe
 
 TEST(StorageDescriptor, PathsOfTheNodeAndOfDirectDownloads)
 {
-    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
-    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/12/content")));
-    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/preview")));
-    EXPECT_FALSE(OfficeLibraryRouterPaths::documentContentPath(QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/0/content")));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(
+        QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(
+        QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/12/content")));
+    EXPECT_TRUE(OfficeLibraryRouterPaths::documentContentPath(
+        QStringLiteral("/documents/") + documentId + QStringLiteral("/preview")));
+    EXPECT_FALSE(OfficeLibraryRouterPaths::documentContentPath(
+        QStringLiteral("/documents/") + documentId + QStringLiteral("/versions/0/content")));
     EXPECT_FALSE(OfficeLibraryRouterPaths::documentContentPath(imagePath));
     EXPECT_TRUE(isDisplayImagePath(imagePath));
-    EXPECT_FALSE(isDirectDownloadPath(QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
+    EXPECT_FALSE(isDirectDownloadPath(
+        QStringLiteral("/documents/") + documentId.toUpper() + QStringLiteral("/content")));
     EXPECT_TRUE(isDirectDownloadPath(QStringLiteral("/zeziv/collected-library/e-1/cover")));
     EXPECT_FALSE(isDirectDownloadPath(QStringLiteral("/zeziv/collected-library/a/b/file")));
-    EXPECT_TRUE(isDirectDownloadPath(QStringLiteral("/daily-bag/attachments/") + documentId + QStringLiteral("/content")));
+    EXPECT_TRUE(isDirectDownloadPath(
+        QStringLiteral("/daily-bag/attachments/") + documentId + QStringLiteral("/content")));
 }
 
 // --- downloads ---
@@ -201,7 +233,8 @@ TEST_F(DocumentDownload, NodeRecoveryAsksForTheDescriptorEvenWithTheSwitchesOff)
     storage_.route("GET", objectPath, FakeReply { .body = bytes });
     auto &api = nodeClient();
     ASSERT_FALSE(api.oracleDirectDownloads());
-    node_->answers[contentPath] = nodeAnswer(503, R"({"error":{"code":"document_cloud_unavailable"}})", "application/json");
+    node_->answers[contentPath]
+        = nodeAnswer(503, R"({"error":{"code":"document_cloud_unavailable"}})", "application/json");
 
     describe(officeDescriptor(bytes));
     EXPECT_EQ(runToEnd(api.download(contentPath)), bytes);
@@ -212,7 +245,8 @@ TEST_F(DocumentDownload, NodeRecoveryAsksForTheDescriptorEvenWithTheSwitchesOff)
     EXPECT_EQ(sent.header("x-amz-server-side-encryption-customer-key"), customerKey);
     EXPECT_FALSE(sent.header("Authorization").has_value());
     const auto asked = server_.requests().front();
-    EXPECT_EQ(asked.query, "path=%2Fdocuments%2F" + documentId.toLatin1() + "%2Fcontent&lossless=rarade-gzip-v1");
+    EXPECT_EQ(
+        asked.query, "path=%2Fdocuments%2F" + documentId.toLatin1() + "%2Fcontent&lossless=rarade-gzip-v1");
 
     // No descriptor offered (404, 405, 501): the caller sees the node's failure; any other failure of
     // the recovery is the caller's.
@@ -222,9 +256,11 @@ TEST_F(DocumentDownload, NodeRecoveryAsksForTheDescriptorEvenWithTheSwitchesOff)
         FakeReply descriptor;
         QString code;
     } recoveries[] = {
-        { FakeReply { .status = 404, .body = R"({"error":{"code":"not_found"}})" }, QStringLiteral("document_cloud_unavailable") },
+        { FakeReply { .status = 404, .body = R"({"error":{"code":"not_found"}})" },
+            QStringLiteral("document_cloud_unavailable") },
         { FakeReply { .status = 501, .body = "{}" }, QStringLiteral("document_cloud_unavailable") },
-        { FakeReply { .status = 500, .body = R"({"error":{"code":"internal"}})" }, QStringLiteral("internal") },
+        { FakeReply { .status = 500, .body = R"({"error":{"code":"internal"}})" },
+            QStringLiteral("internal") },
         { FakeReply { .body = json::compact(withPort) }, QStringLiteral("invalid_response") },
     };
     for (const auto &r : recoveries) {
@@ -246,14 +282,16 @@ TEST_F(DocumentDownload, NodeAnswersAreTakenOnlyAsTheyMustBe)
     auto &api = nodeClient();
     node_->answers[contentPath] = nodeAnswer(206, "partial");
     EXPECT_EQ(failureOfTask(api.download(contentPath)).code(), QStringLiteral("invalid_response"));
-    node_->answers[contentPath] = nodeAnswer(409, R"({"error":{"code":"document_locked"}})", "application/json");
+    node_->answers[contentPath]
+        = nodeAnswer(409, R"({"error":{"code":"document_locked"}})", "application/json");
     EXPECT_EQ(failureOfTask(api.download(contentPath)).code(), QStringLiteral("document_locked"));
     EXPECT_EQ(server_.requestCount(), 0);
 
     const struct {
         QByteArray type;
         bool accepted;
-    } images[] = { { "image/webp; x=1", true }, { "image/webp", true }, { "image/png", false }, { "", false } };
+    } images[]
+        = { { "image/webp; x=1", true }, { "image/webp", true }, { "image/png", false }, { "", false } };
     for (const auto &image : images) {
         node_->answers[imagePath] = nodeAnswer(200, "RIFF-image", image.type);
         auto watched = watchTask(api.download(imagePath));
@@ -273,18 +311,21 @@ TEST_F(DocumentDownload, ServerRouteReadsTheBodyAndDecodesRefusals)
     EXPECT_EQ(server_.requests().back().header("Authorization"), QByteArray("Bearer tok-secret-1"));
 
     server_.route("GET", "/api/v1/moved", FakeReply { .status = 302, .headers = { { "Location", "/x" } } });
-    EXPECT_EQ(failureOfTask(api.download(QStringLiteral("/moved"))).code(), QStringLiteral("invalid_response"));
+    EXPECT_EQ(
+        failureOfTask(api.download(QStringLiteral("/moved"))).code(), QStringLiteral("invalid_response"));
 
     int branchChanges = 0;
     api.onBranchAccessChanged = [&branchChanges] { ++branchChanges; };
-    server_.route("GET", "/api/v1/branches/unified/cases", FakeReply { .status = 403, .body = R"({"error":{"code":"forbidden"}})" });
+    server_.route("GET", "/api/v1/branches/unified/cases",
+        FakeReply { .status = 403, .body = R"({"error":{"code":"forbidden"}})" });
     const ApiFailure refused = failureOfTask(api.download(QStringLiteral("/branches/unified/cases")));
     EXPECT_EQ(refused.status(), 403);
     EXPECT_EQ(branchChanges, 1);
 
     // Manual templates need direct downloads: nothing is asked.
     const int before = server_.requestCount();
-    const ApiFailure template_ = failureOfTask(api.download(QStringLiteral("/manual-word-templates/") + documentId + QStringLiteral("/content")));
+    const ApiFailure template_ = failureOfTask(
+        api.download(QStringLiteral("/manual-word-templates/") + documentId + QStringLiteral("/content")));
     EXPECT_EQ(template_.code(), QStringLiteral("serviceUnavailable"));
     EXPECT_EQ(template_.status(), 503);
     EXPECT_EQ(server_.requestCount(), before);
@@ -301,10 +342,13 @@ TEST_F(DocumentDownload, WholeObjectIsCheckedAgainstSizeAndDigest)
         QString code;
     } cases[] = {
         { "exact", FakeReply { .body = bytes, .chunkSize = 20'000 }, QString() },
-        { "short", FakeReply { .body = bytes.left(bytes.size() - 1) }, QStringLiteral("document_integrity_failed") },
-        { "wrong digest", FakeReply { .body = QByteArray(bytes).replace(0, 1, "x") }, QStringLiteral("document_integrity_failed") },
+        { "short", FakeReply { .body = bytes.left(bytes.size() - 1) },
+            QStringLiteral("document_integrity_failed") },
+        { "wrong digest", FakeReply { .body = QByteArray(bytes).replace(0, 1, "x") },
+            QStringLiteral("document_integrity_failed") },
         { "longer", FakeReply { .body = bytes + "!" }, QStringLiteral("invalid_response") },
-        { "missing", FakeReply { .status = 404, .body = "<Error>NoSuchKey</Error>" }, QStringLiteral("cloud_download_pending") },
+        { "missing", FakeReply { .status = 404, .body = "<Error>NoSuchKey</Error>" },
+            QStringLiteral("cloud_download_pending") },
     };
     for (const auto &c : cases) {
         storage_.route("GET", objectPath, c.reply);
@@ -339,7 +383,8 @@ TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextChunk)
     describe(officeDescriptor(bytes));
     storage_.route("GET", objectPath,
         FakeReply { .body = bytes, .chunkSize = 2000, .chunkDelay = std::chrono::milliseconds(40) });
-    const auto failure = failureOfSignOutWhileStreaming<QByteArray>(api, storage_, [&api] { return api.download(contentPath); });
+    const auto failure = failureOfSignOutWhileStreaming<QByteArray>(
+        api, storage_, [&api] { return api.download(contentPath); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), QStringLiteral("unauthorized"));
     EXPECT_EQ(failure->status(), 403);
@@ -380,9 +425,8 @@ TEST_F(DocumentDownload, SecretsReachNoLogAndNoErrorText)
 {
     static QStringList logged;
     logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        logged << text;
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
     QLoggingCategory::setFilterRules(QStringLiteral("rarade.*=true"));
     auto &api = storageClient({ .oracleDirectDownloads = true });
     const QByteArray bytes = patterned(1000);
@@ -391,7 +435,8 @@ TEST_F(DocumentDownload, SecretsReachNoLogAndNoErrorText)
         FakeReply reply;
         QString code;
     } refusals[] = {
-        { FakeReply { .status = 403, .body = "<Error>AccessDenied</Error>" }, QStringLiteral("cloud_download_pending") },
+        { FakeReply { .status = 403, .body = "<Error>AccessDenied</Error>" },
+            QStringLiteral("cloud_download_pending") },
         { FakeReply { .body = bytes + "x" }, QStringLiteral("invalid_response") },
         { FakeReply { .body = bytes, .dropAfter = 10 }, QStringLiteral("offline") },
     };
@@ -432,7 +477,8 @@ BlockedObject blockedObject(qint64 size)
     object.descriptor = officeDescriptor(object.bytes);
     object.partBody = lossless(object.bytes.left(kLosslessBlockSize));
     const QString wireSha = hexDigest(object.partBody);
-    object.partPath = losslessBlockPath(QString::fromLatin1(objectPath), hexDigest(object.bytes), 0, wireSha)->toLatin1();
+    object.partPath
+        = losslessBlockPath(QString::fromLatin1(objectPath), hexDigest(object.bytes), 0, wireSha)->toLatin1();
     object.descriptor["lossless_parts"] = Json::array({ Json::object({
         { "offset", 0 },
         { "size", kLosslessBlockSize },
@@ -446,7 +492,9 @@ BlockedObject blockedObject(qint64 size)
 
 FakeReply lastByte(const BlockedObject &object, QByteArray contentRange = "bytes 1048576-1048576/1048577")
 {
-    return FakeReply { .status = 206, .headers = { { "Content-Range", contentRange } }, .body = object.bytes.right(1) };
+    return FakeReply {
+        .status = 206, .headers = { { "Content-Range", contentRange } }, .body = object.bytes.right(1)
+    };
 }
 
 TEST_F(DocumentDownload, CompressedBlockThenARangeOfTheLastByte)
@@ -472,17 +520,19 @@ TEST_F(DocumentDownload, CompressedBlockThenARangeOfTheLastByte)
         FakeReply range;
         QString code;
     } cases[] = {
-        { "range of another total", FakeReply { .body = object.partBody }, lastByte(object, "bytes 1048576-1048576/1048578"),
+        { "range of another total", FakeReply { .body = object.partBody },
+            lastByte(object, "bytes 1048576-1048576/1048578"), QStringLiteral("invalid_response") },
+        { "whole object for the range", FakeReply { .body = object.partBody },
+            FakeReply { .body = object.bytes.right(1) }, QStringLiteral("invalid_response") },
+        { "range longer than asked", FakeReply { .body = object.partBody },
+            FakeReply { .status = 206,
+                .headers = { { "Content-Range", "bytes 1048576-1048576/1048577" } },
+                .body = "zz" },
             QStringLiteral("invalid_response") },
-        { "whole object for the range", FakeReply { .body = object.partBody }, FakeReply { .body = object.bytes.right(1) },
-            QStringLiteral("invalid_response") },
-        { "range longer than asked",
-            FakeReply { .body = object.partBody },
-            FakeReply { .status = 206, .headers = { { "Content-Range", "bytes 1048576-1048576/1048577" } }, .body = "zz" },
-            QStringLiteral("invalid_response") },
-        { "refused block", FakeReply { .status = 403, .body = "denied" }, lastByte(object), QStringLiteral("document_integrity_failed") },
-        { "block of another digest", FakeReply { .body = QByteArray(object.partBody).replace(60, 1, "\x01") }, lastByte(object),
+        { "refused block", FakeReply { .status = 403, .body = "denied" }, lastByte(object),
             QStringLiteral("document_integrity_failed") },
+        { "block of another digest", FakeReply { .body = QByteArray(object.partBody).replace(60, 1, "\x01") },
+            lastByte(object), QStringLiteral("document_integrity_failed") },
     };
     for (const auto &c : cases) {
         storage_.route("GET", object.partPath, c.part);

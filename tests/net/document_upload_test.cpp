@@ -55,13 +55,15 @@ class DocumentUpload : public ApiClientTest {
 protected:
     Json fields()
     {
-        return parsed(R"({"case_id":"c-7","expected_version":3,"confidential":true,"folder":null,"tags":["a","b"]})");
+        return parsed(
+            R"({"case_id":"c-7","expected_version":3,"confidential":true,"folder":null,"tags":["a","b"]})");
     }
 };
 
 TEST_F(DocumentUpload, MultipartCarriesTheFileAndEveryFieldAsTextWithTheKey)
 {
-    server_.route("POST", "/api/v1/documents", FakeReply { .status = 201, .body = R"({"id":"d1","name":"عقد.pdf"})" });
+    server_.route(
+        "POST", "/api/v1/documents", FakeReply { .status = 201, .body = R"({"id":"d1","name":"عقد.pdf"})" });
     auto &api = signedIn();
     ApiClient::UploadOptions options { .key = QStringLiteral("key-of-the-user-action") };
     const Json answer = runToEnd(api.upload(QStringLiteral("عقد.pdf"), file, fields(), options));
@@ -86,8 +88,8 @@ TEST_F(DocumentUpload, MultipartCarriesTheFileAndEveryFieldAsTextWithTheKey)
     };
     for (const auto &field : expected) {
         SCOPED_TRACE(field.name);
-        const QByteArray part = "Content-Disposition: form-data; name=\"" + QByteArray(field.name) + "\"\r\n\r\n"
-            + field.value + "\r\n--" + boundary;
+        const QByteArray part = "Content-Disposition: form-data; name=\"" + QByteArray(field.name)
+            + "\"\r\n\r\n" + field.value + "\r\n--" + boundary;
         EXPECT_TRUE(sent.body.contains(part)) << sent.body.toStdString();
     }
     const int filePart = sent.body.indexOf("name=\"file\"; filename=");
@@ -148,9 +150,11 @@ TEST_F(DocumentUpload, DecodedFailuresPassAndEverythingElseIsOffline)
     } cases[] = {
         { "server refusal", FakeReply { .status = 422, .body = R"({"error":{"code":"invalid_document"}})" },
             "invalid_document", 422 },
-        { "too large for the server", FakeReply { .status = 413, .body = R"({"error":{"code":"request_too_large"}})" },
+        { "too large for the server",
+            FakeReply { .status = 413, .body = R"({"error":{"code":"request_too_large"}})" },
             "request_too_large", 413 },
-        { "answer not JSON, as decoding reports it", FakeReply { .body = "<html>" }, "invalid_response", std::nullopt },
+        { "answer not JSON, as decoding reports it", FakeReply { .body = "<html>" }, "invalid_response",
+            std::nullopt },
         { "answer a list", FakeReply { .body = "[1]" }, "offline", std::nullopt },
         { "connection dropped", FakeReply { .dropBeforeHeaders = true }, "offline", std::nullopt },
     };
@@ -192,7 +196,8 @@ TEST_F(DocumentUpload, WordTemplatesNeedBothObjectStorageSwitches)
         options.directUploads = direct;
         auto &api = signedIn(QStringLiteral("tok-1"), std::move(options));
         ApiClient::UploadOptions upload { .path = QStringLiteral("/manual-word-templates") };
-        const ApiFailure failure = failureOf(api.upload(QStringLiteral("t.docx"), file, Json::object(), upload));
+        const ApiFailure failure
+            = failureOf(api.upload(QStringLiteral("t.docx"), file, Json::object(), upload));
         EXPECT_EQ(failure.code(), QStringLiteral("serviceUnavailable"));
         EXPECT_EQ(failure.status(), 503);
         EXPECT_TRUE(direct->calls.empty());
@@ -212,7 +217,8 @@ TEST_F(DocumentUpload, DirectPathsDependOnThePlatformSwitch)
         { QStringLiteral("/document-intelligence/sources"), true, true },
         { QStringLiteral("/documents/") + id + QStringLiteral("/versions"), true, true },
         { QStringLiteral("/documents/") + id.toUpper() + QStringLiteral("/versions"), false, false },
-        { QStringLiteral("/document-intelligence/sources/") + id + QStringLiteral("/word-versions"), true, true },
+        { QStringLiteral("/document-intelligence/sources/") + id + QStringLiteral("/word-versions"), true,
+            true },
         { QStringLiteral("/daily-bag/cases/") + id + QStringLiteral("/documents"), true, true },
         { QStringLiteral("/daily-bag/tasks/") + id + QStringLiteral("/documents"), true, true },
         { QStringLiteral("/daily-bag/notes/") + id + QStringLiteral("/documents"), false, false },
@@ -245,7 +251,8 @@ TEST_F(DocumentUpload, WithObjectStorageOnDirectPathsGoDirectAndOthersByMultipar
     auto &api = signedIn(QStringLiteral("tok-1"), std::move(options));
 
     ApiClient::UploadOptions toDocuments { .key = QStringLiteral("k-1") };
-    EXPECT_EQ(runToEnd(api.upload(QStringLiteral("a.pdf"), file, fields(), toDocuments)), parsed(R"({"id":"direct"})"));
+    EXPECT_EQ(runToEnd(api.upload(QStringLiteral("a.pdf"), file, fields(), toDocuments)),
+        parsed(R"({"id":"direct"})"));
     ASSERT_EQ(direct->calls.size(), 1u);
     EXPECT_EQ(direct->calls[0].path, QStringLiteral("/documents"));
     EXPECT_EQ(direct->calls[0].key, QStringLiteral("k-1"));
@@ -255,7 +262,8 @@ TEST_F(DocumentUpload, WithObjectStorageOnDirectPathsGoDirectAndOthersByMultipar
 
     ApiClient::UploadOptions toTicket { .path
         = QStringLiteral("/support/tickets/0f0e0d0c-0b0a-0908-0706-050403020100/attachments") };
-    EXPECT_EQ(runToEnd(api.upload(QStringLiteral("a.pdf"), file, fields(), toTicket)), parsed(R"({"id":"m"})"));
+    EXPECT_EQ(
+        runToEnd(api.upload(QStringLiteral("a.pdf"), file, fields(), toTicket)), parsed(R"({"id":"m"})"));
     EXPECT_EQ(direct->calls.size(), 1u);
     EXPECT_EQ(server_.requestCount(), 1);
 }

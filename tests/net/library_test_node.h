@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/net/http/curl_transport.h"
 #include "app/net/api/api_client.h"
+#include "app/net/http/curl_transport.h"
 #include "app/net/office/office_library_router.h"
 #include "app/net/office/pdf_range_reader.h"
 #include "tests/support/fake_office_server.h"
@@ -155,7 +155,9 @@ inline Task<std::optional<OraclePdfChunk>> nodeChunk(ApiClient *api, QString pat
     if (!read) {
         co_return std::nullopt;
     }
-    co_return OraclePdfChunk { .offset = start, .total = read->total, .bytes = read->bytes, .identity = read->identity };
+    co_return OraclePdfChunk {
+        .offset = start, .total = read->total, .bytes = read->bytes, .identity = read->identity
+    };
 }
 
 } // namespace rarade::test

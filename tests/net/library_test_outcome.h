@@ -10,14 +10,12 @@
 // How a task of the library tests ended: with its value or with an ApiFailure.
 namespace rarade::test {
 
-template<class T>
-struct Ended {
+template<class T> struct Ended {
     std::optional<T> value;
     std::optional<ApiFailure> failure;
 };
 
-template<class T>
-Ended<T> endOf(Task<T> task)
+template<class T> Ended<T> endOf(Task<T> task)
 {
     Ended<T> ended;
     try {
@@ -29,8 +27,7 @@ Ended<T> endOf(Task<T> task)
 }
 
 // The failure of a task that must fail (the test fails otherwise).
-template<class T>
-ApiFailure refusalOf(Task<T> task)
+template<class T> ApiFailure refusalOf(Task<T> task)
 {
     Ended<T> ended = endOf(std::move(task));
     if (!ended.failure) {

@@ -22,23 +22,28 @@ struct AddressCase {
 
 TEST(NodeLocation, TheOfficeIdComesOnlyFromACanonicalOrAPublicOfficeAddress)
 {
-    const QString publicHost = QStringLiteral("rarade-") + Node::officeHex + QStringLiteral(".offices.rarade.om");
+    const QString publicHost
+        = QStringLiteral("rarade-") + Node::officeHex + QStringLiteral(".offices.rarade.om");
     const AddressCase cases[] = {
         { "canonical", QStringLiteral("https://api.rarade.om/offices/") + Node::officeId, Node::officeId },
         { "canonical upper case", QStringLiteral("https://api.rarade.om/offices/") + Node::officeId.toUpper(),
             std::nullopt },
         { "public host", QStringLiteral("https://") + publicHost, Node::officeId },
         { "public host, slash", QStringLiteral("https://") + publicHost + u'/', Node::officeId },
-        { "public host, port 443", QStringLiteral("https://") + publicHost + QStringLiteral(":443"), Node::officeId },
+        { "public host, port 443", QStringLiteral("https://") + publicHost + QStringLiteral(":443"),
+            Node::officeId },
         { "other port", QStringLiteral("https://") + publicHost + QStringLiteral(":8443"), std::nullopt },
         { "a path", QStringLiteral("https://") + publicHost + QStringLiteral("/api"), std::nullopt },
         { "a query", QStringLiteral("https://") + publicHost + QStringLiteral("/?a=1"), std::nullopt },
         { "a fragment", QStringLiteral("https://") + publicHost + QStringLiteral("/#a"), std::nullopt },
         { "user information", QStringLiteral("https://u@") + publicHost, std::nullopt },
         { "plain http", QStringLiteral("http://") + publicHost, std::nullopt },
-        { "all zeros", QStringLiteral("https://rarade-") + QString(32, u'0') + QStringLiteral(".offices.rarade.om"),
+        { "all zeros",
+            QStringLiteral("https://rarade-") + QString(32, u'0') + QStringLiteral(".offices.rarade.om"),
             std::nullopt },
-        { "31 digits", QStringLiteral("https://rarade-") + Node::officeHex.left(31) + QStringLiteral(".offices.rarade.om"),
+        { "31 digits",
+            QStringLiteral("https://rarade-") + Node::officeHex.left(31)
+                + QStringLiteral(".offices.rarade.om"),
             std::nullopt },
         { "another zone", QStringLiteral("https://rarade-") + Node::officeHex + QStringLiteral(".example.om"),
             std::nullopt },
@@ -89,9 +94,14 @@ TEST(ContinuityGrant, EveryNamedValueAndTheSignatureOverTheCanonicalPayloadAreCh
     const GrantCase cases[] = {
         { "valid", [] { return Node::grantDocument(validPayload()); }, true },
         { "other fields are covered and ignored",
-            [] { return resigned("note", Json { { "z", "a/b \"ü\"\n" }, { "a", 2 } }); }, true },
+            [] {
+                return resigned("note", Json { { "z", "a/b \"ü\"\n" }, { "a", 2 } });
+            },
+            true },
         { "signed with keys in insertion order",
-            [] { return Node::grantDocument(validPayload(), QByteArray::fromStdString(validPayload().dump())); },
+            [] {
+                return Node::grantDocument(validPayload(), QByteArray::fromStdString(validPayload().dump()));
+            },
             false },
         { "payload changed after signing",
             [] {
@@ -110,21 +120,26 @@ TEST(ContinuityGrant, EveryNamedValueAndTheSignatureOverTheCanonicalPayloadAreCh
                 return Node::grantDocument(payload, QByteArray::fromStdString(payload.dump()));
             },
             false },
-        { "another office", [] { return resigned("office_id", "1f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"); }, false },
+        { "another office", [] { return resigned("office_id", "1f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"); },
+            false },
         { "another local origin",
-            [] { return resigned("local_origin", json::toStd(QStringLiteral("https://") + Node::host + QStringLiteral(":8444"))); },
+            [] {
+                return resigned("local_origin",
+                    json::toStd(QStringLiteral("https://") + Node::host + QStringLiteral(":8444")));
+            },
             false },
         { "another cloud origin", [] { return resigned("cloud_origin", "https://api.rarade.om"); }, false },
-        { "role other than local", [] { return withMember(Node::grantDocument(validPayload()), "role", "cloud"); },
+        { "role other than local",
+            [] { return withMember(Node::grantDocument(validPayload()), "role", "cloud"); }, false },
+        { "no role",
+            [] {
+                Json document = Node::grantDocument(validPayload());
+                document.erase("role");
+                return document;
+            },
             false },
-        { "no role", [] {
-             Json document = Node::grantDocument(validPayload());
-             document.erase("role");
-             return document;
-         },
-            false },
-        { "node id differs", [] { return withMember(Node::grantDocument(validPayload()), "node_id", "node-2"); },
-            false },
+        { "node id differs",
+            [] { return withMember(Node::grantDocument(validPayload()), "node_id", "node-2"); }, false },
         { "signature not base64",
             [] {
                 Json document = Node::grantDocument(validPayload());
@@ -142,22 +157,31 @@ TEST(ContinuityGrant, EveryNamedValueAndTheSignatureOverTheCanonicalPayloadAreCh
             },
             false },
         { "payload not an object",
-            [] { return Json { { "role", "local" }, { "node_id", "node-1" },
-                     { "grant", { { "payload", "x" }, { "signature", "" } } } }; },
+            [] {
+                return Json { { "role", "local" }, { "node_id", "node-1" },
+                    { "grant", { { "payload", "x" }, { "signature", "" } } } };
+            },
             false },
-        { "no grant", [] { return Json { { "role", "local" }, { "node_id", "node-1" } }; }, false },
+        { "no grant",
+            [] {
+                return Json { { "role", "local" }, { "node_id", "node-1" } };
+            },
+            false },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(node::continuityGrantHolds(c.document(), Node::officeId, nodeOrigin, Node::trust()), c.holds)
+        EXPECT_EQ(
+            node::continuityGrantHolds(c.document(), Node::officeId, nodeOrigin, Node::trust()), c.holds)
             << c.name;
     }
 }
 
 TEST(ContinuityGrant, TheSignedMessageIsTheContextAZeroByteAndTheCanonicalPayload)
 {
-    const Json payload = Json { { "b", "x/y" }, { "a", Json { { "d", 1 }, { "c", Json::array({ 2, 1 }) } } } };
+    const Json payload
+        = Json { { "b", "x/y" }, { "a", Json { { "d", 1 }, { "c", Json::array({ 2, 1 }) } } } };
     EXPECT_EQ(node::continuityMessage(payload),
-        QByteArray("RARADE_OFFICE_CONTINUITY_V1") + '\0' + QByteArray(R"({"a":{"c":[2,1],"d":1},"b":"x/y"})"));
+        QByteArray("RARADE_OFFICE_CONTINUITY_V1") + '\0'
+            + QByteArray(R"({"a":{"c":[2,1],"d":1},"b":"x/y"})"));
 }
 
 } // namespace

@@ -47,8 +47,9 @@ FakeReply compressedAnswer(const HeaderList &changes, const QByteArray &decoded,
 }
 
 const std::string objectSha = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
-const std::string objectUrl = "https://storage.rarade.om/rarade-legal-library/platform/zeziv-library/source-files/"
-    + objectSha + ".pdf?X-Amz-Signature=ab%2Bcd";
+const std::string objectUrl
+    = "https://storage.rarade.om/rarade-legal-library/platform/zeziv-library/source-files/" + objectSha
+    + ".pdf?X-Amz-Signature=ab%2Bcd";
 
 Json streamDescriptor()
 {
@@ -104,15 +105,16 @@ TEST_F(LibraryReads, PageAnswersAreCheckedBeforeUse)
     const struct {
         const char *name;
         FakeReply reply;
-        bool page;          // a page is returned
-        const char *code;   // else this failure, else nothing
+        bool page; // a page is returned
+        const char *code; // else this failure, else nothing
         std::optional<int> status;
     } cases[] = {
         { "png with parameter", pageAnswer({ { "Content-Type", "image/png; q=1" } }), true, nullptr, {} },
         { "last page allowed", pageAnswer({ { "X-Rarade-Pages", "7" } }), true, nullptr, {} },
         { "page written 07", pageAnswer({ { "X-Rarade-Page", "07" } }), false, "invalid_response", {} },
         { "page missing", pageAnswer({ { "X-Rarade-Page", "" } }), false, "invalid_response", {} },
-        { "fewer pages than asked", pageAnswer({ { "X-Rarade-Pages", "6" } }), false, "invalid_response", {} },
+        { "fewer pages than asked", pageAnswer({ { "X-Rarade-Pages", "6" } }), false, "invalid_response",
+            {} },
         { "more than 100000 pages", pageAnswer({ { "X-Rarade-Pages", "100001" } }), false, "invalid_response",
             {} },
         { "pages not decimal", pageAnswer({ { "X-Rarade-Pages", "9a" } }), false, "invalid_response", {} },
@@ -122,10 +124,12 @@ TEST_F(LibraryReads, PageAnswersAreCheckedBeforeUse)
             "invalid_response", {} },
         { "not a png", pageAnswer({}, "GIF89a-not-png"), false, "invalid_response", {} },
         { "shorter than the signature", pageAnswer({}, png.left(7)), false, "invalid_response", {} },
-        { "206 pdf start", FakeReply { .status = 206, .headers = { { "Content-Type", "application/pdf" } },
-            .body = "%PDF-1.7" }, false, nullptr, {} },
-        { "200 json", FakeReply { .headers = { { "Content-Type", "application/json" } }, .body = "{}" }, false,
-            nullptr, {} },
+        { "206 pdf start",
+            FakeReply {
+                .status = 206, .headers = { { "Content-Type", "application/pdf" } }, .body = "%PDF-1.7" },
+            false, nullptr, {} },
+        { "200 json", FakeReply { .headers = { { "Content-Type", "application/json" } }, .body = "{}" },
+            false, nullptr, {} },
         { "401", pageAnswer({}, "{}", 401), false, "unauthorized", 401 },
         { "403", pageAnswer({}, "{}", 403), false, "unauthorized", 403 },
     };
@@ -147,9 +151,9 @@ TEST_F(LibraryReads, ReadsOutsideTheirBoundsAskNobody)
 {
     auto &api = withNode();
     node_.route("GET", nodePath, [](const FakeRequest &request) {
-        return request.query.isEmpty() ? rangeAnswer({ { "Content-Range", "bytes 0-1048575/2000000" } },
-                                             QByteArray(1'048'576, 'x'))
-                                       : pageAnswer({ { "X-Rarade-Page", "100000" }, { "X-Rarade-Pages", "100000" } });
+        return request.query.isEmpty()
+            ? rangeAnswer({ { "Content-Range", "bytes 0-1048575/2000000" } }, QByteArray(1'048'576, 'x'))
+            : pageAnswer({ { "X-Rarade-Page", "100000" }, { "X-Rarade-Pages", "100000" } });
     });
     EXPECT_FALSE(runToEnd(api.localLibraryPage(entryFile, 0)));
     EXPECT_FALSE(runToEnd(api.localLibraryPage(entryFile, 100'001)));
@@ -192,11 +196,12 @@ TEST_F(LibraryReads, RangeAnswersAreCheckedBeforeUse)
         { "range past the end", 990, 2000, rangeAnswer({ { "Content-Range", "bytes 990-1999/1000" } }), -1 },
         { "other first byte", 990, 2000, rangeAnswer({ { "Content-Range", "bytes 989-998/1000" } }), -1 },
         { "start at the size", 1000, 1010, rangeAnswer({ { "Content-Range", "bytes 1000-1009/1000" } }), -1 },
-        { "size above 1 GiB", 990, 1000, rangeAnswer({ { "Content-Range", "bytes 990-999/1073741825" } }), -1 },
+        { "size above 1 GiB", 990, 1000, rangeAnswer({ { "Content-Range", "bytes 990-999/1073741825" } }),
+            -1 },
         { "one byte short", 990, 2000, rangeAnswer({}, QByteArray(9, 'x')), -1 },
         { "no content range", 990, 2000, rangeAnswer({ { "Content-Range", "" } }), -1 },
-        { "content range with spaces", 990, 2000, rangeAnswer({ { "Content-Range", "bytes 990 - 999/1000" } }),
-            -1 },
+        { "content range with spaces", 990, 2000,
+            rangeAnswer({ { "Content-Range", "bytes 990 - 999/1000" } }), -1 },
         { "etag without quotes", 990, 2000, rangeAnswer({ { "ETag", identity } }), -1 },
         { "weak etag", 990, 2000, rangeAnswer({ { "ETag", "W/\"" + identity + '"' } }), -1 },
         { "etag in upper case", 990, 2000, rangeAnswer({ { "ETag", '"' + identity.toUpper() + '"' } }), -1 },
@@ -210,11 +215,12 @@ TEST_F(LibraryReads, RangeAnswersAreCheckedBeforeUse)
         { "compressed with a 206", 0, 100, compressedAnswer({}, hundred, 206), -1 },
         { "compressed of another type", 0, 100,
             compressedAnswer({ { "X-Rarade-Original-Type", "image/png" } }, hundred), -1 },
-        { "compressed sent as pdf", 0, 100, compressedAnswer({ { "Content-Type", "application/pdf" } }, hundred),
-            -1 },
+        { "compressed sent as pdf", 0, 100,
+            compressedAnswer({ { "Content-Type", "application/pdf" } }, hundred), -1 },
         { "compressed without etag", 0, 100, compressedAnswer({ { "ETag", "" } }, hundred), -1 },
         { "compressed body corrupt", 0, 100,
-            FakeReply { .status = 200, .headers = compressedAnswer({}, hundred).headers,
+            FakeReply { .status = 200,
+                .headers = compressedAnswer({}, hundred).headers,
                 .body = losslessOf(hundred).chopped(3) },
             -1 },
     };
@@ -275,10 +281,13 @@ TEST_F(LibraryReads, StatusAndRetryGoToTheRouterWithTheClientsContext)
 TEST_F(LibraryReads, StreamAddressIsTheCheckedDescriptorsAddressOpenedAtThePage)
 {
     auto &api = withNode({ .oracleDirectDownloads = true });
-    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
-    EXPECT_EQ(runToEnd(api.oracleLibraryStream(entryFile, 12)), QByteArray::fromStdString(objectUrl) + "#page=12");
+    server_.route(
+        "GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
+    EXPECT_EQ(
+        runToEnd(api.oracleLibraryStream(entryFile, 12)), QByteArray::fromStdString(objectUrl) + "#page=12");
     ASSERT_EQ(server_.requests().size(), 1u);
-    EXPECT_EQ(server_.requests().front().query, "path=%2Fzeziv%2Fcollected-library%2Fcivil-code%2Ffile&stream=true");
+    EXPECT_EQ(server_.requests().front().query,
+        "path=%2Fzeziv%2Fcollected-library%2Fcivil-code%2Ffile&stream=true");
     EXPECT_EQ(node_.requestCount(), 0);
 }
 
@@ -301,10 +310,13 @@ TEST_F(LibraryReads, StreamDescriptorsAreChecked)
         { "no stream", [](Json &d) { d.erase("stream"); }, false },
         { "another media type", [](Json &d) { d["media_type"] = "application/octet-stream"; }, false },
         { "a file above 1 GiB", [](Json &d) { d["size"] = 1'073'741'825; }, false },
-        { "an address with a port",
-            [](Json &d) { d["url"] = std::string(objectUrl).replace(25, 0, ":443"); }, false },
-        { "a customer key header", [](Json &d) {
-             d["headers"] = Json { { "x-amz-server-side-encryption-customer-key", "a2V5" } }; }, false },
+        { "an address with a port", [](Json &d) { d["url"] = std::string(objectUrl).replace(25, 0, ":443"); },
+            false },
+        { "a customer key header",
+            [](Json &d) {
+                d["headers"] = Json { { "x-amz-server-side-encryption-customer-key", "a2V5" } };
+            },
+            false },
         { "not an object", [](Json &d) { d = Json::array({ d }); }, false },
     };
     auto &api = withNode({ .oracleDirectDownloads = true });
@@ -312,7 +324,8 @@ TEST_F(LibraryReads, StreamDescriptorsAreChecked)
         SCOPED_TRACE(c.name);
         Json descriptor = streamDescriptor();
         c.change(descriptor);
-        server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
+        server_.route(
+            "GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
         const auto [address, failure] = endOf(api.oracleLibraryStream(entryFile, 1));
         EXPECT_EQ(address.has_value(), c.accepted);
         if (!c.accepted) {
@@ -324,7 +337,8 @@ TEST_F(LibraryReads, StreamDescriptorsAreChecked)
 
 TEST_F(LibraryReads, StreamIsRefusedBeforeAskingTheServer)
 {
-    server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
+    server_.route(
+        "GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(streamDescriptor()) });
     auto &off = withNode();
     EXPECT_EQ(refusalOf(off.oracleLibraryStream(entryFile, 1)).code(), QStringLiteral("invalid_response"));
     auto &api = withNode({ .oracleDirectDownloads = true });
@@ -341,11 +355,13 @@ TEST_F(LibraryReads, StreamIsRefusedBeforeAskingTheServer)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(refusalOf(api.oracleLibraryStream(c.path, c.page)).code(), QStringLiteral("invalid_response"));
+        EXPECT_EQ(
+            refusalOf(api.oracleLibraryStream(c.path, c.page)).code(), QStringLiteral("invalid_response"));
     }
     EXPECT_EQ(server_.requestCount("/api/v1/storage/direct-download"), 0);
-    EXPECT_TRUE(runToEnd(api.oracleLibraryStream(
-        QStringLiteral("/zeziv/collected-library/") + QString(160, u'x') + QStringLiteral("/file"), 1))
+    EXPECT_TRUE(runToEnd(
+        api.oracleLibraryStream(
+            QStringLiteral("/zeziv/collected-library/") + QString(160, u'x') + QStringLiteral("/file"), 1))
                     .startsWith("https://"));
 }
 

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 const QString storageHost = QStringLiteral("storage.rarade.om");
 const QByteArray digest = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 const QByteArray objectPath = "/rarade-legal-library/platform/zeziv-library/source-files/" + digest + ".pdf";
-const QString nodeIdentity = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+const QString nodeIdentity
+    = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
 constexpr qint64 kib256 = 262'144;
 
 QByteArray addressOf(const QByteArray &path = objectPath)
@@ -72,9 +73,10 @@ protected:
         storageOptions.trustedRootPem = TestCertificates::instance().caCertificatePem();
         storageOptions.connectTo = { storage_.connectToFrom(storageHost) };
         return std::make_unique<OraclePdfRangeReader>([this] { return address(this); },
-            [this] { return allowed_; }, [this](qint64 start, qint64 end) { return nodeRange(this, start, end); },
-            [this] { ++retries_; },
-            OraclePdfRangeReader::Options { .client = std::make_unique<CurlTransport>(std::move(storageOptions)),
+            [this] { return allowed_; },
+            [this](qint64 start, qint64 end) { return nodeRange(this, start, end); }, [this] { ++retries_; },
+            OraclePdfRangeReader::Options {
+                .client = std::make_unique<CurlTransport>(std::move(storageOptions)),
                 .objectStorageHost = storageHost,
                 .clock = &time_,
                 .timers = &time_ });
@@ -108,8 +110,10 @@ protected:
             co_return std::nullopt;
         }
         const QByteArray &file = test->file_;
-        OraclePdfChunk chunk { .offset = start, .total = file.size(),
-            .bytes = file.mid(start, std::min<qint64>(end, file.size()) - start), .identity = nodeIdentity };
+        OraclePdfChunk chunk { .offset = start,
+            .total = file.size(),
+            .bytes = file.mid(start, std::min<qint64>(end, file.size()) - start),
+            .identity = nodeIdentity };
         if (test->alterChunk_) {
             test->alterChunk_(chunk);
         }
@@ -355,7 +359,8 @@ TEST_F(PdfRangeReaderTest, OneForbiddenAnswerRenewsTheAddressAndASecondGivesUp)
     auto forbidden = std::make_shared<std::atomic<int>>(1);
     const auto ranges = servesRanges(file_);
     storage_.route("GET", objectPath, [forbidden, ranges](const FakeRequest &request) {
-        return forbidden->fetch_sub(1) > 0 ? FakeReply { .status = 403, .body = "<Error/>" } : ranges(request);
+        return forbidden->fetch_sub(1) > 0 ? FakeReply { .status = 403, .body = "<Error/>" }
+                                           : ranges(request);
     });
     {
         auto pdf = reader();
@@ -374,7 +379,8 @@ TEST_F(PdfRangeReaderTest, OneForbiddenAnswerRenewsTheAddressAndASecondGivesUp)
     // A renewed address that names another object is a changed file.
     forbidden->store(1);
     addressCalls_ = 0;
-    addresses_ = { addressOf(), addressOf(QByteArray(objectPath).replace("source-files/9f", "source-files/8f")) };
+    addresses_
+        = { addressOf(), addressOf(QByteArray(objectPath).replace("source-files/9f", "source-files/8f")) };
     auto pdf = reader();
     expectFailure(refusalOf(pdf->read(0)), "library_changed", 409);
 }
@@ -394,11 +400,12 @@ TEST_F(PdfRangeReaderTest, ObjectStorageAnswersAreChecked)
         const char *code;
         std::optional<int> status;
     } cases[] = {
-        { "200 with the whole file", FakeReply { .headers = pdfType, .body = file_ }, "library_range_required", 503 },
+        { "200 with the whole file", FakeReply { .headers = pdfType, .body = file_ },
+            "library_range_required", 503 },
         { "206 without content range", FakeReply { .status = 206, .headers = pdfType, .body = head },
             "library_range_required", 503 },
-        { "content range of another form", partial("bytes 0-262143/*", head, pdfType), "library_range_required",
-            503 },
+        { "content range of another form", partial("bytes 0-262143/*", head, pdfType),
+            "library_range_required", 503 },
         { "another first byte", partial("bytes 1-262144/700000", head, pdfType), "invalid_response", {} },
         { "another last byte", partial("bytes 0-262142/700000", head.chopped(1), pdfType), "invalid_response",
             {} },
@@ -414,12 +421,13 @@ TEST_F(PdfRangeReaderTest, ObjectStorageAnswersAreChecked)
             "invalid_response", {} },
         { "connection closed mid-body",
             FakeReply { .status = 206,
-                .headers = { { "Content-Type", "application/pdf" }, { "Content-Range", "bytes 0-262143/700000" } },
+                .headers
+                = { { "Content-Type", "application/pdf" }, { "Content-Range", "bytes 0-262143/700000" } },
                 .body = head,
                 .dropAfter = 1000 },
             "library_range_unavailable", 503 },
-        { "connection closed before answering", FakeReply { .dropBeforeHeaders = true }, "library_range_unavailable",
-            503 },
+        { "connection closed before answering", FakeReply { .dropBeforeHeaders = true },
+            "library_range_unavailable", 503 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,7 +449,8 @@ TEST_F(PdfRangeReaderTest, SilentObjectStorageFailsAfter30Seconds)
         { "no headers", FakeReply { .holdUntilReleased = true } },
         { "body stalls",
             FakeReply { .status = 206,
-                .headers = { { "Content-Type", "application/pdf" }, { "Content-Range", "bytes 0-262143/700000" } },
+                .headers
+                = { { "Content-Type", "application/pdf" }, { "Content-Range", "bytes 0-262143/700000" } },
                 .body = file_.left(kib256),
                 .stallAfter = 1000 } },
     };
@@ -529,11 +538,13 @@ TEST_F(PdfRangeReaderThroughClient, RangeComesFromTheNodeThroughTheLibraryRangeR
 {
     const QByteArray file = pdfOf(700'000);
     FakeOfficeServer node;
-    node.route("GET", "/api/v1/zeziv/office-library/civil-code/file", servesRanges(file, nodeIdentity.toLatin1()));
+    node.route(
+        "GET", "/api/v1/zeziv/office-library/civil-code/file", servesRanges(file, nodeIdentity.toLatin1()));
     auto &api = signedIn(QStringLiteral("tok-1"),
         { .makeRouter = [&node](ManagedHttpClient &) { return std::make_unique<LibraryNodeRouter>(node); } });
     const QString path = QStringLiteral("/zeziv/collected-library/civil-code/file");
-    OraclePdfRangeReader pdf(noAddress, [] { return true; },
+    OraclePdfRangeReader pdf(
+        noAddress, [] { return true; },
         [&api, path](qint64 start, qint64 end) { return nodeChunk(&api, path, start, end); },
         [&api] { api.retryLocalLibraryRead(); });
 
@@ -552,10 +563,12 @@ TEST_F(PdfRangeReaderThroughClient, ObjectStorageIsReadAtTheClientsStreamAddress
     const QByteArray file = pdfOf(700'000);
     FakeOfficeServer storage { FakeOfficeServer::Mode::Https, { storageHost } };
     storage.route("GET", objectPath, servesRanges(file));
-    const Json descriptor { { "url", "https://storage.rarade.om" + objectPath.toStdString() + "?X-Amz-Signature=s" },
+    const Json descriptor {
+        { "url", "https://storage.rarade.om" + objectPath.toStdString() + "?X-Amz-Signature=s" },
         { "kind", "library" }, { "size", file.size() }, { "sha256", digest.toStdString() },
         { "headers", Json::object() }, { "stream", true }, { "media_type", "application/pdf" },
-        { "expires_in", 60 } };
+        { "expires_in", 60 }
+    };
     server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
     auto &api = signedIn(QStringLiteral("tok-1"), { .oracleDirectDownloads = true }); // no node in use
     const QString path = QStringLiteral("/zeziv/collected-library/civil-code/file");

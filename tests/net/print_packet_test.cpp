@@ -34,7 +34,8 @@ TEST_F(PrintPacket, SendsTheManifestAndFilesUpToTheirLimitsAndNothingBeyond)
     auto &api = signedIn();
     server_.route("POST", previewPath, packetAnswer("3", "6"));
     std::vector<PrintPacketFile> files { { QByteArray(20'971'520, 'p'), QStringLiteral("مذكرة.pdf") } };
-    const PrintPacketPreview preview = runToEnd(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), files));
+    const PrintPacketPreview preview
+        = runToEnd(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), files));
     EXPECT_EQ(preview.bytes, pdf);
     EXPECT_EQ(preview.pagesPerCopy, 3);
     EXPECT_EQ(preview.totalPages, 6);
@@ -61,7 +62,8 @@ TEST_F(PrintPacket, SendsTheManifestAndFilesUpToTheirLimitsAndNothingBeyond)
         for (qint64 size : c.sizes) {
             large.push_back({ QByteArray(size, 'q'), QStringLiteral("f.pdf") });
         }
-        const ApiFailure failure = failureOfTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), large));
+        const ApiFailure failure
+            = failureOfTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), large));
         EXPECT_EQ(failure.code(), QStringLiteral("fileTooLarge")) << c.what;
         EXPECT_EQ(failure.status(), 413) << c.what;
     }
@@ -83,9 +85,12 @@ TEST_F(PrintPacket, AnswersAreCheckedForPdfPageCountsAndSize)
         { "count not a number", packetAnswer("3", "6x"), QStringLiteral("invalid_response") },
         { "not a PDF", packetAnswer("1", "1", "<html>"), QStringLiteral("invalid_response") },
         { "announced above 48 MiB",
-            FakeReply { .headers = { { "Content-Length", "50331649" } }, .body = pdf, .dropAfter = qint64(pdf.size()) },
+            FakeReply { .headers = { { "Content-Length", "50331649" } },
+                .body = pdf,
+                .dropAfter = qint64(pdf.size()) },
             QStringLiteral("fileTooLarge") },
-        { "validation refusal", FakeReply { .status = 422, .body = R"({"error":{"code":"validation_error"}})" },
+        { "validation refusal",
+            FakeReply { .status = 422, .body = R"({"error":{"code":"validation_error"}})" },
             QStringLiteral("validation_error") },
         { "redirect", FakeReply { .status = 303, .body = "{}" }, QStringLiteral("invalid_response") },
     };
@@ -107,14 +112,18 @@ TEST_F(PrintPacket, StreamedAnswerStopsAt48MiBAndAtASignOut)
     auto &api = signedIn();
     server_.route("POST", previewPath,
         FakeReply { .headers = { { "X-Print-Pages-Per-Copy", "1" }, { "X-Print-Total-Pages", "1" } },
-            .body = "%PDF-" + QByteArray(50'331'648, 'x'), .chunked = true });
-    const ApiFailure tooLong = failureOfTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}));
+            .body = "%PDF-" + QByteArray(50'331'648, 'x'),
+            .chunked = true });
+    const ApiFailure tooLong
+        = failureOfTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}));
     EXPECT_EQ(tooLong.code(), QStringLiteral("fileTooLarge"));
     EXPECT_EQ(tooLong.status(), 413);
 
     server_.route("POST", previewPath,
         FakeReply { .headers = { { "X-Print-Pages-Per-Copy", "1" }, { "X-Print-Total-Pages", "1" } },
-            .body = "%PDF-" + QByteArray(40'000, 'x'), .chunkSize = 1000, .chunkDelay = std::chrono::milliseconds(40) });
+            .body = "%PDF-" + QByteArray(40'000, 'x'),
+            .chunkSize = 1000,
+            .chunkDelay = std::chrono::milliseconds(40) });
     const auto failure = failureOfSignOutWhileStreaming<PrintPacketPreview>(
         api, server_, [&api] { return api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}); });
     ASSERT_TRUE(failure);

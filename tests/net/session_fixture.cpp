@@ -13,7 +13,6 @@ namespace rarade::test {
 
 namespace {
 
-
 QCoro::Task<> observeBool(Task<bool> task, std::shared_ptr<BoolOutcome> outcome)
 {
     auto value = co_await std::move(task);

@@ -85,8 +85,10 @@ protected:
     std::shared_ptr<CoreWriteJournal> inMemory(int records, int receipts)
     {
         auto files = std::make_shared<native::PosixFiles>();
-        return std::make_shared<CoreWriteJournal>(std::make_shared<test::MemoryPendingStore>(records, receipts),
-            CoreWriteJournal::lockRunner(RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
+        return std::make_shared<CoreWriteJournal>(
+            std::make_shared<test::MemoryPendingStore>(records, receipts),
+            CoreWriteJournal::lockRunner(
+                RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
     Json run(CoreWriteJournal &j, const Json &body, const QString &key,
         CoreWriteOutbox::ExecuteOptions options = {})
@@ -291,8 +293,9 @@ TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)
         for (const auto &item : entries[i].metadata->items()) {
             keys.push_back(item.key());
         }
-        EXPECT_EQ(keys, (std::vector<std::string> { "kind", "operation", "method", "path", "body_sha256", "route",
-                            "origin", "rejected" }));
+        EXPECT_EQ(keys,
+            (std::vector<std::string> {
+                "kind", "operation", "method", "path", "body_sha256", "route", "origin", "rejected" }));
     }
     EXPECT_LT(journalled[QStringLiteral("k3")], journalled[QStringLiteral("k1")]);
     EXPECT_LT(journalled[QStringLiteral("k1")], journalled[QStringLiteral("k2")]);
@@ -431,7 +434,10 @@ public:
     std::set<QString> unflushed;
     void makeFolder(const QString &path) override { inner_.makeFolder(path); }
     std::optional<QByteArray> read(const QString &path) override { return inner_.read(path); }
-    void writeDurably(const QString &path, const QByteArray &bytes) override { inner_.writeDurably(path, bytes); }
+    void writeDurably(const QString &path, const QByteArray &bytes) override
+    {
+        inner_.writeDurably(path, bytes);
+    }
     void replace(const QString &from, const QString &to) override
     {
         inner_.replace(from, to);
@@ -483,17 +489,20 @@ TEST_F(JournalTest, TheEntryIsFlushedBeforeItIsSentAndTheReceiptBeforeTheAnswer)
         auto store = std::make_shared<EncryptedPendingUploadStore>(
             vault, files, run.path() + QStringLiteral("/pending-direct-uploads"));
         CoreWriteJournal j(store,
-            CoreWriteJournal::lockRunner(RecoveryStore(files, run.path() + QStringLiteral("/rarade_recovery"))));
+            CoreWriteJournal::lockRunner(
+                RecoveryStore(files, run.path() + QStringLiteral("/rarade_recovery"))));
         Server watched;
         std::vector<bool> flushed;
         const CoreWriteOutbox::Sender send
             = [&](CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
-            return sendWatched(&watched, files.get(), &flushed, c.failFirst, std::move(record), std::move(saveRoute));
+            return sendWatched(
+                &watched, files.get(), &flushed, c.failFirst, std::move(record), std::move(saveRoute));
         };
         const Json body = parsed(R"({"name":"A"})");
         if (c.failFirst || c.timeoutAfterRoute) {
             watched.fail = c.timeoutAfterRoute ? std::make_exception_ptr(TimeoutError("lost")) : nullptr;
-            EXPECT_THROW(runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope)),
+            EXPECT_THROW(
+                runToEnd(j.execute(send, body, post, QStringLiteral("k"), clients, rejectedByServer, scope)),
                 TimeoutError);
             // The caller hears the write is kept: its entry must already survive a crash.
             EXPECT_TRUE(files->unflushed.empty());

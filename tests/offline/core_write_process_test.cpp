@@ -21,7 +21,7 @@ FakeReply principal(const FakeRequest &request)
 {
     const QByteArray token = request.header("Authorization").value_or("").mid(int(sizeof("Bearer tok-")) - 1);
     return FakeReply { .body = "{\"user\":{\"id\":" + token + ",\"tenant_id\":\"" + officeUuid
-                           + "\",\"role\":\"LAWYER\"},\"permissions\":[]}" };
+            + "\",\"role\":\"LAWYER\"},\"permissions\":[]}" };
 }
 
 class CoreWriteProcessTest : public ::testing::Test {
@@ -44,17 +44,19 @@ protected:
         QString waitFor(const QString &prefix)
         {
             QString found;
-            processUntil([&] {
-                while (process->canReadLine()) {
-                    lines.push_back(QString::fromUtf8(process->readLine()).trimmed());
-                }
-                for (const QString &line : lines) {
-                    if (line.startsWith(prefix)) {
-                        found = line;
+            processUntil(
+                [&] {
+                    while (process->canReadLine()) {
+                        lines.push_back(QString::fromUtf8(process->readLine()).trimmed());
                     }
-                }
-                return !found.isEmpty() || process->state() == QProcess::NotRunning;
-            }, std::chrono::seconds(20));
+                    for (const QString &line : lines) {
+                        if (line.startsWith(prefix)) {
+                            found = line;
+                        }
+                    }
+                    return !found.isEmpty() || process->state() == QProcess::NotRunning;
+                },
+                std::chrono::seconds(20));
             return found;
         }
         void finish()
@@ -103,7 +105,8 @@ protected:
 TEST_F(CoreWriteProcessTest, WriteMadeWhileTheServerIsDownIsReplayedByTheNextSignIn)
 {
     auto writer = start("tok-7", "write");
-    ASSERT_FALSE(writer->waitFor(QStringLiteral("signed in 7")).isEmpty()) << writer->lines.join(u'\n').toStdString();
+    ASSERT_FALSE(writer->waitFor(QStringLiteral("signed in 7")).isEmpty())
+        << writer->lines.join(u'\n').toStdString();
     relay.stop();
     writer->process->write("go\n");
     EXPECT_EQ(writer->waitFor(QStringLiteral("result ")), u"result write_saved_pending");
@@ -125,7 +128,8 @@ TEST_F(CoreWriteProcessTest, WriteMadeWhileTheServerIsDownIsReplayedByTheNextSig
 TEST_F(CoreWriteProcessTest, WriteCutOffBySigkillBeforeSendingIsReplayedOnce)
 {
     auto writer = start("tok-7", "write", "sending");
-    ASSERT_FALSE(writer->waitFor(QStringLiteral("signed in 7")).isEmpty()) << writer->lines.join(u'\n').toStdString();
+    ASSERT_FALSE(writer->waitFor(QStringLiteral("signed in 7")).isEmpty())
+        << writer->lines.join(u'\n').toStdString();
     writer->process->write("go\n");
     const QString key = writer->waitFor(QStringLiteral("key ")).mid(4);
     writer->finish();

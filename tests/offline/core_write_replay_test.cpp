@@ -41,8 +41,7 @@ QByteArray nameOf(const FakeRequest &request)
 }
 
 // The failure a call ends with; a call that succeeds fails the test.
-template<class T>
-ApiFailure failureOf(Task<T> task)
+template<class T> ApiFailure failureOf(Task<T> task)
 {
     try {
         runToEnd(std::move(task));
@@ -77,17 +76,20 @@ protected:
 
     CoreWriteRoadTest()
     {
-        server.route("POST", "/api/v1/clients", [](const FakeRequest &request) { return answer(201, created(request)); });
+        server.route("POST", "/api/v1/clients",
+            [](const FakeRequest &request) { return answer(201, created(request)); });
         server.route("POST", "/api/v1/documents", FakeReply { .status = 201, .body = R"({"id":"d-1"})" });
     }
 
-    std::shared_ptr<CoreWriteJournal> makeJournal(native::FaultHook hook = {}, std::shared_ptr<TokenVault> vault = {})
+    std::shared_ptr<CoreWriteJournal> makeJournal(
+        native::FaultHook hook = {}, std::shared_ptr<TokenVault> vault = {})
     {
         auto files = std::make_shared<native::PosixFiles>(std::move(hook));
         auto store = std::make_shared<EncryptedPendingUploadStore>(
             vault ? vault : storeVault, files, dir.path() + QStringLiteral("/pending-direct-uploads"));
         return std::make_shared<CoreWriteJournal>(store,
-            CoreWriteJournal::lockRunner(RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
+            CoreWriteJournal::lockRunner(
+                RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
 
     std::unique_ptr<ApiClient> makeClient()
@@ -154,8 +156,9 @@ protected:
         CoreWriteOutbox::Sender offline = [](CoreWriteRecord, CoreWriteOutbox::RouteCallback) -> Task<Json> {
             throw ApiFailure(QStringLiteral("offline"));
         };
-        EXPECT_THROW(runToEnd(journal->execute(offline, body, post, QStringLiteral("up-1"),
-                         QStringLiteral("/documents"), {}, api->_fileWriteScope(), { .maximumBytes = 33'554'432 })),
+        EXPECT_THROW(
+            runToEnd(journal->execute(offline, body, post, QStringLiteral("up-1"),
+                QStringLiteral("/documents"), {}, api->_fileWriteScope(), { .maximumBytes = 33'554'432 })),
             ApiFailure);
     }
 };
@@ -195,7 +198,8 @@ TEST_F(CoreWriteRoadTest, JournalRefusalsReachTheCallerAsTheirCodes)
         const char16_t *code;
     };
     const Case cases[] = {
-        { "the key of a pending write with another body", named("B"), QStringLiteral("taken"), u"write_body_pending" },
+        { "the key of a pending write with another body", named("B"), QStringLiteral("taken"),
+            u"write_body_pending" },
         { "a body over the journal's limit", huge, QStringLiteral("huge"), u"local_backup_unavailable" },
     };
     for (const Case &row : cases) {
@@ -215,7 +219,8 @@ TEST_F(CoreWriteRoadTest, ServerRefusalsAndTheirMarks)
         int status;
         bool rejected;
     };
-    const Case cases[] = { { 400, true }, { 403, true }, { 404, true }, { 422, true }, { 409, false }, { 500, false } };
+    const Case cases[]
+        = { { 400, true }, { 403, true }, { 404, true }, { 422, true }, { 409, false }, { 500, false } };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.status);
         server.route("POST", "/api/v1/clients", answer(row.status));
@@ -240,7 +245,8 @@ TEST_F(CoreWriteRoadTest, ServerRefusalsAndTheirMarks)
 TEST_F(CoreWriteRoadTest, ContextChangeWhileSendingLeavesTheWritePending)
 {
     api->_bindCoreWrites(user, office);
-    server.route("POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
+    server.route(
+        "POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };
     auto write = api->post(clients, named("A"), options);
     ASSERT_TRUE(test::processUntil([&] { return server.requestCount() == 1; }));
@@ -254,7 +260,8 @@ TEST_F(CoreWriteRoadTest, ContextChangeWhileSendingLeavesTheWritePending)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(json::boolean(*entries[0].metadata, "rejected"), false);
 
-    server.route("POST", "/api/v1/clients", [](const FakeRequest &request) { return answer(201, created(request)); });
+    server.route(
+        "POST", "/api/v1/clients", [](const FakeRequest &request) { return answer(201, created(request)); });
     runToEnd(api->resumePendingCoreWrites());
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(posted().back().header("Idempotency-Key"), QByteArray("k"));
@@ -272,7 +279,8 @@ TEST_F(CoreWriteRoadTest, ReplayKeepsTheOrderTheWritesWereMade)
     }
     std::sort(byId.begin(), byId.end());
     // Made in the reverse of id order, so that the two orders differ.
-    journalOffline({ { "first", byId[2].second }, { "second", byId[1].second }, { "third", byId[0].second } });
+    journalOffline(
+        { { "first", byId[2].second }, { "second", byId[1].second }, { "third", byId[0].second } });
     const auto entries = pending();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].operation(), byId[0].second); // listed in id order
@@ -307,7 +315,8 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
         journal = makeJournal();
         api = makeClient();
         api->_bindCoreWrites(user, office);
-        journalOffline({ { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") }, { "3", QStringLiteral("c") } });
+        journalOffline(
+            { { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") }, { "3", QStringLiteral("c") } });
         journalUpload();
         const size_t before = posted().size();
         const size_t uploadsBefore = uploads().size();
@@ -345,7 +354,8 @@ TEST_F(CoreWriteRoadTest, SignOutDuringAPassEndsIt)
     api->_bindCoreWrites(user, office);
     journalOffline({ { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") } });
     journalUpload();
-    server.route("POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
+    server.route(
+        "POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
     auto pass = api->resumePendingCoreWrites();
     ASSERT_TRUE(test::processUntil([&] { return posted().size() == 1; }));
     runToEnd(api->discardToken());
@@ -400,7 +410,8 @@ TEST_F(CoreWriteRoadTest, SignInBindsTheJournalOfOfficeUsersOnly)
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.what);
-        server.route("GET", "/api/v1/auth/me", FakeReply { .body = R"({"permissions":[],"user":)" + row.user + "}" });
+        server.route(
+            "GET", "/api/v1/auth/me", FakeReply { .body = R"({"permissions":[],"user":)" + row.user + "}" });
         AppSession::Options options;
         options.driveInventory = noDrives;
         options.timers = &time;
@@ -420,8 +431,8 @@ TEST_F(CoreWriteRoadTest, UnacceptableBindingUnbinds)
 {
     const QString shortUuid = office.left(35);
     const QString badDigit = QString(office).replace(0, 1, u'g');
-    for (const auto &[userId, uuid] : { std::pair { QString(), office }, std::pair { user, shortUuid },
-             std::pair { user, badDigit } }) {
+    for (const auto &[userId, uuid] :
+        { std::pair { QString(), office }, std::pair { user, shortUuid }, std::pair { user, badDigit } }) {
         SCOPED_TRACE(uuid.toStdString() + "/" + userId.toStdString());
         api->_bindCoreWrites(user, office);
         api->_bindCoreWrites(userId, uuid);
@@ -451,7 +462,8 @@ TEST_F(CoreWriteRoadTest, PendingWriteLendsItsKeyToTheSameWrite)
 TEST_F(CoreWriteRoadTest, SecondAttemptWhileTheFirstIsSendingFailsAtOnce)
 {
     api->_bindCoreWrites(user, office);
-    server.route("POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
+    server.route(
+        "POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };
     auto first = api->post(clients, named("A"), options);
     ASSERT_TRUE(test::processUntil([&] { return server.requestCount() == 1; }));
@@ -471,8 +483,8 @@ TEST_F(CoreWriteRoadTest, WriteFixedToTheNodeNeverGoesToTheServer)
             throw LocalWriteUncertain();
         }(std::move(save));
     };
-    EXPECT_THROW(runToEnd(journal->execute(pinLocal, named("A"), post, QStringLiteral("k"), clients, {},
-                     api->_writeScope())),
+    EXPECT_THROW(runToEnd(journal->execute(
+                     pinLocal, named("A"), post, QStringLiteral("k"), clients, {}, api->_writeScope())),
         LocalWriteUncertain);
     runToEnd(api->resumePendingCoreWrites());
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };

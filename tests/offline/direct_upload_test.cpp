@@ -23,7 +23,8 @@ const QString platformHost = QString::fromLatin1(builtInObjectStorageHost);
 const QByteArray objectName = "0123456789abcdef0123456789abcdef.bin";
 const QByteArray stagingPath
     = "/rarade-legal-documents-172514974/offices/" + QByteArray(uploadOffice) + "/staging/" + objectName;
-const QByteArray stagingUrl = "https://" + secondaryHost.toLatin1() + stagingPath + "?X-Amz-Signature=sig%2B1";
+const QByteArray stagingUrl
+    = "https://" + secondaryHost.toLatin1() + stagingPath + "?X-Amz-Signature=sig%2B1";
 const QByteArray customerKey = "c2VjcmV0LWN1c3RvbWVyLWtleS0zMi1ieXRlcy0xMjM0NTY=";
 const QString versionsPath = QStringLiteral("/documents/0f0e0d0c-0b0a-0908-0706-050403020100/versions");
 
@@ -96,7 +97,10 @@ public:
     {
         return inner_->get(std::move(scope), std::move(id));
     }
-    Task<> remove(QString scope, QString id) override { return inner_->remove(std::move(scope), std::move(id)); }
+    Task<> remove(QString scope, QString id) override
+    {
+        return inner_->remove(std::move(scope), std::move(id));
+    }
     Task<std::vector<QString>> ids(QString scope) override { return inner_->ids(std::move(scope)); }
 
 private:
@@ -108,15 +112,18 @@ protected:
     DirectUpload()
     {
         server.route("POST", "/api/v1/storage/direct-upload/prepare", prepared());
-        server.route("POST", "/api/v1/storage/direct-upload/complete", FakeReply { .body = R"({"id":"d1"})" });
+        server.route(
+            "POST", "/api/v1/storage/direct-upload/complete", FakeReply { .body = R"({"id":"d1"})" });
         storage.route("PUT", stagingPath, FakeReply {});
     }
 
     // The options of a client whose direct uploads go through a new `direct`; its replay is not
     // wired, so that the tests run passes themselves.
-    ApiClient::Options apiOptions(bool oracle = false, std::shared_ptr<offline::PendingUploadStore> attempts = {})
+    ApiClient::Options apiOptions(
+        bool oracle = false, std::shared_ptr<offline::PendingUploadStore> attempts = {})
     {
-        offline::DirectUploadOptions options { .store = attempts ? attempts : store, .timers = &clients.time };
+        offline::DirectUploadOptions options { .store = attempts ? attempts : store,
+            .timers = &clients.time };
         direct = std::make_shared<DirectUploads>(std::move(options));
         CurlTransport::Options objectStore;
         objectStore.trustedRootPem = TestCertificates::instance().caCertificatePem();
@@ -128,13 +135,15 @@ protected:
         api.objectStorageClient = std::make_unique<CurlTransport>(objectStore);
         return api;
     }
-    ApiClient &client(bool oracle = false, bool bind = true, std::shared_ptr<offline::PendingUploadStore> attempts = {})
+    ApiClient &client(
+        bool oracle = false, bool bind = true, std::shared_ptr<offline::PendingUploadStore> attempts = {})
     {
         auto api = apiOptions(oracle, std::move(attempts));
         client_.reset();
         client_ = clients.start(std::move(api));
         if (bind) {
-            client_->bindDirectIdentity(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice).toUpper());
+            client_->bindDirectIdentity(
+                QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice).toUpper());
         }
         return *client_;
     }
@@ -176,17 +185,19 @@ protected:
 TEST_F(DirectUpload, TheAttemptIdIgnoresTheKeyAndFollowsEverythingElse)
 {
     const QByteArray bytes = "contract bytes";
-    const Json reordered = Json::parse(R"({"expected_version":4,"case_id":"c-9","document_type":"contract"})");
-    const Json intent = DirectUploads::intent(QStringLiteral("/documents"), QStringLiteral("a.pdf"), fields, bytes,
-        QStringLiteral("key-1"));
+    const Json reordered
+        = Json::parse(R"({"expected_version":4,"case_id":"c-9","document_type":"contract"})");
+    const Json intent = DirectUploads::intent(
+        QStringLiteral("/documents"), QStringLiteral("a.pdf"), fields, bytes, QStringLiteral("key-1"));
     EXPECT_EQ(json::compact(intent),
         R"({"path":"/documents","name":"a.pdf","fields":{"case_id":"c-9","document_type":"contract",)"
         R"("expected_version":"4"},"size":14,"sha256":")"
             + offline::sha256Hex(bytes).toLatin1() + R"(","md5":")"
-            + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64() + R"(","idempotency_key":"key-1"})");
+            + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64()
+            + R"(","idempotency_key":"key-1"})");
     const QString id = DirectUploads::attemptId(intent);
-    EXPECT_EQ(DirectUploads::attemptId(DirectUploads::intent(
-                  QStringLiteral("/documents"), QStringLiteral("a.pdf"), reordered, bytes, QStringLiteral("key-2"))),
+    EXPECT_EQ(DirectUploads::attemptId(DirectUploads::intent(QStringLiteral("/documents"),
+                  QStringLiteral("a.pdf"), reordered, bytes, QStringLiteral("key-2"))),
         id);
 
     const struct {
@@ -220,8 +231,8 @@ TEST_F(DirectUpload, TheAttemptIsStoredBeforeThePutAndRemovedOnlyAfterTheReceipt
     auto end = started(upload(bytes, QStringLiteral("key-1")));
     ASSERT_TRUE(processUntil([&] { return storage.requestCount() == 1; }));
 
-    const Json intent = DirectUploads::intent(QStringLiteral("/documents"), QStringLiteral("عقد.pdf"), fields, bytes,
-        QStringLiteral("key-1"));
+    const Json intent = DirectUploads::intent(
+        QStringLiteral("/documents"), QStringLiteral("عقد.pdf"), fields, bytes, QStringLiteral("key-1"));
     const QString attempt = DirectUploads::attemptId(intent);
     EXPECT_EQ(stored(), std::vector<QString> { attempt });
     const auto record = runToEnd(store->get(scope(), attempt));
@@ -248,7 +259,8 @@ TEST_F(DirectUpload, TheAttemptIsStoredBeforeThePutAndRemovedOnlyAfterTheReceipt
     EXPECT_EQ(put.header("Authorization"), std::nullopt);
     const Json sentHeaders = putHeaders();
     for (const auto &[name, value] : sentHeaders.items()) {
-        EXPECT_EQ(put.header(QByteArray::fromStdString(name)), QByteArray::fromStdString(value.get<std::string>()));
+        EXPECT_EQ(
+            put.header(QByteArray::fromStdString(name)), QByteArray::fromStdString(value.get<std::string>()));
     }
 }
 
@@ -257,7 +269,8 @@ TEST_F(DirectUpload, APutAnswered412CountsAsSuccessAndAFailedPutKeepsTheAttempt)
     const struct {
         int status;
         bool succeeds;
-    } cases[] = { { 200, true }, { 201, true }, { 204, true }, { 412, true }, { 403, false }, { 500, false } };
+    } cases[]
+        = { { 200, true }, { 201, true }, { 204, true }, { 412, true }, { 403, false }, { 500, false } };
     client();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
@@ -298,20 +311,27 @@ TEST_F(DirectUpload, AddressesAndHeadersOutsideTheStagingRulesAreRefusedBeforeTh
         { "other port", "https://" + host + ":8443" + folder + objectName, putHeaders() },
         { "http", "http://" + host + folder + objectName, putHeaders() },
         { "other host", "https://evil.example" + folder + objectName, putHeaders() },
-        { "platform host while it is off", "https://" + platformHost.toLatin1() + folder + objectName, putHeaders() },
+        { "platform host while it is off", "https://" + platformHost.toLatin1() + folder + objectName,
+            putHeaders() },
         { "user information", "https://u:p@" + host + folder + objectName, putHeaders() },
         { "fragment", "https://" + host + folder + objectName + "#x", putHeaders() },
-        { "another office", "https://" + host + "/rarade-legal-documents-172514974/offices/"
-                + "7f1c2b3a-4d5e-4f60-8a7b-9c0d1e2f3a4b/staging/" + objectName, putHeaders() },
-        { "another bucket", "https://" + host + "/rarade-legal-documents/offices/" + office + "/staging/" + objectName,
+        { "another office",
+            "https://" + host + "/rarade-legal-documents-172514974/offices/"
+                + "7f1c2b3a-4d5e-4f60-8a7b-9c0d1e2f3a4b/staging/" + objectName,
             putHeaders() },
-        { "live folder", "https://" + host + "/rarade-legal-documents-172514974/offices/" + office + "/live/"
-                + objectName, putHeaders() },
+        { "another bucket",
+            "https://" + host + "/rarade-legal-documents/offices/" + office + "/staging/" + objectName,
+            putHeaders() },
+        { "live folder",
+            "https://" + host + "/rarade-legal-documents-172514974/offices/" + office + "/live/" + objectName,
+            putHeaders() },
         { "deeper path", "https://" + host + folder + "x/" + objectName, putHeaders() },
         { "escaped slash", "https://" + host + folder + "..%2F" + objectName, putHeaders() },
-        { "upper-case name", "https://" + host + folder + "0123456789ABCDEF0123456789abcdef.bin", putHeaders() },
+        { "upper-case name", "https://" + host + folder + "0123456789ABCDEF0123456789abcdef.bin",
+            putHeaders() },
         { "short name", "https://" + host + folder + "0123456789abcdef0123456789abcde.bin", putHeaders() },
-        { "other extension", "https://" + host + folder + "0123456789abcdef0123456789abcdef.bin.exe", putHeaders() },
+        { "other extension", "https://" + host + folder + "0123456789abcdef0123456789abcdef.bin.exe",
+            putHeaders() },
         { "not an address", "::", putHeaders() },
         { "authorization header", stagingUrl, withAuthorization },
         { "content-length header", stagingUrl, withLength },
@@ -355,7 +375,8 @@ TEST_F(DirectUpload, CustomerKeysAndTokensReachNoLogAndNoFailureText)
 {
     LogCapture log;
     client();
-    storage.route("PUT", stagingPath, FakeReply { .status = 500, .body = "<Error>" + customerKey + "</Error>" });
+    storage.route(
+        "PUT", stagingPath, FakeReply { .status = 500, .body = "<Error>" + customerKey + "</Error>" });
     const ApiFailure failed = apiFailureOf(upload("logged file"));
     storage.route("PUT", stagingPath, FakeReply {});
     EXPECT_TRUE(runToEnd(upload("logged file")).is_object());
@@ -402,14 +423,16 @@ TEST_F(DirectUpload, APrepareAnswerCanSkipThePutOrTheWholeTransfer)
         { "already completed", R"({"completed":{"id":"earlier"}})", 0 },
         { "no upload required", R"({"upload_required":false,"ticket":"ticket-2"})", 1 },
     };
-    server.route("POST", "/api/v1/storage/direct-upload/complete", FakeReply { .body = R"({"id":"registered"})" });
+    server.route(
+        "POST", "/api/v1/storage/direct-upload/complete", FakeReply { .body = R"({"id":"registered"})" });
     client();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.route("POST", "/api/v1/storage/direct-upload/prepare", FakeReply { .body = c.answer });
         const size_t before = requestsTo("/complete").size();
         const Json receipt = runToEnd(upload("shortcut " + QByteArray(c.name)));
-        EXPECT_EQ(json::text(receipt, "id"), c.completes ? QStringLiteral("registered") : QStringLiteral("earlier"));
+        EXPECT_EQ(json::text(receipt, "id"),
+            c.completes ? QStringLiteral("registered") : QStringLiteral("earlier"));
         EXPECT_EQ(requestsTo("/complete").size(), before + c.completes);
         EXPECT_TRUE(stored().empty());
     }
@@ -418,8 +441,10 @@ TEST_F(DirectUpload, APrepareAnswerCanSkipThePutOrTheWholeTransfer)
 
 TEST_F(DirectUpload, WordTemplatesGoToThePlatformStoreWhenBothSwitchesAreOn)
 {
-    const QByteArray path = "/rarade-legal-documents/offices/" + QByteArray(uploadOffice) + "/staging/" + objectName;
-    server.route("POST", "/api/v1/storage/oracle-upload/prepare", prepared("https://" + platformHost.toLatin1() + path));
+    const QByteArray path
+        = "/rarade-legal-documents/offices/" + QByteArray(uploadOffice) + "/staging/" + objectName;
+    server.route("POST", "/api/v1/storage/oracle-upload/prepare",
+        prepared("https://" + platformHost.toLatin1() + path));
     server.route("POST", "/api/v1/storage/oracle-upload/complete", FakeReply { .body = R"({"id":"t1"})" });
     storage.route("PUT", path, FakeReply { .status = 201 });
     client(true);
@@ -443,7 +468,8 @@ TEST_F(DirectUpload, VersionUploadsKeepTheirLastTenIntentsAndRecogniseTheirOwnVe
     });
     client();
     for (int i = 0; i < 11; ++i) {
-        (void)runToEnd(upload("version " + QByteArray::number(i), QStringLiteral("key-%1").arg(i), versionsPath));
+        (void)runToEnd(
+            upload("version " + QByteArray::number(i), QStringLiteral("key-%1").arg(i), versionsPath));
     }
     // A repeat under a kept key replaces its earlier intent.
     (void)runToEnd(upload("version 10 again", QStringLiteral("key-10"), versionsPath));
@@ -547,13 +573,16 @@ TEST_F(DirectUpload, AnAttemptThatCannotBeStoredIsNotSentAndTheServerIsToldOfIt)
 
 TEST_F(DirectUpload, AWordConversionIsPolledUntilItsSourceRecordComesAndThatRecordIsChecked)
 {
-    const QByteArray path = "/rarade-legal-documents/offices/" + QByteArray(uploadOffice) + "/staging/" + objectName;
+    const QByteArray path
+        = "/rarade-legal-documents/offices/" + QByteArray(uploadOffice) + "/staging/" + objectName;
     const std::string id = "1a2b3c4d-0000-4000-8000-00000000000a";
-    server.route("POST", "/api/v1/storage/oracle-upload/prepare", prepared("https://" + platformHost.toLatin1() + path));
+    server.route("POST", "/api/v1/storage/oracle-upload/prepare",
+        prepared("https://" + platformHost.toLatin1() + path));
     Json pending = Json::object();
     pending.emplace("id", id);
     pending.emplace("processing_pending", true);
-    server.route("POST", "/api/v1/storage/oracle-upload/complete", FakeReply { .body = json::compact(pending) });
+    server.route(
+        "POST", "/api/v1/storage/oracle-upload/complete", FakeReply { .body = json::compact(pending) });
     storage.route("PUT", path, FakeReply {});
     const struct {
         const char *name;
@@ -562,9 +591,12 @@ TEST_F(DirectUpload, AWordConversionIsPolledUntilItsSourceRecordComesAndThatReco
     } cases[] = {
         { "valid", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"عقد.DOCX","bytes":5})", true },
         { "empty", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"a.docx","bytes":0})", false },
-        { "not a Word file", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"a.pdf","bytes":5})", false },
-        { "another record", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000b","name":"a.docx","bytes":5})", false },
-        { "too large", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"a.docx","bytes":20971521})", false },
+        { "not a Word file", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"a.pdf","bytes":5})",
+            false },
+        { "another record", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000b","name":"a.docx","bytes":5})",
+            false },
+        { "too large", R"({"id":"1a2b3c4d-0000-4000-8000-00000000000a","name":"a.docx","bytes":20971521})",
+            false },
     };
     client(true);
     for (const auto &c : cases) {
@@ -574,7 +606,8 @@ TEST_F(DirectUpload, AWordConversionIsPolledUntilItsSourceRecordComesAndThatReco
         done.emplace("source_record", Json::parse(c.source));
         Json status = Json::object();
         status.emplace("completed", std::move(done));
-        server.route("POST", "/api/v1/storage/oracle-upload/status", FakeReply { .body = json::compact(status) });
+        server.route(
+            "POST", "/api/v1/storage/oracle-upload/status", FakeReply { .body = json::compact(status) });
         const size_t completes = requestsTo("/complete").size();
         auto end = started(upload("convert " + QByteArray(c.name), std::nullopt,
             QStringLiteral("/document-intelligence/convert-word")));
@@ -693,10 +726,14 @@ TEST_F(DirectUploadReplay, StoppingSigningOutOrAnInvalidBindingEndsThePasses)
     } cases[] = {
         { "stopPendingUploads", [](ApiClient &api) { api.stopPendingUploads(); } },
         { "sign-out", [](ApiClient &api) { runToEnd(api.discardToken()); } },
-        { "no user", [](ApiClient &api) { api.bindDirectIdentity(QString(), QString::fromLatin1(uploadOffice)); } },
-        { "office not a UUID", [&user](ApiClient &api) { api.bindDirectIdentity(user, QStringLiteral("t-1")); } },
+        { "no user",
+            [](ApiClient &api) { api.bindDirectIdentity(QString(), QString::fromLatin1(uploadOffice)); } },
+        { "office not a UUID",
+            [&user](ApiClient &api) { api.bindDirectIdentity(user, QStringLiteral("t-1")); } },
         { "office one digit short",
-            [&user](ApiClient &api) { api.bindDirectIdentity(user, QString::fromLatin1(uploadOffice).chopped(1)); } },
+            [&user](ApiClient &api) {
+                api.bindDirectIdentity(user, QString::fromLatin1(uploadOffice).chopped(1));
+            } },
     };
     restarted();
     size_t passes = 1;

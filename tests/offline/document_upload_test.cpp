@@ -82,8 +82,8 @@ protected:
         ApiClient::Options options;
         options.client = std::move(transport);
         options.coreWrites = std::make_shared<CoreWriteJournal>(store,
-            CoreWriteJournal::lockRunner(
-                RecoveryStore(native::PosixFiles::system(), clients.dir.path() + QStringLiteral("/rarade_recovery"))));
+            CoreWriteJournal::lockRunner(RecoveryStore(
+                native::PosixFiles::system(), clients.dir.path() + QStringLiteral("/rarade_recovery"))));
         options.makeRouter
             = [this](ManagedHttpClient &) { return std::make_unique<ScriptedRouter>(&script); };
         api.reset();
@@ -164,7 +164,8 @@ TEST_F(JournalledDocumentUpload, DocumentsAndTheirVersionsAreJournalledOtherUplo
         server.route("POST", "/api/v1" + c.path.toUtf8(), held());
         const int before = server.requestCount();
         ApiClient::UploadOptions options { .path = c.path };
-        auto end = started(client.upload(QStringLiteral("a.pdf"), QByteArray("bytes"), Json::object(), options));
+        auto end
+            = started(client.upload(QStringLiteral("a.pdf"), QByteArray("bytes"), Json::object(), options));
         ASSERT_TRUE(processUntil([&] { return server.requestCount() == before + 1; }));
         EXPECT_EQ(journalled().size(), c.journalled ? 1u : 0u);
         const FakeRequest sent = server.requests().back();
@@ -184,11 +185,13 @@ TEST_F(JournalledDocumentUpload, UploadMadeWhileTheServerIsDownIsSentOnceByTheRe
     const quint16 deadPort = closed.serverPort();
     closed.close();
     CurlTransport::Options down;
-    down.connectTo = { "127.0.0.1:" + QByteArray::number(server.port()) + ":127.0.0.1:" + QByteArray::number(deadPort) };
+    down.connectTo
+        = { "127.0.0.1:" + QByteArray::number(server.port()) + ":127.0.0.1:" + QByteArray::number(deadPort) };
     auto &first = bound(std::make_unique<CurlTransport>(down));
     const Json fields = Json::parse(R"({"case_id":"c-1","access_scope":"office"})");
     ApiClient::UploadOptions options { .key = QStringLiteral("upload-key-1") };
-    const ApiFailure failure = apiFailureOf(first.upload(QStringLiteral("عقد.pdf"), QByteArray("contract"), fields, options));
+    const ApiFailure failure
+        = apiFailureOf(first.upload(QStringLiteral("عقد.pdf"), QByteArray("contract"), fields, options));
     EXPECT_EQ(failure.code(), QStringLiteral("write_saved_pending"));
     ASSERT_EQ(journalled().size(), 1u);
     EXPECT_EQ(server.requestCount(), 0);
@@ -240,7 +243,8 @@ TEST_F(JournalledDocumentUpload, UnconfirmedNodeUploadIsSavedPendingAndRetriedAt
         script.uncertain = c.uncertain;
         auto &client = bound();
         ApiClient::UploadOptions options { .key = QString::fromLatin1(c.name) };
-        const ApiFailure failure = apiFailureOf(client.upload(QStringLiteral("a.pdf"), QByteArray("x"), Json::object(), options));
+        const ApiFailure failure
+            = apiFailureOf(client.upload(QStringLiteral("a.pdf"), QByteArray("x"), Json::object(), options));
         EXPECT_EQ(failure.code(), QStringLiteral("write_saved_pending"));
         ASSERT_EQ(journalled().size(), 1u);
 

@@ -8,9 +8,9 @@
 #include "app/offline/core_write_journal.h"
 #include "app/offline/encrypted_pending_upload_store.h"
 #include "app/offline/office_client.h"
-#include "tests/support/started_client.h"
 #include "tests/support/fake_office_node.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/started_client.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -67,10 +67,7 @@ template<class E, class T> std::string failureOf(Task<T> task)
 
 class OfficeRouterTest : public ::testing::Test {
 protected:
-    OfficeRouterTest()
-    {
-        node_.node.route("GET", "/api/v1/clients", Node::jsonReply(R"({"items":[]})"));
-    }
+    OfficeRouterTest() { node_.node.route("GET", "/api/v1/clients", Node::jsonReply(R"({"items":[]})")); }
     ~OfficeRouterTest() override { http_.close(); }
 
     Router::Options options()
@@ -176,12 +173,12 @@ TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
                 const Json payload = node.grantPayload();
                 node.serveGrant(Node::grantDocument(payload, QByteArray::fromStdString(payload.dump())));
             } },
-        { "role other than local",
-            [](Node &node) { test::breakGrant(node); } },
+        { "role other than local", [](Node &node) { test::breakGrant(node); } },
         { "continuity identity not 200",
             [](Node &node) {
                 node.node.route("GET", "/api/v1/continuity/identity",
-                    Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node.grantPayload()).dump()), 201));
+                    Node::jsonReply(
+                        QByteArray::fromStdString(Node::grantDocument(node.grantPayload()).dump()), 201));
             } },
         { "office identity of another serial", [](Node &) {}, Node::server(), QStringLiteral("54321") },
         { "serial 00000", [](Node &) {}, Node::server(), QStringLiteral("00000") },
@@ -189,7 +186,8 @@ TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
         { "a LAN server address", [](Node &) {}, QStringLiteral("https://127.0.0.1:9443"), Node::serial },
         { "library ready as text",
             [](Node &node) {
-                node.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply(R"({"ready":"true"})"));
+                node.node.route(
+                    "GET", "/api/v1/zeziv/office-library/status", Node::jsonReply(R"({"ready":"true"})"));
             } },
         { "library status 500",
             [](Node &node) {
@@ -263,7 +261,8 @@ TEST_F(NodeLookup, AContextWhoseNodeWasFoundProbesTwiceBeforeCachingNothing)
 
 TEST_F(NodeLookup, ConcurrentLookupsShareOneProbeAndRetryReadDiscoveryWaitsForIt)
 {
-    FakeReply held = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
+    FakeReply held
+        = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
     held.holdUntilReleased = true;
     node_.node.route("GET", "/api/v1/continuity/identity", held);
     auto first = locate();
@@ -287,7 +286,8 @@ TEST_F(NodeLookup, ConcurrentLookupsShareOneProbeAndRetryReadDiscoveryWaitsForIt
 
 TEST_F(NodeLookup, ALookupOvertakenByAnotherContextFindsNothing)
 {
-    FakeReply held = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
+    FakeReply held
+        = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
     held.holdUntilReleased = true;
     node_.node.route("GET", "/api/v1/continuity/identity", held);
     auto overtaken = locate("Bearer tok-1");
@@ -307,7 +307,8 @@ TEST_F(NodeReads, CoreReadsGoToTheNodeWithTheirQueryAndOthersAreLeftToTheServer)
 {
     const NodeGetOptions paged { .query = url::QueryItems { { QStringLiteral("page"), QStringLiteral("2") } },
         .extraHeaders = HttpHeaders { { "Range", "bytes=0-9" } } };
-    const auto answer = runToEnd(router_.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), paged));
+    const auto answer
+        = runToEnd(router_.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), paged));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->body, R"({"items":[]})");
@@ -323,7 +324,8 @@ TEST_F(NodeReads, CoreReadsGoToTheNodeWithTheirQueryAndOthersAreLeftToTheServer)
     EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/a/b/unit"))), std::nullopt);
     EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/../unit"))), std::nullopt);
     EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/./file"))), std::nullopt);
-    EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/") + QString(129, u'a') + QStringLiteral("/file"))),
+    EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library/") + QString(129, u'a')
+                  + QStringLiteral("/file"))),
         std::nullopt);
     EXPECT_EQ(node_.node.requestCount(), before);
 
@@ -336,7 +338,8 @@ TEST_F(NodeReads, CoreReadsGoToTheNodeWithTheirQueryAndOthersAreLeftToTheServer)
 
 TEST_F(NodeReads, AuthMeFallsBackToTheServerUnlessTheNodeAnswers200206401Or403)
 {
-    const std::pair<int, bool> cases[] = { { 200, true }, { 401, true }, { 403, true }, { 404, false }, { 500, false } };
+    const std::pair<int, bool> cases[]
+        = { { 200, true }, { 401, true }, { 403, true }, { 404, false }, { 500, false } };
     for (const auto &[status, answered] : cases) {
         node_.node.route("GET", "/api/v1/auth/me", Node::jsonReply("{}", status));
         const auto answer = runToEnd(get(QStringLiteral("/auth/me")));
@@ -384,7 +387,8 @@ TEST_F(NodeReads, WithoutANodeAUnitReadIsUnavailableAndOtherReadsGoToTheServer)
 TEST_F(NodeReads, AReadOverItsMaximumOrItsTimeLimitFallsBack)
 {
     const NodeGetOptions small { .maximum = 5 };
-    EXPECT_EQ(runToEnd(router_.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), small)),
+    EXPECT_EQ(
+        runToEnd(router_.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), small)),
         std::nullopt);
     FakeReply held = Node::jsonReply("{}");
     held.holdUntilReleased = true;
@@ -399,10 +403,13 @@ TEST_F(NodeReads, AReadOverItsMaximumOrItsTimeLimitFallsBack)
 TEST_F(NodeReads, ProbeReadsFailPastTheirLimit)
 {
     node_.node.route("GET", "/big", Node::jsonReply(QByteArray(65'537, 'x')));
-    EXPECT_EQ(failureOf<FormatError>(router_._read((node_.origin() + QStringLiteral("/big")).toUtf8(), signedIn())),
+    EXPECT_EQ(
+        failureOf<FormatError>(router_._read((node_.origin() + QStringLiteral("/big")).toUtf8(), signedIn())),
         std::string(libraryResponseTooLarge));
     node_.node.route("GET", "/fits", Node::jsonReply(QByteArray(65'536, 'x')));
-    EXPECT_EQ(runToEnd(router_._read((node_.origin() + QStringLiteral("/fits")).toUtf8(), signedIn())).body.size(), 65'536);
+    EXPECT_EQ(
+        runToEnd(router_._read((node_.origin() + QStringLiteral("/fits")).toUtf8(), signedIn())).body.size(),
+        65'536);
 }
 
 // --- writes and pins ---
@@ -412,12 +419,14 @@ using NodeWrites = OfficeRouterTest;
 TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
 {
     node_.node.route("PUT", "/api/v1/notifications/preferences", Node::jsonReply("{}"));
-    const auto put = runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/notifications/preferences"), keyed("k-1")));
+    const auto put
+        = runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/notifications/preferences"), keyed("k-1")));
     ASSERT_TRUE(put);
     EXPECT_EQ(put->status, 200);
     EXPECT_EQ(node_.node.requests().back().header("Idempotency-Key"), "k-1");
     EXPECT_EQ(router_.writeTargetCount(), 0);
-    EXPECT_EQ(runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/clients"), keyed("k-1"))), std::nullopt);
+    EXPECT_EQ(
+        runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/clients"), keyed("k-1"))), std::nullopt);
 
     node_.node.route("POST", "/api/v1/clients", Node::jsonReply(R"({"error":{}})", 409));
     const auto refused = runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-2")));
@@ -431,7 +440,8 @@ TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
     EXPECT_TRUE(runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-2"))));
     EXPECT_EQ(node_.node.requestCount("/api/v1/clients"), 2);
     EXPECT_EQ(router_.writeTargetCount(), 0);
-    EXPECT_EQ(runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-3"))), std::nullopt);
+    EXPECT_EQ(
+        runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-3"))), std::nullopt);
 }
 
 TEST_F(NodeWrites, With64PinsStandingOnlyPinnedWritesGo)
@@ -443,7 +453,8 @@ TEST_F(NodeWrites, With64PinsStandingOnlyPinnedWritesGo)
     }
     pin(QStringLiteral("POST"), QStringLiteral("/documents"), "upload-1");
     ASSERT_EQ(router_.writeTargetCount(), 64);
-    EXPECT_EQ(failureOf<LocalWriteUnavailable>(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("key-new"))),
+    EXPECT_EQ(failureOf<LocalWriteUnavailable>(
+                  mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("key-new"))),
         "Local write unavailable");
     EXPECT_EQ(failureOf<LocalWriteUnavailable>(upload(keyed("upload-2"))), "Local write unavailable");
     EXPECT_EQ(node_.node.requestCount("/api/v1/clients") + node_.node.requestCount("/api/v1/documents"), 0);
@@ -471,16 +482,21 @@ TEST_F(NodeWrites, BrokenBoundsAreRefusedBeforeAnythingIsSent)
         std::function<Task<std::optional<NodeResponse>>()> run;
     };
     const Case cases[] = {
-        { "key of 129", [&] { return mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed(QByteArray(129, 'k'))); } },
+        { "key of 129",
+            [&] {
+                return mutate(
+                    QStringLiteral("POST"), QStringLiteral("/clients"), keyed(QByteArray(129, 'k')));
+            } },
         { "no key", [&] { return mutate(QStringLiteral("POST"), QStringLiteral("/clients"), unkeyed); } },
         { "body over 1 MiB",
             [&] {
-                return router_.mutate(Node::server(), Node::serial, QStringLiteral("POST"), QStringLiteral("/clients"),
-                    keyed("k-1"), QByteArray(1'048'577, ' '));
+                return router_.mutate(Node::server(), Node::serial, QStringLiteral("POST"),
+                    QStringLiteral("/clients"), keyed("k-1"), QByteArray(1'048'577, ' '));
             } },
         { "upload key of 7", [&] { return upload(keyed("1234567")); } },
         { "upload key of 121", [&] { return upload(keyed(QByteArray(121, 'k'))); } },
-        { "upload to another path", [&] { return upload(keyed("upload-1"), QStringLiteral("/documents/manual/raw")); } },
+        { "upload to another path",
+            [&] { return upload(keyed("upload-1"), QStringLiteral("/documents/manual/raw")); } },
         { "empty file",
             [&] {
                 return router_.uploadDocument(Node::server(), Node::serial, QStringLiteral("/documents"),
@@ -507,20 +523,23 @@ TEST_F(NodeWrites, PinWriteTakesOnlyThisOfficesNodeOrigin)
     const Case cases[] = {
         { "the node origin", Node::server(), node_.origin(), true, true },
         { "the node origin and a slash", Node::server(), node_.origin() + u'/', true, true },
-        { "port 443", Node::server(), QStringLiteral("https://") + host + QStringLiteral(":443"), true, false },
+        { "port 443", Node::server(), QStringLiteral("https://") + host + QStringLiteral(":443"), true,
+            false },
         { "default port", Node::server(), QStringLiteral("https://") + host, true, false },
         { "a path", Node::server(), node_.origin() + QStringLiteral("/api"), true, false },
         { "plain http", Node::server(), QStringLiteral("http://") + host + u':' + port, true, false },
         { "another office's node", Node::server(),
             QStringLiteral("https://rarade-1f1e2d3c4b5a69788796a5b4c3d2e1f0.local:") + port, true, false },
         { "no key", Node::server(), node_.origin(), false, false },
-        { "a server without an office", QStringLiteral("https://127.0.0.1:9443"), node_.origin(), true, false },
+        { "a server without an office", QStringLiteral("https://127.0.0.1:9443"), node_.origin(), true,
+            false },
     };
     for (const auto &c : cases) {
         router_.clearWriteTargets();
         HttpHeaders headers = c.keyedWrite ? keyed("k-1") : signedIn();
         try {
-            router_.pinWrite(c.server, Node::serial, QStringLiteral("POST"), QStringLiteral("/clients"), headers, QUrl(c.node));
+            router_.pinWrite(c.server, Node::serial, QStringLiteral("POST"), QStringLiteral("/clients"),
+                headers, QUrl(c.node));
             EXPECT_TRUE(c.pinned) << c.name;
         } catch (const LocalWriteUnavailable &) {
             EXPECT_FALSE(c.pinned) << c.name;
@@ -542,7 +561,8 @@ TEST_F(NodeWrites, AWriteWithoutAnAnswerIsUncertainAndKeepsItsPin)
     node_.node.releaseAll();
 
     node_.node.route("POST", "/api/v1/cases", Node::jsonReply(QByteArray(1'048'577, 'x')));
-    EXPECT_EQ(failureOf<LocalWriteUncertain>(mutate(QStringLiteral("POST"), QStringLiteral("/cases"), keyed("k-2"))),
+    EXPECT_EQ(failureOf<LocalWriteUncertain>(
+                  mutate(QStringLiteral("POST"), QStringLiteral("/cases"), keyed("k-2"))),
         "Local write uncertain");
     EXPECT_EQ(router_.writeTargetCount(), 2);
 }
@@ -581,17 +601,18 @@ TEST_F(NodeCalls, IntercomGoesOnlyToTheNodeWithinItsBounds)
     EXPECT_EQ(failureOf<FormatError>(router_.intercom(Node::server(), Node::serial, QStringLiteral("POST"),
                   QStringLiteral("/intercom/calls"), signedIn(), "{}", std::nullopt)),
         std::string(intercomResponseTooLarge));
-    EXPECT_EQ(failureOf<LocalWriteUnavailable>(router_.intercom(Node::server(), Node::serial, QStringLiteral("POST"),
-                  QStringLiteral("/intercom/calls"), signedIn(), QByteArray(131'073, ' '), std::nullopt)),
+    EXPECT_EQ(failureOf<LocalWriteUnavailable>(
+                  router_.intercom(Node::server(), Node::serial, QStringLiteral("POST"),
+                      QStringLiteral("/intercom/calls"), signedIn(), QByteArray(131'073, ' '), std::nullopt)),
         "Local write unavailable");
-    EXPECT_EQ(failureOf<LocalWriteUnavailable>(router_.intercom(Node::server(), Node::serial, QStringLiteral("DELETE"),
-                  QStringLiteral("/intercom/calls"), signedIn(), {}, std::nullopt)),
+    EXPECT_EQ(failureOf<LocalWriteUnavailable>(router_.intercom(Node::server(), Node::serial,
+                  QStringLiteral("DELETE"), QStringLiteral("/intercom/calls"), signedIn(), {}, std::nullopt)),
         "Local write unavailable");
 
     breakGrant();
     time_.advance(6s);
-    EXPECT_EQ(failureOf<LocalWriteUnavailable>(router_.intercom(Node::server(), Node::serial, QStringLiteral("GET"),
-                  QStringLiteral("/intercom/state"), signedIn(), {}, std::nullopt)),
+    EXPECT_EQ(failureOf<LocalWriteUnavailable>(router_.intercom(Node::server(), Node::serial,
+                  QStringLiteral("GET"), QStringLiteral("/intercom/state"), signedIn(), {}, std::nullopt)),
         "Local write unavailable");
 }
 
@@ -599,7 +620,8 @@ TEST_F(NodeCalls, ResumptionChecksTheNodeAfreshAndOtherwiseLeavesItToTheServer)
 {
     node_.node.route("POST", "/api/v1/auth/resume", Node::jsonReply(R"({"status":"resumed"})"));
     ASSERT_TRUE(runToEnd(locate()));
-    const auto resumed = runToEnd(router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{\"a\":1}")));
+    const auto resumed = runToEnd(
+        router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{\"a\":1}")));
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->body, R"({"status":"resumed"})");
     EXPECT_EQ(probes(), 2) << "not from the lookup cache";
@@ -609,8 +631,10 @@ TEST_F(NodeCalls, ResumptionChecksTheNodeAfreshAndOtherwiseLeavesItToTheServer)
     EXPECT_EQ(node_.node.requestCount("/api/v1/zeziv/office-library/status"), 1);
 
     const int before = node_.node.requestCount();
-    EXPECT_EQ(runToEnd(router_.resumeSession(Node::server(), Node::serial, signedIn(), QString(1025, u'x'))), std::nullopt);
-    EXPECT_EQ(runToEnd(router_.resumeSession(Node::server(), QStringLiteral("00000"), signedIn(), QStringLiteral("{}"))),
+    EXPECT_EQ(runToEnd(router_.resumeSession(Node::server(), Node::serial, signedIn(), QString(1025, u'x'))),
+        std::nullopt);
+    EXPECT_EQ(runToEnd(router_.resumeSession(
+                  Node::server(), QStringLiteral("00000"), signedIn(), QStringLiteral("{}"))),
         std::nullopt);
     EXPECT_EQ(node_.node.requestCount(), before);
 
@@ -624,7 +648,8 @@ TEST_F(NodeCalls, ResumptionChecksTheNodeAfreshAndOtherwiseLeavesItToTheServer)
     node_.node.releaseAll();
 
     breakGrant();
-    EXPECT_EQ(runToEnd(router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{}"))), std::nullopt);
+    EXPECT_EQ(runToEnd(router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{}"))),
+        std::nullopt);
     EXPECT_EQ(node_.node.requestCount("/api/v1/auth/resume"), 2);
 }
 
@@ -708,7 +733,8 @@ TEST_F(OfficeClientRoad, AnOfficeClientReadsFromTheNodeAndReportsItsWriteAndInte
 {
     node_.node.route("GET", "/api/v1/clients", Node::jsonReply(R"({"from":"node"})"));
     auto api = officeClient();
-    EXPECT_EQ(json::compact(runToEnd(api->get(QStringLiteral("/clients")))), QByteArray(R"({"from":"node"})"));
+    EXPECT_EQ(
+        json::compact(runToEnd(api->get(QStringLiteral("/clients")))), QByteArray(R"({"from":"node"})"));
 
     FakeReply held = Node::jsonReply("{}");
     held.holdUntilReleased = true;
@@ -721,7 +747,8 @@ TEST_F(OfficeClientRoad, AnOfficeClientReadsFromTheNodeAndReportsItsWriteAndInte
 
     breakGrant(node_);
     time_.advance(6s);
-    EXPECT_EQ(failureOf(api->get(QStringLiteral("/intercom/state"))).code(), QStringLiteral("local_intercom_unavailable"));
+    EXPECT_EQ(failureOf(api->get(QStringLiteral("/intercom/state"))).code(),
+        QStringLiteral("local_intercom_unavailable"));
     EXPECT_EQ(NodeOnly::refused, 0);
 }
 
@@ -755,10 +782,12 @@ TEST(OfficeClient, ANormalRunsClientJournalsACoreWriteTheServerCannotTake)
     Json body = Json::object();
     body.emplace("name", "A");
     ApiClient::WriteOptions options { .key = QStringLiteral("key-a") };
-    EXPECT_EQ(failureOf<ApiFailure>(api->post(QStringLiteral("/clients"), body, options)), "write_saved_pending");
+    EXPECT_EQ(
+        failureOf<ApiFailure>(api->post(QStringLiteral("/clients"), body, options)), "write_saved_pending");
 
     // The entry is on disk where the next run's journal finds it.
-    const auto journal = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
+    const auto journal
+        = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
     const auto entries = runToEnd(journal->pending(api->_writeScope()));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].body, body);

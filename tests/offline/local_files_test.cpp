@@ -50,7 +50,8 @@ TEST_F(LocalFilesTest, FileSystemFailuresReachTheCallerUnchanged)
     const QString inMissingFolder = path("no-such-folder/file.bin");
     const std::vector<Case> cases {
         { "read of a missing file", [&] { return readOnly(missing); }, ENOENT },
-        { "write into a missing folder", [&] { return writeLocalFile(inMissingFolder, QByteArray("x")); }, ENOENT },
+        { "write into a missing folder", [&] { return writeLocalFile(inMissingFolder, QByteArray("x")); },
+            ENOENT },
         { "write onto a folder", [&] { return writeLocalFile(dir_.path(), QByteArray("x")); }, EISDIR },
     };
     for (const auto &c : cases) {
@@ -66,9 +67,10 @@ TEST_F(LocalFilesTest, FileSystemFailuresReachTheCallerUnchanged)
 
 TEST_F(LocalFilesTest, NamesJoinedToAFolderArePlainNames)
 {
-    const QStringList refused { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x.pdf"),
-        QStringLiteral("a/b.pdf"), QStringLiteral("a\\b.pdf"), QStringLiteral("a\nb.pdf"),
-        QStringLiteral("tab\t.pdf"), QString(QChar(0)) + QStringLiteral("x"), QStringLiteral("/etc/passwd") };
+    const QStringList refused { QString(), QStringLiteral("."), QStringLiteral(".."),
+        QStringLiteral("../x.pdf"), QStringLiteral("a/b.pdf"), QStringLiteral("a\\b.pdf"),
+        QStringLiteral("a\nb.pdf"), QStringLiteral("tab\t.pdf"), QString(QChar(0)) + QStringLiteral("x"),
+        QStringLiteral("/etc/passwd") };
     for (const QString &name : refused) {
         SCOPED_TRACE(name.toStdString());
         try {

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-#include <cerrno>
 #include <QTcpSocket>
+#include <cerrno>
 
 namespace rarade::test {
 
@@ -22,7 +22,8 @@ Task<> CountingVault::write(QString key, QString value)
 Task<> MemoryPendingStore::put(QString scope, QString id, offline::PendingRecord record)
 {
     auto &records = scopes_[scope];
-    const bool receipt = json::text(record.metadata, "kind") == QString::fromLatin1(offline::pendingReceiptKind);
+    const bool receipt
+        = json::text(record.metadata, "kind") == QString::fromLatin1(offline::pendingReceiptKind);
     if (!records.count(id) && int(records.size()) >= (receipt ? receipts_ : records_)) {
         throw FileSystemError("Private upload queue is full", scope, ENOSPC);
     }

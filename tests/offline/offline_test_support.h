@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/native/local_files.h"
-#include "app/offline/encrypted_pending_upload_store.h"
 #include "app/net/session/token_vault.h"
+#include "app/offline/encrypted_pending_upload_store.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>

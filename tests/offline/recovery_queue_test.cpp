@@ -104,7 +104,8 @@ TEST_F(RecoveryQueueTest, FirstInitializeMakesTheKeyAndWritesNoFile)
     runToEnd(queue->initialize());
     const auto key = keyOf(*vault_, *queue);
     ASSERT_TRUE(key);
-    const auto decoded = QByteArray::fromBase64Encoding(key->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(key->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded.decoded.size(), 32);
     EXPECT_TRUE(queue->loaded());
@@ -221,8 +222,8 @@ TEST_F(RecoveryQueueTest, TheSameFileFieldsAndKindAreQueuedOnce)
 
     // Another title, another key order of the fields, or another kind make new items.
     (void)runToEnd(queue->add(QStringLiteral("a.pdf"), "same", titled("B")));
-    (void)runToEnd(queue->add(
-        QStringLiteral("a.pdf"), "same", Json { { "title", "A" }, { "case_id", "7" } }));
+    (void)runToEnd(
+        queue->add(QStringLiteral("a.pdf"), "same", Json { { "title", "A" }, { "case_id", "7" } }));
     RecoveryAddOptions support;
     support.kind = QStringLiteral("support");
     (void)runToEnd(queue->add(QStringLiteral("a.pdf"), "same",
@@ -237,8 +238,7 @@ TEST_F(RecoveryQueueTest, EightItemsAndTwentyFourMebibytesAtMost)
     auto queue = queueOf(*session);
     std::vector<RecoveryItem> queued;
     for (int i = 0; i < 8; ++i) {
-        queued.push_back(
-            runToEnd(queue->add(QStringLiteral("f.pdf"), QByteArray::number(i), titled("T"))));
+        queued.push_back(runToEnd(queue->add(QStringLiteral("f.pdf"), QByteArray::number(i), titled("T"))));
     }
     const QByteArray full = *fileOf(*queue);
     EXPECT_EQ(failureOf(queue->add(QStringLiteral("f.pdf"), "ninth", titled("T"))).code(),
@@ -284,8 +284,8 @@ TEST_F(RecoveryQueueTest, RefusedFilesStoreNothing)
         SCOPED_TRACE(c.what);
         RecoveryAddOptions options;
         options.kind = QString::fromLatin1(c.kind);
-        EXPECT_EQ(failureOf(queue->add(QStringLiteral("f.pdf"), QByteArray(c.size, 'x'), c.fields, options))
-                      .code(),
+        EXPECT_EQ(
+            failureOf(queue->add(QStringLiteral("f.pdf"), QByteArray(c.size, 'x'), c.fields, options)).code(),
             QString::fromLatin1(c.code));
         EXPECT_TRUE(queue->items().empty());
         EXPECT_FALSE(fileOf(*queue));
@@ -303,21 +303,21 @@ TEST_F(RecoveryQueueTest, ResumeOutcomesOfTheFirstUpload)
         bool signedOut;
     };
     const Case cases[] = {
-        { "404 goes on", jsonReply(404, R"({"error":{"code":"not_found"}})"), "reviewRequired", "not_found", 2,
-            false },
+        { "404 goes on", jsonReply(404, R"({"error":{"code":"not_found"}})"), "reviewRequired", "not_found",
+            2, false },
         { "409 goes on", jsonReply(409, R"({"error":{"code":"conflict"}})"), "reviewRequired", "conflict", 2,
             false },
         { "403 stops", jsonReply(403, R"({"error":{"code":"forbidden"}})"), "reviewRequired", "forbidden", 1,
             false },
-        { "429 stops", jsonReply(429, R"({"error":{"code":"rate_limited"}})"), "retryRequired", "rate_limited",
-            1, false },
+        { "429 stops", jsonReply(429, R"({"error":{"code":"rate_limited"}})"), "retryRequired",
+            "rate_limited", 1, false },
         { "500 goes on", jsonReply(500, R"({})"), "retryRequired", "error", 2, false },
         { "401 stops", jsonReply(401, R"({"error":{"code":"unauthorized"}})"), "sessionRequired",
             "unauthorized", 1, true },
         { "foreign answer", jsonReply(200, R"({"id":"d-1","source":"upload"})"), "retryRequired",
             "invalid_response", 2, false },
-        { "empty id", jsonReply(200, R"({"id":"","source":"manual"})"), "retryRequired", "invalid_response", 2,
-            false },
+        { "empty id", jsonReply(200, R"({"id":"","source":"manual"})"), "retryRequired", "invalid_response",
+            2, false },
         { "a duplicate confirms", jsonReply(200, R"({"id":"d-1","duplicate":true})"), "", "", 2, false },
     };
     for (const Case &c : cases) {
@@ -340,7 +340,8 @@ TEST_F(RecoveryQueueTest, ResumeOutcomesOfTheFirstUpload)
         const auto key = runToEnd(vault->read(RecoveryQueue::vaultKey(queue->namespace_())));
         QFile file(dir.path() + QLatin1Char('/') + queue->namespace_() + QStringLiteral(".queue"));
         ASSERT_TRUE(key && file.open(QIODevice::ReadOnly));
-        const auto kept = openRecoveryQueue(QByteArray::fromBase64(key->toLatin1()), queue->namespace_(), file.readAll());
+        const auto kept
+            = openRecoveryQueue(QByteArray::fromBase64(key->toLatin1()), queue->namespace_(), file.readAll());
         std::vector<std::pair<QString, std::optional<QString>>> expected;
         if (*c.state) {
             expected.emplace_back(QString::fromLatin1(c.state), QString::fromLatin1(c.failure));
@@ -395,8 +396,8 @@ TEST_F(RecoveryQueueTest, UploadBodiesPathsAndKeys)
         keys.push_back(key);
     }
     EXPECT_EQ(keys,
-        (std::vector<std::string> { "case_id", "file_name", "title", "content_base64", "operation_id",
-            "expected_sha256" }));
+        (std::vector<std::string> {
+            "case_id", "file_name", "title", "content_base64", "operation_id", "expected_sha256" }));
     EXPECT_EQ(documentBody.at("file_name"), "doc.pdf");
     EXPECT_EQ(documentBody.at("content_base64"), "ZG9j");
     EXPECT_EQ(documentBody.at("operation_id"), json::toStd(document.operation));
@@ -462,15 +463,18 @@ TEST_F(RecoveryQueueTest, AFailedSaveKeepsTheFileAndTheItemsAsTheyWere)
     auto session = signIn(vault_);
     auto failWrites = std::make_shared<bool>(false);
     native::FaultHook hook = [failWrites](native::FileOperation operation, const QString &) {
-        const bool writing = operation == native::FileOperation::Write || operation == native::FileOperation::Replace;
+        const bool writing
+            = operation == native::FileOperation::Write || operation == native::FileOperation::Replace;
         return *failWrites && writing ? EIO : 0;
     };
-    auto queue = RecoveryQueue::of(*session, RecoveryStore(std::make_shared<native::PosixFiles>(hook), dir_.path()));
+    auto queue
+        = RecoveryQueue::of(*session, RecoveryStore(std::make_shared<native::PosixFiles>(hook), dir_.path()));
     const RecoveryItem kept = runToEnd(queue->add(QStringLiteral("a.pdf"), "one", titled("A")));
     const QByteArray before = *fileOf(*queue);
 
     *failWrites = true;
-    EXPECT_EQ(failureOf(queue->add(QStringLiteral("b.pdf"), "two", titled("B"))).code(), QStringLiteral("queueLocked"));
+    EXPECT_EQ(failureOf(queue->add(QStringLiteral("b.pdf"), "two", titled("B"))).code(),
+        QStringLiteral("queueLocked"));
     EXPECT_EQ(queue->items().size(), 1u);
     EXPECT_THROW(runToEnd(queue->discard(kept.operation)), FileSystemError);
     ASSERT_EQ(queue->items().size(), 1u);

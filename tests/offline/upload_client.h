@@ -38,8 +38,8 @@ public:
     // The pending-upload store over this folder and vault.
     std::shared_ptr<offline::EncryptedPendingUploadStore> store() const
     {
-        return std::make_shared<offline::EncryptedPendingUploadStore>(
-            vault, native::PosixFiles::system(), dir.path() + QStringLiteral("/pending-direct-uploads"), time);
+        return std::make_shared<offline::EncryptedPendingUploadStore>(vault, native::PosixFiles::system(),
+            dir.path() + QStringLiteral("/pending-direct-uploads"), time);
     }
 
     // A started client on the test's manual time.
@@ -60,8 +60,7 @@ public:
 };
 
 // The failure a task must end with (the test fails when it succeeds or fails otherwise).
-template<class T>
-ApiFailure apiFailureOf(Task<T> task)
+template<class T> ApiFailure apiFailureOf(Task<T> task)
 {
     try {
         (void)runToEnd(std::move(task));

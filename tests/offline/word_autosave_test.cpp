@@ -82,7 +82,8 @@ protected:
             { QStringLiteral("token"), QStringLiteral("tok-1") },
         });
         server_.route("POST", "/api/v1/auth/logout", jsonReply(200, Json::object()));
-        server_.route("POST", versionsPath, jsonReply(201, Json { { "id", "d1" }, { "version", 4 }, { "name", "Lease (2).docx" } }));
+        server_.route("POST", versionsPath,
+            jsonReply(201, Json { { "id", "d1" }, { "version", 4 }, { "name", "Lease (2).docx" } }));
     }
 
     WordAutoSaveManager &start(bool mayWrite = true, bool direct = false)
@@ -164,8 +165,9 @@ TEST_F(WordAutoSaveTest, UploadsAChangeOnlyOnThePassAfterTheOneThatFirstSawIt)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->state, QStringLiteral("saved"));
     EXPECT_EQ(opener_->opened, QStringList { entry->handle });
-    const Json stored = Json::array({ Json { { "id", "d1" }, { "name", "Lease.docx" },
-        { "handle", json::toStd(entry->handle) }, { "version", 3 }, { "saved_hash", json::toStd(wordBytesHash(original_)) } } });
+    const Json stored = Json::array(
+        { Json { { "id", "d1" }, { "name", "Lease.docx" }, { "handle", json::toStd(entry->handle) },
+            { "version", 3 }, { "saved_hash", json::toStd(wordBytesHash(original_)) } } });
     EXPECT_EQ(vaultValue(), QString::fromUtf8(json::compact(stored)));
 
     runToEnd(manager.poll());
@@ -209,9 +211,11 @@ TEST_F(WordAutoSaveTest, PassesRunEveryTwoSecondsOrHalfASecondWithDirectStorage)
         timers_.advance(interval - 1ms);
         EXPECT_EQ(manager.entry(QStringLiteral("d1"))->state, QStringLiteral("saved"));
         timers_.advance(1ms);
-        EXPECT_TRUE(test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"local"; }));
+        EXPECT_TRUE(
+            test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"local"; }));
         timers_.advance(interval);
-        EXPECT_TRUE(test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"saved"; }));
+        EXPECT_TRUE(
+            test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"saved"; }));
         EXPECT_EQ(uploads().size(), direct ? 2u : 1u);
         session_.reset();
         runToEnd(vault_->delete_(vaultKey()));
@@ -232,10 +236,16 @@ TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)
     };
     const QString hash = wordBytesHash(edited_);
     const std::vector<Case> cases {
-        { "409, the server holds this content", 409, Json { { "version", 9 }, { "sha256", json::toStd(hash) }, { "name", "Lease.docx" } }, -1, "saved", false, 0ms, 9 },
-        { "409, the server still holds our version", 409, Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }, -1, "server_rejected", false, 30s, 3 },
-        { "409, a newer version of someone else", 409, Json { { "version", 5 }, { "sha256", std::string(64, 'b') } }, -1, "conflict", true, 15s, 3 },
-        { "409, a newer version of our own", 409, Json { { "version", 5 }, { "sha256", std::string(64, 'c') } }, 5, "local", false, 0ms, 5 },
+        { "409, the server holds this content", 409,
+            Json { { "version", 9 }, { "sha256", json::toStd(hash) }, { "name", "Lease.docx" } }, -1, "saved",
+            false, 0ms, 9 },
+        { "409, the server still holds our version", 409,
+            Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }, -1, "server_rejected", false, 30s,
+            3 },
+        { "409, a newer version of someone else", 409,
+            Json { { "version", 5 }, { "sha256", std::string(64, 'b') } }, -1, "conflict", true, 15s, 3 },
+        { "409, a newer version of our own", 409,
+            Json { { "version", 5 }, { "sha256", std::string(64, 'c') } }, 5, "local", false, 0ms, 5 },
         { "403", 403, std::nullopt, -1, "blocked", true, 15s, 3 },
         { "404", 404, std::nullopt, -1, "blocked", true, 15s, 3 },
         { "413", 413, std::nullopt, -1, "too_large", false, 15s, 3 },
@@ -259,7 +269,9 @@ TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)
         EXPECT_EQ(entry->state, QLatin1String(c.state));
         EXPECT_EQ(entry->blocked, c.blocked);
         EXPECT_EQ(entry->version, c.version);
-        EXPECT_EQ(entry->retryAt, c.retry == 0ms ? QDateTime::fromMSecsSinceEpoch(0, Qt::UTC) : clock_.nowUtc().addMSecs(c.retry.count()));
+        EXPECT_EQ(entry->retryAt,
+            c.retry == 0ms ? QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)
+                           : clock_.nowUtc().addMSecs(c.retry.count()));
         session_.reset();
         runToEnd(vault_->delete_(vaultKey()));
     }
@@ -268,7 +280,8 @@ TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)
 TEST_F(WordAutoSaveTest, RetriesARejectedSaveAfterThirtySecondsAndNeverReadsABlockedCopy)
 {
     server_.route("POST", versionsPath, jsonReply(409, Json::object()));
-    server_.route("GET", documentPath, jsonReply(200, Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }));
+    server_.route(
+        "GET", documentPath, jsonReply(200, Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }));
     auto &manager = start();
     runToEnd(manager.open(record("d1"), original_));
     edit(manager, edited_);
@@ -351,10 +364,13 @@ TEST_F(WordAutoSaveTest, SigningOutDuringAnUploadWritesNothingToTheVault)
     const auto before = vaultValue();
 
     bool done = false;
-    launch(session_.get(), [](WordAutoSaveManager &m, bool &flag) -> Task<> {
-        co_await m.poll();
-        flag = true;
-    }(manager, done), [](const Error &) {});
+    launch(
+        session_.get(),
+        [](WordAutoSaveManager &m, bool &flag) -> Task<> {
+            co_await m.poll();
+            flag = true;
+        }(manager, done),
+        [](const Error &) {});
     ASSERT_TRUE(test::processUntil([&] { return server_.requestCount(versionsPath) == 1; }));
     runToEnd(session_->logout());
     EXPECT_TRUE(manager.entries().empty());
@@ -509,7 +525,8 @@ TEST(WordAutoSaveText, StatesShowTheirTexts)
     entry.version = 12;
     EXPECT_EQ(wordAutoSaveStateText(entry, false), QStringLiteral("Automatic saving enabled — version 12"));
     EXPECT_EQ(wordAutoSaveStateText(entry, true), QStringLiteral("الحفظ التلقائي مفعّل — الإصدار 12"));
-    for (const char *state : { "checking", "local", "saving", "offline", "conflict", "blocked", "too_large", "invalid", "server_rejected" }) {
+    for (const char *state : { "checking", "local", "saving", "offline", "conflict", "blocked", "too_large",
+             "invalid", "server_rejected" }) {
         entry.state = QLatin1String(state);
         EXPECT_FALSE(wordAutoSaveStateText(entry, false).isEmpty()) << state;
         EXPECT_NE(wordAutoSaveStateText(entry, true), wordAutoSaveStateText(entry, false)) << state;

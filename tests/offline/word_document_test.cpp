@@ -1,5 +1,5 @@
-#include "app/offline/word_document.h"
 #include "app/offline/recovery_queue_file.h"
+#include "app/offline/word_document.h"
 #include "tests/offline/word_test_docx.h"
 #include "tests/support/run_to_end.h"
 
@@ -101,7 +101,8 @@ protected:
     }
     QStringList signingFolders() const
     {
-        return QDir(dir_.filePath(QStringLiteral("tmp"))).entryList({ QStringLiteral("rarade-sign-*") }, QDir::AllEntries);
+        return QDir(dir_.filePath(QStringLiteral("tmp")))
+            .entryList({ QStringLiteral("rarade-sign-*") }, QDir::AllEntries);
     }
 
     QTemporaryDir dir_;
@@ -136,7 +137,8 @@ TEST_F(WordDocumentTest, WritesEachCopyInAFreshFolderUnderItsCleanedName)
     const std::vector<Case> cases {
         { QStringLiteral("a:b?.DOCX"), QStringLiteral("document-a_b_.docx") },
         { QStringLiteral("<q>\"|*.docx"), QStringLiteral("document-_q____.docx") },
-        { QString(150, u's') + QStringLiteral(".docx"), QStringLiteral("document-") + QString(100, u's') + QStringLiteral(".docx") },
+        { QString(150, u's') + QStringLiteral(".docx"),
+            QStringLiteral("document-") + QString(100, u's') + QStringLiteral(".docx") },
         { QStringLiteral("عقد الإيجار.docx"), QStringLiteral("document-عقد الإيجار.docx") },
     };
     QStringList folders;
@@ -160,11 +162,13 @@ TEST_F(WordDocumentTest, WritesEachCopyInAFreshFolderUnderItsCleanedName)
 
 TEST_F(WordDocumentTest, RefusesBytesThatAreNoDocx)
 {
-    const std::vector<QByteArray> refused { QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"), QByteArray(), QByteArray("PK\x03", 3),
-        QByteArray("PK\x05\x06", 4), QByteArray("PK\x03\x04", 4) + QByteArray(maxWordBytes - 3, 'x') };
+    const std::vector<QByteArray> refused { QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"), QByteArray(),
+        QByteArray("PK\x03", 3), QByteArray("PK\x05\x06", 4),
+        QByteArray("PK\x03\x04", 4) + QByteArray(maxWordBytes - 3, 'x') };
     for (const auto &bytes : refused) {
         SCOPED_TRACE(bytes.left(8).toStdString());
-        EXPECT_EQ(failureText<FormatError>(documents_->openTrackedWordDocument(bytes, QStringLiteral("a.docx"))),
+        EXPECT_EQ(
+            failureText<FormatError>(documents_->openTrackedWordDocument(bytes, QStringLiteral("a.docx"))),
             QStringLiteral("Invalid DOCX copy"));
     }
     EXPECT_TRUE(opener_->opened.isEmpty());
@@ -185,11 +189,13 @@ TEST_F(WordDocumentTest, AFailedOpenKeepsTheCopy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.open);
         opener_->result = c.result;
-        EXPECT_EQ(failureText<PlatformFailure>(documents_->openTrackedWordDocument(docxBytes, QStringLiteral("m.docx"))),
+        EXPECT_EQ(failureText<PlatformFailure>(
+                      documents_->openTrackedWordDocument(docxBytes, QStringLiteral("m.docx"))),
             QLatin1String(c.open));
         const QString kept = opener_->opened.last();
         EXPECT_TRUE(QFileInfo(kept).isFile());
-        EXPECT_EQ(failureText<PlatformFailure>(documents_->reopenTrackedWordDocument(kept)), QLatin1String(c.reopen));
+        EXPECT_EQ(failureText<PlatformFailure>(documents_->reopenTrackedWordDocument(kept)),
+            QLatin1String(c.reopen));
     }
     opener_->result = DesktopOpenResult::Opened;
     const QString handle = copyOf(docxBytes, QStringLiteral("m.docx"));
@@ -208,7 +214,8 @@ TEST_F(WordDocumentTest, HandlesOutsideTheRootAreRefused)
     ASSERT_TRUE(QFile::link(documents_->root(), dir_.filePath(QStringLiteral("root-alias"))));
 
     const QStringList refused { folder + QStringLiteral("/link.docx"), outside,
-        folder + QStringLiteral("/../../outside.docx"), folder + QStringLiteral("/notes.txt"), documents_->root() };
+        folder + QStringLiteral("/../../outside.docx"), folder + QStringLiteral("/notes.txt"),
+        documents_->root() };
     for (const QString &bad : refused) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(failureText<FormatError>(documents_->readTrackedWordDocument(bad, QString())),
@@ -217,9 +224,11 @@ TEST_F(WordDocumentTest, HandlesOutsideTheRootAreRefused)
             QStringLiteral("Invalid local document handle"));
     }
     // The same file through a link to the root itself is inside.
-    const QString aliased = dir_.filePath(QStringLiteral("root-alias/")) + QDir(documents_->root()).relativeFilePath(handle);
+    const QString aliased
+        = dir_.filePath(QStringLiteral("root-alias/")) + QDir(documents_->root()).relativeFilePath(handle);
     EXPECT_EQ(documents_->trackedFile(aliased), QFileInfo(handle).canonicalFilePath());
-    EXPECT_THROW(runToEnd(documents_->readTrackedWordDocument(folder + QStringLiteral("/gone.docx"), QString())),
+    EXPECT_THROW(
+        runToEnd(documents_->readTrackedWordDocument(folder + QStringLiteral("/gone.docx"), QString())),
         FileSystemError);
 }
 
@@ -232,7 +241,8 @@ TEST_F(WordDocumentTest, ReadsTheUsersSavedEditsBack)
 
     const QByteArray edited = test::docxWithPages({ "edited" });
     overwrite(handle, edited);
-    EXPECT_EQ(runToEnd(documents_->readTrackedWordDocument(handle, saved)), std::optional<QByteArray>(edited));
+    EXPECT_EQ(
+        runToEnd(documents_->readTrackedWordDocument(handle, saved)), std::optional<QByteArray>(edited));
 
     struct Case {
         QByteArray bytes;
@@ -246,7 +256,8 @@ TEST_F(WordDocumentTest, ReadsTheUsersSavedEditsBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.size());
         overwrite(handle, c.bytes);
-        EXPECT_EQ(failureText<PlatformFailure>(documents_->readTrackedWordDocument(handle, saved)), QLatin1String(c.code));
+        EXPECT_EQ(failureText<PlatformFailure>(documents_->readTrackedWordDocument(handle, saved)),
+            QLatin1String(c.code));
     }
 }
 
@@ -270,7 +281,8 @@ TEST_F(WordDocumentTest, SigningConversionRemovesItsFolderWhateverHappens)
         converter_->exitsCleanly = c.exitsCleanly;
         converter_->makes = c.makes;
         if (c.failure) {
-            EXPECT_EQ(failureText<StateError>(documents_->signingPdfFromWord(docxBytes)), QLatin1String(c.failure));
+            EXPECT_EQ(
+                failureText<StateError>(documents_->signingPdfFromWord(docxBytes)), QLatin1String(c.failure));
         } else {
             EXPECT_EQ(runToEnd(documents_->signingPdfFromWord(docxBytes)), c.makes);
         }
@@ -307,7 +319,8 @@ TEST(WordPdfExport, LibreOfficeConvertsARealDocument)
         std::chrono::seconds(60));
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(pdfPages(pdf), 3);
-    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("rarade-sign-*") }, QDir::AllEntries), QStringList());
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({ QStringLiteral("rarade-sign-*") }, QDir::AllEntries), QStringList());
 }
 
 } // namespace

@@ -39,9 +39,9 @@ inline QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>
         const quint32 crc = zipCrc32(bytes);
         QByteArray common;
         putLe(common, 20, 2); // version needed
-        putLe(common, 0, 2);  // flags
-        putLe(common, 0, 2);  // stored
-        putLe(common, 0, 2);  // time
+        putLe(common, 0, 2); // flags
+        putLe(common, 0, 2); // stored
+        putLe(common, 0, 2); // time
         putLe(common, 0x21, 2); // date 1980-01-01
         putLe(common, crc, 4);
         putLe(common, quint32(bytes.size()), 4);
@@ -94,16 +94,18 @@ inline QByteArray docxWithPages(const std::vector<QByteArray> &pages)
                              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
                              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
                              "</Types>";
-    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                            "2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-                            "</Relationships>";
+    const QByteArray rels
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+          "2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+          "</Relationships>";
     const QByteArray document
         = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
         + body + "</w:body></w:document>";
-    return storedZip({ { "[Content_Types].xml", types }, { "_rels/.rels", rels }, { "word/document.xml", document } });
+    return storedZip(
+        { { "[Content_Types].xml", types }, { "_rels/.rels", rels }, { "word/document.xml", document } });
 }
 
 } // namespace rarade::test

@@ -53,8 +53,14 @@ public:
     }
 
     quint16 port() const { return node.port(); }
-    QString origin() const { return QStringLiteral("https://") + host + QLatin1Char(':') + QString::number(port()); }
-    static QString publicOrigin() { return QStringLiteral("https://rarade-") + officeHex + QStringLiteral(".offices.rarade.om"); }
+    QString origin() const
+    {
+        return QStringLiteral("https://") + host + QLatin1Char(':') + QString::number(port());
+    }
+    static QString publicOrigin()
+    {
+        return QStringLiteral("https://rarade-") + officeHex + QStringLiteral(".offices.rarade.om");
+    }
     // The office's canonical address on the platform's endpoint: the server a client is configured with.
     static QString server() { return QStringLiteral("https://api.rarade.om/offices/") + officeId; }
 
@@ -81,7 +87,8 @@ public:
 
     void serveGrant(const Json &document)
     {
-        node.route("GET", "/api/v1/continuity/identity", jsonReply(QByteArray::fromStdString(document.dump())));
+        node.route(
+            "GET", "/api/v1/continuity/identity", jsonReply(QByteArray::fromStdString(document.dump())));
     }
 
     static FakeReply jsonReply(const QByteArray &body, int status = 200)
@@ -101,8 +108,9 @@ public:
         options.bootstrap.trust = trust();
         options.bootstrap.clock = &clock;
         options.bootstrap.lookup = [](QString) { return loopbackLookup(); };
-        options.bootstrap.privatePeer
-            = [](const QHostAddress &address) { return address == QHostAddress(QStringLiteral("127.0.0.1")); };
+        options.bootstrap.privatePeer = [](const QHostAddress &address) {
+            return address == QHostAddress(QStringLiteral("127.0.0.1"));
+        };
         const quint16 profilePort = profile_.port();
         options.bootstrap.profilePort = [profilePort](quint16) { return profilePort; };
         options.clock = &clock;
@@ -127,9 +135,10 @@ private:
     Json signedIdentity() const
     {
         const QByteArray digest = QCryptographicHash::hash(derOf(pem_), QCryptographicHash::Sha256).toHex();
-        const Json claims = { { "schema", 1 }, { "serial", json::toStd(serial) }, { "origin", json::toStd(origin()) },
-            { "office_id", json::toStd(officeId) }, { "expires_at", issuedAt_ + 86400 },
-            { "not_before", issuedAt_ - 86400 }, { "certificate_sha256", digest.toStdString() } };
+        const Json claims
+            = { { "schema", 1 }, { "serial", json::toStd(serial) }, { "origin", json::toStd(origin()) },
+                  { "office_id", json::toStd(officeId) }, { "expires_at", issuedAt_ + 86400 },
+                  { "not_before", issuedAt_ - 86400 }, { "certificate_sha256", digest.toStdString() } };
         const QByteArray payload = QByteArray::fromStdString(claims.dump());
         return Json { { "payload", payload.toBase64().toStdString() },
             { "signature", TestSigner::instance().sign(payload).toBase64().toStdString() } };
@@ -137,8 +146,8 @@ private:
 
     QByteArray profileBytes() const
     {
-        const Json profile
-            = { { "schema", 1 }, { "identity", signedIdentity() }, { "certificate_pem", pem_.toStdString() } };
+        const Json profile = { { "schema", 1 }, { "identity", signedIdentity() },
+            { "certificate_pem", pem_.toStdString() } };
         return QByteArray::fromStdString(profile.dump());
     }
 

@@ -44,10 +44,10 @@ private:
 // What the server received, as it arrived.
 struct FakeRequest {
     QByteArray method;
-    QByteArray path;   // as sent, still percent-encoded, without the query
-    QByteArray query;  // as sent, without '?'
+    QByteArray path; // as sent, still percent-encoded, without the query
+    QByteArray query; // as sent, without '?'
     HeaderList headers;
-    QByteArray body;   // after removing chunked transfer coding
+    QByteArray body; // after removing chunked transfer coding
     int connection = 0; // sequence number of the connection it came on (1 for the first)
 
     std::optional<QByteArray> header(QByteArrayView name) const; // first, case-insensitive
@@ -56,16 +56,16 @@ struct FakeRequest {
 // One scripted answer.
 struct FakeReply {
     int status = 200;
-    QByteArray reason;  // default: the standard phrase
+    QByteArray reason; // default: the standard phrase
     HeaderList headers; // Content-Length is added unless chunked or already given
     QByteArray body;
     // Send the body with Transfer-Encoding: chunked.
     bool chunked = false;
     // Wait this long after the request before sending anything.
-    std::chrono::milliseconds delayBeforeHeaders {0};
+    std::chrono::milliseconds delayBeforeHeaders { 0 };
     // Send the body in pieces of this size (0: all at once), waiting chunkDelay between pieces.
     qint64 chunkSize = 0;
-    std::chrono::milliseconds chunkDelay {0};
+    std::chrono::milliseconds chunkDelay { 0 };
     // After this many body bytes, send nothing more and keep the connection open.
     std::optional<qint64> stallAfter;
     // After this many body bytes, close the connection.
@@ -81,7 +81,7 @@ public:
     enum class Mode { Http, Https };
 
     // Https serves a leaf of the test CA for tlsNames (and 127.0.0.1).
-    explicit FakeOfficeServer(Mode mode = Mode::Http, QStringList tlsNames = {QStringLiteral("localhost")});
+    explicit FakeOfficeServer(Mode mode = Mode::Http, QStringList tlsNames = { QStringLiteral("localhost") });
     // Https serving this certificate and key, for instance a selfSigned() leaf.
     explicit FakeOfficeServer(TestCertificates::Leaf certificate);
     ~FakeOfficeServer();
@@ -101,7 +101,7 @@ public:
     void route(const QByteArray &method, const QByteArray &path, FakeReply reply);
     // As route, with the answer computed per request on the server's thread.
     void route(const QByteArray &method, const QByteArray &path,
-               std::function<FakeReply(const FakeRequest &)> answer);
+        std::function<FakeReply(const FakeRequest &)> answer);
 
     // Lets held answers for this path (or all) go.
     void release(const QByteArray &path);

@@ -8,7 +8,8 @@ namespace rarade::test {
 
 class ReadOnlyRouter : public OfficeLibraryRouter {
 public:
-    Task<std::optional<NodeResponse>> mutate(QString, QString, QString, QString, HttpHeaders, QByteArray) override
+    Task<std::optional<NodeResponse>> mutate(
+        QString, QString, QString, QString, HttpHeaders, QByteArray) override
     {
         co_return std::nullopt;
     }

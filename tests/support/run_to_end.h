@@ -19,8 +19,8 @@ namespace rarade::test {
 namespace detail {
 
 template<class T>
-QCoro::Task<> capture(Task<T> task, std::optional<rarade::detail::Stored<T>> *value, std::exception_ptr *error,
-                      bool *done, QEventLoop *loop)
+QCoro::Task<> capture(Task<T> task, std::optional<rarade::detail::Stored<T>> *value,
+    std::exception_ptr *error, bool *done, QEventLoop *loop)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -41,8 +41,7 @@ QCoro::Task<> capture(Task<T> task, std::optional<rarade::detail::Stored<T>> *va
 
 } // namespace detail
 
-template<class T>
-T runToEnd(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+template<class T> T runToEnd(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     QEventLoop loop;
     std::optional<rarade::detail::Stored<T>> value;
@@ -68,6 +67,7 @@ T runToEnd(Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(
 }
 
 // Runs the event loop until pred() holds or limit passes; returns pred().
-bool processUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool processUntil(
+    const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace rarade::test

@@ -34,7 +34,10 @@ public:
         }
         co_return co_await inner_->read(key);
     }
-    Task<> write(QString key, QString value) override { return inner_->write(std::move(key), std::move(value)); }
+    Task<> write(QString key, QString value) override
+    {
+        return inner_->write(std::move(key), std::move(value));
+    }
     Task<> delete_(QString key) override { return inner_->delete_(std::move(key)); }
 
     void hold() { gate_ = Completion<>(); }
@@ -71,8 +74,8 @@ inline Json userPrincipal(int id, const char *role = "LAWYER", Json permissions 
     return principal;
 }
 
-inline std::unique_ptr<AppSession> signedInSession(FakeOfficeServer &server, std::shared_ptr<TokenVault> vault,
-    const Json &principal, TimerSource &timers)
+inline std::unique_ptr<AppSession> signedInSession(
+    FakeOfficeServer &server, std::shared_ptr<TokenVault> vault, const Json &principal, TimerSource &timers)
 {
     FakeReply me;
     me.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
@@ -81,7 +84,8 @@ inline std::unique_ptr<AppSession> signedInSession(FakeOfficeServer &server, std
     AppSession::Options options;
     options.driveInventory = []() -> Task<std::optional<Json>> { co_return std::nullopt; };
     options.timers = &timers;
-    auto session = std::make_unique<AppSession>(std::make_unique<ApiClient>(std::move(vault)), std::move(options));
+    auto session
+        = std::make_unique<AppSession>(std::make_unique<ApiClient>(std::move(vault)), std::move(options));
     runToEnd(session->restore());
     return session;
 }

@@ -16,17 +16,17 @@ namespace {
 
 void isolateEnvironment(const QString &root)
 {
-    for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                             "ALL_PROXY", "NO_PROXY"}) {
+    for (const char *name : { "http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
+             "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY" }) {
         qunsetenv(name);
     }
     const QList<QPair<const char *, QString>> folders = {
-        {"HOME", QStringLiteral("/home")},
-        {"XDG_CONFIG_HOME", QStringLiteral("/config")},
-        {"XDG_DATA_HOME", QStringLiteral("/data")},
-        {"XDG_CACHE_HOME", QStringLiteral("/cache")},
-        {"XDG_STATE_HOME", QStringLiteral("/state")},
-        {"XDG_RUNTIME_DIR", QStringLiteral("/runtime")},
+        { "HOME", QStringLiteral("/home") },
+        { "XDG_CONFIG_HOME", QStringLiteral("/config") },
+        { "XDG_DATA_HOME", QStringLiteral("/data") },
+        { "XDG_CACHE_HOME", QStringLiteral("/cache") },
+        { "XDG_STATE_HOME", QStringLiteral("/state") },
+        { "XDG_RUNTIME_DIR", QStringLiteral("/runtime") },
     };
     for (const auto &[name, sub] : folders) {
         const QString path = root + sub;

@@ -51,7 +51,8 @@ FakeReply jsonReply(int status, const char *body)
 // The shown one among the children of that type and name; those closed wait for their deletion.
 template<class W> W *shownChild(const QObject *parent, const char *name = nullptr)
 {
-    const auto children = name ? parent->findChildren<W *>(QString::fromLatin1(name)) : parent->findChildren<W *>();
+    const auto children
+        = name ? parent->findChildren<W *>(QString::fromLatin1(name)) : parent->findChildren<W *>();
     for (W *child : children) {
         if (child->isVisible()) {
             return child;
@@ -91,7 +92,8 @@ protected:
 
     void signIn(const char *role = "LAWYER", Json permissions = Json::array({ "clients.read" }))
     {
-        session_ = test::signedInSession(*server_, vault_, test::userPrincipal(7, role, std::move(permissions)), time_);
+        session_ = test::signedInSession(
+            *server_, vault_, test::userPrincipal(7, role, std::move(permissions)), time_);
     }
     ManualRecoveryOptions options() const
     {
@@ -102,7 +104,8 @@ protected:
     }
     ManualRecoveryDialog &open(ManualRecoveryOptions options, const char *language = "en")
     {
-        dialog_ = std::make_unique<ManualRecoveryDialog>(*session_, Strings(QString::fromLatin1(language)), std::move(options));
+        dialog_ = std::make_unique<ManualRecoveryDialog>(
+            *session_, Strings(QString::fromLatin1(language)), std::move(options));
         dialog_->show();
         return *dialog_;
     }
@@ -190,7 +193,8 @@ TEST_F(ManualRecoveryDialogTest, OpensBusyUntilTheQueueHasLoaded)
     ASSERT_EQ(dialog.controller()->files().size(), 1u);
     EXPECT_EQ(find<QLineEdit>("fileTitle")->text(), QStringLiteral("Scanned contract"));
     EXPECT_EQ(shown("fileName"), QStringList { QStringLiteral("scan.tiff") });
-    EXPECT_EQ(find<QLineEdit>("documentDate")->text(), time_.nowUtc().toLocalTime().date().toString(Qt::ISODate));
+    EXPECT_EQ(
+        find<QLineEdit>("documentDate")->text(), time_.nowUtc().toLocalTime().date().toString(Qt::ISODate));
 }
 
 TEST_F(ManualRecoveryDialogTest, AQueueThatCannotBeLoadedShowsQueueLockedAndTheDialogStaysUsable)
@@ -212,7 +216,8 @@ TEST_F(ManualRecoveryDialogTest, ChoosingFilesChecksNamesSizesAndTheEightFileLim
 {
     signIn();
     opened(options());
-    const QString full = QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first.");
+    const QString full
+        = QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first.");
     const QString refused = QStringLiteral("Use PDF, DOCX, PNG or JPEG, up to 16 MiB per manual file.");
     EXPECT_EQ(find<QFileDialog>("filePicker"), nullptr);
 
@@ -262,10 +267,12 @@ TEST_F(ManualRecoveryDialogTest, ChoosingFilesChecksNamesSizesAndTheEightFileLim
 
     // A file that cannot be read ends the picker's loop with "error".
     std::vector<PickedFile> unreadable;
-    unreadable.push_back(PickedFile::onDisk(QStringLiteral("gone.pdf"), dir_.path() + QStringLiteral("/gone.pdf")));
+    unreadable.push_back(
+        PickedFile::onDisk(QStringLiteral("gone.pdf"), dir_.path() + QStringLiteral("/gone.pdf")));
     unreadable.push_back(picked("next.pdf", "n"));
     choose(std::move(unreadable));
-    ASSERT_TRUE(processUntil([&] { return message() == QStringLiteral("The request could not be completed."); }));
+    ASSERT_TRUE(
+        processUntil([&] { return message() == QStringLiteral("The request could not be completed."); }));
     processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(dialog_->controller()->files().size(), 1u);
 }
@@ -277,9 +284,11 @@ TEST_F(ManualRecoveryDialogTest, ThePlatformPickerOffersTheManualFileTypes)
     const QString path = writeFile("brief.pdf", "%PDF");
     QTest::mouseClick(find<QPushButton>("chooseFiles"), Qt::LeftButton);
     QFileDialog *picker = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (picker = shownChild<QFileDialog>(dialog_.get(), "filePicker")) != nullptr; }));
+    ASSERT_TRUE(processUntil(
+        [&] { return (picker = shownChild<QFileDialog>(dialog_.get(), "filePicker")) != nullptr; }));
     EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFiles);
-    EXPECT_EQ(picker->nameFilters(), QStringList { QStringLiteral("PDF, DOCX, PNG, JPEG (*.pdf *.docx *.png *.jpg *.jpeg)") });
+    EXPECT_EQ(picker->nameFilters(),
+        QStringList { QStringLiteral("PDF, DOCX, PNG, JPEG (*.pdf *.docx *.png *.jpg *.jpeg)") });
     picker->setDirectory(dir_.path());
     picker->selectFile(path);
     QMetaObject::invokeMethod(picker, "accept");
@@ -294,7 +303,8 @@ TEST_F(ManualRecoveryDialogTest, DroppedFilesAreCheckedOneByOne)
     opened(options());
     QWidget *area = find<QWidget>("dropArea");
     QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(writeFile("a.pdf", "a")), QUrl::fromLocalFile(dir_.path() + QStringLiteral("/missing.png")),
+    data.setUrls({ QUrl::fromLocalFile(writeFile("a.pdf", "a")),
+        QUrl::fromLocalFile(dir_.path() + QStringLiteral("/missing.png")),
         QUrl::fromLocalFile(writeFile("b.png", "b")), QUrl::fromLocalFile(writeFile("c.tiff", "c")) });
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
@@ -335,7 +345,8 @@ TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
     EXPECT_TRUE(dialog_->findChildren<QLineEdit *>(QStringLiteral("fileTitle")).isEmpty());
     EXPECT_EQ(find<QLineEdit>("documentType")->text(), QStringLiteral("  Contract "));
     EXPECT_EQ(shown("queueHeading"), QStringList { QStringLiteral("Pending manual files (2)") });
-    EXPECT_EQ(shown("queueTitle"), (QStringList { QStringLiteral("first.pdf"), QStringLiteral("second.docx") }));
+    EXPECT_EQ(
+        shown("queueTitle"), (QStringList { QStringLiteral("first.pdf"), QStringLiteral("second.docx") }));
     EXPECT_EQ(shown("queueState"),
         (QStringList { QStringLiteral("Retry required; not saved yet"), QStringLiteral("Pending locally") }));
     EXPECT_FALSE(dialog_->controller()->done());
@@ -396,7 +407,8 @@ TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndClos
     auto outcome = std::make_shared<std::optional<std::optional<bool>>>();
     auto run = [](std::shared_ptr<std::optional<std::optional<bool>>> out, QWidget *over, AppSession *session,
                    ManualRecoveryOptions options) -> Task<> {
-        auto result = co_await manualRecovery(over, Strings(QStringLiteral("en")), *session, std::move(options));
+        auto result
+            = co_await manualRecovery(over, Strings(QStringLiteral("en")), *session, std::move(options));
         *out = result;
     };
     const auto dialogOf = [&parent] { return shownChild<ManualRecoveryDialog>(&parent); };
@@ -451,14 +463,16 @@ TEST_F(ManualRecoveryDialogTest, ResumeAndRemoveOfPendingCopies)
 
     QTest::mouseClick(dialog_->findChildren<QToolButton *>(QStringLiteral("discard"))[0], Qt::LeftButton);
     QDialog *confirm = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
+    ASSERT_TRUE(processUntil(
+        [&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
     EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Remove pending copy"));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
     processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(queue->items().size(), 2u);
 
     QTest::mouseClick(dialog_->findChildren<QToolButton *>(QStringLiteral("discard"))[0], Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
+    ASSERT_TRUE(processUntil(
+        [&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirm")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return queue->items().size() == 1; }));
     processUntil([] { return false; }, std::chrono::milliseconds(20));
@@ -483,7 +497,8 @@ TEST_F(ManualRecoveryDialogTest, TheDateFieldOffersDatesFrom1950To2100)
     EXPECT_TRUE(field->isReadOnly());
     QTest::mouseClick(field, Qt::LeftButton);
     QCalendarWidget *calendar = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (calendar = shownChild<QCalendarWidget>(dialog_.get(), "calendar")) != nullptr; }));
+    ASSERT_TRUE(processUntil(
+        [&] { return (calendar = shownChild<QCalendarWidget>(dialog_.get(), "calendar")) != nullptr; }));
     EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     EXPECT_EQ(calendar->selectedDate(), time_.nowUtc().toLocalTime().date());
@@ -509,7 +524,8 @@ TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         const bool arabic = std::string(language) == "ar";
         EXPECT_EQ(dialog_->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        EXPECT_EQ(dialog_->windowTitle(), arabic ? utf8("إضافة ملف يدويًا") : QStringLiteral("Add a file manually"));
+        EXPECT_EQ(
+            dialog_->windowTitle(), arabic ? utf8("إضافة ملف يدويًا") : QStringLiteral("Add a file manually"));
         // The remove button ends a queue row: on the left in Arabic, on the right in English.
         QToolButton *remove = find<QToolButton>("discard");
         QWidget *row = remove->parentWidget();
@@ -536,7 +552,8 @@ TEST_F(ManualRecoveryDialogTest, SubmittingIntoAFullQueueShowsTheLimitAndKeepsTh
     choose({ picked("new.pdf", "new") });
     QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(message(), QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first."));
+    EXPECT_EQ(message(),
+        QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first."));
     ASSERT_EQ(dialog_->controller()->files().size(), 1u);
     EXPECT_EQ(find<QLineEdit>("fileTitle")->text(), QStringLiteral("new.pdf"));
     EXPECT_EQ(queue->items().size(), 8u);
@@ -546,7 +563,8 @@ TEST_F(ManualRecoveryDialogTest, SubmittingIntoAFullQueueShowsTheLimitAndKeepsTh
 TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
 {
     signIn();
-    server_->route("GET", "/api/v1/cases", jsonReply(200, R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
+    server_->route(
+        "GET", "/api/v1/cases", jsonReply(200, R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
     server_->route("POST", manualPath, jsonReply(200, R"({"id":"d-1","source":"manual"})"));
     ManualRecoveryOptions given = options();
     given.clientId = QStringLiteral("9");
@@ -559,9 +577,11 @@ TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
     RecordPicker *picker = nullptr;
     ASSERT_TRUE(processUntil([&] {
         picker = shownChild<RecordPicker>(dialog_.get());
-        return picker && !picker->controller()->loading() && picker->findChild<QLabel *>(QStringLiteral("rowTitle"));
+        return picker && !picker->controller()->loading()
+            && picker->findChild<QLabel *>(QStringLiteral("rowTitle"));
     }));
-    QTest::mouseClick(picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(), Qt::LeftButton);
+    QTest::mouseClick(picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(),
+        Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return caseButton->text() == QStringLiteral("2024/17"); }));
     EXPECT_EQ(dialog_->controller()->linkedCaseId(), QStringLiteral("5"));
 
@@ -570,7 +590,8 @@ TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
     ASSERT_TRUE(processUntil([&] { return dialog_->outcome().has_value(); }));
     EXPECT_EQ(dialog_->outcome(), true);
     const auto requests = server_->requests();
-    const auto upload = std::find_if(requests.begin(), requests.end(), [](const test::FakeRequest &r) { return r.path == manualPath; });
+    const auto upload = std::find_if(
+        requests.begin(), requests.end(), [](const test::FakeRequest &r) { return r.path == manualPath; });
     ASSERT_NE(upload, requests.end());
     const Json body = Json::parse(upload->body.toStdString());
     EXPECT_EQ(body.at("case_id"), "5");

@@ -6,9 +6,9 @@
 #include "app/net/session/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
-#include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/office_terminology_page.h"
+#include "app/ui/recovery/manual_recovery_dialog.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/signed_in_session.h"
@@ -139,7 +139,8 @@ TEST_F(Screenshots, ManualRecoveryDialog)
         Json fields = Json::object();
         fields["case_id"] = "42";
         fields["title"] = titles[i];
-        (void)test::runToEnd(queue->add(QStringLiteral("file-%1.pdf").arg(i + 1), QByteArray::number(i), fields));
+        (void)test::runToEnd(
+            queue->add(QStringLiteral("file-%1.pdf").arg(i + 1), QByteArray::number(i), fields));
     }
     auto uploads = std::make_shared<std::atomic<int>>(0);
     server_.route("POST", "/api/v1/documents/manual/raw", [uploads](const test::FakeRequest &) {

@@ -4,18 +4,18 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/net/api/api_failure.h"
 #include "app/net/api/client_seams.h"
 #include "app/net/api/connection_observations.h"
 #include "app/net/api/core_write_outbox.h"
-#include "app/net/api/api_failure.h"
+#include "app/net/api/read_coalescer.h"
+#include "app/net/api/request_context.h"
+#include "app/net/api/scoped_read_cache.h"
 #include "app/net/http/http.h"
 #include "app/net/http/managed_http_client.h"
 #include "app/net/office/office_library_reads.h"
 #include "app/net/office/office_library_router.h"
 #include "app/net/office/print_packet.h"
-#include "app/net/api/read_coalescer.h"
-#include "app/net/api/request_context.h"
-#include "app/net/api/scoped_read_cache.h"
 #include "app/net/session/token_vault.h"
 
 #include <QByteArray>
@@ -46,7 +46,8 @@ QString uploadFieldText(const Json &value);
 // Rethrows the failure of an upload: an ApiFailure unchanged, anything else (a connection, a time
 // limit, a malformed answer, local storage) as "offline", with the message key of a network error's
 // kind, once the request context is checked.
-[[noreturn]] void rethrowUploadFailure(const ApiClient &api, const RequestContext &context, std::exception_ptr error);
+[[noreturn]] void rethrowUploadFailure(
+    const ApiClient &api, const RequestContext &context, std::exception_ptr error);
 } // namespace api
 
 class ApiClient;
@@ -281,8 +282,10 @@ public:
         const QString &path, const Json &descriptor, qint64 maxLibraryBytes = 134'217'728) const;
     QString _delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const;
     static bool _canRecoverOfficeDocument(const ApiFailure &failure);
-    Task<QByteArray> _recoverOfficeDocumentFromOracle(QString path, RequestContext context, ApiFailure failure);
-    Task<PrintPacketPreview> previewPrintPacket(QString caseId, Json manifest, std::vector<PrintPacketFile> files);
+    Task<QByteArray> _recoverOfficeDocumentFromOracle(
+        QString path, RequestContext context, ApiFailure failure);
+    Task<PrintPacketPreview> previewPrintPacket(
+        QString caseId, Json manifest, std::vector<PrintPacketFile> files);
     // The direct object-storage binding: the signed-in user's "id" and office "tenant_id" (kept in
     // lower case). An empty user or an office that is not a UUID unbinds; the same binding again
     // changes nothing. With directObjectStorage on, a new binding replays pending direct uploads at
@@ -313,8 +316,8 @@ private:
     void invalidateCaches();
     Task<Json> sendJournalled(HttpRequest request, RequestContext context, QString method, QString path,
         CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
-    Task<Json> journalledWrite(HttpRequest request, RequestContext context, QString method, QString path,
-        Json body, QString key);
+    Task<Json> journalledWrite(
+        HttpRequest request, RequestContext context, QString method, QString path, Json body, QString key);
     Task<> replayCoreWrites(RequestContext snapshot);
     Task<Json> sendJournalledUpload(RequestContext context, QString fileName, QByteArray bytes, Json fields,
         QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);

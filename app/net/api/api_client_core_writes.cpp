@@ -126,10 +126,10 @@ QString ApiClient::_fileWriteScope() const
 Task<Json> ApiClient::journalledWrite(
     HttpRequest request, RequestContext context, QString method, QString path, Json body, QString key)
 {
-    CoreWriteOutbox::Sender send
-        = [this, request, context, method, path](CoreWriteRecord record, CoreWriteOutbox::RouteCallback save) {
-              return sendJournalled(request, context, method, path, std::move(record), std::move(save));
-          };
+    CoreWriteOutbox::Sender send = [this, request, context, method, path](
+                                       CoreWriteRecord record, CoreWriteOutbox::RouteCallback save) {
+        return sendJournalled(request, context, method, path, std::move(record), std::move(save));
+    };
     std::exception_ptr failure;
     bool bodyChanged = false;
     Json value;
@@ -152,7 +152,8 @@ Task<Json> ApiClient::journalledWrite(
             std::rethrow_exception(failure);
         } catch (const ApiFailure &api) {
             const QString &code = api.code();
-            if (code == u"offline" || code == u"local_write_uncertain" || code == u"local_write_unavailable") {
+            if (code == u"offline" || code == u"local_write_uncertain"
+                || code == u"local_write_unavailable") {
                 throw ApiFailure(QStringLiteral("write_saved_pending"));
             }
             throw;
@@ -288,14 +289,15 @@ Task<> ApiClient::replayCoreWrites(RequestContext snapshot)
             continue;
         }
         QString name = json::text(journalled.body, "name").value_or(QString());
-        QByteArray bytes
-            = QByteArray::fromBase64(json::text(journalled.body, "file_base64").value_or(QString()).toLatin1());
+        QByteArray bytes = QByteArray::fromBase64(
+            json::text(journalled.body, "file_base64").value_or(QString()).toLatin1());
         const Json *stored = json::find(journalled.body, "fields");
         Json fields = stored ? Json(*stored) : Json::object();
         UploadOptions options { .key = journalled.operation(), .path = path };
         bool stop = false;
         try {
-            auto answer = co_await upload(std::move(name), std::move(bytes), std::move(fields), std::move(options));
+            auto answer
+                = co_await upload(std::move(name), std::move(bytes), std::move(fields), std::move(options));
             (void)answer;
         } catch (const ApiFailure &refused) {
             stop = stopsReplay(refused);

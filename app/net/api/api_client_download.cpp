@@ -54,7 +54,8 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
     const AbortSignal abort = request.abort;
     try {
         auto sending = api.objectStorageHttp().send(std::move(request));
-        auto response = co_await withTimeout(std::move(sending), storageWait, "Object storage timed out", timers);
+        auto response
+            = co_await withTimeout(std::move(sending), storageWait, "Object storage timed out", timers);
         api._requireRequestContext(context);
         Fetched out { response.status, response.headers, {} };
         std::shared_ptr<BodyReader> reader(std::move(response.body));
@@ -67,7 +68,8 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
         }
         out.body.reserve(limit);
         for (;;) {
-            auto chunk = co_await nextChunkWithin(reader, storageWait, "Object storage body timed out", timers);
+            auto chunk
+                = co_await nextChunkWithin(reader, storageWait, "Object storage body timed out", timers);
             api._requireRequestContext(context);
             if (!chunk) {
                 break;
@@ -133,10 +135,11 @@ Task<Fetched> serverGet(ManagedHttpClient &http, HttpRequest request)
 // The descriptor of the object behind an API path, asked for along the request road.
 Task<Json> describeObject(ApiClient &api, QString path, RequestContext context)
 {
-    ApiClient::GetOptions options { .query = url::QueryItems {
-                                        { QStringLiteral("path"), path },
-                                        { QStringLiteral("lossless"), QString::fromLatin1(kLosslessTransferToken) },
-                                    } };
+    ApiClient::GetOptions options { .query
+        = url::QueryItems {
+            { QStringLiteral("path"), path },
+            { QStringLiteral("lossless"), QString::fromLatin1(kLosslessTransferToken) },
+        } };
     auto descriptor = co_await api.get(QStringLiteral("/storage/direct-download"), std::move(options));
     if (!descriptor.is_object()) {
         // A descriptor of the wrong JSON type is malformed, not refused: the caller sees "offline".
@@ -158,13 +161,15 @@ ApiFailure refusalOf(const ApiClient &api, int status, const QByteArray &body)
 }
 
 // The descriptor's object, in the office the path and the descriptor's kind name.
-StorageObject checkedObject(const ApiClient &api, const QString &path, const Json &descriptor, qint64 maxLibraryBytes)
+StorageObject checkedObject(
+    const ApiClient &api, const QString &path, const Json &descriptor, qint64 maxLibraryBytes)
 {
     StorageDescriptorScope scope;
     scope.maxLibraryBytes = maxLibraryBytes;
     if (!isLibraryPath(path)) {
         scope.delegated = json::text(descriptor, "kind") == QStringLiteral("delegated_support");
-        scope.officeId = scope.delegated ? api._delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
+        scope.officeId
+            = scope.delegated ? api._delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
     }
     return checkStorageDescriptor(path, descriptor, scope);
 }
@@ -185,10 +190,12 @@ ApiFailure transferOffline(std::exception_ptr error)
 bool ApiClient::_canRecoverOfficeDocument(const ApiFailure &failure)
 {
     return failure.status() == 503
-        && (failure.code() == u"document_storage_recovery" || failure.code() == u"document_cloud_unavailable");
+        && (failure.code() == u"document_storage_recovery"
+            || failure.code() == u"document_cloud_unavailable");
 }
 
-QUrl ApiClient::_validateOracleDescriptor(const QString &path, const Json &descriptor, qint64 maxLibraryBytes) const
+QUrl ApiClient::_validateOracleDescriptor(
+    const QString &path, const Json &descriptor, qint64 maxLibraryBytes) const
 {
     return checkedObject(*this, path, descriptor, maxLibraryBytes).url;
 }
@@ -218,7 +225,8 @@ Task<QByteArray> ApiClient::download(QString path)
         if (content || image) {
             NodeGetOptions nodeOptions;
             nodeOptions.maximum = content ? nodeContentLimit : nodeImageLimit;
-            auto answer = co_await localLibrary_->get(context.server, context.office, path, headers(), nodeOptions);
+            auto answer
+                = co_await localLibrary_->get(context.server, context.office, path, headers(), nodeOptions);
             _requireRequestContext(context);
             if (answer) {
                 if (answer->status > 399) {
@@ -259,7 +267,8 @@ Task<QByteArray> ApiClient::download(QString path)
         if (status >= 300 && status <= 399) {
             throw ApiFailure::invalidResponse();
         }
-        if ((status == 403 || status == 404) && path.startsWith(u"/branches/unified/") && onBranchAccessChanged) {
+        if ((status == 403 || status == 404) && path.startsWith(u"/branches/unified/")
+            && onBranchAccessChanged) {
             onBranchAccessChanged();
         }
         if (status > 399) {
@@ -279,7 +288,8 @@ Task<QByteArray> ApiClient::download(QString path)
     throw transferOffline(error);
 }
 
-Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(QString path, RequestContext context, ApiFailure failure)
+Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(
+    QString path, RequestContext context, ApiFailure failure)
 {
     std::optional<ApiFailure> raised;
     try {
@@ -327,7 +337,8 @@ Task<QByteArray> ApiClient::_downloadFromOracle(QString path, RequestContext con
         if (part != parts.end()) {
             auto request = storageRequest(part->second.url, object.headers);
             request.headers.set("Accept-Encoding", "identity");
-            auto fetched = co_await fetchStored(*this, timers_, std::move(request), context, part->second.wireSize);
+            auto fetched
+                = co_await fetchStored(*this, timers_, std::move(request), context, part->second.wireSize);
             if (fetched.status != 200 || fetched.body.size() != part->second.wireSize
                 || sha256Hex(fetched.body) != part->second.wireSha256) {
                 throw integrityFailed();

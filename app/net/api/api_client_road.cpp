@@ -122,7 +122,8 @@ Task<Json> ApiClient::_writeRequest(QString method, QString path, Json body, std
                 throw ApiFailure(QStringLiteral("local_backup_unavailable"));
             }
             for (const CoreWriteRecord &write : writes) {
-                if (json::text(*write.metadata, "method") == method && json::text(*write.metadata, "path") == path
+                if (json::text(*write.metadata, "method") == method
+                    && json::text(*write.metadata, "path") == path
                     && json::text(*write.metadata, "body_sha256") == digest) {
                     key = write.operation();
                     break;

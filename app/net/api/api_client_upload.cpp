@@ -1,7 +1,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
-#include "app/net/api/core_write_route.h"
 #include "app/net/api/api_failure.h"
+#include "app/net/api/core_write_route.h"
 #include "app/net/office/office_library_router_paths.h"
 
 #include <nlohmann/json.hpp>
@@ -109,7 +109,8 @@ bool ApiClient::_directPath(const QString &path) const
     return oracleDirectUploads_
         && (path == u"/manual-word-templates" || path == u"/document-intelligence/convert-word"
             || matches(path,
-                "^/(administration/credentials/[a-f0-9-]{36}/attachment|support/tickets/[a-f0-9-]{36}/attachments)$"));
+                "^/(administration/credentials/[a-f0-9-]{36}/attachment|support/tickets/[a-f0-9-]{36}/"
+                "attachments)$"));
 }
 
 Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, UploadOptions options)
@@ -132,7 +133,8 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
 
     CoreWriteOutbox::Sender send = [this, context, fileName, bytes, fields, path](
                                        CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
-        return sendJournalledUpload(context, fileName, bytes, fields, path, std::move(record), std::move(saveRoute));
+        return sendJournalledUpload(
+            context, fileName, bytes, fields, path, std::move(record), std::move(saveRoute));
     };
     const CoreWriteOutbox::ExecuteOptions limit { .maximumBytes = journalledUploadBytes };
     const QString method = QStringLiteral("POST");

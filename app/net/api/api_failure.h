@@ -45,7 +45,7 @@ public:
     static ApiFailure transport(std::exception_ptr error);
 
     // The constants the client raises itself.
-    static ApiFailure unauthorized();    // "unauthorized", status 403, contextChanged
+    static ApiFailure unauthorized(); // "unauthorized", status 403, contextChanged
     static ApiFailure invalidResponse(); // "invalid_response", no status
 
 private:

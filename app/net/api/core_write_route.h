@@ -12,7 +12,7 @@ namespace rarade {
 class ApiClient;
 
 // Fails "unauthorized" when the context is no longer the client's; the record sees the fixed route.
-Task<> fixJournalledRoute(ApiClient &api, RequestContext context, CoreWriteRecord record,
-    CoreWriteOutbox::RouteCallback saveRoute);
+Task<> fixJournalledRoute(
+    ApiClient &api, RequestContext context, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
 
 } // namespace rarade

@@ -1,8 +1,8 @@
 #include "app/net/demo/developer_preview_session.h"
 
 #include "app/net/api/api_client.h"
-#include "app/net/demo/developer_sandbox_client.h"
 #include "app/net/demo/developer_preview_profile.h"
+#include "app/net/demo/developer_sandbox_client.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/session/app_session.h"
 #include "app/net/demo/developer_design.h"
+#include "app/net/session/app_session.h"
 
 #include <QString>
 #include <QStringList>

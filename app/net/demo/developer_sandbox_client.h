@@ -2,8 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/net/http/http.h"
 #include "app/net/demo/developer_design.h"
+#include "app/net/http/http.h"
 
 #include <QString>
 #include <QUrl>

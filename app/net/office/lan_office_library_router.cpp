@@ -111,14 +111,15 @@ QByteArray lookupKey(const QString &server, const QString &office, const HttpHea
 QByteArray pinKey(const QString &server, const QString &office, const HttpHeaders &headers,
     const QString &method, const QString &path)
 {
-    const Json key = Json::array({ json::toStd(server), json::toStd(office),
-        textOrNull(headers.value("Authorization")), json::toStd(method), json::toStd(path),
-        textOrNull(headers.value("Idempotency-Key")) });
+    const Json key
+        = Json::array({ json::toStd(server), json::toStd(office), textOrNull(headers.value("Authorization")),
+            json::toStd(method), json::toStd(path), textOrNull(headers.value("Idempotency-Key")) });
     return json::compact(key);
 }
 
 // The node's address of an API path: origin + "/api/v1" + path, and the query when one is given.
-QByteArray nodeAddress(const QUrl &node, const QString &path, const std::optional<url::QueryItems> &query = {})
+QByteArray nodeAddress(
+    const QUrl &node, const QString &path, const std::optional<url::QueryItems> &query = {})
 {
     QByteArray address = node.toEncoded() + "/api/v1" + path.toUtf8();
     if (query) {
@@ -162,14 +163,16 @@ Task<NodeResponse> boundedExchange(std::shared_ptr<State> state, HttpRequest req
     const AbortSignal abort = request.abort;
     try {
         auto sent = state->transport().send(std::move(request));
-        auto response = co_await withTimeout(std::move(sent), bounds.head, "Office node headers timed out", state->timers);
+        auto response = co_await withTimeout(
+            std::move(sent), bounds.head, "Office node headers timed out", state->timers);
         NodeResponse answer;
         answer.status = response.status;
         answer.headers = response.headers;
         if (response.body) {
             std::shared_ptr<BodyReader> reader(std::move(response.body));
             for (;;) {
-                auto chunk = co_await nextChunkWithin(reader, bounds.gap, "Office node body timed out", state->timers);
+                auto chunk = co_await nextChunkWithin(
+                    reader, bounds.gap, "Office node body timed out", state->timers);
                 if (!chunk) {
                     break;
                 }
@@ -187,8 +190,8 @@ Task<NodeResponse> boundedExchange(std::shared_ptr<State> state, HttpRequest req
     }
 }
 
-Task<NodeResponse> readIn(std::shared_ptr<State> state, QByteArray address, HttpHeaders headers, qint64 maximum,
-    Milliseconds timeout)
+Task<NodeResponse> readIn(std::shared_ptr<State> state, QByteArray address, HttpHeaders headers,
+    qint64 maximum, Milliseconds timeout)
 {
     HttpRequest request;
     request.url = std::move(address);
@@ -228,8 +231,8 @@ Task<bool> nodeProven(std::shared_ptr<State> state, QString officeId, QString of
     co_return node::continuityGrantHolds(document, officeId, origin, state->options.trust);
 }
 
-Task<std::optional<ProbeResult>> probeIn(std::shared_ptr<State> state, QString server, QString office,
-    HttpHeaders headers)
+Task<std::optional<ProbeResult>> probeIn(
+    std::shared_ptr<State> state, QString server, QString office, HttpHeaders headers)
 {
     try {
         const auto officeId = node::officeIdOf(server, state->options.trust);
@@ -255,8 +258,8 @@ Task<std::optional<ProbeResult>> probeIn(std::shared_ptr<State> state, QString s
             co_return std::nullopt;
         }
         // The node answers, only not for the library: it still serves the signed-in user.
-        auto ready = co_await readIn(
-            state, originAddress(origin, "/ready"), acceptJson(), Router::defaultReadMaximum, Router::defaultReadTimeout);
+        auto ready = co_await readIn(state, originAddress(origin, "/ready"), acceptJson(),
+            Router::defaultReadMaximum, Router::defaultReadTimeout);
         if (ready.status != 200) {
             co_return std::nullopt;
         }
@@ -277,8 +280,8 @@ Task<std::optional<ProbeResult>> probeIn(std::shared_ptr<State> state, QString s
 }
 
 // One lookup: a probe, and once more at once when the context's previous lookup had found the node.
-Task<std::optional<ProbeResult>> lookupOnce(std::shared_ptr<State> state, QString server, QString office,
-    HttpHeaders headers, bool hadNode)
+Task<std::optional<ProbeResult>> lookupOnce(
+    std::shared_ptr<State> state, QString server, QString office, HttpHeaders headers, bool hadNode)
 {
     auto found = co_await probeIn(state, server, office, headers);
     if (!found && hadNode) {
@@ -288,7 +291,8 @@ Task<std::optional<ProbeResult>> lookupOnce(std::shared_ptr<State> state, QStrin
     co_return found;
 }
 
-Task<std::optional<QUrl>> locateIn(std::shared_ptr<State> state, QString server, QString office, HttpHeaders headers)
+Task<std::optional<QUrl>> locateIn(
+    std::shared_ptr<State> state, QString server, QString office, HttpHeaders headers)
 {
     // No lookup without a signed-in token.
     if (!headers.contains("Authorization")) {
@@ -313,15 +317,16 @@ Task<std::optional<QUrl>> locateIn(std::shared_ptr<State> state, QString server,
         cache.node = found ? std::optional<QUrl>(found->node) : std::nullopt;
         cache.library = found ? std::optional<Json>(found->library) : std::nullopt;
         cache.expiry = state->clock.elapsed()
-            + (found ? LanOfficeLibraryRouter::positiveLookupLife : LanOfficeLibraryRouter::negativeLookupLife);
+            + (found ? LanOfficeLibraryRouter::positiveLookupLife
+                     : LanOfficeLibraryRouter::negativeLookupLife);
         cache.inFlight.reset();
     }
     // A lookup overtaken by another context's finds nothing.
     co_return cache.key == key ? std::optional<QUrl>(cache.node) : std::nullopt;
 }
 
-Task<std::optional<NodeResponse>> getIn(std::shared_ptr<State> state, QString server, QString office, QString path,
-    HttpHeaders headers, NodeGetOptions options)
+Task<std::optional<NodeResponse>> getIn(std::shared_ptr<State> state, QString server, QString office,
+    QString path, HttpHeaders headers, NodeGetOptions options)
 {
     const bool core = Paths::coreReadPath(path);
     const bool library = libraryPath(path);
@@ -354,8 +359,10 @@ Task<std::optional<NodeResponse>> getIn(std::shared_ptr<State> state, QString se
         }
     }
     try {
-        auto answer = co_await readIn(state, nodeAddress(*found, nodePath, options.query), sent, options.maximum,
-            libraryRead ? LanOfficeLibraryRouter::libraryReadTimeout : LanOfficeLibraryRouter::coreReadTimeout);
+        auto answer
+            = co_await readIn(state, nodeAddress(*found, nodePath, options.query), sent, options.maximum,
+                libraryRead ? LanOfficeLibraryRouter::libraryReadTimeout
+                            : LanOfficeLibraryRouter::coreReadTimeout);
         // "/auth/me" and the library's lists and files fall back to the server on a node's error.
         if (!core && !unit && answer.status != 200 && answer.status != 206 && answer.status != 401
             && answer.status != 403) {
@@ -390,7 +397,8 @@ Task<std::optional<QUrl>> pinnedOrLocated(
 }
 
 // Sends a pinned write; a 2xx answer releases the pin, anything else keeps it.
-Task<NodeResponse> sendPinned(std::shared_ptr<State> state, HttpRequest request, QByteArray key, Bounds bounds)
+Task<NodeResponse> sendPinned(
+    std::shared_ptr<State> state, HttpRequest request, QByteArray key, Bounds bounds)
 {
     NodeResponse answer;
     try {
@@ -435,8 +443,8 @@ Task<std::optional<NodeResponse>> uploadIn(std::shared_ptr<State> state, QString
     QString path, HttpHeaders headers, QString fileName, QByteArray file, QMap<QString, QString> fields)
 {
     const qsizetype keySize = keyLength(headers);
-    if (!Paths::documentUploadPath(path) || file.isEmpty() || file.size() > LanOfficeLibraryRouter::maxUploadBytes
-        || keySize < 8 || keySize > 120) {
+    if (!Paths::documentUploadPath(path) || file.isEmpty()
+        || file.size() > LanOfficeLibraryRouter::maxUploadBytes || keySize < 8 || keySize > 120) {
         throw LocalWriteUnavailable();
     }
     const QByteArray key = pinKey(server, office, headers, QStringLiteral("POST"), path);
@@ -500,7 +508,8 @@ Task<std::optional<NodeResponse>> resumeIn(
         }
         HttpRequest request;
         request.method = "POST";
-        request.url = originAddress(node::nodeOrigin(*officeId, state->options.nodePort), "/api/v1/auth/resume");
+        request.url
+            = originAddress(node::nodeOrigin(*officeId, state->options.nodePort), "/api/v1/auth/resume");
         headers.set("Content-Type", "application/json");
         request.headers = std::move(headers);
         request.body = body.toUtf8();
@@ -508,8 +517,8 @@ Task<std::optional<NodeResponse>> resumeIn(
         const Bounds bounds { LanOfficeLibraryRouter::resumeTimeout, LanOfficeLibraryRouter::resumeTimeout,
             LanOfficeLibraryRouter::maxResumeAnswer, localResponseTooLarge };
         auto exchange = boundedExchange(state, std::move(request), bounds);
-        auto answer = co_await withTimeout(
-            std::move(exchange), LanOfficeLibraryRouter::resumeTimeout, "Office node resumption timed out", state->timers);
+        auto answer = co_await withTimeout(std::move(exchange), LanOfficeLibraryRouter::resumeTimeout,
+            "Office node resumption timed out", state->timers);
         guard.done = true;
         co_return answer;
     } catch (const std::exception &) {
@@ -532,7 +541,8 @@ LanOfficeLibraryRouter::~LanOfficeLibraryRouter()
 Task<std::optional<NodeResponse>> LanOfficeLibraryRouter::get(
     QString server, QString office, QString path, HttpHeaders headers, GetOptions options)
 {
-    return getIn(state_, std::move(server), std::move(office), std::move(path), std::move(headers), std::move(options));
+    return getIn(state_, std::move(server), std::move(office), std::move(path), std::move(headers),
+        std::move(options));
 }
 
 Task<std::optional<NodeResponse>> LanOfficeLibraryRouter::mutate(
@@ -542,8 +552,8 @@ Task<std::optional<NodeResponse>> LanOfficeLibraryRouter::mutate(
         std::move(headers), std::move(body));
 }
 
-Task<NodeResponse> LanOfficeLibraryRouter::intercom(QString server, QString office, QString method, QString path,
-    HttpHeaders headers, QByteArray body, std::optional<url::QueryItems> query)
+Task<NodeResponse> LanOfficeLibraryRouter::intercom(QString server, QString office, QString method,
+    QString path, HttpHeaders headers, QByteArray body, std::optional<url::QueryItems> query)
 {
     return intercomIn(state_, std::move(server), std::move(office), std::move(method), std::move(path),
         std::move(headers), std::move(body), std::move(query));
@@ -588,7 +598,8 @@ void LanOfficeLibraryRouter::pinWrite(
     const QString nodePath = node.path(QUrl::FullyEncoded);
     const bool sameOrigin = node.isValid() && node.scheme() == u"https" && node.userInfo().isEmpty()
         && node.port() == int(state_->options.nodePort) && !node.hasQuery() && !node.hasFragment()
-        && node.scheme() + QStringLiteral("://") + node.host() + QLatin1Char(':') + QString::number(node.port())
+        && node.scheme() + QStringLiteral("://") + node.host() + QLatin1Char(':')
+                + QString::number(node.port())
             == origin;
     if (!sameOrigin || (!nodePath.isEmpty() && nodePath != u"/")) {
         throw LocalWriteUnavailable();
@@ -596,8 +607,8 @@ void LanOfficeLibraryRouter::pinWrite(
     state_->writeTargets[pinKey(server, office, headers, method, path)] = origin;
 }
 
-Task<std::optional<NodeResponse>> LanOfficeLibraryRouter::uploadDocument(QString server, QString office, QString path,
-    HttpHeaders headers, QString fileName, QByteArray file, QMap<QString, QString> fields)
+Task<std::optional<NodeResponse>> LanOfficeLibraryRouter::uploadDocument(QString server, QString office,
+    QString path, HttpHeaders headers, QString fileName, QByteArray file, QMap<QString, QString> fields)
 {
     return uploadIn(state_, std::move(server), std::move(office), std::move(path), std::move(headers),
         std::move(fileName), std::move(file), std::move(fields));

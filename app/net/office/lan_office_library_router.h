@@ -3,9 +3,9 @@
 #include "app/core/clock.h"
 #include "app/net/api/api_client.h"
 #include "app/net/http/managed_http_client.h"
+#include "app/net/office/node_location.h"
 #include "app/net/office/office_library_router.h"
 #include "app/net/office/office_trust.h"
-#include "app/net/office/node_location.h"
 
 #include <QUrl>
 

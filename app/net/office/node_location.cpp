@@ -90,9 +90,9 @@ bool continuityGrantHolds(
     const Json *nodeId = json::find(document, "node_id");
     const Json *localNodeId = json::find(*payload, "local_node_id");
     return json::integer(*payload, "schema") == 1 && json::text(*payload, "office_id") == officeId
-        && json::text(*payload, "local_origin") == origin && json::text(document, "role") == QLatin1String("local")
-        && nodeId && localNodeId && *nodeId == *localNodeId
-        && json::text(*payload, "cloud_origin") == publicOrigin(officeId, trust);
+        && json::text(*payload, "local_origin") == origin
+        && json::text(document, "role") == QLatin1String("local") && nodeId && localNodeId
+        && *nodeId == *localNodeId && json::text(*payload, "cloud_origin") == publicOrigin(officeId, trust);
 }
 
 } // namespace rarade::node

@@ -18,7 +18,8 @@ namespace {
 
 bool isDecimal(const QByteArray &text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -64,12 +65,13 @@ std::optional<LocalLibraryRead> acceptedPage(const NodeResponse &answer, qint64 
         return std::nullopt;
     }
     static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-    const QString source = QString::fromLatin1(answer.headers.value("x-rarade-source").value_or(QByteArray()));
+    const QString source
+        = QString::fromLatin1(answer.headers.value("x-rarade-source").value_or(QByteArray()));
     const QByteArray pages = answer.headers.value("x-rarade-pages").value_or(QByteArray());
     const bool countOk = isDecimal(pages) && pages.size() <= 6 && pages.toLongLong() >= page
         && pages.toLongLong() <= maxPage;
-    if (!isContentIdentity(source) || answer.headers.value("x-rarade-page") != QByteArray::number(page) || !countOk
-        || !answer.body.startsWith(pngSignature)) {
+    if (!isContentIdentity(source) || answer.headers.value("x-rarade-page") != QByteArray::number(page)
+        || !countOk || !answer.body.startsWith(pngSignature)) {
         throw ApiFailure::invalidResponse();
     }
     return LocalLibraryRead { .bytes = answer.body, .total = pages.toLongLong(), .identity = source };
@@ -103,8 +105,8 @@ LocalLibraryRead acceptedRange(const NodeResponse &answer, qint64 start, qint64 
         = quotedIdentity.match(QString::fromLatin1(answer.headers.value("etag").value_or(QByteArray())));
     const auto range = parseContentRange(rangeHeader);
     if (status != 206 || !range || !etag.hasMatch() || type != "application/pdf" || range->first != start
-        || range->last != std::min(end - 1, range->size - 1) || start >= range->size || range->size > maxFileBytes
-        || body.size() != range->last - range->first + 1) {
+        || range->last != std::min(end - 1, range->size - 1) || start >= range->size
+        || range->size > maxFileBytes || body.size() != range->last - range->first + 1) {
         throw ApiFailure::invalidResponse();
     }
     return LocalLibraryRead { .bytes = body, .total = range->size, .identity = etag.captured(1) };
@@ -164,6 +166,9 @@ Task<std::optional<LocalLibraryRead>> ApiClient::localLibraryRange(QString path,
     co_return library::acceptedRange(*answer, start, end);
 }
 
-void ApiClient::retryLocalLibraryRead() { localLibrary_->retryReadDiscovery(server_, office_, headers()); }
+void ApiClient::retryLocalLibraryRead()
+{
+    localLibrary_->retryReadDiscovery(server_, office_, headers());
+}
 
 } // namespace rarade

@@ -27,12 +27,13 @@ Task<QByteArray> ApiClient::oracleLibraryStream(QString path, qint64 page)
     const Json *stream = json::find(descriptor, "stream");
     const auto expiresIn = json::integer(descriptor, "expires_in");
     if (!stream || !stream->is_boolean() || !stream->get<bool>()
-        || json::text(descriptor, "media_type") != QStringLiteral("application/pdf") || !expiresIn || *expiresIn < 1
-        || *expiresIn > 120) {
+        || json::text(descriptor, "media_type") != QStringLiteral("application/pdf") || !expiresIn
+        || *expiresIn < 1 || *expiresIn > 120) {
         throw ApiFailure::invalidResponse();
     }
     // The address exactly as the server signed it; the check above accepted this text.
-    co_return json::text(descriptor, "url").value_or(QString()).toUtf8() + "#page=" + QByteArray::number(page);
+    co_return json::text(descriptor, "url").value_or(QString()).toUtf8()
+        + "#page=" + QByteArray::number(page);
 }
 
 } // namespace rarade

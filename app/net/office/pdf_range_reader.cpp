@@ -24,11 +24,23 @@ ApiFailure failure(const char *code, std::optional<int> status = std::nullopt)
     return ApiFailure(QString::fromLatin1(code), { .status = status });
 }
 
-ApiFailure changed() { return failure("library_changed", 409); }
-ApiFailure unavailable() { return failure("library_range_unavailable", 503); }
-ApiFailure rangeRequired() { return failure("library_range_required", 503); }
+ApiFailure changed()
+{
+    return failure("library_changed", 409);
+}
+ApiFailure unavailable()
+{
+    return failure("library_range_unavailable", 503);
+}
+ApiFailure rangeRequired()
+{
+    return failure("library_range_required", 503);
+}
 
-QString keyOf(qint64 start, qint64 end) { return QString::number(start) + u':' + QString::number(end); }
+QString keyOf(qint64 start, qint64 end)
+{
+    return QString::number(start) + u':' + QString::number(end);
+}
 
 bool startsPdf(qint64 offset, const QByteArray &bytes)
 {
@@ -85,7 +97,8 @@ struct OraclePdfRangeReader::State {
     quint64 urlRequestId = 0;
     quint64 nextId = 0;
 
-    State(StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange, OfficeRetry officeRetry, Options options)
+    State(StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange, OfficeRetry officeRetry,
+        Options options)
         : streamUrl(std::move(streamUrl))
         , allowed(std::move(allowed))
         , officeRange(std::move(officeRange))
@@ -151,8 +164,8 @@ struct OraclePdfRangeReader::State {
         static const QRegularExpression objectName(QStringLiteral("/[a-f0-9]{64}(?:\\.[a-z0-9]{1,8})?$"));
         const QUrl parsed = QUrl::fromEncoded(address, QUrl::StrictMode);
         const QString path = parsed.path(QUrl::FullyEncoded);
-        if (!parsed.isValid() || parsed.scheme() != u"https" || parsed.host() != storageHost || parsed.port() != -1
-            || !parsed.userInfo().isEmpty() || !path.startsWith(libraryObjectPrefix)
+        if (!parsed.isValid() || parsed.scheme() != u"https" || parsed.host() != storageHost
+            || parsed.port() != -1 || !parsed.userInfo().isEmpty() || !path.startsWith(libraryObjectPrefix)
             || !objectName.match(path).hasMatch() || !plainSegments(path)) {
             throw ApiFailure::invalidResponse();
         }
@@ -235,8 +248,8 @@ Task<OraclePdfChunk> fromStorage(std::shared_ptr<State> state, qint64 start, qin
         std::optional<HttpResponse> response;
         bool sendFailed = false;
         try {
-            auto sent = co_await withTimeout(state->client->send(std::move(request)), OraclePdfRangeReader::storageWait,
-                "Object storage headers timed out", state->timers);
+            auto sent = co_await withTimeout(state->client->send(std::move(request)),
+                OraclePdfRangeReader::storageWait, "Object storage headers timed out", state->timers);
             response = std::move(sent);
         } catch (...) {
             sendFailed = true;
@@ -252,7 +265,8 @@ Task<OraclePdfChunk> fromStorage(std::shared_ptr<State> state, qint64 start, qin
             reader->cancel();
             continue;
         }
-        const auto range = library::parseContentRange(response->headers.value("content-range").value_or(QByteArray()));
+        const auto range
+            = library::parseContentRange(response->headers.value("content-range").value_or(QByteArray()));
         if (response->status != 206 || !range) {
             reader->cancel();
             throw rangeRequired();
@@ -274,8 +288,8 @@ Task<OraclePdfChunk> fromStorage(std::shared_ptr<State> state, qint64 start, qin
         bool readFailed = false;
         try {
             for (;;) {
-                auto piece = co_await nextChunkWithin(
-                    reader, OraclePdfRangeReader::storageWait, "Object storage body timed out", state->timers);
+                auto piece = co_await nextChunkWithin(reader, OraclePdfRangeReader::storageWait,
+                    "Object storage body timed out", state->timers);
                 if (!piece) {
                     break;
                 }
@@ -348,7 +362,8 @@ Task<OraclePdfChunk> fetchChunk(std::shared_ptr<State> state, qint64 start, qint
 }
 
 // Fetches a chunk once for every reader of its key and caches it.
-Task<OraclePdfChunk> fetchAndCache(std::shared_ptr<State> state, QString key, quint64 id, qint64 start, qint64 end)
+Task<OraclePdfChunk> fetchAndCache(
+    std::shared_ptr<State> state, QString key, quint64 id, qint64 start, qint64 end)
 {
     std::exception_ptr error;
     OraclePdfChunk chunk;
@@ -436,20 +451,29 @@ Task<QByteArray> assembleRange(std::shared_ptr<State> state, qint64 start, qint6
 OraclePdfRangeReader::OraclePdfRangeReader(
     StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange, OfficeRetry officeRetry, Options options)
     : state_(std::make_shared<State>(std::move(streamUrl), std::move(allowed), std::move(officeRange),
-          std::move(officeRetry), std::move(options)))
+        std::move(officeRetry), std::move(options)))
 {
 }
 
-OraclePdfRangeReader::~OraclePdfRangeReader() { close(); }
+OraclePdfRangeReader::~OraclePdfRangeReader()
+{
+    close();
+}
 
 Task<OraclePdfChunk> OraclePdfRangeReader::read(qint64 start, std::optional<qint64> end)
 {
     return readChunk(state_, start, end);
 }
 
-Task<QByteArray> OraclePdfRangeReader::rangeData(qint64 start, qint64 end) { return assembleRange(state_, start, end); }
+Task<QByteArray> OraclePdfRangeReader::rangeData(qint64 start, qint64 end)
+{
+    return assembleRange(state_, start, end);
+}
 
-bool OraclePdfRangeReader::usable() const { return state_->usable(); }
+bool OraclePdfRangeReader::usable() const
+{
+    return state_->usable();
+}
 
 void OraclePdfRangeReader::close()
 {
@@ -466,11 +490,20 @@ void OraclePdfRangeReader::close()
     state.client->close();
 }
 
-std::optional<QString> OraclePdfRangeReader::identity() const { return state_->identity; }
+std::optional<QString> OraclePdfRangeReader::identity() const
+{
+    return state_->identity;
+}
 
-std::optional<qint64> OraclePdfRangeReader::total() const { return state_->total; }
+std::optional<qint64> OraclePdfRangeReader::total() const
+{
+    return state_->total;
+}
 
-qint64 OraclePdfRangeReader::cachedBytes() const { return state_->cachedBytes; }
+qint64 OraclePdfRangeReader::cachedBytes() const
+{
+    return state_->cachedBytes;
+}
 
 QStringList OraclePdfRangeReader::cachedKeys() const
 {

@@ -55,8 +55,8 @@ public:
     static constexpr Milliseconds addressLifetime = std::chrono::seconds(90);
     static constexpr Milliseconds storageWait = std::chrono::seconds(30);
 
-    OraclePdfRangeReader(
-        StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange, OfficeRetry officeRetry, Options options = {});
+    OraclePdfRangeReader(StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange,
+        OfficeRetry officeRetry, Options options = {});
     ~OraclePdfRangeReader();
     OraclePdfRangeReader(const OraclePdfRangeReader &) = delete;
     OraclePdfRangeReader &operator=(const OraclePdfRangeReader &) = delete;

@@ -74,14 +74,16 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
     std::exception_ptr error;
     try {
         auto sending = http_->send(std::move(request));
-        auto response = co_await withTimeout(std::move(sending), kPrintPacketWait, "Print packet timed out", timers_);
+        auto response
+            = co_await withTimeout(std::move(sending), kPrintPacketWait, "Print packet timed out", timers_);
         _requireRequestContext(context);
         std::shared_ptr<BodyReader> reader(std::move(response.body));
         if (response.status > 299) {
             QByteArray answer;
             if (reader) {
                 auto reading = readAll(*reader, kMaxPrintPacketBytes);
-                auto read = co_await withTimeout(std::move(reading), kPrintPacketWait, "Print packet timed out", timers_);
+                auto read = co_await withTimeout(
+                    std::move(reading), kPrintPacketWait, "Print packet timed out", timers_);
                 answer = std::move(read);
             }
             _requireRequestContext(context);
@@ -99,7 +101,8 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
             preview.bytes.reserve(*response.contentLength);
         }
         while (reader) {
-            auto chunk = co_await nextChunkWithin(reader, kPrintPacketWait, "Print packet body timed out", timers_);
+            auto chunk
+                = co_await nextChunkWithin(reader, kPrintPacketWait, "Print packet body timed out", timers_);
             _requireRequestContext(context);
             if (!chunk) {
                 break;
@@ -111,8 +114,8 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
             preview.bytes.append(*chunk);
         }
         _requireRequestContext(context);
-        const auto pages
-            = printPacketPages(response.headers.value("x-print-pages-per-copy"), response.headers.value("x-print-total-pages"));
+        const auto pages = printPacketPages(
+            response.headers.value("x-print-pages-per-copy"), response.headers.value("x-print-total-pages"));
         if (preview.bytes.size() < 5 || !preview.bytes.startsWith("%PDF-") || !pages) {
             throw ApiFailure::invalidResponse();
         }

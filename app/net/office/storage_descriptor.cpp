@@ -56,9 +56,10 @@ bool isDirectDownloadPath(const QString &path)
 {
     static const QRegularExpression patterns[] = {
         QRegularExpression(QStringLiteral("^/manual-word-templates/[a-f0-9-]{36}/content$")),
-        QRegularExpression(QStringLiteral(
-            "^/(administration/credentials/[a-f0-9-]{36}/attachment|support/attachments/[a-f0-9-]{36}/content)$")),
-        QRegularExpression(QStringLiteral("^/documents/[a-f0-9-]{36}/((versions/[1-9][0-9]*/)?content|preview)$")),
+        QRegularExpression(QStringLiteral("^/(administration/credentials/[a-f0-9-]{36}/attachment|support/"
+                                          "attachments/[a-f0-9-]{36}/content)$")),
+        QRegularExpression(
+            QStringLiteral("^/documents/[a-f0-9-]{36}/((versions/[1-9][0-9]*/)?content|preview)$")),
         QRegularExpression(QStringLiteral("^/daily-bag/attachments/[a-f0-9-]{36}/content$")),
         QRegularExpression(QStringLiteral("^/document-intelligence/sources/[a-f0-9-]{36}/"
                                           "(original-content|word-versions/[a-f0-9-]{36}/content)$")),
@@ -94,9 +95,10 @@ StorageObject checkStorageDescriptor(
 
     const QString objectPath = url.path(QUrl::FullyEncoded);
     if (library) {
-        static const QRegularExpression rest(QStringLiteral(
-            "^(?:(corpus|principles-corpus)/content/[a-f0-9]{64}\\.(bin|png)|legacy-v1/content/[a-f0-9]{64}\\.bin"
-            "|source-files/[a-f0-9]{64}(?:\\.[a-z0-9]{1,8})?)$"));
+        static const QRegularExpression rest(
+            QStringLiteral("^(?:(corpus|principles-corpus)/content/[a-f0-9]{64}\\.(bin|png)|legacy-v1/"
+                           "content/[a-f0-9]{64}\\.bin"
+                           "|source-files/[a-f0-9]{64}(?:\\.[a-z0-9]{1,8})?)$"));
         if (!objectPath.startsWith(libraryPrefix) || !matches(rest, objectPath.mid(libraryPrefix.size()))) {
             refuse();
         }
@@ -156,15 +158,16 @@ QString delegatedSupportOffice(
     const QUrl server(scope.server, QUrl::StrictMode);
     const bool platformEndpoint = server.isValid() && server.scheme() == u"https" && server.port() == -1
         && server.host() == scope.platformApiHost;
-    const bool localEndpoint
-        = server.isValid() && server.scheme() == u"http" && server.host() == u"127.0.0.1" && server.port() != -1;
+    const bool localEndpoint = server.isValid() && server.scheme() == u"http" && server.host() == u"127.0.0.1"
+        && server.port() != -1;
     if (!platformEndpoint && !localEndpoint) {
         refuse();
     }
     if (scope.directUserId.isEmpty() || !matches(uuidPattern(), scope.directOfficeId)) {
         refuse();
     }
-    static const QRegularExpression uploadPath(QStringLiteral("^/support/tickets/([a-f0-9-]{36})/attachments$"));
+    static const QRegularExpression uploadPath(
+        QStringLiteral("^/support/tickets/([a-f0-9-]{36})/attachments$"));
     static const QRegularExpression downloadPath(
         QStringLiteral("^/support/attachments/([a-f0-9-]{36})/content$"));
     const QRegularExpressionMatch match = (upload ? uploadPath : downloadPath).match(path);

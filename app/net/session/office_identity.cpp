@@ -216,7 +216,8 @@ bool isCanonicalServerOfficeUri(const QString &address, const OfficeTrustSetting
         && normalised(url) == QStringLiteral("https://") + trust.platformApiHost + encodedPath;
 }
 
-bool signedWithOfficeTrustKey(const QString &officeTrustKey, const QString &signature, const QByteArray &message)
+bool signedWithOfficeTrustKey(
+    const QString &officeTrustKey, const QString &signature, const QByteArray &message)
 {
     try {
         const QByteArray key = base64(officeTrustKey);

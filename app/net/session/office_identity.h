@@ -57,7 +57,8 @@ struct SignedIdentityCheck {
 
 // True when signature (standard base64 of 64 bytes) is the Ed25519 signature of message under the
 // trust key (standard base64 of 32 bytes); false for a malformed key or signature.
-bool signedWithOfficeTrustKey(const QString &officeTrustKey, const QString &signature, const QByteArray &message);
+bool signedWithOfficeTrustKey(
+    const QString &officeTrustKey, const QString &signature, const QByteArray &message);
 
 // Checks a decoded identity document for the address origin; returns the claims object.
 Json verifySignedOfficeIdentity(const Json &document, const QString &origin,

@@ -3,8 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/net/api/client_seams.h"
-#include "app/net/session/office_identity.h"
 #include "app/net/api/request_context.h"
+#include "app/net/session/office_identity.h"
 
 #include <QLoggingCategory>
 

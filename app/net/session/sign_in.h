@@ -2,8 +2,8 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/net/session/office_identity.h"
 #include "app/net/api/request_context.h"
+#include "app/net/session/office_identity.h"
 
 #include <QString>
 

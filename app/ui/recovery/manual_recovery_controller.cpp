@@ -89,8 +89,8 @@ ManualRecoveryController::ManualRecoveryController(
         files_.push_back({ *options_.initialName, *options_.initialBytes,
             options_.initialTitle.value_or(*options_.initialName) });
     }
-    queue_ = offline::RecoveryQueue::of(
-        session_, options_.store ? *options_.store : offline::RecoveryStore());
+    queue_
+        = offline::RecoveryQueue::of(session_, options_.store ? *options_.store : offline::RecoveryStore());
     launch(this, load(), [](const ApiFailure &) {});
 }
 
@@ -231,7 +231,8 @@ Task<> ManualRecoveryController::load()
 
 void ManualRecoveryController::add(const QString &name, const QByteArray &bytes)
 {
-    if (!manual_recovery::acceptedName(name) || bytes.isEmpty() || bytes.size() > manual_recovery::fileByteLimit) {
+    if (!manual_recovery::acceptedName(name) || bytes.isEmpty()
+        || bytes.size() > manual_recovery::fileByteLimit) {
         setMessageKey("manualFileLimit");
     } else if (files_.size() < size_t(manual_recovery::fileLimit)) {
         files_.push_back({ name, bytes, name });

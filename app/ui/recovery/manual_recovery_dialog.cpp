@@ -203,7 +203,8 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     choose_ = new QPushButton(icon(this, "upload_file"), text(strings_, "chooseFiles"));
     choose_->setObjectName(QStringLiteral("chooseFiles"));
     setButtonVariant(choose_, "outlined");
-    connect(choose_, &QPushButton::clicked, this, [this] { launch(this, chooseNow(), [](const ApiFailure &) {}); });
+    connect(choose_, &QPushButton::clicked, this,
+        [this] { launch(this, chooseNow(), [](const ApiFailure &) {}); });
     dropArea_ = new ManualRecoveryDropArea(controller_, content);
     auto *drop = new QVBoxLayout(dropArea_);
     drop->setContentsMargins(16, 16, 16, 16);
@@ -219,9 +220,9 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     form->addWidget(plainLabel(text(strings_, "access_scope"), content, "scopeLabel"));
     scope_ = new QComboBox(content);
     scope_->setObjectName(QStringLiteral("accessScope"));
-    const std::map<QString, const char *> scopeLabels = { { QStringLiteral("case"), "caseVisibility" },
-        { QStringLiteral("finance"), "finance" }, { QStringLiteral("hr"), "hr" },
-        { QStringLiteral("owner"), "ownerVisibility" } };
+    const std::map<QString, const char *> scopeLabels
+        = { { QStringLiteral("case"), "caseVisibility" }, { QStringLiteral("finance"), "finance" },
+              { QStringLiteral("hr"), "hr" }, { QStringLiteral("owner"), "ownerVisibility" } };
     for (const QString &value : controller_->allowedScopes()) {
         scope_->addItem(text(strings_, scopeLabels.at(value)), value);
     }
@@ -303,7 +304,8 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     actions->addWidget(submit_);
     outer->addLayout(actions);
 
-    busyControls_ = { choose_, scope_, caseButton_, clientButton_, documentType_, documentDate_, notes_, close_ };
+    busyControls_
+        = { choose_, scope_, caseButton_, clientButton_, documentType_, documentDate_, notes_, close_ };
     connect(controller_, &ManualRecoveryController::changed, this, &ManualRecoveryDialog::refresh);
     connect(controller_, &ManualRecoveryController::listsChanged, this, &ManualRecoveryDialog::rebuildLists);
     connect(controller_, &ManualRecoveryController::emptied, this, [this] { finish(true); });
@@ -408,8 +410,8 @@ void ManualRecoveryDialog::rebuildLists()
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("divider"));
     queueLayout_->addWidget(divider);
-    QLabel *heading = plainLabel(
-        text(strings_, "recoveryQueue") + QStringLiteral(" (") + QString::number(items.size()) + QLatin1Char(')'),
+    QLabel *heading = plainLabel(text(strings_, "recoveryQueue") + QStringLiteral(" (")
+            + QString::number(items.size()) + QLatin1Char(')'),
         queueBox_, "queueHeading");
     QFont bold = heading->font();
     bold.setBold(true);

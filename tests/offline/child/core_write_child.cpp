@@ -11,8 +11,8 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
-#include "app/net/session/app_session.h"
 #include "app/net/http/curl_transport.h"
+#include "app/net/session/app_session.h"
 #include "app/net/session/secure_vault.h"
 #include "app/offline/core_write_journal.h"
 #include "tests/support/run_to_end.h"
@@ -38,7 +38,8 @@ public:
     Task<HttpResponse> send(HttpRequest request) override
     {
         if (request.method == "POST" && qgetenv("RARADE_CHILD_STOP_AT") == "sending") {
-            say(QStringLiteral("key ") + QString::fromUtf8(request.headers.value("Idempotency-Key").value_or("")));
+            say(QStringLiteral("key ")
+                + QString::fromUtf8(request.headers.value("Idempotency-Key").value_or("")));
             ::kill(::getpid(), SIGKILL);
         }
         return inner_.send(std::move(request));
