@@ -1,8 +1,11 @@
 #include "app/ui/fonts.h"
 
+#include "app/ui/typography.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 namespace rarade {
@@ -48,6 +51,15 @@ bool registerApplicationFonts()
             && !families.rounded.isEmpty();
     }();
     return done;
+}
+
+void installApplicationFont()
+{
+    registerApplicationFonts();
+    QFont font;
+    font.setFamilies({ QString::fromLatin1(cairoFamily), QString::fromLatin1(notoArabicFamily) });
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
 }
 
 const IconFontFamilies &iconFontFamilies()

@@ -12,6 +12,10 @@ struct IconFontFamilies {
 
 // Returns false when a font could not be read or registered.
 bool registerApplicationFonts();
+// The default font of the application: "Cairo", then "NotoSansArabic", at 14 pixels. Registers
+// the bundled fonts and makes it the font of every widget that sets none of its own.
+void installApplicationFont();
+
 // The family names the icon fonts registered under (empty before registration).
 const IconFontFamilies &iconFontFamilies();
 

@@ -193,7 +193,7 @@ Theme Theme::plain(std::optional<DesktopPalette> palette)
     return t;
 }
 
-Theme Theme::of(const QWidget *widget)
+const Theme &Theme::of(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         const QVariant value = w->property(themeProperty);
@@ -213,7 +213,7 @@ void Theme::set(QWidget *widget, const Theme &theme)
     widget->setStyleSheet(theme.styleSheet());
 }
 
-Theme Theme::application()
+const Theme &Theme::application()
 {
     return applicationTheme();
 }
@@ -227,7 +227,8 @@ QFont Theme::font(const TextStyle &style) const
 {
     QFont font;
     QStringList families;
-    families << style.family.value_or(QString::fromLatin1(notoArabicFamily));
+    // Every text style is Cairo unless it names its own family, with Noto Sans Arabic behind it.
+    families << style.family.value_or(QString::fromLatin1(cairoFamily));
     families << style.fallback;
     families << QString::fromLatin1(notoArabicFamily) << QStringLiteral("DejaVu Sans");
     families.removeDuplicates();

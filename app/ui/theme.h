@@ -158,10 +158,11 @@ struct Theme {
     static Theme plain(std::optional<DesktopPalette> palette = std::nullopt);
 
     // The theme in force at widget: the nearest one set on it or an ancestor, else the application's.
-    static Theme of(const QWidget *widget);
+    // The reference holds until a theme is set again on that widget or the widget goes.
+    static const Theme &of(const QWidget *widget);
     // Makes theme the one in force for widget and its subtree, and gives the subtree its style sheet.
     static void set(QWidget *widget, const Theme &theme);
-    static Theme application();
+    static const Theme &application();
     static void setApplication(const Theme &theme);
 
     // The palette in force, red brand when none is carried.

@@ -226,7 +226,7 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
     dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     dialog->setWindowTitle(t("خطوط حسابي", "My account fonts"));
     auto *controller = new TypographySettingsController(*typography, arabic, dialog);
-    const Theme theme = Theme::of(place);
+    const Theme &theme = Theme::of(place);
 
     auto *outer = new QVBoxLayout(dialog);
     auto *title = new QLabel(dialog->windowTitle(), dialog);

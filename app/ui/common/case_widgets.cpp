@@ -1,5 +1,6 @@
 #include "app/ui/common/case_widgets.h"
 
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/office_box.h"
 #include "app/ui/common/reference_widgets.h"
 #include "app/ui/theme.h"
@@ -50,9 +51,11 @@ public:
         value_ = cairoLabel(metric.value, 19, 900, look.text, this);
         value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value_->setWordWrap(true);
+        alignAtReadingStart(value_);
         texts->addWidget(value_);
         auto *label = cairoLabel(metric.label, 12, 800, look.text, this);
         label->setWordWrap(true);
+        alignAtReadingStart(label);
         texts->addWidget(label);
         row->addLayout(texts, 1);
         column->addLayout(row);
@@ -315,7 +318,7 @@ RaradeCaseStatusDonut::RaradeCaseStatusDonut(const QMap<QString, qint64> &counts
     , counts_(read(counts))
     , title_(title)
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     chart_ = new QWidget(this);
     chart_->setFixedSize(120, 120);
     auto *ring = new DonutRing(counts_, chart_);

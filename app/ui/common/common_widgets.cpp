@@ -13,6 +13,41 @@
 
 namespace rarade {
 
+namespace {
+
+class ReadingStartAlignment : public QObject {
+public:
+    explicit ReadingStartAlignment(QLabel *label)
+        : QObject(label)
+    {
+        apply(label);
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange) {
+            apply(static_cast<QLabel *>(watched));
+        }
+        return false;
+    }
+
+private:
+    static void apply(QLabel *label)
+    {
+        const Qt::Alignment side
+            = label->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        label->setAlignment(Qt::AlignAbsolute | side | (label->alignment() & Qt::AlignVertical_Mask));
+    }
+};
+
+} // namespace
+
+void alignAtReadingStart(QLabel *label)
+{
+    new ReadingStartAlignment(label);
+}
+
 QString displayAmount(const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
@@ -86,7 +121,7 @@ void UserText::apply()
     if (!style) {
         return;
     }
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     setFont(theme.font(*style));
     if (style->color) {
         QPalette p = palette();
@@ -158,7 +193,7 @@ PlainCard::PlainCard(QWidget *parent)
 void PlainCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     OfficeBox box;
     box.color = theme.card.color.value_or(theme.scheme.surface);
     box.border = Side { withAlpha(theme.scheme.onSurface, 17), 1 };
@@ -170,7 +205,7 @@ void PlainCard::paintEvent(QPaintEvent *)
 EmptyState::EmptyState(const Strings &strings, QWidget *parent)
     : PlainCard(parent)
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(28, 22, 28, 30);
     column->setSpacing(8);
@@ -202,6 +237,8 @@ ErrorCard::ErrorCard(
         new GlyphIcon(filledIcon("cloud_off"), 36, QColor::fromRgba(0xFFBA202B), this), 0, Qt::AlignHCenter);
     auto *text = new QLabel(failureText, this);
     text->setTextFormat(Qt::PlainText);
+    // The message reads at the size of the page's body text, not the bare default font.
+    text->setFont(Theme::of(parent).font(TextRole::bodyLarge));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -219,7 +256,7 @@ ErrorCard::ErrorCard(
 BrandMark::BrandMark(QWidget *parent)
     : QWidget(parent)
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     auto *row = new QHBoxLayout(this);
     row->setSpacing(11);
     row->addStretch();
@@ -241,7 +278,8 @@ BrandMark::BrandMark(QWidget *parent)
     QPalette p = name->palette();
     p.setColor(QPalette::WindowText, theme.scheme.onSurface);
     name->setPalette(p);
-    row->addWidget(name, 1);
+    // No stretch of its own: the two stretches keep logo and name together in the middle.
+    row->addWidget(name);
     row->addStretch();
 }
 

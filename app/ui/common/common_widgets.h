@@ -22,6 +22,10 @@ class UserTypography;
 // An amount without trailing zeros after the point; "—" for none. Nothing is rounded or grouped.
 QString displayAmount(const QVariant &value);
 
+// Keeps label's text at the reading-start edge of its layout direction, whatever script the text is
+// in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.
+void alignAtReadingStart(QLabel *label);
+
 // A text drawn with the account's fonts when the account has custom fonts and the text a style.
 class UserText : public QLabel {
     Q_OBJECT

@@ -90,7 +90,7 @@ bool PriorityPulse::animating() const
 
 bool PriorityPulse::motionAllowed() const
 {
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     return !theme.reducedMotion && !theme.accessibleNavigation;
 }
 
@@ -175,7 +175,7 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
     , read_(read)
     , onTap_(std::move(onTap))
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     const bool notifications = journey == u"notifications";
     const bool isRead = read.value_or(false);
     if (notifications) {
@@ -257,7 +257,7 @@ QList<QWidget *> RaradeNoticeCard::pieces() const
 void RaradeNoticeCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1 - 7);
     const QColor white(Qt::white);
     OfficeBox box;

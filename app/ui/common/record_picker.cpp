@@ -193,7 +193,7 @@ RecordPicker::RecordPicker(
 {
     setWindowTitle(forms::pickerTitle(strings_, source));
     setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(forms::pickerTitle(strings_, source), this);
     title->setObjectName(QStringLiteral("title"));
@@ -332,7 +332,7 @@ void RecordPicker::rebuild()
         message_->setText(strings_(QStringLiteral("noResults")));
         body_->setCurrentIndex(1);
     } else {
-        const Theme theme = Theme::of(this);
+        const Theme &theme = Theme::of(this);
         for (const Json &record : c.rows()) {
             auto *texts = new QWidget;
             auto *lines = new QVBoxLayout(texts);

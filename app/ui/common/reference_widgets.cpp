@@ -1,5 +1,6 @@
 #include "app/ui/common/reference_widgets.h"
 
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     label->setFont(theme.font(style));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, theme.textColor(style));
@@ -59,6 +60,16 @@ ReferenceCard::ReferenceCard(
     auto *layout = new QVBoxLayout(this);
     // Room for the shadow, offset 7 down with a blur of 17.
     layout->setContentsMargins(padding + QMargins(4, 2, 4, 12));
+    if (selected_) {
+        // Text on the brand fill takes the on-primary colour, so that it stays readable on olive and
+        // red. A style sheet, because labels under the theme's sheet do not inherit a palette.
+        const QColor onPrimary = Theme::of(parent).scheme.onPrimary;
+        setStyleSheet(QStringLiteral("QLabel { color: rgba(%1,%2,%3,%4); }")
+                          .arg(onPrimary.red())
+                          .arg(onPrimary.green())
+                          .arg(onPrimary.blue())
+                          .arg(onPrimary.alpha()));
+    }
     if (child) {
         layout->addWidget(child);
     }
@@ -369,9 +380,11 @@ public:
         texts->setSpacing(5);
         auto *label = styledLabel(metric.label, cairo(12, 700, withAlpha(palette.ink(), 170)), this);
         label->setWordWrap(true);
+        alignAtReadingStart(label);
         texts->addWidget(label);
         auto *value = styledLabel(metric.value, cairo(23, 900, palette.ink()), this);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        alignAtReadingStart(value);
         texts->addWidget(value);
         row->addLayout(texts, 1);
     }

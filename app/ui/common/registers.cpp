@@ -69,7 +69,7 @@ QSize RegisterOrderChip::sizeHint() const
 void RegisterOrderChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(isDown() ? theme.scheme.primary : theme.scheme.outlineVariant, 1));
@@ -184,7 +184,7 @@ namespace {
 // A row of cells sharing the width equally, each at the start side and vertically centred.
 QWidget *cellRow(const std::vector<PieceBuilder> &pieces, const TextStyle &style, QWidget *parent)
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -230,7 +230,7 @@ ReferenceTable::ReferenceTable(std::vector<ReferenceTableColumn> columns, std::v
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     scroll_->setWidget(content_);
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     std::vector<PieceBuilder> labels;
     for (const ReferenceTableColumn &c : columns_) {
         labels.push_back(c.label);
@@ -257,7 +257,7 @@ void ReferenceTable::setRows(std::vector<ReferenceTableRow> rows)
 
 QWidget *ReferenceTable::buildPage(int first, int count, QWidget *parent)
 {
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     TextStyle cell = theme.table.cell.value_or(TextStyle {});
     if (!cell.color) {
         cell.color = theme.scheme.onSurface;

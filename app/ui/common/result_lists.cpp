@@ -123,7 +123,7 @@ double RaisedResultRow::elevation() const
 void RaisedResultRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     const QColor accent = accent_.value_or(theme.scheme.primary);
     const QRectF r = QRectF(rect()).adjusted(2, 5, -2, -5);
     OfficeBox box;
@@ -221,7 +221,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const Theme theme = Theme::of(this);
+        const Theme &theme = Theme::of(this);
         const QRectF r = QRectF(rect()).adjusted(1, 4, -1, -4);
         painter.setPen(QPen(theme.scheme.outlineVariant, 1));
         painter.setBrush(theme.scheme.surface);

@@ -65,7 +65,7 @@ ShortcutFilterChip::ShortcutFilterChip(const QString &label, std::function<void(
 
 QFont ShortcutFilterChip::labelFont() const
 {
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     TextStyle style = theme.text[TextRole::labelLarge];
     if (options_.labelStyle) {
         style = style.merged(*options_.labelStyle);
@@ -76,7 +76,7 @@ QFont ShortcutFilterChip::labelFont() const
 
 QColor ShortcutFilterChip::labelColor() const
 {
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     if (!onSelected_) {
         return withAlpha(theme.scheme.onSurface, 97);
     }
@@ -104,7 +104,7 @@ QSize ShortcutFilterChip::sizeHint() const
 void ShortcutFilterChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     const QRectF r = QRectF(rect()).adjusted(room, room, -room, -room - 1);
     OfficeBox box;
     box.color = fillColor();

@@ -63,7 +63,7 @@ QWidget *stripContent(const QString &title, const QString &subtitle, const QStri
     const QColor &colour, const IconGlyph &icon, QWidget *trailing)
 {
     auto *content = new QWidget;
-    const Theme theme = Theme::of(nullptr);
+    const Theme &theme = Theme::of(nullptr);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -151,7 +151,7 @@ protected:
 
 QWidget *dayContent(const QDate &day, int position, int count, bool arabic, bool selected, QWidget *parent)
 {
-    const Theme theme = Theme::of(parent);
+    const Theme &theme = Theme::of(parent);
     const QColor colour = selected ? QColor(Qt::white) : theme.scheme.onSurface;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -156,7 +156,7 @@ void ManualRecoveryDropArea::dropEvent(QDropEvent *event)
 void ManualRecoveryDropArea::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
     OfficeBox box;
     box.border = Side { controller_->dragging() ? theme.scheme.primary : theme.scheme.outlineVariant, 1 };
     box.rim = false;
@@ -178,7 +178,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     setWindowTitle(text(strings_, "manualFile"));
     setModal(true);
     picker_ = [strings = strings_](QWidget *over) { return pickManualFiles(over, strings); };
-    const Theme theme = Theme::of(this);
+    const Theme &theme = Theme::of(this);
 
     auto *outer = new QVBoxLayout(this);
     auto *scroll = new QScrollArea(this);

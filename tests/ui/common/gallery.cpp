@@ -261,7 +261,7 @@ QWidget *secondColumn(bool arabic, bool olive)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    registerApplicationFonts();
+    installApplicationFont();
     const QStringList args = app.arguments();
     QString shot;
     const auto at = args.indexOf(QStringLiteral("--screenshot"));
@@ -302,8 +302,9 @@ int main(int argc, char **argv)
         }
         ++r;
     }
+    // adjustSize() would cap the window at two thirds of the screen; the picture holds all of it.
+    window.resize(window.sizeHint());
     window.show();
-    window.adjustSize();
     if (!shot.isEmpty()) {
         app.processEvents();
         return window.grab().save(shot) ? 0 : 1;
