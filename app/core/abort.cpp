@@ -42,9 +42,21 @@ AbortSignal AbortSignal::childOf(const AbortSignal &parent)
     return child;
 }
 
+AbortSignal AbortSignal::childOf(const std::optional<AbortSignal> &parent)
+{
+    return parent ? childOf(*parent) : AbortSignal();
+}
+
 bool AbortSignal::aborted() const
 {
     return state_->aborted;
+}
+
+void AbortSignal::throwIfAborted() const
+{
+    if (state_->aborted) {
+        throw AbortError();
+    }
 }
 
 void AbortSignal::abort() const

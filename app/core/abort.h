@@ -1,14 +1,27 @@
 #pragma once
 
+#include "app/core/errors.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Cancellation of work in flight. A signal is fired at most once; whoever started the work
 // subscribes and stops it. An AbortScope fires its signals when it goes, so a page's requests end
 // with the page.
 namespace rarade {
+
+// The failure of work whose signal fired: whoever aborted it wants nothing more from it, so it is
+// not a network failure and nobody is told (launch ends such a task quietly).
+class AbortError : public ClientError {
+public:
+    AbortError()
+        : ClientError("Aborted")
+    {
+    }
+};
 
 class AbortSignal {
 public:
@@ -46,8 +59,14 @@ public:
     AbortSignal();
     // A signal that fires when parent fires (and may also be fired alone).
     static AbortSignal childOf(const AbortSignal &parent);
+    // The same, or a new signal of its own when there is no parent: the signal of one request, which
+    // its sender may fire (a time limit) without firing the caller's.
+    static AbortSignal childOf(const std::optional<AbortSignal> &parent);
 
     bool aborted() const;
+    // Fails with AbortError once the signal has fired: the check after an await that cannot itself
+    // be interrupted.
+    void throwIfAborted() const;
     // Fires the signal: runs each callback once, in order of subscription. Later calls do nothing.
     void abort() const;
     // Runs fn when the signal fires; at once when it already has.
@@ -59,6 +78,14 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// Fails with AbortError once abort, when there is one, has fired.
+inline void throwIfAborted(const std::optional<AbortSignal> &abort)
+{
+    if (abort) {
+        abort->throwIfAborted();
+    }
+}
 
 // Fires signal when it goes out of scope unless done was set: the request it guards ends with the
 // scope that started it, however that scope is left.

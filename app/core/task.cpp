@@ -19,6 +19,16 @@ QCoro::Task<> drive(QPointer<QObject> owner, bool hadOwner, Task<> task, Failure
     if (!error) {
         co_return;
     }
+    bool aborted = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AbortError &) {
+        aborted = true;
+    } catch (...) {
+    }
+    if (aborted) {
+        co_return;
+    }
     const bool ownerAlive = !hadOwner || !owner.isNull();
     if (route(error, ownerAlive)) {
         co_return;
@@ -42,11 +52,14 @@ void launchDetached(QObject *owner, Task<> task, FailureRouter route)
 
 } // namespace detail
 
-Task<> sleepFor(Milliseconds delay, TimerSource &timers)
+Task<> sleepFor(Milliseconds delay, TimerSource &timers, std::optional<AbortSignal> abort)
 {
+    if (abort) {
+        abort->throwIfAborted();
+    }
     Completion<> completion;
     TimerHandle timer = timers.start(delay, [completion] { completion.complete(); });
-    co_await completion;
+    co_await detail::awaitAbortable(completion, std::move(abort));
 }
 
 } // namespace rarade

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/abort.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 
@@ -229,8 +230,9 @@ void launchDetached(QObject *owner, Task<> task, FailureRouter route);
 } // namespace detail
 
 // Starts a task from a slot and holds it to its end. A failure of the handler's type reaches the
-// handler while owner lives; any other failure is a bug: logged and asserted. Once owner is gone
-// nothing more runs for the task.
+// handler while owner lives; an AbortError ends the task quietly (whoever aborted it wants nothing
+// more from it); any other failure is a bug: logged and asserted. Once owner is gone nothing more
+// runs for the task.
 template<class Handler> void launch(QObject *owner, Task<> task, Handler onFailure)
 {
     using Failure = typename detail::HandlerArgument<Handler>::type;
@@ -249,10 +251,33 @@ template<class Handler> void launch(QObject *owner, Task<> task, Handler onFailu
         });
 }
 
-// Waits for delay on the given timers.
-Task<> sleepFor(Milliseconds delay, TimerSource &timers = TimerSource::system());
+// Waits for delay on the given timers. An abort ends the wait at once with AbortError and cancels
+// the timer.
+Task<> sleepFor(Milliseconds delay, TimerSource &timers = TimerSource::system(),
+    std::optional<AbortSignal> abort = std::nullopt);
 
 namespace detail {
+
+// The result of completion, or AbortError as soon as abort fires. An operation that fails once the
+// signal has fired failed because of it (its own subscription may have run first), so the waiter
+// sees the abort whichever came first.
+template<class T> Task<T> awaitAbortable(Completion<T> completion, std::optional<AbortSignal> abort)
+{
+    AbortSignal::Subscription subscription;
+    if (abort) {
+        subscription = abort->onAbort([completion] { completion.fail(AbortError()); });
+    }
+    std::exception_ptr failure;
+    try {
+        co_return co_await completion;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (abort) {
+        abort->throwIfAborted();
+    }
+    std::rethrow_exception(failure);
+}
 
 template<class T> QCoro::Task<> relay(Task<T> operation, Completion<T> completion)
 {
@@ -271,17 +296,30 @@ template<class T> QCoro::Task<> relay(Task<T> operation, Completion<T> completio
 
 } // namespace detail
 
-// The operation's result, or a TimeoutError with message when it takes longer than limit. The
-// operation is not stopped by the time-out: give it an AbortSignal of its own for that.
+// The operation's result, or a TimeoutError with message when it takes longer than limit, or an
+// AbortError as soon as abort fires. Neither stops the operation: give it an AbortSignal of its own
+// for that.
 template<class T>
 Task<T> withTimeout(Task<T> operation, Milliseconds limit, std::string message = "Operation timed out",
-    TimerSource &timers = TimerSource::system())
+    TimerSource &timers = TimerSource::system(), std::optional<AbortSignal> abort = std::nullopt)
 {
     Completion<T> completion;
     TimerHandle timer
         = timers.start(limit, [completion, message] { completion.fail(TimeoutError(message)); });
     (void)detail::relay<T>(std::move(operation), completion);
-    co_return co_await completion;
+    co_return co_await detail::awaitAbortable(completion, std::move(abort));
+}
+
+// The operation's result, or an AbortError as soon as abort fires, while the operation runs on
+// unobserved: the wait of one of several callers of a shared operation.
+template<class T> Task<T> untilAborted(Task<T> operation, std::optional<AbortSignal> abort)
+{
+    if (!abort) {
+        co_return co_await std::move(operation);
+    }
+    Completion<T> completion;
+    (void)detail::relay<T>(std::move(operation), completion);
+    co_return co_await detail::awaitAbortable(completion, std::move(abort));
 }
 
 // Waits until a dialog (anything with a finished(int) signal) finishes or is destroyed; the result

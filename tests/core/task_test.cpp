@@ -185,6 +185,113 @@ TEST(RunOnWorker, ResultAndFailureComeBackOnTheEventThread)
         test::runToEnd(runOnWorker([]() -> int { throw FormatError("Invalid queue format"); })), FormatError);
 }
 
+// Marks resumed only if the body goes on past the await.
+Task<> awaitThenMark(Task<> wait, bool *resumed)
+{
+    co_await std::move(wait);
+    *resumed = true;
+}
+
+Task<> discard(Task<int> operation)
+{
+    auto value = co_await std::move(operation);
+    (void)value;
+}
+
+// An operation that stops on the same signal and fails its own way, before the waiter hears of it.
+Task<int> failsOnAbort(AbortSignal abort)
+{
+    Completion<int> stopped;
+    const auto subscription = abort.onAbort([stopped] { stopped.fail(SocketError("Request aborted", 0)); });
+    co_return co_await stopped;
+}
+
+TEST(Abort, EndsTheWaitAtOnceAndTheBodyNeverGoesOn)
+{
+    struct Case {
+        const char *name;
+        std::function<Task<>(ManualTime &, AbortSignal, Completion<int>)> wait;
+    };
+    const Case cases[] = {
+        { "sleepFor",
+            [](ManualTime &time, AbortSignal abort, Completion<int>) {
+                return sleepFor(std::chrono::hours(1), time, abort);
+            } },
+        { "withTimeout",
+            [](ManualTime &time, AbortSignal abort, Completion<int> never) {
+                return discard(withTimeout(valueAfter(never), std::chrono::hours(1), "late", time, abort));
+            } },
+        { "withTimeout over an operation that stops on the signal first",
+            [](ManualTime &time, AbortSignal abort, Completion<int>) {
+                return discard(withTimeout(failsOnAbort(abort), std::chrono::hours(1), "late", time, abort));
+            } },
+        { "untilAborted",
+            [](ManualTime &, AbortSignal abort, Completion<int> never) {
+                return discard(untilAborted(valueAfter(never), abort));
+            } },
+        { "untilAborted over an operation that stops on the signal first",
+            [](ManualTime &, AbortSignal abort, Completion<int>) {
+                return discard(untilAborted(failsOnAbort(abort), abort));
+            } },
+    };
+    for (const Case &c : cases) {
+        for (const bool abortFirst : { false, true }) {
+            SCOPED_TRACE(
+                std::string(c.name) + (abortFirst ? ", signal fired before" : ", signal fires later"));
+            ManualTime time;
+            AbortSignal abort;
+            Completion<int> never;
+            if (abortFirst) {
+                abort.abort();
+            }
+            bool resumed = false;
+            auto task = awaitThenMark(c.wait(time, abort, never), &resumed);
+            if (!abortFirst) {
+                EXPECT_FALSE(task.isReady());
+                abort.abort();
+            }
+            EXPECT_TRUE(task.isReady()) << "the abort ends the wait inside the call";
+            EXPECT_THROW(test::runToEnd(std::move(task)), AbortError);
+            EXPECT_FALSE(resumed);
+            EXPECT_EQ(time.pendingTimers(), 0) << "the wait's timer is cancelled";
+            // The operation ending afterwards changes nothing.
+            never.complete(1);
+            EXPECT_FALSE(resumed);
+        }
+    }
+}
+
+TEST(Abort, AnUnfiredSignalChangesNothing)
+{
+    ManualTime time;
+    AbortSignal abort;
+    auto sleeping = sleepFor(std::chrono::seconds(2), time, abort);
+    time.advance(std::chrono::seconds(2));
+    EXPECT_NO_THROW(test::runToEnd(std::move(sleeping)));
+
+    Completion<int> quick;
+    auto timed = withTimeout(valueAfter(quick), std::chrono::seconds(1), "late", time, abort);
+    quick.complete(3);
+    EXPECT_EQ(test::runToEnd(std::move(timed)), 6);
+
+    auto late = withTimeout(valueAfter(Completion<int>()), std::chrono::seconds(1), "late", time, abort);
+    time.advance(std::chrono::seconds(1));
+    EXPECT_THROW(test::runToEnd(std::move(late)), TimeoutError) << "the limit still applies";
+    EXPECT_FALSE(abort.aborted());
+}
+
+TEST(Launch, AnAbortedTaskEndsQuietly)
+{
+    QObject owner;
+    AbortSignal abort;
+    int handled = 0;
+    // A handler broad enough to take the abort must not hear of it: nobody is to be told.
+    launch(&owner, sleepFor(std::chrono::hours(1), TimerSource::system(), abort),
+        [&handled](const Error &) { ++handled; });
+    abort.abort();
+    EXPECT_EQ(handled, 0);
+}
+
 TEST(Abort, ChildFollowsParentAndScopeFiresOnDestruction)
 {
     AbortSignal child;

@@ -226,6 +226,119 @@ TEST_F(ApiClientTimeLimits, AStaleRequestWhoseTransportFailsReportsUnauthorized)
     EXPECT_EQ(failure.status(), 403);
 }
 
+class ApiClientAbort : public ApiClientTest { };
+
+// Marks resumed only if the caller's body goes on past the await.
+template<class T> Task<> awaitThenMark(Task<T> operation, bool *resumed)
+{
+    auto value = co_await std::move(operation);
+    (void)value;
+    *resumed = true;
+}
+
+TEST_F(ApiClientAbort, AnAbortClosesTheHeldRequestsConnectionAndEndsTheCaller)
+{
+    using Start = std::function<Task<>(ApiClient &, AbortSignal, bool *)>;
+    const struct {
+        const char *name;
+        const char *path;
+        Start start;
+    } cases[] = {
+        { "get", "/api/v1/cases/1",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::GetOptions options { .abort = abort };
+                return awaitThenMark(api.get(QStringLiteral("/cases/1"), std::move(options)), resumed);
+            } },
+        { "write", "/api/v1/notes",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::WriteOptions options { .abort = abort };
+                return awaitThenMark(
+                    api.post(QStringLiteral("/notes"), Json::object(), std::move(options)), resumed);
+            } },
+        { "request", "/api/v1/maintenance/run",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::RequestOptions options { .abort = abort };
+                return awaitThenMark(api._request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
+                                         std::move(options)),
+                    resumed);
+            } },
+        { "upload", "/api/v1/documents",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::UploadOptions options { .abort = abort };
+                return awaitThenMark(api.upload(QStringLiteral("a.txt"), QByteArray("abc"), Json::object(),
+                                         std::move(options)),
+                    resumed);
+            } },
+        { "download", "/api/v1/files/1",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::DownloadOptions options { .abort = abort };
+                return awaitThenMark(api.download(QStringLiteral("/files/1"), std::move(options)), resumed);
+            } },
+    };
+    for (const auto &c : cases) {
+        server_.route("*", c.path, held());
+    }
+    auto &api = signedIn();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = server_.requestCount();
+        AbortSignal abort;
+        bool resumed = false;
+        auto task = c.start(api, abort, &resumed);
+        ASSERT_TRUE(arrived(before + 1));
+        const FakeRequest held = server_.requests().back();
+        ASSERT_EQ(held.path, QByteArray(c.path));
+        EXPECT_FALSE(server_.connectionClosed(held.connection));
+        abort.abort();
+        EXPECT_THROW(runToEnd(std::move(task)), AbortError);
+        EXPECT_FALSE(resumed);
+        EXPECT_TRUE(processUntil([&] { return server_.connectionClosed(held.connection); }))
+            << "the held request's connection is closed";
+        EXPECT_FALSE(api.connectionObservations().lostAt()) << "an abort is no connection loss";
+    }
+    EXPECT_EQ(server_.requestCount(), int(std::size(cases))) << "nothing is sent again";
+}
+
+TEST_F(ApiClientAbort, AFiredSignalSendsNothingAndTheRoadsOwnLimitLeavesTheCallersSignalAlone)
+{
+    server_.route("GET", "/api/v1/cases/1", held());
+    auto &api = signedIn();
+    AbortSignal fired;
+    fired.abort();
+    ApiClient::GetOptions early { .abort = fired };
+    EXPECT_THROW(runToEnd(api.get(QStringLiteral("/cases/1"), std::move(early))), AbortError);
+    EXPECT_EQ(server_.requestCount(), 0);
+
+    AbortSignal abort;
+    ApiClient::GetOptions options { .abort = abort };
+    auto outcome = watch(api.get(QStringLiteral("/cases/1"), std::move(options)));
+    ASSERT_TRUE(arrived(1));
+    time_.advance(25s);
+    EXPECT_EQ(failed(outcome).messageKey(), QStringLiteral("officeConnectionTimedOut"));
+    EXPECT_FALSE(abort.aborted()) << "the time limit stops the request, not the caller's other work";
+}
+
+TEST_F(ApiClientAbort, ACallerLeavingASharedReadEndsOnlyItsOwnWait)
+{
+    server_.route("GET", "/api/v1/cases", held(R"({"items":[]})"));
+    auto &api = signedIn();
+    AbortSignal abort;
+    bool resumed = false;
+    ApiClient::GetOptions leaving { .abort = abort };
+    auto left = awaitThenMark(api.get(QStringLiteral("/cases"), std::move(leaving)), &resumed);
+    auto staying = watch(api.get(QStringLiteral("/cases")));
+    ASSERT_TRUE(arrived(1));
+    const int connection = server_.requests().back().connection;
+    abort.abort();
+    EXPECT_THROW(runToEnd(std::move(left)), AbortError);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(server_.connectionClosed(connection)) << "the other caller still waits for it";
+    server_.releaseAll();
+    ASSERT_TRUE(processUntil([&] { return staying->done; }));
+    EXPECT_TRUE(staying->value);
+    EXPECT_EQ(server_.requestCount("/api/v1/cases"), 1);
+}
+
 class ApiClientSharedReads : public ApiClientTest { };
 
 TEST_F(ApiClientSharedReads, ConcurrentBusyListReadsWithReorderedQueriesMakeOneRequestAndOwnCopies)

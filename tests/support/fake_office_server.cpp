@@ -123,6 +123,7 @@ public:
     std::vector<bool> released; // per request: release() named it (or releaseAll ran) after it arrived
     int accepted = 0;
     int open = 0;
+    std::set<int> closed; // sequence numbers of connections closed by either side
     qint64 mostQueued = 0;
 
     void start();
@@ -162,6 +163,8 @@ public:
         QMetaObject::invokeMethod(
             this, [this] { onReadyRead(); }, Qt::QueuedConnection);
     }
+
+    int sequence() const { return sequence_; }
 
     // Drops the connection at once, without waiting for what is queued.
     void abort()
@@ -706,6 +709,7 @@ void ServerCore::forget(Connection *connection)
     if (connections.erase(connection)) {
         const std::lock_guard lock(mutex);
         --open;
+        closed.insert(connection->sequence());
     }
 }
 
@@ -904,6 +908,12 @@ int FakeOfficeServer::openConnections() const
 {
     const std::lock_guard lock(d_->mutex);
     return d_->open;
+}
+
+bool FakeOfficeServer::connectionClosed(int connection) const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->closed.count(connection) > 0;
 }
 
 qint64 FakeOfficeServer::mostBytesQueued() const

@@ -114,6 +114,9 @@ public:
     // Connections accepted so far, and open at this moment.
     int connectionsAccepted() const;
     int openConnections() const;
+    // Whether the connection of this sequence number (FakeRequest::connection) has been closed, by
+    // either side.
+    bool connectionClosed(int connection) const;
     // The most bytes any connection had queued in its socket at once: the server writes a piece
     // only while the client keeps reading, so this stays small however large a body is.
     qint64 mostBytesQueued() const;

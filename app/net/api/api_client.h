@@ -82,13 +82,18 @@ struct ApiClientOptions {
     std::shared_ptr<DirectObjectUploads> directUploads;
 };
 
+// The `abort` of every request's options: once it fires, the request's connection is closed and
+// the request fails with AbortError at its next await (a page that goes passes its scope's signal).
+
 struct ApiClientGetOptions {
     std::optional<url::QueryItems> query;
+    std::optional<AbortSignal> abort;
 };
 
 struct ApiClientWriteOptions {
     // The idempotency key of the user action (api::requestKey); repeats send the same one.
     std::optional<QString> key;
+    std::optional<AbortSignal> abort;
 };
 
 struct ApiClientUploadOptions {
@@ -96,6 +101,11 @@ struct ApiClientUploadOptions {
     std::optional<QString> key;
     // The API path that receives the file.
     QString path = QStringLiteral("/documents");
+    std::optional<AbortSignal> abort;
+};
+
+struct ApiClientDownloadOptions {
+    std::optional<AbortSignal> abort;
 };
 
 struct ApiClientRequestOptions {
@@ -104,6 +114,7 @@ struct ApiClientRequestOptions {
     std::optional<url::QueryItems> query;
     // Maintenance requests only; an entry named like a standard header replaces it.
     std::optional<HttpHeaders> technicalHeaders;
+    std::optional<AbortSignal> abort;
 };
 
 struct ApiClientDecodeOptions {
@@ -125,6 +136,7 @@ public:
     using WriteOptions = ApiClientWriteOptions;
     using RequestOptions = ApiClientRequestOptions;
     using UploadOptions = ApiClientUploadOptions;
+    using DownloadOptions = ApiClientDownloadOptions;
     using DecodeOptions = ApiClientDecodeOptions;
 
     explicit ApiClient(std::shared_ptr<TokenVault> vault, Options options = {});
@@ -222,7 +234,8 @@ public:
     Task<Json> patch(QString path, Json body, WriteOptions options = {});
     Task<Json> delete_(QString path, Json body, WriteOptions options = {});
     // The shared body of the writes: settles the idempotency key, then runs _request.
-    Task<Json> _writeRequest(QString method, QString path, Json body, std::optional<QString> key);
+    Task<Json> _writeRequest(QString method, QString path, Json body, std::optional<QString> key,
+        std::optional<AbortSignal> abort = std::nullopt);
     Task<Json> _request(QString method, QString path, RequestOptions options = {});
 
     // The encoded absolute address of an API path (server + "/api/v1" + path); a given query
@@ -249,8 +262,8 @@ public:
     // object storage or as a multipart POST.
     Task<Json> upload(QString fileName, QByteArray bytes, Json fields, UploadOptions options = {});
     // The server route of an upload, and the switch to the direct route.
-    Task<Json> _remoteUpload(
-        QString fileName, QByteArray bytes, Json fields, std::optional<QString> key, QString path);
+    Task<Json> _remoteUpload(QString fileName, QByteArray bytes, Json fields, std::optional<QString> key,
+        QString path, std::optional<AbortSignal> abort = std::nullopt);
     // Whether the path may be uploaded directly to object storage.
     bool _directPath(const QString &path) const;
     Task<Json> _directUpload(
@@ -275,15 +288,16 @@ public:
     // --- document downloads, storage descriptors and the print packet preview ---
     // The bytes of a stored file named by an API path: the node for document content and display
     // images, object storage through a checked descriptor, else the server's GET.
-    Task<QByteArray> download(QString path);
-    Task<QByteArray> _downloadFromOracle(QString path, RequestContext context);
+    Task<QByteArray> download(QString path, DownloadOptions options = {});
+    Task<QByteArray> _downloadFromOracle(
+        QString path, RequestContext context, std::optional<AbortSignal> abort = std::nullopt);
     // The checked address of a descriptor's object; ApiFailure "invalid_response" otherwise.
     QUrl _validateOracleDescriptor(
         const QString &path, const Json &descriptor, qint64 maxLibraryBytes = 134'217'728) const;
     QString _delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const;
     static bool _canRecoverOfficeDocument(const ApiFailure &failure);
     Task<QByteArray> _recoverOfficeDocumentFromOracle(
-        QString path, RequestContext context, ApiFailure failure);
+        QString path, RequestContext context, ApiFailure failure, std::optional<AbortSignal> abort);
     Task<PrintPacketPreview> previewPrintPacket(
         QString caseId, Json manifest, std::vector<PrintPacketFile> files);
     // The direct object-storage binding: the signed-in user's "id" and office "tenant_id" (kept in
@@ -320,7 +334,8 @@ private:
         HttpRequest request, RequestContext context, QString method, QString path, Json body, QString key);
     Task<> replayCoreWrites(RequestContext snapshot);
     Task<Json> sendJournalledUpload(RequestContext context, QString fileName, QByteArray bytes, Json fields,
-        QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
+        QString path, std::optional<AbortSignal> abort, CoreWriteRecord record,
+        CoreWriteOutbox::RouteCallback saveRoute);
     void armCoreWriteTimer();
     void startCoreWritePass();
     void armPendingUploadTimer();

@@ -87,11 +87,13 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
     }
 }
 
-HttpRequest storageRequest(const QByteArray &url, const HttpHeaders &headers)
+HttpRequest storageRequest(
+    const QByteArray &url, const HttpHeaders &headers, const std::optional<AbortSignal> &abort)
 {
     HttpRequest request;
     request.url = url;
     request.headers = headers;
+    request.abort = AbortSignal::childOf(abort);
     return request;
 }
 
@@ -133,13 +135,16 @@ Task<Fetched> serverGet(ManagedHttpClient &http, HttpRequest request)
 }
 
 // The descriptor of the object behind an API path, asked for along the request road.
-Task<Json> describeObject(ApiClient &api, QString path, RequestContext context)
+Task<Json> describeObject(
+    ApiClient &api, QString path, RequestContext context, std::optional<AbortSignal> abort)
 {
-    ApiClient::GetOptions options { .query
-        = url::QueryItems {
+    ApiClient::GetOptions options {
+        .query = url::QueryItems {
             { QStringLiteral("path"), path },
             { QStringLiteral("lossless"), QString::fromLatin1(kLosslessTransferToken) },
-        } };
+        },
+        .abort = std::move(abort),
+    };
     auto descriptor = co_await api.get(QStringLiteral("/storage/direct-download"), std::move(options));
     if (!descriptor.is_object()) {
         // A descriptor of the wrong JSON type is malformed, not refused: the caller sees "offline".
@@ -212,8 +217,10 @@ QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &desc
     return delegatedSupportOffice(path, descriptor, upload, scope);
 }
 
-Task<QByteArray> ApiClient::download(QString path)
+Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
 {
+    const std::optional<AbortSignal> abort = options.abort;
+    throwIfAborted(abort);
     const RequestContext context = _requestContext();
     const bool content = OfficeLibraryRouterPaths::documentContentPath(path);
     if (path.startsWith(u"/manual-word-templates/") && !oracleDirectDownloads_) {
@@ -228,11 +235,12 @@ Task<QByteArray> ApiClient::download(QString path)
             auto answer
                 = co_await localLibrary_->get(context.server, context.office, path, headers(), nodeOptions);
             _requireRequestContext(context);
+            throwIfAborted(abort);
             if (answer) {
                 if (answer->status > 399) {
                     const ApiFailure failure = refusalOf(*this, answer->status, answer->body);
                     if (content && _canRecoverOfficeDocument(failure)) {
-                        co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure);
+                        co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure, abort);
                     }
                     throw failure;
                 }
@@ -246,20 +254,21 @@ Task<QByteArray> ApiClient::download(QString path)
             }
         }
         if (oracleDirectDownloads_ && isDirectDownloadPath(path)) {
-            co_return co_await _downloadFromOracle(path, context);
+            co_return co_await _downloadFromOracle(path, context, abort);
         }
 
         HttpRequest request;
         request.url = uri(path);
         request.headers = headers();
-        const AbortSignal abort = request.abort;
+        request.abort = AbortSignal::childOf(abort);
+        const AbortSignal stop = request.abort;
         std::optional<Fetched> fetched;
         try {
             auto getting = serverGet(*http_, std::move(request));
             auto answer = co_await withTimeout(std::move(getting), serverWait, "Download timed out", timers_);
             fetched.emplace(std::move(answer));
         } catch (...) {
-            abort.abort();
+            stop.abort();
             throw;
         }
         _requireRequestContext(context);
@@ -274,26 +283,29 @@ Task<QByteArray> ApiClient::download(QString path)
         if (status > 399) {
             const ApiFailure failure = refusalOf(*this, status, fetched->body);
             if (content && _canRecoverOfficeDocument(failure)) {
-                co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure);
+                co_return co_await _recoverOfficeDocumentFromOracle(path, context, failure, abort);
             }
             throw failure;
         }
         co_return std::move(fetched->body);
     } catch (const ApiFailure &) {
+        // Whatever an aborted download ended with, it ended because of the abort.
+        throwIfAborted(abort);
         throw;
     } catch (...) {
         error = std::current_exception();
     }
+    throwIfAborted(abort);
     _requireRequestContext(context);
     throw transferOffline(error);
 }
 
 Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(
-    QString path, RequestContext context, ApiFailure failure)
+    QString path, RequestContext context, ApiFailure failure, std::optional<AbortSignal> abort)
 {
     std::optional<ApiFailure> raised;
     try {
-        co_return co_await _downloadFromOracle(path, context);
+        co_return co_await _downloadFromOracle(path, context, std::move(abort));
     } catch (const ApiFailure &recovery) {
         const auto status = recovery.status();
         const bool noDescriptor = status == 404 || status == 405 || status == 501;
@@ -302,14 +314,15 @@ Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(
     throw *raised;
 }
 
-Task<QByteArray> ApiClient::_downloadFromOracle(QString path, RequestContext context)
+Task<QByteArray> ApiClient::_downloadFromOracle(
+    QString path, RequestContext context, std::optional<AbortSignal> abort)
 {
-    auto first = co_await describeObject(*this, path, context);
+    auto first = co_await describeObject(*this, path, context, abort);
     StorageObject object = checkedObject(*this, path, first, kMaxLibraryObjectBytes);
     auto parts = compressedParts(first, object.url, object.size, object.sha256);
 
     if (parts.empty()) {
-        auto request = storageRequest(object.encodedUrl, object.headers);
+        auto request = storageRequest(object.encodedUrl, object.headers, abort);
         auto whole = co_await fetchStored(*this, timers_, std::move(request), context, object.size, 200);
         if (whole.status != 200) {
             throw ApiFailure(QStringLiteral("cloud_download_pending"));
@@ -324,7 +337,7 @@ Task<QByteArray> ApiClient::_downloadFromOracle(QString path, RequestContext con
     Milliseconds started = clock_.elapsed();
     for (const LosslessBlock &block : losslessBlocks(object.size)) {
         if (clock_.elapsed() - started >= renewAfter) {
-            auto renewed = co_await describeObject(*this, path, context);
+            auto renewed = co_await describeObject(*this, path, context, abort);
             StorageObject fresh = checkedObject(*this, path, renewed, kMaxLibraryObjectBytes);
             if (fresh.size != object.size || fresh.sha256 != object.sha256) {
                 throw integrityFailed();
@@ -335,7 +348,7 @@ Task<QByteArray> ApiClient::_downloadFromOracle(QString path, RequestContext con
         }
         const auto part = parts.find(block.offset);
         if (part != parts.end()) {
-            auto request = storageRequest(part->second.url, object.headers);
+            auto request = storageRequest(part->second.url, object.headers, abort);
             request.headers.set("Accept-Encoding", "identity");
             auto fetched
                 = co_await fetchStored(*this, timers_, std::move(request), context, part->second.wireSize);
@@ -354,7 +367,7 @@ Task<QByteArray> ApiClient::_downloadFromOracle(QString path, RequestContext con
         }
         const QByteArray range = "bytes " + QByteArray::number(block.offset) + '-'
             + QByteArray::number(block.offset + block.size - 1);
-        auto request = storageRequest(object.encodedUrl, object.headers);
+        auto request = storageRequest(object.encodedUrl, object.headers, abort);
         request.headers.set("Accept-Encoding", "identity");
         request.headers.set("Range", "bytes=" + range.mid(6));
         auto fetched = co_await fetchStored(*this, timers_, std::move(request), context, block.size);

@@ -57,6 +57,8 @@ Task<Json> ApiClient::get(QString path, GetOptions options)
 {
     const std::optional<url::QueryItems> query = options.query;
     const url::QueryItems keyQuery = query.value_or(url::QueryItems {});
+    throwIfAborted(options.abort);
+    // A shared read goes on for its other callers: an abort ends only this caller's wait.
     if (token_ && path == u"/office/document-types") {
         const RequestContext context = _requestContext();
         ScopedReadCache::Loader load = [this, context, path, query, keyQuery] {
@@ -64,7 +66,8 @@ Task<Json> ApiClient::get(QString path, GetOptions options)
                 return _request(QStringLiteral("GET"), path, RequestOptions { .query = query });
             });
         };
-        auto value = co_await cache_.read(context, path, keyQuery, std::move(load));
+        auto value
+            = co_await untilAborted(cache_.read(context, path, keyQuery, std::move(load)), options.abort);
         _requireRequestContext(context);
         co_return value;
     }
@@ -73,36 +76,42 @@ Task<Json> ApiClient::get(QString path, GetOptions options)
         ReadCoalescer::Loader load = [this, path, query] {
             return _request(QStringLiteral("GET"), path, RequestOptions { .query = query });
         };
-        auto value = co_await coalescer_.run(context, path, keyQuery, std::move(load));
+        auto value
+            = co_await untilAborted(coalescer_.run(context, path, keyQuery, std::move(load)), options.abort);
         _requireRequestContext(context);
         co_return value;
     }
     // Arguments of a co_await as named locals: GCC 12 destroys a braced temporary there twice.
-    RequestOptions request { .query = query };
+    RequestOptions request { .query = query, .abort = std::move(options.abort) };
     co_return co_await _request(QStringLiteral("GET"), path, std::move(request));
 }
 
 Task<Json> ApiClient::post(QString path, Json body, WriteOptions options)
 {
-    return _writeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(options.key));
+    return _writeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(options.key),
+        std::move(options.abort));
 }
 
 Task<Json> ApiClient::put(QString path, Json body, WriteOptions options)
 {
-    return _writeRequest(QStringLiteral("PUT"), std::move(path), std::move(body), std::move(options.key));
+    return _writeRequest(QStringLiteral("PUT"), std::move(path), std::move(body), std::move(options.key),
+        std::move(options.abort));
 }
 
 Task<Json> ApiClient::patch(QString path, Json body, WriteOptions options)
 {
-    return _writeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(options.key));
+    return _writeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(options.key),
+        std::move(options.abort));
 }
 
 Task<Json> ApiClient::delete_(QString path, Json body, WriteOptions options)
 {
-    return _writeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(options.key));
+    return _writeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(options.key),
+        std::move(options.abort));
 }
 
-Task<Json> ApiClient::_writeRequest(QString method, QString path, Json body, std::optional<QString> key)
+Task<Json> ApiClient::_writeRequest(
+    QString method, QString path, Json body, std::optional<QString> key, std::optional<AbortSignal> abort)
 {
     // An office core write always carries a key, so that the node and the server recognise a
     // repeat. While the journal is bound, a pending write of the same method, path and body lends
@@ -118,6 +127,7 @@ Task<Json> ApiClient::_writeRequest(QString method, QString path, Json body, std
             } catch (const Error &) {
                 unreadable = true;
             }
+            throwIfAborted(abort);
             if (unreadable) {
                 throw ApiFailure(QStringLiteral("local_backup_unavailable"));
             }
@@ -134,7 +144,7 @@ Task<Json> ApiClient::_writeRequest(QString method, QString path, Json body, std
             key = api::requestKey();
         }
     }
-    RequestOptions options { .body = std::move(body), .key = std::move(key) };
+    RequestOptions options { .body = std::move(body), .key = std::move(key), .abort = std::move(abort) };
     co_return co_await _request(std::move(method), std::move(path), std::move(options));
 }
 
@@ -143,11 +153,13 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
     if (server_.isEmpty()) {
         throw ApiFailure(QStringLiteral("invalidServer"));
     }
+    throwIfAborted(options.abort);
     if (token_ && resumesFirst(path)) {
         const RequestContext before = _requestContext();
         auto resumed = co_await resumption_->resumeSavedSession();
         (void)resumed;
         _requireRequestContext(before);
+        throwIfAborted(options.abort);
     }
     const bool write = method != u"GET";
     if (write) {
@@ -158,6 +170,8 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
         HttpRequest request;
         request.method = method.toLatin1();
         request.url = uri(path, options.query);
+        // The road's own time limit fires the request's signal, never the caller's.
+        request.abort = AbortSignal::childOf(options.abort);
         HttpHeaders requestHeaders = headers();
         if (options.technicalHeaders) {
             for (const auto &[name, value] : options.technicalHeaders->entries()) {
@@ -221,6 +235,7 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
             }
         }
         _requireRequestContext(context);
+        throwIfAborted(options.abort);
 
         Answer answer;
         if (node) {
@@ -249,12 +264,16 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
         if (write) {
             invalidateCaches();
         }
+        // Whatever an aborted request ended with, it ended because of the abort.
+        throwIfAborted(options.abort);
         throw;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (write) {
             invalidateCaches();
         }
+        // An aborted request is no connection loss.
+        throwIfAborted(options.abort);
         // A request of an earlier context reports that, not the network failure.
         _requireRequestContext(context);
         ApiFailure failure = ApiFailure::transport(error);

@@ -116,9 +116,11 @@ bool ApiClient::_directPath(const QString &path) const
 Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, UploadOptions options)
 {
     const QString path = options.path;
+    const std::optional<AbortSignal> abort = options.abort;
+    throwIfAborted(abort);
     if (!coreWritesBound() || !coreWrites_ || !OfficeLibraryRouterPaths::documentUploadPath(path)) {
         co_return co_await _remoteUpload(
-            std::move(fileName), std::move(bytes), std::move(fields), std::move(options.key), path);
+            std::move(fileName), std::move(bytes), std::move(fields), std::move(options.key), path, abort);
     }
     if (bytes.isEmpty() || bytes.size() > maxUploadBytes) {
         throw failure("request_too_large", 413);
@@ -131,10 +133,10 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
     body.emplace("fields", fields.is_object() ? fields : Json::object());
     body.emplace("file_base64", bytes.toBase64().toStdString());
 
-    CoreWriteOutbox::Sender send = [this, context, fileName, bytes, fields, path](
+    CoreWriteOutbox::Sender send = [this, context, fileName, bytes, fields, path, abort](
                                        CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
         return sendJournalledUpload(
-            context, fileName, bytes, fields, path, std::move(record), std::move(saveRoute));
+            context, fileName, bytes, fields, path, abort, std::move(record), std::move(saveRoute));
     };
     const CoreWriteOutbox::ExecuteOptions limit { .maximumBytes = journalledUploadBytes };
     const QString method = QStringLiteral("POST");
@@ -148,6 +150,10 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
         error = std::current_exception();
     }
     _requireRequestContext(context);
+    // The upload stays journalled; the caller that went wants nothing more of it.
+    if (error) {
+        throwIfAborted(abort);
+    }
     if (!error) {
         if (!answer.is_object()) {
             throw failure("offline");
@@ -173,14 +179,15 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
 }
 
 Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileName, QByteArray bytes,
-    Json fields, QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+    Json fields, QString path, std::optional<AbortSignal> abort, CoreWriteRecord record,
+    CoreWriteOutbox::RouteCallback saveRoute)
 {
     co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
     const QString route = record.route();
     const std::optional<QString> origin = record.origin();
     if (route == u"cloud") {
-        co_return co_await _remoteUpload(
-            std::move(fileName), std::move(bytes), std::move(fields), record.operation(), std::move(path));
+        co_return co_await _remoteUpload(std::move(fileName), std::move(bytes), std::move(fields),
+            record.operation(), std::move(path), std::move(abort));
     }
     if (route != u"local" || !origin) {
         throw ApiFailure::invalidResponse();
@@ -199,8 +206,8 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
     co_return decode(node->status, node->body);
 }
 
-Task<Json> ApiClient::_remoteUpload(
-    QString fileName, QByteArray bytes, Json fields, std::optional<QString> key, QString path)
+Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fields,
+    std::optional<QString> key, QString path, std::optional<AbortSignal> abort)
 {
     const RequestContext context = _requestContext();
     if (path == u"/manual-word-templates" && !(directObjectStorage_ && oracleDirectUploads_)) {
@@ -208,12 +215,15 @@ Task<Json> ApiClient::_remoteUpload(
         throw failure("serviceUnavailable", 503);
     }
     if (directObjectStorage_ && _directPath(path)) {
-        co_return co_await _directUpload(
+        auto sent = co_await _directUpload(
             std::move(fileName), std::move(bytes), std::move(fields), std::move(path), std::move(key));
+        throwIfAborted(abort);
+        co_return sent;
     }
     HttpRequest request;
     request.method = "POST";
     request.url = uri(path);
+    request.abort = AbortSignal::childOf(abort);
     HttpHeaders requestHeaders = headers();
     requestHeaders.set("Idempotency-Key", (key ? *key : api::requestKey()).toUtf8());
     request.headers = requestHeaders;
@@ -236,6 +246,7 @@ Task<Json> ApiClient::_remoteUpload(
         error = std::current_exception();
     }
     if (error) {
+        throwIfAborted(abort);
         api::rethrowUploadFailure(*this, context, error);
     }
     co_return value;
