@@ -27,8 +27,9 @@ TEST_F(StringsTest, BothTablesHoldTheSameKeysInTheSameOrder)
 {
     const auto arabic = detail::arabicStrings();
     const auto english = detail::englishStrings();
-    ASSERT_EQ(arabic.size(), 951u);
-    ASSERT_EQ(english.size(), 951u);
+    // The first 951 keys are the listed set; keys added later follow it.
+    ASSERT_GE(arabic.size(), 951u);
+    ASSERT_EQ(english.size(), arabic.size());
     QSet<QString> seen;
     for (size_t i = 0; i < arabic.size(); ++i) {
         ASSERT_EQ(text(arabic[i].key), text(english[i].key)) << "position " << i;
@@ -37,7 +38,7 @@ TEST_F(StringsTest, BothTablesHoldTheSameKeysInTheSameOrder)
     }
     EXPECT_EQ(text(arabic.front().key), QStringLiteral("userDeviceTotalLimitReached"));
     EXPECT_EQ(text(arabic[33].key), QStringLiteral("operationPreparationExpires"));
-    EXPECT_EQ(text(arabic.back().key), QStringLiteral("freshAuthenticatorCode"));
+    EXPECT_EQ(text(arabic[950].key), QStringLiteral("freshAuthenticatorCode"));
 }
 
 TEST_F(StringsTest, EveryTextIsWrittenInItsOwnLanguage)
