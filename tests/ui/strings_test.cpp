@@ -169,6 +169,17 @@ TEST_F(StringsTest, InstallReplacesBothLanguagesOrNothing)
     EXPECT_EQ(kArabic(QStringLiteral("cancel")), QString::fromUtf8("إلغاء"));
 }
 
+TEST_F(StringsTest, BuiltInTextsIgnoreTheOverrides)
+{
+    Strings::installOfficeOverrides(
+        Json::parse(R"({"ar": {"save": "احفظ"}, "en": {"save": "Keep", "nowhere": "Somewhere"}})"));
+    EXPECT_EQ(kEnglish(QStringLiteral("save")), QStringLiteral("Keep"));
+    EXPECT_EQ(kEnglish.builtIn(QStringLiteral("save")), QStringLiteral("Save"));
+    EXPECT_EQ(kArabic.builtIn(QStringLiteral("save")), QString::fromUtf8("حفظ"));
+    EXPECT_EQ(kEnglish.builtIn(QStringLiteral("nowhere")), QStringLiteral("Details"));
+    EXPECT_EQ(kArabic.builtIn(QStringLiteral("nowhere")), QString::fromUtf8("تفاصيل"));
+}
+
 TEST_F(StringsTest, KnowsItsKeys)
 {
     EXPECT_TRUE(Strings::holdsKey(QStringLiteral("cases")));
