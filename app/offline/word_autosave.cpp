@@ -50,64 +50,6 @@ bool WordAutoSaveManager::stillValid(
     return self && self->valid(generation, identity);
 }
 
-QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic)
-{
-    const QString &state = entry.state;
-    if (state == checkingState) {
-        return arabic ? QStringLiteral("جارٍ التحقق من آخر حفظ محلي…")
-                      : QStringLiteral("Checking the last local save…");
-    }
-    if (state == savedState) {
-        return (arabic ? QStringLiteral("الحفظ التلقائي مفعّل — الإصدار ")
-                       : QStringLiteral("Automatic saving enabled — version "))
-            + QString::number(entry.version);
-    }
-    if (state == localState) {
-        return arabic ? QStringLiteral("تعديلات محلية؛ في انتظار اكتمال حفظ Word.")
-                      : QStringLiteral("Local edits; waiting for Word to finish saving.");
-    }
-    if (state == savingState) {
-        return arabic ? QStringLiteral("جارٍ حفظ إصدار جديد في القضية…")
-                      : QStringLiteral("Saving a new case version…");
-    }
-    if (state == u"offline") {
-        return arabic ? QStringLiteral("التعديل محفوظ محليًا؛ سيُرفع تلقائيًا عند عودة الاتصال.")
-                      : QStringLiteral("Saved locally; will sync automatically when connected.");
-    }
-    if (state == u"conflict") {
-        return arabic
-            ? QStringLiteral("توجد نسخة أحدث على الخادم. احتفظنا بتعديلك المحلي ولم نستبدلها.")
-            : QStringLiteral(
-                "A newer server version exists. Your local edits are retained without overwriting it.");
-    }
-    if (state == u"blocked") {
-        return arabic
-            ? QStringLiteral("توقف الحفظ: تحقق من الدخول وصلاحية المستند. تعديلك المحلي محفوظ.")
-            : QStringLiteral("Saving paused: check sign-in and document access. Local edits are retained.");
-    }
-    if (state == u"too_large") {
-        return arabic
-            ? QStringLiteral("الملف المعدّل يتجاوز 20 MB. النسخة السابقة محفوظة؛ قلّل الحجم ثم احفظ مجددًا.")
-            : QStringLiteral("Edited file exceeds 20 MB. The previous version is retained; reduce its "
-                             "size and save again.");
-    }
-    if (state == u"invalid") {
-        return arabic
-            ? QStringLiteral("تعذر التحقق من ملف Word المعدّل. أعد الحفظ في Word؛ النسخة السابقة محفوظة.")
-            : QStringLiteral("The edited Word file could not be validated. Save it again; the previous "
-                             "version is retained.");
-    }
-    if (state == u"server_rejected") {
-        return arabic
-            ? QStringLiteral(
-                "تعذر قبول الحفظ على الخادم. تحقق من السعة وسياسة التخزين؛ النسختان محفوظتان حتى "
-                "نجاح الحفظ.")
-            : QStringLiteral("The server could not accept the save. Check storage capacity or policy; "
-                             "both copies are retained until it succeeds.");
-    }
-    return {};
-}
-
 bool completeWordZip(const QByteArray &bytes)
 {
     const qsizetype length = bytes.size();

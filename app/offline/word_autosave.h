@@ -42,9 +42,6 @@ struct WordAutoSaveEntry {
     QDateTime retryAt = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
 };
 
-// The text a view shows for an entry's state.
-QString wordAutoSaveStateText(const WordAutoSaveEntry &entry, bool arabic);
-
 // True when the bytes end exactly with a ZIP end-of-central-directory record and its comment.
 bool completeWordZip(const QByteArray &bytes);
 

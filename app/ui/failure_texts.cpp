@@ -10,39 +10,20 @@ namespace {
 
 struct FixedText {
     const char *code;
-    const char *arabic;
-    const char *english;
+    const char *key;
 };
 
-// Codes whose text is fixed here, never taken from the catalog (so office overrides cannot hide
-// them).
+// Codes whose text office terms never replace: read from the built-in tables, not through the
+// overrides.
 constexpr std::array kFixedTexts {
-    FixedText { "judgment_details_required", "استخدم بطاقة «تم الحكم» لإدخال نص الحكم وتاريخ النطق.",
-        "Use Judgment issued to enter the judgment text and pronouncement date." },
-    FixedText { "local_domain_upgrade_pending",
-        "هذا القسم المحلي قيد التجهيز. احتفظ بالبيانات وأعد المحاولة بعد اكتمال تهيئة خادم المكتب.",
-        "This local module is being prepared. Keep your data and retry after office server setup "
-        "completes." },
-    FixedText { "local_intercom_unavailable",
-        "تعذر الوصول إلى الانتركوم المحلي. تأكد أن الجهازين متصلان بشبكة المكتب وأن خادم المكتب يعمل.",
-        "Unable to reach the local intercom. Connect both devices to the office network and check the office "
-        "server." },
-    FixedText { "write_saved_pending",
-        "حُفظت نسخة مشفّرة من التغيير على هذا الجهاز بانتظار تأكيد الحفظ. ستُعاد المحاولة عند الاتصال.",
-        "An encrypted copy is saved on this device pending confirmation. It will retry when connected." },
-    FixedText { "write_body_pending",
-        "توجد محاولة حفظ سابقة لهذه العملية بانتظار التأكيد. احتفظ بالبيانات حتى تُحسم المحاولة السابقة.",
-        "A previous save for this operation is pending confirmation. Keep the data until it is resolved." },
-    FixedText { "local_backup_unavailable",
-        "تعذر تأمين نسخة الحفظ المحلية. أبقِ النافذة مفتوحة وأعد المحاولة؛ لم يُؤكد الحفظ.",
-        "Unable to secure the local save copy. Keep this window open and retry; saving is not confirmed." },
-    FixedText { "local_write_unavailable",
-        "تعذر بدء حفظ جديد حالياً. أكمل تأكيد العمليات السابقة أو أعد الاتصال بخادم المكتب.",
-        "Unable to start another save. Confirm pending operations or reconnect to the office server." },
-    FixedText { "local_write_uncertain",
-        "انقطع الاتصال قبل تأكيد الحفظ. أعد المحاولة من النافذة نفسها؛ سيُمنع تكرار العملية.",
-        "The connection ended before saving was confirmed. Retry from this window; the operation will not be "
-        "duplicated." },
+    FixedText { "judgment_details_required", "judgmentDetailsRequired" },
+    FixedText { "local_domain_upgrade_pending", "localDomainUpgradePending" },
+    FixedText { "local_intercom_unavailable", "localIntercomUnavailable" },
+    FixedText { "write_saved_pending", "writeSavedPending" },
+    FixedText { "write_body_pending", "writeBodyPending" },
+    FixedText { "local_backup_unavailable", "localBackupUnavailable" },
+    FixedText { "local_write_unavailable", "localWriteUnavailable" },
+    FixedText { "local_write_uncertain", "localWriteUncertain" },
 };
 
 struct CodeKey {
@@ -89,40 +70,30 @@ constexpr std::array kStatusKeys {
     StatusKey { 503, "serviceUnavailable" },
 };
 
-struct FieldLabel {
-    const char *field;
-    const char *arabic;
-    const char *english;
-};
-
+// The rejected sign-in fields that have a name.
 constexpr std::array kSignInFields {
-    FieldLabel { "tenant_id", "رقم المكتب", "office number" },
-    FieldLabel { "email", "اسم المستخدم", "username" },
-    FieldLabel { "password", "حقل كلمة المرور", "password field" },
-    FieldLabel { "device_key", "بصمة الجهاز", "device identity" },
-    FieldLabel { "installation_secret", "بيانات اعتماد تثبيت التطبيق", "installation proof" },
-    FieldLabel { "hardware_serial", "الرقم التسلسلي للجهاز", "hardware serial number" },
-    FieldLabel { "device_name", "اسم الجهاز", "device name" },
-    FieldLabel { "device_type", "نوع الجهاز", "device type" },
-    FieldLabel { "device_code", "رمز الجهاز", "device code" },
-    FieldLabel { "os", "نوع نظام التشغيل", "operating system" },
-    FieldLabel { "app_version", "إصدار التطبيق", "app version" },
+    FixedText { "tenant_id", "signInField_tenant_id" },
+    FixedText { "email", "signInField_email" },
+    FixedText { "password", "signInField_password" },
+    FixedText { "device_key", "signInField_device_key" },
+    FixedText { "installation_secret", "signInField_installation_secret" },
+    FixedText { "hardware_serial", "signInField_hardware_serial" },
+    FixedText { "device_name", "signInField_device_name" },
+    FixedText { "device_type", "signInField_device_type" },
+    FixedText { "device_code", "signInField_device_code" },
+    FixedText { "os", "signInField_os" },
+    FixedText { "app_version", "signInField_app_version" },
 };
 
 constexpr std::array kDocumentCodes {
-    FixedText { "document_storage_recovery",
-        "نسخة المستند في مخزن المكتب تحتاج إلى استعادة. تواصل مع مسؤول المكتب.",
-        "The stored copy needs recovery. Contact your office administrator." },
-    FixedText { "document_integrity_failed",
-        "تعذر التحقق من سلامة المستند. يحتاج مسؤول المكتب إلى مراجعة النسخة المخزنة.",
-        "The document failed its integrity check. Ask your office administrator to check the stored copy." },
-    FixedText { "document_cloud_unavailable", "تعذر الوصول مؤقتًا إلى النسخة المحفوظة في التخزين السحابي.",
-        "The cloud copy is temporarily unavailable." },
+    FixedText { "document_storage_recovery", "documentStorageRecovery" },
+    FixedText { "document_integrity_failed", "documentIntegrityFailed" },
+    FixedText { "document_cloud_unavailable", "documentCloudUnavailable" },
 };
 
-QString pick(const Strings &strings, const char *arabic, const char *english)
+QString fixedText(const Strings &strings, const FixedText &row)
 {
-    return QString::fromUtf8(strings.isArabic() ? arabic : english);
+    return strings.builtIn(QLatin1String(row.key));
 }
 
 const FixedText *findFixed(auto const &table, const QString &code)
@@ -142,7 +113,8 @@ QString referenceSuffix(const Strings &strings, const ApiFailure &failure)
     if (!trace || !traceShape.match(*trace).hasMatch()) {
         return {};
     }
-    return QLatin1Char('\n') + pick(strings, "رقم المتابعة ", "Reference ") + *trace;
+    return QLatin1Char('\n') + strings.builtIn(QStringLiteral("failureReference")) + QLatin1Char(' ')
+        + *trace;
 }
 
 } // namespace
@@ -153,7 +125,7 @@ QString failureText(const Strings &strings, const ApiFailure &failure)
         return strings.call(*failure.messageKey());
     }
     if (const FixedText *fixed = findFixed(kFixedTexts, failure.code())) {
-        return pick(strings, fixed->arabic, fixed->english);
+        return fixedText(strings, *fixed);
     }
     for (const auto &row : kCodeKeys) {
         if (failure.code() == QLatin1String(row.code)) {
@@ -177,23 +149,18 @@ QString loginFailureText(const Strings &strings, const ApiFailure &failure)
     }
     QStringList labels;
     for (const QString &field : failure.fields()) {
-        for (const auto &row : kSignInFields) {
-            if (field == QLatin1String(row.field)) {
-                labels.append(pick(strings, row.arabic, row.english));
-                break;
-            }
+        if (const FixedText *named = findFixed(kSignInFields, field)) {
+            labels.append(fixedText(strings, *named));
         }
     }
     QString message;
     if (labels.isEmpty()) {
-        message = pick(strings, "رفض الخادم بيانات طلب تسجيل الدخول دون تحديد الحقل المرفوض.",
-            "The server rejected the sign-in request without identifying the field.");
-    } else if (strings.isArabic()) {
-        message = QString::fromUtf8("رفض الخادم بيانات تسجيل الدخول في الحقول التالية (")
-            + labels.join(QString::fromUtf8("، ")) + QStringLiteral(").");
+        message = strings.builtIn(QStringLiteral("signInRejectedUnnamed"));
     } else {
-        message = QStringLiteral("The server rejected these sign-in fields (")
-            + labels.join(QStringLiteral(", ")) + QStringLiteral(").");
+        // The Arabic comma joins the Arabic labels.
+        const QString separator = strings.isArabic() ? QStringLiteral("\u060C ") : QStringLiteral(", ");
+        message = strings.builtIn(QStringLiteral("signInRejectedFields")) + QStringLiteral(" (")
+            + labels.join(separator) + QStringLiteral(").");
     }
     return message + referenceSuffix(strings, failure);
 }
@@ -202,7 +169,7 @@ QString documentPreviewFailureText(const Strings &strings, const ApiFailure &fai
 {
     QString message;
     if (const FixedText *fixed = findFixed(kDocumentCodes, failure.code())) {
-        message = pick(strings, fixed->arabic, fixed->english);
+        message = fixedText(strings, *fixed);
     } else {
         message = failureText(strings, failure);
     }

@@ -32,7 +32,8 @@ QString recordTitle(const Json &record)
         }
         break;
     }
-    return QString::fromUtf8("سجل بدون اسم");
+    // The same Arabic words in both languages: the title takes no language.
+    return Strings(QStringLiteral("ar"))(QStringLiteral("untitledRecord"));
 }
 
 QString formDisplayLabel(const Strings &strings, const QString &text)

@@ -87,6 +87,11 @@ Strings::Strings(const QString &languageCode)
 {
 }
 
+Strings Strings::forLanguage(bool arabic)
+{
+    return Strings(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+}
+
 QString Strings::call(const QString &key) const
 {
     const auto overrides = officeOverrides();
@@ -94,6 +99,11 @@ QString Strings::call(const QString &key) const
     if (auto it = office.constFind(key); it != office.cend()) {
         return *it;
     }
+    return builtIn(key);
+}
+
+QString Strings::builtIn(const QString &key) const
+{
     const TextMap &table = arabic_ ? arabicTable() : englishTable();
     if (auto it = table.constFind(key); it != table.cend()) {
         return *it;

@@ -29,6 +29,8 @@ public:
     explicit Strings(const QLocale &locale);
     // A language code such as "ar" or "en".
     explicit Strings(const QString &languageCode);
+    // Arabic when `arabic`, else English: for code that only knows the reader's language.
+    static Strings forLanguage(bool arabic);
     virtual ~Strings() = default;
     Strings(const Strings &) = default;
     Strings &operator=(const Strings &) = default;
@@ -39,6 +41,9 @@ public:
     // "تفاصيل" / "Details". Never the other language's text. A specialised catalog may replace it.
     virtual QString call(const QString &key) const;
     QString operator()(const QString &key) const { return call(key); }
+    // The built-in text of this language, else "تفاصيل" / "Details"; office overrides never apply.
+    // For the few texts an office must not be able to rename.
+    QString builtIn(const QString &key) const;
 
     // True when either built-in table holds the key.
     static bool holdsKey(const QString &key);

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/net/session/token_vault.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
@@ -206,8 +207,7 @@ void TypographySettingsController::save()
     launch(this, run(this, QPointer(this), &typography_, headingFont, bodyFont, headingBold, bodyBold),
         [this](const std::exception &) {
             saving_ = false;
-            message_ = arabic_ ? QStringLiteral("تعذر حفظ التفضيلات")
-                               : QStringLiteral("Could not save preferences");
+            message_ = Strings::forLanguage(arabic_)(QStringLiteral("typographySaveFailed"));
             emit stateChanged();
         });
 }
@@ -218,13 +218,12 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
     if (!typography) {
         co_return;
     }
-    auto t = [arabic](const char *ar, const char *en) {
-        return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-    };
+    const Strings strings = Strings::forLanguage(arabic);
+    auto t = [&strings](const char *key) { return strings(QLatin1String(key)); };
     auto *dialog = new QDialog(place);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    dialog->setWindowTitle(t("خطوط حسابي", "My account fonts"));
+    dialog->setWindowTitle(t("typographyTitle"));
     auto *controller = new TypographySettingsController(*typography, arabic, dialog);
     const Theme &theme = Theme::of(place);
 
@@ -247,24 +246,21 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
             box->setItemData(box->count() - 1, itemFont, Qt::FontRole);
         }
         column->addWidget(box);
-        auto *bold = new QCheckBox(t("عريض Bold", "Bold"), content);
+        auto *bold = new QCheckBox(t("typographyBold"), content);
         column->addWidget(bold);
         return std::pair { box, bold };
     };
-    auto [headingBox, headingBold] = fontBox(t("خط العناوين الرئيسية", "Heading font"), "heading-font");
-    auto [bodyBox, bodyBold] = fontBox(t("خط النصوص الفرعية", "Body font"), "body-font");
+    auto [headingBox, headingBold] = fontBox(t("typographyHeadingFont"), "heading-font");
+    auto [bodyBox, bodyBold] = fontBox(t("typographyBodyFont"), "body-font");
     auto *line = new QFrame(content);
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
-    auto *headingPreview = new QLabel(t("معاينة العنوان الرئيسي", "Heading preview"), content);
-    auto *bodyPreview = new QLabel(
-        t("معاينة النص الفرعي ومعلومات القضية", "Body text and case information preview"), content);
+    auto *headingPreview = new QLabel(t("typographyHeadingPreview"), content);
+    auto *bodyPreview = new QLabel(t("typographyBodyPreview"), content);
     column->addWidget(headingPreview);
     column->addWidget(bodyPreview);
     column->addSpacing(12);
-    auto *note = new QLabel(t("تفضيلات خاصة بحسابك على هذا الجهاز. الخط غير المثبت يستخدم خطًا بديلًا.",
-                                "Saved for your account on this device. Unavailable fonts use a fallback."),
-        content);
+    auto *note = new QLabel(t("typographyNote"), content);
     note->setWordWrap(true);
     note->setFont(theme.font(TextStyle { .size = 12 }));
     column->addWidget(note);
@@ -278,9 +274,9 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
     outer->addWidget(scroll);
 
     auto *buttons = new QDialogButtonBox(dialog);
-    auto *defaultsButton = buttons->addButton(t("الافتراضي", "Defaults"), QDialogButtonBox::ResetRole);
-    auto *cancelButton = buttons->addButton(t("إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
-    auto *saveButton = buttons->addButton(t("حفظ", "Save"), QDialogButtonBox::AcceptRole);
+    auto *defaultsButton = buttons->addButton(t("typographyDefaults"), QDialogButtonBox::ResetRole);
+    auto *cancelButton = buttons->addButton(t("cancel"), QDialogButtonBox::RejectRole);
+    auto *saveButton = buttons->addButton(t("save"), QDialogButtonBox::AcceptRole);
     setButtonVariant(defaultsButton, "text");
     setButtonVariant(cancelButton, "text");
     setButtonVariant(saveButton, "filled");

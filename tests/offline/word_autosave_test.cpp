@@ -519,19 +519,5 @@ TEST_F(WordAutoSaveTest, OpeningNeedsTheWritePermissionAndAnEditableDocument)
     EXPECT_TRUE(opener_->opened.isEmpty());
 }
 
-TEST(WordAutoSaveText, StatesShowTheirTexts)
-{
-    WordAutoSaveEntry entry;
-    entry.version = 12;
-    EXPECT_EQ(wordAutoSaveStateText(entry, false), QStringLiteral("Automatic saving enabled — version 12"));
-    EXPECT_EQ(wordAutoSaveStateText(entry, true), QStringLiteral("الحفظ التلقائي مفعّل — الإصدار 12"));
-    for (const char *state : { "checking", "local", "saving", "offline", "conflict", "blocked", "too_large",
-             "invalid", "server_rejected" }) {
-        entry.state = QLatin1String(state);
-        EXPECT_FALSE(wordAutoSaveStateText(entry, false).isEmpty()) << state;
-        EXPECT_NE(wordAutoSaveStateText(entry, true), wordAutoSaveStateText(entry, false)) << state;
-    }
-}
-
 } // namespace
 } // namespace rarade::offline

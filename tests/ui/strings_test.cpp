@@ -27,8 +27,9 @@ TEST_F(StringsTest, BothTablesHoldTheSameKeysInTheSameOrder)
 {
     const auto arabic = detail::arabicStrings();
     const auto english = detail::englishStrings();
-    ASSERT_EQ(arabic.size(), 951u);
-    ASSERT_EQ(english.size(), 951u);
+    // The first 951 keys are the listed set; keys added later follow it.
+    ASSERT_GE(arabic.size(), 951u);
+    ASSERT_EQ(english.size(), arabic.size());
     QSet<QString> seen;
     for (size_t i = 0; i < arabic.size(); ++i) {
         ASSERT_EQ(text(arabic[i].key), text(english[i].key)) << "position " << i;
@@ -37,7 +38,7 @@ TEST_F(StringsTest, BothTablesHoldTheSameKeysInTheSameOrder)
     }
     EXPECT_EQ(text(arabic.front().key), QStringLiteral("userDeviceTotalLimitReached"));
     EXPECT_EQ(text(arabic[33].key), QStringLiteral("operationPreparationExpires"));
-    EXPECT_EQ(text(arabic.back().key), QStringLiteral("freshAuthenticatorCode"));
+    EXPECT_EQ(text(arabic[950].key), QStringLiteral("freshAuthenticatorCode"));
 }
 
 TEST_F(StringsTest, EveryTextIsWrittenInItsOwnLanguage)
@@ -166,6 +167,17 @@ TEST_F(StringsTest, InstallReplacesBothLanguagesOrNothing)
     Strings::installOfficeOverrides(Json::parse(R"({"ar": ["x"], "en": {"cancel": "Drop"}})"));
     EXPECT_EQ(kEnglish(QStringLiteral("cancel")), QStringLiteral("Drop"));
     EXPECT_EQ(kArabic(QStringLiteral("cancel")), QString::fromUtf8("إلغاء"));
+}
+
+TEST_F(StringsTest, BuiltInTextsIgnoreTheOverrides)
+{
+    Strings::installOfficeOverrides(
+        Json::parse(R"({"ar": {"save": "احفظ"}, "en": {"save": "Keep", "nowhere": "Somewhere"}})"));
+    EXPECT_EQ(kEnglish(QStringLiteral("save")), QStringLiteral("Keep"));
+    EXPECT_EQ(kEnglish.builtIn(QStringLiteral("save")), QStringLiteral("Save"));
+    EXPECT_EQ(kArabic.builtIn(QStringLiteral("save")), QString::fromUtf8("حفظ"));
+    EXPECT_EQ(kEnglish.builtIn(QStringLiteral("nowhere")), QStringLiteral("Details"));
+    EXPECT_EQ(kArabic.builtIn(QStringLiteral("nowhere")), QString::fromUtf8("تفاصيل"));
 }
 
 TEST_F(StringsTest, KnowsItsKeys)

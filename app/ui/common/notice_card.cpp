@@ -2,6 +2,7 @@
 
 #include "app/ui/common/office_box.h"
 #include "app/ui/common/office_icons.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
@@ -56,8 +57,7 @@ PriorityPulse::PriorityPulse(QWidget *parent, TimerSource *timers)
     animation_->setDuration(runMs);
     // Only the mark is redrawn on each frame.
     connect(animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    setAccessibleName(
-        locale().language() == QLocale::Arabic ? QStringLiteral("مهم") : QStringLiteral("Important"));
+    setAccessibleName(Strings(locale())(QStringLiteral("importantMark")));
 }
 
 PriorityPulse::~PriorityPulse()
@@ -135,8 +135,7 @@ void PriorityPulse::changeEvent(QEvent *event)
         restart();
     }
     if (event->type() == QEvent::LocaleChange) {
-        setAccessibleName(
-            locale().language() == QLocale::Arabic ? QStringLiteral("مهم") : QStringLiteral("Important"));
+        setAccessibleName(Strings(locale())(QStringLiteral("importantMark")));
     }
 }
 
@@ -182,9 +181,8 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
         icon_ = new JourneyIcon(journey, filledIcon("notifications_active"),
             QColor::fromRgba(isRead ? readTint : unreadTint), 34, this);
         if (read) {
-            const bool arabic = QLocale().language() == QLocale::Arabic;
-            icon_->setAccessibleName(arabic ? (*read ? QStringLiteral("مقروء") : QStringLiteral("غير مقروء"))
-                                            : (*read ? QStringLiteral("Read") : QStringLiteral("Unread")));
+            icon_->setAccessibleName(
+                Strings(QLocale())(*read ? QStringLiteral("noticeRead") : QStringLiteral("noticeUnread")));
         }
     } else {
         icon_ = new JourneyIcon(journey, filledIcon("description"), theme.scheme.primary, 34, this);

@@ -1,6 +1,7 @@
 #include "app/ui/common/registers.h"
 
 #include "app/ui/common/office_icons.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QActionGroup>
@@ -31,13 +32,14 @@ QString registerOrderName(RegisterOrder order)
 
 QString registerOrderLabel(RegisterOrder order, bool arabic)
 {
+    const Strings strings = Strings::forLanguage(arabic);
     switch (order) {
     case RegisterOrder::newest:
-        return arabic ? QStringLiteral("الأحدث أولًا") : QStringLiteral("Newest first");
+        return strings(QStringLiteral("orderNewest"));
     case RegisterOrder::oldest:
-        return arabic ? QStringLiteral("الأقدم أولًا") : QStringLiteral("Oldest first");
+        return strings(QStringLiteral("orderOldest"));
     case RegisterOrder::alphabetical:
-        return arabic ? QStringLiteral("الترتيب الأبجدي") : QStringLiteral("Alphabetical");
+        return strings(QStringLiteral("orderAlphabetical"));
     }
     return {};
 }
@@ -99,7 +101,7 @@ RegisterSearch::RegisterSearch(QWidget *search, RegisterOrder order, bool arabic
         search_->setParent(this);
     }
     chip_ = new RegisterOrderChip(registerOrderLabel(order, arabic), this);
-    chip_->setToolTip(arabic ? QStringLiteral("ترتيب حسب") : QStringLiteral("Sort by"));
+    chip_->setToolTip(Strings::forLanguage(arabic)(QStringLiteral("orderSortBy")));
     connect(chip_, &QAbstractButton::clicked, this, &RegisterSearch::openMenu);
 }
 

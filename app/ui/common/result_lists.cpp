@@ -1,6 +1,7 @@
 #include "app/ui/common/result_lists.h"
 
 #include "app/ui/common/office_box.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -25,9 +26,10 @@ LocalResultsPage::LocalResultsPage(bool keepPage, PageBuilder builder, QWidget *
     auto *row = new QHBoxLayout(pager_);
     row->setContentsMargins(0, 6, 0, 0);
     row->addStretch();
-    // The pager's words are the same Arabic texts in both languages.
-    previous_ = new QPushButton(QStringLiteral("السابق"), pager_);
-    next_ = new QPushButton(QStringLiteral("التالي"), pager_);
+    // The pager takes no language: its words are the Arabic ones in both languages.
+    const Strings arabic(QStringLiteral("ar"));
+    previous_ = new QPushButton(arabic(QStringLiteral("pagerPrevious")), pager_);
+    next_ = new QPushButton(arabic(QStringLiteral("pagerNext")), pager_);
     setButtonVariant(previous_, "text");
     setButtonVariant(next_, "text");
     pagerLabel_ = new QLabel(pager_);
@@ -67,7 +69,11 @@ QString LocalResultsPage::pagerText() const
     if (!pagerShown()) {
         return {};
     }
-    return QStringLiteral("%1 / %2 · %3 نتيجة").arg(index_ + 1).arg(pageCount()).arg(count_);
+    return QStringLiteral("%1 / %2 · %3 %4")
+        .arg(index_ + 1)
+        .arg(pageCount())
+        .arg(count_)
+        .arg(Strings(QStringLiteral("ar"))(QStringLiteral("pagerResults")));
 }
 
 void LocalResultsPage::rebuild()
@@ -248,7 +254,7 @@ ResultsSkeleton::ResultsSkeleton(int rows, bool arabic, QWidget *parent)
     : QWidget(parent)
     , rows_(rows)
 {
-    setAccessibleName(arabic ? QStringLiteral("جارٍ تحميل النتائج") : QStringLiteral("Loading results"));
+    setAccessibleName(Strings::forLanguage(arabic)(QStringLiteral("resultsLoading")));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *progress = new QProgressBar(this);

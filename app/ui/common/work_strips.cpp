@@ -3,6 +3,7 @@
 #include "app/ui/common/notice_card.h"
 #include "app/ui/common/office_box.h"
 #include "app/ui/common/reference_widgets.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -122,13 +123,12 @@ int WorkdayCards::perRow(double width, double textScale, int count)
 
 QString WorkdayCards::weekdayName(int position, bool arabic)
 {
-    static const std::array<const char *, 7> ar { "الأحد", "الاثنين", "الثلاثاء", "الأربعاء", "الخميس",
-        "الجمعة", "السبت" };
-    static const std::array<const char *, 7> en { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static const std::array<const char *, 7> keys { "workdaySun", "workdayMon", "workdayTue", "workdayWed",
+        "workdayThu", "workdayFri", "workdaySat" };
     if (position < 0 || position >= 7) {
         return {};
     }
-    return QString::fromUtf8(arabic ? ar[std::size_t(position)] : en[std::size_t(position)]);
+    return Strings::forLanguage(arabic)(QLatin1String(keys[std::size_t(position)]));
 }
 
 namespace {
@@ -171,7 +171,7 @@ QWidget *dayContent(const QDate &day, int position, int count, bool arabic, bool
     date->setFont(theme.font(TextStyle { .size = 20, .weight = 700 }));
     date->setAlignment(Qt::AlignCenter);
     column->addWidget(date);
-    auto *hearings = new QLabel((arabic ? QStringLiteral("الجلسات") : QStringLiteral("Hearings"))
+    auto *hearings = new QLabel(Strings::forLanguage(arabic)(QStringLiteral("workdayHearings"))
             + QStringLiteral(" · ") + QString::number(count),
         content);
     hearings->setObjectName(QStringLiteral("count"));
@@ -204,7 +204,7 @@ WorkdayCards::WorkdayCards(std::vector<QDate> days, std::vector<int> counts, boo
             isSelected, false, std::move(tap), QMargins(0, 0, 0, 0), this);
         card->setObjectName(QStringLiteral("workday-%1").arg(index));
         if (isSelected) {
-            card->setAccessibleDescription(arabic ? QStringLiteral("محدد") : QStringLiteral("selected"));
+            card->setAccessibleDescription(Strings::forLanguage(arabic)(QStringLiteral("workdaySelected")));
         }
         cards_.push_back(card);
     }
