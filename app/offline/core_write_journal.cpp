@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace rarade::offline {
 
@@ -19,11 +18,6 @@ constexpr qint64 largestMaximum = 33'554'432;
 constexpr char entryKind[] = "core-write-v1";
 // A full receipt folder loses its oldest hundredth at once, so that it is sorted seldom.
 constexpr size_t receiptsDroppedPart = 100;
-
-bool isQueueFull(const FileSystemError &error)
-{
-    return std::string_view(error.what()) == "Private upload queue is full";
-}
 
 std::string text(const QString &value)
 {
@@ -271,14 +265,12 @@ Task<> CoreWriteJournal::putMakingRoom(
             co_await store_->putUnflushed(scope, id, record);
         }
         co_return;
-    } catch (const FileSystemError &error) {
-        if (!isQueueFull(error)) {
-            throw;
-        }
+    } catch (const PendingQueueFull &) {
+        // Room is made below; every other failure passes on as it is.
     }
     const bool dropped = co_await dropOldest(scope, receipt);
     if (!dropped) {
-        throw FileSystemError("Private upload queue is full", scope, ENOSPC);
+        throw PendingQueueFull(scope);
     }
     if (flushFolder) {
         co_await store_->put(std::move(scope), std::move(id), std::move(record));

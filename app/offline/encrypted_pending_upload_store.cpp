@@ -278,7 +278,7 @@ Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingReco
     const int limit
         = kind == QString::fromLatin1(pendingReceiptKind) ? pendingReceiptLimit : pendingRecordLimit;
     if ((!files_->exists(path) && count >= limit) || otherBytes + text.size() > pendingScopeByteLimit) {
-        throw FileSystemError("Private upload queue is full", folder, ENOSPC);
+        throw PendingQueueFull(folder);
     }
     const QString temporary = folder + QLatin1Char('/') + id + QLatin1Char('.')
         + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/errors.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/native/local_files.h"
@@ -9,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,16 @@
 // and renamed over its name, so that a failed write leaves the earlier version whole. Nothing that
 // cannot be read or decrypted is ever deleted: the failure is reported and the file stays.
 namespace rarade::offline {
+
+// A new record was refused because its scope's folder already holds as many records, or as many
+// bytes, as it may. The journal makes room on this failure alone, so it has a type of its own.
+class PendingQueueFull : public FileSystemError {
+public:
+    explicit PendingQueueFull(QString folder)
+        : FileSystemError("Private upload queue is full", std::move(folder), ENOSPC)
+    {
+    }
+};
 
 struct PendingRecord {
     QByteArray bytes;

@@ -82,11 +82,12 @@ protected:
             CoreWriteJournal::lockRunner(
                 RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
+    std::shared_ptr<test::MemoryPendingStore> memoryStore;
     std::shared_ptr<CoreWriteJournal> inMemory(int records, int receipts)
     {
         auto files = std::make_shared<native::PosixFiles>();
-        return std::make_shared<CoreWriteJournal>(
-            std::make_shared<test::MemoryPendingStore>(records, receipts),
+        memoryStore = std::make_shared<test::MemoryPendingStore>(records, receipts);
+        return std::make_shared<CoreWriteJournal>(memoryStore,
             CoreWriteJournal::lockRunner(
                 RecoveryStore(files, dir.path() + QStringLiteral("/rarade_recovery"))));
     }
@@ -345,6 +346,15 @@ TEST_F(JournalTest, RejectedEntriesMakeRoomOldestFirst)
         EXPECT_THROW(run(*j, parsed("{}"), QString::fromLatin1(key)), ClientError);
     }
     server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    // Only a full folder makes room: a disk error passes on and costs no rejected entry.
+    memoryStore->failNextPut = EIO;
+    try {
+        run(*j, parsed("{}"), QStringLiteral("n-0"));
+        ADD_FAILURE() << "stored";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), EIO);
+    }
+    EXPECT_EQ(operations(runToEnd(j->pending(scope))), keySet({ "r-a", "r-b", "r-c" }));
     const std::vector<std::set<QString>> expected = {
         keySet({ "r-a", "r-b", "n-1" }),
         keySet({ "r-b", "n-1", "n-2" }),
@@ -358,7 +368,7 @@ TEST_F(JournalTest, RejectedEntriesMakeRoomOldestFirst)
     try {
         run(*j, parsed("{}"), QStringLiteral("n-4"));
         ADD_FAILURE() << "stored";
-    } catch (const FileSystemError &error) {
+    } catch (const PendingQueueFull &error) {
         EXPECT_STREQ(error.what(), "Private upload queue is full");
     }
     EXPECT_EQ(server.sends, sends);

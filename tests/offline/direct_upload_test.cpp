@@ -90,7 +90,7 @@ public:
     }
     Task<> put(QString, QString, offline::PendingRecord) override
     {
-        throw FileSystemError("Private upload queue is full", QString(), 0);
+        throw offline::PendingQueueFull(QString());
         co_return;
     }
     Task<std::optional<offline::PendingRecord>> get(QString scope, QString id) override

@@ -55,13 +55,14 @@ protected:
     }
 };
 
-void expectFailure(const std::function<void()> &call, const char *text)
+template<class Expected = Error> void expectFailure(const std::function<void()> &call, const char *text)
 {
     try {
         call();
         ADD_FAILURE() << "no failure, expected " << text;
     } catch (const Error &error) {
         EXPECT_STREQ(error.what(), text);
+        EXPECT_NE(dynamic_cast<const Expected *>(&error), nullptr) << "another type: " << text;
     }
 }
 
@@ -181,13 +182,13 @@ TEST_F(RecordStoreTest, CountAndByteLimits)
     runToEnd(files->put(scopeA, idOne, record("99th")));
     runToEnd(files->put(scopeA, idTwo, record("100th")));
     const QString idThree = digest("three");
-    expectFailure(
+    expectFailure<PendingQueueFull>(
         [&] { runToEnd(files->put(scopeA, idThree, record("101st"))); }, "Private upload queue is full");
     runToEnd(files->put(scopeA, idOne, record("replaced")));
     EXPECT_EQ(runToEnd(files->get(scopeA, idOne))->bytes, QByteArray("replaced"));
     // Receipts may go past 100 files; ordinary records may not, whatever else fills the folder.
     runToEnd(files->put(scopeA, idThree, record("{}", pendingReceiptKind)));
-    expectFailure(
+    expectFailure<PendingQueueFull>(
         [&] { runToEnd(files->put(scopeA, digest("four"), record("x"))); }, "Private upload queue is full");
 
     // Bytes: the other files plus the new text at most 512 MiB; a refused put keeps the old version.
@@ -197,7 +198,8 @@ TEST_F(RecordStoreTest, CountAndByteLimits)
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(pendingScopeByteLimit - 200));
     }
-    expectFailure([&] { runToEnd(files->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
+    expectFailure<PendingQueueFull>(
+        [&] { runToEnd(files->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
         "Private upload queue is full");
     EXPECT_EQ(runToEnd(files->get(scopeB, idOne))->bytes, QByteArray("small"));
 
@@ -218,7 +220,8 @@ TEST_F(RecordStoreTest, CountAndByteLimits)
             runToEnd(later->put(scopeB, idOne, record("small again")));
         }
     }
-    expectFailure([&] { runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
+    expectFailure<PendingQueueFull>(
+        [&] { runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
         "Private upload queue is full");
     EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray("small again"));
 }

@@ -6,6 +6,7 @@
 
 #include <QTcpSocket>
 #include <cerrno>
+#include <utility>
 
 namespace rarade::test {
 
@@ -21,11 +22,14 @@ Task<> CountingVault::write(QString key, QString value)
 
 Task<> MemoryPendingStore::put(QString scope, QString id, offline::PendingRecord record)
 {
+    if (const int error = std::exchange(failNextPut, 0)) {
+        throw FileSystemError("Writing failed", scope, error);
+    }
     auto &records = scopes_[scope];
     const bool receipt
         = json::text(record.metadata, "kind") == QString::fromLatin1(offline::pendingReceiptKind);
     if (!records.count(id) && int(records.size()) >= (receipt ? receipts_ : records_)) {
-        throw FileSystemError("Private upload queue is full", scope, ENOSPC);
+        throw offline::PendingQueueFull(scope);
     }
     records[id] = std::move(record);
     co_return;

@@ -59,6 +59,8 @@ public:
         , receipts_(receipts)
     {
     }
+    // An errno: the next put fails with it as a plain disk error, whether or not the scope is full.
+    int failNextPut = 0;
     Task<> put(QString scope, QString id, offline::PendingRecord record) override;
     Task<std::optional<offline::PendingRecord>> get(QString scope, QString id) override;
     Task<> remove(QString scope, QString id) override;
