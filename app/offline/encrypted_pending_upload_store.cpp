@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/native/user_folders.h"
+#include "app/offline/base64_member.h"
 #include "app/offline/sealed_box.h"
 
 #include <QDir>
@@ -43,24 +44,6 @@ Json parseOwn(const QByteArray &bytes)
     } catch (const nlohmann::json::exception &) {
         invalidFormat();
     }
-}
-
-QByteArray base64Member(const Json &object, std::string_view key)
-{
-    const auto text = json::text(object, key);
-    if (!text) {
-        invalidFormat();
-    }
-    auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        invalidFormat();
-    }
-    return *decoded;
-}
-
-std::string base64(const QByteArray &bytes)
-{
-    return bytes.toBase64().toStdString();
 }
 
 QByteArray associatedData(const QString &scope, const QString &id)
@@ -155,14 +138,13 @@ Task<QByteArray> EncryptedPendingUploadStore::fetchKey(QString scope)
     }
     const auto stored = co_await vault_->read(vaultKey(scope));
     if (stored) {
-        const auto key
-            = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto key = fromBase64Text(*stored);
         // A damaged key is reported, never replaced: replacing it would orphan every record sealed
         // under it.
-        if (!key || key.decoded.size() != sealKeySize) {
+        if (!key || key->size() != sealKeySize) {
             throw FormatError("Invalid private queue key");
         }
-        co_return QByteArray(key.decoded);
+        co_return QByteArray(*key);
     }
     const QByteArray key = secureRandom(sealKeySize);
     co_await vault_->write(vaultKey(scope), QString::fromLatin1(key.toBase64()));
@@ -258,7 +240,7 @@ Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingReco
 
     Json plain = Json::object();
     plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
-    plain.emplace("bytes", base64(record.bytes));
+    plain.emplace("bytes", base64Text(record.bytes));
     if (record.journalled != 0) {
         plain.emplace("journalled", record.journalled);
     }
@@ -266,9 +248,9 @@ Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingReco
     const SealedBox box = seal(key, json::compact(plain), associatedData(scope, id));
     Json file = Json::object();
     file.emplace("version", 1);
-    file.emplace("nonce", base64(box.nonce));
-    file.emplace("ciphertext", base64(box.ciphertext));
-    file.emplace("mac", base64(box.tag));
+    file.emplace("nonce", base64Text(box.nonce));
+    file.emplace("ciphertext", base64Text(box.ciphertext));
+    file.emplace("mac", base64Text(box.tag));
     const QByteArray text = json::compact(file);
 
     if (isSymbolicLink(path)) {

@@ -4,6 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
+#include "app/offline/base64_member.h"
 #include "app/offline/core_write_journal.h"
 #include "app/offline/sealed_box.h"
 
@@ -254,15 +255,14 @@ Task<> RecoveryQueue::_initialize()
         throw queueFailure("queueLocked");
     }
     if (stored) {
-        auto decoded
-            = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = fromBase64Text(*stored);
         if (!decoded) {
             throw FormatError("Invalid recovery key encoding");
         }
-        if (decoded.decoded.size() != sealKeySize) {
+        if (decoded->size() != sealKeySize) {
             throw queueFailure("queueLocked");
         }
-        key_ = *decoded;
+        key_ = std::move(*decoded);
     } else {
         const QByteArray fresh = secureRandom(sealKeySize);
         co_await vault.write(vaultKey(name_), QString::fromLatin1(fresh.toBase64()));
@@ -435,7 +435,7 @@ Task<> RecoveryQueue::upload(std::shared_ptr<RecoveryItem> item)
         }
     }
     body["file_name"] = json::toStd(item->fileName);
-    body["content_base64"] = json::toStd(QString::fromLatin1(item->bytes.toBase64()));
+    body["content_base64"] = base64Text(item->bytes);
     body["operation_id"] = json::toStd(item->operation);
     body["expected_sha256"] = json::toStd(item->fingerprint);
     const QString path = support

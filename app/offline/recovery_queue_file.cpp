@@ -1,6 +1,7 @@
 #include "app/offline/recovery_queue_file.h"
 
 #include "app/native/user_folders.h"
+#include "app/offline/base64_member.h"
 #include "app/offline/sealed_box.h"
 
 #include <QFileInfo>
@@ -84,24 +85,6 @@ namespace {
     throw FormatError("Invalid queue format");
 }
 
-QString base64Text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
-
-QByteArray fromBase64Member(const Json &object, std::string_view key)
-{
-    const auto text = json::text(object, key);
-    if (!text) {
-        invalidQueue();
-    }
-    auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        invalidQueue();
-    }
-    return *decoded;
-}
-
 QString requiredText(const Json &object, std::string_view key)
 {
     const auto text = json::text(object, key);
@@ -130,7 +113,7 @@ QByteArray sealRecoveryQueue(
         Json object = Json::object();
         object.emplace("operation", json::toStd(item.operation));
         object.emplace("file_name", json::toStd(item.fileName));
-        object.emplace("bytes", json::toStd(base64Text(item.bytes)));
+        object.emplace("bytes", base64Text(item.bytes));
         object.emplace("fields", item.fields.is_object() ? Json(item.fields) : Json::object());
         object.emplace("fingerprint", json::toStd(item.fingerprint));
         object.emplace("kind", json::toStd(item.kind));
@@ -141,9 +124,9 @@ QByteArray sealRecoveryQueue(
     const SealedBox box = seal(key, json::compact(list), name.toUtf8());
     Json file = Json::object();
     file.emplace("version", 1);
-    file.emplace("nonce", json::toStd(base64Text(box.nonce)));
-    file.emplace("data", json::toStd(base64Text(box.ciphertext)));
-    file.emplace("mac", json::toStd(base64Text(box.tag)));
+    file.emplace("nonce", base64Text(box.nonce));
+    file.emplace("data", base64Text(box.ciphertext));
+    file.emplace("mac", base64Text(box.tag));
     return json::compact(file);
 }
 
@@ -154,8 +137,7 @@ std::vector<RecoveryQueueItem> openRecoveryQueue(
     if (!outer.is_object()) {
         invalidQueue();
     }
-    SealedBox box { fromBase64Member(outer, "nonce"), fromBase64Member(outer, "data"),
-        fromBase64Member(outer, "mac") };
+    SealedBox box { base64Member(outer, "nonce"), base64Member(outer, "data"), base64Member(outer, "mac") };
     const Json list = parseOwn(open(key, box, name.toUtf8()));
     if (!list.is_array()) {
         invalidQueue();
@@ -168,7 +150,7 @@ std::vector<RecoveryQueueItem> openRecoveryQueue(
         RecoveryQueueItem item;
         item.operation = requiredText(object, "operation");
         item.fileName = requiredText(object, "file_name");
-        item.bytes = fromBase64Member(object, "bytes");
+        item.bytes = base64Member(object, "bytes");
         const Json *fields = json::find(object, "fields");
         if (!fields || !fields->is_object()) {
             invalidQueue();

@@ -130,6 +130,8 @@ TEST_F(RecordStoreTest, MovedOrDamagedRecordsFailAndStayOnDisk)
         { "version 2", R"({"version":2,"nonce":"","ciphertext":"","mac":""})" },
         { "not JSON", "{\"version\":1," },
         { "nonce not a string", R"({"version":1,"nonce":5,"ciphertext":"","mac":""})" },
+        { "nonce not Base64", R"({"version":1,"nonce":"AAAA!AAAAAAAAAAA","ciphertext":"","mac":""})" },
+        { "mac not Base64", R"({"version":1,"nonce":"AAAAAAAAAAAAAAAA","ciphertext":"","mac":"AA*="})" },
     };
     for (const auto &row : damaged) {
         SCOPED_TRACE(row.what);
@@ -141,6 +143,33 @@ TEST_F(RecordStoreTest, MovedOrDamagedRecordsFailAndStayOnDisk)
         EXPECT_TRUE(QFile::exists(path(scopeA, idTwo)));
     }
     EXPECT_EQ(runToEnd(files->get(scopeA, idOne))->bytes, QByteArray("payload"));
+}
+
+// A scope key the vault holds damaged is reported on every operation and never replaced: a new key
+// would orphan every record sealed under the old one.
+TEST_F(RecordStoreTest, ADamagedScopeKeyIsReportedAndKept)
+{
+    runToEnd(store()->put(scopeA, idOne, record("sealed")));
+    const QByteArray sealed = *native::PosixFiles().read(path(scopeA, idOne));
+    const QString entry = EncryptedPendingUploadStore::vaultKey(scopeA);
+    const struct {
+        const char *what;
+        QString stored;
+    } cases[] = {
+        { "not Base64", QStringLiteral("not base64!") },
+        { "31 bytes", QString::fromLatin1(QByteArray(31, 'k').toBase64()) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runToEnd(vault->write(entry, c.stored));
+        auto files = store();
+        expectFailure<FormatError>([&] { runToEnd(files->get(scopeA, idOne)); }, "Invalid private queue key");
+        expectFailure<FormatError>(
+            [&] { runToEnd(files->put(scopeA, idTwo, record("x"))); }, "Invalid private queue key");
+        EXPECT_EQ(vault->entries().at(entry), c.stored);
+        EXPECT_EQ(native::PosixFiles().read(path(scopeA, idOne)), sealed);
+        EXPECT_FALSE(QFile::exists(path(scopeA, idTwo)));
+    }
 }
 
 TEST_F(RecordStoreTest, RefusesMalformedIdentitiesAndSymbolicLinks)

@@ -286,8 +286,12 @@ TEST(RecoveryQueueFile, RefusesMalformedFilesWhole)
     const Case cases[] = {
         { "not JSON", "{" },
         { "nonce not a string", R"({"version":1,"nonce":1,"data":"","mac":""})" },
+        { "data not Base64", R"({"version":1,"nonce":"AAAAAAAAAAAAAAAA","data":"A-A=","mac":""})" },
         { "plaintext not an array", sealedPlain("{}") },
         { "item not an object", sealedPlain("[1]") },
+        { "bytes not Base64",
+            sealedPlain(
+                R"([{"operation":"o","file_name":"f","bytes":"AA=","fields":{},"fingerprint":"x","state":"q"}])") },
         { "bytes not a string",
             sealedPlain(
                 R"([{"operation":"o","file_name":"f","bytes":1,"fields":{},"fingerprint":"x","state":"q"}])") },

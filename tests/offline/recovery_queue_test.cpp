@@ -205,7 +205,14 @@ TEST_F(RecoveryQueueTest, KeysThatAreNotThirtyTwoBytesOrFilesThatDoNotOpenLockTh
     }
     // A key that is not Base64 text is a format error of its own.
     runToEnd(vault_->write(entry, QStringLiteral("not base64!")));
-    EXPECT_THROW(runToEnd(queue->initialize()), FormatError);
+    const auto before = fileOf(*queue);
+    try {
+        runToEnd(queue->initialize());
+        ADD_FAILURE() << "loaded";
+    } catch (const FormatError &error) {
+        EXPECT_STREQ(error.what(), "Invalid recovery key encoding");
+    }
+    EXPECT_EQ(fileOf(*queue), before);
 }
 
 TEST_F(RecoveryQueueTest, TheSameFileFieldsAndKindAreQueuedOnce)
