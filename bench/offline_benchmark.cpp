@@ -1,7 +1,8 @@
 // The cost of the write journal on disk: journalled writes of 1 KiB bodies (entry, route and receipt,
 // each a flushed file of the encrypted store, under the write's file lock) beside a plain write of the
 // same bytes (a temporary file, fsync, rename; and once more with the folder's fsync as well, as the
-// store does), interleaved in one run. Run by hand; the journal should cost at most four plain writes.
+// store does), interleaved in one run. Run by hand; the journal should cost at most four plain writes,
+// and no lock file may be left in the lock folder afterwards.
 #include <nlohmann/json.hpp>
 
 #include "app/offline/core_write_journal.h"
@@ -90,9 +91,15 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
     state.counters["ratio"] = double(journalNs) / double(plainNs);
     state.counters["synced_plain_writes_per_s"] = n / (double(durableNs) / 1e9);
     state.counters["ratio_to_synced"] = double(journalNs) / double(durableNs);
+    // Each write's lock goes with its attempt: none may be left however many writes ran.
+    state.counters["writes"] = n;
+    state.counters["lock_files_left"]
+        = double(QDir(dir.path() + QStringLiteral("/locks")).entryList(QDir::Files | QDir::Hidden).size());
 }
 
 BENCHMARK(BM_JournalledWriteBesidePlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Exactly a thousand writes in one folder, for the count of lock files left.
+BENCHMARK(BM_JournalledWriteBesidePlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1000);
 
 } // namespace
 } // namespace rarade

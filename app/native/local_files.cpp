@@ -54,6 +54,13 @@ public:
     int get() const { return fd_; }
     // Closes now and reports the outcome (a delayed write error shows here).
     int close() { return ::close(std::exchange(fd_, -1)); }
+    void reset(int fd)
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -70,6 +77,16 @@ void syncFolderAt(const QString &folder)
         fail("Flushing the folder", folder, errno);
     }
 }
+
+int openLockFile(const QString &path)
+{
+    return retrying(
+        [&] { return ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); });
+}
+
+// Each retry follows a removal of the lock file by the holder before; a name that keeps vanishing
+// under this handle counts as a lock held.
+constexpr int lockFileReopenLimit = 64;
 
 class PosixLock final : public LockFile {
 public:
@@ -93,13 +110,62 @@ public:
                 fail("Locking", path_, error);
             }
         }
-        if (retrying([&] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0) {
-            fail("Locking", path_, errno);
+        for (int attempt = 1;; ++attempt) {
+            if (retrying([&] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0) {
+                fail("Locking", path_, errno);
+            }
+            if (namesLockedFile()) {
+                locked_ = true;
+                return;
+            }
+            // The holder before removed the file after this handle opened it: its lock excludes
+            // nobody who opens the name now.
+            ::flock(fd_.get(), LOCK_UN);
+            if (attempt >= lockFileReopenLimit) {
+                fail("Locking", path_, EWOULDBLOCK);
+            }
+            const int fd = openLockFile(path_);
+            if (fd < 0) {
+                fail("Opening the lock file", path_, errno);
+            }
+            fd_.reset(fd);
         }
-        locked_ = true;
+    }
+
+    void removeWhileHeld() override
+    {
+        if (!locked_) {
+            throw StateError("Removing a lock file that is not held");
+        }
+        if (hook_) {
+            if (const int error = hook_(FileOperation::Remove, path_)) {
+                fail("Removing", path_, error);
+            }
+        }
+        // Only the file this handle locked; a file put under the name some other way is not ours.
+        if (namesLockedFile() && ::unlink(encoded(path_).constData()) != 0 && errno != ENOENT) {
+            fail("Removing", path_, errno);
+        }
     }
 
 private:
+    // True when the path still leads to the file of this handle's descriptor.
+    bool namesLockedFile() const
+    {
+        struct stat held { };
+        struct stat named { };
+        if (::fstat(fd_.get(), &held) != 0) {
+            fail("Locking", path_, errno);
+        }
+        if (::stat(encoded(path_).constData(), &named) != 0) {
+            if (errno == ENOENT) {
+                return false;
+            }
+            fail("Locking", path_, errno);
+        }
+        return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+
     Descriptor fd_;
     QString path_;
     FaultHook hook_;
@@ -247,8 +313,7 @@ bool PosixFiles::exists(const QString &path)
 
 std::unique_ptr<LockFile> PosixFiles::openLock(const QString &path)
 {
-    const int fd = retrying(
-        [&] { return ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); });
+    const int fd = openLockFile(path);
     if (fd < 0) {
         fail("Opening the lock file", path, errno);
     }
@@ -280,6 +345,20 @@ public:
             fail("Locking", path_, EWOULDBLOCK);
         }
         locked_ = true;
+        // A handle opened before a removal locks the name, as the real one does.
+        state_->files.try_emplace(path_);
+    }
+    void removeWhileHeld() override
+    {
+        if (!locked_) {
+            throw StateError("Removing a lock file that is not held");
+        }
+        if (hook_) {
+            if (const int error = hook_(FileOperation::Remove, path_)) {
+                fail("Removing", path_, error);
+            }
+        }
+        state_->files.erase(path_);
     }
 
 private:

@@ -23,12 +23,21 @@ namespace rarade::native {
 enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock };
 
 // A lock file opened for appending; released and closed when destroyed.
+//
+// A lock file may be removed by its holder (removeWhileHeld), so that a folder of short-lived locks
+// does not keep a file for every lock it ever had. A handle opened on the file just before its
+// removal would otherwise lock a file that no name leads to any more, beside a holder of the new
+// file under that name; so a lock counts as taken only once the name still leads to the file locked,
+// and otherwise the handle opens the name afresh and tries again.
 class LockFile {
 public:
     virtual ~LockFile() = default;
     // Takes the exclusive lock without waiting; throws FileSystemError (EWOULDBLOCK when another
     // holder has it).
     virtual void tryLockExclusive() = 0;
+    // Removes the lock file while this handle holds its lock; the lock itself stays held until the
+    // handle is destroyed. Throws FileSystemError when the removal fails.
+    virtual void removeWhileHeld() = 0;
 };
 
 class LocalFiles {

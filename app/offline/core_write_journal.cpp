@@ -59,7 +59,9 @@ struct CoreWriteJournal::Attempt {
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
 {
     return [files](QString name, std::function<Task<Json>()> action) {
-        return files.withRecoveryFileLock<Json>(std::move(name), std::move(action));
+        // One lock file per write would pile up without end: each goes with its attempt.
+        return files.withRecoveryFileLock<Json>(
+            std::move(name), std::move(action), { .removeWhenReleased = true });
     };
 }
 

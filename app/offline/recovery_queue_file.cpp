@@ -5,12 +5,15 @@
 #include "app/offline/sealed_box.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 
 namespace rarade::offline {
+
+Q_LOGGING_CATEGORY(lcRecoveryStore, "rarade.offline.recovery", QtWarningMsg)
 
 QString RecoveryStore::defaultFolder()
 {
@@ -38,6 +41,18 @@ std::unique_ptr<native::LockFile> RecoveryStore::takeLock(const QString &name) c
     // A refused lock closes its file when `lock` goes out of scope here.
     lock->tryLockExclusive();
     return lock;
+}
+
+RecoveryStore::LockRelease::~LockRelease()
+{
+    if (!remove) {
+        return;
+    }
+    try {
+        lock->removeWhileHeld();
+    } catch (const Error &error) {
+        qCWarning(lcRecoveryStore) << "A lock file stays:" << error.what();
+    }
 }
 
 std::optional<QByteArray> RecoveryStore::readNow(const QString &name) const

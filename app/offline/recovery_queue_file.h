@@ -16,9 +16,11 @@
 // The small file layer under the recovery queue and the per-write locks of the core write journal.
 // Every queue has a 64-hex name; in one folder it has a ".queue" file (its content), a ".pending"
 // file (the next content while it is written, moved over the queue file when complete) and a
-// ".lock" file that is only ever locked, exclusively and without waiting, and never deleted. A
-// write replaces the queue file only when its present content is the one the caller last saw, so
-// that nothing another holder wrote is overwritten unseen. The store keeps no state of its own.
+// ".lock" file that is only ever locked, exclusively and without waiting. A queue's lock file stays;
+// a lock taken with removeWhenReleased (one per journalled write, so without end) is removed by its
+// holder before the lock is let go. A write replaces the queue file only when its present content is
+// the one the caller last saw, so that nothing another holder wrote is overwritten unseen. The store
+// keeps no state of its own.
 namespace rarade::offline {
 
 // A name or argument that does not have the required form.
@@ -28,6 +30,11 @@ public:
 };
 
 inline constexpr qint64 recoveryFileLimit = 67'108'864;
+
+struct RecoveryLockOptions {
+    // Removes the lock file when the task ends, while the lock is still held.
+    bool removeWhenReleased = false;
+};
 
 class RecoveryStore {
 public:
@@ -43,10 +50,14 @@ public:
 
     // Runs task while this call holds the exclusive lock of the name. A lock held by anyone else
     // (another handle of this process or another process) fails at once with its FileSystemError and
-    // task does not run. The lock is released when the task ends, whether it succeeded or failed.
-    template<class T> Task<T> withRecoveryFileLock(QString name, std::function<Task<T>()> task) const
+    // task does not run. The lock is released when the task ends, whether it succeeded or failed; a
+    // lock file that cannot be removed is only logged, as it costs nothing but its name.
+    template<class T>
+    Task<T> withRecoveryFileLock(
+        QString name, std::function<Task<T>()> task, RecoveryLockOptions options = {}) const
     {
         auto lock = takeLock(name);
+        const LockRelease release { lock.get(), options.removeWhenReleased };
         if constexpr (std::is_void_v<T>) {
             co_await task();
         } else {
@@ -66,6 +77,13 @@ public:
     const QString &folder() const { return folder_; }
 
 private:
+    // Removes a held lock's file, if asked, before the lock itself goes.
+    struct LockRelease {
+        native::LockFile *lock;
+        bool remove;
+        ~LockRelease();
+    };
+
     std::unique_ptr<native::LockFile> takeLock(const QString &name) const;
     std::optional<QByteArray> readNow(const QString &name) const;
 

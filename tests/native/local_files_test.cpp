@@ -54,6 +54,41 @@ TEST_P(EachFiles, ALockExcludesEveryOtherHandleUntilReleased)
     EXPECT_NO_THROW(second->tryLockExclusive());
 }
 
+void expectRefused(LockFile &lock, const char *what)
+{
+    try {
+        lock.tryLockExclusive();
+        ADD_FAILURE() << what << " got the lock";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), EWOULDBLOCK) << what;
+    }
+}
+
+// The holder removes the lock file and lets go while a handle opened before the removal is about to
+// lock. That handle must not hold the old file beside a holder of the new one.
+TEST_P(EachFiles, ALockFileRemovedByItsHolderNeverGivesTwoHolders)
+{
+    auto files = make();
+    auto first = files->openLock(path("lock"));
+    first->tryLockExclusive();
+    auto late = files->openLock(path("lock"));
+    first->removeWhileHeld();
+    EXPECT_FALSE(files->exists(path("lock")));
+    expectRefused(*late, "a handle while the remover still holds the lock");
+    first.reset();
+
+    auto next = files->openLock(path("lock"));
+    next->tryLockExclusive();
+    expectRefused(*late, "a handle on the removed file");
+    next->removeWhileHeld();
+    next.reset();
+
+    late->tryLockExclusive();
+    EXPECT_TRUE(files->exists(path("lock")));
+    expectRefused(*files->openLock(path("lock")), "a new handle");
+    EXPECT_THROW(files->openLock(path("other"))->removeWhileHeld(), StateError);
+}
+
 TEST_P(EachFiles, TheFaultHookFailsExactlyTheChosenOperations)
 {
     auto files = make(failOperations(FileOperation::Replace, 2, 2, EACCES, QStringLiteral("target")));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <set>
@@ -271,6 +272,24 @@ TEST_F(JournalTest, SecondAttemptWhileTheFirstHoldsTheLockFailsAtOnce)
     EXPECT_EQ(pendingSeen, 1);
     EXPECT_EQ(server.received[QStringLiteral("k")], 1);
     EXPECT_EQ(server.sends, 1);
+}
+
+// Every write has a lock of its own; a lock file left behind by each would fill the folder without
+// end. Answered, refused or left journalled, no write keeps one once its attempt is over.
+TEST_F(JournalTest, NoWriteLeavesALockFileBehind)
+{
+    auto j = inMemory(100, pendingReceiptLimit);
+    for (int i = 0; i < 1000; ++i) {
+        run(*j, parsed("{}"), QStringLiteral("k-%1").arg(i));
+    }
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    EXPECT_THROW(run(*j, parsed("{}"), QStringLiteral("lost")), TimeoutError);
+    server.fail = std::make_exception_ptr(ClientError("422"));
+    EXPECT_THROW(run(*j, parsed("{}"), QStringLiteral("refused")), ClientError);
+    EXPECT_EQ(server.sends, 1002);
+    EXPECT_EQ(runToEnd(j->pending(scope)).size(), 2u);
+    const QDir folder(dir.path() + QStringLiteral("/rarade_recovery"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 0) << folder.path().toStdString();
 }
 
 TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)

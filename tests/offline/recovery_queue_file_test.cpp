@@ -145,50 +145,97 @@ bool refusedInAnotherProcess(const QString &lockPath)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Task<> holdAndProbe(RecoveryStore other, QString lockPath, bool *ran, bool *otherRefused, bool *otherNameRan,
-    bool *processRefused)
+Task<> holdAndProbe(RecoveryStore other, QString lockPath, RecoveryLockOptions options, bool *ran,
+    bool *otherRefused, bool *otherNameRan, bool *processRefused)
 {
     *ran = true;
     try {
-        co_await other.withRecoveryFileLock<void>(nameA, []() -> Task<> { co_return; });
+        co_await other.withRecoveryFileLock<void>(
+            nameA, []() -> Task<> { co_return; }, options);
     } catch (const FileSystemError &error) {
         *otherRefused = error.osError() == EWOULDBLOCK;
     }
-    co_await other.withRecoveryFileLock<void>(nameB, [otherNameRan]() -> Task<> {
-        *otherNameRan = true;
-        co_return;
-    });
+    co_await other.withRecoveryFileLock<void>(
+        nameB,
+        [otherNameRan]() -> Task<> {
+            *otherNameRan = true;
+            co_return;
+        },
+        options);
     *processRefused = refusedInAnotherProcess(lockPath);
 }
 
+// A queue's lock file stays; a lock taken to be removed leaves no file once let go.
+const struct LockCase {
+    const char *what;
+    RecoveryLockOptions options;
+} lockCases[] = {
+    { "kept", {} },
+    { "removed when released", { .removeWhenReleased = true } },
+};
+
 TEST_F(RecoveryStoreTest, LockExcludesOtherHandlesAndProcessesWithoutWaiting)
 {
-    const auto first = store();
-    const auto second = store(); // its own descriptors
-    const QString lockPath = first.file(nameA) + QStringLiteral(".lock");
-    bool ran = false, otherRefused = false, otherNameRan = false, processRefused = false;
-    runToEnd(first.withRecoveryFileLock<void>(nameA, [&]() -> Task<> {
-        return holdAndProbe(second, lockPath, &ran, &otherRefused, &otherNameRan, &processRefused);
-    }));
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(otherRefused);
-    EXPECT_TRUE(otherNameRan);
-    EXPECT_TRUE(processRefused);
-    EXPECT_TRUE(QFile::exists(lockPath));
-    EXPECT_FALSE(refusedInAnotherProcess(lockPath));
+    for (const LockCase &c : lockCases) {
+        SCOPED_TRACE(c.what);
+        const auto first = store();
+        const auto second = store(); // its own descriptors
+        const QString lockPath = first.file(nameA) + QStringLiteral(".lock");
+        bool ran = false, otherRefused = false, otherNameRan = false, processRefused = false;
+        const RecoveryLockOptions options = c.options;
+        runToEnd(first.withRecoveryFileLock<void>(
+            nameA,
+            [&]() -> Task<> {
+                return holdAndProbe(
+                    second, lockPath, options, &ran, &otherRefused, &otherNameRan, &processRefused);
+            },
+            c.options));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(otherRefused);
+        EXPECT_TRUE(otherNameRan);
+        EXPECT_TRUE(processRefused);
+        EXPECT_EQ(QFile::exists(lockPath), !c.options.removeWhenReleased);
+        EXPECT_EQ(QFile::exists(second.file(nameB) + QStringLiteral(".lock")), !c.options.removeWhenReleased);
+        EXPECT_FALSE(refusedInAnotherProcess(lockPath));
+        QFile::remove(lockPath);
+    }
 }
 
 TEST_F(RecoveryStoreTest, FailedTaskReleasesTheLockAndPassesItsFailureOn)
 {
-    const auto files = store();
-    EXPECT_THROW(runToEnd(files.withRecoveryFileLock<int>(nameA,
-                     []() -> Task<int> {
-                         throw StateError("task failed");
-                         co_return 0;
-                     })),
-        StateError);
-    const int value = runToEnd(files.withRecoveryFileLock<int>(nameA, []() -> Task<int> { co_return 7; }));
+    for (const LockCase &c : lockCases) {
+        SCOPED_TRACE(c.what);
+        const auto files = store();
+        EXPECT_THROW(runToEnd(files.withRecoveryFileLock<int>(
+                         nameA,
+                         []() -> Task<int> {
+                             throw StateError("task failed");
+                             co_return 0;
+                         },
+                         c.options)),
+            StateError);
+        EXPECT_EQ(QFile::exists(files.file(nameA) + QStringLiteral(".lock")), !c.options.removeWhenReleased);
+        const int value = runToEnd(files.withRecoveryFileLock<int>(
+            nameA, []() -> Task<int> { co_return 7; }, c.options));
+        EXPECT_EQ(value, 7);
+    }
+}
+
+// A lock file that cannot be removed costs only its name: the task's outcome passes on and the lock
+// is let go all the same.
+TEST_F(RecoveryStoreTest, ALockFileThatCannotBeRemovedDoesNotFailTheTask)
+{
+    const auto files
+        = store(native::failOperations(native::FileOperation::Remove, 1, 1, EACCES, QStringLiteral(".lock")));
+    const int value = runToEnd(files.withRecoveryFileLock<int>(
+        nameA, []() -> Task<int> { co_return 7; }, { .removeWhenReleased = true }));
     EXPECT_EQ(value, 7);
+    const QString lockPath = files.file(nameA) + QStringLiteral(".lock");
+    EXPECT_TRUE(QFile::exists(lockPath));
+    EXPECT_FALSE(refusedInAnotherProcess(lockPath));
+    runToEnd(files.withRecoveryFileLock<void>(
+        nameA, []() -> Task<> { co_return; }, { .removeWhenReleased = true }));
+    EXPECT_FALSE(QFile::exists(lockPath));
 }
 
 // A fault at every file operation of a replacement in turn: afterwards the queue file holds either
