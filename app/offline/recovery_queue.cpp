@@ -145,14 +145,14 @@ RecoveryQueue::RecoveryQueue(AppSession &session, RecoveryStore store)
 
 std::vector<RecoveryItem> RecoveryQueue::items() const
 {
-    return snapshot();
+    return copies(items_);
 }
 
-std::vector<RecoveryItem> RecoveryQueue::snapshot() const
+std::vector<RecoveryItem> RecoveryQueue::copies(const std::vector<std::shared_ptr<RecoveryItem>> &items)
 {
     std::vector<RecoveryItem> out;
-    out.reserve(items_.size());
-    for (const auto &item : items_) {
+    out.reserve(items.size());
+    for (const auto &item : items) {
         out.push_back(*item);
     }
     return out;
@@ -295,13 +295,14 @@ Task<> RecoveryQueue::_initialize()
     fileDigest_ = digest;
 }
 
-Task<> RecoveryQueue::_save()
+Task<> RecoveryQueue::_save(std::vector<std::shared_ptr<RecoveryItem>> next)
 {
     if (!key_) {
         throw queueFailure("queueLocked");
     }
-    const QByteArray file = sealRecoveryQueue(*key_, name_, snapshot());
+    const QByteArray file = sealRecoveryQueue(*key_, name_, copies(next));
     co_await storage_.writeRecoveryFile(name_, file, fileDigest_);
+    items_ = std::move(next);
     fileDigest_ = sha256Hex(file);
 }
 
@@ -365,15 +366,15 @@ Task<RecoveryItem> RecoveryQueue::addNow(QString fileName, QByteArray bytes, Jso
     item->fingerprint = fingerprint;
     item->kind = options.kind;
     item->state = QStringLiteral("queued");
-    items_.push_back(item);
+    auto next = items_;
+    next.push_back(item);
     bool saved = true;
     try {
-        co_await _save();
+        co_await _save(std::move(next));
     } catch (...) {
         saved = false;
     }
     if (!saved) {
-        items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
         throw queueFailure("queueLocked");
     }
     co_return RecoveryItem(*item);
@@ -398,8 +399,11 @@ Task<> RecoveryQueue::resumeNow()
             refusal = failure;
         }
         if (!refusal) {
-            items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-            co_await _save();
+            // The item leaves memory only once the file no longer holds it: a failed save leaves it
+            // queued in both, to be confirmed again by its key on a later resume.
+            auto next = items_;
+            next.erase(std::remove(next.begin(), next.end(), item), next.end());
+            co_await _save(std::move(next));
             continue;
         }
         const int status = refusal->status().value_or(0);
@@ -411,7 +415,7 @@ Task<> RecoveryQueue::resumeNow()
             item->state = QStringLiteral("retryRequired");
         }
         item->failure = refusal->code();
-        co_await _save();
+        co_await _save(items_);
         if (refusal->code() == u"offline" || status == 401 || status == 403 || status == 429) {
             co_return;
         }
@@ -454,22 +458,14 @@ Task<> RecoveryQueue::discardNow(QString operation)
     if (!authorized()) {
         throw ApiFailure::unauthorized();
     }
-    std::vector<std::shared_ptr<RecoveryItem>> removed;
     std::vector<std::shared_ptr<RecoveryItem>> kept;
     for (auto &item : items_) {
-        (item->operation == operation ? removed : kept).push_back(item);
+        if (item->operation != operation) {
+            kept.push_back(item);
+        }
     }
-    items_ = std::move(kept);
-    std::exception_ptr failure;
-    try {
-        co_await _save();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        items_.insert(items_.end(), removed.begin(), removed.end());
-        std::rethrow_exception(failure);
-    }
+    // A failed save passes on and leaves the items as the file still holds them, in its order.
+    co_await _save(std::move(kept));
 }
 
 } // namespace rarade::offline

@@ -83,14 +83,16 @@ private:
 
     template<class T> Task<T> _serial(std::function<Task<T>()> operation, bool lockStorage = true);
     Task<> _initialize();
-    Task<> _save();
+    // Writes next as the queue's content and only then makes it the items in memory, so that memory
+    // never lacks an item the file still holds, nor holds one the file has dropped.
+    Task<> _save(std::vector<std::shared_ptr<RecoveryItem>> next);
     void unload();
     Task<> unloadIfLeft();
     Task<RecoveryItem> addNow(QString fileName, QByteArray bytes, Json fields, AddOptions options);
     Task<> resumeNow();
     Task<> discardNow(QString operation);
     Task<> upload(std::shared_ptr<RecoveryItem> item);
-    std::vector<RecoveryItem> snapshot() const;
+    static std::vector<RecoveryItem> copies(const std::vector<std::shared_ptr<RecoveryItem>> &items);
     qint64 queuedBytes() const;
 
     QPointer<AppSession> session_;

@@ -1,6 +1,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
 #include "app/offline/sealed_box.h"
+#include "tests/offline/offline_test_support.h"
 #include "tests/support/signed_in_session.h"
 
 #include <gtest/gtest.h>
@@ -491,6 +492,69 @@ TEST_F(RecoveryQueueTest, AFailedSaveKeepsTheFileAndTheItemsAsTheyWere)
     *failWrites = false;
     runToEnd(queue->discard(kept.operation));
     EXPECT_TRUE(stored(*vault_, *queue).empty());
+}
+
+std::vector<std::string> operationsOf(const std::vector<RecoveryItem> &items)
+{
+    std::vector<std::string> operations;
+    for (const RecoveryItem &item : items) {
+        operations.push_back(item.operation.toStdString());
+    }
+    return operations;
+}
+
+// A resume whose server confirms every file, with the N-th file operation failing, for N = 1, 2, ...
+// until it runs untouched. After each, the items in memory are the ones the file holds, and so are
+// the items a restarted application loads: an item confirmed but not yet dropped from the file stays
+// in both, to be confirmed again by its key.
+TEST_F(RecoveryQueueTest, AFaultDuringResumeLeavesMemoryAndFileHoldingTheSameItems)
+{
+    server_.route("POST", manualPath, jsonReply(200, R"({"id":"d-1","source":"manual"})"));
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QTemporaryDir run;
+        auto vault = test::startedVault(server_);
+        auto session = signIn(vault);
+        test::FaultCounter faults;
+        auto queue = RecoveryQueue::of(
+            *session, RecoveryStore(std::make_shared<native::PosixFiles>(faults.hook()), run.path()));
+        for (const char *name : { "one.pdf", "two.pdf", "three.pdf" }) {
+            (void)runToEnd(queue->add(QString::fromLatin1(name), name, titled(name)));
+        }
+        faults.seen = 0;
+        faults.failAt = n;
+        bool failed = false;
+        try {
+            runToEnd(queue->resume());
+        } catch (const Error &) {
+            failed = true;
+        }
+        faults.failAt = 0;
+        EXPECT_EQ(failed, faults.fired);
+        const auto inMemory = operationsOf(queue->items());
+        const QString file = run.path() + QLatin1Char('/') + queue->namespace_() + QStringLiteral(".queue");
+        const auto key = runToEnd(vault->read(RecoveryQueue::vaultKey(queue->namespace_())));
+        QFile stored(file);
+        ASSERT_TRUE(key && stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(inMemory,
+            operationsOf(openRecoveryQueue(
+                QByteArray::fromBase64(key->toLatin1()), queue->namespace_(), stored.readAll())));
+
+        // The next operation of the same queue, and the next start of the application, agree.
+        runToEnd(queue->initialize());
+        EXPECT_EQ(operationsOf(queue->items()), inMemory);
+        session.reset();
+        auto again = signIn(vault);
+        auto reopened = RecoveryQueue::of(*again, RecoveryStore(native::PosixFiles::system(), run.path()));
+        runToEnd(reopened->initialize());
+        EXPECT_EQ(operationsOf(reopened->items()), inMemory);
+        runToEnd(reopened->resume());
+        EXPECT_TRUE(reopened->items().empty());
+        if (!faults.fired) {
+            EXPECT_TRUE(inMemory.empty());
+            break;
+        }
+    }
 }
 
 TEST_F(RecoveryQueueTest, ALockHeldElsewhereFailsTheOperationAtOnceAndTheNextOneRuns)
