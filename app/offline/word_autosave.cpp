@@ -5,8 +5,6 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/sealed_box.h"
 
-#include <QGuiApplication>
-
 #include <algorithm>
 
 namespace rarade::offline {
@@ -86,9 +84,9 @@ WordAutoSaveManager::WordAutoSaveManager(AppSession &session, Options options)
         ownsPendingVersion_ = [](ApiClient &, QString, Json) -> Task<bool> { co_return false; };
     }
     sessionConnection_ = connect(&session, &AppSession::changed, this, &WordAutoSaveManager::bind);
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        lifecycleConnection_ = connect(
-            gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (options.applicationState) {
+        lifecycleConnection_ = connect(options.applicationState,
+            &ApplicationStateSource::applicationStateChanged, this, [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive) {
                     launch(this, poll(), [](const Error &) {});
                 }

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/offline/application_state_source.h"
 #include "app/offline/update_restart_barrier.h"
 #include "app/offline/word_document.h"
 
@@ -78,6 +79,9 @@ struct WordAutoSaveOptions {
     std::function<Task<Json>(ApiClient &api, WordVersionUpload upload)> upload;
     // Whether the server's newer version is this client's own pending upload; null: never.
     std::function<Task<bool>(ApiClient &api, QString versionsPath, Json document)> ownsPendingVersion;
+    // Each change to the active state runs a pass at once, so that an edit saved while the user was
+    // in Word is uploaded as soon as they come back; null: passes only by the timer.
+    ApplicationStateSource *applicationState = nullptr;
 };
 
 class WordAutoSaveManager : public QObject {

@@ -105,6 +105,7 @@ protected:
         options.clock = &clock_;
         options.timers = &timers_;
         options.barrier = &barrier_;
+        options.applicationState = &applicationState_;
         options.ownsPendingVersion = [this](ApiClient &, QString path, Json document) -> Task<bool> {
             ownsAsked_ << path;
             co_return json::integer(document, "version") == ownVersion_;
@@ -149,6 +150,7 @@ protected:
     ManualTime clock_;
     ManualTime timers_;
     UpdateRestartBarrier barrier_;
+    ApplicationStateSource applicationState_;
     std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
     QStringList ownsAsked_;
     qint64 ownVersion_ = -1;
@@ -220,6 +222,19 @@ TEST_F(WordAutoSaveTest, PassesRunEveryTwoSecondsOrHalfASecondWithDirectStorage)
         session_.reset();
         runToEnd(vault_->delete_(vaultKey()));
     }
+}
+
+// With the poll timer standing still, coming back to the application is what runs each pass.
+TEST_F(WordAutoSaveTest, ComingToTheForegroundRunsAPass)
+{
+    auto &manager = start();
+    runToEnd(manager.open(record("d1"), original_));
+    edit(manager, edited_);
+    Q_EMIT applicationState_.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"local"; }));
+    Q_EMIT applicationState_.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(test::processUntil([&] { return manager.entry(QStringLiteral("d1"))->state == u"saved"; }));
+    EXPECT_EQ(uploads().size(), 1u);
 }
 
 TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)

@@ -1,0 +1,1 @@
+#include "app/offline/application_state_source.h"
