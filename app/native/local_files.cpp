@@ -78,6 +78,28 @@ void syncFolderAt(const QString &folder)
     }
 }
 
+// Fails the operation when the fault hook says so, as the operation itself would fail.
+void checkFault(const FaultHook &hook, FileOperation operation, const QString &path)
+{
+    if (!hook) {
+        return;
+    }
+    if (const int error = hook(operation, path)) {
+        static constexpr const char *names[]
+            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
+        fail(names[static_cast<int>(operation)], path, error);
+    }
+}
+
+// The checks before a lock handle removes its file.
+void checkRemovalWhileHeld(bool locked, const FaultHook &hook, const QString &path)
+{
+    if (!locked) {
+        throw StateError("Removing a lock file that is not held");
+    }
+    checkFault(hook, FileOperation::Remove, path);
+}
+
 int openLockFile(const QString &path)
 {
     return retrying(
@@ -105,11 +127,7 @@ public:
 
     void tryLockExclusive() override
     {
-        if (hook_) {
-            if (const int error = hook_(FileOperation::Lock, path_)) {
-                fail("Locking", path_, error);
-            }
-        }
+        checkFault(hook_, FileOperation::Lock, path_);
         for (int attempt = 1;; ++attempt) {
             if (retrying([&] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0) {
                 fail("Locking", path_, errno);
@@ -134,14 +152,7 @@ public:
 
     void removeWhileHeld() override
     {
-        if (!locked_) {
-            throw StateError("Removing a lock file that is not held");
-        }
-        if (hook_) {
-            if (const int error = hook_(FileOperation::Remove, path_)) {
-                fail("Removing", path_, error);
-            }
-        }
+        checkRemovalWhileHeld(locked_, hook_, path_);
         // Only the file this handle locked; a file put under the name some other way is not ours.
         if (namesLockedFile() && ::unlink(encoded(path_).constData()) != 0 && errno != ENOENT) {
             fail("Removing", path_, errno);
@@ -194,14 +205,7 @@ std::shared_ptr<LocalFiles> PosixFiles::system()
 
 void PosixFiles::check(FileOperation operation, const QString &path) const
 {
-    if (!hook_) {
-        return;
-    }
-    if (const int error = hook_(operation, path)) {
-        static constexpr const char *names[]
-            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
-        fail(names[static_cast<int>(operation)], path, error);
-    }
+    checkFault(hook_, operation, path);
 }
 
 void PosixFiles::makeFolder(const QString &path)
@@ -336,11 +340,7 @@ public:
     }
     void tryLockExclusive() override
     {
-        if (hook_) {
-            if (const int error = hook_(FileOperation::Lock, path_)) {
-                fail("Locking", path_, error);
-            }
-        }
+        checkFault(hook_, FileOperation::Lock, path_);
         if (locked_ || !state_->locked.insert(path_).second) {
             fail("Locking", path_, EWOULDBLOCK);
         }
@@ -350,14 +350,7 @@ public:
     }
     void removeWhileHeld() override
     {
-        if (!locked_) {
-            throw StateError("Removing a lock file that is not held");
-        }
-        if (hook_) {
-            if (const int error = hook_(FileOperation::Remove, path_)) {
-                fail("Removing", path_, error);
-            }
-        }
+        checkRemovalWhileHeld(locked_, hook_, path_);
         state_->files.erase(path_);
     }
 
