@@ -583,6 +583,46 @@ TEST_F(NodeWrites, AnUploadIsOneMultipartPostWithTheFormsOwnContentType)
     EXPECT_EQ(router_.writeTargetCount(), 0);
 }
 
+TEST_F(NodeWrites, AnUploadWaits120SecondsForTheNodesHeadWhateverTheGatesLimitOfAPost)
+{
+    // The gate on the test's time as well, so that its own limits count.
+    ManagedHttpClient http(node_.transport(time_), 8, time_);
+    Router router(http, options());
+    const struct {
+        const char *what;
+        QByteArray key;
+        // When the node lets its head go; nullopt: never.
+        std::optional<Milliseconds> answerAt;
+    } rows[] = {
+        { "answered after 100 s", "upload-late", 100s },
+        { "never answered", "upload-lost", std::nullopt },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeReply held = Node::jsonReply(R"({"id":"d"})", 201);
+        held.holdUntilReleased = true;
+        node_.node.route("POST", "/api/v1/documents", held);
+        const int before = node_.node.requestCount("/api/v1/documents");
+        auto sent = router.uploadDocument(Node::server(), Node::serial, QStringLiteral("/documents"),
+            keyed(row.key), QStringLiteral("deed.pdf"), "%PDF-1", {});
+        ASSERT_TRUE(processUntil([&] { return node_.node.requestCount("/api/v1/documents") == before + 1; }));
+        time_.advance(row.answerAt.value_or(Router::uploadHeadTimeout - 1ms));
+        processUntil([] { return false; }, 20ms);
+        EXPECT_FALSE(sent.isReady()) << "the gate cut the head at its limit of a POST";
+        if (row.answerAt) {
+            node_.node.releaseAll();
+            const auto answer = runToEnd(std::move(sent));
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, 201);
+        } else {
+            time_.advance(1ms);
+            EXPECT_EQ(failureOf<LocalWriteUncertain>(std::move(sent)), "Local write uncertain");
+            node_.node.releaseAll();
+        }
+    }
+    http.close();
+}
+
 // --- intercom and resumption ---
 
 using NodeCalls = OfficeRouterTest;
