@@ -597,7 +597,7 @@ TEST_F(NodeWrites, AnUploadWaits120SecondsForTheNodesHeadWhateverTheGatesLimitOf
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
-        FakeReply held = Node::jsonReply(R"({"id":"d"})", 201);
+        FakeReply held = jsonReply(R"({"id":"d"})", 201);
         held.holdUntilReleased = true;
         node_.node.route("POST", "/api/v1/documents", held);
         const int before = node_.node.requestCount("/api/v1/documents");
