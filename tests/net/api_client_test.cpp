@@ -230,6 +230,59 @@ TEST_F(ApiClientConfigure, WithoutAServerEveryRequestFailsBeforeAnythingIsSent)
     EXPECT_EQ(server_.requestCount(), 0);
 }
 
+class ApiClientGuard : public ApiClientTest { };
+
+TEST_F(ApiClientGuard, AGuardHoldsUntilAnyOfServerOfficeTokenOrGenerationChanges)
+{
+    const struct {
+        const char *name;
+        std::function<void(ApiClient &, const QString &server)> change;
+        bool holds;
+    } cases[] = {
+        { "nothing changed", [](ApiClient &, const QString &) {}, true },
+        { "a request answered",
+            [](ApiClient &api, const QString &) { (void)failureOf(api.get(QStringLiteral("/x"))); }, true },
+        { "generation bumped", [](ApiClient &api, const QString &) { api._bumpGeneration(); }, false },
+        { "another token", [](ApiClient &api, const QString &) { api._setToken(QStringLiteral("tok-2")); },
+            false },
+        { "signed out", [](ApiClient &api, const QString &) { runToEnd(api.discardToken()); }, false },
+        { "the same server and office again",
+            [](ApiClient &api, const QString &server) {
+                runToEnd(api.configure(server, QStringLiteral("12345")));
+            },
+            false },
+        { "another office",
+            [](ApiClient &api, const QString &server) {
+                runToEnd(api.configure(server, QStringLiteral("67890")));
+            },
+            false },
+        { "another server",
+            [](ApiClient &api, const QString &) {
+                runToEnd(api.configure(QStringLiteral("https://office.example"), QStringLiteral("12345")));
+            },
+            false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &api = signedIn();
+        const RequestGuard guard = api.requestGuard();
+        c.change(api, serverAddress());
+        EXPECT_EQ(guard.holds(), c.holds);
+        if (c.holds) {
+            EXPECT_NO_THROW(guard.check());
+            continue;
+        }
+        try {
+            guard.check();
+            ADD_FAILURE() << "expected the guard to refuse";
+        } catch (const ApiFailure &failure) {
+            EXPECT_EQ(failure.code(), QStringLiteral("unauthorized"));
+            EXPECT_EQ(failure.status(), 403);
+            EXPECT_TRUE(failure.contextChanged());
+        }
+    }
+}
+
 class ApiClientHeaders : public ApiClientTest { };
 
 TEST_F(ApiClientHeaders, EveryRequestCarriesTheStandardHeadersAndTheTokenWhileOneIsHeld)

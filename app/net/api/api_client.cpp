@@ -361,6 +361,21 @@ HttpHeaders ApiClient::headers() const
     return headers;
 }
 
+RequestGuard ApiClient::requestGuard() const
+{
+    return guardOf(_requestContext());
+}
+
+bool RequestGuard::holds() const
+{
+    return context_ == api_->_requestContext();
+}
+
+void RequestGuard::check() const
+{
+    api_->_requireRequestContext(context_);
+}
+
 RequestContext ApiClient::_requestContext() const
 {
     return RequestContext { server_, generation_, office_, token_ };

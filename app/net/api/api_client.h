@@ -37,6 +37,32 @@ namespace rarade {
 // The client version text of this build: sent with every request and shown to users.
 inline constexpr char clientVersion[] = "R4.3.21-review.21.20261208.3";
 
+class ApiClient;
+
+// The request context an operation began under, and the check after each of its awaits that it is
+// still the client's: a sign-in, sign-out, change of office or server, or generation bump in
+// between refuses whatever the await brought back, with the road's own failure ("unauthorized",
+// status 403, contextChanged). Take one from ApiClient::requestGuard at the start.
+class RequestGuard {
+public:
+    const RequestContext &context() const { return context_; }
+    // True while the context is still the client's.
+    bool holds() const;
+    // Fails with ApiFailure::unauthorized() unless the context is still the client's.
+    void check() const;
+
+private:
+    friend class ApiClient;
+    RequestGuard(const ApiClient &api, RequestContext context)
+        : api_(&api)
+        , context_(std::move(context))
+    {
+    }
+
+    const ApiClient *api_;
+    RequestContext context_;
+};
+
 namespace api {
 // A new installation secret: 32 bytes of the secure random source as 64 lower-case hex digits.
 QString secureInstallationSecret();
@@ -46,11 +72,8 @@ QString uploadFieldText(const Json &value);
 // Rethrows the failure of an upload: an ApiFailure unchanged, anything else (a connection, a time
 // limit, a malformed answer, local storage) as "offline", with the message key of a network error's
 // kind, once the request context is checked.
-[[noreturn]] void rethrowUploadFailure(
-    const ApiClient &api, const RequestContext &context, std::exception_ptr error);
+[[noreturn]] void rethrowUploadFailure(const RequestGuard &guard, std::exception_ptr error);
 } // namespace api
-
-class ApiClient;
 
 // Construction options of ApiClient (ApiClient::Options).
 struct ApiClientOptions {
@@ -245,9 +268,9 @@ public:
     static QUrl _validatedServer(const QString &server);
     // A new list of the standard headers.
     HttpHeaders headers() const;
-    RequestContext _requestContext() const;
-    // Fails with "unauthorized" (403) unless context is the current one.
-    void _requireRequestContext(const RequestContext &context) const;
+    // The request context as it is now, to be checked after every await of the operation that
+    // takes it.
+    RequestGuard requestGuard() const;
     // The JSON value of an answer below 300; every other status fails with ApiFailure.
     Json decode(int status, QByteArrayView body, DecodeOptions options = {}) const;
 
@@ -313,6 +336,13 @@ public:
     ConnectionObservations &connectionObservations() { return observations_; }
 
 private:
+    friend class RequestGuard;
+
+    RequestContext _requestContext() const;
+    // Fails with "unauthorized" (403) unless context is the current one.
+    void _requireRequestContext(const RequestContext &context) const;
+    RequestGuard guardOf(RequestContext context) const { return RequestGuard(*this, std::move(context)); }
+
     struct Answer {
         int status = 0;
         QByteArray body;

@@ -168,7 +168,7 @@ Task<Json> ApiClient::journalledWrite(
 Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context, QString method,
     QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
+    co_await fixJournalledRoute(*this, guardOf(context), record, std::move(saveRoute));
     const QString route = record.route();
     Answer answer;
     std::optional<QString> refusal;
@@ -212,15 +212,16 @@ Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context
 }
 
 Task<> fixJournalledRoute(
-    ApiClient &api, RequestContext context, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+    ApiClient &api, RequestGuard guard, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    api._requireRequestContext(context);
+    guard.check();
     if (record.route() != u"auto") {
         co_return;
     }
     const HttpHeaders standard = api.headers();
+    const RequestContext &context = guard.context();
     auto node = co_await api.localLibrary().locate(context.server, context.office, standard);
-    api._requireRequestContext(context);
+    guard.check();
     if (node) {
         const QString origin = QString::fromUtf8(node->adjusted(QUrl::RemovePath).toEncoded());
         co_await saveRoute(QStringLiteral("local"), origin);

@@ -72,7 +72,7 @@ Json answerObject(Json value)
 
 } // namespace
 
-void api::rethrowUploadFailure(const ApiClient &api, const RequestContext &context, std::exception_ptr error)
+void api::rethrowUploadFailure(const RequestGuard &guard, std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -80,7 +80,7 @@ void api::rethrowUploadFailure(const ApiClient &api, const RequestContext &conte
         throw;
     } catch (...) {
     }
-    api._requireRequestContext(context);
+    guard.check();
     std::optional<ApiFailure> offline;
     try {
         offline = ApiFailure::transport(error);
@@ -182,7 +182,7 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
     Json fields, QString path, std::optional<AbortSignal> abort, CoreWriteRecord record,
     CoreWriteOutbox::RouteCallback saveRoute)
 {
-    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
+    co_await fixJournalledRoute(*this, guardOf(context), record, std::move(saveRoute));
     const QString route = record.route();
     const std::optional<QString> origin = record.origin();
     if (route == u"cloud") {
@@ -247,7 +247,7 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     }
     if (error) {
         throwIfAborted(abort);
-        api::rethrowUploadFailure(*this, context, error);
+        api::rethrowUploadFailure(guardOf(context), error);
     }
     co_return value;
 }

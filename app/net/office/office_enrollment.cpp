@@ -275,7 +275,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
     if (!api_.token()) {
         throw failure("unauthorized", 401);
     }
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     std::vector<double> samples;
     for (int i = 0; i < 3; ++i) {
         std::exception_ptr error;
@@ -285,7 +285,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
             const auto started = now();
             auto answer = co_await exchangeWithin(api_.http(), std::move(request), uploadSampleLimit,
                 ApiClient::maxAnswerBytes, *options_.timers);
-            api_._requireRequestContext(context);
+            guard.check();
             (void)api_.decode(answer.status, answer.body);
             const auto elapsed = now() - started;
             if (elapsed.count() < 1) {
@@ -298,7 +298,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
             error = std::current_exception();
         }
         if (error) {
-            api_._requireRequestContext(context);
+            guard.check();
             throw offlineFailure(error);
         }
     }
@@ -311,13 +311,13 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
 
 Task<> OfficeEnrollment::diagnosticProbe()
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     std::exception_ptr error;
     try {
         HttpRequest request = diagnosticRequest(api_, QStringLiteral("/diagnostics/probe"), std::nullopt);
         auto answer = co_await exchangeWithin(
             api_.http(), std::move(request), diagnosticLimit, ApiClient::maxAnswerBytes, *options_.timers);
-        api_._requireRequestContext(context);
+        guard.check();
         (void)api_.decode(answer.status, answer.body);
     } catch (const ApiFailure &) {
         throw;
@@ -325,14 +325,14 @@ Task<> OfficeEnrollment::diagnosticProbe()
         error = std::current_exception();
     }
     if (error) {
-        api_._requireRequestContext(context);
+        guard.check();
         throw offlineFailure(error);
     }
 }
 
 Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QByteArray> payload)
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     if (payload && payload->size() > diagnosticPayloadBytes) {
         throw failure("fileTooLarge");
     }
@@ -342,7 +342,7 @@ Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QB
         HttpRequest request = diagnosticRequest(api_, path, std::move(payload));
         auto answer = co_await exchangeWithin(
             api_.http(), std::move(request), diagnosticLimit, diagnosticPayloadBytes, *options_.timers);
-        api_._requireRequestContext(context);
+        guard.check();
         if (answer.status > 299) {
             (void)api_.decode(answer.status, answer.body);
         }
@@ -353,7 +353,7 @@ Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QB
         error = std::current_exception();
     }
     if (error) {
-        api_._requireRequestContext(context);
+        guard.check();
         throw offlineFailure(error);
     }
     co_return qint64(length);
@@ -379,14 +379,14 @@ Task<Json> OfficeEnrollment::maintenanceRequest(QString path, bool write, QStrin
 
 Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     const QString tenant = json::text(request, "tenant_id").value_or(QString());
     auto claims = co_await verifyOfficeIdentity(api_.http(), api_.server(), tenant, options_.identity);
     (void)claims;
-    api_._requireRequestContext(context);
+    guard.check();
     co_await api_._ensureInstallationProof();
     auto serial = co_await options_.hardwareSerial();
-    api_._requireRequestContext(context);
+    guard.check();
 
     Json registration = request;
     registration["installation_secret"] = json::toStd(api_.installationSecret());
@@ -395,7 +395,7 @@ Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
     }
     auto answer = co_await api_.post(QStringLiteral("/registration/requests"), std::move(registration));
     const Json accepted = answer;
-    api_._requireRequestContext(context);
+    guard.check();
     if (!accepted.is_object() || json::boolean(accepted, "access_granted") != false
         || json::contains(accepted, "access_token")) {
         throw ApiFailure::invalidResponse();

@@ -50,7 +50,7 @@ std::optional<PrintPacketPages> printPacketPages(
 Task<PrintPacketPreview> ApiClient::previewPrintPacket(
     QString caseId, Json manifest, std::vector<PrintPacketFile> files)
 {
-    const RequestContext context = _requestContext();
+    const RequestGuard guard = requestGuard();
     HttpRequest request;
     request.method = "POST";
     request.url = uri(QStringLiteral("/cases/") + QString::fromLatin1(url::percentEncode(caseId))
@@ -76,7 +76,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         auto sending = http_->send(std::move(request));
         auto response
             = co_await withTimeout(std::move(sending), kPrintPacketWait, "Print packet timed out", timers_);
-        _requireRequestContext(context);
+        guard.check();
         std::shared_ptr<BodyReader> reader(std::move(response.body));
         if (response.status > 299) {
             QByteArray answer;
@@ -86,7 +86,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
                     std::move(reading), kPrintPacketWait, "Print packet timed out", timers_);
                 answer = std::move(read);
             }
-            _requireRequestContext(context);
+            guard.check();
             (void)decode(response.status, answer);
             throw ApiFailure::invalidResponse();
         }
@@ -103,7 +103,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         while (reader) {
             auto chunk
                 = co_await nextChunkWithin(reader, kPrintPacketWait, "Print packet body timed out", timers_);
-            _requireRequestContext(context);
+            guard.check();
             if (!chunk) {
                 break;
             }
@@ -113,7 +113,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
             }
             preview.bytes.append(*chunk);
         }
-        _requireRequestContext(context);
+        guard.check();
         const auto pages = printPacketPages(
             response.headers.value("x-print-pages-per-copy"), response.headers.value("x-print-total-pages"));
         if (preview.bytes.size() < 5 || !preview.bytes.startsWith("%PDF-") || !pages) {
@@ -129,7 +129,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         abort.abort();
         error = std::current_exception();
     }
-    _requireRequestContext(context);
+    guard.check();
     throw transferOffline(error);
 }
 
