@@ -302,7 +302,7 @@ Task<Json> DirectUploads::sendDirect(
         receipt = *completed;
     } else {
         const QString office = json::text(prepare, "kind") == u"delegated_support"
-            ? api._delegatedSupportOffice(json::text(intent, "path").value_or(QString()), prepare, true)
+            ? api.delegatedSupportOffice(json::text(intent, "path").value_or(QString()), prepare, true)
             : api.directOfficeId();
         if (json::boolean(prepare, "upload_required") != false) {
             const Json *url = json::find(prepare, "url");
@@ -429,8 +429,7 @@ Task<Json> DirectUploads::conversionReceipt(
         }
         co_await sleepFor(statusInterval, timers_);
         guard.check();
-        auto status = co_await api._writeRequest(
-            QStringLiteral("POST"), QStringLiteral("/storage/oracle-upload/status"), intent, std::nullopt);
+        auto status = co_await api.post(QStringLiteral("/storage/oracle-upload/status"), intent);
         const Json *completed = json::find(status, "completed");
         if (completed && completed->is_object()) {
             receipt = *completed;
@@ -461,7 +460,7 @@ Task<bool> DirectUploads::ownsPendingVersion(ApiClient &api, QString versionsPat
         if (!item->is_object() || !sha256 || json::text(*item, "sha256") != sha256) {
             continue;
         }
-        auto status = co_await api._writeRequest(QStringLiteral("POST"), base, *item, std::nullopt);
+        auto status = co_await api.post(base, *item);
         guard.check();
         const Json *completed = json::find(status, "completed");
         if (completed && completed->is_object() && sameMember(*completed, document, "id")

@@ -258,7 +258,7 @@ TEST_F(ApiClientAbort, AnAbortClosesTheHeldRequestsConnectionAndEndsTheCaller)
         { "request", "/api/v1/maintenance/run",
             [](ApiClient &api, AbortSignal abort, bool *resumed) {
                 ApiClient::RequestOptions options { .abort = abort };
-                return awaitThenMark(api._request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
+                return awaitThenMark(api.request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
                                          std::move(options)),
                     resumed);
             } },

@@ -201,11 +201,11 @@ TEST_F(ApiClientConfigure, ServerAddressCheck)
         SCOPED_TRACE(c.server);
         const QString server = QString::fromLatin1(c.server);
         if (!c.failure) {
-            EXPECT_NO_THROW((void)ApiClient::_validatedServer(server));
+            EXPECT_NO_THROW((void)ApiClient::validatedServer(server));
             continue;
         }
         try {
-            (void)ApiClient::_validatedServer(server);
+            (void)ApiClient::validatedServer(server);
             ADD_FAILURE() << "accepted";
         } catch (const ApiFailure &failure) {
             EXPECT_EQ(failure.code(), QString::fromLatin1(c.failure));
@@ -242,8 +242,8 @@ TEST_F(ApiClientGuard, AGuardHoldsUntilAnyOfServerOfficeTokenOrGenerationChanges
         { "nothing changed", [](ApiClient &, const QString &) {}, true },
         { "a request answered",
             [](ApiClient &api, const QString &) { (void)failureOf(api.get(QStringLiteral("/x"))); }, true },
-        { "generation bumped", [](ApiClient &api, const QString &) { api._bumpGeneration(); }, false },
-        { "another token", [](ApiClient &api, const QString &) { api._setToken(QStringLiteral("tok-2")); },
+        { "generation bumped", [](ApiClient &api, const QString &) { api.bumpGeneration(); }, false },
+        { "another token", [](ApiClient &api, const QString &) { api.setToken(QStringLiteral("tok-2")); },
             false },
         { "signed out", [](ApiClient &api, const QString &) { runToEnd(api.discardToken()); }, false },
         { "the same server and office again",
@@ -335,7 +335,8 @@ TEST_F(ApiClientHeaders, BodiesKeysAndAuthorizationOfWrites)
         Json body = Json::object();
         body.emplace("name", "سالم");
         body.emplace("n", 3);
-        runToEnd(api._writeRequest(QString::fromLatin1(c.method), QString::fromLatin1(c.path), body, c.key));
+        runToEnd(
+            api.write(QString::fromLatin1(c.method), QString::fromLatin1(c.path), body, { .key = c.key }));
         ASSERT_EQ(server_.requestCount(), before + 1);
         const FakeRequest request = server_.requests().back();
         EXPECT_EQ(request.method, QByteArray(c.method));
@@ -361,7 +362,7 @@ TEST_F(ApiClientHeaders, TechnicalHeadersJoinAndReplaceStandardOnes)
     HttpHeaders technical;
     technical.add("X-Maintenance-Step", "2");
     technical.add("accept", "text/plain");
-    runToEnd(api._request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
+    runToEnd(api.request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
         { .body = Json::object(), .technicalHeaders = technical }));
     const FakeRequest request = server_.requests().back();
     EXPECT_EQ(headerOf(request, "X-Maintenance-Step"), QStringLiteral("2"));

@@ -173,7 +173,7 @@ StorageObject checkedObject(
     if (!isLibraryPath(path)) {
         scope.delegated = json::text(descriptor, "kind") == QStringLiteral("delegated_support");
         scope.officeId
-            = scope.delegated ? api._delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
+            = scope.delegated ? api.delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
     }
     return checkStorageDescriptor(path, descriptor, scope);
 }
@@ -198,13 +198,13 @@ bool ApiClient::_canRecoverOfficeDocument(const ApiFailure &failure)
             || failure.code() == u"document_cloud_unavailable");
 }
 
-QUrl ApiClient::_validateOracleDescriptor(
+QUrl ApiClient::validateOracleDescriptor(
     const QString &path, const Json &descriptor, qint64 maxLibraryBytes) const
 {
     return checkedObject(*this, path, descriptor, maxLibraryBytes).url;
 }
 
-QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const
+QString ApiClient::delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const
 {
     DelegatedSupportScope scope;
     scope.directAllowed = upload ? oracleDirectUploads_ : oracleDirectDownloads_;
@@ -213,7 +213,7 @@ QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &desc
     scope.platformApiHost = QString::fromLatin1(builtInPlatformApiHost);
     scope.directUserId = directUserId_;
     scope.directOfficeId = directOfficeId_;
-    return delegatedSupportOffice(path, descriptor, upload, scope);
+    return rarade::delegatedSupportOffice(path, descriptor, upload, scope);
 }
 
 Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)

@@ -122,7 +122,7 @@ Task<Json> ApiClient::_writeRequest(
             std::vector<CoreWriteRecord> writes;
             bool unreadable = false;
             try {
-                auto listed = co_await coreWrites_->pending(_writeScope());
+                auto listed = co_await coreWrites_->pending(writeScope());
                 writes = std::move(listed);
             } catch (const Error &) {
                 unreadable = true;

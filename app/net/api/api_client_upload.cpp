@@ -98,7 +98,7 @@ QString api::uploadFieldText(const Json &value)
     return QString::fromUtf8(json::compact(value));
 }
 
-bool ApiClient::_directPath(const QString &path) const
+bool ApiClient::directPath(const QString &path) const
 {
     if (path == u"/documents" || path == u"/document-intelligence/sources"
         || matches(path, "^/documents/[a-f0-9-]{36}/versions$")
@@ -126,7 +126,7 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
         throw failure("request_too_large", 413);
     }
     const RequestContext context = _requestContext();
-    const QString scope = _fileWriteScope();
+    const QString scope = fileWriteScope();
     const QString key = options.key ? *options.key : api::requestKey();
     Json body = Json::object();
     body.emplace("name", json::toStd(fileName));
@@ -214,7 +214,7 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
         // Word templates are accepted only through object storage.
         throw failure("serviceUnavailable", 503);
     }
-    if (directObjectStorage_ && _directPath(path)) {
+    if (directObjectStorage_ && directPath(path)) {
         auto sent = co_await _directUpload(
             std::move(fileName), std::move(bytes), std::move(fields), std::move(path), std::move(key));
         throwIfAborted(abort);

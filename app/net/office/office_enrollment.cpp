@@ -218,7 +218,7 @@ Task<Json> OfficeEnrollment::inspectOfficeInvite(QString link)
     if (!invite) {
         throw failure("invalid_response", 422);
     }
-    (void)ApiClient::_validatedServer(invite->origin);
+    (void)ApiClient::validatedServer(invite->origin);
     HttpRequest request;
     request.method = "POST";
     request.url = QUrl(invite->origin + QStringLiteral("/api/v1/office-pairing/resolve"), QUrl::StrictMode)
@@ -244,7 +244,7 @@ Task<Json> OfficeEnrollment::inspectOfficeInvite(QString link)
 
 Task<Json> OfficeEnrollment::inspectCandidateOfficeHost(QString address)
 {
-    const QUrl server = ApiClient::_validatedServer(address);
+    const QUrl server = ApiClient::validatedServer(address);
     QUrl live = server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     live.setPath(QStringLiteral("/health/live"));
     HttpRequest request;
@@ -374,7 +374,7 @@ Task<Json> OfficeEnrollment::maintenanceRequest(QString path, bool write, QStrin
         request.key = api::requestKey();
     }
     const QString method = write ? QStringLiteral("POST") : QStringLiteral("GET");
-    co_return co_await api_._request(method, path, std::move(request));
+    co_return co_await api_.request(method, path, std::move(request));
 }
 
 Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
@@ -384,7 +384,7 @@ Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
     auto claims = co_await verifyOfficeIdentity(api_.http(), api_.server(), tenant, options_.identity);
     (void)claims;
     guard.check();
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     auto serial = co_await options_.hardwareSerial();
     guard.check();
 
@@ -408,7 +408,7 @@ Task<Json> OfficeEnrollment::createOffice(Json request)
     if (!options_.provisionInstalledOffice) {
         throw failure("office_registry_unavailable");
     }
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     Json creation = request;
     creation["device_key"] = json::toStd(api_.deviceKey());
     creation["installation_secret"] = json::toStd(api_.installationSecret());

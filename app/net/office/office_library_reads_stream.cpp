@@ -23,7 +23,7 @@ Task<QByteArray> ApiClient::oracleLibraryStream(QString path, qint64 page)
     if (!descriptor.is_object()) {
         throw ApiFailure::invalidResponse();
     }
-    (void)_validateOracleDescriptor(path, descriptor, library::maxFileBytes);
+    (void)validateOracleDescriptor(path, descriptor, library::maxFileBytes);
     const Json *stream = json::find(descriptor, "stream");
     const auto expiresIn = json::integer(descriptor, "expires_in");
     if (!stream || !stream->is_boolean() || !stream->get<bool>()

@@ -185,7 +185,7 @@ void AppSession::_acceptVerifiedPrincipal(Json principal)
     if (role() == platformOwnerRole || !api_->token()) {
         api_->stopCoreWrites();
     } else {
-        api_->_bindCoreWrites(userId(), office);
+        api_->bindCoreWrites(userId(), office);
     }
     _startCapacityReports();
     notifyListeners();

@@ -81,9 +81,9 @@ Task<Json> SignIn::login(Json request)
 {
     const RequestGuard guard = api_.requestGuard();
     const RequestContext &context = guard.context();
-    co_await api_._awaitProfileWrites();
+    co_await api_.awaitProfileWrites();
     guard.check();
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     guard.check();
 
     if (api_.cloudOwner
@@ -120,9 +120,9 @@ Task<Json> SignIn::login(Json request)
         if (!text || text->isEmpty()) {
             throw ApiFailure::invalidResponse();
         }
-        api_._setToken(*text);
+        api_.setToken(*text);
         const RequestGuard signedInGuard = api_.requestGuard();
-        co_await api_._persistToken(*text);
+        co_await api_.persistToken(*text);
         signedInGuard.check();
         if (api_.platformOwner) {
             const Json *user = json::find(answer, "user");
@@ -202,7 +202,7 @@ Task<Json> SignIn::startOwnerDeviceEmail(QString deviceId, QString office, QStri
         throw forbidden();
     }
     const RequestGuard guard = api_.requestGuard();
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     guard.check();
     Json body = Json::object();
     body["office_id"] = json::toStd(office);
@@ -231,7 +231,7 @@ Task<Json> SignIn::confirmOwnerDeviceEmail(
         throw ApiFailure(QStringLiteral("invalid_code"));
     }
     const RequestGuard guard = api_.requestGuard();
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     guard.check();
     Json body = Json::object();
     body["office_id"] = json::toStd(office);
@@ -260,7 +260,7 @@ Task<> SignIn::logout()
         failure = std::current_exception();
     }
     if (guard.holds()) {
-        api_._bumpGeneration();
+        api_.bumpGeneration();
         co_await api_.discardToken();
     }
     if (failure) {
