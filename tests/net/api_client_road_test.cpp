@@ -318,6 +318,34 @@ TEST_F(ApiClientAbort, AFiredSignalSendsNothingAndTheRoadsOwnLimitLeavesTheCalle
     EXPECT_FALSE(abort.aborted()) << "the time limit stops the request, not the caller's other work";
 }
 
+TEST_F(ApiClientAbort, ARequestWaitingForATransportSlotEndsAtOnceAndIsNeverSent)
+{
+    server_.route("GET", "/api/v1/cases/1", held());
+    auto &api = signedIn();
+    std::vector<std::shared_ptr<Outcome>> busy;
+    for (qint64 i = 0; i < api.http().maxActive(); ++i) {
+        busy.push_back(watch(api.get(QStringLiteral("/cases/1"))));
+    }
+    ASSERT_TRUE(processUntil([&] { return api.http().active() == api.http().maxActive(); }));
+    AbortSignal abort;
+    bool resumed = false;
+    ApiClient::GetOptions options { .abort = abort };
+    auto queued = awaitThenMark(api.get(QStringLiteral("/cases/1"), std::move(options)), &resumed);
+    ASSERT_TRUE(processUntil([&] { return api.http().queued() == 1; }));
+    abort.abort();
+    EXPECT_TRUE(queued.isReady()) << "the caller does not wait for a slot";
+    EXPECT_THROW(runToEnd(std::move(queued)), AbortError);
+    EXPECT_FALSE(resumed);
+    // Requests the transport still held back arrive after the release: they are answered at once.
+    server_.route("GET", "/api/v1/cases/1", FakeReply { .body = "{}" });
+    server_.releaseAll();
+    ASSERT_TRUE(processUntil([&] {
+        return std::all_of(busy.begin(), busy.end(), [](const auto &outcome) { return outcome->done; });
+    }));
+    processUntil([&] { return api.http().queued() == 0 && api.http().active() == 0; });
+    EXPECT_EQ(server_.requestCount(), api.http().maxActive()) << "the aborted request never went out";
+}
+
 TEST_F(ApiClientAbort, ACallerLeavingASharedReadEndsOnlyItsOwnWait)
 {
     server_.route("GET", "/api/v1/cases", held(R"({"items":[]})"));

@@ -106,7 +106,8 @@ struct ApiClientOptions {
 };
 
 // The `abort` of every request's options: once it fires, the request's connection is closed and
-// the request fails with AbortError at its next await (a page that goes passes its scope's signal).
+// the caller's wait ends at once with AbortError, even while the request still waits for a slot of
+// the transport or for the office node (a page that goes passes its scope's signal).
 
 struct ApiClientGetOptions {
     std::optional<url::QueryItems> query;
@@ -267,7 +268,9 @@ public:
     // among them; no key is settled.
     Task<Json> request(QString method, QString path, RequestOptions options = {})
     {
-        return _request(std::move(method), std::move(path), std::move(options));
+        std::optional<AbortSignal> abort = options.abort;
+        return untilAborted(
+            _request(std::move(method), std::move(path), std::move(options)), std::move(abort));
     }
 
     // The encoded absolute address of an API path (server + "/api/v1" + path); a given query

@@ -54,8 +54,8 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
     const AbortSignal abort = request.abort;
     try {
         auto sending = api.objectStorageHttp().send(std::move(request));
-        auto response
-            = co_await withTimeout(std::move(sending), storageWait, "Object storage timed out", timers);
+        auto response = co_await withTimeout(
+            std::move(sending), storageWait, "Object storage timed out", timers, abort);
         guard.check();
         Fetched out { response.status, response.headers, {} };
         std::shared_ptr<BodyReader> reader(std::move(response.body));
@@ -264,7 +264,8 @@ Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
         std::optional<Fetched> fetched;
         try {
             auto getting = serverGet(*http_, std::move(request));
-            auto answer = co_await withTimeout(std::move(getting), serverWait, "Download timed out", timers_);
+            auto answer
+                = co_await withTimeout(std::move(getting), serverWait, "Download timed out", timers_, abort);
             fetched.emplace(std::move(answer));
         } catch (...) {
             stop.abort();

@@ -239,7 +239,7 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     std::exception_ptr error;
     Json value;
     try {
-        auto answer = co_await exchange(std::move(request), limit);
+        auto answer = co_await untilAborted(exchange(std::move(request), limit), abort);
         _requireRequestContext(context);
         value = answerObject(decode(answer.status, answer.body));
     } catch (...) {
