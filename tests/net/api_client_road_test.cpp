@@ -673,6 +673,75 @@ public:
     int cleared = 0;
 };
 
+// An office node that answers reads only when the test lets it.
+class HoldingRouter final : public OfficeLibraryRouter {
+public:
+    Task<std::optional<NodeResponse>> get(QString, QString, QString, HttpHeaders, GetOptions) override
+    {
+        Completion<std::optional<NodeResponse>> answer;
+        waiting.push_back(answer);
+        co_return co_await answer;
+    }
+    Task<std::optional<NodeResponse>> mutate(
+        QString, QString, QString, QString, HttpHeaders, QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
+    {
+        co_return NodeResponse {};
+    }
+    void clearWriteTargets() override { }
+
+    std::vector<Completion<std::optional<NodeResponse>>> waiting;
+};
+
+TEST_F(ApiClientAbort, ACallerWaitingForTheOfficeNodeEndsAtOnce)
+{
+    using Start = std::function<Task<>(ApiClient &, AbortSignal, bool *)>;
+    const struct {
+        const char *name;
+        Start start;
+    } cases[] = {
+        { "get",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::GetOptions options { .abort = abort };
+                return awaitThenMark(api.get(QStringLiteral("/cases/1"), std::move(options)), resumed);
+            } },
+        { "download of document content",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::DownloadOptions options { .abort = abort };
+                return awaitThenMark(
+                    api.download(QStringLiteral("/documents/0a1b2c3d-0000-4000-8000-00000000000a/content"),
+                        std::move(options)),
+                    resumed);
+            } },
+    };
+    HoldingRouter *router = nullptr;
+    auto &api = signedIn(QStringLiteral("tok"), { .makeRouter = [&router](ManagedHttpClient &) {
+        auto made = std::make_unique<HoldingRouter>();
+        router = made.get();
+        return made;
+    } });
+    ASSERT_TRUE(router);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AbortSignal abort;
+        bool resumed = false;
+        auto task = c.start(api, abort, &resumed);
+        ASSERT_EQ(router->waiting.size(), 1u);
+        abort.abort();
+        EXPECT_TRUE(task.isReady()) << "the caller does not wait for the node";
+        EXPECT_THROW(runToEnd(std::move(task)), AbortError);
+        // The node answering afterwards reaches nobody, and nothing goes to the server instead.
+        router->waiting.back().complete(std::nullopt);
+        router->waiting.clear();
+        EXPECT_EQ(api.http().active() + api.http().queued(), 0);
+        EXPECT_FALSE(resumed);
+    }
+}
+
 class ApiClientRouting : public ApiClientTest { };
 
 TEST_F(ApiClientRouting, NodeAnswersAndRefusalsAreUsedAndOnlyKeyedWritesAreOffered)

@@ -231,10 +231,9 @@ Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
         if (content || image) {
             NodeGetOptions nodeOptions;
             nodeOptions.maximum = content ? nodeContentLimit : nodeImageLimit;
-            auto answer
-                = co_await localLibrary_->get(context.server, context.office, path, headers(), nodeOptions);
+            auto answer = co_await untilAborted(
+                localLibrary_->get(context.server, context.office, path, headers(), nodeOptions), abort);
             _requireRequestContext(context);
-            throwIfAborted(abort);
             if (answer) {
                 if (answer->status > 399) {
                     const ApiFailure failure = refusalOf(*this, answer->status, answer->body);

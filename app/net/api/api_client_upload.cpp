@@ -143,8 +143,10 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
     std::exception_ptr error;
     Json answer;
     try {
-        auto sent = co_await coreWrites_->execute(
-            std::move(send), std::move(body), method, key, path, uploadRefused, scope, limit);
+        // The journal goes on with the upload for a caller that leaves; it stays pending if unsent.
+        auto sent = co_await untilAborted(coreWrites_->execute(std::move(send), std::move(body), method, key,
+                                              path, uploadRefused, scope, limit),
+            abort);
         answer = std::move(sent);
     } catch (...) {
         error = std::current_exception();
@@ -215,9 +217,10 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
         throw failure("serviceUnavailable", 503);
     }
     if (directObjectStorage_ && directPath(path)) {
-        auto sent = co_await _directUpload(
-            std::move(fileName), std::move(bytes), std::move(fields), std::move(path), std::move(key));
-        throwIfAborted(abort);
+        // The direct route keeps its own pending record; a caller that leaves stops only waiting.
+        auto sent = co_await untilAborted(_directUpload(std::move(fileName), std::move(bytes),
+                                              std::move(fields), std::move(path), std::move(key)),
+            abort);
         co_return sent;
     }
     HttpRequest request;
