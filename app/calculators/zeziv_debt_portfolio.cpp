@@ -33,6 +33,16 @@ Json *mutableMember(Json &object, std::string_view key)
     return found == object.end() ? nullptr : &found.value();
 }
 
+// The portfolio's list under key, for appending to it.
+Json &listToExtend(Json &portfolio, std::string_view key)
+{
+    Json *list = mutableMember(portfolio, key);
+    if (!list || !list->is_array()) {
+        throw FormatError("Malformed debt portfolio");
+    }
+    return *list;
+}
+
 std::size_t instalmentsOf(const Json &debt)
 {
     const Json *items = json::find(debt, "items");
@@ -90,10 +100,7 @@ std::string nextDebtId(Json &portfolio, std::string_view prefix)
 
 Json &addDebt(Json &portfolio)
 {
-    Json *debts = mutableMember(portfolio, "debts");
-    if (!debts || !debts->is_array()) {
-        throw FormatError("Malformed debt portfolio");
-    }
+    Json &debts = listToExtend(portfolio, "debts");
     const std::string id = nextDebtId(portfolio, "d");
     Json debt = Json::object();
     debt["id"] = id;
@@ -104,8 +111,8 @@ Json &addDebt(Json &portfolio)
     debt["count"] = 1;
     debt["firstDue"] = defaultFirstDue;
     debt["items"] = Json::array();
-    debts->push_back(std::move(debt));
-    Json &added = debts->back();
+    debts.push_back(std::move(debt));
+    Json &added = debts.back();
     rebuildDebt(portfolio, added);
     return added;
 }
@@ -159,10 +166,7 @@ void rebuildDebt(Json &portfolio, Json &debt, RebuildDebtOptions options)
 
 Json &addDebtPayment(Json &portfolio)
 {
-    Json *payments = mutableMember(portfolio, "payments");
-    if (!payments || !payments->is_array()) {
-        throw FormatError("Malformed debt portfolio");
-    }
+    Json &payments = listToExtend(portfolio, "payments");
     const std::string id = nextDebtId(portfolio, "p");
     Json payment = Json::object();
     payment["id"] = id;
@@ -171,8 +175,8 @@ Json &addDebtPayment(Json &portfolio)
     payment["mode"] = "pending";
     payment["debtId"] = "";
     payment["splits"] = Json::array();
-    payments->push_back(std::move(payment));
-    return payments->back();
+    payments.push_back(std::move(payment));
+    return payments.back();
 }
 
 int reconcileDebtTargets(Json &portfolio, bool allScopeChanged)

@@ -87,17 +87,12 @@ HttpRequestParser::Step HttpRequestParser::parse()
             }
             break;
         }
-        case Part::Body: {
-            const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
-            request_.body.append(input_.constData() + position_, take);
-            position_ += take;
-            remaining_ -= take;
-            if (remaining_ > 0) {
+        case Part::Body:
+            if (!takeBody()) {
                 return Step::NeedMore;
             }
             part_ = Part::Head;
             return Step::Complete;
-        }
         case Part::ChunkSize: {
             const qsizetype end = input_.indexOf("\r\n", position_);
             if (end < 0) {
@@ -119,17 +114,12 @@ HttpRequestParser::Step HttpRequestParser::parse()
             part_ = size == 0 ? Part::Trailers : Part::ChunkData;
             break;
         }
-        case Part::ChunkData: {
-            const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
-            request_.body.append(input_.constData() + position_, take);
-            position_ += take;
-            remaining_ -= take;
-            if (remaining_ > 0) {
+        case Part::ChunkData:
+            if (!takeBody()) {
                 return Step::NeedMore;
             }
             part_ = Part::ChunkDataEnd;
             break;
-        }
         case Part::ChunkDataEnd:
             if (input_.size() - position_ < 2) {
                 return Step::NeedMore;
@@ -155,6 +145,15 @@ HttpRequestParser::Step HttpRequestParser::parse()
         }
         }
     }
+}
+
+bool HttpRequestParser::takeBody()
+{
+    const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
+    request_.body.append(input_.constData() + position_, take);
+    position_ += take;
+    remaining_ -= take;
+    return remaining_ == 0;
 }
 
 bool HttpRequestParser::parseHead(const QByteArray &head)

@@ -41,6 +41,8 @@ private:
 
     Step parse();
     bool parseHead(const QByteArray &head);
+    // Moves up to remaining_ bytes of body from the input into the request; true once none remain.
+    bool takeBody();
 
     const int connection_;
     std::function<void()> continueWanted_;
