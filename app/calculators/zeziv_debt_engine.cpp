@@ -1,14 +1,10 @@
 #include "app/calculators/zeziv_debt_engine.h"
 
-#include "app/calculators/core/calendar_date.h"
-#include "app/calculators/core/money.h"
-#include "app/core/errors.h"
+#include "app/calculators/zeziv_debt_engine_detail.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,16 +13,12 @@ namespace rarade {
 
 namespace {
 
-constexpr qint64 maxDebtWholeRials = 1'000'000'000;
-constexpr qint64 maxDebtBaisa = 1'000'000'000'000;
+using namespace debt_detail;
+
 constexpr std::size_t maxDebts = 6;
-constexpr std::size_t maxInstalments = 36;
 constexpr std::size_t maxPayments = 20;
 constexpr std::size_t maxSplitLines = 30;
 constexpr int maxTitleLength = 40;
-
-const char *const defaultAsOf = "2026-06-30";
-const char *const defaultFirstDue = "2026-01-15";
 
 const char *const errDebtCount = "أدخل من دين واحد إلى ستة ديون.";
 const char *const errAsOf = "أدخل تاريخ حساب صحيحًا.";
@@ -47,105 +39,10 @@ const char *const errSplitTotal = "مجموع تخصيصات الدفعة يتج
 const char *const errPaymentMode = "راجع طريقة تخصيص الدفعة.";
 const char *const errIncomplete = "بيانات غير مكتملة؛ راجع الديون والأقساط والتخصيصات.";
 
-const Json &nullJson()
-{
-    static const Json value;
-    return value;
-}
-
-// The member, or null when it is missing; only on an object.
-const Json &member(const Json &object, std::string_view key)
-{
-    const Json *found = json::find(object, key);
-    return found ? *found : nullJson();
-}
-
-// The member of an object for changing it in place, or nullptr; never inserts.
-Json *mutableMember(Json &object, std::string_view key)
-{
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(std::string(key));
-    return found == object.end() ? nullptr : &found.value();
-}
-
-const std::string *textOf(const Json &value)
-{
-    return value.is_string() ? value.get_ptr<const std::string *>() : nullptr;
-}
-
-// The text form of a value, as a person would write it: a text as it is, a number in its shortest
-// decimal form (12.5, 3.0, 7). Other values have no form an amount or count could take.
-std::optional<std::string> textForm(const Json &value)
-{
-    if (const std::string *text = textOf(value)) {
-        return *text;
-    }
-    if (value.is_number_integer()) {
-        return value.dump();
-    }
-    if (value.is_number_float()) {
-        if (!std::isfinite(value.get<double>())) {
-            return std::nullopt;
-        }
-        return value.dump();
-    }
-    return std::nullopt;
-}
-
-// The integer a decimal text names (an optional sign, then ASCII digits), or none.
-std::optional<qint64> integerText(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    qint64 value = 0;
-    const char *end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<qint64> integerForm(const Json &value)
-{
-    const std::optional<std::string> text = textForm(value);
-    if (!text) {
-        return std::nullopt;
-    }
-    return integerText(*text);
-}
-
-std::string monthStep(const std::string &firstDue, int k)
-{
-    const std::optional<QDate> first = calendarDateFromText(std::string_view(firstDue));
-    if (!first) {
-        return {};
-    }
-    return calendarDateText(addMonthsClamped(*first, k));
-}
-
-bool dateText(const Json &value)
-{
-    const std::string *text = textOf(value);
-    return text && isCalendarDateText(*text);
-}
-
 bool isOneOf(const Json &value, std::initializer_list<std::string_view> options)
 {
     const std::string *text = textOf(value);
     return text && std::find(options.begin(), options.end(), std::string_view(*text)) != options.end();
-}
-
-std::size_t instalmentsOf(const Json &debt)
-{
-    const Json *items = json::find(debt, "items");
-    return items && items->is_array() ? items->size() : 0;
 }
 
 // Builds a result object with its keys in the given order without the look-up that operator[]
@@ -169,8 +66,6 @@ public:
 private:
     Json value_;
 };
-
-// ---- calculation -------------------------------------------------------------------------------
 
 // A defect of the data's shape (a list or map of the wrong kind); reported as the one fixed message.
 struct Incomplete { };
@@ -635,261 +530,7 @@ Json failure(std::string message)
     return error;
 }
 
-void checkCarriable(const Json &value)
-{
-    if (value.is_binary() || value.is_discarded()
-        || (value.is_number_float() && !std::isfinite(value.get<double>()))) {
-        throw FormatError("Value JSON cannot carry");
-    }
-    if (value.is_structured()) {
-        for (const Json &child : value) {
-            checkCarriable(child);
-        }
-    }
-}
-
 } // namespace
-
-const std::vector<std::pair<std::string, QString>> &debtSourceKinds()
-{
-    static const std::vector<std::pair<std::string, QString>> kinds = {
-        { "contract", QString::fromUtf8("عقد") },
-        { "invoice", QString::fromUtf8("فاتورة") },
-        { "judgment", QString::fromUtf8("حكم") },
-        { "settlement", QString::fromUtf8("صلح أو تسوية") },
-        { "other", QString::fromUtf8("سند آخر") },
-    };
-    return kinds;
-}
-
-Json newDebtPortfolio()
-{
-    Json portfolio = Json::object();
-    portfolio["next"] = 1;
-    portfolio["asOf"] = defaultAsOf;
-    portfolio["sameParties"] = "yes";
-    portfolio["debts"] = Json::array();
-    portfolio["payments"] = Json::array();
-    return portfolio;
-}
-
-std::string nextDebtId(Json &portfolio, std::string_view prefix)
-{
-    Json *next = mutableMember(portfolio, "next");
-    if (!next || !next->is_number_integer() || next->get<qint64>() == std::numeric_limits<qint64>::max()) {
-        throw FormatError("Malformed debt portfolio");
-    }
-    const qint64 serial = next->get<qint64>();
-    *next = serial + 1;
-    return std::string(prefix) + std::to_string(serial);
-}
-
-Json &addDebt(Json &portfolio)
-{
-    Json *debts = mutableMember(portfolio, "debts");
-    if (!debts || !debts->is_array()) {
-        throw FormatError("Malformed debt portfolio");
-    }
-    const std::string id = nextDebtId(portfolio, "d");
-    Json debt = Json::object();
-    debt["id"] = id;
-    debt["title"] = "دين " + id;
-    debt["source"] = "contract";
-    debt["principal"] = "1000";
-    debt["mode"] = "single";
-    debt["count"] = 1;
-    debt["firstDue"] = defaultFirstDue;
-    debt["items"] = Json::array();
-    debts->push_back(std::move(debt));
-    Json &added = debts->back();
-    rebuildDebt(portfolio, added);
-    return added;
-}
-
-void rebuildDebt(Json &portfolio, Json &debt, RebuildDebtOptions options)
-{
-    if (!debt.is_object()) {
-        return;
-    }
-    const std::string *mode = textOf(member(debt, "mode"));
-    if (!mode || (*mode != "single" && *mode != "monthly")) {
-        return;
-    }
-    const std::optional<qint64> principal = debtBaisa(member(debt, "principal"));
-    const std::optional<qint64> count = *mode == "single" ? 1 : integerForm(member(debt, "count"));
-    const std::string *firstDue = textOf(member(debt, "firstDue"));
-    if (!principal || *principal <= 0 || !count || *count < 1 || *count > qint64(maxInstalments)
-        || *principal < *count || !firstDue || !isCalendarDateText(*firstDue)) {
-        return;
-    }
-    std::size_t others = 0;
-    if (const Json *debts = json::find(portfolio, "debts"); debts && debts->is_array()) {
-        for (const Json &other : *debts) {
-            if (&other != &debt) {
-                others += instalmentsOf(other);
-            }
-        }
-    }
-    if (others + std::size_t(*count) > maxInstalments) {
-        return;
-    }
-    const Json &current = member(debt, "items");
-    const qint64 base = *principal / *count;
-    Json items = Json::array();
-    for (qint64 k = 0; k < *count; ++k) {
-        Json id;
-        if (!options.reset && current.is_array() && std::size_t(k) < current.size()
-            && json::contains(current[std::size_t(k)], "id")) {
-            id = member(current[std::size_t(k)], "id");
-        } else {
-            id = nextDebtId(portfolio, "i");
-        }
-        Json item = Json::object();
-        item["id"] = std::move(id);
-        item["due"] = monthStep(*firstDue, int(k));
-        item["amount"] = rialText(k + 1 == *count ? *principal - (*count - 1) * base : base);
-        items.push_back(std::move(item));
-    }
-    debt["items"] = std::move(items);
-}
-
-Json &addDebtPayment(Json &portfolio)
-{
-    Json *payments = mutableMember(portfolio, "payments");
-    if (!payments || !payments->is_array()) {
-        throw FormatError("Malformed debt portfolio");
-    }
-    const std::string id = nextDebtId(portfolio, "p");
-    Json payment = Json::object();
-    payment["id"] = id;
-    payment["date"] = member(portfolio, "asOf");
-    payment["amount"] = "";
-    payment["mode"] = "pending";
-    payment["debtId"] = "";
-    payment["splits"] = Json::array();
-    payments->push_back(std::move(payment));
-    return payments->back();
-}
-
-int reconcileDebtTargets(Json &portfolio, bool allScopeChanged)
-{
-    Json *payments = mutableMember(portfolio, "payments");
-    if (!payments || !payments->is_array()) {
-        return 0;
-    }
-    // The instalment ids of each debt, by debt id.
-    std::unordered_map<std::string, std::unordered_set<std::string>> debts;
-    if (const Json *list = json::find(portfolio, "debts"); list && list->is_array()) {
-        for (const Json &debt : *list) {
-            const std::string *id = textOf(member(debt, "id"));
-            if (!debt.is_object() || !id) {
-                continue;
-            }
-            auto &instalments = debts[*id];
-            if (const Json *items = json::find(debt, "items"); items && items->is_array()) {
-                for (const Json &item : *items) {
-                    if (const std::string *instId = textOf(member(item, "id"))) {
-                        instalments.insert(*instId);
-                    }
-                }
-            }
-        }
-    }
-    int changed = 0;
-    for (Json &payment : *payments) {
-        if (!payment.is_object()) {
-            continue;
-        }
-        const std::string *mode = textOf(member(payment, "mode"));
-        if (allScopeChanged && mode && *mode == "all") {
-            payment["mode"] = "pending";
-            payment["debtId"] = "";
-            ++changed;
-        } else if (mode && *mode == "debt") {
-            const Json &debtId = member(payment, "debtId");
-            const bool empty = debtId.is_string() && textOf(debtId)->empty();
-            if (!empty && (!debtId.is_string() || !debts.contains(*textOf(debtId)))) {
-                payment["mode"] = "pending";
-                payment["debtId"] = "";
-                ++changed;
-            }
-        }
-        Json *splits = mutableMember(payment, "splits");
-        if (!splits || !splits->is_array()) {
-            continue;
-        }
-        for (Json &split : *splits) {
-            if (!split.is_object()) {
-                continue;
-            }
-            const Json &debtId = member(split, "debtId");
-            if (debtId.is_string() && textOf(debtId)->empty()) {
-                continue;
-            }
-            const auto debt = debtId.is_string() ? debts.find(*textOf(debtId)) : debts.end();
-            if (debt != debts.end()) {
-                const std::string *instId = textOf(member(split, "instId"));
-                if (instId && (instId->empty() || *instId == "?" || debt->second.contains(*instId))) {
-                    continue;
-                }
-            }
-            split["debtId"] = "";
-            split["instId"] = "";
-            ++changed;
-        }
-    }
-    return changed;
-}
-
-std::optional<qint64> debtBaisa(const Json &value)
-{
-    const std::optional<std::string> text = textForm(value);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::optional<qint64> baisa = baisaFromRialText(std::string_view(*text), maxDebtWholeRials);
-    if (!baisa || *baisa > maxDebtBaisa) {
-        return std::nullopt;
-    }
-    return baisa;
-}
-
-QString debtAmount(qint64 baisa)
-{
-    return rialQString(baisa);
-}
-
-QString debtMonth(QStringView firstDue, int k)
-{
-    return QString::fromStdString(monthStep(firstDue.toString().toStdString(), k));
-}
-
-bool debtDateValid(const Json &value)
-{
-    return dateText(value);
-}
-
-Json copyDebtData(const Json &data)
-{
-    checkCarriable(data);
-    return data;
-}
-
-const Json &debtList(const Json &value)
-{
-    if (!value.is_array()) {
-        throw FormatError("Expected a list");
-    }
-    return value;
-}
-
-Json &debtList(Json &value)
-{
-    if (!value.is_array()) {
-        throw FormatError("Expected a list");
-    }
-    return value;
-}
 
 Json calculateDebts(const Json &portfolio)
 {

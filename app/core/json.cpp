@@ -376,6 +376,11 @@ Json parse(QByteArrayView bytes)
     LimitedBuilder builder(result);
     const char *begin = bytes.data();
     const char *end = begin + bytes.size();
+    // nlohmann's reader takes a NUL byte for the end of input, so bytes after one would be ignored
+    // rather than refused. JSON has no place for a raw NUL (a string must escape it): refuse any.
+    if (std::find(begin, end, '\0') != end) {
+        throw FormatError(invalidResponse);
+    }
     bool parsed = false;
     try {
         parsed = Json::sax_parse(begin, end, &builder, Json::input_format_t::json, true, false);

@@ -37,7 +37,8 @@ std::optional<bool> asBoolean(const Json &value);
 // FormatError("invalid_response") on anything else. The parse stops at the first key or level past
 // a limit. A repeated key is nlohmann's way: it keeps its first position and takes the last value
 // (each occurrence counts towards the limit). Member look-up in the ordered type is linear, which
-// is what the key limit bounds. A leading UTF-8 byte order mark is skipped.
+// is what the key limit bounds. A leading UTF-8 byte order mark is skipped. A NUL byte anywhere
+// is refused (the value must be the whole input).
 Json parse(QByteArrayView bytes);
 
 // Compact JSON as the server reads it (key order kept, non-ASCII raw, 3.0 kept as 3.0); invalid UTF-8

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/net/api/client_seams.h"
+#include "app/net/deployment.h"
 #include "app/net/office/storage_descriptor.h"
 #include "app/offline/encrypted_pending_upload_store.h"
 
@@ -31,17 +32,14 @@ class RequestGuard;
 // needs (never "Authorization"). The customer keys among those headers are never logged.
 namespace rarade::offline {
 
-// The secondary object-storage host of this build, used while oracleDirectUploads is off; with it on,
-// uploads go to the platform's endpoint (builtInObjectStorageHost).
-inline constexpr char secondaryStorageHost[] = "objects.rarade.om";
-
 struct DirectUploadOptions {
     // Where durable attempts wait for their receipt (the client's pending-upload store).
     std::shared_ptr<PendingUploadStore> store;
     // The PUT's time limit and the waits between conversion status requests. Null: the system's.
     TimerSource *timers = nullptr;
     QString platformHost = QString::fromLatin1(builtInObjectStorageHost);
-    QString secondaryHost = QString::fromLatin1(secondaryStorageHost);
+    // Used while oracleDirectUploads is off; with it on, uploads go to platformHost.
+    QString secondaryHost = QString::fromLatin1(builtInSecondaryStorageHost);
 };
 
 class DirectUploads final : public DirectObjectUploads, public PendingUploadReplay {

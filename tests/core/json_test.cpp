@@ -13,6 +13,8 @@
 namespace rarade {
 namespace {
 
+using namespace std::string_literals;
+
 QByteArray bytes(const std::string &text)
 {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -139,6 +141,14 @@ TEST(JsonParse, RefusesWhatIsNotUtf8Json)
         { "lone high surrogate escape", "\"\\ud800\"" },
         { "lone low surrogate escape", "\"\\udc00\"" },
         { "bad escape", "\"\\x41\"" },
+        // The reader underneath takes a NUL for the end of input; what follows must not hide there.
+        { "NUL then a second value and text", "{\"a\":1}\0{\"b\":2} junk"s },
+        { "NUL right after an object", "{\"a\":1}\0"s },
+        { "NUL after a number", "12\0"s },
+        { "NUL after a string", "\"a\"\0"s },
+        { "NUL after trailing white space", "[1] \0 x"s },
+        { "NUL after a byte order mark", "\xef\xbb\xbf\0{}"s },
+        { "NUL inside a string", "\"a\0b\""s },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -157,6 +167,12 @@ TEST(JsonParse, KeepsTextOrderAndNumberKinds)
     EXPECT_EQ(json::text(value, "e"), QStringLiteral("😀"));
     EXPECT_EQ(json::integer(value, "a"), std::nullopt) << "3.0 is not an integer";
     EXPECT_EQ(json::integer(value, "m"), 3);
+}
+
+TEST(JsonParse, AnEscapedNulIsText)
+{
+    const Json value = json::parse(bytes("[\"a\\u0000b\"]"));
+    EXPECT_EQ(value.at(0).get_ref<const std::string &>(), "a\0b"s);
 }
 
 TEST(JsonParse, RepeatedKeyKeepsFirstPlaceAndLastValue)

@@ -22,11 +22,13 @@ struct AddressCase {
 
 TEST(NodeLocation, TheOfficeIdComesOnlyFromACanonicalOrAPublicOfficeAddress)
 {
-    const QString publicHost
-        = QStringLiteral("rarade-") + Node::officeHex + QStringLiteral(".offices.rarade.om");
+    const QString zone = QLatin1Char('.') + QLatin1String(builtInOfficeZone);
+    const QString publicHost = QStringLiteral("rarade-") + Node::officeHex + zone;
     const AddressCase cases[] = {
-        { "canonical", QStringLiteral("https://api.rarade.om/offices/") + Node::officeId, Node::officeId },
-        { "canonical upper case", QStringLiteral("https://api.rarade.om/offices/") + Node::officeId.toUpper(),
+        { "canonical", Node::server(), Node::officeId },
+        { "canonical upper case",
+            QStringLiteral("https://") + QLatin1String(builtInPlatformApiHost) + QStringLiteral("/offices/")
+                + Node::officeId.toUpper(),
             std::nullopt },
         { "public host", QStringLiteral("https://") + publicHost, Node::officeId },
         { "public host, slash", QStringLiteral("https://") + publicHost + u'/', Node::officeId },
@@ -38,13 +40,8 @@ TEST(NodeLocation, TheOfficeIdComesOnlyFromACanonicalOrAPublicOfficeAddress)
         { "a fragment", QStringLiteral("https://") + publicHost + QStringLiteral("/#a"), std::nullopt },
         { "user information", QStringLiteral("https://u@") + publicHost, std::nullopt },
         { "plain http", QStringLiteral("http://") + publicHost, std::nullopt },
-        { "all zeros",
-            QStringLiteral("https://rarade-") + QString(32, u'0') + QStringLiteral(".offices.rarade.om"),
-            std::nullopt },
-        { "31 digits",
-            QStringLiteral("https://rarade-") + Node::officeHex.left(31)
-                + QStringLiteral(".offices.rarade.om"),
-            std::nullopt },
+        { "all zeros", QStringLiteral("https://rarade-") + QString(32, u'0') + zone, std::nullopt },
+        { "31 digits", QStringLiteral("https://rarade-") + Node::officeHex.left(31) + zone, std::nullopt },
         { "another zone", QStringLiteral("https://rarade-") + Node::officeHex + QStringLiteral(".example.om"),
             std::nullopt },
         { "the node itself", nodeOrigin, std::nullopt },

@@ -2,6 +2,8 @@
 #include "tests/net/library_test_node.h"
 #include "tests/net/library_test_outcome.h"
 
+#include "app/net/deployment.h"
+
 // Page images and byte ranges of library files from the office node, with the checks that decide
 // whether an answer is used, over loopback through a router to a fake node.
 namespace rarade::test {
@@ -47,9 +49,9 @@ FakeReply compressedAnswer(const HeaderList &changes, const QByteArray &decoded,
 }
 
 const std::string objectSha = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
-const std::string objectUrl
-    = "https://storage.rarade.om/rarade-legal-library/platform/zeziv-library/source-files/" + objectSha
-    + ".pdf?X-Amz-Signature=ab%2Bcd";
+const std::string storageOrigin = std::string("https://") + builtInObjectStorageHost;
+const std::string objectUrl = storageOrigin + "/rarade-legal-library/platform/zeziv-library/source-files/"
+    + objectSha + ".pdf?X-Amz-Signature=ab%2Bcd";
 
 Json streamDescriptor()
 {
@@ -310,8 +312,8 @@ TEST_F(LibraryReads, StreamDescriptorsAreChecked)
         { "no stream", [](Json &d) { d.erase("stream"); }, false },
         { "another media type", [](Json &d) { d["media_type"] = "application/octet-stream"; }, false },
         { "a file above 1 GiB", [](Json &d) { d["size"] = 1'073'741'825; }, false },
-        { "an address with a port", [](Json &d) { d["url"] = std::string(objectUrl).replace(25, 0, ":443"); },
-            false },
+        { "an address with a port",
+            [](Json &d) { d["url"] = std::string(objectUrl).insert(storageOrigin.size(), ":443"); }, false },
         { "a customer key header",
             [](Json &d) {
                 d["headers"] = Json { { "x-amz-server-side-encryption-customer-key", "a2V5" } };

@@ -2,6 +2,7 @@
 #include "tests/net/library_test_node.h"
 #include "tests/net/library_test_outcome.h"
 
+#include "app/net/deployment.h"
 #include "app/net/office/pdf_range_reader.h"
 
 // The PDF range reader: chunks and ranges from the office node (a scripted node, and once the real
@@ -561,20 +562,22 @@ TEST_F(PdfRangeReaderThroughClient, RangeComesFromTheNodeThroughTheLibraryRangeR
 TEST_F(PdfRangeReaderThroughClient, ObjectStorageIsReadAtTheClientsStreamAddress)
 {
     const QByteArray file = pdfOf(700'000);
-    FakeOfficeServer storage { FakeOfficeServer::Mode::Https, { storageHost } };
+    // The client checks descriptors against the build's storage host.
+    const QString clientStorageHost = QString::fromLatin1(builtInObjectStorageHost);
+    FakeOfficeServer storage { FakeOfficeServer::Mode::Https, { clientStorageHost } };
     storage.route("GET", objectPath, servesRanges(file));
-    const Json descriptor {
-        { "url", "https://storage.rarade.om" + objectPath.toStdString() + "?X-Amz-Signature=s" },
+    const Json descriptor { { "url",
+                                "https://" + clientStorageHost.toStdString() + objectPath.toStdString()
+                                    + "?X-Amz-Signature=s" },
         { "kind", "library" }, { "size", file.size() }, { "sha256", digest.toStdString() },
         { "headers", Json::object() }, { "stream", true }, { "media_type", "application/pdf" },
-        { "expires_in", 60 }
-    };
+        { "expires_in", 60 } };
     server_.route("GET", "/api/v1/storage/direct-download", FakeReply { .body = json::compact(descriptor) });
     auto &api = signedIn(QStringLiteral("tok-1"), { .oracleDirectDownloads = true }); // no node in use
     const QString path = QStringLiteral("/zeziv/collected-library/civil-code/file");
     CurlTransport::Options storageOptions;
     storageOptions.trustedRootPem = TestCertificates::instance().caCertificatePem();
-    storageOptions.connectTo = { storage.connectToFrom(storageHost) };
+    storageOptions.connectTo = { storage.connectToFrom(clientStorageHost) };
     OraclePdfRangeReader pdf([&api, path] { return api.oracleLibraryStream(path, 3); }, [] { return true; },
         [&api, path](qint64 start, qint64 end) { return nodeChunk(&api, path, start, end); },
         [&api] { api.retryLocalLibraryRead(); },

@@ -18,7 +18,7 @@ namespace {
 
 using offline::DirectUploads;
 
-const QString secondaryHost = QString::fromLatin1(offline::secondaryStorageHost);
+const QString secondaryHost = QString::fromLatin1(builtInSecondaryStorageHost);
 const QString platformHost = QString::fromLatin1(builtInObjectStorageHost);
 const QByteArray objectName = "0123456789abcdef0123456789abcdef.bin";
 const QByteArray stagingPath

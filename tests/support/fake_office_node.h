@@ -60,10 +60,15 @@ public:
     }
     static QString publicOrigin()
     {
-        return QStringLiteral("https://rarade-") + officeHex + QStringLiteral(".offices.rarade.om");
+        return QStringLiteral("https://rarade-") + officeHex + QLatin1Char('.')
+            + QLatin1String(builtInOfficeZone);
     }
     // The office's canonical address on the platform's endpoint: the server a client is configured with.
-    static QString server() { return QStringLiteral("https://api.rarade.om/offices/") + officeId; }
+    static QString server()
+    {
+        return QStringLiteral("https://") + QLatin1String(builtInPlatformApiHost)
+            + QStringLiteral("/offices/") + officeId;
+    }
 
     // A payload that passes every check.
     Json grantPayload() const

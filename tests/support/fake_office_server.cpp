@@ -1,5 +1,7 @@
 #include "tests/support/fake_office_server.h"
 
+#include "tests/support/http_request_parser.h"
+
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
@@ -29,32 +31,6 @@ using Answer = std::function<FakeReply(const FakeRequest &)>;
 // hands the socket more than one slice at a time.
 constexpr qint64 highWater = 256 * 1024;
 constexpr qint64 sliceSize = 64 * 1024;
-constexpr qsizetype headLimit = 1024 * 1024;
-
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-std::optional<QByteArray> findHeader(const HeaderList &headers, QByteArrayView name)
-{
-    for (const auto &[key, value] : headers) {
-        if (sameName(key, name)) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-bool hasToken(const QByteArray &list, QByteArrayView token)
-{
-    for (const QByteArray &item : list.split(',')) {
-        if (sameName(item.trimmed(), token)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 QByteArray standardReason(int status)
 {
@@ -145,6 +121,7 @@ public:
         , socket_(socket)
         , sequence_(sequence)
         , timer_(new QTimer(this))
+        , parser_(sequence, [this] { socket_->write("HTTP/1.1 100 Continue\r\n\r\n"); })
     {
         socket_->setParent(this);
         timer_->setSingleShot(true);
@@ -186,8 +163,7 @@ public:
 
 private:
     enum class State { Reading, Held, Delaying, SendingBody, Stalled, Closing, Closed };
-    enum class Part { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailers };
-    enum class Step { NeedMore, Complete, Bad };
+    using Step = HttpRequestParser::Step;
     enum class Stop { Finish, Drop, Stall };
 
     void onReadyRead()
@@ -195,7 +171,7 @@ private:
         if (state_ == State::Closed) {
             return;
         }
-        input_.append(socket_->readAll());
+        parser_.append(socket_->readAll());
         if (state_ == State::Reading) {
             readRequests();
         }
@@ -204,185 +180,17 @@ private:
     void readRequests()
     {
         while (state_ == State::Reading) {
-            const Step step = parse();
+            const Step step = parser_.next();
             if (step == Step::NeedMore) {
-                if (position_ == input_.size()) {
-                    input_.clear(); // a large body is kept once, in the request, not twice
-                    position_ = 0;
-                }
                 return;
             }
             if (step == Step::Bad) {
                 badRequest();
                 return;
             }
-            input_.remove(0, position_);
-            position_ = 0;
+            closeAfterAnswer_ = parser_.closeAfterAnswer();
             handleRequest();
         }
-    }
-
-    Step parse()
-    {
-        for (;;) {
-            switch (part_) {
-            case Part::Head: {
-                while (input_.size() - position_ >= 2 && input_[position_] == '\r'
-                    && input_[position_ + 1] == '\n') {
-                    position_ += 2; // stray empty lines before a request line
-                }
-                const qsizetype end = input_.indexOf("\r\n\r\n", position_);
-                if (end < 0) {
-                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
-                }
-                const QByteArray head = input_.mid(position_, end - position_);
-                position_ = end + 4;
-                if (!parseHead(head)) {
-                    return Step::Bad;
-                }
-                break;
-            }
-            case Part::Body: {
-                const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
-                request_.body.append(input_.constData() + position_, take);
-                position_ += take;
-                remaining_ -= take;
-                if (remaining_ > 0) {
-                    return Step::NeedMore;
-                }
-                part_ = Part::Head;
-                return Step::Complete;
-            }
-            case Part::ChunkSize: {
-                const qsizetype end = input_.indexOf("\r\n", position_);
-                if (end < 0) {
-                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
-                }
-                QByteArray line = input_.mid(position_, end - position_);
-                position_ = end + 2;
-                const qsizetype extension = line.indexOf(';');
-                if (extension >= 0) {
-                    line.truncate(extension);
-                }
-                line = line.trimmed();
-                bool ok = false;
-                const qint64 size = line.toLongLong(&ok, 16);
-                if (!ok || size < 0 || line.size() > 15 || line.startsWith('-') || line.startsWith('+')) {
-                    return Step::Bad;
-                }
-                remaining_ = size;
-                part_ = size == 0 ? Part::Trailers : Part::ChunkData;
-                break;
-            }
-            case Part::ChunkData: {
-                const qint64 take = std::min<qint64>(remaining_, input_.size() - position_);
-                request_.body.append(input_.constData() + position_, take);
-                position_ += take;
-                remaining_ -= take;
-                if (remaining_ > 0) {
-                    return Step::NeedMore;
-                }
-                part_ = Part::ChunkDataEnd;
-                break;
-            }
-            case Part::ChunkDataEnd:
-                if (input_.size() - position_ < 2) {
-                    return Step::NeedMore;
-                }
-                if (input_[position_] != '\r' || input_[position_ + 1] != '\n') {
-                    return Step::Bad;
-                }
-                position_ += 2;
-                part_ = Part::ChunkSize;
-                break;
-            case Part::Trailers: {
-                const qsizetype end = input_.indexOf("\r\n", position_);
-                if (end < 0) {
-                    return input_.size() - position_ > headLimit ? Step::Bad : Step::NeedMore;
-                }
-                const bool last = end == position_;
-                position_ = end + 2;
-                if (last) {
-                    part_ = Part::Head;
-                    return Step::Complete;
-                }
-                break;
-            }
-            }
-        }
-    }
-
-    bool parseHead(const QByteArray &head)
-    {
-        request_ = FakeRequest {};
-        request_.connection = sequence_;
-        const QByteArrayList lines = head.split('\n');
-        if (lines.size() > 1 && !lines.first().endsWith('\r')) {
-            return false;
-        }
-        const QByteArrayList requestLine = lines.first().chopped(lines.size() > 1 ? 1 : 0).split(' ');
-        if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty()
-            || !requestLine[2].startsWith("HTTP/1.")) {
-            return false;
-        }
-        request_.method = requestLine[0];
-        const QByteArray &target = requestLine[1];
-        const qsizetype question = target.indexOf('?');
-        request_.path = question < 0 ? target : target.left(question);
-        request_.query = question < 0 ? QByteArray() : target.mid(question + 1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            QByteArray line = lines[i];
-            if (!line.endsWith('\r') && i + 1 < lines.size()) {
-                return false;
-            }
-            if (line.endsWith('\r')) {
-                line.chop(1);
-            }
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0 || line.left(colon).contains(' ') || line.left(colon).contains('\t')) {
-                return false;
-            }
-            request_.headers.emplace_back(line.left(colon), line.mid(colon + 1).trimmed());
-        }
-        const bool http10 = requestLine[2] == "HTTP/1.0";
-        const QByteArray connectionHeader = findHeader(request_.headers, "connection").value_or(QByteArray());
-        closeAfterAnswer_
-            = http10 ? !hasToken(connectionHeader, "keep-alive") : hasToken(connectionHeader, "close");
-
-        bool chunked = false;
-        qint64 length = 0;
-        if (const auto coding = findHeader(request_.headers, "transfer-encoding")) {
-            const QByteArrayList codings = coding->split(',');
-            if (!sameName(codings.last().trimmed(), "chunked")) {
-                return false;
-            }
-            chunked = true;
-        } else {
-            std::optional<qint64> declared;
-            for (const auto &[name, value] : request_.headers) {
-                if (!sameName(name, "content-length")) {
-                    continue;
-                }
-                bool ok = false;
-                const qint64 parsed = value.toLongLong(&ok);
-                if (!ok || parsed < 0 || (declared && *declared != parsed)) {
-                    return false;
-                }
-                declared = parsed;
-            }
-            length = declared.value_or(0);
-        }
-        const auto expect = findHeader(request_.headers, "expect");
-        if (expect && sameName(*expect, "100-continue") && !http10 && (chunked || length > 0)) {
-            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
-        }
-        if (chunked) {
-            part_ = Part::ChunkSize;
-        } else {
-            part_ = Part::Body;
-            remaining_ = length;
-        }
-        return true;
     }
 
     void badRequest()
@@ -394,12 +202,13 @@ private:
 
     void handleRequest()
     {
-        const Answer answer = core_->answerFor(request_);
-        headOnly_ = request_.method == "HEAD";
-        requestIndex_ = core_->record(request_);
+        const FakeRequest &request = parser_.request();
+        const Answer answer = core_->answerFor(request);
+        headOnly_ = request.method == "HEAD";
+        requestIndex_ = core_->record(request);
         if (answer) {
             try {
-                reply_ = answer(request_);
+                reply_ = answer(request);
             } catch (const std::exception &error) {
                 reply_ = FakeReply { .status = 500, .body = QByteArray(error.what()) };
             } catch (...) {
@@ -447,11 +256,11 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' '
             + (reply_.reason.isEmpty() ? standardReason(status) : reply_.reason) + "\r\n";
         for (const auto &[name, value] : reply_.headers) {
-            hasLength = hasLength || sameName(name, "content-length");
-            hasCoding = hasCoding || sameName(name, "transfer-encoding");
-            if (sameName(name, "connection")) {
+            hasLength = hasLength || sameHeaderName(name, "content-length");
+            hasCoding = hasCoding || sameHeaderName(name, "transfer-encoding");
+            if (sameHeaderName(name, "connection")) {
                 hasConnection = true;
-                closeAfterAnswer_ = closeAfterAnswer_ || hasToken(value, "close");
+                closeAfterAnswer_ = closeAfterAnswer_ || hasHeaderToken(value, "close");
             }
             head += name + ": " + value + "\r\n";
         }
@@ -613,11 +422,7 @@ private:
     State state_ = State::Reading;
     bool closed_ = false;
 
-    QByteArray input_;
-    qsizetype position_ = 0;
-    Part part_ = Part::Head;
-    qint64 remaining_ = 0;
-    FakeRequest request_;
+    HttpRequestParser parser_;
     bool closeAfterAnswer_ = false;
 
     FakeReply reply_;
@@ -791,11 +596,6 @@ void shutDown(ServerCore &core)
 }
 
 } // namespace
-
-std::optional<QByteArray> FakeRequest::header(QByteArrayView name) const
-{
-    return findHeader(headers, name);
-}
 
 struct FakeOfficeServer::Private : ServerCore { };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/net/deployment.h"
 #include "app/net/http/http.h"
 
 #include <QString>
@@ -9,9 +10,6 @@
 // The checks of a storage descriptor, the server's pre-signed description of one object in the
 // platform's object storage, and the API paths whose bytes may come from there.
 namespace rarade {
-
-// The host of the platform's object storage (always port 443).
-inline constexpr char builtInObjectStorageHost[] = "storage.rarade.om";
 
 inline constexpr qint64 kMaxLibraryObjectBytes = 134'217'728;
 inline constexpr qint64 kMaxOfficeObjectBytes = 20'971'520;
