@@ -65,11 +65,13 @@ void AbortSignal::abort() const
         return;
     }
     state_->aborted = true;
-    // Callbacks may drop subscriptions (theirs or others'): take the list first, and keep the state
-    // alive while it runs.
+    // Callbacks may drop subscriptions (theirs or others'): each is taken off the live list just
+    // before it runs, so one dropped by an earlier callback never runs. The state stays alive
+    // meanwhile.
     auto keep = state_;
-    auto callbacks = std::exchange(keep->callbacks, {});
-    for (auto &entry : callbacks) {
+    while (!keep->callbacks.empty()) {
+        auto entry = std::move(keep->callbacks.front());
+        keep->callbacks.erase(keep->callbacks.begin());
         entry.second();
     }
 }

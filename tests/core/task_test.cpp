@@ -320,6 +320,23 @@ TEST(Abort, ChildFollowsParentAndScopeFiresOnDestruction)
     EXPECT_EQ(dropped, 0) << "a dropped subscription is not called";
 }
 
+// A callback that ends another subscriber (a page closing a dialog it owns) must not see that
+// subscriber's callback run afterwards on an object that is gone.
+TEST(Abort, ASubscriptionDroppedByAnEarlierCallbackIsNotCalled)
+{
+    AbortSignal signal;
+    std::vector<int> ran;
+    auto second = std::make_unique<AbortSignal::Subscription>();
+    auto first = signal.onAbort([&] {
+        ran.push_back(1);
+        second.reset();
+    });
+    *second = signal.onAbort([&ran] { ran.push_back(2); });
+    auto third = signal.onAbort([&ran] { ran.push_back(3); });
+    signal.abort();
+    EXPECT_EQ(ran, (std::vector<int> { 1, 3 }));
+}
+
 } // namespace
 } // namespace rarade
 
