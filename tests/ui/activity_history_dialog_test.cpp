@@ -1,7 +1,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/token_vault.h"
-#include "app/ui/activity_history_controller.h"
-#include "app/ui/activity_history_dialog.h"
+#include "app/ui/pages/activity_history_controller.h"
+#include "app/ui/pages/activity_history_dialog.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -125,9 +124,8 @@ protected:
     }
     bool loaded() const
     {
-        const auto state = dialog_->controller()->state();
-        return state == ActivityHistoryController::State::Loaded
-            || state == ActivityHistoryController::State::Failed;
+        const auto status = dialog_->controller()->list().state().status;
+        return status == PagedListController::Status::loaded || status == PagedListController::Status::failed;
     }
     std::vector<QByteArray> auditQueries() const
     {
@@ -184,7 +182,7 @@ TEST_F(ActivityHistoryDialogTest, WithoutAuditReadNothingIsShownOrRequested)
         ActivityHistoryDialog dialog(*api_, Strings(QStringLiteral("en")), QStringLiteral("cases"), c.can);
         dialog.show();
         processUntil([] { return false; }, std::chrono::milliseconds(150));
-        EXPECT_EQ(dialog.controller()->state(), ActivityHistoryController::State::Idle) << c.name;
+        EXPECT_EQ(dialog.controller()->list().state().status, PagedListController::Status::idle) << c.name;
     }
     EXPECT_EQ(server_.requestCount(), 0);
 }
@@ -200,8 +198,9 @@ TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItClose
             }
         }
         if (seen) {
-            processUntil(
-                [&] { return seen->controller()->state() == ActivityHistoryController::State::Loaded; });
+            processUntil([&] {
+                return seen->controller()->list().state().status == PagedListController::Status::loaded;
+            });
             QTest::mouseClick(seen->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
         }
     });
@@ -257,16 +256,16 @@ TEST_F(ActivityHistoryDialogTest, SpinnerReplacesTheListWhileAPageLoads)
     open();
     ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 1; }));
     processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_TRUE(find<QWidget>("skeleton")->isVisibleTo(dialog_.get()));
     EXPECT_FALSE(listShown());
     server_.release(kAudit);
     ASSERT_TRUE(processUntil([&] { return loaded(); }));
-    EXPECT_FALSE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_FALSE(find<QWidget>("skeleton")->isVisibleTo(dialog_.get()));
     EXPECT_TRUE(listShown());
 
     QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 2; }));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_TRUE(find<QWidget>("skeleton")->isVisibleTo(dialog_.get()));
     EXPECT_FALSE(listShown());
 
     // Closing while the page is on its way: the late answer reaches nothing.
@@ -299,7 +298,7 @@ TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
         server_.route("GET", kAudit, c.reply);
         open();
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.name;
-        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.name;
+        EXPECT_EQ(shown("errorText"), QStringList { c.text }) << c.name;
         EXPECT_FALSE(listShown()) << c.name;
         EXPECT_TRUE(shown("title").isEmpty()) << c.name;
     }
@@ -323,7 +322,7 @@ TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
         server_.route("GET", kAudit, jsonReply(c.body));
         open(c.language);
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.body.constData();
-        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.body.constData();
+        EXPECT_EQ(shown("emptyTitle"), QStringList { c.text }) << c.body.constData();
         EXPECT_FALSE(listShown()) << c.body.constData();
     }
 }
@@ -414,7 +413,7 @@ TEST_F(ActivityHistoryDialogTest, ArabicDialogLaysOutRightToLeft)
     EXPECT_EQ(find<QPushButton>("close")->text(), utf8("إغلاق"));
     EXPECT_EQ(find<QPushButton>("previous")->text(), utf8("السابق"));
     EXPECT_EQ(find<QPushButton>("next")->text(), utf8("التالي"));
-    EXPECT_EQ(find<QStackedWidget>("content")->size(), QSize(600, 360));
+    EXPECT_EQ(find<QWidget>("list")->size(), QSize(600, 360));
     auto *title = find<QLabel>("title");
     QWidget *card = title->parentWidget();
     EXPECT_GT(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width() / 2);

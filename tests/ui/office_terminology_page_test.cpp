@@ -1,7 +1,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/token_vault.h"
-#include "app/ui/office_terminology_controller.h"
-#include "app/ui/office_terminology_page.h"
+#include "app/ui/pages/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 namespace rarade {
 namespace {
@@ -121,9 +120,9 @@ TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabel
         jsonReply(R"({"overrides": {"ar": {"cases": "New"}, "en": {}}})"));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    EXPECT_EQ(find<QToolButton>("reset"), nullptr);
+    EXPECT_EQ(find<QPushButton>("reset"), nullptr);
 
-    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("edit"), Qt::LeftButton);
     auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
     ASSERT_NE(field, nullptr);
     field->clear();
@@ -144,7 +143,7 @@ TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
     server_.route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, false)));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("edit"), Qt::LeftButton);
     auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
     ASSERT_NE(field, nullptr);
     field->clear();
@@ -167,7 +166,7 @@ TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     const int loads = server_.requestCount(kCatalog);
     server_.route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
-    page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("Mine"));
+    page_->controller()->saveLabel(page_->controller()->model().record(0), QStringLiteral("Mine"));
     ASSERT_TRUE(processUntil([&] { return server_.requestCount(kCatalog) == loads + 1 && idle(); }));
     EXPECT_EQ(find<QLabel>("message")->text(),
         QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
@@ -185,7 +184,7 @@ TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabel
     page_->controller()->chooseLanguage(QStringLiteral("en"));
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=en&q=&page=1&page_size=20"));
-    QTest::mouseClick(find<QToolButton>("reset"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("reset"), Qt::LeftButton);
     ASSERT_TRUE(
         processUntil([&] { return server_.requestCount("/api/v1/office/terminology") == 1 && idle(); }));
     const auto posts = seen("POST", "/api/v1/office/terminology/en/cases/reset");

@@ -4,10 +4,10 @@
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
 #include "app/net/api/api_client.h"
 #include "app/net/session/token_vault.h"
-#include "app/ui/activity_history_controller.h"
-#include "app/ui/activity_history_dialog.h"
-#include "app/ui/office_terminology_controller.h"
-#include "app/ui/office_terminology_page.h"
+#include "app/ui/pages/activity_history_controller.h"
+#include "app/ui/pages/activity_history_dialog.h"
+#include "app/ui/pages/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_page.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
@@ -109,8 +109,9 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
             ActivityHistoryDialog dialog(
                 *api_, strings, QStringLiteral("cases"), [](const QString &) { return true; });
             dialog.show();
-            ASSERT_TRUE(processUntil(
-                [&] { return dialog.controller()->state() == ActivityHistoryController::State::Loaded; }));
+            ASSERT_TRUE(processUntil([&] {
+                return dialog.controller()->list().state().status == PagedListController::Status::loaded;
+            }));
             save(dialog, QStringLiteral("activity_") + QString::fromLatin1(language));
             QScrollBar *bar = dialog.findChild<QScrollArea *>()->verticalScrollBar();
             bar->setValue(bar->maximum());
@@ -122,7 +123,7 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
         *api_, Strings(QStringLiteral("ar")), QStringLiteral("cases"), [](const QString &) { return true; });
     refused.show();
     ASSERT_TRUE(processUntil(
-        [&] { return refused.controller()->state() == ActivityHistoryController::State::Failed; }));
+        [&] { return refused.controller()->list().state().status == PagedListController::Status::failed; }));
     save(refused, QStringLiteral("activity_failed_ar"));
 }
 

@@ -155,6 +155,12 @@ void ListPage::setNotice(std::optional<QString> text)
     refresh();
 }
 
+void ListPage::retext()
+{
+    pager_->setTexts(strings_(options_.previousKey), strings_(options_.nextKey));
+    rebuildStrips();
+}
+
 void ListPage::setRowActionsEnabled(bool enabled)
 {
     rowActionsEnabled_ = enabled;

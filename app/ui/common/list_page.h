@@ -61,6 +61,8 @@ public:
     // A text of the page itself above the rows (a refused write); none hides it. It stands in
     // place of a list failure.
     void setNotice(std::optional<QString> text);
+    // The catalog texts again, after the office's labels changed.
+    void retext();
     // The buttons inside the strips (a write under way disables them).
     void setRowActionsEnabled(bool enabled);
 

@@ -1,4 +1,4 @@
-#include "app/ui/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
@@ -11,36 +11,44 @@ namespace rarade {
 
 namespace {
 
-struct CatalogPage {
-    qint64 total = 0;
-    std::vector<Json> items;
-};
-
-// The catalog answer, or nothing when its form is not the expected one.
-std::optional<CatalogPage> readCatalog(const Json &answer)
+// The catalog answer; any other form is an invalid answer.
+ListAnswer readCatalog(const Json &answer)
 {
     if (!answer.is_object()) {
-        return std::nullopt;
+        throw ApiFailure::invalidResponse();
     }
-    CatalogPage page;
+    ListAnswer page;
     if (const Json *total = json::find(answer, "total"); total != nullptr && !total->is_null()) {
         if (!total->is_number()) {
-            return std::nullopt;
+            throw ApiFailure::invalidResponse();
         }
         page.total = total->is_number_float() ? qint64(total->get<double>()) : total->get<qint64>();
     }
     if (const Json *items = json::find(answer, "items"); items != nullptr) {
         if (!items->is_array()) {
-            return std::nullopt;
+            throw ApiFailure::invalidResponse();
         }
         for (const Json &item : *items) {
             if (!item.is_object()) {
-                return std::nullopt;
+                throw ApiFailure::invalidResponse();
             }
             page.items.push_back(item);
         }
     }
     return page;
+}
+
+Task<std::optional<ListAnswer>> fetchCatalog(ApiClient &api, QString language, ListQuery query)
+{
+    ApiClient::GetOptions options;
+    options.query = url::QueryItems {
+        { QStringLiteral("language"), language },
+        { QStringLiteral("q"), query.q },
+        { QStringLiteral("page"), QString::number(query.page) },
+        { QStringLiteral("page_size"), QString::number(query.pageSize) },
+    };
+    auto reply = co_await api.get(QStringLiteral("/office/terminology/catalog"), std::move(options));
+    co_return readCatalog(reply);
 }
 
 QString entryText(const Json &entry, std::string_view key)
@@ -54,24 +62,51 @@ Json entryVersion(const Json &entry)
     return version != nullptr ? *version : Json();
 }
 
+std::vector<ColumnSpec> catalogColumns()
+{
+    return {
+        ColumnSpec { .key = "key" },
+        ColumnSpec { .key = "label" },
+        // Without a default label the key stands alone.
+        ColumnSpec { .key = "default_label",
+            .format =
+                [](const Json &entry) {
+                    const QString key = entryText(entry, "key");
+                    const auto fallback = json::text(entry, "default_label");
+                    return QVariant(fallback ? key + QStringLiteral(" · ") + *fallback : key);
+                } },
+        ColumnSpec { .key = "is_custom",
+            .format = [](const Json &entry) { return QVariant(json::boolean(entry, "is_custom") == true); } },
+    };
+}
+
 } // namespace
 
 OfficeTerminologyController::OfficeTerminologyController(ApiClient &api, Strings strings, QObject *parent)
     : QObject(parent)
     , api_(api)
     , strings_(std::move(strings))
+    , model_(catalogColumns(), strings_)
+    , list_(new PagedListController(
+          model_, [this](ListQuery query) { return fetchCatalog(api_, language_, std::move(query)); },
+          strings_, { .pageSize = kPageSize }, this))
 {
-}
-
-int OfficeTerminologyController::pageCount() const
-{
-    return total_ <= 0 ? 1 : int((total_ + kPageSize - 1) / kPageSize);
+    connect(list_, &PagedListController::changed, this, [this] {
+        // A load that starts clears the last refusal, unless it is the reload that shows why.
+        if (list_->loading() && !listLoading_) {
+            if (!keepMessage_) {
+                message_.reset();
+            }
+            keepMessage_ = false;
+        }
+        listLoading_ = list_->loading();
+        emit changed();
+    });
 }
 
 void OfficeTerminologyController::open()
 {
-    page_ = 1;
-    load();
+    list_->open();
 }
 
 void OfficeTerminologyController::chooseLanguage(const QString &language)
@@ -80,75 +115,13 @@ void OfficeTerminologyController::chooseLanguage(const QString &language)
         return;
     }
     language_ = language;
-    page_ = 1;
-    load();
+    list_->open();
 }
 
-void OfficeTerminologyController::search(const QString &text)
+void OfficeTerminologyController::setBusy(bool busy)
 {
-    query_ = text.trimmed();
-    page_ = 1;
-    load();
-}
-
-void OfficeTerminologyController::previousPage()
-{
-    if (canGoBack()) {
-        --page_;
-        load();
-    }
-}
-
-void OfficeTerminologyController::nextPage()
-{
-    if (canGoForward()) {
-        ++page_;
-        load();
-    }
-}
-
-void OfficeTerminologyController::load(bool keepMessage)
-{
-    const quint64 number = ++requests_;
-    loading_ = true;
-    if (!keepMessage) {
-        message_.reset();
-    }
-    emit changed();
-    launch(this, loadList(number, language_, query_, page_),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
-}
-
-Task<> OfficeTerminologyController::loadList(quint64 number, QString language, QString query, int page)
-{
-    QPointer<OfficeTerminologyController> self(this);
-    std::optional<ApiFailure> failure;
-    std::optional<CatalogPage> answer;
-    try {
-        ApiClient::GetOptions options;
-        options.query = url::QueryItems {
-            { QStringLiteral("language"), language },
-            { QStringLiteral("q"), query },
-            { QStringLiteral("page"), QString::number(page) },
-            { QStringLiteral("page_size"), QString::number(kPageSize) },
-        };
-        auto reply = co_await api_.get(QStringLiteral("/office/terminology/catalog"), std::move(options));
-        answer = readCatalog(reply);
-    } catch (const ApiFailure &error) {
-        failure = error;
-    }
-    if (!self || number != requests_) {
-        co_return;
-    }
-    if (failure) {
-        message_ = forms::failureText(strings_, *failure);
-    } else if (!answer) {
-        message_ = strings_.call(QStringLiteral("invalidResponse"));
-    } else {
-        total_ = answer->total;
-        items_ = std::move(answer->items);
-    }
-    loading_ = false;
+    busy_ = busy;
+    list_->setBlocked(busy);
     emit changed();
 }
 
@@ -158,11 +131,9 @@ void OfficeTerminologyController::saveLabel(const Json &entry, const QString &la
     if (busy_ || trimmed.isEmpty()) {
         return;
     }
-    busy_ = true;
     message_.reset();
-    emit changed();
-    launch(this, write(entry, trimmed),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
+    setBusy(true);
+    launch(this, write(entry, trimmed), [this](const ApiFailure &failure) { fail(failure); });
 }
 
 void OfficeTerminologyController::resetLabel(const Json &entry)
@@ -170,11 +141,9 @@ void OfficeTerminologyController::resetLabel(const Json &entry)
     if (busy_) {
         return;
     }
-    busy_ = true;
     message_.reset();
-    emit changed();
-    launch(this, write(entry, std::nullopt),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
+    setBusy(true);
+    launch(this, write(entry, std::nullopt), [this](const ApiFailure &failure) { fail(failure); });
 }
 
 Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> label)
@@ -184,13 +153,12 @@ Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> lab
         = QStringLiteral("/office/terminology/") + language_ + QLatin1Char('/') + entryText(entry, "key");
     std::optional<ApiFailure> failure;
     try {
+        Json body = Json::object();
         if (label) {
-            Json body = Json::object();
             body["label"] = json::toStd(*label);
             body["expected_version"] = entryVersion(entry);
             co_await api_.put(path, std::move(body));
         } else {
-            Json body = Json::object();
             body["expected_version"] = entryVersion(entry);
             co_await api_.post(path + QStringLiteral("/reset"), std::move(body));
         }
@@ -204,17 +172,17 @@ Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> lab
     if (!self) {
         co_return;
     }
-    busy_ = false;
     if (failure) {
-        message_ = forms::failureText(strings_, *failure);
-        emit changed();
+        fail(*failure);
         // A stale version after an edit: show the other user's label and the new version.
         if (label && failure->status() == 409) {
-            load(true);
+            keepMessage_ = true;
+            list_->reload();
         }
         co_return;
     }
-    load();
+    setBusy(false);
+    list_->reload();
 }
 
 Task<> OfficeTerminologyController::refreshLabels()
@@ -229,12 +197,10 @@ Task<> OfficeTerminologyController::refreshLabels()
     emit labelsInstalled();
 }
 
-void OfficeTerminologyController::fail(const QString &text)
+void OfficeTerminologyController::fail(const ApiFailure &failure)
 {
-    busy_ = false;
-    loading_ = false;
-    message_ = text;
-    emit changed();
+    message_ = forms::failureText(strings_, failure);
+    setBusy(false);
 }
 
 } // namespace rarade

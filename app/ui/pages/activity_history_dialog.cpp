@@ -1,0 +1,104 @@
+#include "app/ui/pages/activity_history_dialog.h"
+
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/list_page.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/theme.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+constexpr QSize kContentSize(600, 360);
+
+} // namespace
+
+ActivityHistoryDialog::ActivityHistoryDialog(
+    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent)
+    : QDialog(parent)
+    , strings_(std::move(strings))
+    , controller_(new ActivityHistoryController(api, strings_, std::move(panel), std::move(can), this))
+{
+    setObjectName(QStringLiteral("activityHistory"));
+    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(strings_(QStringLiteral("activityHistory")));
+    auto *layout = new QVBoxLayout(this);
+
+    list_ = new ListPage(controller_->list(), strings_,
+        { .strip = [this](const RecordListModel &model, int row,
+                       QWidget *parent) { return strip(model, row, parent); },
+            .emptyText = strings_(QStringLiteral("noPanelActivity")),
+            .previousKey = QStringLiteral("workPrevious"),
+            .nextKey = QStringLiteral("workNext"),
+            .pageCount = false,
+            .pagerWhenEmpty = false,
+            .skeletonRows = 3 },
+        this);
+    list_->setObjectName(QStringLiteral("list"));
+    list_->setFixedSize(kContentSize);
+    layout->addWidget(list_);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *close = buttons->addButton(strings_(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    setButtonVariant(close, "text");
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ActivityHistoryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!opened_) {
+        opened_ = true;
+        controller_->open();
+    }
+}
+
+QWidget *ActivityHistoryDialog::strip(const RecordListModel &model, int row, QWidget *parent) const
+{
+    using Column = ActivityHistoryController::Column;
+    const Theme &theme = Theme::of(list_);
+    auto *content = new QWidget(parent);
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new GlyphIcon(filledIcon("history"), 26, theme.scheme.primary, content), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    auto *title
+        = new UserText(model.cell(row, Column::Title).toString(), theme.text[TextRole::titleSmall], content);
+    title->setObjectName(QStringLiteral("title"));
+    auto *subtitle = new UserText(model.cell(row, Column::Action).toString() + QLatin1Char('\n')
+            + model.cell(row, Column::Time).toString(),
+        theme.text[TextRole::bodySmall], content);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    QPalette muted = subtitle->palette();
+    muted.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
+    subtitle->setPalette(muted);
+    // Held to the leading edge: a Latin name in the Arabic dialog would otherwise follow its own
+    // direction to the far side of the card.
+    texts->addWidget(title, 0, Qt::AlignLeading);
+    texts->addWidget(subtitle, 0, Qt::AlignLeading);
+    line->addLayout(texts, 1);
+    return content;
+}
+
+Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel)
+{
+    if (!can || !can(ActivityHistoryController::kPermission)) {
+        co_return;
+    }
+    auto *dialog
+        = new ActivityHistoryDialog(api, std::move(strings), std::move(panel), std::move(can), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await awaitDialog(dialog);
+}
+
+} // namespace rarade
+
+#include "moc_activity_history_dialog.cpp"
