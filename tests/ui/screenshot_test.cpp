@@ -4,11 +4,13 @@
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
 #include "app/net/api/api_client.h"
 #include "app/net/session/token_vault.h"
+#include "app/ui/fonts.h"
 #include "app/ui/pages/activity_history_controller.h"
 #include "app/ui/pages/activity_history_dialog.h"
 #include "app/ui/pages/office_terminology_controller.h"
 #include "app/ui/pages/office_terminology_page.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
+#include "app/ui/theme.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/signed_in_session.h"
@@ -89,6 +91,13 @@ protected:
         return test::signedInSession(server_, vault, principal, timers);
     }
 
+    // The application's theme as the root builds it.
+    static Theme theme()
+    {
+        registerApplicationFonts();
+        return withOfficeDepth(Theme::plain(DesktopPalette {}));
+    }
+
     QString folder_;
     FakeOfficeServer server_;
     std::unique_ptr<ApiClient> api_;
@@ -100,7 +109,8 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
         const Strings strings { QString::fromLatin1(language) };
         {
             OfficeTerminologyPage page(*api_, strings);
-            page.resize(720, 560);
+            Theme::set(&page, theme());
+            page.resize(720, 640);
             page.show();
             ASSERT_TRUE(processUntil([&] { return !page.controller()->loading(); }));
             save(page, QStringLiteral("terminology_") + QString::fromLatin1(language));
@@ -108,6 +118,7 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
         {
             ActivityHistoryDialog dialog(
                 *api_, strings, QStringLiteral("cases"), [](const QString &) { return true; });
+            Theme::set(&dialog, theme());
             dialog.show();
             ASSERT_TRUE(processUntil([&] {
                 return dialog.controller()->list().state().status == PagedListController::Status::loaded;
@@ -121,6 +132,7 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
     server_.route("GET", "/api/v1/audit", jsonReply(R"({"panel": "clients", "total": 1, "items": [{}]})"));
     ActivityHistoryDialog refused(
         *api_, Strings(QStringLiteral("ar")), QStringLiteral("cases"), [](const QString &) { return true; });
+    Theme::set(&refused, theme());
     refused.show();
     ASSERT_TRUE(processUntil(
         [&] { return refused.controller()->list().state().status == PagedListController::Status::failed; }));

@@ -207,7 +207,9 @@ void ListPage::rebuildStrips()
     }
     const RecordListModel &model = controller_.model();
     for (int row = 0; row < model.rowCount(); ++row) {
-        auto *strip = new RegisterStrip(std::nullopt, false, {}, options_.strip(model, row, nullptr));
+        // Built under the column, so that its texts take the theme in force here from the start.
+        QWidget *content = options_.strip(model, row, stripColumn_->parentWidget());
+        auto *strip = new RegisterStrip(std::nullopt, false, {}, content);
         stripColumn_->insertWidget(stripColumn_->count() - 1, strip);
     }
     setRowActionsEnabled(rowActionsEnabled_);

@@ -108,12 +108,23 @@ RaisedResultRow::RaisedResultRow(QWidget *child, std::function<void()> onTap, bo
     if (child) {
         layout->addWidget(child);
     }
-    setMinimumHeight(56 + 10);
     setAttribute(Qt::WA_Hover);
     if (onTap_) {
         setCursor(Qt::PointingHandCursor);
         setAccessibleDescription(QStringLiteral("button"));
     }
+}
+
+// At least 56 high (with the 5 kept above and below) and never less than the content needs: an
+// explicit minimum height would let a scrolled column squeeze the row down to it.
+QSize RaisedResultRow::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(0, 56 + 10));
+}
+
+QSize RaisedResultRow::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(0, 56 + 10));
 }
 
 double RaisedResultRow::elevation() const

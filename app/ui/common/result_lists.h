@@ -61,6 +61,8 @@ public:
 
     double elevation() const;
     bool tappable() const { return bool(onTap_); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

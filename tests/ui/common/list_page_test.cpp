@@ -206,6 +206,24 @@ TEST_F(ListPageTest, SearchOrderAndPagerDriveTheController)
     EXPECT_TRUE(menu->actions().at(2)->isChecked());
 }
 
+TEST_F(ListPageTest, ScrolledStripsKeepTheirWholeHeight)
+{
+    ListPageOptions options = strips();
+    options.strip = [](const RecordListModel &model, int row, QWidget *parent) -> QWidget * {
+        return new QLabel(
+            model.cell(row, 0).toString() + QStringLiteral("\nsecond line\nthird line"), parent);
+    };
+    make(std::move(options));
+    page_->resize(400, 300);
+    answer(names(12, 12));
+    test::processUntil([] { return false; }, std::chrono::milliseconds(20));
+    ASSERT_EQ(page_->strips().size(), 12);
+    for (QWidget *strip : page_->strips()) {
+        EXPECT_GE(strip->height(), strip->sizeHint().height());
+        EXPECT_GT(strip->sizeHint().height(), 66) << "three lines need more than the least row height";
+    }
+}
+
 TEST_F(ListPageTest, ATableShowsTheModelsColumns)
 {
     make({});
