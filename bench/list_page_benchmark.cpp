@@ -1,7 +1,7 @@
 // The list page's table with 1,000 rows: the median time from a model reset (the records converted
-// into cells included) to the table painted, over 31 resets of 1,000 rows by 1,000 others, and the heap the 1,000 rows add
-// (records, cells and the view's state). Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by
-// hand: list_page_benchmark. Target: a median under 16 ms (one frame).
+// into cells included) to the table painted, over 31 resets of 1,000 rows by 1,000 others, and the heap the
+// 1,000 rows add (records, cells and the view's state). Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Run by hand: list_page_benchmark. Target: a median under 16 ms (one frame).
 #include "app/ui/common/list_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/paged_list_controller.h"
@@ -63,7 +63,7 @@ std::vector<ColumnSpec> columns()
     };
 }
 
-Task<std::optional<ListAnswer>> nothing(ListQuery)
+Task<std::optional<ListAnswer>> nothing(ListQuery, AbortSignal)
 {
     co_return ListAnswer {};
 }

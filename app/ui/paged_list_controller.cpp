@@ -132,7 +132,7 @@ void PagedListController::load()
 
 Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace)
 {
-    auto answer = co_await untilClosed(loader_(query));
+    auto answer = co_await untilClosed(loader_(query, abort_));
     if (generation != generation_ || !answer) {
         co_return;
     }

@@ -33,9 +33,10 @@ struct ListAnswer {
     std::vector<Json> items;
 };
 
-// Loads one page. It throws an ApiFailure for a refused or malformed answer; an empty result means
-// the answer no longer applies (the session changed under it) and is dropped.
-using ListLoader = std::function<Task<std::optional<ListAnswer>>(ListQuery query)>;
+// Loads one page; its requests take the abort signal, which fires when the list goes. It throws an
+// ApiFailure for a refused or malformed answer; an empty result means the answer no longer applies
+// (the session changed under it) and is dropped.
+using ListLoader = std::function<Task<std::optional<ListAnswer>>(ListQuery query, AbortSignal abort)>;
 
 struct PagedListOptions {
     int pageSize = 20;

@@ -47,7 +47,8 @@ protected:
     {
         controller_ = std::make_unique<PagedListController>(
             model_,
-            [this](ListQuery query) {
+            [this](ListQuery query, AbortSignal abort) {
+                signals_.push_back(abort);
                 pending_.push_back({ query, {} });
                 return answerOf(pending_.back().answer);
             },
@@ -75,6 +76,7 @@ protected:
 
     RecordListModel model_ { { ColumnSpec { .key = "name" } }, Strings(QStringLiteral("en")) };
     std::vector<Pending> pending_;
+    std::vector<AbortSignal> signals_;
     std::unique_ptr<PagedListController> controller_;
 };
 
@@ -224,7 +226,9 @@ TEST_F(PagedListControllerTest, AnAnswerAfterTheControllerWentReachesNothing)
     make();
     controller_->open();
     QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    ASSERT_FALSE(signals_.at(0).aborted());
     controller_.reset();
+    EXPECT_TRUE(signals_.at(0).aborted()) << "the request of a list that went is closed";
     answer(0, page(1, { "late" }));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(model_.rowCount(), 0);

@@ -22,6 +22,22 @@
 
 namespace rarade {
 
+StripTexts stripTexts(const QString &title, TextRole titleRole, const QString &subtitle, QWidget *parent)
+{
+    const Theme &theme = Theme::of(parent);
+    StripTexts texts { .layout = new QVBoxLayout,
+        .title = new UserText(title, theme.text[titleRole], parent),
+        .subtitle = new UserText(subtitle, theme.text[TextRole::bodySmall], parent) };
+    QPalette muted = texts.subtitle->palette();
+    muted.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
+    texts.subtitle->setPalette(muted);
+    // A text that begins in the other script would otherwise follow its own direction to the far
+    // side of the strip.
+    texts.layout->addWidget(texts.title, 0, Qt::AlignLeading);
+    texts.layout->addWidget(texts.subtitle, 0, Qt::AlignLeading);
+    return texts;
+}
+
 ListPage::ListPage(PagedListController &controller, Strings strings, ListPageOptions options, QWidget *parent)
     : QWidget(parent)
     , controller_(controller)

@@ -2,6 +2,7 @@
 
 #include "app/ui/common/registers.h"
 #include "app/ui/strings.h"
+#include "app/ui/typography.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,16 @@ class Pager;
 class PagedListController;
 class RecordListModel;
 class ResultsSkeleton;
+
+class UserText;
+
+// The texts of a strip: the title over the muted subtitle, both held to the reading-start edge.
+struct StripTexts {
+    QVBoxLayout *layout;
+    UserText *title;
+    UserText *subtitle;
+};
+StripTexts stripTexts(const QString &title, TextRole titleRole, const QString &subtitle, QWidget *parent);
 
 // Builds the content of one strip from a row of the model.
 using StripBuilder = std::function<QWidget *(const RecordListModel &model, int row, QWidget *parent)>;

@@ -90,7 +90,8 @@ void LocalResultsPage::rebuild()
     }
     pager_->setVisible(pagerShown());
     pager_->setPage(index_ + 1, pages);
-    pager_->setCount(QStringLiteral("· %1 %2").arg(count_).arg(Strings(QStringLiteral("ar"))(QStringLiteral("pagerResults"))));
+    pager_->setCount(QStringLiteral("· %1 %2").arg(count_).arg(
+        Strings(QStringLiteral("ar"))(QStringLiteral("pagerResults"))));
     pager_->setAllowed(index_ >= 1, index_ + 1 < pages);
 }
 

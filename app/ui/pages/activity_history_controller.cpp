@@ -129,10 +129,11 @@ Scope scopeOf(const ApiClient &api)
     };
 }
 
-Task<std::optional<ListAnswer>> fetchAudit(ApiClient &api, QString panel, ListQuery query)
+Task<std::optional<ListAnswer>> fetchAudit(ApiClient &api, QString panel, ListQuery query, AbortSignal abort)
 {
     const Scope started = scopeOf(api);
     ApiClient::GetOptions options;
+    options.abort = std::move(abort);
     options.query = url::QueryItems {
         { QStringLiteral("panel"), panel },
         { QStringLiteral("page"), QString::number(query.page) },
@@ -176,8 +177,11 @@ ActivityHistoryController::ActivityHistoryController(
     , can_(std::move(can))
     , model_(auditColumns(strings), strings)
     , list_(new PagedListController(
-          model_, [this](ListQuery query) { return fetchAudit(api_, panel_, std::move(query)); }, strings,
-          { .pageSize = kPageSize, .clearWhileLoading = true }, this))
+          model_,
+          [this](ListQuery query, AbortSignal abort) {
+              return fetchAudit(api_, panel_, std::move(query), std::move(abort));
+          },
+          strings, { .pageSize = kPageSize, .clearWhileLoading = true }, this))
 {
 }
 

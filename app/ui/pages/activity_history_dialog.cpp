@@ -68,22 +68,13 @@ QWidget *ActivityHistoryDialog::strip(const RecordListModel &model, int row, QWi
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new GlyphIcon(filledIcon("history"), 26, theme.scheme.primary, content), 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    auto *title
-        = new UserText(model.cell(row, Column::Title).toString(), theme.text[TextRole::titleSmall], content);
-    title->setObjectName(QStringLiteral("title"));
-    auto *subtitle = new UserText(model.cell(row, Column::Action).toString() + QLatin1Char('\n')
+    const StripTexts texts = stripTexts(model.cell(row, Column::Title).toString(), TextRole::titleSmall,
+        model.cell(row, Column::Action).toString() + QLatin1Char('\n')
             + model.cell(row, Column::Time).toString(),
-        theme.text[TextRole::bodySmall], content);
-    subtitle->setObjectName(QStringLiteral("subtitle"));
-    QPalette muted = subtitle->palette();
-    muted.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
-    subtitle->setPalette(muted);
-    // Held to the leading edge: a Latin name in the Arabic dialog would otherwise follow its own
-    // direction to the far side of the card.
-    texts->addWidget(title, 0, Qt::AlignLeading);
-    texts->addWidget(subtitle, 0, Qt::AlignLeading);
-    line->addLayout(texts, 1);
+        content);
+    texts.title->setObjectName(QStringLiteral("title"));
+    texts.subtitle->setObjectName(QStringLiteral("subtitle"));
+    line->addLayout(texts.layout, 1);
     return content;
 }
 

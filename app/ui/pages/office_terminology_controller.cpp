@@ -38,9 +38,11 @@ ListAnswer readCatalog(const Json &answer)
     return page;
 }
 
-Task<std::optional<ListAnswer>> fetchCatalog(ApiClient &api, QString language, ListQuery query)
+Task<std::optional<ListAnswer>> fetchCatalog(
+    ApiClient &api, QString language, ListQuery query, AbortSignal abort)
 {
     ApiClient::GetOptions options;
+    options.abort = std::move(abort);
     options.query = url::QueryItems {
         { QStringLiteral("language"), language },
         { QStringLiteral("q"), query.q },
@@ -88,7 +90,10 @@ OfficeTerminologyController::OfficeTerminologyController(ApiClient &api, Strings
     , strings_(std::move(strings))
     , model_(catalogColumns(), strings_)
     , list_(new PagedListController(
-          model_, [this](ListQuery query) { return fetchCatalog(api_, language_, std::move(query)); },
+          model_,
+          [this](ListQuery query, AbortSignal abort) {
+              return fetchCatalog(api_, language_, std::move(query), std::move(abort));
+          },
           strings_, { .pageSize = kPageSize }, this))
 {
     connect(list_, &PagedListController::changed, this, [this] {

@@ -94,25 +94,14 @@ void OfficeTerminologyPage::refresh()
 QWidget *OfficeTerminologyPage::strip(const RecordListModel &model, int row, QWidget *parent)
 {
     using Column = OfficeTerminologyController::Column;
-    const Theme &theme = Theme::of(list_);
     auto *content = new QWidget(parent);
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    auto *texts = new QVBoxLayout;
-    auto *label
-        = new UserText(model.cell(row, Column::Label).toString(), theme.text[TextRole::titleMedium], content);
-    label->setObjectName(QStringLiteral("label"));
-    auto *subtitle = new UserText(
-        model.cell(row, Column::Subtitle).toString(), theme.text[TextRole::bodySmall], content);
-    subtitle->setObjectName(QStringLiteral("subtitle"));
-    QPalette muted = subtitle->palette();
-    muted.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
-    subtitle->setPalette(muted);
-    // Held to the reading-start edge: a label beginning with a Latin key would otherwise sit on the
-    // left of an Arabic page (and an Arabic one on the right of an English page).
-    texts->addWidget(label, 0, Qt::AlignLeading);
-    texts->addWidget(subtitle, 0, Qt::AlignLeading);
-    line->addLayout(texts, 1);
+    const StripTexts texts = stripTexts(model.cell(row, Column::Label).toString(), TextRole::titleMedium,
+        model.cell(row, Column::Subtitle).toString(), content);
+    texts.title->setObjectName(QStringLiteral("label"));
+    texts.subtitle->setObjectName(QStringLiteral("subtitle"));
+    line->addLayout(texts.layout, 1);
 
     QPushButton *edit
         = iconButton(outlinedIcon("edit"), QStringLiteral("edit"), strings_(QStringLiteral("edit")), content);

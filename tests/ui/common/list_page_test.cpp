@@ -59,7 +59,7 @@ protected:
         model_.clear();
         controller_ = std::make_unique<PagedListController>(
             model_,
-            [this](ListQuery query) {
+            [this](ListQuery query, AbortSignal) {
                 asked_.push_back(query);
                 answers_.emplace_back();
                 return answerOf(answers_.back());
