@@ -7,6 +7,8 @@
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
 #include "app/ui/theme.h"
+#include "tests/support/recording_navigator.h"
+#include "tests/support/signed_in_session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,8 +97,15 @@ int run()
     const Theme theme = withOfficeDepth(Theme::plain(DesktopPalette {}));
     Theme::setApplication(theme);
     const Strings strings(QStringLiteral("ar"));
+    // A page's context over a session signed in at the fake server on loopback; the list itself
+    // loads from memory.
+    test::FakeOfficeServer server;
+    ManualTime time;
+    test::RecordingNavigator navigator;
+    auto session = test::signedInSession(server, test::startedVault(server), test::userPrincipal(7), time);
+    const PageContext context(*session, strings, navigator, { .clock = &time, .timers = &time });
     RecordListModel model(columns(), strings);
-    PagedListController controller(model, &nothing, strings);
+    PagedListController controller(context, model, &nothing);
     ListPage page(controller, strings, {});
     Theme::set(&page, theme);
     page.setLayoutDirection(Qt::RightToLeft);

@@ -328,6 +328,8 @@ Task<> DirectUploads::putObject(
     request.url = address.toEncoded();
     request.headers = putHeaders(&headers);
     request.body = std::move(bytes);
+    // Storage answers only after the whole body arrived: the head may come as late as the limit.
+    request.headerLimit = putTimeout;
     const AbortSignal abort = request.abort;
     std::exception_ptr error;
     int status = 0;

@@ -1,7 +1,6 @@
 #include "app/ui/paged_list_controller.h"
 
 #include "app/net/api/api_failure.h"
-#include "app/ui/failure_texts.h"
 #include "app/ui/record_list_model.h"
 
 #include <QLoggingCategory>
@@ -10,60 +9,19 @@ namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPagedList, "rarade.ui.list", QtWarningMsg)
 
-namespace {
-
-// Ends the awaiting coroutine quietly once the controller has gone.
-Task<> endsWithScope(AbortSignal signal, Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        if (!signal.aborted()) {
-            throw;
-        }
-    }
-}
-
-} // namespace
-
 PagedListController::PagedListController(
-    RecordListModel &model, ListLoader loader, Strings strings, PagedListOptions options, QObject *parent)
-    : QObject(parent)
+    PageContext context, RecordListModel &model, ListLoader loader, PagedListOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
     , model_(model)
     , loader_(std::move(loader))
-    , strings_(std::move(strings))
     , clearWhileLoading_(options.clearWhileLoading)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
-    , abort_(scope_.signal())
 {
-}
-
-PagedListController::~PagedListController()
-{
-    // Whatever still waits wakes only to end.
-    scope_.abortAll();
-}
-
-template<class T> Task<T> PagedListController::untilClosed(Task<T> operation) const
-{
-    Completion<T> completion;
-    const auto subscription = abort_.onAbort([completion] { completion.fail(ClientError("List closed")); });
-    (void)detail::relay<T>(std::move(operation), completion);
-    co_return co_await completion;
 }
 
 int PagedListController::pageCount() const
 {
     return total_ <= 0 ? 1 : int((total_ + query_.pageSize - 1) / query_.pageSize);
-}
-
-bool PagedListController::retryMakesSense(const ApiFailure &failure)
-{
-    if (failure.contextChanged()) {
-        return false;
-    }
-    const auto status = failure.status();
-    return !status || *status == 408 || *status == 429 || *status >= 500;
 }
 
 void PagedListController::setBlocked(bool blocked)
@@ -115,6 +73,15 @@ void PagedListController::reload()
     load();
 }
 
+void PagedListController::show(State state)
+{
+    if (state == this->state()) {
+        emit changed();
+        return;
+    }
+    setState(std::move(state));
+}
+
 void PagedListController::load()
 {
     const quint64 generation = ++generation_;
@@ -123,16 +90,15 @@ void PagedListController::load()
         model_.clear();
         shown_.reset();
     }
-    // Told even when it was loading already: the page or search it loads has changed.
-    state_ = State { .status = Status::loading };
-    emit changed();
-    launch(this, endsWithScope(abort_, loadPage(generation, query_, inPlace)),
+    show({ .status = Status::loading });
+    run(loadPage(generation, query_, inPlace),
         [this, generation](const Error &error) { fail(generation, error); });
 }
 
 Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace)
 {
-    auto answer = co_await untilClosed(loader_(query, abort_));
+    // The loader's requests take the abort signal; untilClosed also ends a loader that ignores it.
+    auto answer = co_await untilClosed(loader_(query, abortSignal()));
     if (generation != generation_ || !answer) {
         co_return;
     }
@@ -143,8 +109,7 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
         model_.reset(std::move(answer->items));
     }
     shown_ = query;
-    state_ = State { .status = Status::loaded };
-    emit changed();
+    show({ .status = Status::loaded });
 }
 
 void PagedListController::fail(quint64 generation, const Error &error)
@@ -153,23 +118,12 @@ void PagedListController::fail(quint64 generation, const Error &error)
         return;
     }
     if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
-        setState({ .status = Status::failed,
-            .failure = forms::failureText(strings_, *failure),
-            .retry = retryMakesSense(*failure) });
+        setState(failedState(*failure));
         return;
     }
     // A local failure below the request road: the user reads the general text, the log the cause.
     qCWarning(lcPagedList) << "list load failed:" << error.what();
-    setState({ .status = Status::failed, .failure = strings_(QStringLiteral("error")), .retry = true });
-}
-
-void PagedListController::setState(State state)
-{
-    if (state == state_) {
-        return;
-    }
-    state_ = std::move(state);
-    emit changed();
+    setState(State::failed(context().strings()(QStringLiteral("error")), true));
 }
 
 } // namespace rarade

@@ -4,10 +4,8 @@
 #include "app/core/errors.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/net/api/api_failure.h"
-#include "app/ui/strings.h"
+#include "app/ui/page_controller.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -49,27 +47,15 @@ struct PagedListOptions {
 // Search, order and paging of a server-side list over a RecordListModel: the search text, page,
 // page size, sort and total, and the state of the latest load. Only the latest load may change
 // what is shown; an older answer that arrives later is dropped.
-class PagedListController : public QObject {
+class PagedListController : public PageController {
     Q_OBJECT
 
 public:
-    enum class Status { idle, loading, loaded, failed };
-
-    struct State {
-        Status status = Status::idle;
-        // While failed: the text the user reads, and whether trying again may help.
-        QString failure;
-        bool retry = false;
-        bool operator==(const State &) const = default;
-    };
-
-    PagedListController(RecordListModel &model, ListLoader loader, Strings strings,
+    PagedListController(PageContext context, RecordListModel &model, ListLoader loader,
         PagedListOptions options = {}, QObject *parent = nullptr);
-    ~PagedListController() override;
 
     RecordListModel &model() const { return model_; }
-    const State &state() const { return state_; }
-    bool loading() const { return state_.status == Status::loading; }
+    bool loading() const { return state().status == Status::loading; }
     const QString &q() const { return query_.q; }
     int page() const { return query_.page; }
     int pageSize() const { return query_.pageSize; }
@@ -94,24 +80,15 @@ public:
     void reload();
     void retry() { reload(); }
 
-    // Whether trying again may help after this failure: a lost connection, a time limit or a server
-    // fault may pass; a refusal will not.
-    static bool retryMakesSense(const ApiFailure &failure);
-
-signals:
-    // Anything shown changed.
-    void changed();
-
 private:
     void load();
     Task<> loadPage(quint64 generation, ListQuery query, bool inPlace);
     void fail(quint64 generation, const Error &error);
-    void setState(State state);
-    template<class T> Task<T> untilClosed(Task<T> operation) const;
+    // Tells the page even when the state is the same: the page or rows it shows have changed.
+    void show(State state);
 
     RecordListModel &model_;
     ListLoader loader_;
-    Strings strings_;
     bool clearWhileLoading_;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.
@@ -119,9 +96,6 @@ private:
     qint64 total_ = 0;
     bool blocked_ = false;
     quint64 generation_ = 0;
-    State state_;
-    AbortScope scope_;
-    AbortSignal abort_;
 };
 
 } // namespace rarade

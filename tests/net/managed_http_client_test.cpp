@@ -165,6 +165,56 @@ TEST_F(ManagedHttpClientTest, HeaderLimitDependsOnMethodAndPath)
     }
 }
 
+TEST_F(ManagedHttpClientTest, ARequestsOwnLongerHeaderLimitReplacesTheGatesOnly)
+{
+    struct Row {
+        const char *what;
+        QByteArray method;
+        QByteArray path;
+        std::optional<Milliseconds> own;
+        // When the held head is let go; nullopt: never, and the limit ends the request.
+        std::optional<Milliseconds> answerAt;
+        Milliseconds limit;
+    };
+    const Row rows[] = {
+        { "node upload answered after 100 s", "POST", "/api/v1/documents/upload", 120s, 100s, 120s },
+        { "node upload never answered", "POST", "/api/v1/documents/upload", 120s, std::nullopt, 120s },
+        { "object storage head after 40 s", "GET", "/bucket/object", 45s, 40s, 45s },
+        { "GET without its own", "GET", "/cases", std::nullopt, std::nullopt, 25s },
+        { "POST without its own", "POST", "/cases", std::nullopt, std::nullopt, 60s },
+        { "a shorter own limit keeps the gate's", "GET", "/cases", 10s, std::nullopt, 25s },
+        { "a shorter own limit keeps document intelligence's", "POST", "/document-intelligence/extract", 90s,
+            std::nullopt, 780s },
+    };
+    auto &gate = client();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        HttpRequest sent = request(row.method, row.path);
+        sent.headerLimit = row.own;
+        EXPECT_EQ(ManagedHttpClient::headerLimit(sent), row.limit);
+        hold(row.path);
+        const int before = server_.requestCount(row.path);
+        auto task = gate.send(std::move(sent));
+        ASSERT_TRUE(processUntil([&] { return server_.requestCount(row.path) == before + 1; }));
+        if (row.answerAt) {
+            time_.advance(*row.answerAt);
+            ASSERT_FALSE(task.isReady());
+            server_.release(row.path);
+            auto response = runToEnd(std::move(task));
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(readWhole(response), QByteArray("ok"));
+        } else {
+            time_.advance(row.limit - 1ms);
+            EXPECT_FALSE(task.isReady());
+            time_.advance(1ms);
+            EXPECT_EQ(
+                failureOf<TimeoutError>(std::move(task)), QStringLiteral("Transport headers timed out"));
+            server_.release(row.path);
+        }
+        EXPECT_EQ(gate.active(), 0);
+    }
+}
+
 TEST_F(ManagedHttpClientTest, SilentBodyStallsOnlyWhileRead)
 {
     FakeReply stalling;

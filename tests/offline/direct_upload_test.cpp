@@ -293,6 +293,44 @@ TEST_F(DirectUpload, APutAnswered412CountsAsSuccessAndAFailedPutKeepsTheAttempt)
     }
 }
 
+TEST_F(DirectUpload, ThePutMayWait180SecondsForItsAnswerWhateverTheGatesLimitOfAPut)
+{
+    auto api = apiOptions();
+    // The gate's own limits count on the test's time as well.
+    api.transportTimers = &clients.time;
+    client_ = clients.start(std::move(api));
+    client_->bindDirectIdentity(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice).toUpper());
+    const struct {
+        const char *what;
+        // When storage lets its answer go; nullopt: never.
+        std::optional<Milliseconds> answerAt;
+    } rows[] = {
+        { "answered after 90 s", std::chrono::seconds(90) },
+        { "never answered", std::nullopt },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        storage.route("PUT", stagingPath, FakeReply { .holdUntilReleased = true });
+        const int before = storage.requestCount(stagingPath);
+        auto end = started(upload(QByteArray("held file ") + row.what));
+        ASSERT_TRUE(processUntil([&] { return storage.requestCount(stagingPath) == before + 1; }));
+        clients.time.advance(row.answerAt.value_or(DirectUploads::putTimeout - std::chrono::milliseconds(1)));
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_FALSE(end->done) << "the gate cut the answer's head at its limit of a PUT";
+        if (row.answerAt) {
+            storage.releaseAll();
+            ASSERT_TRUE(finished(end));
+            EXPECT_TRUE(end->value);
+        } else {
+            clients.time.advance(std::chrono::milliseconds(1));
+            ASSERT_TRUE(finished(end));
+            ASSERT_TRUE(end->failure);
+            EXPECT_EQ(end->failure->code(), QStringLiteral("offline"));
+            storage.releaseAll();
+        }
+    }
+}
+
 TEST_F(DirectUpload, AddressesAndHeadersOutsideTheStagingRulesAreRefusedBeforeThePut)
 {
     const QByteArray host = secondaryHost.toLatin1();

@@ -42,12 +42,14 @@ public:
             dir.path() + QStringLiteral("/pending-direct-uploads"), time);
     }
 
-    // A started client on the test's manual time.
+    // A started client on the test's manual time; its gates on a time of their own unless told.
     std::unique_ptr<ApiClient> start(ApiClient::Options options)
     {
         options.clock = &time;
         options.timers = &time;
-        options.transportTimers = &gateTime;
+        if (!options.transportTimers) {
+            options.transportTimers = &gateTime;
+        }
         auto client = std::make_unique<ApiClient>(vault, std::move(options));
         runToEnd(client->initialize());
         return client;

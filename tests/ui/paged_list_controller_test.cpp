@@ -1,6 +1,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
+#include "tests/support/page_test.h"
 #include "tests/support/run_to_end.h"
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ ListAnswer page(qint64 total, std::initializer_list<const char *> names)
 }
 
 // The controller over a loader whose answers the test gives by hand, in any order.
-class PagedListControllerTest : public ::testing::Test {
+class PagedListControllerTest : public test::PageTest {
 protected:
     struct Pending {
         ListQuery query;
@@ -46,13 +47,13 @@ protected:
     void make(PagedListOptions options = {})
     {
         controller_ = std::make_unique<PagedListController>(
-            model_,
+            context(), model_,
             [this](ListQuery query, AbortSignal abort) {
                 signals_.push_back(abort);
                 pending_.push_back({ query, {} });
                 return answerOf(pending_.back().answer);
             },
-            Strings(QStringLiteral("en")), std::move(options));
+            std::move(options));
     }
     // Answers the load number index (from 0) and lets the controller take it in.
     void answer(size_t index, Answer value)
@@ -146,14 +147,14 @@ TEST_F(PagedListControllerTest, OnlyTheLatestLoadIsShown)
     answer(1, page(1, { "second" }));
     answer(0, page(1, { "first" }));
     EXPECT_EQ(names(), QStringList { QStringLiteral("second") });
-    EXPECT_EQ(controller_->state().status, PagedListController::Status::loaded);
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
 
     // A late failure of an older load changes nothing either.
     controller_->search(QStringLiteral("third"));
     controller_->search(QStringLiteral("fourth"));
     answer(3, page(1, { "fourth" }));
     refuse(2, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
-    EXPECT_EQ(controller_->state().status, PagedListController::Status::loaded);
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
     EXPECT_EQ(names(), QStringList { QStringLiteral("fourth") });
 
     // An answer that no longer applies is dropped.
@@ -190,7 +191,7 @@ TEST_F(PagedListControllerTest, FailuresGiveTheirTextAndWhetherRetryHelps)
             EXPECT_EQ(names().size(), clears ? 0 : 1) << c.name;
             refuse(1, c.error);
             const auto &state = controller_->state();
-            EXPECT_EQ(state.status, PagedListController::Status::failed) << c.name;
+            EXPECT_EQ(state.status, PageController::Status::failed) << c.name;
             EXPECT_EQ(state.failure, QString::fromUtf8(c.text)) << c.name;
             EXPECT_EQ(state.retry, c.retry) << c.name;
             EXPECT_EQ(names().size(), clears ? 0 : 1) << c.name << " clears " << clears;

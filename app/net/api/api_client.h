@@ -13,6 +13,7 @@
 #include "app/net/api/scoped_read_cache.h"
 #include "app/net/http/http.h"
 #include "app/net/http/managed_http_client.h"
+#include "app/net/http/whole_exchange.h"
 #include "app/net/office/office_library_reads.h"
 #include "app/net/office/office_library_router.h"
 #include "app/net/office/print_packet.h"
@@ -313,18 +314,15 @@ public:
     ConnectionObservations &connectionObservations() { return observations_; }
 
 private:
-    struct Answer {
-        int status = 0;
-        QByteArray body;
-    };
+    using Answer = WholeAnswer;
 
     Task<> runInitialize(quint64 run);
     Task<> _initialize();
     static Task<> chainStep(std::shared_ptr<Shared<>> previous, std::function<Task<>()> step);
     Task<> writeProfile(RequestContext context, QString server, QString office);
     Task<> writeToken(std::optional<QString> token);
+    // A request to the server and its whole answer within limit, at most maxAnswerBytes of it.
     Task<Answer> exchange(HttpRequest request, Milliseconds limit);
-    Task<Answer> sendAndRead(HttpRequest request);
     Milliseconds timeLimit(
         const QString &method, const QString &path, const std::optional<url::QueryItems> &query) const;
     void invalidateCaches();

@@ -51,6 +51,8 @@ struct Fetched {
 Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest request, RequestContext context,
     qint64 limit, std::optional<int> onlyStatus = std::nullopt)
 {
+    // Object storage may take longer than the gate's limit of a GET for the head.
+    request.headerLimit = storageWait;
     const AbortSignal abort = request.abort;
     try {
         auto sending = api.objectStorageHttp().send(std::move(request));

@@ -297,37 +297,11 @@ Milliseconds ApiClient::timeLimit(
 
 Task<ApiClient::Answer> ApiClient::exchange(HttpRequest request, Milliseconds limit)
 {
-    const AbortSignal abort = request.abort;
-    try {
-        const std::string message = "Request timed out";
-        auto exchanged = sendAndRead(std::move(request));
-        auto answer = co_await withTimeout(std::move(exchanged), limit, message, timers_);
-        co_return answer;
-    } catch (...) {
-        // Ends the exchange wherever it is, so that its connection and its gate slot are freed.
-        abort.abort();
-        throw;
-    }
-}
-
-Task<ApiClient::Answer> ApiClient::sendAndRead(HttpRequest request)
-{
-    auto response = co_await http_->send(std::move(request));
-    Answer answer { response.status, {} };
-    if (response.body) {
-        bool tooLarge = false;
-        try {
-            auto body = co_await readAll(*response.body, maxAnswerBytes);
-            answer.body = std::move(body);
-        } catch (const FormatError &) {
-            // readAll's own limit: the rest of the answer is not read.
-            tooLarge = true;
-        }
-        if (tooLarge) {
-            throw ApiFailure::invalidResponse();
-        }
-    }
-    co_return answer;
+    ExchangeLimits limits { .within = limit,
+        .maxBytes = maxAnswerBytes,
+        .timeoutMessage = "Request timed out",
+        .tooLarge = std::make_exception_ptr(ApiFailure::invalidResponse()) };
+    co_return co_await exchangeWhole(*http_, std::move(request), std::move(limits), timers_);
 }
 
 } // namespace rarade

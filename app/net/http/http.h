@@ -99,6 +99,10 @@ struct HttpRequest {
     AbortSignal abort;
     // Never through a proxy, whatever the environment says.
     bool direct = false;
+    // The wait for the response head this request needs when it is longer than the gate's own
+    // limit for its method and path (a far side that answers only once it has stored a large
+    // body). A shorter one leaves the gate's limit as it is; the caller's own limit ends it sooner.
+    std::optional<Milliseconds> headerLimit;
 
     QUrl parsedUrl() const { return QUrl::fromEncoded(url, QUrl::StrictMode); }
     // The headers as sent: the caller's, plus what the body implies (a multipart Content-Type with

@@ -297,9 +297,7 @@ Task<HttpResponse> sendThrough(std::shared_ptr<Gate> gate, HttpRequest request)
     auto caller = std::make_shared<const HttpRequest>(request);
     HttpRequest forward = request;
     forward.abort = state->done;
-    const QUrl url = request.parsedUrl();
-    const Milliseconds limit
-        = ManagedHttpClient::headerLimit(request.method, url.path(QUrl::FullyEncoded).toUtf8());
+    const Milliseconds limit = ManagedHttpClient::headerLimit(request);
 
     Completion<HttpResponse> headers;
     TimerHandle headerTimer = gate->timers.start(limit, [headers, weak = std::weak_ptr<RequestState>(state)] {
@@ -400,6 +398,13 @@ Milliseconds ManagedHttpClient::headerLimit(QByteArrayView method, QByteArrayVie
         return documentIntelligenceHeaderTimeout;
     }
     return get ? headerTimeout : writeHeaderTimeout;
+}
+
+Milliseconds ManagedHttpClient::headerLimit(const HttpRequest &request)
+{
+    const QByteArray path = request.parsedUrl().path(QUrl::FullyEncoded).toUtf8();
+    const Milliseconds gate = headerLimit(request.method, path);
+    return std::max(gate, request.headerLimit.value_or(gate));
 }
 
 } // namespace rarade

@@ -8,7 +8,8 @@
 
 // The gate every HTTP request of the application passes: at most maxActive requests at once with a
 // short bounded queue behind them, a time limit on the response headers that depends on the
-// request, a limit on silence while a body is read, and cancellation of everything on close.
+// request (its method and path, or a longer limit the request carries), a limit on silence while a body is
+// read, and cancellation of everything on close.
 namespace rarade {
 
 class ManagedHttpClient final : public HttpTransport {
@@ -35,6 +36,8 @@ public:
 
     // The header limit the gate gives a request of this method to this path.
     static Milliseconds headerLimit(QByteArrayView method, QByteArrayView path);
+    // The limit it gives this request: the one above, or the request's own when that is longer.
+    static Milliseconds headerLimit(const HttpRequest &request);
 
     struct Gate;
 

@@ -160,6 +160,8 @@ struct Bounds {
 // bounds.gap of the last, at most bounds.maximum bytes. Any failure aborts the request.
 Task<NodeResponse> boundedExchange(std::shared_ptr<State> state, HttpRequest request, Bounds bounds)
 {
+    // The gate's own head limit must not end an upload that the node answers only once stored.
+    request.headerLimit = bounds.head;
     const AbortSignal abort = request.abort;
     try {
         auto sent = state->transport().send(std::move(request));

@@ -5,6 +5,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
+#include "app/net/http/whole_exchange.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,44 +78,15 @@ Task<Bounded> boundedExchange(
     co_return answer;
 }
 
-struct Whole {
-    int status = 0;
-    QByteArray body;
-};
-
-Task<Whole> sendAndReadAll(HttpTransport &client, HttpRequest request, qint64 maxBytes)
-{
-    auto response = co_await client.send(std::move(request));
-    Whole whole { response.status, {} };
-    if (response.body) {
-        bool tooLarge = false;
-        try {
-            auto body = co_await readAll(*response.body, maxBytes);
-            whole.body = std::move(body);
-        } catch (const FormatError &) {
-            tooLarge = true;
-        }
-        if (tooLarge) {
-            throw ApiFailure::invalidResponse();
-        }
-    }
-    co_return whole;
-}
-
-// The whole exchange within limit; an overrun or failure aborts the request where it is.
-Task<Whole> exchangeWithin(
+// The whole exchange within limit; an answer past maxBytes is unusable.
+Task<WholeAnswer> exchangeWithin(
     HttpTransport &client, HttpRequest request, Milliseconds limit, qint64 maxBytes, TimerSource &timers)
 {
-    const AbortSignal abort = request.abort;
-    try {
-        auto exchanged = sendAndReadAll(client, std::move(request), maxBytes);
-        auto bounded = withTimeout(std::move(exchanged), limit, "Diagnostic exchange timed out", timers);
-        auto whole = co_await std::move(bounded);
-        co_return whole;
-    } catch (...) {
-        abort.abort();
-        throw;
-    }
+    ExchangeLimits limits { .within = limit,
+        .maxBytes = maxBytes,
+        .timeoutMessage = "Diagnostic exchange timed out",
+        .tooLarge = std::make_exception_ptr(ApiFailure::invalidResponse()) };
+    co_return co_await exchangeWhole(client, std::move(request), std::move(limits), timers);
 }
 
 // A failure of a diagnostic call that is not an ApiFailure, as the ApiFailure "offline" of its kind.

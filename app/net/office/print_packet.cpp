@@ -69,6 +69,9 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
     }
     files.clear();
     request.body = std::shared_ptr<const MultipartBody>(std::move(body));
+    // The server answers once it has assembled the packet, which may take longer than the gate's
+    // limit of a write.
+    request.headerLimit = kPrintPacketWait;
     const AbortSignal abort = request.abort;
 
     std::exception_ptr error;

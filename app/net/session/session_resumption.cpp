@@ -126,25 +126,10 @@ Task<bool> SessionResumption::attempt(RequestContext context)
 
 Task<SessionResumption::Answer> SessionResumption::post(HttpRequest request)
 {
-    const AbortSignal abort = request.abort;
-    try {
-        auto exchange = [](ManagedHttpClient *http, HttpRequest sent) -> Task<Answer> {
-            auto response = co_await http->send(std::move(sent));
-            Answer answer { response.status, {} };
-            if (response.body) {
-                auto bytes = co_await readAll(*response.body, maxAnswerBytes);
-                answer.body = std::move(bytes);
-            }
-            co_return answer;
-        };
-        auto answer = co_await withTimeout(
-            exchange(&api_->http(), std::move(request)), attemptLimit, "Resumption timed out", timers_);
-        co_return answer;
-    } catch (...) {
-        // Frees the connection and the gate's slot wherever the exchange is.
-        abort.abort();
-        throw;
-    }
+    ExchangeLimits limits {
+        .within = attemptLimit, .maxBytes = maxAnswerBytes, .timeoutMessage = "Resumption timed out"
+    };
+    co_return co_await exchangeWhole(api_->http(), std::move(request), std::move(limits), timers_);
 }
 
 void SessionResumption::settle(bool result, Milliseconds reuse)

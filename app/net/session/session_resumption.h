@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/net/api/client_seams.h"
 #include "app/net/api/request_context.h"
+#include "app/net/http/whole_exchange.h"
 #include "app/net/session/office_identity.h"
 
 #include <QLoggingCategory>
@@ -58,10 +59,7 @@ public:
 
 private:
     Task<bool> attempt(RequestContext context);
-    struct Answer {
-        int status = 0;
-        QByteArray body;
-    };
+    using Answer = WholeAnswer;
     Task<Answer> post(HttpRequest request);
     void settle(bool result, Milliseconds reuse);
 

@@ -169,25 +169,22 @@ std::vector<ColumnSpec> auditColumns(const Strings &strings)
 
 } // namespace
 
-ActivityHistoryController::ActivityHistoryController(
-    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QObject *parent)
-    : QObject(parent)
-    , api_(api)
+ActivityHistoryController::ActivityHistoryController(PageContext context, QString panel, QObject *parent)
+    : PageController(std::move(context), parent)
     , panel_(std::move(panel))
-    , can_(std::move(can))
-    , model_(auditColumns(strings), strings)
+    , model_(auditColumns(this->context().strings()), this->context().strings())
     , list_(new PagedListController(
-          model_,
+          this->context(), model_,
           [this](ListQuery query, AbortSignal abort) {
-              return fetchAudit(api_, panel_, std::move(query), std::move(abort));
+              return fetchAudit(this->context().api(), panel_, std::move(query), std::move(abort));
           },
-          strings, { .pageSize = kPageSize, .clearWhileLoading = true }, this))
+          { .pageSize = kPageSize, .clearWhileLoading = true }, this))
 {
 }
 
 void ActivityHistoryController::open()
 {
-    if (!can_ || !can_(kPermission)) {
+    if (!context().can(kPermission)) {
         return;
     }
     list_->open();

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/page_controller.h"
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
 #include "app/ui/strings.h"
@@ -10,14 +11,7 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace rarade {
-
-class ApiClient;
-
-// Whether the signed-in user holds a permission, such as "audit.read".
-using PermissionCheck = std::function<bool(const QString &permission)>;
 
 namespace activity {
 
@@ -36,7 +30,7 @@ QString timeText(const Strings &strings, const QString &value);
 // time, in the server's order, the rows going while a page loads. Nothing is requested unless the
 // user holds "audit.read". Only the latest load counts, and only while the session it was started
 // for is unchanged.
-class ActivityHistoryController : public QObject {
+class ActivityHistoryController : public PageController {
     Q_OBJECT
 
 public:
@@ -45,8 +39,7 @@ public:
     // The model's columns.
     enum Column { Title, Action, Time };
 
-    ActivityHistoryController(
-        ApiClient &api, Strings strings, QString panel, PermissionCheck can, QObject *parent = nullptr);
+    ActivityHistoryController(PageContext context, QString panel, QObject *parent = nullptr);
 
     const QString &panel() const { return panel_; }
     RecordListModel &model() { return model_; }
@@ -56,9 +49,7 @@ public:
     void open();
 
 private:
-    ApiClient &api_;
     QString panel_;
-    PermissionCheck can_;
     RecordListModel model_;
     PagedListController *list_;
 };

@@ -18,14 +18,13 @@ constexpr QSize kContentSize(600, 360);
 
 } // namespace
 
-ActivityHistoryDialog::ActivityHistoryDialog(
-    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent)
+ActivityHistoryDialog::ActivityHistoryDialog(const PageContext &context, QString panel, QWidget *parent)
     : QDialog(parent)
-    , strings_(std::move(strings))
-    , controller_(new ActivityHistoryController(api, strings_, std::move(panel), std::move(can), this))
+    , strings_(context.strings())
+    , controller_(new ActivityHistoryController(context, std::move(panel), this))
 {
     setObjectName(QStringLiteral("activityHistory"));
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowDirection(this, context);
     setWindowTitle(strings_(QStringLiteral("activityHistory")));
     auto *layout = new QVBoxLayout(this);
 
@@ -78,13 +77,12 @@ QWidget *ActivityHistoryDialog::strip(const RecordListModel &model, int row, QWi
     return content;
 }
 
-Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel)
+Task<> showPanelAudit(QWidget *parent, PageContext context, QString panel)
 {
-    if (!can || !can(ActivityHistoryController::kPermission)) {
+    if (!context.can(ActivityHistoryController::kPermission)) {
         co_return;
     }
-    auto *dialog
-        = new ActivityHistoryDialog(api, std::move(strings), std::move(panel), std::move(can), parent);
+    auto *dialog = new ActivityHistoryDialog(context, std::move(panel), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await awaitDialog(dialog);

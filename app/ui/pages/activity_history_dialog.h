@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/ui/page_context.h"
 #include "app/ui/pages/activity_history_controller.h"
 #include "app/ui/strings.h"
 
@@ -8,7 +9,6 @@
 
 namespace rarade {
 
-class ApiClient;
 class ListPage;
 class RecordListModel;
 
@@ -19,8 +19,7 @@ class ActivityHistoryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ActivityHistoryDialog(
-        ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent = nullptr);
+    ActivityHistoryDialog(const PageContext &context, QString panel, QWidget *parent = nullptr);
 
     ActivityHistoryController *controller() const { return controller_; }
     ListPage *list() const { return list_; }
@@ -39,6 +38,6 @@ private:
 
 // Shows the activity history of a panel over parent and completes when the dialog closes; without
 // "audit.read" it completes at once, showing and requesting nothing.
-Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel);
+Task<> showPanelAudit(QWidget *parent, PageContext context, QString panel);
 
 } // namespace rarade

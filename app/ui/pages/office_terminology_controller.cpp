@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
-
 namespace rarade {
 
 namespace {
@@ -84,17 +82,15 @@ std::vector<ColumnSpec> catalogColumns()
 
 } // namespace
 
-OfficeTerminologyController::OfficeTerminologyController(ApiClient &api, Strings strings, QObject *parent)
-    : QObject(parent)
-    , api_(api)
-    , strings_(std::move(strings))
-    , model_(catalogColumns(), strings_)
+OfficeTerminologyController::OfficeTerminologyController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+    , model_(catalogColumns(), this->context().strings())
     , list_(new PagedListController(
-          model_,
+          this->context(), model_,
           [this](ListQuery query, AbortSignal abort) {
-              return fetchCatalog(api_, language_, std::move(query), std::move(abort));
+              return fetchCatalog(this->context().api(), language_, std::move(query), std::move(abort));
           },
-          strings_, { .pageSize = kPageSize }, this))
+          { .pageSize = kPageSize }, this))
 {
     connect(list_, &PagedListController::changed, this, [this] {
         // A load that starts clears the last refusal, unless it is the reload that shows why.
@@ -138,7 +134,7 @@ void OfficeTerminologyController::saveLabel(const Json &entry, const QString &la
     }
     message_.reset();
     setBusy(true);
-    launch(this, write(entry, trimmed), [this](const ApiFailure &failure) { fail(failure); });
+    run(write(entry, trimmed), [this](const Error &error) { writeFailed(true, error); });
 }
 
 void OfficeTerminologyController::resetLabel(const Json &entry)
@@ -148,64 +144,56 @@ void OfficeTerminologyController::resetLabel(const Json &entry)
     }
     message_.reset();
     setBusy(true);
-    launch(this, write(entry, std::nullopt), [this](const ApiFailure &failure) { fail(failure); });
+    run(write(entry, std::nullopt), [this](const Error &error) { writeFailed(false, error); });
 }
 
 Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> label)
 {
-    QPointer<OfficeTerminologyController> self(this);
     const QString path
         = QStringLiteral("/office/terminology/") + language_ + QLatin1Char('/') + entryText(entry, "key");
-    std::optional<ApiFailure> failure;
-    try {
-        Json body = Json::object();
-        if (label) {
-            body["label"] = json::toStd(*label);
-            body["expected_version"] = entryVersion(entry);
-            co_await api_.put(path, std::move(body));
-        } else {
-            body["expected_version"] = entryVersion(entry);
-            co_await api_.post(path + QStringLiteral("/reset"), std::move(body));
-        }
-        if (!self) {
-            co_return;
-        }
-        co_await refreshLabels();
-    } catch (const ApiFailure &error) {
-        failure = error;
+    Json body = Json::object();
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    if (label) {
+        body["label"] = json::toStd(*label);
+        body["expected_version"] = entryVersion(entry);
+        co_await context().api().put(path, std::move(body), std::move(options));
+    } else {
+        body["expected_version"] = entryVersion(entry);
+        co_await context().api().post(path + QStringLiteral("/reset"), std::move(body), std::move(options));
     }
-    if (!self) {
-        co_return;
-    }
-    if (failure) {
-        fail(*failure);
-        // A stale version after an edit: show the other user's label and the new version.
-        if (label && failure->status() == 409) {
-            keepMessage_ = true;
-            list_->reload();
-        }
-        co_return;
-    }
+    co_await refreshLabels();
     setBusy(false);
     list_->reload();
 }
 
+void OfficeTerminologyController::writeFailed(bool edit, const Error &error)
+{
+    // A failure that is not the server's shows no text.
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
+        message_ = forms::failureText(context().strings(), *failure);
+    }
+    setBusy(false);
+    // A stale version after an edit: show the other user's label and the new version.
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error);
+        edit && failure && failure->status() == 409) {
+        keepMessage_ = true;
+        list_->reload();
+    }
+}
+
 Task<> OfficeTerminologyController::refreshLabels()
 {
-    QPointer<OfficeTerminologyController> self(this);
-    const Json answer = co_await api_.get(QStringLiteral("/office/terminology"));
-    if (!self || !answer.is_object()) {
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json answer
+        = co_await context().api().get(QStringLiteral("/office/terminology"), std::move(options));
+    if (!answer.is_object()) {
         co_return;
     }
     const Json *overrides = json::find(answer, "overrides");
     Strings::installOfficeOverrides(overrides != nullptr ? *overrides : Json());
     emit labelsInstalled();
-}
-
-void OfficeTerminologyController::fail(const ApiFailure &failure)
-{
-    message_ = forms::failureText(strings_, failure);
-    setBusy(false);
 }
 
 } // namespace rarade

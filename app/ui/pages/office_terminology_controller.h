@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/page_controller.h"
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
 #include "app/ui/strings.h"
@@ -12,13 +13,11 @@
 
 namespace rarade {
 
-class ApiClient;
-
 // State and server work of the office terminology page: one page of the office's catalog of
 // renameable labels in one catalog language, searched on the server, with edits and resets of one
 // label at a time. The list is a paged list (only its latest load may change what is shown); writes
 // are serialised by busy, which also holds the pager.
-class OfficeTerminologyController : public QObject {
+class OfficeTerminologyController : public PageController {
     Q_OBJECT
 
 public:
@@ -27,7 +26,7 @@ public:
     // The model's columns.
     enum Column { Key, Label, Subtitle, Custom };
 
-    OfficeTerminologyController(ApiClient &api, Strings strings, QObject *parent = nullptr);
+    explicit OfficeTerminologyController(PageContext context, QObject *parent = nullptr);
 
     RecordListModel &model() { return model_; }
     PagedListController &list() { return *list_; }
@@ -46,8 +45,6 @@ public:
     void resetLabel(const Json &entry);
 
 signals:
-    // Anything shown changed.
-    void changed();
     // The office's labels were installed into the catalog: the page rebuilds its texts.
     void labelsInstalled();
 
@@ -55,10 +52,8 @@ private:
     void setBusy(bool busy);
     Task<> write(Json entry, std::optional<QString> label);
     Task<> refreshLabels();
-    void fail(const ApiFailure &failure);
+    void writeFailed(bool edit, const Error &error);
 
-    ApiClient &api_;
-    Strings strings_;
     QString language_ = QStringLiteral("ar");
     RecordListModel model_;
     PagedListController *list_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/page_context.h"
 #include "app/ui/strings.h"
 
 #include <QWidget>
@@ -9,7 +10,6 @@ class QLabel;
 
 namespace rarade {
 
-class ApiClient;
 class ListPage;
 class OfficeTerminologyController;
 class RecordListModel;
@@ -22,7 +22,7 @@ class OfficeTerminologyPage : public QWidget {
     Q_OBJECT
 
 public:
-    OfficeTerminologyPage(ApiClient &api, Strings strings, QWidget *parent = nullptr);
+    explicit OfficeTerminologyPage(const PageContext &context, QWidget *parent = nullptr);
 
     OfficeTerminologyController *controller() const { return controller_; }
     ListPage *list() const { return list_; }

@@ -1,9 +1,11 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/common/list_page.h"
 #include "app/ui/common/pager.h"
+#include "app/ui/fonts.h"
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
-#include "kit_test_support.h"
+#include "app/ui/theme.h"
+#include "tests/support/page_test.h"
 #include "tests/support/run_to_end.h"
 
 #include <nlohmann/json.hpp>
@@ -50,21 +52,27 @@ QString utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-class ListPageTest : public KitTest {
+class ListPageTest : public test::PageTest {
 protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        ASSERT_TRUE(registerApplicationFonts());
+        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
+    }
+
     void make(ListPageOptions options, const char *language = "en")
     {
+        language_ = language;
         const Strings strings { QString::fromLatin1(language) };
         page_.reset();
         model_.clear();
-        controller_ = std::make_unique<PagedListController>(
-            model_,
-            [this](ListQuery query, AbortSignal) {
-                asked_.push_back(query);
-                answers_.emplace_back();
-                return answerOf(answers_.back());
-            },
-            strings);
+        controller_
+            = std::make_unique<PagedListController>(context(), model_, [this](ListQuery query, AbortSignal) {
+                  asked_.push_back(query);
+                  answers_.emplace_back();
+                  return answerOf(answers_.back());
+              });
         page_ = std::make_unique<ListPage>(*controller_, strings, std::move(options));
         page_->setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
         page_->resize(640, 480);
