@@ -199,7 +199,7 @@ Task<Json> DirectUploads::directUpload(
     if (bytes.isEmpty() || bytes.size() > ApiClient::maxUploadBytes) {
         throw failure("fileTooLarge", 413);
     }
-    const RequestContext context = api._requestContext();
+    const RequestGuard guard = api.requestGuard();
     const QString scope = uploadScope(api);
     Json described = intent(path, fileName, fields, bytes, key ? *key : api::requestKey());
     const QString attempt = attemptId(described);
@@ -211,28 +211,27 @@ Task<Json> DirectUploads::directUpload(
     std::exception_ptr error;
     Json receipt;
     try {
-        auto sent
-            = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, context);
+        auto sent = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, guard);
         receipt = std::move(sent);
     } catch (...) {
         error = std::current_exception();
     }
     inFlight_.erase(entry);
     if (error) {
-        api::rethrowUploadFailure(api, context, error);
+        api::rethrowUploadFailure(guard, error);
     }
     co_return receipt;
 }
 
 Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt, Json intent,
-    QByteArray bytes, QString path, RequestContext context)
+    QByteArray bytes, QString path, RequestGuard guard)
 {
     const bool version = path.endsWith(u"/versions") || path.endsWith(u"/word-versions");
     if (version) {
-        co_await rememberVersionIntent(api, scope, path, intent, context);
+        co_await rememberVersionIntent(api, scope, path, intent, guard);
     } else {
         auto stored = co_await store_->get(scope, attempt);
-        api._requireRequestContext(context);
+        guard.check();
         if (stored) {
             // The server sees the key of the first attempt, so it recognises the repeat.
             if (const Json *first = json::find(stored->metadata, "idempotency_key")) {
@@ -247,15 +246,15 @@ Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt,
                 refused = std::current_exception();
             }
             if (refused) {
-                api._requireRequestContext(context);
+                guard.check();
                 launch(nullptr, postNotice(&api, attempt), [](const Error &) {});
                 std::rethrow_exception(refused);
             }
         }
     }
-    api._requireRequestContext(context);
-    auto receipt = co_await sendDirect(api, intent, bytes, context, true);
-    api._requireRequestContext(context);
+    guard.check();
+    auto receipt = co_await sendDirect(api, intent, bytes, guard, true);
+    guard.check();
     if (!version) {
         co_await store_->remove(scope, attempt);
     }
@@ -263,11 +262,11 @@ Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt,
 }
 
 Task<> DirectUploads::rememberVersionIntent(
-    ApiClient &api, QString scope, QString path, Json intent, RequestContext context)
+    ApiClient &api, QString scope, QString path, Json intent, RequestGuard guard)
 {
     const QString vaultKey = versionIntentsKey(scope, path);
     auto text = co_await api.vault().read(vaultKey);
-    api._requireRequestContext(context);
+    guard.check();
     Json kept = Json::array();
     if (text) {
         Json earlier = json::parse(text->toUtf8());
@@ -290,12 +289,12 @@ Task<> DirectUploads::rememberVersionIntent(
 }
 
 Task<Json> DirectUploads::sendDirect(
-    ApiClient &api, Json intent, QByteArray bytes, RequestContext context, bool waitForProcessing)
+    ApiClient &api, Json intent, QByteArray bytes, RequestGuard guard, bool waitForProcessing)
 {
     const Storage target = storage(api);
     auto prepared = co_await api.post(target.base + QStringLiteral("/prepare"), intent);
     const Json prepare = objectOrInvalid(std::move(prepared));
-    api._requireRequestContext(context);
+    guard.check();
 
     Json receipt;
     const Json *completed = json::find(prepare, "completed");
@@ -303,12 +302,12 @@ Task<Json> DirectUploads::sendDirect(
         receipt = *completed;
     } else {
         const QString office = json::text(prepare, "kind") == u"delegated_support"
-            ? api._delegatedSupportOffice(json::text(intent, "path").value_or(QString()), prepare, true)
+            ? api.delegatedSupportOffice(json::text(intent, "path").value_or(QString()), prepare, true)
             : api.directOfficeId();
         if (json::boolean(prepare, "upload_required") != false) {
             const Json *url = json::find(prepare, "url");
             const QUrl address = stagingAddress(url ? *url : Json(), target.host, target.bucket, office);
-            co_await putObject(api, address, prepare.value("headers", Json()), bytes, context);
+            co_await putObject(api, address, prepare.value("headers", Json()), bytes, guard);
         }
         Json ticket = Json::object();
         ticket.emplace("ticket", prepare.value("ticket", Json()));
@@ -317,11 +316,11 @@ Task<Json> DirectUploads::sendDirect(
     }
     receipt = objectOrInvalid(std::move(receipt));
     co_return co_await conversionReceipt(
-        api, std::move(receipt), std::move(intent), context, waitForProcessing);
+        api, std::move(receipt), std::move(intent), guard, waitForProcessing);
 }
 
 Task<> DirectUploads::putObject(
-    ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestContext context)
+    ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestGuard guard)
 {
     HttpRequest request;
     request.method = "PUT";
@@ -342,9 +341,9 @@ Task<> DirectUploads::putObject(
         error = std::current_exception();
         abort.abort();
     }
-    api._requireRequestContext(context);
+    guard.check();
     if (error) {
-        api::rethrowUploadFailure(api, context, error);
+        api::rethrowUploadFailure(guard, error);
     }
     // 412: the object is already there, from an earlier attempt whose answer was lost.
     if (status != 200 && status != 201 && status != 204 && status != 412) {
@@ -370,10 +369,10 @@ Task<> DirectUploads::resumePendingUploads(ApiClient &api)
 Task<> DirectUploads::replay(ApiClient &api)
 {
     const QString scope = uploadScope(api);
-    const RequestContext context = api._requestContext();
+    const RequestGuard guard = api.requestGuard();
     auto ids = co_await store_->ids(scope);
     for (const QString &attempt : ids) {
-        if (!(api._requestContext() == context)) {
+        if (!guard.holds()) {
             co_return;
         }
         const QString entry = scope + u'/' + attempt;
@@ -383,10 +382,10 @@ Task<> DirectUploads::replay(ApiClient &api)
         bool stop = false;
         try {
             auto record = co_await store_->get(scope, attempt);
-            api._requireRequestContext(context);
+            guard.check();
             if (record) {
-                auto receipt = co_await sendDirect(api, record->metadata, record->bytes, context, false);
-                api._requireRequestContext(context);
+                auto receipt = co_await sendDirect(api, record->metadata, record->bytes, guard, false);
+                guard.check();
                 if (json::boolean(receipt, "processing_pending") != true) {
                     co_await store_->remove(scope, attempt);
                 }
@@ -406,14 +405,14 @@ Task<> DirectUploads::replay(ApiClient &api)
 }
 
 Task<Json> DirectUploads::conversionReceipt(
-    ApiClient &api, Json receipt, Json intent, RequestContext context, bool wait)
+    ApiClient &api, Json receipt, Json intent, RequestGuard guard, bool wait)
 {
     if (!api.oracleDirectUploads() || json::text(intent, "path") != u"/document-intelligence/convert-word") {
         co_return receipt;
     }
     static const QRegularExpression recordId(QStringLiteral("^[a-f0-9-]{36}$"));
     for (int pass = 0; pass < conversionPasses; ++pass) {
-        api._requireRequestContext(context);
+        guard.check();
         if (json::boolean(receipt, "processing_pending") != true) {
             const Json *source = json::find(receipt, "source_record");
             const bool valid = source && source->is_object() && json::text(*source, "id")
@@ -431,9 +430,8 @@ Task<Json> DirectUploads::conversionReceipt(
             co_return receipt;
         }
         co_await sleepFor(statusInterval, timers_);
-        api._requireRequestContext(context);
-        auto status = co_await api._writeRequest(
-            QStringLiteral("POST"), QStringLiteral("/storage/oracle-upload/status"), intent, std::nullopt);
+        guard.check();
+        auto status = co_await api.post(QStringLiteral("/storage/oracle-upload/status"), intent);
         const Json *completed = json::find(status, "completed");
         if (completed && completed->is_object()) {
             receipt = *completed;
@@ -447,10 +445,10 @@ Task<bool> DirectUploads::ownsPendingVersion(ApiClient &api, QString versionsPat
     if (!api.directObjectStorage() || api.directUserId().isEmpty()) {
         co_return false;
     }
-    const RequestContext context = api._requestContext();
+    const RequestGuard guard = api.requestGuard();
     const QString scope = uploadScope(api);
     auto text = co_await api.vault().read(versionIntentsKey(scope, versionsPath));
-    api._requireRequestContext(context);
+    guard.check();
     if (!text) {
         co_return false;
     }
@@ -464,8 +462,8 @@ Task<bool> DirectUploads::ownsPendingVersion(ApiClient &api, QString versionsPat
         if (!item->is_object() || !sha256 || json::text(*item, "sha256") != sha256) {
             continue;
         }
-        auto status = co_await api._writeRequest(QStringLiteral("POST"), base, *item, std::nullopt);
-        api._requireRequestContext(context);
+        auto status = co_await api.post(base, *item);
+        guard.check();
         const Json *completed = json::find(status, "completed");
         if (completed && completed->is_object() && sameMember(*completed, document, "id")
             && sameMember(*completed, document, "version") && sameMember(*completed, document, "sha256")) {

@@ -4,7 +4,6 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/net/api/client_seams.h"
-#include "app/net/api/request_context.h"
 #include "app/net/office/storage_descriptor.h"
 #include "app/offline/encrypted_pending_upload_store.h"
 
@@ -18,7 +17,8 @@
 
 namespace rarade {
 class ApiClient;
-}
+class RequestGuard;
+} // namespace rarade
 
 // The direct object-storage upload: the client describes the file to the server in an upload
 // intent, PUTs the bytes to the pre-signed staging address the server answers with, and the server
@@ -60,7 +60,7 @@ public:
     // Prepare, PUT and complete of one intent; the receipt. With waitForProcessing false a conversion
     // still being processed returns its pending receipt.
     Task<Json> sendDirect(
-        ApiClient &api, Json intent, QByteArray bytes, RequestContext context, bool waitForProcessing = true);
+        ApiClient &api, Json intent, QByteArray bytes, RequestGuard guard, bool waitForProcessing = true);
     // One replay pass over the stored attempts of the bound user, in ascending order of attempt id,
     // each sent with the intent it was stored with (its first key), not waiting for a conversion. A
     // pass stops at a failure without status or with 401, 403, 429 or 503 and moves past any other;
@@ -92,13 +92,12 @@ private:
     struct Storage;
     Storage storage(const ApiClient &api) const;
     Task<Json> upload(ApiClient &api, QString scope, QString attempt, Json intent, QByteArray bytes,
-        QString path, RequestContext context);
+        QString path, RequestGuard guard);
     Task<> rememberVersionIntent(
-        ApiClient &api, QString scope, QString path, Json intent, RequestContext context);
-    Task<> putObject(ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestContext context);
+        ApiClient &api, QString scope, QString path, Json intent, RequestGuard guard);
+    Task<> putObject(ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestGuard guard);
     Task<> replay(ApiClient &api);
-    Task<Json> conversionReceipt(
-        ApiClient &api, Json receipt, Json intent, RequestContext context, bool wait);
+    Task<Json> conversionReceipt(ApiClient &api, Json receipt, Json intent, RequestGuard guard, bool wait);
 
     std::shared_ptr<PendingUploadStore> store_;
     TimerSource &timers_;

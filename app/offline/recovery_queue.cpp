@@ -445,8 +445,8 @@ Task<> RecoveryQueue::upload(std::shared_ptr<RecoveryItem> item)
     const QString path = support
         ? QStringLiteral("/support/tickets/") + ticket + QStringLiteral("/attachments/raw")
         : QStringLiteral("/documents/manual/raw");
-    auto answer = co_await session_->api()._writeRequest(
-        QStringLiteral("POST"), path, std::move(body), item->operation);
+    ApiClient::WriteOptions options { .key = item->operation };
+    auto answer = co_await session_->api().post(path, std::move(body), std::move(options));
     if (!confirms(answer, item->kind)) {
         throw ApiFailure::invalidResponse();
     }

@@ -258,7 +258,7 @@ TEST_F(ApiClientAbort, AnAbortClosesTheHeldRequestsConnectionAndEndsTheCaller)
         { "request", "/api/v1/maintenance/run",
             [](ApiClient &api, AbortSignal abort, bool *resumed) {
                 ApiClient::RequestOptions options { .abort = abort };
-                return awaitThenMark(api._request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
+                return awaitThenMark(api.request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
                                          std::move(options)),
                     resumed);
             } },
@@ -316,6 +316,34 @@ TEST_F(ApiClientAbort, AFiredSignalSendsNothingAndTheRoadsOwnLimitLeavesTheCalle
     time_.advance(25s);
     EXPECT_EQ(failed(outcome).messageKey(), QStringLiteral("officeConnectionTimedOut"));
     EXPECT_FALSE(abort.aborted()) << "the time limit stops the request, not the caller's other work";
+}
+
+TEST_F(ApiClientAbort, ARequestWaitingForATransportSlotEndsAtOnceAndIsNeverSent)
+{
+    server_.route("GET", "/api/v1/cases/1", held());
+    auto &api = signedIn();
+    std::vector<std::shared_ptr<Outcome>> busy;
+    for (qint64 i = 0; i < api.http().maxActive(); ++i) {
+        busy.push_back(watch(api.get(QStringLiteral("/cases/1"))));
+    }
+    ASSERT_TRUE(processUntil([&] { return api.http().active() == api.http().maxActive(); }));
+    AbortSignal abort;
+    bool resumed = false;
+    ApiClient::GetOptions options { .abort = abort };
+    auto queued = awaitThenMark(api.get(QStringLiteral("/cases/1"), std::move(options)), &resumed);
+    ASSERT_TRUE(processUntil([&] { return api.http().queued() == 1; }));
+    abort.abort();
+    EXPECT_TRUE(queued.isReady()) << "the caller does not wait for a slot";
+    EXPECT_THROW(runToEnd(std::move(queued)), AbortError);
+    EXPECT_FALSE(resumed);
+    // Requests the transport still held back arrive after the release: they are answered at once.
+    server_.route("GET", "/api/v1/cases/1", FakeReply { .body = "{}" });
+    server_.releaseAll();
+    ASSERT_TRUE(processUntil([&] {
+        return std::all_of(busy.begin(), busy.end(), [](const auto &outcome) { return outcome->done; });
+    }));
+    processUntil([&] { return api.http().queued() == 0 && api.http().active() == 0; });
+    EXPECT_EQ(server_.requestCount(), api.http().maxActive()) << "the aborted request never went out";
 }
 
 TEST_F(ApiClientAbort, ACallerLeavingASharedReadEndsOnlyItsOwnWait)
@@ -644,6 +672,75 @@ public:
     std::vector<QByteArray> keys;
     int cleared = 0;
 };
+
+// An office node that answers reads only when the test lets it.
+class HoldingRouter final : public OfficeLibraryRouter {
+public:
+    Task<std::optional<NodeResponse>> get(QString, QString, QString, HttpHeaders, GetOptions) override
+    {
+        Completion<std::optional<NodeResponse>> answer;
+        waiting.push_back(answer);
+        co_return co_await answer;
+    }
+    Task<std::optional<NodeResponse>> mutate(
+        QString, QString, QString, QString, HttpHeaders, QByteArray) override
+    {
+        co_return std::nullopt;
+    }
+    Task<NodeResponse> intercom(
+        QString, QString, QString, QString, HttpHeaders, QByteArray, std::optional<url::QueryItems>) override
+    {
+        co_return NodeResponse {};
+    }
+    void clearWriteTargets() override { }
+
+    std::vector<Completion<std::optional<NodeResponse>>> waiting;
+};
+
+TEST_F(ApiClientAbort, ACallerWaitingForTheOfficeNodeEndsAtOnce)
+{
+    using Start = std::function<Task<>(ApiClient &, AbortSignal, bool *)>;
+    const struct {
+        const char *name;
+        Start start;
+    } cases[] = {
+        { "get",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::GetOptions options { .abort = abort };
+                return awaitThenMark(api.get(QStringLiteral("/cases/1"), std::move(options)), resumed);
+            } },
+        { "download of document content",
+            [](ApiClient &api, AbortSignal abort, bool *resumed) {
+                ApiClient::DownloadOptions options { .abort = abort };
+                return awaitThenMark(
+                    api.download(QStringLiteral("/documents/0a1b2c3d-0000-4000-8000-00000000000a/content"),
+                        std::move(options)),
+                    resumed);
+            } },
+    };
+    HoldingRouter *router = nullptr;
+    auto &api = signedIn(QStringLiteral("tok"), { .makeRouter = [&router](ManagedHttpClient &) {
+        auto made = std::make_unique<HoldingRouter>();
+        router = made.get();
+        return made;
+    } });
+    ASSERT_TRUE(router);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AbortSignal abort;
+        bool resumed = false;
+        auto task = c.start(api, abort, &resumed);
+        ASSERT_EQ(router->waiting.size(), 1u);
+        abort.abort();
+        EXPECT_TRUE(task.isReady()) << "the caller does not wait for the node";
+        EXPECT_THROW(runToEnd(std::move(task)), AbortError);
+        // The node answering afterwards reaches nobody, and nothing goes to the server instead.
+        router->waiting.back().complete(std::nullopt);
+        router->waiting.clear();
+        EXPECT_EQ(api.http().active() + api.http().queued(), 0);
+        EXPECT_FALSE(resumed);
+    }
+}
 
 class ApiClientRouting : public ApiClientTest { };
 

@@ -201,11 +201,11 @@ TEST_F(ApiClientConfigure, ServerAddressCheck)
         SCOPED_TRACE(c.server);
         const QString server = QString::fromLatin1(c.server);
         if (!c.failure) {
-            EXPECT_NO_THROW((void)ApiClient::_validatedServer(server));
+            EXPECT_NO_THROW((void)ApiClient::validatedServer(server));
             continue;
         }
         try {
-            (void)ApiClient::_validatedServer(server);
+            (void)ApiClient::validatedServer(server);
             ADD_FAILURE() << "accepted";
         } catch (const ApiFailure &failure) {
             EXPECT_EQ(failure.code(), QString::fromLatin1(c.failure));
@@ -228,6 +228,59 @@ TEST_F(ApiClientConfigure, WithoutAServerEveryRequestFailsBeforeAnythingIsSent)
     EXPECT_EQ(
         failureOf(api.configure(QString(), QStringLiteral("12345"))).code(), QStringLiteral("invalidServer"));
     EXPECT_EQ(server_.requestCount(), 0);
+}
+
+class ApiClientGuard : public ApiClientTest { };
+
+TEST_F(ApiClientGuard, AGuardHoldsUntilAnyOfServerOfficeTokenOrGenerationChanges)
+{
+    const struct {
+        const char *name;
+        std::function<void(ApiClient &, const QString &server)> change;
+        bool holds;
+    } cases[] = {
+        { "nothing changed", [](ApiClient &, const QString &) {}, true },
+        { "a request answered",
+            [](ApiClient &api, const QString &) { (void)failureOf(api.get(QStringLiteral("/x"))); }, true },
+        { "generation bumped", [](ApiClient &api, const QString &) { api.bumpGeneration(); }, false },
+        { "another token", [](ApiClient &api, const QString &) { api.setToken(QStringLiteral("tok-2")); },
+            false },
+        { "signed out", [](ApiClient &api, const QString &) { runToEnd(api.discardToken()); }, false },
+        { "the same server and office again",
+            [](ApiClient &api, const QString &server) {
+                runToEnd(api.configure(server, QStringLiteral("12345")));
+            },
+            false },
+        { "another office",
+            [](ApiClient &api, const QString &server) {
+                runToEnd(api.configure(server, QStringLiteral("67890")));
+            },
+            false },
+        { "another server",
+            [](ApiClient &api, const QString &) {
+                runToEnd(api.configure(QStringLiteral("https://office.example"), QStringLiteral("12345")));
+            },
+            false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &api = signedIn();
+        const RequestGuard guard = api.requestGuard();
+        c.change(api, serverAddress());
+        EXPECT_EQ(guard.holds(), c.holds);
+        if (c.holds) {
+            EXPECT_NO_THROW(guard.check());
+            continue;
+        }
+        try {
+            guard.check();
+            ADD_FAILURE() << "expected the guard to refuse";
+        } catch (const ApiFailure &failure) {
+            EXPECT_EQ(failure.code(), QStringLiteral("unauthorized"));
+            EXPECT_EQ(failure.status(), 403);
+            EXPECT_TRUE(failure.contextChanged());
+        }
+    }
 }
 
 class ApiClientHeaders : public ApiClientTest { };
@@ -282,7 +335,8 @@ TEST_F(ApiClientHeaders, BodiesKeysAndAuthorizationOfWrites)
         Json body = Json::object();
         body.emplace("name", "سالم");
         body.emplace("n", 3);
-        runToEnd(api._writeRequest(QString::fromLatin1(c.method), QString::fromLatin1(c.path), body, c.key));
+        runToEnd(
+            api.write(QString::fromLatin1(c.method), QString::fromLatin1(c.path), body, { .key = c.key }));
         ASSERT_EQ(server_.requestCount(), before + 1);
         const FakeRequest request = server_.requests().back();
         EXPECT_EQ(request.method, QByteArray(c.method));
@@ -308,7 +362,7 @@ TEST_F(ApiClientHeaders, TechnicalHeadersJoinAndReplaceStandardOnes)
     HttpHeaders technical;
     technical.add("X-Maintenance-Step", "2");
     technical.add("accept", "text/plain");
-    runToEnd(api._request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
+    runToEnd(api.request(QStringLiteral("POST"), QStringLiteral("/maintenance/run"),
         { .body = Json::object(), .technicalHeaders = technical }));
     const FakeRequest request = server_.requests().back();
     EXPECT_EQ(headerOf(request, "X-Maintenance-Step"), QStringLiteral("2"));

@@ -1,3 +1,4 @@
+#include "app/core/abort.h"
 #include "app/net/api/api_failure.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST(ApiFailureTransportBugs, WhatIsNotANetworkErrorGoesOnUnchanged)
         (void)ApiFailure::transport(std::make_exception_ptr(StateError("One next() at a time"))), StateError);
     EXPECT_THROW(
         (void)ApiFailure::transport(std::make_exception_ptr(std::logic_error("bug"))), std::logic_error);
+    // An abort is a client error, but the caller chose it: nobody is to be told "offline".
+    EXPECT_THROW((void)ApiFailure::transport(std::make_exception_ptr(AbortError())), AbortError);
     try {
         (void)ApiFailure::transport(
             std::make_exception_ptr(ApiFailure(QStringLiteral("conflict"), { .status = 409 })));

@@ -235,8 +235,8 @@ TEST_F(DocumentUpload, DirectPathsDependOnThePlatformSwitch)
     ApiClient on(vault_, std::move(options));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(off._directPath(c.path), c.always);
-        EXPECT_EQ(on._directPath(c.path), c.withOracle);
+        EXPECT_EQ(off.directPath(c.path), c.always);
+        EXPECT_EQ(on.directPath(c.path), c.withOracle);
     }
 }
 

@@ -401,7 +401,7 @@ TEST_F(OfficeEnrollmentTest, DiagnosticsEndOfflineAfterTenSecondsOrUnauthorizedW
 
     auto changed = test::watch(calls.diagnosticProbe());
     ASSERT_TRUE(arrived("/api/v1/diagnostics/probe", 2));
-    api()._bumpGeneration();
+    api().bumpGeneration();
     server_.releaseAll();
     ASSERT_TRUE(processUntil([&] { return changed->done; }));
     ASSERT_TRUE(changed->failure);

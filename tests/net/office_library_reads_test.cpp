@@ -256,7 +256,7 @@ TEST_F(LibraryReads, NoNodeMeansNothingAndAChangedContextRefusesTheAnswer)
     node_.route("GET", nodePath, held);
     auto outcome = watch(readPage(&api, entryFile, 7));
     ASSERT_TRUE(processUntil([&] { return node_.requestCount() == 1; }));
-    api._bumpGeneration();
+    api.bumpGeneration();
     node_.releaseAll();
     ASSERT_TRUE(processUntil([&] { return outcome->done; }));
     ASSERT_TRUE(outcome->failure);

@@ -110,7 +110,7 @@ protected:
         return client;
     }
 
-    std::vector<CoreWriteRecord> pending() { return runToEnd(journal->pending(api->_writeScope())); }
+    std::vector<CoreWriteRecord> pending() { return runToEnd(journal->pending(api->writeScope())); }
 
     // The uploads the server received.
     std::vector<FakeRequest> uploads() const
@@ -158,14 +158,14 @@ protected:
         };
         EXPECT_THROW(
             runToEnd(journal->execute(offline, body, post, QStringLiteral("up-1"),
-                QStringLiteral("/documents"), {}, api->_fileWriteScope(), { .maximumBytes = 33'554'432 })),
+                QStringLiteral("/documents"), {}, api->fileWriteScope(), { .maximumBytes = 33'554'432 })),
             ApiFailure);
     }
 };
 
 TEST_F(CoreWriteRoadTest, OfflineWriteIsSavedPendingThenReplayedOnceWithItsKey)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     journalOffline({ { "A", QStringLiteral("key-a") } });
     auto entries = pending();
     ASSERT_EQ(entries.size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(CoreWriteRoadTest, OfflineWriteIsSavedPendingThenReplayedOnceWithItsKey)
 
 TEST_F(CoreWriteRoadTest, JournalRefusalsReachTheCallerAsTheirCodes)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     journalOffline({ { "A", QStringLiteral("taken") } });
     Json huge = Json::object();
     huge.emplace("name", std::string(1'048'577 - 11, 'x')); // {"name":"..."} is 1,048,577 bytes
@@ -214,7 +214,7 @@ TEST_F(CoreWriteRoadTest, JournalRefusalsReachTheCallerAsTheirCodes)
 
 TEST_F(CoreWriteRoadTest, ServerRefusalsAndTheirMarks)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     struct Case {
         int status;
         bool rejected;
@@ -244,13 +244,13 @@ TEST_F(CoreWriteRoadTest, ServerRefusalsAndTheirMarks)
 // write rejected and drop it from every replay, losing a write the user made just before signing out.
 TEST_F(CoreWriteRoadTest, ContextChangeWhileSendingLeavesTheWritePending)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     server.route(
         "POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };
     auto write = api->post(clients, named("A"), options);
     ASSERT_TRUE(test::processUntil([&] { return server.requestCount() == 1; }));
-    api->_bumpGeneration();
+    api->bumpGeneration();
     server.releaseAll();
     const ApiFailure failure = failureOf(std::move(write));
     EXPECT_EQ(failure.code(), u"unauthorized");
@@ -271,7 +271,7 @@ TEST_F(CoreWriteRoadTest, ContextChangeWhileSendingLeavesTheWritePending)
 // second change of one record, or a delete and then its restore, only work that way round.
 TEST_F(CoreWriteRoadTest, ReplayKeepsTheOrderTheWritesWereMade)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     std::vector<std::pair<QString, QString>> byId;
     for (int i = 0; i < 3; ++i) {
         const QString key = QStringLiteral("order-%1").arg(i);
@@ -314,7 +314,7 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
         dir.swap(fresh);
         journal = makeJournal();
         api = makeClient();
-        api->_bindCoreWrites(user, office);
+        api->bindCoreWrites(user, office);
         journalOffline(
             { { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") }, { "3", QStringLiteral("c") } });
         journalUpload();
@@ -332,7 +332,7 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
         ASSERT_EQ(sentUploads.size() - uploadsBefore, 1u);
         EXPECT_EQ(sentUploads.back().header("Idempotency-Key"), QByteArray("up-1"));
         EXPECT_TRUE(sentUploads.back().body.contains("%PDF"));
-        EXPECT_TRUE(runToEnd(journal->pending(api->_fileWriteScope())).empty());
+        EXPECT_TRUE(runToEnd(journal->pending(api->fileWriteScope())).empty());
 
         // A rejected write is skipped by later passes; the others are sent again.
         const size_t afterFirst = posted().size();
@@ -351,7 +351,7 @@ TEST_F(CoreWriteRoadTest, PassStopsOnUnreachableOrBusyAndSkipsRejected)
 
 TEST_F(CoreWriteRoadTest, SignOutDuringAPassEndsIt)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     journalOffline({ { "1", QStringLiteral("a") }, { "2", QStringLiteral("b") } });
     journalUpload();
     server.route(
@@ -368,16 +368,16 @@ TEST_F(CoreWriteRoadTest, SignOutDuringAPassEndsIt)
 
 TEST_F(CoreWriteRoadTest, BindingTheSameUserAndOfficeInAnyCaseIsOneBinding)
 {
-    api->_bindCoreWrites(user, office.toUpper());
+    api->bindCoreWrites(user, office.toUpper());
     journalOffline({ { "A", QStringLiteral("a") } });
     api->stopCoreWrites();
     server.route("POST", "/api/v1/clients", answer(503));
 
-    api->_bindCoreWrites(user, office.toUpper());
+    api->bindCoreWrites(user, office.toUpper());
     ASSERT_TRUE(test::processUntil([&] { return posted().size() == 1; }));
     (void)test::processUntil([] { return false; }, std::chrono::milliseconds(100));
     const int timers = time.pendingTimers();
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     EXPECT_TRUE(api->coreWritesBound());
     EXPECT_EQ(time.pendingTimers(), timers);
     (void)test::processUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -394,8 +394,8 @@ Task<std::optional<Json>> noDrives()
 
 TEST_F(CoreWriteRoadTest, SignInBindsTheJournalOfOfficeUsersOnly)
 {
-    api->_bindCoreWrites(user, office);
-    const QString expected = api->_writeScope();
+    api->bindCoreWrites(user, office);
+    const QString expected = api->writeScope();
     api->stopCoreWrites();
     struct Case {
         const char *what;
@@ -420,7 +420,7 @@ TEST_F(CoreWriteRoadTest, SignInBindsTheJournalOfOfficeUsersOnly)
         ASSERT_TRUE(session.principal());
         EXPECT_EQ(session.api().coreWritesBound(), row.bound);
         if (row.bound) {
-            EXPECT_EQ(session.api()._writeScope(), expected);
+            EXPECT_EQ(session.api().writeScope(), expected);
         }
         session.dispose();
         EXPECT_FALSE(session.api().coreWritesBound());
@@ -434,21 +434,21 @@ TEST_F(CoreWriteRoadTest, UnacceptableBindingUnbinds)
     for (const auto &[userId, uuid] :
         { std::pair { QString(), office }, std::pair { user, shortUuid }, std::pair { user, badDigit } }) {
         SCOPED_TRACE(uuid.toStdString() + "/" + userId.toStdString());
-        api->_bindCoreWrites(user, office);
-        api->_bindCoreWrites(userId, uuid);
+        api->bindCoreWrites(user, office);
+        api->bindCoreWrites(userId, uuid);
         EXPECT_FALSE(api->coreWritesBound());
         relay.stop();
         ApiClient::WriteOptions options { .key = QStringLiteral("unbound") };
         EXPECT_EQ(failureOf(api->post(clients, named("A"), options)).code(), u"offline");
         relay.start();
     }
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     EXPECT_TRUE(pending().empty());
 }
 
 TEST_F(CoreWriteRoadTest, PendingWriteLendsItsKeyToTheSameWrite)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     journalOffline({ { "A", QStringLiteral("lent") } });
     runToEnd(api->post(clients, named("A")));
     runToEnd(api->post(clients, named("B")));
@@ -461,7 +461,7 @@ TEST_F(CoreWriteRoadTest, PendingWriteLendsItsKeyToTheSameWrite)
 
 TEST_F(CoreWriteRoadTest, SecondAttemptWhileTheFirstIsSendingFailsAtOnce)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     server.route(
         "POST", "/api/v1/clients", FakeReply { .status = 201, .body = "{}", .holdUntilReleased = true });
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };
@@ -476,7 +476,7 @@ TEST_F(CoreWriteRoadTest, SecondAttemptWhileTheFirstIsSendingFailsAtOnce)
 
 TEST_F(CoreWriteRoadTest, WriteFixedToTheNodeNeverGoesToTheServer)
 {
-    api->_bindCoreWrites(user, office);
+    api->bindCoreWrites(user, office);
     CoreWriteOutbox::Sender pinLocal = [](CoreWriteRecord, CoreWriteOutbox::RouteCallback save) {
         return [](CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
             co_await saveRoute(QStringLiteral("local"), QStringLiteral("https://rarade-0123.local:8443"));
@@ -484,7 +484,7 @@ TEST_F(CoreWriteRoadTest, WriteFixedToTheNodeNeverGoesToTheServer)
         }(std::move(save));
     };
     EXPECT_THROW(runToEnd(journal->execute(
-                     pinLocal, named("A"), post, QStringLiteral("k"), clients, {}, api->_writeScope())),
+                     pinLocal, named("A"), post, QStringLiteral("k"), clients, {}, api->writeScope())),
         LocalWriteUncertain);
     runToEnd(api->resumePendingCoreWrites());
     ApiClient::WriteOptions options { .key = QStringLiteral("k") };
@@ -511,7 +511,7 @@ TEST_F(CoreWriteRoadTest, FaultAtEveryStepThenAFreshReplayDeliversWhatTheUserWas
         test::FaultCounter faults { n };
         journal = makeJournal(faults.hook(), std::make_shared<test::CountingVault>(storeVault, &faults));
         api = makeClient();
-        api->_bindCoreWrites(user, office);
+        api->bindCoreWrites(user, office);
         std::map<QByteArray, QString> told;
         for (const char *name : { "w1", "w2", "w3" }) {
             const bool down = std::string_view(name) == "w2";
@@ -533,7 +533,7 @@ TEST_F(CoreWriteRoadTest, FaultAtEveryStepThenAFreshReplayDeliversWhatTheUserWas
         journal = makeJournal();
         api = makeClient();
         // Signing in replays at once.
-        api->_bindCoreWrites(user, office);
+        api->bindCoreWrites(user, office);
         EXPECT_TRUE(test::processUntil([&] { return pending().empty(); }));
 
         std::map<QByteArray, std::set<QByteArray>> held; // name -> idempotency keys the server took

@@ -777,7 +777,7 @@ TEST_F(DirectUploadReplay, StoppingSigningOutOrAnInvalidBindingEndsThePasses)
     size_t passes = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        client_->_setToken(QStringLiteral("tok-1"));
+        client_->setToken(QStringLiteral("tok-1"));
         bind();
         ASSERT_TRUE(passesEnded(++passes));
         c.stop(*client_);

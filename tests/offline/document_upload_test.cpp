@@ -88,14 +88,14 @@ protected:
             = [this](ManagedHttpClient &) { return std::make_unique<ScriptedRouter>(&script); };
         api.reset();
         api = clients.start(std::move(options));
-        api->_bindCoreWrites(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice));
+        api->bindCoreWrites(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice));
         return *api;
     }
-    std::vector<QString> journalled() { return runToEnd(store->ids(api->_fileWriteScope())); }
+    std::vector<QString> journalled() { return runToEnd(store->ids(api->fileWriteScope())); }
     // Every file in the uploads' journal folder but its key lock.
     QStringList journalFiles()
     {
-        QDir folder(clients.dir.path() + QStringLiteral("/pending-direct-uploads/") + api->_fileWriteScope());
+        QDir folder(clients.dir.path() + QStringLiteral("/pending-direct-uploads/") + api->fileWriteScope());
         QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
         files.removeAll(QStringLiteral("key.lock"));
         return files;
@@ -268,7 +268,7 @@ TEST_F(JournalledDocumentUpload, SignOutWhileAJournalledUploadRunsIsUnauthorized
     auto &client = bound();
     auto end = started(client.upload(QStringLiteral("a.pdf"), QByteArray("x"), Json::object()));
     ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }));
-    const QString scope = client._fileWriteScope();
+    const QString scope = client.fileWriteScope();
     runToEnd(client.discardToken());
     server.releaseAll();
     ASSERT_TRUE(finished(end));

@@ -816,7 +816,7 @@ TEST(OfficeClient, ANormalRunsClientJournalsACoreWriteTheServerCannotTake)
     });
     const auto api = makeOfficeClient(vault);
     runToEnd(api->initialize());
-    api->_bindCoreWrites(QStringLiteral("user-1"), lowerHex);
+    api->bindCoreWrites(QStringLiteral("user-1"), lowerHex);
     Json body = Json::object();
     body.emplace("name", "A");
     ApiClient::WriteOptions options { .key = QStringLiteral("key-a") };
@@ -826,7 +826,7 @@ TEST(OfficeClient, ANormalRunsClientJournalsACoreWriteTheServerCannotTake)
     // The entry is on disk where the next run's journal finds it.
     const auto journal
         = offline::CoreWriteJournal::overStore(std::make_shared<offline::EncryptedPendingUploadStore>(vault));
-    const auto entries = runToEnd(journal->pending(api->_writeScope()));
+    const auto entries = runToEnd(journal->pending(api->writeScope()));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].body, body);
 }

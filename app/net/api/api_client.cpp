@@ -176,12 +176,12 @@ Task<> ApiClient::_initialize()
         throw startupStorageError();
     }
     deviceKey_ = device ? *device : api::requestKey();
-    co_await _ensureInstallationProof();
+    co_await ensureInstallationProof();
     co_await vault_->write(deviceKeyName, deviceKey_);
     if (!server_.isEmpty()) {
         bool usable = true;
         try {
-            (void)_validatedServer(server_);
+            (void)validatedServer(server_);
         } catch (const ApiFailure &) {
             usable = false;
         }
@@ -194,7 +194,7 @@ Task<> ApiClient::_initialize()
     token_ = std::move(token);
 }
 
-Task<> ApiClient::_ensureInstallationProof()
+Task<> ApiClient::ensureInstallationProof()
 {
     auto stored = co_await vault_->read(secretKey);
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
@@ -211,7 +211,7 @@ Task<> ApiClient::_ensureInstallationProof()
 
 Task<> ApiClient::configure(QString server, QString office)
 {
-    (void)_validatedServer(server);
+    (void)validatedServer(server);
     QString newServer = server.trimmed();
     while (newServer.endsWith(u'/')) {
         newServer.chop(1);
@@ -255,7 +255,7 @@ Task<> ApiClient::chainStep(std::shared_ptr<Shared<>> previous, std::function<Ta
     co_await step();
 }
 
-Task<> ApiClient::_awaitProfileWrites()
+Task<> ApiClient::awaitProfileWrites()
 {
     const std::shared_ptr<Shared<>> tail = profileWrites_;
     if (!tail) {
@@ -268,7 +268,7 @@ Task<> ApiClient::_awaitProfileWrites()
     }
 }
 
-Task<> ApiClient::_persistToken(std::optional<QString> token)
+Task<> ApiClient::persistToken(std::optional<QString> token)
 {
     auto step
         = std::make_shared<Shared<>>(chainStep(tokenWrites_, [this, token] { return writeToken(token); }));
@@ -293,7 +293,7 @@ Task<> ApiClient::discardToken()
     token_.reset();
     stopPendingUploads();
     observations_.clear();
-    co_await _persistToken(std::nullopt);
+    co_await persistToken(std::nullopt);
 }
 
 void ApiClient::invalidateCaches()
@@ -304,7 +304,7 @@ void ApiClient::invalidateCaches()
 
 // --- addresses, headers, contexts, decoding ---
 
-QUrl ApiClient::_validatedServer(const QString &server)
+QUrl ApiClient::validatedServer(const QString &server)
 {
     const QString text = server.trimmed();
     const QUrl url(text, QUrl::StrictMode);
@@ -326,7 +326,7 @@ QUrl ApiClient::_validatedServer(const QString &server)
 
 QByteArray ApiClient::uri(const QString &path, const std::optional<url::QueryItems> &query) const
 {
-    const QUrl server = _validatedServer(server_);
+    const QUrl server = validatedServer(server_);
     QByteArray base = server.toEncoded();
     while (base.endsWith('/')) {
         base.chop(1);
@@ -359,6 +359,21 @@ HttpHeaders ApiClient::headers() const
         headers.add("Authorization", "Bearer " + token_->toUtf8());
     }
     return headers;
+}
+
+RequestGuard ApiClient::requestGuard() const
+{
+    return guardOf(_requestContext());
+}
+
+bool RequestGuard::holds() const
+{
+    return context_ == api_->_requestContext();
+}
+
+void RequestGuard::check() const
+{
+    api_->_requireRequestContext(context_);
 }
 
 RequestContext ApiClient::_requestContext() const

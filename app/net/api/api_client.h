@@ -38,6 +38,32 @@ namespace rarade {
 // The client version text of this build: sent with every request and shown to users.
 inline constexpr char clientVersion[] = "R4.3.21-review.21.20261208.3";
 
+class ApiClient;
+
+// The request context an operation began under, and the check after each of its awaits that it is
+// still the client's: a sign-in, sign-out, change of office or server, or generation bump in
+// between refuses whatever the await brought back, with the road's own failure ("unauthorized",
+// status 403, contextChanged). Take one from ApiClient::requestGuard at the start.
+class RequestGuard {
+public:
+    const RequestContext &context() const { return context_; }
+    // True while the context is still the client's.
+    bool holds() const;
+    // Fails with ApiFailure::unauthorized() unless the context is still the client's.
+    void check() const;
+
+private:
+    friend class ApiClient;
+    RequestGuard(const ApiClient &api, RequestContext context)
+        : api_(&api)
+        , context_(std::move(context))
+    {
+    }
+
+    const ApiClient *api_;
+    RequestContext context_;
+};
+
 namespace api {
 // A new installation secret: 32 bytes of the secure random source as 64 lower-case hex digits.
 QString secureInstallationSecret();
@@ -47,11 +73,8 @@ QString uploadFieldText(const Json &value);
 // Rethrows the failure of an upload: an ApiFailure unchanged, anything else (a connection, a time
 // limit, a malformed answer, local storage) as "offline", with the message key of a network error's
 // kind, once the request context is checked.
-[[noreturn]] void rethrowUploadFailure(
-    const ApiClient &api, const RequestContext &context, std::exception_ptr error);
+[[noreturn]] void rethrowUploadFailure(const RequestGuard &guard, std::exception_ptr error);
 } // namespace api
-
-class ApiClient;
 
 // Construction options of ApiClient (ApiClient::Options).
 struct ApiClientOptions {
@@ -84,7 +107,8 @@ struct ApiClientOptions {
 };
 
 // The `abort` of every request's options: once it fires, the request's connection is closed and
-// the request fails with AbortError at its next await (a page that goes passes its scope's signal).
+// the caller's wait ends at once with AbortError, even while the request still waits for a slot of
+// the transport or for the office node (a page that goes passes its scope's signal).
 
 struct ApiClientGetOptions {
     std::optional<url::QueryItems> query;
@@ -173,7 +197,7 @@ public:
     // For the in-process sessions (the demo office, the developer preview): points the client at
     // server and office and sets its device key directly, not through configure, so that nothing
     // reaches the vault.
-    void _setInProcessAddress(QString server, QString office, QString deviceKey = {})
+    void setInProcessAddress(QString server, QString office, QString deviceKey = {})
     {
         invalidateCaches();
         ++generation_;
@@ -192,26 +216,26 @@ public:
     // with ApiFailure "startupStorageError" for an inconsistent vault, or with the vault's error.
     Task<> initialize();
     // Makes sure installationSecret holds a valid secret (read, or made and stored).
-    Task<> _ensureInstallationProof();
+    Task<> ensureInstallationProof();
     // Points the client at a server and an office and stores both. Fails with the server-address
     // failures, with "unauthorized" (403) when the context changed on the way, or a vault error.
     Task<> configure(QString server, QString office);
     // Writes (or, without a token, deletes) "token" after every earlier such write.
-    Task<> _persistToken(std::optional<QString> token);
+    Task<> persistToken(std::optional<QString> token);
     // Forgets the token everywhere: journal binding, pinned node writes, caches, noted outage, vault.
     Task<> discardToken();
     // Binds the write journal to the signed-in user and office UUID (any case) and starts its replay:
     // one pass at once, then every 30 s. Unbinds for an empty user or a malformed UUID; the same
     // binding again changes nothing.
-    void _bindCoreWrites(QString userId, QString officeUuid);
+    void bindCoreWrites(QString userId, QString officeUuid);
     // Cancels the core-write replay and unbinds the journal; a running pass is not interrupted.
     void stopCoreWrites();
     bool coreWritesBound() const { return !coreWriteUserId_.isEmpty(); }
     // One replay pass: journalled core writes in the order they were made, then journalled uploads.
     Task<> resumePendingCoreWrites();
     // The journal scopes of the present binding: core writes, and document uploads.
-    QString _writeScope() const;
-    QString _fileWriteScope() const;
+    QString writeScope() const;
+    QString fileWriteScope() const;
     // Cancels the replay of pending direct uploads and unbinds them; a running pass is not
     // interrupted.
     void stopPendingUploads();
@@ -220,13 +244,13 @@ public:
     Task<> resumePendingUploads();
 
     // --- for sign-in and sign-out (sign_in.h) ---
-    // Holds the token of a new sign-in in memory; _persistToken stores it.
-    void _setToken(QString token) { token_ = std::move(token); }
+    // Holds the token of a new sign-in in memory; persistToken stores it.
+    void setToken(QString token) { token_ = std::move(token); }
     // Makes every request still in flight fail "unauthorized" when its answer arrives.
-    void _bumpGeneration() { ++generation_; }
+    void bumpGeneration() { ++generation_; }
     // Completes when every write of "host" and "tenant" asked for so far has run; their failures
     // went to their own callers and are ignored here.
-    Task<> _awaitProfileWrites();
+    Task<> awaitProfileWrites();
 
     // --- the request road ---
     Task<Json> get(QString path, GetOptions options = {});
@@ -234,21 +258,32 @@ public:
     Task<Json> put(QString path, Json body, WriteOptions options = {});
     Task<Json> patch(QString path, Json body, WriteOptions options = {});
     Task<Json> delete_(QString path, Json body, WriteOptions options = {});
-    // The shared body of the writes: settles the idempotency key, then runs _request.
-    Task<Json> _writeRequest(QString method, QString path, Json body, std::optional<QString> key,
-        std::optional<AbortSignal> abort = std::nullopt);
-    Task<Json> _request(QString method, QString path, RequestOptions options = {});
+    // A write whose method ("POST", "PUT", "PATCH" or "DELETE") the caller holds as data: its key is
+    // settled as the four above settle theirs.
+    Task<Json> write(QString method, QString path, Json body, WriteOptions options = {})
+    {
+        return _writeRequest(std::move(method), std::move(path), std::move(body), std::move(options.key),
+            std::move(options.abort));
+    }
+    // Any method with the whole set of request options, the maintenance requests' technical headers
+    // among them; no key is settled.
+    Task<Json> request(QString method, QString path, RequestOptions options = {})
+    {
+        std::optional<AbortSignal> abort = options.abort;
+        return untilAborted(
+            _request(std::move(method), std::move(path), std::move(options)), std::move(abort));
+    }
 
     // The encoded absolute address of an API path (server + "/api/v1" + path); a given query
     // replaces any query inside path. Fails with the server-address failures.
     QByteArray uri(const QString &path, const std::optional<url::QueryItems> &query = std::nullopt) const;
     // The parsed server address, or ApiFailure "invalidServer" / "insecure_server" without status.
-    static QUrl _validatedServer(const QString &server);
+    static QUrl validatedServer(const QString &server);
     // A new list of the standard headers.
     HttpHeaders headers() const;
-    RequestContext _requestContext() const;
-    // Fails with "unauthorized" (403) unless context is the current one.
-    void _requireRequestContext(const RequestContext &context) const;
+    // The request context as it is now, to be checked after every await of the operation that
+    // takes it.
+    RequestGuard requestGuard() const;
     // The JSON value of an answer below 300; every other status fails with ApiFailure.
     Json decode(int status, QByteArrayView body, DecodeOptions options = {}) const;
 
@@ -262,13 +297,8 @@ public:
     // journal while it is bound (to the office node or the server), else to the server, directly to
     // object storage or as a multipart POST.
     Task<Json> upload(QString fileName, QByteArray bytes, Json fields, UploadOptions options = {});
-    // The server route of an upload, and the switch to the direct route.
-    Task<Json> _remoteUpload(QString fileName, QByteArray bytes, Json fields, std::optional<QString> key,
-        QString path, std::optional<AbortSignal> abort = std::nullopt);
     // Whether the path may be uploaded directly to object storage.
-    bool _directPath(const QString &path) const;
-    Task<Json> _directUpload(
-        QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key);
+    bool directPath(const QString &path) const;
 
     // --- the legal library on the office node, and its short-lived object-storage address ---
     // The node's library status object, or nullopt when no node is in use.
@@ -290,15 +320,10 @@ public:
     // The bytes of a stored file named by an API path: the node for document content and display
     // images, object storage through a checked descriptor, else the server's GET.
     Task<QByteArray> download(QString path, DownloadOptions options = {});
-    Task<QByteArray> _downloadFromOracle(
-        QString path, RequestContext context, std::optional<AbortSignal> abort = std::nullopt);
     // The checked address of a descriptor's object; ApiFailure "invalid_response" otherwise.
-    QUrl _validateOracleDescriptor(
+    QUrl validateOracleDescriptor(
         const QString &path, const Json &descriptor, qint64 maxLibraryBytes = 134'217'728) const;
-    QString _delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const;
-    static bool _canRecoverOfficeDocument(const ApiFailure &failure);
-    Task<QByteArray> _recoverOfficeDocumentFromOracle(
-        QString path, RequestContext context, ApiFailure failure, std::optional<AbortSignal> abort);
+    QString delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const;
     Task<PrintPacketPreview> previewPrintPacket(
         QString caseId, Json manifest, std::vector<PrintPacketFile> files);
     // The direct object-storage binding: the signed-in user's "id" and office "tenant_id" (kept in
@@ -314,6 +339,30 @@ public:
     ConnectionObservations &connectionObservations() { return observations_; }
 
 private:
+    friend class RequestGuard;
+
+    RequestContext _requestContext() const;
+    // Fails with "unauthorized" (403) unless context is the current one.
+    void _requireRequestContext(const RequestContext &context) const;
+    RequestGuard guardOf(RequestContext context) const { return RequestGuard(*this, std::move(context)); }
+
+    // The shared body of the writes: settles the idempotency key, then runs _request.
+    Task<Json> _writeRequest(QString method, QString path, Json body, std::optional<QString> key,
+        std::optional<AbortSignal> abort = std::nullopt);
+    // The request road itself.
+    Task<Json> _request(QString method, QString path, RequestOptions options = {});
+    // The server route of an upload, and the switch to the direct route.
+    Task<Json> _remoteUpload(QString fileName, QByteArray bytes, Json fields, std::optional<QString> key,
+        QString path, std::optional<AbortSignal> abort = std::nullopt);
+    Task<Json> _directUpload(
+        QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key);
+
+    Task<QByteArray> _downloadFromOracle(
+        QString path, RequestContext context, std::optional<AbortSignal> abort = std::nullopt);
+    static bool _canRecoverOfficeDocument(const ApiFailure &failure);
+    Task<QByteArray> _recoverOfficeDocumentFromOracle(
+        QString path, RequestContext context, ApiFailure failure, std::optional<AbortSignal> abort);
+
     using Answer = WholeAnswer;
 
     Task<> runInitialize(quint64 run);

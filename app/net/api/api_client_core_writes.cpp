@@ -69,7 +69,7 @@ Task<> reportUnattended(Task<> pass)
 
 // --- binding ---
 
-void ApiClient::_bindCoreWrites(QString userId, QString officeUuid)
+void ApiClient::bindCoreWrites(QString userId, QString officeUuid)
 {
     if (userId.isEmpty() || !isOfficeUuid(officeUuid)) {
         stopCoreWrites();
@@ -109,16 +109,16 @@ void ApiClient::startCoreWritePass()
     launch(nullptr, reportUnattended(resumePendingCoreWrites()), [](const Error &) {});
 }
 
-QString ApiClient::_writeScope() const
+QString ApiClient::writeScope() const
 {
     const Json parts = Json::array({ "core-write-v1", json::toStd(server_), json::toStd(office_),
         json::toStd(coreWriteOfficeId_), json::toStd(coreWriteUserId_) });
     return CoreWriteOutbox::digest(json::compact(parts));
 }
 
-QString ApiClient::_fileWriteScope() const
+QString ApiClient::fileWriteScope() const
 {
-    return CoreWriteOutbox::digest((QStringLiteral("local-files-v1/") + _writeScope()).toUtf8());
+    return CoreWriteOutbox::digest((QStringLiteral("local-files-v1/") + writeScope()).toUtf8());
 }
 
 // --- the journalled route of the road ---
@@ -135,7 +135,7 @@ Task<Json> ApiClient::journalledWrite(
     Json value;
     try {
         auto answer = co_await coreWrites_->execute(
-            std::move(send), std::move(body), method, key, path, refusedForGood, _writeScope());
+            std::move(send), std::move(body), method, key, path, refusedForGood, writeScope());
         value = std::move(answer);
     } catch (const CoreWriteBodyChanged &) {
         bodyChanged = true;
@@ -168,7 +168,7 @@ Task<Json> ApiClient::journalledWrite(
 Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context, QString method,
     QString path, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
+    co_await fixJournalledRoute(*this, guardOf(context), record, std::move(saveRoute));
     const QString route = record.route();
     Answer answer;
     std::optional<QString> refusal;
@@ -212,15 +212,16 @@ Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context
 }
 
 Task<> fixJournalledRoute(
-    ApiClient &api, RequestContext context, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+    ApiClient &api, RequestGuard guard, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    api._requireRequestContext(context);
+    guard.check();
     if (record.route() != u"auto") {
         co_return;
     }
     const HttpHeaders standard = api.headers();
+    const RequestContext &context = guard.context();
     auto node = co_await api.localLibrary().locate(context.server, context.office, standard);
-    api._requireRequestContext(context);
+    guard.check();
     if (node) {
         const QString origin = QString::fromUtf8(node->adjusted(QUrl::RemovePath).toEncoded());
         co_await saveRoute(QStringLiteral("local"), origin);
@@ -251,8 +252,8 @@ Task<> ApiClient::resumePendingCoreWrites()
 
 Task<> ApiClient::replayCoreWrites(RequestContext snapshot)
 {
-    const QString uploadsScope = _fileWriteScope();
-    auto writes = co_await coreWrites_->pending(_writeScope());
+    const QString uploadsScope = fileWriteScope();
+    auto writes = co_await coreWrites_->pending(writeScope());
     // In the order the user made them: a change before the next change of the same record, a delete
     // before its restore.
     std::stable_sort(writes.begin(), writes.end(),

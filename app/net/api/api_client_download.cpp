@@ -48,7 +48,7 @@ struct Fetched {
 // chunk, at most 45 s between chunks, and more than limit bytes refused at the chunk that passes
 // it. The buffer is reserved for limit once (the caller's announced length), never grown. An
 // answer whose status is not onlyStatus (when given) has its body discarded unread.
-Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest request, RequestContext context,
+Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest request, RequestGuard guard,
     qint64 limit, std::optional<int> onlyStatus = std::nullopt)
 {
     // Object storage may take longer than the gate's limit of a GET for the head.
@@ -56,9 +56,9 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
     const AbortSignal abort = request.abort;
     try {
         auto sending = api.objectStorageHttp().send(std::move(request));
-        auto response
-            = co_await withTimeout(std::move(sending), storageWait, "Object storage timed out", timers);
-        api._requireRequestContext(context);
+        auto response = co_await withTimeout(
+            std::move(sending), storageWait, "Object storage timed out", timers, abort);
+        guard.check();
         Fetched out { response.status, response.headers, {} };
         std::shared_ptr<BodyReader> reader(std::move(response.body));
         if (!reader) {
@@ -72,7 +72,7 @@ Task<Fetched> fetchStored(ApiClient &api, TimerSource &timers, HttpRequest reque
         for (;;) {
             auto chunk
                 = co_await nextChunkWithin(reader, storageWait, "Object storage body timed out", timers);
-            api._requireRequestContext(context);
+            guard.check();
             if (!chunk) {
                 break;
             }
@@ -137,8 +137,7 @@ Task<Fetched> serverGet(ManagedHttpClient &http, HttpRequest request)
 }
 
 // The descriptor of the object behind an API path, asked for along the request road.
-Task<Json> describeObject(
-    ApiClient &api, QString path, RequestContext context, std::optional<AbortSignal> abort)
+Task<Json> describeObject(ApiClient &api, QString path, RequestGuard guard, std::optional<AbortSignal> abort)
 {
     ApiClient::GetOptions options {
         .query = url::QueryItems {
@@ -152,7 +151,7 @@ Task<Json> describeObject(
         // A descriptor of the wrong JSON type is malformed, not refused: the caller sees "offline".
         throw FormatError("Storage descriptor is not an object");
     }
-    api._requireRequestContext(context);
+    guard.check();
     co_return descriptor;
 }
 
@@ -176,7 +175,7 @@ StorageObject checkedObject(
     if (!isLibraryPath(path)) {
         scope.delegated = json::text(descriptor, "kind") == QStringLiteral("delegated_support");
         scope.officeId
-            = scope.delegated ? api._delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
+            = scope.delegated ? api.delegatedSupportOffice(path, descriptor, false) : api.directOfficeId();
     }
     return checkStorageDescriptor(path, descriptor, scope);
 }
@@ -201,13 +200,13 @@ bool ApiClient::_canRecoverOfficeDocument(const ApiFailure &failure)
             || failure.code() == u"document_cloud_unavailable");
 }
 
-QUrl ApiClient::_validateOracleDescriptor(
+QUrl ApiClient::validateOracleDescriptor(
     const QString &path, const Json &descriptor, qint64 maxLibraryBytes) const
 {
     return checkedObject(*this, path, descriptor, maxLibraryBytes).url;
 }
 
-QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const
+QString ApiClient::delegatedSupportOffice(const QString &path, const Json &descriptor, bool upload) const
 {
     DelegatedSupportScope scope;
     scope.directAllowed = upload ? oracleDirectUploads_ : oracleDirectDownloads_;
@@ -216,7 +215,7 @@ QString ApiClient::_delegatedSupportOffice(const QString &path, const Json &desc
     scope.platformApiHost = QString::fromLatin1(builtInPlatformApiHost);
     scope.directUserId = directUserId_;
     scope.directOfficeId = directOfficeId_;
-    return delegatedSupportOffice(path, descriptor, upload, scope);
+    return rarade::delegatedSupportOffice(path, descriptor, upload, scope);
 }
 
 Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
@@ -234,10 +233,9 @@ Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
         if (content || image) {
             NodeGetOptions nodeOptions;
             nodeOptions.maximum = content ? nodeContentLimit : nodeImageLimit;
-            auto answer
-                = co_await localLibrary_->get(context.server, context.office, path, headers(), nodeOptions);
+            auto answer = co_await untilAborted(
+                localLibrary_->get(context.server, context.office, path, headers(), nodeOptions), abort);
             _requireRequestContext(context);
-            throwIfAborted(abort);
             if (answer) {
                 if (answer->status > 399) {
                     const ApiFailure failure = refusalOf(*this, answer->status, answer->body);
@@ -267,7 +265,8 @@ Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
         std::optional<Fetched> fetched;
         try {
             auto getting = serverGet(*http_, std::move(request));
-            auto answer = co_await withTimeout(std::move(getting), serverWait, "Download timed out", timers_);
+            auto answer
+                = co_await withTimeout(std::move(getting), serverWait, "Download timed out", timers_, abort);
             fetched.emplace(std::move(answer));
         } catch (...) {
             stop.abort();
@@ -319,13 +318,14 @@ Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(
 Task<QByteArray> ApiClient::_downloadFromOracle(
     QString path, RequestContext context, std::optional<AbortSignal> abort)
 {
-    auto first = co_await describeObject(*this, path, context, abort);
+    auto first = co_await describeObject(*this, path, guardOf(context), abort);
     StorageObject object = checkedObject(*this, path, first, kMaxLibraryObjectBytes);
     auto parts = compressedParts(first, object.url, object.size, object.sha256);
 
     if (parts.empty()) {
         auto request = storageRequest(object.encodedUrl, object.headers, abort);
-        auto whole = co_await fetchStored(*this, timers_, std::move(request), context, object.size, 200);
+        auto whole
+            = co_await fetchStored(*this, timers_, std::move(request), guardOf(context), object.size, 200);
         if (whole.status != 200) {
             throw ApiFailure(QStringLiteral("cloud_download_pending"));
         }
@@ -339,7 +339,7 @@ Task<QByteArray> ApiClient::_downloadFromOracle(
     Milliseconds started = clock_.elapsed();
     for (const LosslessBlock &block : losslessBlocks(object.size)) {
         if (clock_.elapsed() - started >= renewAfter) {
-            auto renewed = co_await describeObject(*this, path, context, abort);
+            auto renewed = co_await describeObject(*this, path, guardOf(context), abort);
             StorageObject fresh = checkedObject(*this, path, renewed, kMaxLibraryObjectBytes);
             if (fresh.size != object.size || fresh.sha256 != object.sha256) {
                 throw integrityFailed();
@@ -352,8 +352,8 @@ Task<QByteArray> ApiClient::_downloadFromOracle(
         if (part != parts.end()) {
             auto request = storageRequest(part->second.url, object.headers, abort);
             request.headers.set("Accept-Encoding", "identity");
-            auto fetched
-                = co_await fetchStored(*this, timers_, std::move(request), context, part->second.wireSize);
+            auto fetched = co_await fetchStored(
+                *this, timers_, std::move(request), guardOf(context), part->second.wireSize);
             if (fetched.status != 200 || fetched.body.size() != part->second.wireSize
                 || sha256Hex(fetched.body) != part->second.wireSha256) {
                 throw integrityFailed();
@@ -372,7 +372,7 @@ Task<QByteArray> ApiClient::_downloadFromOracle(
         auto request = storageRequest(object.encodedUrl, object.headers, abort);
         request.headers.set("Accept-Encoding", "identity");
         request.headers.set("Range", "bytes=" + range.mid(6));
-        auto fetched = co_await fetchStored(*this, timers_, std::move(request), context, block.size);
+        auto fetched = co_await fetchStored(*this, timers_, std::move(request), guardOf(context), block.size);
         const QByteArray expectedRange = range + '/' + QByteArray::number(object.size);
         if (fetched.status != 206 || fetched.headers.value("content-range") != expectedRange
             || fetched.body.size() != block.size) {

@@ -82,8 +82,8 @@ Task<Json> ApiClient::get(QString path, GetOptions options)
         co_return value;
     }
     // Arguments of a co_await as named locals: GCC 12 destroys a braced temporary there twice.
-    RequestOptions request { .query = query, .abort = std::move(options.abort) };
-    co_return co_await _request(QStringLiteral("GET"), path, std::move(request));
+    RequestOptions request { .query = query, .abort = options.abort };
+    co_return co_await untilAborted(_request(QStringLiteral("GET"), path, std::move(request)), options.abort);
 }
 
 Task<Json> ApiClient::post(QString path, Json body, WriteOptions options)
@@ -122,7 +122,7 @@ Task<Json> ApiClient::_writeRequest(
             std::vector<CoreWriteRecord> writes;
             bool unreadable = false;
             try {
-                auto listed = co_await coreWrites_->pending(_writeScope());
+                auto listed = co_await coreWrites_->pending(writeScope());
                 writes = std::move(listed);
             } catch (const Error &) {
                 unreadable = true;
@@ -144,8 +144,8 @@ Task<Json> ApiClient::_writeRequest(
             key = api::requestKey();
         }
     }
-    RequestOptions options { .body = std::move(body), .key = std::move(key), .abort = std::move(abort) };
-    co_return co_await _request(std::move(method), std::move(path), std::move(options));
+    RequestOptions options { .body = std::move(body), .key = std::move(key), .abort = abort };
+    co_return co_await untilAborted(_request(std::move(method), std::move(path), std::move(options)), abort);
 }
 
 Task<Json> ApiClient::_request(QString method, QString path, RequestOptions options)

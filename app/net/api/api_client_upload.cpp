@@ -72,7 +72,7 @@ Json answerObject(Json value)
 
 } // namespace
 
-void api::rethrowUploadFailure(const ApiClient &api, const RequestContext &context, std::exception_ptr error)
+void api::rethrowUploadFailure(const RequestGuard &guard, std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -80,7 +80,7 @@ void api::rethrowUploadFailure(const ApiClient &api, const RequestContext &conte
         throw;
     } catch (...) {
     }
-    api._requireRequestContext(context);
+    guard.check();
     std::optional<ApiFailure> offline;
     try {
         offline = ApiFailure::transport(error);
@@ -98,7 +98,7 @@ QString api::uploadFieldText(const Json &value)
     return QString::fromUtf8(json::compact(value));
 }
 
-bool ApiClient::_directPath(const QString &path) const
+bool ApiClient::directPath(const QString &path) const
 {
     if (path == u"/documents" || path == u"/document-intelligence/sources"
         || matches(path, "^/documents/[a-f0-9-]{36}/versions$")
@@ -126,7 +126,7 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
         throw failure("request_too_large", 413);
     }
     const RequestContext context = _requestContext();
-    const QString scope = _fileWriteScope();
+    const QString scope = fileWriteScope();
     const QString key = options.key ? *options.key : api::requestKey();
     Json body = Json::object();
     body.emplace("name", json::toStd(fileName));
@@ -143,8 +143,10 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
     std::exception_ptr error;
     Json answer;
     try {
-        auto sent = co_await coreWrites_->execute(
-            std::move(send), std::move(body), method, key, path, uploadRefused, scope, limit);
+        // The journal goes on with the upload for a caller that leaves; it stays pending if unsent.
+        auto sent = co_await untilAborted(coreWrites_->execute(std::move(send), std::move(body), method, key,
+                                              path, uploadRefused, scope, limit),
+            abort);
         answer = std::move(sent);
     } catch (...) {
         error = std::current_exception();
@@ -182,7 +184,7 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
     Json fields, QString path, std::optional<AbortSignal> abort, CoreWriteRecord record,
     CoreWriteOutbox::RouteCallback saveRoute)
 {
-    co_await fixJournalledRoute(*this, context, record, std::move(saveRoute));
+    co_await fixJournalledRoute(*this, guardOf(context), record, std::move(saveRoute));
     const QString route = record.route();
     const std::optional<QString> origin = record.origin();
     if (route == u"cloud") {
@@ -214,10 +216,11 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
         // Word templates are accepted only through object storage.
         throw failure("serviceUnavailable", 503);
     }
-    if (directObjectStorage_ && _directPath(path)) {
-        auto sent = co_await _directUpload(
-            std::move(fileName), std::move(bytes), std::move(fields), std::move(path), std::move(key));
-        throwIfAborted(abort);
+    if (directObjectStorage_ && directPath(path)) {
+        // The direct route keeps its own pending record; a caller that leaves stops only waiting.
+        auto sent = co_await untilAborted(_directUpload(std::move(fileName), std::move(bytes),
+                                              std::move(fields), std::move(path), std::move(key)),
+            abort);
         co_return sent;
     }
     HttpRequest request;
@@ -239,7 +242,7 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     std::exception_ptr error;
     Json value;
     try {
-        auto answer = co_await exchange(std::move(request), limit);
+        auto answer = co_await untilAborted(exchange(std::move(request), limit), abort);
         _requireRequestContext(context);
         value = answerObject(decode(answer.status, answer.body));
     } catch (...) {
@@ -247,7 +250,7 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     }
     if (error) {
         throwIfAborted(abort);
-        api::rethrowUploadFailure(*this, context, error);
+        api::rethrowUploadFailure(guardOf(context), error);
     }
     co_return value;
 }

@@ -1,5 +1,7 @@
 #include "app/net/api/api_failure.h"
 
+#include "app/core/abort.h"
+
 namespace rarade {
 
 namespace {
@@ -51,6 +53,9 @@ ApiFailure ApiFailure::transport(std::exception_ptr error)
             return offline("officeNetworkUnreachable");
         }
         return offline("offline");
+    } catch (const AbortError &) {
+        // Work its caller aborted ends as such, not as a lost connection.
+        throw;
     } catch (const ClientError &) {
         return offline("offline");
     } catch (...) {

@@ -40,8 +40,8 @@ public:
     bool contextChanged() const { return details_.contextChanged; }
 
     // The failure for an error raised below the request road (socket, TLS, time limit, HTTP client):
-    // code "offline" with the message key of the error's kind. Anything that is not a network error
-    // is a bug and is rethrown unchanged.
+    // code "offline" with the message key of the error's kind. An AbortError is rethrown unchanged,
+    // and so is anything that is not a network error (a bug).
     static ApiFailure transport(std::exception_ptr error);
 
     // The constants the client raises itself.

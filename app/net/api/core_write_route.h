@@ -1,18 +1,16 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/net/api/api_client.h"
 #include "app/net/api/core_write_outbox.h"
-#include "app/net/api/request_context.h"
 
 // The first step of every journalled sender: a write whose route is still "auto" is fixed, in the
 // journal, to the office node that locate finds for the request's context ("local" with the node's
 // origin), or to the server ("cloud") when there is none, before anything is sent.
 namespace rarade {
 
-class ApiClient;
-
 // Fails "unauthorized" when the context is no longer the client's; the record sees the fixed route.
 Task<> fixJournalledRoute(
-    ApiClient &api, RequestContext context, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
+    ApiClient &api, RequestGuard guard, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute);
 
 } // namespace rarade

@@ -67,7 +67,7 @@ std::unique_ptr<ApiClient> makeDemoOfficeClient(const DemoOfficeClientOptions &o
     clientOptions.clock = options.clock;
     clientOptions.timers = options.timers;
     auto client = std::make_unique<ApiClient>(std::make_shared<MemoryVault>(), std::move(clientOptions));
-    client->_setInProcessAddress(demoOfficeOrigin(), QStringLiteral("00000"));
+    client->setInProcessAddress(demoOfficeOrigin(), QStringLiteral("00000"));
     return client;
 }
 

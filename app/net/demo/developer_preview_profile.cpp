@@ -51,7 +51,7 @@ std::unique_ptr<ApiClient> makePreviewClient(PreviewClientOptions options)
     clientOptions.clock = options.clock;
     clientOptions.timers = options.timers;
     auto client = std::make_unique<ApiClient>(std::make_shared<MemoryVault>(), std::move(clientOptions));
-    client->_setInProcessAddress(
+    client->setInProcessAddress(
         previewOrigin(), QStringLiteral("preview-office"), QStringLiteral("preview-device"));
     return client;
 }

@@ -190,7 +190,7 @@ Task<Json> OfficeEnrollment::inspectOfficeInvite(QString link)
     if (!invite) {
         throw failure("invalid_response", 422);
     }
-    (void)ApiClient::_validatedServer(invite->origin);
+    (void)ApiClient::validatedServer(invite->origin);
     HttpRequest request;
     request.method = "POST";
     request.url = QUrl(invite->origin + QStringLiteral("/api/v1/office-pairing/resolve"), QUrl::StrictMode)
@@ -216,7 +216,7 @@ Task<Json> OfficeEnrollment::inspectOfficeInvite(QString link)
 
 Task<Json> OfficeEnrollment::inspectCandidateOfficeHost(QString address)
 {
-    const QUrl server = ApiClient::_validatedServer(address);
+    const QUrl server = ApiClient::validatedServer(address);
     QUrl live = server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     live.setPath(QStringLiteral("/health/live"));
     HttpRequest request;
@@ -247,7 +247,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
     if (!api_.token()) {
         throw failure("unauthorized", 401);
     }
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     std::vector<double> samples;
     for (int i = 0; i < 3; ++i) {
         std::exception_ptr error;
@@ -257,7 +257,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
             const auto started = now();
             auto answer = co_await exchangeWithin(api_.http(), std::move(request), uploadSampleLimit,
                 ApiClient::maxAnswerBytes, *options_.timers);
-            api_._requireRequestContext(context);
+            guard.check();
             (void)api_.decode(answer.status, answer.body);
             const auto elapsed = now() - started;
             if (elapsed.count() < 1) {
@@ -270,7 +270,7 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
             error = std::current_exception();
         }
         if (error) {
-            api_._requireRequestContext(context);
+            guard.check();
             throw offlineFailure(error);
         }
     }
@@ -283,13 +283,13 @@ Task<Json> OfficeEnrollment::measureOfficeUpload()
 
 Task<> OfficeEnrollment::diagnosticProbe()
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     std::exception_ptr error;
     try {
         HttpRequest request = diagnosticRequest(api_, QStringLiteral("/diagnostics/probe"), std::nullopt);
         auto answer = co_await exchangeWithin(
             api_.http(), std::move(request), diagnosticLimit, ApiClient::maxAnswerBytes, *options_.timers);
-        api_._requireRequestContext(context);
+        guard.check();
         (void)api_.decode(answer.status, answer.body);
     } catch (const ApiFailure &) {
         throw;
@@ -297,14 +297,14 @@ Task<> OfficeEnrollment::diagnosticProbe()
         error = std::current_exception();
     }
     if (error) {
-        api_._requireRequestContext(context);
+        guard.check();
         throw offlineFailure(error);
     }
 }
 
 Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QByteArray> payload)
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     if (payload && payload->size() > diagnosticPayloadBytes) {
         throw failure("fileTooLarge");
     }
@@ -314,7 +314,7 @@ Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QB
         HttpRequest request = diagnosticRequest(api_, path, std::move(payload));
         auto answer = co_await exchangeWithin(
             api_.http(), std::move(request), diagnosticLimit, diagnosticPayloadBytes, *options_.timers);
-        api_._requireRequestContext(context);
+        guard.check();
         if (answer.status > 299) {
             (void)api_.decode(answer.status, answer.body);
         }
@@ -325,7 +325,7 @@ Task<qint64> OfficeEnrollment::diagnosticTransfer(QString path, std::optional<QB
         error = std::current_exception();
     }
     if (error) {
-        api_._requireRequestContext(context);
+        guard.check();
         throw offlineFailure(error);
     }
     co_return qint64(length);
@@ -346,19 +346,19 @@ Task<Json> OfficeEnrollment::maintenanceRequest(QString path, bool write, QStrin
         request.key = api::requestKey();
     }
     const QString method = write ? QStringLiteral("POST") : QStringLiteral("GET");
-    co_return co_await api_._request(method, path, std::move(request));
+    co_return co_await api_.request(method, path, std::move(request));
 }
 
 Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     const QString tenant = json::text(request, "tenant_id").value_or(QString());
     auto claims = co_await verifyOfficeIdentity(api_.http(), api_.server(), tenant, options_.identity);
     (void)claims;
-    api_._requireRequestContext(context);
-    co_await api_._ensureInstallationProof();
+    guard.check();
+    co_await api_.ensureInstallationProof();
     auto serial = co_await options_.hardwareSerial();
-    api_._requireRequestContext(context);
+    guard.check();
 
     Json registration = request;
     registration["installation_secret"] = json::toStd(api_.installationSecret());
@@ -367,7 +367,7 @@ Task<Json> OfficeEnrollment::registerOfficeUser(Json request)
     }
     auto answer = co_await api_.post(QStringLiteral("/registration/requests"), std::move(registration));
     const Json accepted = answer;
-    api_._requireRequestContext(context);
+    guard.check();
     if (!accepted.is_object() || json::boolean(accepted, "access_granted") != false
         || json::contains(accepted, "access_token")) {
         throw ApiFailure::invalidResponse();
@@ -380,7 +380,7 @@ Task<Json> OfficeEnrollment::createOffice(Json request)
     if (!options_.provisionInstalledOffice) {
         throw failure("office_registry_unavailable");
     }
-    co_await api_._ensureInstallationProof();
+    co_await api_.ensureInstallationProof();
     Json creation = request;
     creation["device_key"] = json::toStd(api_.deviceKey());
     creation["installation_secret"] = json::toStd(api_.installationSecret());

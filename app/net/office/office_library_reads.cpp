@@ -116,9 +116,9 @@ LocalLibraryRead acceptedRange(const NodeResponse &answer, qint64 start, qint64 
 
 Task<std::optional<Json>> ApiClient::localLibraryStatus()
 {
-    const RequestContext context = _requestContext();
-    auto status = co_await localLibrary_->status(context.server, context.office, headers());
-    _requireRequestContext(context);
+    const RequestGuard guard = requestGuard();
+    auto status = co_await localLibrary_->status(guard.context().server, guard.context().office, headers());
+    guard.check();
     co_return status;
 }
 
@@ -127,7 +127,7 @@ Task<std::optional<LocalLibraryRead>> ApiClient::localLibraryPage(QString path, 
     if (page < 1 || page > library::maxPage) {
         co_return std::nullopt;
     }
-    const RequestContext context = _requestContext();
+    const RequestGuard guard = requestGuard();
     const OfficeLibraryRouter::GetOptions options {
         .query = url::QueryItems {
             { QStringLiteral("render"), QStringLiteral("page") },
@@ -137,8 +137,9 @@ Task<std::optional<LocalLibraryRead>> ApiClient::localLibraryPage(QString path, 
         .extraHeaders = HttpHeaders { { "Range", "bytes=0-7" } },
         .maximum = library::maxPageBytes,
     };
-    auto answer = co_await localLibrary_->get(context.server, context.office, path, headers(), options);
-    _requireRequestContext(context);
+    auto answer = co_await localLibrary_->get(
+        guard.context().server, guard.context().office, path, headers(), options);
+    guard.check();
     if (!answer) {
         co_return std::nullopt;
     }
@@ -150,7 +151,7 @@ Task<std::optional<LocalLibraryRead>> ApiClient::localLibraryRange(QString path,
     if (start < 0 || start >= end || end - start > library::maxRangeBytes) {
         co_return std::nullopt;
     }
-    const RequestContext context = _requestContext();
+    const RequestGuard guard = requestGuard();
     const OfficeLibraryRouter::GetOptions options {
         .extraHeaders = HttpHeaders {
             { "Range", "bytes=" + QByteArray::number(start) + '-' + QByteArray::number(end - 1) },
@@ -158,8 +159,9 @@ Task<std::optional<LocalLibraryRead>> ApiClient::localLibraryRange(QString path,
         },
         .maximum = library::maxRangeBytes,
     };
-    auto answer = co_await localLibrary_->get(context.server, context.office, path, headers(), options);
-    _requireRequestContext(context);
+    auto answer = co_await localLibrary_->get(
+        guard.context().server, guard.context().office, path, headers(), options);
+    guard.check();
     if (!answer) {
         co_return std::nullopt;
     }

@@ -13,17 +13,17 @@ Task<QByteArray> ApiClient::oracleLibraryStream(QString path, qint64 page)
     if (!oracleDirectDownloads_ || !filePath.match(path).hasMatch() || page < 1) {
         throw ApiFailure::invalidResponse();
     }
-    const RequestContext context = _requestContext();
+    const RequestGuard guard = requestGuard();
     const GetOptions options { .query = url::QueryItems {
                                    { QStringLiteral("path"), path },
                                    { QStringLiteral("stream"), QStringLiteral("true") },
                                } };
     auto descriptor = co_await get(QStringLiteral("/storage/direct-download"), options);
-    _requireRequestContext(context);
+    guard.check();
     if (!descriptor.is_object()) {
         throw ApiFailure::invalidResponse();
     }
-    (void)_validateOracleDescriptor(path, descriptor, library::maxFileBytes);
+    (void)validateOracleDescriptor(path, descriptor, library::maxFileBytes);
     const Json *stream = json::find(descriptor, "stream");
     const auto expiresIn = json::integer(descriptor, "expires_in");
     if (!stream || !stream->is_boolean() || !stream->get<bool>()

@@ -50,7 +50,7 @@ std::optional<PrintPacketPages> printPacketPages(
 Task<PrintPacketPreview> ApiClient::previewPrintPacket(
     QString caseId, Json manifest, std::vector<PrintPacketFile> files)
 {
-    const RequestContext context = _requestContext();
+    const RequestGuard guard = requestGuard();
     HttpRequest request;
     request.method = "POST";
     request.url = uri(QStringLiteral("/cases/") + QString::fromLatin1(url::percentEncode(caseId))
@@ -79,7 +79,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         auto sending = http_->send(std::move(request));
         auto response
             = co_await withTimeout(std::move(sending), kPrintPacketWait, "Print packet timed out", timers_);
-        _requireRequestContext(context);
+        guard.check();
         std::shared_ptr<BodyReader> reader(std::move(response.body));
         if (response.status > 299) {
             QByteArray answer;
@@ -89,7 +89,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
                     std::move(reading), kPrintPacketWait, "Print packet timed out", timers_);
                 answer = std::move(read);
             }
-            _requireRequestContext(context);
+            guard.check();
             (void)decode(response.status, answer);
             throw ApiFailure::invalidResponse();
         }
@@ -106,7 +106,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         while (reader) {
             auto chunk
                 = co_await nextChunkWithin(reader, kPrintPacketWait, "Print packet body timed out", timers_);
-            _requireRequestContext(context);
+            guard.check();
             if (!chunk) {
                 break;
             }
@@ -116,7 +116,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
             }
             preview.bytes.append(*chunk);
         }
-        _requireRequestContext(context);
+        guard.check();
         const auto pages = printPacketPages(
             response.headers.value("x-print-pages-per-copy"), response.headers.value("x-print-total-pages"));
         if (preview.bytes.size() < 5 || !preview.bytes.startsWith("%PDF-") || !pages) {
@@ -132,7 +132,7 @@ Task<PrintPacketPreview> ApiClient::previewPrintPacket(
         abort.abort();
         error = std::current_exception();
     }
-    _requireRequestContext(context);
+    guard.check();
     throw transferOffline(error);
 }
 

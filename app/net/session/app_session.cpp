@@ -127,19 +127,18 @@ Task<> AppSession::restore()
 {
     co_await api_->initialize();
     if (api_->token()) {
-        const RequestContext context = api_->_requestContext();
+        const RequestGuard guard = api_->requestGuard();
         std::optional<int> refusedStatus;
         try {
             auto answer = co_await api_->get(QStringLiteral("/auth/me"));
             Json principal = principalAnswer(std::move(answer));
-            api_->_requireRequestContext(context);
+            guard.check();
             _acceptVerifiedPrincipal(std::move(principal));
         } catch (const ApiFailure &failure) {
             // Signed out for now; an unreachable server leaves the token for the next start.
             refusedStatus = failure.status().value_or(0);
         }
-        if (refusedStatus && api_->_requestContext() == context
-            && (*refusedStatus == 401 || *refusedStatus == 403)) {
+        if (refusedStatus && guard.holds() && (*refusedStatus == 401 || *refusedStatus == 403)) {
             co_await api_->discardToken();
         }
     }
@@ -150,20 +149,20 @@ Task<Json> AppSession::login(Json request)
 {
     auto answer = co_await signIn_.login(std::move(request));
     if (hasToken(answer)) {
-        const RequestContext context = api_->_requestContext();
+        const RequestGuard guard = api_->requestGuard();
         std::exception_ptr failure;
         try {
             setPrincipal(std::nullopt);
             auto me = co_await api_->get(QStringLiteral("/auth/me"));
             Json principal = principalAnswer(std::move(me));
-            api_->_requireRequestContext(context);
+            guard.check();
             _acceptVerifiedPrincipal(std::move(principal));
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
             // No half-signed-in state: the token goes again unless something else moved on.
-            if (api_->_requestContext() == context) {
+            if (guard.holds()) {
                 setPrincipal(std::nullopt);
                 co_await api_->discardToken();
                 notifyListeners();
@@ -186,7 +185,7 @@ void AppSession::_acceptVerifiedPrincipal(Json principal)
     if (role() == platformOwnerRole || !api_->token()) {
         api_->stopCoreWrites();
     } else {
-        api_->_bindCoreWrites(userId(), office);
+        api_->bindCoreWrites(userId(), office);
     }
     _startCapacityReports();
     notifyListeners();
@@ -196,33 +195,33 @@ void AppSession::_acceptVerifiedPrincipal(Json principal)
 
 void AppSession::_startCapacityReports()
 {
-    const RequestContext context = api_->_requestContext();
-    if (capacityTimer_.isActive() && capacityContext_ == context) {
+    const RequestGuard guard = api_->requestGuard();
+    if (capacityTimer_.isActive() && capacityContext_ == guard.context()) {
         return;
     }
     capacityTimer_.cancel();
-    capacityContext_ = context;
+    capacityContext_ = guard.context();
     if (role() == platformOwnerRole || disposed_) {
         return;
     }
-    launch(this, capacitySample(context), [](const ApiFailure &failure) { ignored(failure); });
-    armCapacityTimer(context);
+    launch(this, capacitySample(guard), [](const ApiFailure &failure) { ignored(failure); });
+    armCapacityTimer(guard);
 }
 
-void AppSession::armCapacityTimer(RequestContext context)
+void AppSession::armCapacityTimer(RequestGuard guard)
 {
-    capacityTimer_ = timers_.start(capacityInterval, [this, context] {
-        armCapacityTimer(context);
-        launch(this, capacitySample(context), [](const ApiFailure &failure) { ignored(failure); });
+    capacityTimer_ = timers_.start(capacityInterval, [this, guard] {
+        armCapacityTimer(guard);
+        launch(this, capacitySample(guard), [](const ApiFailure &failure) { ignored(failure); });
     });
 }
 
-Task<> AppSession::capacitySample(RequestContext context)
+Task<> AppSession::capacitySample(RequestGuard guard)
 {
     if (disposed_ || capacitySampling_) {
         co_return;
     }
-    if (!(api_->_requestContext() == context) || !principal_) {
+    if (!guard.holds() || !principal_) {
         co_return;
     }
     capacitySampling_ = true;
@@ -230,7 +229,7 @@ Task<> AppSession::capacitySample(RequestContext context)
     std::exception_ptr bug;
     try {
         auto report = co_await driveInventory_();
-        if (self && report && api_->_requestContext() == context) {
+        if (self && report && guard.holds()) {
             auto answer = co_await api_->put(QStringLiteral("/continuity/host-capacity"), *report);
             (void)answer;
         }

@@ -23,6 +23,7 @@
 namespace rarade {
 
 class ApiClient;
+class RequestGuard;
 class SavedSessionResumption;
 
 struct AppSessionOptions {
@@ -91,8 +92,9 @@ protected:
 private:
     void _acceptVerifiedPrincipal(Json principal);
     void _startCapacityReports();
-    void armCapacityTimer(RequestContext context);
-    Task<> capacitySample(RequestContext context);
+    // The samples of the context the guard holds; they stop once it is no longer the client's.
+    void armCapacityTimer(RequestGuard guard);
+    Task<> capacitySample(RequestGuard guard);
     void clearPrincipal();
     void sessionExpired();
 

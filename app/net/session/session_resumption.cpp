@@ -44,7 +44,8 @@ Task<bool> SessionResumption::resumeSavedSession()
     if (!api_ || !api_->token() || api_->installationSecret().isEmpty() || api_->deviceKey().isEmpty()) {
         co_return false;
     }
-    const RequestContext context = api_->_requestContext();
+    const RequestGuard guard = api_->requestGuard();
+    const RequestContext &context = guard.context();
     const bool sameContext = resumeContext_ && *resumeContext_ == context;
     if (sameContext && resumeNotBefore_ && clock_.elapsed() < *resumeNotBefore_) {
         co_return bool(resumeResult_);
@@ -57,7 +58,7 @@ Task<bool> SessionResumption::resumeSavedSession()
         resumeNotBefore_.reset();
     }
     resumeContext_ = context;
-    auto flight = std::make_shared<Shared<bool>>(attempt(context));
+    auto flight = std::make_shared<Shared<bool>>(attempt(guard));
     resumeInFlight_ = flight;
     auto resumed = co_await flight->get();
     if (resumeInFlight_ == flight) {
@@ -66,8 +67,9 @@ Task<bool> SessionResumption::resumeSavedSession()
     co_return resumed;
 }
 
-Task<bool> SessionResumption::attempt(RequestContext context)
+Task<bool> SessionResumption::attempt(RequestGuard guard)
 {
+    const RequestContext &context = guard.context();
     try {
         Json body = Json::object();
         body["device_key"] = json::toStd(api_->deviceKey());
@@ -76,7 +78,7 @@ Task<bool> SessionResumption::attempt(RequestContext context)
         // The office's node on the office network first; without its answer, the server.
         auto local = co_await api_->localLibrary().resumeSession(
             context.server, context.office, api_->headers(), QString::fromUtf8(bodyBytes));
-        api_->_requireRequestContext(context);
+        guard.check();
 
         Answer answer;
         if (local) {
@@ -85,7 +87,7 @@ Task<bool> SessionResumption::attempt(RequestContext context)
             HttpTransport &http = api_->http();
             auto claims = co_await verifyOfficeAt(http, context.server, context.office, options_.identity);
             (void)claims;
-            api_->_requireRequestContext(context);
+            guard.check();
 
             HttpRequest request;
             request.method = "POST";
@@ -97,7 +99,7 @@ Task<bool> SessionResumption::attempt(RequestContext context)
             auto sent = co_await post(std::move(request));
             answer = std::move(sent);
         }
-        api_->_requireRequestContext(context);
+        guard.check();
 
         if (answer.status == 200) {
             bool resumed = false;
@@ -118,7 +120,7 @@ Task<bool> SessionResumption::attempt(RequestContext context)
     } catch (const std::exception &error) {
         qCDebug(lcSession, "saved-session resumption failed: %s", error.what());
     }
-    if (api_->_requestContext() == context) {
+    if (guard.holds()) {
         settle(false, reuseAfterFailure);
     }
     co_return false;

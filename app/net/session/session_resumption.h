@@ -24,6 +24,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSession)
 
 class ApiClient;
 class HttpTransport;
+class RequestGuard;
 
 // Verifies the signed identity of the office at server: with the expected office number when office
 // is five digits, else as an office found without one. Returns the claims; fails as the check does.
@@ -58,7 +59,7 @@ public:
     Task<bool> resumeSavedSession() override;
 
 private:
-    Task<bool> attempt(RequestContext context);
+    Task<bool> attempt(RequestGuard guard);
     using Answer = WholeAnswer;
     Task<Answer> post(HttpRequest request);
     void settle(bool result, Milliseconds reuse);

@@ -79,11 +79,12 @@ bool SignIn::isLocalReviewSignIn(const QString &server, const QString &office, c
 
 Task<Json> SignIn::login(Json request)
 {
-    const RequestContext context = api_._requestContext();
-    co_await api_._awaitProfileWrites();
-    api_._requireRequestContext(context);
-    co_await api_._ensureInstallationProof();
-    api_._requireRequestContext(context);
+    const RequestGuard guard = api_.requestGuard();
+    const RequestContext &context = guard.context();
+    co_await api_.awaitProfileWrites();
+    guard.check();
+    co_await api_.ensureInstallationProof();
+    guard.check();
 
     if (api_.cloudOwner
         && !(api_.platformOwner
@@ -92,14 +93,14 @@ Task<Json> SignIn::login(Json request)
     }
     const Json *email = json::find(request, "email");
     if (!isLocalReviewSignIn(context.server, context.office, email ? *email : Json())) {
-        co_await checkOffice(context);
+        co_await checkOffice(guard);
     }
 
     std::optional<QString> serial;
     if (!api_.platformOwner) {
         auto read = co_await options_.hardwareSerial();
         serial = std::move(read);
-        api_._requireRequestContext(context);
+        guard.check();
     }
 
     Json body = request;
@@ -109,9 +110,9 @@ Task<Json> SignIn::login(Json request)
     }
     const QString path
         = api_.cloudOwner ? QStringLiteral("/auth/platform-owner/login") : QStringLiteral("/auth/login");
-    auto sent = co_await postSignIn(path, std::move(body), serial.has_value(), context);
+    auto sent = co_await postSignIn(path, std::move(body), serial.has_value(), guard);
     Json answer = objectAnswer(std::move(sent));
-    api_._requireRequestContext(context);
+    guard.check();
 
     const Json *token = json::find(answer, "access_token");
     if (token && !token->is_null()) {
@@ -119,10 +120,10 @@ Task<Json> SignIn::login(Json request)
         if (!text || text->isEmpty()) {
             throw ApiFailure::invalidResponse();
         }
-        api_._setToken(*text);
-        const RequestContext signedIn = api_._requestContext();
-        co_await api_._persistToken(*text);
-        api_._requireRequestContext(signedIn);
+        api_.setToken(*text);
+        const RequestGuard signedInGuard = api_.requestGuard();
+        co_await api_.persistToken(*text);
+        signedInGuard.check();
         if (api_.platformOwner) {
             const Json *user = json::find(answer, "user");
             const std::optional<QString> ownerEmail = user ? json::text(*user, "email") : std::nullopt;
@@ -135,15 +136,16 @@ Task<Json> SignIn::login(Json request)
                 } catch (const Error &) {
                     // Only offered on the next sign-in page; the sign-in itself stands.
                 }
-                api_._requireRequestContext(signedIn);
+                signedInGuard.check();
             }
         }
     }
     co_return Json(answer);
 }
 
-Task<> SignIn::checkOffice(RequestContext context)
+Task<> SignIn::checkOffice(RequestGuard guard)
 {
+    const RequestContext &context = guard.context();
     if (api_.platformOwner && !api_.cloudOwner) {
         // The platform owner's own machine: the local platform service on plain http loopback.
         const QUrl url(context.server, QUrl::StrictMode);
@@ -166,7 +168,7 @@ Task<> SignIn::checkOffice(RequestContext context)
             // Transport failures and time-outs reach pages as the road's "offline" failure.
             throw ApiFailure::transport(std::current_exception());
         }
-        api_._requireRequestContext(context);
+        guard.check();
         if (refused || json::text(*claims, "serial") == QStringLiteral("00000")) {
             throw mismatch();
         }
@@ -175,10 +177,10 @@ Task<> SignIn::checkOffice(RequestContext context)
             throw mismatch();
         }
     }
-    api_._requireRequestContext(context);
+    guard.check();
 }
 
-Task<Json> SignIn::postSignIn(QString path, Json body, bool serialSent, RequestContext context)
+Task<Json> SignIn::postSignIn(QString path, Json body, bool serialSent, RequestGuard guard)
 {
     try {
         co_return co_await api_.post(path, body);
@@ -189,7 +191,7 @@ Task<Json> SignIn::postSignIn(QString path, Json body, bool serialSent, RequestC
             throw;
         }
     }
-    api_._requireRequestContext(context);
+    guard.check();
     body.erase("hardware_serial");
     co_return co_await api_.post(path, body);
 }
@@ -199,9 +201,9 @@ Task<Json> SignIn::startOwnerDeviceEmail(QString deviceId, QString office, QStri
     if (api_.platformOwner) {
         throw forbidden();
     }
-    const RequestContext context = api_._requestContext();
-    co_await api_._ensureInstallationProof();
-    api_._requireRequestContext(context);
+    const RequestGuard guard = api_.requestGuard();
+    co_await api_.ensureInstallationProof();
+    guard.check();
     Json body = Json::object();
     body["office_id"] = json::toStd(office);
     body["username"] = json::toStd(userName);
@@ -211,7 +213,7 @@ Task<Json> SignIn::startOwnerDeviceEmail(QString deviceId, QString office, QStri
     body["installation_secret"] = json::toStd(api_.installationSecret());
     auto sent = co_await api_.post(QStringLiteral("/auth/owner-device/email/start"), std::move(body));
     Json answer = objectAnswer(std::move(sent));
-    api_._requireRequestContext(context);
+    guard.check();
     const std::optional<QString> challenge = json::text(answer, "challenge_id");
     if (!accepted(answer, "email_code_sent") || !challenge) {
         throw ApiFailure::invalidResponse();
@@ -228,9 +230,9 @@ Task<Json> SignIn::confirmOwnerDeviceEmail(
     if (!matchesWhole(QStringLiteral("[0-9]{8}"), code)) {
         throw ApiFailure(QStringLiteral("invalid_code"));
     }
-    const RequestContext context = api_._requestContext();
-    co_await api_._ensureInstallationProof();
-    api_._requireRequestContext(context);
+    const RequestGuard guard = api_.requestGuard();
+    co_await api_.ensureInstallationProof();
+    guard.check();
     Json body = Json::object();
     body["office_id"] = json::toStd(office);
     body["username"] = json::toStd(userName);
@@ -241,7 +243,7 @@ Task<Json> SignIn::confirmOwnerDeviceEmail(
     body["code"] = json::toStd(code);
     auto sent = co_await api_.post(QStringLiteral("/auth/owner-device/email/confirm"), std::move(body));
     Json answer = objectAnswer(std::move(sent));
-    api_._requireRequestContext(context);
+    guard.check();
     if (!accepted(answer, "approved") || json::boolean(answer, "login_again") != true) {
         throw ApiFailure::invalidResponse();
     }
@@ -250,15 +252,15 @@ Task<Json> SignIn::confirmOwnerDeviceEmail(
 
 Task<> SignIn::logout()
 {
-    const RequestContext context = api_._requestContext();
+    const RequestGuard guard = api_.requestGuard();
     std::exception_ptr failure;
     try {
-        co_await tellServerSignedOut(context);
+        co_await tellServerSignedOut(guard);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (api_._requestContext() == context) {
-        api_._bumpGeneration();
+    if (guard.holds()) {
+        api_.bumpGeneration();
         co_await api_.discardToken();
     }
     if (failure) {
@@ -266,12 +268,12 @@ Task<> SignIn::logout()
     }
 }
 
-Task<> SignIn::tellServerSignedOut(RequestContext context)
+Task<> SignIn::tellServerSignedOut(RequestGuard guard)
 {
-    if (context.token) {
+    if (guard.context().token) {
         auto resumed = co_await resumption_.resumeSavedSession();
         (void)resumed;
-        api_._requireRequestContext(context);
+        guard.check();
     }
     const QString pushKey = QStringLiteral("mobile_push_registered");
     if (api_.token()) {

@@ -2,7 +2,6 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/net/api/request_context.h"
 #include "app/net/session/office_identity.h"
 
 #include <QString>
@@ -19,6 +18,7 @@
 namespace rarade {
 
 class ApiClient;
+class RequestGuard;
 class SavedSessionResumption;
 
 // The loopback review build's sign-in: the server, the office and its two review accounts.
@@ -71,9 +71,9 @@ public:
     Task<> logout();
 
 private:
-    Task<> checkOffice(RequestContext context);
-    Task<Json> postSignIn(QString path, Json body, bool serialSent, RequestContext context);
-    Task<> tellServerSignedOut(RequestContext context);
+    Task<> checkOffice(RequestGuard guard);
+    Task<Json> postSignIn(QString path, Json body, bool serialSent, RequestGuard guard);
+    Task<> tellServerSignedOut(RequestGuard guard);
 
     ApiClient &api_;
     SavedSessionResumption &resumption_;

@@ -78,8 +78,8 @@ int run(const QStringList &args)
     auto client = std::make_unique<ApiClient>(vault, std::move(options));
     test::runToEnd(client->initialize());
     test::runToEnd(client->configure(server, QStringLiteral("12345")));
-    client->_setToken(token);
-    test::runToEnd(client->_persistToken(token));
+    client->setToken(token);
+    test::runToEnd(client->persistToken(token));
 
     AppSession::Options sessionOptions;
     sessionOptions.driveInventory = noDrives;
@@ -103,7 +103,7 @@ int run(const QStringList &args)
         } catch (const ApiFailure &failure) {
             outcome = failure.code();
         }
-        const auto pending = test::runToEnd(journal->pending(api._writeScope()));
+        const auto pending = test::runToEnd(journal->pending(api.writeScope()));
         say(QStringLiteral("result ") + outcome);
         for (const auto &record : pending) {
             say(QStringLiteral("key ") + record.operation());
@@ -113,7 +113,7 @@ int run(const QStringList &args)
     // The binding started a pass; wait for the journal to empty.
     size_t left = 0;
     for (int round = 0; round < 200; ++round) {
-        left = test::runToEnd(journal->pending(api._writeScope())).size();
+        left = test::runToEnd(journal->pending(api.writeScope())).size();
         if (left == 0) {
             break;
         }
