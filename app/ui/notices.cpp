@@ -1,6 +1,6 @@
 #include "app/ui/notices.h"
 
-#include "app/ui/ui_style.h"
+#include "app/ui/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,7 +27,18 @@ NoticeBoard::NoticeBoard(QWidget *window, TimerSource &timers)
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
-    label_->setStyleSheet(ui::noticeStyle());
+    // The snack bar's look: the theme's ink under surface-coloured text.
+    const Theme &theme = Theme::of(window);
+    const auto rgba = [](const QColor &c) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alpha());
+    };
+    label_->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; padding: 10px 16px; border-radius: 6px; }")
+            .arg(rgba(theme.scheme.onSurface), rgba(theme.scheme.surface)));
     label_->hide();
     window->installEventFilter(this);
 }

@@ -1110,6 +1110,25 @@ constexpr StringEntry kTable[] = {
     { u"wordAutosaveServerRejected",
         u"تعذر قبول الحفظ على الخادم. تحقق من السعة وسياسة التخزين؛ النسختان محفوظتان حتى نجاح "
         u"الحفظ." },
+    { u"officeTerminology", u"مصطلحات المكتب" },
+    { u"officeTerminologyIntro", u"تخصيص المسميات المعروضة دون تغيير الصلاحيات أو البيانات القانونية." },
+    { u"officeTerminologySearch", u"ابحث عن مصطلح" },
+    { u"editLabel", u"تعديل المصطلح" },
+    { u"edit", u"تعديل" },
+    { u"resetLabel", u"استعادة الافتراضي" },
+    { u"activityHistory", u"سجل الإجراءات" },
+    { u"noPanelActivity", u"لا توجد إجراءات مسجّلة لهذه اللوحة." },
+    { u"nameUnavailable", u"الاسم غير متاح" },
+    { u"audit:device.approved", u"اعتماد جهاز" },
+    { u"audit:device.request_superseded", u"إغلاق طلب جهاز مكرر" },
+    { u"audit:device.registration_requested", u"طلب ربط جهاز" },
+    { u"audit:device.rejected", u"رفض طلب ربط جهاز" },
+    { u"audit:device.revoked", u"إلغاء اعتماد جهاز" },
+    { u"audit:registration.requested", u"طلب انضمام مستخدم" },
+    { u"audit:registration.approved", u"قبول طلب انضمام مستخدم" },
+    { u"audit:registration.rejected", u"رفض طلب انضمام مستخدم" },
+    { u"audit:auth.login", u"تسجيل الدخول" },
+    { u"audit:auth.logout", u"تسجيل الخروج" },
 };
 
 } // namespace

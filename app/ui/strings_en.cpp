@@ -1152,6 +1152,25 @@ constexpr StringEntry kTable[] = {
     { u"wordAutosaveServerRejected",
         u"The server could not accept the save. Check storage capacity or policy; both copies are "
         u"retained until it succeeds." },
+    { u"officeTerminology", u"Office terminology" },
+    { u"officeTerminologyIntro", u"Customize displayed labels, never permissions or legal records." },
+    { u"officeTerminologySearch", u"Search a label" },
+    { u"editLabel", u"Edit label" },
+    { u"edit", u"Edit" },
+    { u"resetLabel", u"Reset" },
+    { u"activityHistory", u"Activity history" },
+    { u"noPanelActivity", u"No recorded activity for this panel." },
+    { u"nameUnavailable", u"Name unavailable" },
+    { u"audit:device.approved", u"device.approved" },
+    { u"audit:device.request_superseded", u"device.request_superseded" },
+    { u"audit:device.registration_requested", u"device.registration_requested" },
+    { u"audit:device.rejected", u"device.rejected" },
+    { u"audit:device.revoked", u"device.revoked" },
+    { u"audit:registration.requested", u"registration.requested" },
+    { u"audit:registration.approved", u"registration.approved" },
+    { u"audit:registration.rejected", u"registration.rejected" },
+    { u"audit:auth.login", u"auth.login" },
+    { u"audit:auth.logout", u"auth.logout" },
 };
 
 } // namespace

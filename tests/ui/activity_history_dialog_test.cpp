@@ -1,5 +1,5 @@
-#include "app/ui/activity_history_controller.h"
-#include "app/ui/activity_history_dialog.h"
+#include "app/ui/pages/activity_history_controller.h"
+#include "app/ui/pages/activity_history_dialog.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -100,7 +99,7 @@ protected:
     }
     bool loaded() const
     {
-        const auto status = dialog_->controller()->state().status;
+        const auto status = dialog_->controller()->list().state().status;
         return status == PageController::Status::loaded || status == PageController::Status::failed;
     }
     std::vector<QByteArray> auditQueries() const
@@ -153,7 +152,7 @@ TEST_F(ActivityHistoryDialogTest, WithoutAuditReadNothingIsShownOrRequested)
         // Built directly, the dialog still asks for the permission before it requests anything.
         ActivityHistoryDialog &dialog = open();
         processUntil([] { return false; }, std::chrono::milliseconds(150));
-        EXPECT_EQ(dialog.controller()->state().status, PageController::Status::idle) << c.name;
+        EXPECT_EQ(dialog.controller()->list().state().status, PageController::Status::idle) << c.name;
         EXPECT_EQ(server_->requestCount(kAudit), requestsBefore) << c.name;
     }
     EXPECT_EQ(server_->requestCount(kAudit), 0);
@@ -171,7 +170,7 @@ TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItClose
         }
         if (seen) {
             processUntil(
-                [&] { return seen->controller()->state().status == PageController::Status::loaded; });
+                [&] { return seen->controller()->list().state().status == PageController::Status::loaded; });
             QTest::mouseClick(seen->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
         }
     });
@@ -223,16 +222,16 @@ TEST_F(ActivityHistoryDialogTest, SpinnerReplacesTheListWhileAPageLoads)
     open();
     ASSERT_TRUE(processUntil([&] { return server_->requestCount(kAudit) == 1; }));
     processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_));
+    EXPECT_TRUE(find<QWidget>("skeleton")->isVisibleTo(dialog_));
     EXPECT_FALSE(listShown());
     server_->release(kAudit);
     ASSERT_TRUE(processUntil([&] { return loaded(); }));
-    EXPECT_FALSE(find<QWidget>("spinner")->isVisibleTo(dialog_));
+    EXPECT_FALSE(find<QWidget>("skeleton")->isVisibleTo(dialog_));
     EXPECT_TRUE(listShown());
 
     QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return server_->requestCount(kAudit) == 2; }));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_));
+    EXPECT_TRUE(find<QWidget>("skeleton")->isVisibleTo(dialog_));
     EXPECT_FALSE(listShown());
 
     // Closing while the page is on its way: the late answer reaches nothing.
@@ -265,7 +264,7 @@ TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
         server_->route("GET", kAudit, c.reply);
         open();
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.name;
-        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.name;
+        EXPECT_EQ(shown("errorText"), QStringList { c.text }) << c.name;
         EXPECT_FALSE(listShown()) << c.name;
         EXPECT_TRUE(shown("title").isEmpty()) << c.name;
     }
@@ -289,7 +288,7 @@ TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
         server_->route("GET", kAudit, jsonReply(c.body));
         open(c.language);
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.body.constData();
-        EXPECT_EQ(shown("message"), QStringList { c.text }) << c.body.constData();
+        EXPECT_EQ(shown("emptyTitle"), QStringList { c.text }) << c.body.constData();
         EXPECT_FALSE(listShown()) << c.body.constData();
     }
 }
@@ -380,7 +379,7 @@ TEST_F(ActivityHistoryDialogTest, ArabicDialogLaysOutRightToLeft)
     EXPECT_EQ(find<QPushButton>("close")->text(), utf8("إغلاق"));
     EXPECT_EQ(find<QPushButton>("previous")->text(), utf8("السابق"));
     EXPECT_EQ(find<QPushButton>("next")->text(), utf8("التالي"));
-    EXPECT_EQ(find<QStackedWidget>("content")->size(), QSize(600, 360));
+    EXPECT_EQ(find<QWidget>("list")->size(), QSize(600, 360));
     auto *title = find<QLabel>("title");
     QWidget *card = title->parentWidget();
     EXPECT_GT(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width() / 2);

@@ -1,5 +1,5 @@
-#include "app/ui/office_terminology_controller.h"
-#include "app/ui/office_terminology_page.h"
+#include "app/ui/pages/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_page.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 namespace rarade {
 namespace {
@@ -92,9 +91,9 @@ TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabel
         jsonReply(R"({"overrides": {"ar": {"cases": "New"}, "en": {}}})"));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    EXPECT_EQ(find<QToolButton>("reset"), nullptr);
+    EXPECT_EQ(find<QPushButton>("reset"), nullptr);
 
-    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("edit"), Qt::LeftButton);
     auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
     ASSERT_NE(field, nullptr);
     field->clear();
@@ -115,7 +114,7 @@ TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
     server_->route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, false)));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("edit"), Qt::LeftButton);
     auto *field = page_->findChild<QLineEdit *>(QStringLiteral("labelField"));
     ASSERT_NE(field, nullptr);
     field->clear();
@@ -138,7 +137,7 @@ TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     const int loads = server_->requestCount(kCatalog);
     server_->route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
-    page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("Mine"));
+    page_->controller()->saveLabel(page_->controller()->model().record(0), QStringLiteral("Mine"));
     ASSERT_TRUE(processUntil([&] { return server_->requestCount(kCatalog) == loads + 1 && idle(); }));
     EXPECT_EQ(find<QLabel>("message")->text(),
         QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
@@ -156,7 +155,7 @@ TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabel
     page_->controller()->chooseLanguage(QStringLiteral("en"));
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=en&q=&page=1&page_size=20"));
-    QTest::mouseClick(find<QToolButton>("reset"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("reset"), Qt::LeftButton);
     ASSERT_TRUE(
         processUntil([&] { return server_->requestCount("/api/v1/office/terminology") == 1 && idle(); }));
     const auto posts = seen("POST", "/api/v1/office/terminology/en/cases/reset");
@@ -198,7 +197,7 @@ TEST_F(OfficeTerminologyPageTest, APageClosedDuringAnEditDoesNothingMore)
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     const int loads = server_->requestCount(kCatalog);
-    page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("New"));
+    page_->controller()->saveLabel(page_->controller()->model().record(0), QStringLiteral("New"));
     ASSERT_TRUE(
         processUntil([&] { return server_->requestCount("/api/v1/office/terminology/ar/cases") == 1; }));
 
@@ -223,7 +222,7 @@ TEST_F(OfficeTerminologyPageTest, ArabicPageLaysOutRightToLeft)
     auto *title = find<QLabel>("title");
     EXPECT_EQ(title->text(), QString::fromUtf8("مصطلحات المكتب"));
     EXPECT_GT(title->mapTo(page_, QPoint(title->width(), 0)).x(), page_->width() / 2);
-    EXPECT_TRUE(test::firstColumnOnTheRight(find<QLabel>("label"), find<QToolButton>("edit")));
+    EXPECT_TRUE(test::firstColumnOnTheRight(find<QLabel>("label"), find<QPushButton>("edit")));
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // data, in Arabic and in English, and saved as PNG files into the folder named by
 // RARADE_SCREENSHOT_DIR. Without that variable the test does nothing. Run it on a real display
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
-#include "app/ui/activity_history_controller.h"
-#include "app/ui/activity_history_dialog.h"
-#include "app/ui/office_terminology_controller.h"
-#include "app/ui/office_terminology_page.h"
+#include "app/ui/fonts.h"
+#include "app/ui/pages/activity_history_controller.h"
+#include "app/ui/pages/activity_history_dialog.h"
+#include "app/ui/pages/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_page.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
+#include "app/ui/theme.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -54,6 +56,9 @@ protected:
             GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
         }
         ASSERT_TRUE(QDir().mkpath(folder_));
+        // The application's theme as the root builds it.
+        registerApplicationFonts();
+        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
         signIn(officeUser(Json::array({ "clients.read", "finance.read", "audit.read" })));
         server_->route("GET", "/api/v1/office/terminology/catalog", jsonReply(kCatalog));
         server_->route("GET", "/api/v1/audit", jsonReply(kAudit));
@@ -66,9 +71,9 @@ protected:
         const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
         ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
-    static bool loaded(const PageController &controller)
+    static bool loaded(ActivityHistoryController &controller)
     {
-        return controller.state().status == PageController::Status::loaded;
+        return controller.list().state().status == PageController::Status::loaded;
     }
 
     QString folder_;
@@ -79,11 +84,13 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
     for (const char *language : { "ar", "en" }) {
         language_ = language;
         auto &page = open<OfficeTerminologyPage>();
-        page.window()->resize(720, 560);
+        Theme::set(page.window(), Theme::application());
+        page.window()->resize(720, 640);
         ASSERT_TRUE(processUntil([&] { return !page.controller()->loading(); }));
         save(page, QStringLiteral("terminology_") + QString::fromLatin1(language));
 
         auto &dialog = open<ActivityHistoryDialog>(QStringLiteral("cases"));
+        Theme::set(&dialog, Theme::application());
         ASSERT_TRUE(processUntil([&] { return loaded(*dialog.controller()); }));
         save(dialog, QStringLiteral("activity_") + QString::fromLatin1(language));
         QScrollBar *bar = dialog.findChild<QScrollArea *>()->verticalScrollBar();
@@ -93,8 +100,9 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
     server_->route("GET", "/api/v1/audit", jsonReply(R"({"panel": "clients", "total": 1, "items": [{}]})"));
     language_ = "ar";
     auto &refused = open<ActivityHistoryDialog>(QStringLiteral("cases"));
-    ASSERT_TRUE(
-        processUntil([&] { return refused.controller()->state().status == PageController::Status::failed; }));
+    Theme::set(&refused, Theme::application());
+    ASSERT_TRUE(processUntil(
+        [&] { return refused.controller()->list().state().status == PageController::Status::failed; }));
     save(refused, QStringLiteral("activity_failed_ar"));
 }
 

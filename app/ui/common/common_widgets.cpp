@@ -203,6 +203,16 @@ void PlainCard::paintEvent(QPaintEvent *)
 }
 
 EmptyState::EmptyState(const Strings &strings, QWidget *parent)
+    : EmptyState(strings(QStringLiteral("empty")), strings(QStringLiteral("emptyHint")), parent)
+{
+}
+
+EmptyState::EmptyState(const QString &title, QWidget *parent)
+    : EmptyState(title, std::nullopt, parent)
+{
+}
+
+EmptyState::EmptyState(const QString &title, const std::optional<QString> &hint, QWidget *parent)
     : PlainCard(parent)
 {
     const Theme &theme = Theme::of(parent);
@@ -211,13 +221,17 @@ EmptyState::EmptyState(const Strings &strings, QWidget *parent)
     column->setSpacing(8);
     auto *icon = new OfficeIcon({ .glyph = outlinedIcon("folder_open"), .size = 44 }, this);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *title = new UserText(strings(QStringLiteral("empty")), theme.text[TextRole::titleMedium], this);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto *hint = new UserText(strings(QStringLiteral("emptyHint")), theme.text[TextRole::bodySmall], this);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
+    auto *titleText = new UserText(title, theme.text[TextRole::titleMedium], this);
+    titleText->setObjectName(QStringLiteral("emptyTitle"));
+    titleText->setAlignment(Qt::AlignCenter);
+    titleText->setWordWrap(true);
+    column->addWidget(titleText);
+    if (hint) {
+        auto *hintText = new UserText(*hint, theme.text[TextRole::bodySmall], this);
+        hintText->setAlignment(Qt::AlignCenter);
+        hintText->setWordWrap(true);
+        column->addWidget(hintText);
+    }
 }
 
 ErrorCard::ErrorCard(
@@ -236,6 +250,7 @@ ErrorCard::ErrorCard(
     column->addWidget(
         new GlyphIcon(filledIcon("cloud_off"), 36, QColor::fromRgba(0xFFBA202B), this), 0, Qt::AlignHCenter);
     auto *text = new QLabel(failureText, this);
+    text->setObjectName(QStringLiteral("errorText"));
     text->setTextFormat(Qt::PlainText);
     // The message reads at the size of the page's body text, not the bare default font.
     text->setFont(Theme::of(parent).font(TextRole::bodyLarge));
@@ -243,6 +258,7 @@ ErrorCard::ErrorCard(
     text->setWordWrap(true);
     column->addWidget(text);
     auto *retry = new QPushButton(strings(QStringLiteral("retry")), this);
+    retry->setObjectName(QStringLiteral("retry"));
     setButtonVariant(retry, "outlined");
     retry->setIcon(glyphIcon(filledIcon("refresh"), 20, Theme::of(parent).scheme.onSurface));
     connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] {

@@ -88,6 +88,11 @@ class EmptyState : public PlainCard {
     Q_OBJECT
 public:
     explicit EmptyState(const Strings &strings, QWidget *parent = nullptr);
+    // A list's own words for having nothing, in place of the general title and hint.
+    EmptyState(const QString &title, QWidget *parent = nullptr);
+
+private:
+    EmptyState(const QString &title, const std::optional<QString> &hint, QWidget *parent);
 };
 
 // Shown where a load failed: the failure text and a retry button.

@@ -105,6 +105,19 @@ RegisterSearch::RegisterSearch(QWidget *search, RegisterOrder order, bool arabic
     connect(chip_, &QAbstractButton::clicked, this, &RegisterSearch::openMenu);
 }
 
+void RegisterSearch::setOrder(RegisterOrder order)
+{
+    order_ = order;
+    chip_->setText(registerOrderLabel(order, arabic_));
+    chip_->updateGeometry();
+    if (menu_) {
+        for (QAction *action : menu_->actions()) {
+            action->setChecked(action->data().toInt() == int(order));
+        }
+    }
+    relayout();
+}
+
 void RegisterSearch::openMenu()
 {
     if (!menu_) {

@@ -54,6 +54,9 @@ public:
 
     QWidget *search() const { return search_; }
     RegisterOrderChip *chip() const { return chip_; }
+    RegisterOrder order() const { return order_; }
+    // The order now in force, after the page took the chosen one.
+    void setOrder(RegisterOrder order);
     // The menu of the three orders; built when the chip is tapped, null before.
     QMenu *menu() const { return menu_; }
     bool oneRow() const { return oneRow_; }

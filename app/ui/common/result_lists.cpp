@@ -1,6 +1,7 @@
 #include "app/ui/common/result_lists.h"
 
 #include "app/ui/common/office_box.h"
+#include "app/ui/common/pager.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -22,24 +23,12 @@ LocalResultsPage::LocalResultsPage(bool keepPage, PageBuilder builder, QWidget *
 {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    pager_ = new QWidget(this);
-    auto *row = new QHBoxLayout(pager_);
-    row->setContentsMargins(0, 6, 0, 0);
-    row->addStretch();
     // The pager takes no language: its words are the Arabic ones in both languages.
     const Strings arabic(QStringLiteral("ar"));
-    previous_ = new QPushButton(arabic(QStringLiteral("pagerPrevious")), pager_);
-    next_ = new QPushButton(arabic(QStringLiteral("pagerNext")), pager_);
-    setButtonVariant(previous_, "text");
-    setButtonVariant(next_, "text");
-    pagerLabel_ = new QLabel(pager_);
-    row->addWidget(previous_);
-    row->addWidget(pagerLabel_);
-    row->addWidget(next_);
-    row->addStretch();
+    pager_ = new Pager(arabic(QStringLiteral("pagerPrevious")), arabic(QStringLiteral("pagerNext")), this);
     layout_->addWidget(pager_);
-    connect(previous_, &QPushButton::clicked, this, [this] { setPageIndex(index_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { setPageIndex(index_ + 1); });
+    connect(pager_, &Pager::previousClicked, this, [this] { setPageIndex(index_ - 1); });
+    connect(pager_, &Pager::nextClicked, this, [this] { setPageIndex(index_ + 1); });
     rebuild();
 }
 
@@ -69,11 +58,17 @@ QString LocalResultsPage::pagerText() const
     if (!pagerShown()) {
         return {};
     }
-    return QStringLiteral("%1 / %2 · %3 %4")
-        .arg(index_ + 1)
-        .arg(pageCount())
-        .arg(count_)
-        .arg(Strings(QStringLiteral("ar"))(QStringLiteral("pagerResults")));
+    return pager_->text();
+}
+
+QPushButton *LocalResultsPage::previousButton() const
+{
+    return pager_->previousButton();
+}
+
+QPushButton *LocalResultsPage::nextButton() const
+{
+    return pager_->nextButton();
 }
 
 void LocalResultsPage::rebuild()
@@ -94,9 +89,10 @@ void LocalResultsPage::rebuild()
         layout_->insertWidget(0, body_);
     }
     pager_->setVisible(pagerShown());
-    pagerLabel_->setText(pagerText());
-    previous_->setEnabled(index_ >= 1);
-    next_->setEnabled(index_ + 1 < pages);
+    pager_->setPage(index_ + 1, pages);
+    pager_->setCount(QStringLiteral("· %1 %2").arg(count_).arg(
+        Strings(QStringLiteral("ar"))(QStringLiteral("pagerResults"))));
+    pager_->setAllowed(index_ >= 1, index_ + 1 < pages);
 }
 
 RaisedResultRow::RaisedResultRow(QWidget *child, std::function<void()> onTap, bool selected, bool emphasised,
@@ -113,12 +109,23 @@ RaisedResultRow::RaisedResultRow(QWidget *child, std::function<void()> onTap, bo
     if (child) {
         layout->addWidget(child);
     }
-    setMinimumHeight(56 + 10);
     setAttribute(Qt::WA_Hover);
     if (onTap_) {
         setCursor(Qt::PointingHandCursor);
         setAccessibleDescription(QStringLiteral("button"));
     }
+}
+
+// At least 56 high (with the 5 kept above and below) and never less than the content needs: an
+// explicit minimum height would let a scrolled column squeeze the row down to it.
+QSize RaisedResultRow::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(0, 56 + 10));
+}
+
+QSize RaisedResultRow::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(0, 56 + 10));
 }
 
 double RaisedResultRow::elevation() const

@@ -9,13 +9,14 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 // The pieces every list is drawn with: in-memory paging by 20 with a pager, the raised tappable
 // row, and the loading placeholder.
 namespace rarade {
+
+class Pager;
 
 // Pages a list already in memory. The page builder gets the index range of one page's items.
 class LocalResultsPage : public QWidget {
@@ -33,8 +34,8 @@ public:
     // The pager's text, "1 / 2 · 21 نتيجة"; empty when no pager is shown.
     QString pagerText() const;
     bool pagerShown() const;
-    QPushButton *previousButton() const { return previous_; }
-    QPushButton *nextButton() const { return next_; }
+    QPushButton *previousButton() const;
+    QPushButton *nextButton() const;
     void setPageIndex(int index);
 
 private:
@@ -47,10 +48,7 @@ private:
     int index_ = 0;
     QVBoxLayout *layout_;
     QWidget *body_ = nullptr;
-    QWidget *pager_;
-    QLabel *pagerLabel_;
-    QPushButton *previous_;
-    QPushButton *next_;
+    Pager *pager_;
 };
 
 // The raised, tappable row of result lists.
@@ -63,6 +61,8 @@ public:
 
     double elevation() const;
     bool tappable() const { return bool(onTap_); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

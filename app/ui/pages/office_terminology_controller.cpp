@@ -1,4 +1,4 @@
-#include "app/ui/office_terminology_controller.h"
+#include "app/ui/pages/office_terminology_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
@@ -9,36 +9,46 @@ namespace rarade {
 
 namespace {
 
-struct CatalogPage {
-    qint64 total = 0;
-    std::vector<Json> items;
-};
-
-// The catalog answer, or nothing when its form is not the expected one.
-std::optional<CatalogPage> readCatalog(const Json &answer)
+// The catalog answer; any other form is an invalid answer.
+ListAnswer readCatalog(const Json &answer)
 {
     if (!answer.is_object()) {
-        return std::nullopt;
+        throw ApiFailure::invalidResponse();
     }
-    CatalogPage page;
+    ListAnswer page;
     if (const Json *total = json::find(answer, "total"); total != nullptr && !total->is_null()) {
         if (!total->is_number()) {
-            return std::nullopt;
+            throw ApiFailure::invalidResponse();
         }
         page.total = total->is_number_float() ? qint64(total->get<double>()) : total->get<qint64>();
     }
     if (const Json *items = json::find(answer, "items"); items != nullptr) {
         if (!items->is_array()) {
-            return std::nullopt;
+            throw ApiFailure::invalidResponse();
         }
         for (const Json &item : *items) {
             if (!item.is_object()) {
-                return std::nullopt;
+                throw ApiFailure::invalidResponse();
             }
             page.items.push_back(item);
         }
     }
     return page;
+}
+
+Task<std::optional<ListAnswer>> fetchCatalog(
+    ApiClient &api, QString language, ListQuery query, AbortSignal abort)
+{
+    ApiClient::GetOptions options;
+    options.abort = std::move(abort);
+    options.query = url::QueryItems {
+        { QStringLiteral("language"), language },
+        { QStringLiteral("q"), query.q },
+        { QStringLiteral("page"), QString::number(query.page) },
+        { QStringLiteral("page_size"), QString::number(query.pageSize) },
+    };
+    auto reply = co_await api.get(QStringLiteral("/office/terminology/catalog"), std::move(options));
+    co_return readCatalog(reply);
 }
 
 QString entryText(const Json &entry, std::string_view key)
@@ -52,22 +62,52 @@ Json entryVersion(const Json &entry)
     return version != nullptr ? *version : Json();
 }
 
+std::vector<ColumnSpec> catalogColumns()
+{
+    return {
+        ColumnSpec { .key = "key" },
+        ColumnSpec { .key = "label" },
+        // Without a default label the key stands alone.
+        ColumnSpec { .key = "default_label",
+            .format =
+                [](const Json &entry) {
+                    const QString key = entryText(entry, "key");
+                    const auto fallback = json::text(entry, "default_label");
+                    return QVariant(fallback ? key + QStringLiteral(" · ") + *fallback : key);
+                } },
+        ColumnSpec { .key = "is_custom",
+            .format = [](const Json &entry) { return QVariant(json::boolean(entry, "is_custom") == true); } },
+    };
+}
+
 } // namespace
 
 OfficeTerminologyController::OfficeTerminologyController(PageContext context, QObject *parent)
     : PageController(std::move(context), parent)
+    , model_(catalogColumns(), this->context().strings())
+    , list_(new PagedListController(
+          this->context(), model_,
+          [this](ListQuery query, AbortSignal abort) {
+              return fetchCatalog(this->context().api(), language_, std::move(query), std::move(abort));
+          },
+          { .pageSize = kPageSize }, this))
 {
-}
-
-int OfficeTerminologyController::pageCount() const
-{
-    return total_ <= 0 ? 1 : int((total_ + kPageSize - 1) / kPageSize);
+    connect(list_, &PagedListController::changed, this, [this] {
+        // A load that starts clears the last refusal, unless it is the reload that shows why.
+        if (list_->loading() && !listLoading_) {
+            if (!keepMessage_) {
+                message_.reset();
+            }
+            keepMessage_ = false;
+        }
+        listLoading_ = list_->loading();
+        emit changed();
+    });
 }
 
 void OfficeTerminologyController::open()
 {
-    page_ = 1;
-    load();
+    list_->open();
 }
 
 void OfficeTerminologyController::chooseLanguage(const QString &language)
@@ -76,80 +116,13 @@ void OfficeTerminologyController::chooseLanguage(const QString &language)
         return;
     }
     language_ = language;
-    page_ = 1;
-    load();
+    list_->open();
 }
 
-void OfficeTerminologyController::search(const QString &text)
+void OfficeTerminologyController::setBusy(bool busy)
 {
-    query_ = text.trimmed();
-    page_ = 1;
-    load();
-}
-
-void OfficeTerminologyController::previousPage()
-{
-    if (canGoBack()) {
-        --page_;
-        load();
-    }
-}
-
-void OfficeTerminologyController::nextPage()
-{
-    if (canGoForward()) {
-        ++page_;
-        load();
-    }
-}
-
-void OfficeTerminologyController::load(bool keepMessage)
-{
-    const quint64 number = ++requests_;
-    loading_ = true;
-    if (!keepMessage) {
-        message_.reset();
-    }
-    emit changed();
-    run(loadList(number, language_, query_, page_),
-        [this, number](const Error &error) { listFailed(number, error); });
-}
-
-Task<> OfficeTerminologyController::loadList(quint64 number, QString language, QString query, int page)
-{
-    ApiClient::GetOptions options;
-    options.query = url::QueryItems {
-        { QStringLiteral("language"), language },
-        { QStringLiteral("q"), query },
-        { QStringLiteral("page"), QString::number(page) },
-        { QStringLiteral("page_size"), QString::number(kPageSize) },
-    };
-    options.abort = abortSignal();
-    auto reply
-        = co_await context().api().get(QStringLiteral("/office/terminology/catalog"), std::move(options));
-    if (number != requests_) {
-        co_return;
-    }
-    auto answer = readCatalog(reply);
-    if (!answer) {
-        message_ = context().strings().call(QStringLiteral("invalidResponse"));
-    } else {
-        total_ = answer->total;
-        items_ = std::move(answer->items);
-    }
-    loading_ = false;
-    emit changed();
-}
-
-void OfficeTerminologyController::listFailed(quint64 number, const Error &error)
-{
-    if (number != requests_) {
-        return;
-    }
-    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
-    message_ = failure ? forms::failureText(context().strings(), *failure)
-                       : context().strings().call(QStringLiteral("invalidResponse"));
-    loading_ = false;
+    busy_ = busy;
+    list_->setBlocked(busy);
     emit changed();
 }
 
@@ -159,9 +132,8 @@ void OfficeTerminologyController::saveLabel(const Json &entry, const QString &la
     if (busy_ || trimmed.isEmpty()) {
         return;
     }
-    busy_ = true;
     message_.reset();
-    emit changed();
+    setBusy(true);
     run(write(entry, trimmed), [this](const Error &error) { writeFailed(true, error); });
 }
 
@@ -170,9 +142,8 @@ void OfficeTerminologyController::resetLabel(const Json &entry)
     if (busy_) {
         return;
     }
-    busy_ = true;
     message_.reset();
-    emit changed();
+    setBusy(true);
     run(write(entry, std::nullopt), [this](const Error &error) { writeFailed(false, error); });
 }
 
@@ -192,21 +163,22 @@ Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> lab
         co_await context().api().post(path + QStringLiteral("/reset"), std::move(body), std::move(options));
     }
     co_await refreshLabels();
-    busy_ = false;
-    load();
+    setBusy(false);
+    list_->reload();
 }
 
 void OfficeTerminologyController::writeFailed(bool edit, const Error &error)
 {
-    busy_ = false;
-    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
-    if (failure) {
+    // A failure that is not the server's shows no text.
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
         message_ = forms::failureText(context().strings(), *failure);
     }
-    emit changed();
+    setBusy(false);
     // A stale version after an edit: show the other user's label and the new version.
-    if (edit && failure && failure->status() == 409) {
-        load(true);
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error);
+        edit && failure && failure->status() == 409) {
+        keepMessage_ = true;
+        list_->reload();
     }
 }
 

@@ -3,43 +3,42 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page_controller.h"
+#include "app/ui/paged_list_controller.h"
+#include "app/ui/record_list_model.h"
+#include "app/ui/strings.h"
 
 #include <QObject>
 
 #include <optional>
-#include <vector>
 
 namespace rarade {
 
 // State and server work of the office terminology page: one page of the office's catalog of
 // renameable labels in one catalog language, searched on the server, with edits and resets of one
-// label at a time. Only the latest list load may change what is shown; writes are serialised by busy.
+// label at a time. The list is a paged list (only its latest load may change what is shown); writes
+// are serialised by busy, which also holds the pager.
 class OfficeTerminologyController : public PageController {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = 20;
     static constexpr int kMaxLabelLength = 72;
+    // The model's columns.
+    enum Column { Key, Label, Subtitle, Custom };
 
     explicit OfficeTerminologyController(PageContext context, QObject *parent = nullptr);
 
+    RecordListModel &model() { return model_; }
+    PagedListController &list() { return *list_; }
     const QString &language() const { return language_; }
-    const std::vector<Json> &items() const { return items_; }
-    qint64 total() const { return total_; }
-    int page() const { return page_; }
-    int pageCount() const;
-    bool loading() const { return loading_; }
+    bool loading() const { return list_->loading(); }
     bool busy() const { return busy_; }
+    // The refusal of the last write; a list load clears it, except the reload after a stale edit.
     const std::optional<QString> &message() const { return message_; }
-    bool canGoBack() const { return page_ > 1 && !busy_; }
-    bool canGoForward() const { return qint64(page_) * kPageSize < total_ && !busy_; }
 
-    // Each sets the page and loads the list.
+    // Page 1 of the Arabic catalog with an empty search.
     void open();
     void chooseLanguage(const QString &language);
-    void search(const QString &text);
-    void previousPage();
-    void nextPage();
 
     // A new label for a catalog entry: trimmed; an empty one sends nothing.
     void saveLabel(const Json &entry, const QString &label);
@@ -50,22 +49,17 @@ signals:
     void labelsInstalled();
 
 private:
-    // keepMessage: the reload after a refused edit keeps the refusal on screen.
-    void load(bool keepMessage = false);
-    Task<> loadList(quint64 number, QString language, QString query, int page);
+    void setBusy(bool busy);
     Task<> write(Json entry, std::optional<QString> label);
     Task<> refreshLabels();
-    void listFailed(quint64 number, const Error &error);
     void writeFailed(bool edit, const Error &error);
 
     QString language_ = QStringLiteral("ar");
-    QString query_;
-    std::vector<Json> items_;
-    qint64 total_ = 0;
-    int page_ = 1;
-    quint64 requests_ = 0;
-    bool loading_ = false;
+    RecordListModel model_;
+    PagedListController *list_;
     bool busy_ = false;
+    bool listLoading_ = false;
+    bool keepMessage_ = false;
     std::optional<QString> message_;
 };
 

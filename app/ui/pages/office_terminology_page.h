@@ -7,14 +7,13 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QVBoxLayout;
 
 namespace rarade {
 
+class ListPage;
 class OfficeTerminologyController;
+class RecordListModel;
+class UserText;
 
 // The page on which the office owner searches the office's renameable labels, renames one or
 // restores its default, separately for Arabic and English. Its own texts follow the interface
@@ -26,22 +25,21 @@ public:
     explicit OfficeTerminologyPage(const PageContext &context, QWidget *parent = nullptr);
 
     OfficeTerminologyController *controller() const { return controller_; }
+    ListPage *list() const { return list_; }
 
 private:
-    QString pick(const char *arabic, const char *english) const;
-    void rebuild();
-    void edit(int index);
+    QWidget *strip(const RecordListModel &model, int row, QWidget *parent);
+    // The texts drawn from the catalog, again after the office's labels changed.
+    void retext();
+    void refresh();
+    void edit(int row);
 
     Strings strings_;
     OfficeTerminologyController *controller_;
+    ListPage *list_;
+    UserText *title_;
+    UserText *intro_;
     QComboBox *language_;
-    QLineEdit *search_;
-    QLabel *message_;
-    QProgressBar *progress_;
-    QVBoxLayout *rows_;
-    QPushButton *previous_;
-    QLabel *pageLabel_;
-    QPushButton *next_;
 };
 
 } // namespace rarade

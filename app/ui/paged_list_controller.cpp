@@ -1,0 +1,131 @@
+#include "app/ui/paged_list_controller.h"
+
+#include "app/net/api/api_failure.h"
+#include "app/ui/record_list_model.h"
+
+#include <QLoggingCategory>
+
+namespace rarade {
+
+Q_LOGGING_CATEGORY(lcPagedList, "rarade.ui.list", QtWarningMsg)
+
+PagedListController::PagedListController(
+    PageContext context, RecordListModel &model, ListLoader loader, PagedListOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , model_(model)
+    , loader_(std::move(loader))
+    , clearWhileLoading_(options.clearWhileLoading)
+    , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
+{
+}
+
+int PagedListController::pageCount() const
+{
+    return total_ <= 0 ? 1 : int((total_ + query_.pageSize - 1) / query_.pageSize);
+}
+
+void PagedListController::setBlocked(bool blocked)
+{
+    if (blocked_ != blocked) {
+        blocked_ = blocked;
+        emit changed();
+    }
+}
+
+void PagedListController::open()
+{
+    query_.page = 1;
+    load();
+}
+
+void PagedListController::search(const QString &text)
+{
+    query_.q = text.trimmed();
+    query_.page = 1;
+    load();
+}
+
+void PagedListController::setSort(const QString &sort)
+{
+    query_.sort = sort;
+    query_.page = 1;
+    load();
+}
+
+void PagedListController::previousPage()
+{
+    if (canGoBack()) {
+        --query_.page;
+        load();
+    }
+}
+
+void PagedListController::nextPage()
+{
+    if (canGoForward()) {
+        ++query_.page;
+        load();
+    }
+}
+
+void PagedListController::reload()
+{
+    load();
+}
+
+void PagedListController::show(State state)
+{
+    if (state == this->state()) {
+        emit changed();
+        return;
+    }
+    setState(std::move(state));
+}
+
+void PagedListController::load()
+{
+    const quint64 generation = ++generation_;
+    const bool inPlace = shown_ == query_ && !clearWhileLoading_;
+    if (clearWhileLoading_) {
+        model_.clear();
+        shown_.reset();
+    }
+    show({ .status = Status::loading });
+    run(loadPage(generation, query_, inPlace),
+        [this, generation](const Error &error) { fail(generation, error); });
+}
+
+Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace)
+{
+    // The loader's requests take the abort signal; untilClosed also ends a loader that ignores it.
+    auto answer = co_await untilClosed(loader_(query, abortSignal()));
+    if (generation != generation_ || !answer) {
+        co_return;
+    }
+    total_ = answer->total;
+    if (inPlace) {
+        model_.update(std::move(answer->items));
+    } else {
+        model_.reset(std::move(answer->items));
+    }
+    shown_ = query;
+    show({ .status = Status::loaded });
+}
+
+void PagedListController::fail(quint64 generation, const Error &error)
+{
+    if (generation != generation_) {
+        return;
+    }
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
+        setState(failedState(*failure));
+        return;
+    }
+    // A local failure below the request road: the user reads the general text, the log the cause.
+    qCWarning(lcPagedList) << "list load failed:" << error.what();
+    setState(State::failed(context().strings()(QStringLiteral("error")), true));
+}
+
+} // namespace rarade
+
+#include "moc_paged_list_controller.cpp"

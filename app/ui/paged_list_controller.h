@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/core/abort.h"
+#include "app/core/errors.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page_controller.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rarade {
+
+class RecordListModel;
+
+// What a list asks the server for.
+struct ListQuery {
+    QString q;
+    int page = 1;
+    int pageSize = 20;
+    QString sort;
+    bool operator==(const ListQuery &) const = default;
+};
+
+// One page of a list as the server answered it.
+struct ListAnswer {
+    qint64 total = 0;
+    std::vector<Json> items;
+};
+
+// Loads one page; its requests take the abort signal, which fires when the list goes. It throws an
+// ApiFailure for a refused or malformed answer; an empty result means the answer no longer applies
+// (the session changed under it) and is dropped.
+using ListLoader = std::function<Task<std::optional<ListAnswer>>(ListQuery query, AbortSignal abort)>;
+
+struct PagedListOptions {
+    int pageSize = 20;
+    QString sort;
+    // The rows go while a page loads, so that the placeholder stands in their place; else they
+    // stay (also when the load fails) until the answer replaces them.
+    bool clearWhileLoading = false;
+};
+
+// Search, order and paging of a server-side list over a RecordListModel: the search text, page,
+// page size, sort and total, and the state of the latest load. Only the latest load may change
+// what is shown; an older answer that arrives later is dropped.
+class PagedListController : public PageController {
+    Q_OBJECT
+
+public:
+    PagedListController(PageContext context, RecordListModel &model, ListLoader loader,
+        PagedListOptions options = {}, QObject *parent = nullptr);
+
+    RecordListModel &model() const { return model_; }
+    bool loading() const { return state().status == Status::loading; }
+    const QString &q() const { return query_.q; }
+    int page() const { return query_.page; }
+    int pageSize() const { return query_.pageSize; }
+    const QString &sort() const { return query_.sort; }
+    qint64 total() const { return total_; }
+    // At least 1, also for an empty list.
+    int pageCount() const;
+    bool canGoBack() const { return query_.page > 1 && !blocked_; }
+    bool canGoForward() const { return qint64(query_.page) * query_.pageSize < total_ && !blocked_; }
+
+    // While blocked (a write of the page under way) the pager does not move.
+    void setBlocked(bool blocked);
+
+    // The first page with the current search and order.
+    void open();
+    // Each goes back to the first page and loads; the search text is trimmed.
+    void search(const QString &text);
+    void setSort(const QString &sort);
+    void previousPage();
+    void nextPage();
+    // The same page again; rows that stay are changed in place.
+    void reload();
+    void retry() { reload(); }
+
+private:
+    void load();
+    Task<> loadPage(quint64 generation, ListQuery query, bool inPlace);
+    void fail(quint64 generation, const Error &error);
+    // Tells the page even when the state is the same: the page or rows it shows have changed.
+    void show(State state);
+
+    RecordListModel &model_;
+    ListLoader loader_;
+    bool clearWhileLoading_;
+    ListQuery query_;
+    // The query of the rows shown: a load of the same query updates them in place.
+    std::optional<ListQuery> shown_;
+    qint64 total_ = 0;
+    bool blocked_ = false;
+    quint64 generation_ = 0;
+};
+
+} // namespace rarade

@@ -1,0 +1,239 @@
+#include "app/net/api/api_failure.h"
+#include "app/ui/paged_list_controller.h"
+#include "app/ui/record_list_model.h"
+#include "tests/support/page_test.h"
+#include "tests/support/run_to_end.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace rarade {
+namespace {
+
+using Answer = std::optional<ListAnswer>;
+
+ListQuery query(const char *q, int page, const char *sort)
+{
+    return { .q = QString::fromUtf8(q), .page = page, .pageSize = 20, .sort = QString::fromUtf8(sort) };
+}
+
+Task<Answer> answerOf(Completion<Answer> completion)
+{
+    co_return co_await completion;
+}
+
+ListAnswer page(qint64 total, std::initializer_list<const char *> names)
+{
+    ListAnswer answer { .total = total, .items = {} };
+    for (const char *name : names) {
+        Json item = Json::object();
+        item["name"] = name;
+        answer.items.push_back(item);
+    }
+    return answer;
+}
+
+// The controller over a loader whose answers the test gives by hand, in any order.
+class PagedListControllerTest : public test::PageTest {
+protected:
+    struct Pending {
+        ListQuery query;
+        Completion<Answer> answer;
+    };
+
+    void make(PagedListOptions options = {})
+    {
+        controller_ = std::make_unique<PagedListController>(
+            context(), model_,
+            [this](ListQuery query, AbortSignal abort) {
+                signals_.push_back(abort);
+                pending_.push_back({ query, {} });
+                return answerOf(pending_.back().answer);
+            },
+            std::move(options));
+    }
+    // Answers the load number index (from 0) and lets the controller take it in.
+    void answer(size_t index, Answer value)
+    {
+        pending_.at(index).answer.complete(std::move(value));
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+    }
+    void refuse(size_t index, std::exception_ptr error)
+    {
+        pending_.at(index).answer.fail(std::move(error));
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int row = 0; row < model_.rowCount(); ++row) {
+            out.push_back(model_.cell(row, 0).toString());
+        }
+        return out;
+    }
+
+    RecordListModel model_ { { ColumnSpec { .key = "name" } }, Strings(QStringLiteral("en")) };
+    std::vector<Pending> pending_;
+    std::vector<AbortSignal> signals_;
+    std::unique_ptr<PagedListController> controller_;
+};
+
+TEST_F(PagedListControllerTest, SearchOrderAndPagerAskForTheRightPage)
+{
+    make({ .pageSize = 20, .sort = QStringLiteral("newest") });
+    controller_->open();
+    answer(0, page(45, { "a" }));
+    EXPECT_EQ(controller_->pageCount(), 3);
+
+    struct Step {
+        const char *name;
+        std::function<void(PagedListController &)> act;
+        ListQuery asked;
+    };
+    const std::vector<Step> steps {
+        { "next", [](auto &c) { c.nextPage(); }, query("", 2, "newest") },
+        { "next again", [](auto &c) { c.nextPage(); }, query("", 3, "newest") },
+        { "a search goes back to page 1, trimmed", [](auto &c) { c.search(QStringLiteral("  x y ")); },
+            query("x y", 1, "newest") },
+        { "next", [](auto &c) { c.nextPage(); }, query("x y", 2, "newest") },
+        { "an order goes back to page 1", [](auto &c) { c.setSort(QStringLiteral("oldest")); },
+            query("x y", 1, "oldest") },
+        { "reload keeps the page", [](auto &c) { c.reload(); }, query("x y", 1, "oldest") },
+    };
+    for (const Step &step : steps) {
+        step.act(*controller_);
+        ASSERT_FALSE(pending_.empty());
+        EXPECT_EQ(pending_.back().query, step.asked) << step.name;
+        answer(pending_.size() - 1, page(45, { "a" }));
+    }
+    const size_t asked = pending_.size();
+    controller_->previousPage(); // already on page 1
+    EXPECT_EQ(pending_.size(), asked);
+}
+
+TEST_F(PagedListControllerTest, PagerLimitsFollowTheTotalAndTheBlock)
+{
+    make();
+    struct Case {
+        qint64 total;
+        int pages;
+        bool forward;
+    };
+    for (const Case c : { Case { 0, 1, false }, Case { 20, 1, false }, Case { 21, 2, true } }) {
+        controller_->open();
+        answer(pending_.size() - 1, page(c.total, {}));
+        EXPECT_EQ(controller_->pageCount(), c.pages) << c.total;
+        EXPECT_EQ(controller_->canGoForward(), c.forward) << c.total;
+        EXPECT_FALSE(controller_->canGoBack()) << c.total;
+    }
+    controller_->nextPage();
+    answer(pending_.size() - 1, page(21, {}));
+    EXPECT_TRUE(controller_->canGoBack());
+    controller_->setBlocked(true);
+    EXPECT_FALSE(controller_->canGoBack());
+    const size_t asked = pending_.size();
+    controller_->previousPage();
+    EXPECT_EQ(pending_.size(), asked);
+}
+
+TEST_F(PagedListControllerTest, OnlyTheLatestLoadIsShown)
+{
+    make();
+    controller_->search(QStringLiteral("first"));
+    controller_->search(QStringLiteral("second"));
+    answer(1, page(1, { "second" }));
+    answer(0, page(1, { "first" }));
+    EXPECT_EQ(names(), QStringList { QStringLiteral("second") });
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
+
+    // A late failure of an older load changes nothing either.
+    controller_->search(QStringLiteral("third"));
+    controller_->search(QStringLiteral("fourth"));
+    answer(3, page(1, { "fourth" }));
+    refuse(2, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
+    EXPECT_EQ(names(), QStringList { QStringLiteral("fourth") });
+
+    // An answer that no longer applies is dropped.
+    controller_->reload();
+    answer(4, std::nullopt);
+    EXPECT_EQ(names(), QStringList { QStringLiteral("fourth") });
+}
+
+TEST_F(PagedListControllerTest, FailuresGiveTheirTextAndWhetherRetryHelps)
+{
+    struct Case {
+        const char *name;
+        std::exception_ptr error;
+        const char *text;
+        bool retry;
+    };
+    const std::vector<Case> cases {
+        { "server fault", std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })),
+            "The request could not be completed.", true },
+        { "invalid answer", std::make_exception_ptr(ApiFailure::invalidResponse()),
+            "The office server returned an invalid response. Refresh or contact support.", true },
+        { "refused", std::make_exception_ptr(ApiFailure(QStringLiteral("forbidden"), { .status = 403 })),
+            "You do not have permission for this action.", false },
+        { "local failure", std::make_exception_ptr(StateError("broken")),
+            "The request could not be completed.", true },
+    };
+    for (const Case &c : cases) {
+        for (const bool clears : { false, true }) {
+            pending_.clear();
+            make({ .clearWhileLoading = clears });
+            controller_->open();
+            answer(0, page(1, { "kept" }));
+            controller_->reload();
+            EXPECT_EQ(names().size(), clears ? 0 : 1) << c.name;
+            refuse(1, c.error);
+            const auto &state = controller_->state();
+            EXPECT_EQ(state.status, PageController::Status::failed) << c.name;
+            EXPECT_EQ(state.failure, QString::fromUtf8(c.text)) << c.name;
+            EXPECT_EQ(state.retry, c.retry) << c.name;
+            EXPECT_EQ(names().size(), clears ? 0 : 1) << c.name << " clears " << clears;
+
+            controller_->retry();
+            ASSERT_EQ(pending_.size(), 3u) << c.name;
+            EXPECT_EQ(pending_[2].query, pending_[1].query) << c.name;
+            answer(2, page(1, { "back" }));
+            EXPECT_EQ(names(), QStringList { QStringLiteral("back") }) << c.name;
+        }
+    }
+}
+
+TEST_F(PagedListControllerTest, TheSamePageReloadsInPlaceAnotherPageResets)
+{
+    make();
+    controller_->open();
+    answer(0, page(30, { "a", "b" }));
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model_, &QAbstractItemModel::dataChanged);
+    controller_->reload();
+    answer(1, page(30, { "a", "B" }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    controller_->nextPage();
+    answer(2, page(30, { "c" }));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(names(), QStringList { QStringLiteral("c") });
+}
+
+TEST_F(PagedListControllerTest, AnAnswerAfterTheControllerWentReachesNothing)
+{
+    make();
+    controller_->open();
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+    ASSERT_FALSE(signals_.at(0).aborted());
+    controller_.reset();
+    EXPECT_TRUE(signals_.at(0).aborted()) << "the request of a list that went is closed";
+    answer(0, page(1, { "late" }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model_.rowCount(), 0);
+}
+
+} // namespace
+} // namespace rarade
