@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/core/abort.h"
+#include "app/core/errors.h"
+#include "app/core/task.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/page_context.h"
+
+#include <QObject>
+#include <QString>
+
+#include <utility>
+
+// The base of every page's controller: it holds the page's context and its state, and it owns the
+// abort scope of everything the page waits for. When the controller goes, its requests and timers
+// are aborted, its coroutines end at their next await, and none of their code that could reach the
+// controller or its page runs again. Page code therefore needs no self guards, on one rule: a
+// coroutine started through run() catches no failure of an await in order to touch the controller;
+// failures go to run()'s handler, which runs only while the controller lives.
+namespace rarade {
+
+class PageController : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Status { idle, loading, loaded, failed };
+
+    struct State {
+        Status status = Status::idle;
+        // While failed: the text the user reads, and whether trying again may help.
+        QString failure;
+        bool retry = false;
+
+        static State failed(QString text, bool retry) { return { Status::failed, std::move(text), retry }; }
+        bool operator==(const State &) const = default;
+    };
+
+    explicit PageController(PageContext context, QObject *parent = nullptr);
+    ~PageController() override;
+
+    const PageContext &context() const { return context_; }
+    const State &state() const { return state_; }
+    // The signal every request and timer of the controller takes: it fires when the controller goes.
+    const AbortSignal &abortSignal() const { return abort_; }
+
+    // Whether trying again may help after this failure: a lost connection, a time limit or a server
+    // fault may pass; a refusal will not.
+    static bool retryMakesSense(const ApiFailure &failure);
+
+Q_SIGNALS:
+    // Anything shown changed.
+    void changed();
+
+protected:
+    // Sets the state and tells the page when it differs.
+    void setState(State state);
+    // The failed state for a failure: its text and whether to offer retry.
+    State failedState(const ApiFailure &failure) const;
+
+    // Starts task; a failure of the handler's type reaches onFailure while the controller lives.
+    // Once the controller has gone nothing of the task runs and its failures are dropped: there is
+    // no page left to tell.
+    template<class Handler> void run(Task<> task, Handler onFailure)
+    {
+        launch(this, endsWithScope(abort_, std::move(task)), std::move(onFailure));
+    }
+    // As above; an ApiFailure sets the failed state.
+    void run(Task<> task);
+
+    // Awaits an operation that takes no abort signal of its own: when the controller goes first,
+    // the awaiting coroutine ends here and the operation runs on unwatched to its end.
+    template<class T> Task<T> untilClosed(Task<T> operation) const
+    {
+        return untilAborted<T>(abort_, std::move(operation));
+    }
+
+private:
+    static Task<> endsWithScope(AbortSignal signal, Task<> task);
+    template<class T> static Task<T> untilAborted(AbortSignal signal, Task<T> operation);
+
+    PageContext context_;
+    AbortScope scope_;
+    AbortSignal abort_;
+    State state_;
+};
+
+template<class T> Task<T> PageController::untilAborted(AbortSignal signal, Task<T> operation)
+{
+    Completion<T> completion;
+    const auto subscription = signal.onAbort([completion] { completion.fail(ClientError("Page closed")); });
+    (void)detail::relay<T>(std::move(operation), completion);
+    co_return co_await completion;
+}
+
+} // namespace rarade
