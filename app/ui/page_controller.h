@@ -51,15 +51,11 @@ Q_SIGNALS:
     // Anything shown changed.
     void changed();
 
-protected:
-    // Sets the state and tells the page when it differs.
-    void setState(State state);
-    // The failed state for a failure: its text and whether to offer retry.
-    State failedState(const ApiFailure &failure) const;
-
-    // Starts task; a failure of the handler's type reaches onFailure while the controller lives.
-    // Once the controller has gone nothing of the task runs and its failures are dropped: there is
-    // no page left to tell.
+public:
+    // Starts task on this controller's scope; a failure of the handler's type reaches onFailure
+    // while the controller lives. Once the controller has gone nothing of the task runs and its
+    // failures are dropped: there is no page left to tell. A page's widget starts the coroutines of
+    // its own dialogs here too, so that they end with the page.
     template<class Handler> void run(Task<> task, Handler onFailure)
     {
         launch(this, endsWithScope(abort_, std::move(task)), std::move(onFailure));
@@ -73,6 +69,12 @@ protected:
     {
         return untilAborted<T>(abort_, std::move(operation));
     }
+
+protected:
+    // Sets the state and tells the page when it differs.
+    void setState(State state);
+    // The failed state for a failure: its text and whether to offer retry.
+    State failedState(const ApiFailure &failure) const;
 
 private:
     static Task<> endsWithScope(AbortSignal signal, Task<> task);

@@ -14,8 +14,6 @@ namespace {
 class ProbeController : public PageController {
 public:
     using PageController::PageController;
-    using PageController::run;
-    using PageController::untilClosed;
 
     // Waits for gate, then for a sleep of `delay` on the context's timers, noting in trace (which
     // outlives the controller) how far it came.
