@@ -219,7 +219,8 @@ Task<> ActivityHistoryController::loadPage(quint64 number, Scope started, QStrin
         { QStringLiteral("page"), QString::number(page) },
         { QStringLiteral("page_size"), QString::number(kPageSize) },
     };
-    auto reply = co_await untilClosed(context().api().get(QStringLiteral("/audit"), std::move(options)));
+    options.abort = abortSignal();
+    auto reply = co_await context().api().get(QStringLiteral("/audit"), std::move(options));
     if (number != loads_ || scope() != started) {
         co_return;
     }

@@ -124,8 +124,9 @@ Task<> OfficeTerminologyController::loadList(quint64 number, QString language, Q
         { QStringLiteral("page"), QString::number(page) },
         { QStringLiteral("page_size"), QString::number(kPageSize) },
     };
-    auto reply = co_await untilClosed(
-        context().api().get(QStringLiteral("/office/terminology/catalog"), std::move(options)));
+    options.abort = abortSignal();
+    auto reply
+        = co_await context().api().get(QStringLiteral("/office/terminology/catalog"), std::move(options));
     if (number != requests_) {
         co_return;
     }
@@ -180,13 +181,15 @@ Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> lab
     const QString path
         = QStringLiteral("/office/terminology/") + language_ + QLatin1Char('/') + entryText(entry, "key");
     Json body = Json::object();
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
     if (label) {
         body["label"] = json::toStd(*label);
         body["expected_version"] = entryVersion(entry);
-        co_await untilClosed(context().api().put(path, std::move(body)));
+        co_await context().api().put(path, std::move(body), std::move(options));
     } else {
         body["expected_version"] = entryVersion(entry);
-        co_await untilClosed(context().api().post(path + QStringLiteral("/reset"), std::move(body)));
+        co_await context().api().post(path + QStringLiteral("/reset"), std::move(body), std::move(options));
     }
     co_await refreshLabels();
     busy_ = false;
@@ -209,7 +212,10 @@ void OfficeTerminologyController::writeFailed(bool edit, const Error &error)
 
 Task<> OfficeTerminologyController::refreshLabels()
 {
-    const Json answer = co_await untilClosed(context().api().get(QStringLiteral("/office/terminology")));
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json answer
+        = co_await context().api().get(QStringLiteral("/office/terminology"), std::move(options));
     if (!answer.is_object()) {
         co_return;
     }

@@ -45,17 +45,6 @@ void PageController::run(Task<> task)
     run(std::move(task), [this](const ApiFailure &failure) { setState(failedState(failure)); });
 }
 
-Task<> PageController::endsWithScope(AbortSignal signal, Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        if (!signal.aborted()) {
-            throw;
-        }
-    }
-}
-
 } // namespace rarade
 
 #include "moc_page_controller.cpp"

@@ -14,8 +14,9 @@
 // The base of every page's controller: it holds the page's context and its state, and it owns the
 // abort scope of everything the page waits for. When the controller goes, its requests and timers
 // are aborted, its coroutines end at their next await, and none of their code that could reach the
-// controller or its page runs again. Page code therefore needs no self guards, on one rule: a
-// coroutine started through run() catches no failure of an await in order to touch the controller;
+// controller or its page runs again. Page code therefore needs no self guards, on two rules: every
+// request and timer it awaits takes abortSignal(), and anything else is awaited through
+// untilClosed(); and a coroutine catches no failure of an await in order to touch the controller:
 // failures go to run()'s handler, which runs only while the controller lives.
 namespace rarade {
 
@@ -58,16 +59,17 @@ public:
     // its own dialogs here too, so that they end with the page.
     template<class Handler> void run(Task<> task, Handler onFailure)
     {
-        launch(this, endsWithScope(abort_, std::move(task)), std::move(onFailure));
+        launch(this, std::move(task), std::move(onFailure));
     }
     // As above; an ApiFailure sets the failed state.
     void run(Task<> task);
 
-    // Awaits an operation that takes no abort signal of its own: when the controller goes first,
-    // the awaiting coroutine ends here and the operation runs on unwatched to its end.
+    // Awaits an operation that takes no abort signal of its own (a dialog, a local file, the
+    // offline queue): when the controller goes first, the awaiting coroutine ends here and the
+    // operation runs on unwatched to its end. Requests and timers take abortSignal() instead.
     template<class T> Task<T> untilClosed(Task<T> operation) const
     {
-        return untilAborted<T>(abort_, std::move(operation));
+        return untilAborted<T>(std::move(operation), abort_);
     }
 
 protected:
@@ -77,21 +79,10 @@ protected:
     State failedState(const ApiFailure &failure) const;
 
 private:
-    static Task<> endsWithScope(AbortSignal signal, Task<> task);
-    template<class T> static Task<T> untilAborted(AbortSignal signal, Task<T> operation);
-
     PageContext context_;
     AbortScope scope_;
     AbortSignal abort_;
     State state_;
 };
-
-template<class T> Task<T> PageController::untilAborted(AbortSignal signal, Task<T> operation)
-{
-    Completion<T> completion;
-    const auto subscription = signal.onAbort([completion] { completion.fail(ClientError("Page closed")); });
-    (void)detail::relay<T>(std::move(operation), completion);
-    co_return co_await completion;
-}
 
 } // namespace rarade

@@ -202,7 +202,10 @@ TEST_F(OfficeTerminologyPageTest, APageClosedDuringAnEditDoesNothingMore)
     ASSERT_TRUE(
         processUntil([&] { return server_->requestCount("/api/v1/office/terminology/ar/cases") == 1; }));
 
+    const int connection = seen("PUT", "/api/v1/office/terminology/ar/cases").front().connection;
     closePage();
+    // The held request's connection closes with the page, before the server answers it.
+    EXPECT_TRUE(processUntil([&] { return server_->connectionClosed(connection); }));
     server_->releaseAll();
     processUntil([] { return false; }, std::chrono::milliseconds(200));
     // Neither the labels' refresh nor the list's reload follows, and nothing is installed.

@@ -22,7 +22,7 @@ public:
         setState({ .status = Status::loading });
         auto value = co_await untilClosed(waitFor(gate));
         trace->append(QStringLiteral("gate %1").arg(value));
-        co_await untilClosed(sleepFor(delay, context().timers()));
+        co_await sleepFor(delay, context().timers(), abortSignal());
         trace->append(QStringLiteral("slept"));
         setState({ .status = Status::loaded });
     }
@@ -85,11 +85,12 @@ TEST_F(PageControllerTest, AGoneControllerNeverResumesItsCoroutine)
         }
         const QStringList before = trace;
         controller.reset();
-        // The operations themselves are not the controller's: they may still finish; nothing follows.
+        // The sleep's timer goes with the controller.
+        EXPECT_EQ(time_.pendingTimers(), 0) << c.name;
+        // The gate is not the controller's: it may still open, and nothing follows.
         gate.complete(2);
         time_.advance(std::chrono::seconds(3));
         EXPECT_EQ(trace, before) << c.name;
-        EXPECT_EQ(time_.pendingTimers(), 0) << c.name;
     }
 }
 

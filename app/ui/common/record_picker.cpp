@@ -118,7 +118,8 @@ Task<> RecordPickerController::load(quint64 generation, QString path, url::Query
 {
     ApiClient::GetOptions options;
     options.query = std::move(query);
-    auto answer = co_await untilClosed(context().api().get(path, std::move(options)));
+    options.abort = abortSignal();
+    auto answer = co_await context().api().get(path, std::move(options));
     if (!shown_ || generation != generation_) {
         co_return;
     }
