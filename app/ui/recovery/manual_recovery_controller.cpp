@@ -83,58 +83,30 @@ Task<TakenFile> takeFile(PickedFile file)
 }
 
 // The queue's own work, apart from the controller: it runs to its end even when the dialog has
-// gone, so that a submit still queues every file. Each yields its failure, if any.
+// gone (a submit still queues every file), holding the queue while it runs. It yields its failure.
 struct QueueOutcome {
     std::exception_ptr failure;
 };
 
-Task<QueueOutcome> initializeQueue(std::shared_ptr<offline::RecoveryQueue> queue)
+Task<QueueOutcome> outcomeOf(std::shared_ptr<offline::RecoveryQueue> queue, Task<> work)
 {
     std::exception_ptr failure;
     try {
-        co_await queue->initialize();
+        co_await std::move(work);
     } catch (const Error &) {
         failure = std::current_exception();
     }
     co_return QueueOutcome { failure };
 }
 
-Task<QueueOutcome> submitFiles(std::shared_ptr<offline::RecoveryQueue> queue,
+Task<> submitFiles(std::shared_ptr<offline::RecoveryQueue> queue,
     std::vector<std::pair<QString, QByteArray>> files, std::vector<Json> fields)
 {
-    std::exception_ptr failure;
-    try {
-        for (size_t i = 0; i < files.size(); ++i) {
-            auto item = co_await queue->add(files[i].first, files[i].second, fields[i]);
-            (void)item;
-        }
-        co_await queue->resume();
-    } catch (const Error &) {
-        failure = std::current_exception();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto item = co_await queue->add(files[i].first, files[i].second, fields[i]);
+        (void)item;
     }
-    co_return QueueOutcome { failure };
-}
-
-Task<QueueOutcome> resumeQueue(std::shared_ptr<offline::RecoveryQueue> queue)
-{
-    std::exception_ptr failure;
-    try {
-        co_await queue->resume();
-    } catch (const Error &) {
-        failure = std::current_exception();
-    }
-    co_return QueueOutcome { failure };
-}
-
-Task<QueueOutcome> discardFromQueue(std::shared_ptr<offline::RecoveryQueue> queue, QString operation)
-{
-    std::exception_ptr failure;
-    try {
-        co_await queue->discard(operation);
-    } catch (const Error &) {
-        failure = std::current_exception();
-    }
-    co_return QueueOutcome { failure };
+    co_await queue->resume();
 }
 
 std::optional<QString> recordId(const Json &record)
@@ -287,7 +259,7 @@ void ManualRecoveryController::failed(std::exception_ptr error)
 
 Task<> ManualRecoveryController::load()
 {
-    auto outcome = co_await untilClosed(initializeQueue(queue_));
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->initialize()));
     if (outcome.failure) {
         setMessageKey("queueLocked");
     }
@@ -394,7 +366,8 @@ Task<> ManualRecoveryController::saveNow()
         files.emplace_back(file.name, file.bytes);
         fields.push_back(fieldsFor(file));
     }
-    Task<QueueOutcome> submitting = submitFiles(queue_, std::move(files), std::move(fields));
+    Task<QueueOutcome> submitting
+        = outcomeOf(queue_, submitFiles(queue_, std::move(files), std::move(fields)));
     auto outcome = co_await untilClosed(std::move(submitting));
     settle(outcome.failure, true);
 }
@@ -412,7 +385,7 @@ void ManualRecoveryController::resume()
 
 Task<> ManualRecoveryController::resumeNow()
 {
-    auto outcome = co_await untilClosed(resumeQueue(queue_));
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->resume()));
     settle(outcome.failure, false);
 }
 
@@ -445,7 +418,7 @@ void ManualRecoveryController::discard(const QString &operation)
 
 Task<> ManualRecoveryController::discardNow(QString operation)
 {
-    auto outcome = co_await untilClosed(discardFromQueue(queue_, operation));
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->discard(operation)));
     if (outcome.failure) {
         setMessageKey("queueLocked");
     }
