@@ -89,12 +89,13 @@ QString nameOf(const QWidget *widget)
         + (name.isEmpty() ? QString() : QStringLiteral(" \"") + name + QLatin1Char('"'));
 }
 
-// Whether a widget between root and this one chose left to right for its subtree.
+// Whether a widget between root and this one chose left to right for itself: a field or a label
+// (a password, a count of digits) may; a container, which lays out others, may not.
 bool deliberatelyLeftToRight(const QWidget *widget, const QWidget *root)
 {
     for (const QWidget *w = widget; w && w != root; w = w->parentWidget()) {
         if (w->testAttribute(Qt::WA_SetLayoutDirection) && w->layoutDirection() == Qt::LeftToRight) {
-            return true;
+            return w->layout() == nullptr;
         }
     }
     return false;

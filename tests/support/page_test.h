@@ -80,8 +80,8 @@ private:
     QPointer<QWidget> page_;
 };
 
-// Every widget of the tree reads right to left, except where a widget deliberately set left to
-// right for itself and its children (a password, a count of digits).
+// Every widget of the tree reads right to left, except a field or label that deliberately set left
+// to right for itself (a password, a count of digits); a container never may.
 ::testing::AssertionResult laidOutRightToLeft(const QWidget *root);
 // The first column sits on the right of the second, as they are shown.
 ::testing::AssertionResult firstColumnOnTheRight(const QWidget *first, const QWidget *second);

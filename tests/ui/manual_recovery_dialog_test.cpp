@@ -502,6 +502,9 @@ TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         const bool arabic = std::string(language) == "ar";
         EXPECT_EQ(dialog_->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        if (arabic) {
+            EXPECT_TRUE(test::laidOutRightToLeft(dialog_));
+        }
         EXPECT_EQ(
             dialog_->windowTitle(), arabic ? utf8("إضافة ملف يدويًا") : QStringLiteral("Add a file manually"));
         // The remove button ends a queue row: on the left in Arabic, on the right in English.
