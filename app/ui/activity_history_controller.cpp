@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QLocale>
-#include <QPointer>
 
 #include <array>
 #include <optional>
@@ -163,19 +162,15 @@ AuditPage readAuditPage(const Json &answer, const QString &panel)
 
 } // namespace
 
-ActivityHistoryController::ActivityHistoryController(
-    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QObject *parent)
-    : QObject(parent)
-    , api_(api)
-    , strings_(std::move(strings))
+ActivityHistoryController::ActivityHistoryController(PageContext context, QString panel, QObject *parent)
+    : PageController(std::move(context), parent)
     , panel_(std::move(panel))
-    , can_(std::move(can))
 {
 }
 
 void ActivityHistoryController::open()
 {
-    if (!can_ || !can_(kPermission)) {
+    if (!context().can(kPermission)) {
         return;
     }
     page_ = 1;
@@ -200,79 +195,60 @@ void ActivityHistoryController::nextPage()
 
 ActivityHistoryController::Scope ActivityHistoryController::scope() const
 {
-    return Scope { .server = api_.server(),
-        .office = api_.office(),
-        .token = api_.token(),
-        .generation = api_.generation() };
+    const ApiClient &api = context().api();
+    return Scope {
+        .server = api.server(), .office = api.office(), .token = api.token(), .generation = api.generation()
+    };
 }
 
 void ActivityHistoryController::load()
 {
     const quint64 number = ++loads_;
-    state_ = State::Loading;
+    const Scope started = scope();
     rows_.clear();
-    message_.clear();
-    emit changed();
-    launch(this, loadPage(number, scope(), panel_, page_),
-        [this, number](const ApiFailure &failure) { fail(number, forms::failureText(strings_, failure)); });
+    setState({ .status = Status::loading });
+    run(loadPage(number, started, panel_, page_),
+        [this, number, started](const Error &error) { failed(number, started, error); });
 }
 
 Task<> ActivityHistoryController::loadPage(quint64 number, Scope started, QString panel, int page)
 {
-    QPointer<ActivityHistoryController> self(this);
     ApiClient::GetOptions options;
     options.query = url::QueryItems {
         { QStringLiteral("panel"), panel },
         { QStringLiteral("page"), QString::number(page) },
         { QStringLiteral("page_size"), QString::number(kPageSize) },
     };
-    std::optional<QString> failure;
-    AuditPage answer;
-    try {
-        auto reply = co_await api_.get(QStringLiteral("/audit"), std::move(options));
-        if (!self) {
-            co_return;
-        }
-        answer = readAuditPage(reply, panel);
-    } catch (const ApiFailure &error) {
-        if (!self) {
-            co_return;
-        }
-        failure = forms::failureText(strings_, error);
-    } catch (const Error &error) {
-        // A local failure below the request road: the user sees the general text, the log the cause.
-        qCWarning(lcActivity) << "activity history load failed:" << error.what();
-        if (!self) {
-            co_return;
-        }
-        failure = strings_.call(QStringLiteral("error"));
-    }
+    options.abort = abortSignal();
+    auto reply = co_await context().api().get(QStringLiteral("/audit"), std::move(options));
     if (number != loads_ || scope() != started) {
         co_return;
     }
-    if (failure) {
-        fail(number, *failure);
-        co_return;
-    }
+    const AuditPage answer = readAuditPage(reply, panel);
     total_ = answer.total;
     rows_.clear();
     rows_.reserve(answer.items.size());
     for (const Json &item : answer.items) {
-        rows_.push_back(activity::row(strings_, item));
+        rows_.push_back(activity::row(context().strings(), item));
     }
-    state_ = State::Loaded;
-    emit changed();
+    setState({ .status = Status::loaded });
 }
 
-void ActivityHistoryController::fail(quint64 number, const QString &text)
+void ActivityHistoryController::failed(quint64 number, const Scope &started, const Error &error)
 {
-    if (number != loads_) {
+    if (number != loads_ || scope() != started) {
         return;
     }
-    state_ = State::Failed;
+    QString text;
+    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
+        text = forms::failureText(context().strings(), *failure);
+    } else {
+        // A local failure below the request road: the user sees the general text, the log the cause.
+        qCWarning(lcActivity) << "activity history load failed:" << error.what();
+        text = context().strings().call(QStringLiteral("error"));
+    }
     rows_.clear();
-    message_ = text;
-    emit changed();
+    setState(State::failed(text, false));
 }
 
 } // namespace rarade

@@ -2,21 +2,16 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/page_controller.h"
 #include "app/ui/strings.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace rarade {
-
-class ApiClient;
-
-// Whether the signed-in user holds a permission, such as "audit.read".
-using PermissionCheck = std::function<bool(const QString &permission)>;
 
 // One recorded action as the dialog shows it, converted when the page loads.
 struct ActivityRow {
@@ -42,35 +37,26 @@ ActivityRow row(const Strings &strings, const Json &item);
 // Loading and paging of the activity history of one panel: one page of 15 recorded actions at a
 // time, in the server's order. Nothing is requested unless the user holds "audit.read". Only the
 // latest load counts, and only while the session it was started for is unchanged.
-class ActivityHistoryController : public QObject {
+class ActivityHistoryController : public PageController {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = 15;
     static inline const QString kPermission = QStringLiteral("audit.read");
 
-    enum class State { Idle, Loading, Failed, Loaded };
-
-    ActivityHistoryController(
-        ApiClient &api, Strings strings, QString panel, PermissionCheck can, QObject *parent = nullptr);
+    ActivityHistoryController(PageContext context, QString panel, QObject *parent = nullptr);
 
     const QString &panel() const { return panel_; }
-    State state() const { return state_; }
     int page() const { return page_; }
     qint64 total() const { return total_; }
     const std::vector<ActivityRow> &rows() const { return rows_; }
-    // The failure text while the state is Failed.
-    const QString &message() const { return message_; }
-    bool canGoBack() const { return state_ == State::Loaded && page_ > 1; }
-    bool canGoForward() const { return state_ == State::Loaded && qint64(page_) * kPageSize < total_; }
+    bool canGoBack() const { return loaded() && page_ > 1; }
+    bool canGoForward() const { return loaded() && qint64(page_) * kPageSize < total_; }
 
     // Loads the first page, once the permission is granted; without it nothing happens.
     void open();
     void previousPage();
     void nextPage();
-
-signals:
-    void changed();
 
 private:
     struct Scope {
@@ -83,17 +69,13 @@ private:
     Scope scope() const;
     void load();
     Task<> loadPage(quint64 number, Scope scope, QString panel, int page);
-    void fail(quint64 number, const QString &text);
+    void failed(quint64 number, const Scope &started, const Error &error);
+    bool loaded() const { return state().status == Status::loaded; }
 
-    ApiClient &api_;
-    Strings strings_;
     QString panel_;
-    PermissionCheck can_;
-    State state_ = State::Idle;
     int page_ = 1;
     qint64 total_ = 0;
     std::vector<ActivityRow> rows_;
-    QString message_;
     quint64 loads_ = 0;
 };
 

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,14 +36,13 @@ QWidget *centred(QWidget *child, QWidget *parent)
 
 } // namespace
 
-ActivityHistoryDialog::ActivityHistoryDialog(
-    ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent)
+ActivityHistoryDialog::ActivityHistoryDialog(const PageContext &context, QString panel, QWidget *parent)
     : QDialog(parent)
-    , strings_(std::move(strings))
-    , controller_(new ActivityHistoryController(api, strings_, std::move(panel), std::move(can), this))
+    , strings_(context.strings())
+    , controller_(new ActivityHistoryController(context, std::move(panel), this))
 {
     setObjectName(QStringLiteral("activityHistory"));
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowDirection(this, context);
     setWindowTitle(pick("سجل الإجراءات", "Activity history"));
     auto *layout = new QVBoxLayout(this);
 
@@ -89,7 +87,7 @@ ActivityHistoryDialog::ActivityHistoryDialog(
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    connect(controller_, &ActivityHistoryController::changed, this, &ActivityHistoryDialog::rebuild);
+    connect(controller_, &PageController::changed, this, &ActivityHistoryDialog::rebuild);
     rebuild();
 }
 
@@ -120,16 +118,16 @@ void ActivityHistoryDialog::rebuild()
         delete item;
     }
 
-    switch (controller_->state()) {
-    case ActivityHistoryController::State::Idle:
-    case ActivityHistoryController::State::Loading:
+    switch (controller_->state().status) {
+    case PageController::Status::idle:
+    case PageController::Status::loading:
         content_->setCurrentWidget(spinnerPage_);
         return;
-    case ActivityHistoryController::State::Failed:
-        message_->setText(controller_->message());
+    case PageController::Status::failed:
+        message_->setText(controller_->state().failure);
         content_->setCurrentWidget(message_->parentWidget());
         return;
-    case ActivityHistoryController::State::Loaded:
+    case PageController::Status::loaded:
         break;
     }
     if (controller_->rows().empty()) {
@@ -172,13 +170,12 @@ void ActivityHistoryDialog::rebuild()
     content_->setCurrentWidget(listPage_);
 }
 
-Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel)
+Task<> showPanelAudit(QWidget *parent, PageContext context, QString panel)
 {
-    if (!can || !can(ActivityHistoryController::kPermission)) {
+    if (!context.can(ActivityHistoryController::kPermission)) {
         co_return;
     }
-    auto *dialog
-        = new ActivityHistoryDialog(api, std::move(strings), std::move(panel), std::move(can), parent);
+    auto *dialog = new ActivityHistoryDialog(context, std::move(panel), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await awaitDialog(dialog);

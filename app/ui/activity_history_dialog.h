@@ -2,6 +2,7 @@
 
 #include "app/core/task.h"
 #include "app/ui/activity_history_controller.h"
+#include "app/ui/page_context.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>
@@ -15,8 +16,6 @@ class QWidget;
 
 namespace rarade {
 
-class ApiClient;
-
 // The "Activity history" dialog: the recorded actions of one panel, 15 to a page, with a spinner
 // while a page loads and the failure text in place of the list when it fails. The first page is
 // requested when the dialog is first shown.
@@ -24,8 +23,7 @@ class ActivityHistoryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ActivityHistoryDialog(
-        ApiClient &api, Strings strings, QString panel, PermissionCheck can, QWidget *parent = nullptr);
+    ActivityHistoryDialog(const PageContext &context, QString panel, QWidget *parent = nullptr);
 
     ActivityHistoryController *controller() const { return controller_; }
 
@@ -51,6 +49,6 @@ private:
 
 // Shows the activity history of a panel over parent and completes when the dialog closes; without
 // "audit.read" it completes at once, showing and requesting nothing.
-Task<> showPanelAudit(QWidget *parent, ApiClient &api, PermissionCheck can, Strings strings, QString panel);
+Task<> showPanelAudit(QWidget *parent, PageContext context, QString panel);
 
 } // namespace rarade

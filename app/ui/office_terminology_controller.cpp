@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
-
 namespace rarade {
 
 namespace {
@@ -56,10 +54,8 @@ Json entryVersion(const Json &entry)
 
 } // namespace
 
-OfficeTerminologyController::OfficeTerminologyController(ApiClient &api, Strings strings, QObject *parent)
-    : QObject(parent)
-    , api_(api)
-    , strings_(std::move(strings))
+OfficeTerminologyController::OfficeTerminologyController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
 {
 }
 
@@ -115,39 +111,44 @@ void OfficeTerminologyController::load(bool keepMessage)
         message_.reset();
     }
     emit changed();
-    launch(this, loadList(number, language_, query_, page_),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
+    run(loadList(number, language_, query_, page_),
+        [this, number](const Error &error) { listFailed(number, error); });
 }
 
 Task<> OfficeTerminologyController::loadList(quint64 number, QString language, QString query, int page)
 {
-    QPointer<OfficeTerminologyController> self(this);
-    std::optional<ApiFailure> failure;
-    std::optional<CatalogPage> answer;
-    try {
-        ApiClient::GetOptions options;
-        options.query = url::QueryItems {
-            { QStringLiteral("language"), language },
-            { QStringLiteral("q"), query },
-            { QStringLiteral("page"), QString::number(page) },
-            { QStringLiteral("page_size"), QString::number(kPageSize) },
-        };
-        auto reply = co_await api_.get(QStringLiteral("/office/terminology/catalog"), std::move(options));
-        answer = readCatalog(reply);
-    } catch (const ApiFailure &error) {
-        failure = error;
-    }
-    if (!self || number != requests_) {
+    ApiClient::GetOptions options;
+    options.query = url::QueryItems {
+        { QStringLiteral("language"), language },
+        { QStringLiteral("q"), query },
+        { QStringLiteral("page"), QString::number(page) },
+        { QStringLiteral("page_size"), QString::number(kPageSize) },
+    };
+    options.abort = abortSignal();
+    auto reply
+        = co_await context().api().get(QStringLiteral("/office/terminology/catalog"), std::move(options));
+    if (number != requests_) {
         co_return;
     }
-    if (failure) {
-        message_ = forms::failureText(strings_, *failure);
-    } else if (!answer) {
-        message_ = strings_.call(QStringLiteral("invalidResponse"));
+    auto answer = readCatalog(reply);
+    if (!answer) {
+        message_ = context().strings().call(QStringLiteral("invalidResponse"));
     } else {
         total_ = answer->total;
         items_ = std::move(answer->items);
     }
+    loading_ = false;
+    emit changed();
+}
+
+void OfficeTerminologyController::listFailed(quint64 number, const Error &error)
+{
+    if (number != requests_) {
+        return;
+    }
+    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
+    message_ = failure ? forms::failureText(context().strings(), *failure)
+                       : context().strings().call(QStringLiteral("invalidResponse"));
     loading_ = false;
     emit changed();
 }
@@ -161,8 +162,7 @@ void OfficeTerminologyController::saveLabel(const Json &entry, const QString &la
     busy_ = true;
     message_.reset();
     emit changed();
-    launch(this, write(entry, trimmed),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
+    run(write(entry, trimmed), [this](const Error &error) { writeFailed(true, error); });
 }
 
 void OfficeTerminologyController::resetLabel(const Json &entry)
@@ -173,68 +173,55 @@ void OfficeTerminologyController::resetLabel(const Json &entry)
     busy_ = true;
     message_.reset();
     emit changed();
-    launch(this, write(entry, std::nullopt),
-        [this](const ApiFailure &failure) { fail(forms::failureText(strings_, failure)); });
+    run(write(entry, std::nullopt), [this](const Error &error) { writeFailed(false, error); });
 }
 
 Task<> OfficeTerminologyController::write(Json entry, std::optional<QString> label)
 {
-    QPointer<OfficeTerminologyController> self(this);
     const QString path
         = QStringLiteral("/office/terminology/") + language_ + QLatin1Char('/') + entryText(entry, "key");
-    std::optional<ApiFailure> failure;
-    try {
-        if (label) {
-            Json body = Json::object();
-            body["label"] = json::toStd(*label);
-            body["expected_version"] = entryVersion(entry);
-            co_await api_.put(path, std::move(body));
-        } else {
-            Json body = Json::object();
-            body["expected_version"] = entryVersion(entry);
-            co_await api_.post(path + QStringLiteral("/reset"), std::move(body));
-        }
-        if (!self) {
-            co_return;
-        }
-        co_await refreshLabels();
-    } catch (const ApiFailure &error) {
-        failure = error;
+    Json body = Json::object();
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    if (label) {
+        body["label"] = json::toStd(*label);
+        body["expected_version"] = entryVersion(entry);
+        co_await context().api().put(path, std::move(body), std::move(options));
+    } else {
+        body["expected_version"] = entryVersion(entry);
+        co_await context().api().post(path + QStringLiteral("/reset"), std::move(body), std::move(options));
     }
-    if (!self) {
-        co_return;
-    }
+    co_await refreshLabels();
     busy_ = false;
-    if (failure) {
-        message_ = forms::failureText(strings_, *failure);
-        emit changed();
-        // A stale version after an edit: show the other user's label and the new version.
-        if (label && failure->status() == 409) {
-            load(true);
-        }
-        co_return;
-    }
     load();
+}
+
+void OfficeTerminologyController::writeFailed(bool edit, const Error &error)
+{
+    busy_ = false;
+    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
+    if (failure) {
+        message_ = forms::failureText(context().strings(), *failure);
+    }
+    emit changed();
+    // A stale version after an edit: show the other user's label and the new version.
+    if (edit && failure && failure->status() == 409) {
+        load(true);
+    }
 }
 
 Task<> OfficeTerminologyController::refreshLabels()
 {
-    QPointer<OfficeTerminologyController> self(this);
-    const Json answer = co_await api_.get(QStringLiteral("/office/terminology"));
-    if (!self || !answer.is_object()) {
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json answer
+        = co_await context().api().get(QStringLiteral("/office/terminology"), std::move(options));
+    if (!answer.is_object()) {
         co_return;
     }
     const Json *overrides = json::find(answer, "overrides");
     Strings::installOfficeOverrides(overrides != nullptr ? *overrides : Json());
     emit labelsInstalled();
-}
-
-void OfficeTerminologyController::fail(const QString &text)
-{
-    busy_ = false;
-    loading_ = false;
-    message_ = text;
-    emit changed();
 }
 
 } // namespace rarade

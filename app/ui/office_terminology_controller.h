@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/ui/strings.h"
+#include "app/ui/page_controller.h"
 
 #include <QObject>
 
@@ -11,19 +11,17 @@
 
 namespace rarade {
 
-class ApiClient;
-
 // State and server work of the office terminology page: one page of the office's catalog of
 // renameable labels in one catalog language, searched on the server, with edits and resets of one
 // label at a time. Only the latest list load may change what is shown; writes are serialised by busy.
-class OfficeTerminologyController : public QObject {
+class OfficeTerminologyController : public PageController {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = 20;
     static constexpr int kMaxLabelLength = 72;
 
-    OfficeTerminologyController(ApiClient &api, Strings strings, QObject *parent = nullptr);
+    explicit OfficeTerminologyController(PageContext context, QObject *parent = nullptr);
 
     const QString &language() const { return language_; }
     const std::vector<Json> &items() const { return items_; }
@@ -48,8 +46,6 @@ public:
     void resetLabel(const Json &entry);
 
 signals:
-    // Anything shown changed.
-    void changed();
     // The office's labels were installed into the catalog: the page rebuilds its texts.
     void labelsInstalled();
 
@@ -59,10 +55,9 @@ private:
     Task<> loadList(quint64 number, QString language, QString query, int page);
     Task<> write(Json entry, std::optional<QString> label);
     Task<> refreshLabels();
-    void fail(const QString &text);
+    void listFailed(quint64 number, const Error &error);
+    void writeFailed(bool edit, const Error &error);
 
-    ApiClient &api_;
-    Strings strings_;
     QString language_ = QStringLiteral("ar");
     QString query_;
     std::vector<Json> items_;

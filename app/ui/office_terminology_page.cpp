@@ -23,10 +23,10 @@
 
 namespace rarade {
 
-OfficeTerminologyPage::OfficeTerminologyPage(ApiClient &api, Strings strings, QWidget *parent)
+OfficeTerminologyPage::OfficeTerminologyPage(const PageContext &context, QWidget *parent)
     : QWidget(parent)
-    , strings_(std::move(strings))
-    , controller_(new OfficeTerminologyController(api, strings_, this))
+    , strings_(context.strings())
+    , controller_(new OfficeTerminologyController(context, this))
 {
     setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/page_context.h"
 #include "app/ui/strings.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@ class QVBoxLayout;
 
 namespace rarade {
 
-class ApiClient;
 class OfficeTerminologyController;
 
 // The page on which the office owner searches the office's renameable labels, renames one or
@@ -23,7 +23,7 @@ class OfficeTerminologyPage : public QWidget {
     Q_OBJECT
 
 public:
-    OfficeTerminologyPage(ApiClient &api, Strings strings, QWidget *parent = nullptr);
+    explicit OfficeTerminologyPage(const PageContext &context, QWidget *parent = nullptr);
 
     OfficeTerminologyController *controller() const { return controller_; }
 

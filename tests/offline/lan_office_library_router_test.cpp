@@ -67,7 +67,7 @@ template<class E, class T> std::string failureOf(Task<T> task)
 
 class OfficeRouterTest : public ::testing::Test {
 protected:
-    OfficeRouterTest() { node_.node.route("GET", "/api/v1/clients", Node::jsonReply(R"({"items":[]})")); }
+    OfficeRouterTest() { node_.node.route("GET", "/api/v1/clients", jsonReply(R"({"items":[]})")); }
     ~OfficeRouterTest() override { http_.close(); }
 
     Router::Options options()
@@ -164,7 +164,7 @@ class NodeProbe : public OfficeRouterTest { };
 TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
 {
     const auto meOf = [](const char *tenant) {
-        return Node::jsonReply(QByteArray(R"({"user":{"tenant_id":")") + tenant + R"("}})");
+        return jsonReply(QByteArray(R"({"user":{"tenant_id":")") + tenant + R"("}})");
     };
     const ProbeCase cases[] = {
         { "a proven node", [](Node &) {}, Node::server(), Node::serial, QByteArray(R"({"ready":true})") },
@@ -177,7 +177,7 @@ TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
         { "continuity identity not 200",
             [](Node &node) {
                 node.node.route("GET", "/api/v1/continuity/identity",
-                    Node::jsonReply(
+                    jsonReply(
                         QByteArray::fromStdString(Node::grantDocument(node.grantPayload()).dump()), 201));
             } },
         { "office identity of another serial", [](Node &) {}, Node::server(), QStringLiteral("54321") },
@@ -187,29 +187,29 @@ TEST_F(NodeProbe, OnlyANodeThatProvesItselfAndAnswersForTheUserIsFound)
         { "library ready as text",
             [](Node &node) {
                 node.node.route(
-                    "GET", "/api/v1/zeziv/office-library/status", Node::jsonReply(R"({"ready":"true"})"));
+                    "GET", "/api/v1/zeziv/office-library/status", jsonReply(R"({"ready":"true"})"));
             } },
         { "library status 500",
             [](Node &node) {
-                node.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply("{}", 500));
+                node.node.route("GET", "/api/v1/zeziv/office-library/status", jsonReply("{}", 500));
             } },
         { "library 503, ready and the user of this office",
             [meOf](Node &node) {
-                node.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply("{}", 503));
-                node.node.route("GET", "/ready", Node::jsonReply("{}"));
+                node.node.route("GET", "/api/v1/zeziv/office-library/status", jsonReply("{}", 503));
+                node.node.route("GET", "/ready", jsonReply("{}"));
                 node.node.route("GET", "/api/v1/auth/me", meOf("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
             },
             Node::server(), Node::serial, QByteArray(R"({"ready":false})") },
         { "library 403, the user of another office",
             [meOf](Node &node) {
-                node.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply("{}", 403));
-                node.node.route("GET", "/ready", Node::jsonReply("{}"));
+                node.node.route("GET", "/api/v1/zeziv/office-library/status", jsonReply("{}", 403));
+                node.node.route("GET", "/ready", jsonReply("{}"));
                 node.node.route("GET", "/api/v1/auth/me", meOf("1f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
             } },
         { "library 503, not ready",
             [meOf](Node &node) {
-                node.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply("{}", 503));
-                node.node.route("GET", "/ready", Node::jsonReply("{}", 503));
+                node.node.route("GET", "/api/v1/zeziv/office-library/status", jsonReply("{}", 503));
+                node.node.route("GET", "/ready", jsonReply("{}", 503));
                 node.node.route("GET", "/api/v1/auth/me", meOf("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
             } },
     };
@@ -261,8 +261,7 @@ TEST_F(NodeLookup, AContextWhoseNodeWasFoundProbesTwiceBeforeCachingNothing)
 
 TEST_F(NodeLookup, ConcurrentLookupsShareOneProbeAndRetryReadDiscoveryWaitsForIt)
 {
-    FakeReply held
-        = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
+    FakeReply held = jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
     held.holdUntilReleased = true;
     node_.node.route("GET", "/api/v1/continuity/identity", held);
     auto first = locate();
@@ -286,8 +285,7 @@ TEST_F(NodeLookup, ConcurrentLookupsShareOneProbeAndRetryReadDiscoveryWaitsForIt
 
 TEST_F(NodeLookup, ALookupOvertakenByAnotherContextFindsNothing)
 {
-    FakeReply held
-        = Node::jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
+    FakeReply held = jsonReply(QByteArray::fromStdString(Node::grantDocument(node_.grantPayload()).dump()));
     held.holdUntilReleased = true;
     node_.node.route("GET", "/api/v1/continuity/identity", held);
     auto overtaken = locate("Bearer tok-1");
@@ -330,7 +328,7 @@ TEST_F(NodeReads, CoreReadsGoToTheNodeWithTheirQueryAndOthersAreLeftToTheServer)
     EXPECT_EQ(node_.node.requestCount(), before);
 
     // A core read answers whatever its status.
-    node_.node.route("GET", "/api/v1/cases", Node::jsonReply("{}", 500));
+    node_.node.route("GET", "/api/v1/cases", jsonReply("{}", 500));
     const auto failed = runToEnd(get(QStringLiteral("/cases")));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
@@ -341,7 +339,7 @@ TEST_F(NodeReads, AuthMeFallsBackToTheServerUnlessTheNodeAnswers200206401Or403)
     const std::pair<int, bool> cases[]
         = { { 200, true }, { 401, true }, { 403, true }, { 404, false }, { 500, false } };
     for (const auto &[status, answered] : cases) {
-        node_.node.route("GET", "/api/v1/auth/me", Node::jsonReply("{}", status));
+        node_.node.route("GET", "/api/v1/auth/me", jsonReply("{}", status));
         const auto answer = runToEnd(get(QStringLiteral("/auth/me")));
         EXPECT_EQ(answer.has_value(), answered) << status;
     }
@@ -349,8 +347,8 @@ TEST_F(NodeReads, AuthMeFallsBackToTheServerUnlessTheNodeAnswers200206401Or403)
 
 TEST_F(NodeReads, LibraryReadsGoToTheOfficeLibraryWhileItIsReady)
 {
-    node_.node.route("GET", "/api/v1/zeziv/office-library", Node::jsonReply(R"({"items":[1]})"));
-    node_.node.route("GET", "/api/v1/zeziv/office-library/law-1.p3/unit", Node::jsonReply("unit"));
+    node_.node.route("GET", "/api/v1/zeziv/office-library", jsonReply(R"({"items":[1]})"));
+    node_.node.route("GET", "/api/v1/zeziv/office-library/law-1.p3/unit", jsonReply("unit"));
     const auto list = runToEnd(get(QStringLiteral("/zeziv/collected-library")));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->body, R"({"items":[1]})");
@@ -363,7 +361,7 @@ TEST_F(NodeReads, LibraryReadsGoToTheOfficeLibraryWhileItIsReady)
 
 TEST_F(NodeReads, WhileTheLibraryIsNotReadyLibraryReadsFallBackAndCoreReadsStillGo)
 {
-    node_.node.route("GET", "/api/v1/zeziv/office-library/status", Node::jsonReply(R"({"ready":false})"));
+    node_.node.route("GET", "/api/v1/zeziv/office-library/status", jsonReply(R"({"ready":false})"));
     EXPECT_EQ(runToEnd(get(QStringLiteral("/zeziv/collected-library"))), std::nullopt);
     const auto unit = runToEnd(get(QStringLiteral("/zeziv/collected-library/law-1.j2-4/unit")));
     ASSERT_TRUE(unit);
@@ -390,7 +388,7 @@ TEST_F(NodeReads, AReadOverItsMaximumOrItsTimeLimitFallsBack)
     EXPECT_EQ(
         runToEnd(router_.get(Node::server(), Node::serial, QStringLiteral("/clients"), signedIn(), small)),
         std::nullopt);
-    FakeReply held = Node::jsonReply("{}");
+    FakeReply held = jsonReply("{}");
     held.holdUntilReleased = true;
     node_.node.route("GET", "/api/v1/tasks", held);
     auto slow = get(QStringLiteral("/tasks"));
@@ -402,11 +400,11 @@ TEST_F(NodeReads, AReadOverItsMaximumOrItsTimeLimitFallsBack)
 
 TEST_F(NodeReads, ProbeReadsFailPastTheirLimit)
 {
-    node_.node.route("GET", "/big", Node::jsonReply(QByteArray(65'537, 'x')));
+    node_.node.route("GET", "/big", jsonReply(QByteArray(65'537, 'x')));
     EXPECT_EQ(
         failureOf<FormatError>(router_._read((node_.origin() + QStringLiteral("/big")).toUtf8(), signedIn())),
         std::string(libraryResponseTooLarge));
-    node_.node.route("GET", "/fits", Node::jsonReply(QByteArray(65'536, 'x')));
+    node_.node.route("GET", "/fits", jsonReply(QByteArray(65'536, 'x')));
     EXPECT_EQ(
         runToEnd(router_._read((node_.origin() + QStringLiteral("/fits")).toUtf8(), signedIn())).body.size(),
         65'536);
@@ -418,7 +416,7 @@ using NodeWrites = OfficeRouterTest;
 
 TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
 {
-    node_.node.route("PUT", "/api/v1/notifications/preferences", Node::jsonReply("{}"));
+    node_.node.route("PUT", "/api/v1/notifications/preferences", jsonReply("{}"));
     const auto put
         = runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/notifications/preferences"), keyed("k-1")));
     ASSERT_TRUE(put);
@@ -428,7 +426,7 @@ TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
     EXPECT_EQ(
         runToEnd(mutate(QStringLiteral("PUT"), QStringLiteral("/clients"), keyed("k-1"))), std::nullopt);
 
-    node_.node.route("POST", "/api/v1/clients", Node::jsonReply(R"({"error":{}})", 409));
+    node_.node.route("POST", "/api/v1/clients", jsonReply(R"({"error":{}})", 409));
     const auto refused = runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-2")));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 409);
@@ -436,7 +434,7 @@ TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
     // The node no longer proves itself; the pinned write still goes to it, a new one does not.
     breakGrant();
     time_.advance(11s);
-    node_.node.route("POST", "/api/v1/clients", Node::jsonReply("{}", 201));
+    node_.node.route("POST", "/api/v1/clients", jsonReply("{}", 201));
     EXPECT_TRUE(runToEnd(mutate(QStringLiteral("POST"), QStringLiteral("/clients"), keyed("k-2"))));
     EXPECT_EQ(node_.node.requestCount("/api/v1/clients"), 2);
     EXPECT_EQ(router_.writeTargetCount(), 0);
@@ -446,8 +444,8 @@ TEST_F(NodeWrites, AnAcceptedWriteReleasesItsPinAndARefusedOneKeepsItsNode)
 
 TEST_F(NodeWrites, With64PinsStandingOnlyPinnedWritesGo)
 {
-    node_.node.route("POST", "/api/v1/clients", Node::jsonReply("{}", 201));
-    node_.node.route("POST", "/api/v1/documents", Node::jsonReply("{}", 201));
+    node_.node.route("POST", "/api/v1/clients", jsonReply("{}", 201));
+    node_.node.route("POST", "/api/v1/documents", jsonReply("{}", 201));
     for (int i = 0; i < 63; ++i) {
         pin(QStringLiteral("POST"), QStringLiteral("/clients"), keyNumber(i));
     }
@@ -550,7 +548,7 @@ TEST_F(NodeWrites, PinWriteTakesOnlyThisOfficesNodeOrigin)
 
 TEST_F(NodeWrites, AWriteWithoutAnAnswerIsUncertainAndKeepsItsPin)
 {
-    FakeReply held = Node::jsonReply("{}");
+    FakeReply held = jsonReply("{}");
     held.holdUntilReleased = true;
     node_.node.route("POST", "/api/v1/cases", held);
     auto write = mutate(QStringLiteral("POST"), QStringLiteral("/cases"), keyed("k-1"));
@@ -560,7 +558,7 @@ TEST_F(NodeWrites, AWriteWithoutAnAnswerIsUncertainAndKeepsItsPin)
     EXPECT_EQ(router_.writeTargetCount(), 1);
     node_.node.releaseAll();
 
-    node_.node.route("POST", "/api/v1/cases", Node::jsonReply(QByteArray(1'048'577, 'x')));
+    node_.node.route("POST", "/api/v1/cases", jsonReply(QByteArray(1'048'577, 'x')));
     EXPECT_EQ(failureOf<LocalWriteUncertain>(
                   mutate(QStringLiteral("POST"), QStringLiteral("/cases"), keyed("k-2"))),
         "Local write uncertain");
@@ -569,7 +567,7 @@ TEST_F(NodeWrites, AWriteWithoutAnAnswerIsUncertainAndKeepsItsPin)
 
 TEST_F(NodeWrites, AnUploadIsOneMultipartPostWithTheFormsOwnContentType)
 {
-    node_.node.route("POST", "/api/v1/documents", Node::jsonReply(R"({"id":"d"})", 201));
+    node_.node.route("POST", "/api/v1/documents", jsonReply(R"({"id":"d"})", 201));
     const auto answer = runToEnd(upload(keyed("upload-1")));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 201);
@@ -589,7 +587,7 @@ using NodeCalls = OfficeRouterTest;
 
 TEST_F(NodeCalls, IntercomGoesOnlyToTheNodeWithinItsBounds)
 {
-    node_.node.route("GET", "/api/v1/intercom/state", Node::jsonReply(R"({"calls":[]})"));
+    node_.node.route("GET", "/api/v1/intercom/state", jsonReply(R"({"calls":[]})"));
     const url::QueryItems since { { QStringLiteral("since"), QStringLiteral("4") } };
     const auto state = runToEnd(router_.intercom(Node::server(), Node::serial, QStringLiteral("GET"),
         QStringLiteral("/intercom/state"), signedIn(), "ignored", since));
@@ -597,7 +595,7 @@ TEST_F(NodeCalls, IntercomGoesOnlyToTheNodeWithinItsBounds)
     EXPECT_EQ(node_.node.requests().back().query, "since=4");
     EXPECT_TRUE(node_.node.requests().back().body.isEmpty());
 
-    node_.node.route("POST", "/api/v1/intercom/calls", Node::jsonReply(QByteArray(524'289, 'x')));
+    node_.node.route("POST", "/api/v1/intercom/calls", jsonReply(QByteArray(524'289, 'x')));
     EXPECT_EQ(failureOf<FormatError>(router_.intercom(Node::server(), Node::serial, QStringLiteral("POST"),
                   QStringLiteral("/intercom/calls"), signedIn(), "{}", std::nullopt)),
         std::string(intercomResponseTooLarge));
@@ -618,7 +616,7 @@ TEST_F(NodeCalls, IntercomGoesOnlyToTheNodeWithinItsBounds)
 
 TEST_F(NodeCalls, ResumptionChecksTheNodeAfreshAndOtherwiseLeavesItToTheServer)
 {
-    node_.node.route("POST", "/api/v1/auth/resume", Node::jsonReply(R"({"status":"resumed"})"));
+    node_.node.route("POST", "/api/v1/auth/resume", jsonReply(R"({"status":"resumed"})"));
     ASSERT_TRUE(runToEnd(locate()));
     const auto resumed = runToEnd(
         router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{\"a\":1}")));
@@ -638,7 +636,7 @@ TEST_F(NodeCalls, ResumptionChecksTheNodeAfreshAndOtherwiseLeavesItToTheServer)
         std::nullopt);
     EXPECT_EQ(node_.node.requestCount(), before);
 
-    FakeReply held = Node::jsonReply("{}");
+    FakeReply held = jsonReply("{}");
     held.holdUntilReleased = true;
     node_.node.route("POST", "/api/v1/auth/resume", held);
     auto slow = router_.resumeSession(Node::server(), Node::serial, signedIn(), QStringLiteral("{}"));
@@ -731,12 +729,12 @@ protected:
 
 TEST_F(OfficeClientRoad, AnOfficeClientReadsFromTheNodeAndReportsItsWriteAndIntercomFailures)
 {
-    node_.node.route("GET", "/api/v1/clients", Node::jsonReply(R"({"from":"node"})"));
+    node_.node.route("GET", "/api/v1/clients", jsonReply(R"({"from":"node"})"));
     auto api = officeClient();
     EXPECT_EQ(
         json::compact(runToEnd(api->get(QStringLiteral("/clients")))), QByteArray(R"({"from":"node"})"));
 
-    FakeReply held = Node::jsonReply("{}");
+    FakeReply held = jsonReply("{}");
     held.holdUntilReleased = true;
     node_.node.route("POST", "/api/v1/clients", held);
     auto write = api->post(QStringLiteral("/clients"), Json::object());
@@ -795,7 +793,7 @@ TEST(OfficeClient, ANormalRunsClientJournalsACoreWriteTheServerCannotTake)
 
 TEST_F(OfficeClientRoad, SavedSessionResumptionIsOfferedToTheNodeFirst)
 {
-    node_.node.route("POST", "/api/v1/auth/resume", Node::jsonReply(R"({"status":"resumed"})"));
+    node_.node.route("POST", "/api/v1/auth/resume", jsonReply(R"({"status":"resumed"})"));
     auto resumption = std::make_shared<SessionResumption>();
     auto api = officeClient(resumption);
     EXPECT_TRUE(runToEnd(resumption->resumeSavedSession()));

@@ -1,6 +1,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
 #include "app/offline/sealed_box.h"
+#include "tests/support/json_reply.h"
 #include "tests/support/signed_in_session.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,11 @@ namespace {
 using test::FakeOfficeServer;
 using test::FakeReply;
 using test::FakeRequest;
+using test::jsonReply;
 using test::runToEnd;
 
 const QByteArray manualPath = QByteArrayLiteral("/api/v1/documents/manual/raw");
 const QString ticket = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
-
-FakeReply jsonReply(int status, const char *body)
-{
-    FakeReply reply;
-    reply.status = status;
-    reply.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
-    reply.body = QByteArray(body);
-    return reply;
-}
 
 template<class T> ApiFailure failureOf(Task<T> task)
 {
@@ -303,28 +296,28 @@ TEST_F(RecoveryQueueTest, ResumeOutcomesOfTheFirstUpload)
         bool signedOut;
     };
     const Case cases[] = {
-        { "404 goes on", jsonReply(404, R"({"error":{"code":"not_found"}})"), "reviewRequired", "not_found",
+        { "404 goes on", jsonReply(R"({"error":{"code":"not_found"}})", 404), "reviewRequired", "not_found",
             2, false },
-        { "409 goes on", jsonReply(409, R"({"error":{"code":"conflict"}})"), "reviewRequired", "conflict", 2,
+        { "409 goes on", jsonReply(R"({"error":{"code":"conflict"}})", 409), "reviewRequired", "conflict", 2,
             false },
-        { "403 stops", jsonReply(403, R"({"error":{"code":"forbidden"}})"), "reviewRequired", "forbidden", 1,
+        { "403 stops", jsonReply(R"({"error":{"code":"forbidden"}})", 403), "reviewRequired", "forbidden", 1,
             false },
-        { "429 stops", jsonReply(429, R"({"error":{"code":"rate_limited"}})"), "retryRequired",
+        { "429 stops", jsonReply(R"({"error":{"code":"rate_limited"}})", 429), "retryRequired",
             "rate_limited", 1, false },
-        { "500 goes on", jsonReply(500, R"({})"), "retryRequired", "error", 2, false },
-        { "401 stops", jsonReply(401, R"({"error":{"code":"unauthorized"}})"), "sessionRequired",
+        { "500 goes on", jsonReply(R"({})", 500), "retryRequired", "error", 2, false },
+        { "401 stops", jsonReply(R"({"error":{"code":"unauthorized"}})", 401), "sessionRequired",
             "unauthorized", 1, true },
-        { "foreign answer", jsonReply(200, R"({"id":"d-1","source":"upload"})"), "retryRequired",
+        { "foreign answer", jsonReply(R"({"id":"d-1","source":"upload"})"), "retryRequired",
             "invalid_response", 2, false },
-        { "empty id", jsonReply(200, R"({"id":"","source":"manual"})"), "retryRequired", "invalid_response",
-            2, false },
-        { "a duplicate confirms", jsonReply(200, R"({"id":"d-1","duplicate":true})"), "", "", 2, false },
+        { "empty id", jsonReply(R"({"id":"","source":"manual"})"), "retryRequired", "invalid_response", 2,
+            false },
+        { "a duplicate confirms", jsonReply(R"({"id":"d-1","duplicate":true})"), "", "", 2, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         auto uploads = std::make_shared<std::atomic<int>>(0);
         server_.route("POST", manualPath, [uploads, first = c.first](const FakeRequest &) {
-            return ++*uploads == 1 ? first : jsonReply(200, R"({"id":"d-2","source":"manual"})");
+            return ++*uploads == 1 ? first : jsonReply(R"({"id":"d-2","source":"manual"})");
         });
         QTemporaryDir dir;
         auto vault = test::startedVault(server_);
@@ -374,8 +367,8 @@ TEST_F(RecoveryQueueTest, UploadBodiesPathsAndKeys)
     support.operation = QStringLiteral("ticket-op-1");
     const QByteArray supportPath = "/api/v1/support/tickets/" + ticket.toLatin1() + "/attachments/raw";
     // An answer without "source" confirms a support attachment but not a document.
-    server_.route("POST", manualPath, jsonReply(200, R"({"id":"d-1"})"));
-    server_.route("POST", supportPath, jsonReply(200, R"({"id":"a-1"})"));
+    server_.route("POST", manualPath, jsonReply(R"({"id":"d-1"})"));
+    server_.route("POST", supportPath, jsonReply(R"({"id":"a-1"})"));
 
     const Json fields = Json { { "case_id", "7" }, { "file_name", "shadowed" }, { "title", "T" } };
     const RecoveryItem document = runToEnd(queue->add(QStringLiteral("doc.pdf"), "doc", fields));
@@ -416,7 +409,7 @@ TEST_F(RecoveryQueueTest, UploadBodiesPathsAndKeys)
 
 TEST_F(RecoveryQueueTest, SigningOutForgetsTheItemsAndSigningInAgainShowsThem)
 {
-    server_.route("POST", "/api/v1/auth/logout", jsonReply(200, "{}"));
+    server_.route("POST", "/api/v1/auth/logout", jsonReply("{}"));
     auto session = signIn(vault_);
     auto queue = queueOf(*session);
     const RecoveryItem item = runToEnd(queue->add(QStringLiteral("a.pdf"), "one", titled("A")));

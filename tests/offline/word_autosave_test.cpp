@@ -5,6 +5,7 @@
 #include "app/offline/word_autosave.h"
 #include "tests/offline/word_test_docx.h"
 #include "tests/support/fake_office_server.h"
+#include "tests/support/json_reply.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
 
@@ -20,6 +21,7 @@ namespace {
 using native::DesktopOpenResult;
 using test::FakeOfficeServer;
 using test::FakeReply;
+using test::jsonReply;
 using test::runToEnd;
 using namespace std::chrono_literals;
 
@@ -35,15 +37,6 @@ public:
     }
     QStringList opened;
 };
-
-FakeReply jsonReply(int status, const Json &body)
-{
-    FakeReply reply;
-    reply.status = status;
-    reply.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
-    reply.body = json::compact(body);
-    return reply;
-}
 
 Json principalOf(int user, bool mayWrite = true)
 {
@@ -81,14 +74,14 @@ protected:
             { QStringLiteral("installation_secret"), test::secretValue },
             { QStringLiteral("token"), QStringLiteral("tok-1") },
         });
-        server_.route("POST", "/api/v1/auth/logout", jsonReply(200, Json::object()));
+        server_.route("POST", "/api/v1/auth/logout", jsonReply(Json::object()));
         server_.route("POST", versionsPath,
-            jsonReply(201, Json { { "id", "d1" }, { "version", 4 }, { "name", "Lease (2).docx" } }));
+            jsonReply(Json { { "id", "d1" }, { "version", 4 }, { "name", "Lease (2).docx" } }, 201));
     }
 
     WordAutoSaveManager &start(bool mayWrite = true, bool direct = false)
     {
-        server_.route("GET", "/api/v1/auth/me", jsonReply(200, principalOf(7, mayWrite)));
+        server_.route("GET", "/api/v1/auth/me", jsonReply(principalOf(7, mayWrite)));
         AppSession::Options sessionOptions;
         sessionOptions.driveInventory = []() -> Task<std::optional<Json>> { co_return std::nullopt; };
         sessionOptions.timers = &timers_;
@@ -255,9 +248,9 @@ TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        server_.route("POST", versionsPath, jsonReply(c.status, Json { { "code", "refused" } }));
+        server_.route("POST", versionsPath, jsonReply(Json { { "code", "refused" } }, c.status));
         if (c.document) {
-            server_.route("GET", documentPath, jsonReply(200, *c.document));
+            server_.route("GET", documentPath, jsonReply(*c.document));
         }
         ownVersion_ = c.ownVersion;
         auto &manager = start();
@@ -279,9 +272,9 @@ TEST_F(WordAutoSaveTest, ServerRefusalsSetTheEntrysState)
 
 TEST_F(WordAutoSaveTest, RetriesARejectedSaveAfterThirtySecondsAndNeverReadsABlockedCopy)
 {
-    server_.route("POST", versionsPath, jsonReply(409, Json::object()));
+    server_.route("POST", versionsPath, jsonReply(Json::object(), 409));
     server_.route(
-        "GET", documentPath, jsonReply(200, Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }));
+        "GET", documentPath, jsonReply(Json { { "version", 3 }, { "sha256", std::string(64, 'a') } }));
     auto &manager = start();
     runToEnd(manager.open(record("d1"), original_));
     edit(manager, edited_);
@@ -295,7 +288,7 @@ TEST_F(WordAutoSaveTest, RetriesARejectedSaveAfterThirtySecondsAndNeverReadsABlo
     runToEnd(manager.poll());
     EXPECT_EQ(uploads().size(), 2u);
 
-    server_.route("POST", versionsPath, jsonReply(403, Json::object()));
+    server_.route("POST", versionsPath, jsonReply(Json::object(), 403));
     clock_.advance(30s);
     runToEnd(manager.poll());
     ASSERT_EQ(manager.entry(QStringLiteral("d1"))->state, QStringLiteral("blocked"));
@@ -354,7 +347,7 @@ TEST_F(WordAutoSaveTest, WithDirectStorageOnlyACompleteZipIsUploaded)
 
 TEST_F(WordAutoSaveTest, SigningOutDuringAnUploadWritesNothingToTheVault)
 {
-    FakeReply held = jsonReply(201, Json { { "version", 4 } });
+    FakeReply held = jsonReply(Json { { "version", 4 } }, 201);
     held.holdUntilReleased = true;
     server_.route("POST", versionsPath, held);
     auto &manager = start();
@@ -445,7 +438,7 @@ TEST_F(WordAutoSaveTest, HoldsBackAnUpdateRestartWhileAnyDocumentIsFollowed)
 
 TEST_F(WordAutoSaveTest, StopFollowingWorksInEveryStateAndReportsUnsavedChangesFirst)
 {
-    server_.route("POST", versionsPath, jsonReply(403, Json::object()));
+    server_.route("POST", versionsPath, jsonReply(Json::object(), 403));
     struct Case {
         const char *what;
         int passes; // after an edit

@@ -6,6 +6,7 @@
 #include "app/net/office/office_transport.h"
 #include "app/net/office/office_trust.h"
 #include "tests/support/fake_office_server.h"
+#include "tests/support/json_reply.h"
 #include "tests/support/test_signer.h"
 
 #include <nlohmann/json.hpp>
@@ -87,17 +88,7 @@ public:
 
     void serveGrant(const Json &document)
     {
-        node.route(
-            "GET", "/api/v1/continuity/identity", jsonReply(QByteArray::fromStdString(document.dump())));
-    }
-
-    static FakeReply jsonReply(const QByteArray &body, int status = 200)
-    {
-        FakeReply reply;
-        reply.status = status;
-        reply.headers = { { "Content-Type", "application/json" } };
-        reply.body = body;
-        return reply;
+        node.route("GET", "/api/v1/continuity/identity", jsonReply(document));
     }
 
     // An office transport that finds this node: the lookup answers 127.0.0.1, which the private-peer

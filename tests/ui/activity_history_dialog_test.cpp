@@ -1,10 +1,6 @@
-#include "app/net/api/api_client.h"
-#include "app/net/session/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
-#include "tests/support/fake_office_server.h"
-#include "tests/support/run_to_end.h"
-#include "tests/support/started_client.h"
+#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,19 +19,12 @@
 namespace rarade {
 namespace {
 
-using test::FakeOfficeServer;
 using test::FakeReply;
 using test::FakeRequest;
+using test::jsonReply;
 using test::processUntil;
 
 const QByteArray kAudit = QByteArrayLiteral("/api/v1/audit");
-
-FakeReply jsonReply(QByteArray body, int status = 200)
-{
-    return FakeReply { .status = status,
-        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
-        .body = std::move(body) };
-}
 
 QByteArray auditPage(const char *panel, qint64 total, Json items)
 {
@@ -99,43 +88,26 @@ private:
     QByteArray old_;
 };
 
-class ActivityHistoryDialogTest : public ::testing::Test {
+class ActivityHistoryDialogTest : public test::PageTest {
 protected:
-    void SetUp() override { api_ = test::startedClient(server_); }
-    void TearDown() override
-    {
-        dialog_.reset();
-        server_.releaseAll();
-        processUntil([] { return false; }, std::chrono::milliseconds(20));
-    }
+    void SetUp() override { signIn(officeUser(Json::array({ "audit.read" }))); }
 
-    PermissionCheck granting()
+    ActivityHistoryDialog &open(const char *language = "en")
     {
-        return [this](const QString &permission) {
-            asked_.push_back(permission);
-            return permission == QStringLiteral("audit.read");
-        };
-    }
-    ActivityHistoryDialog &open(const char *language = "en", PermissionCheck can = {})
-    {
-        dialog_ = std::make_unique<ActivityHistoryDialog>(*api_, Strings(QString::fromLatin1(language)),
-            QStringLiteral("cases"), can ? std::move(can) : granting());
-        dialog_->show();
+        language_ = language;
+        dialog_ = &PageTest::open<ActivityHistoryDialog>(QStringLiteral("cases"));
         return *dialog_;
     }
     bool loaded() const
     {
-        const auto state = dialog_->controller()->state();
-        return state == ActivityHistoryController::State::Loaded
-            || state == ActivityHistoryController::State::Failed;
+        const auto status = dialog_->controller()->state().status;
+        return status == PageController::Status::loaded || status == PageController::Status::failed;
     }
     std::vector<QByteArray> auditQueries() const
     {
         std::vector<QByteArray> out;
-        for (const auto &request : server_.requests()) {
-            if (request.method == "GET" && request.path == kAudit) {
-                out.push_back(request.query);
-            }
+        for (const auto &request : requestsTo(kAudit, "GET")) {
+            out.push_back(request.query);
         }
         return out;
     }
@@ -147,51 +119,49 @@ protected:
     {
         QStringList out;
         for (QLabel *label : dialog_->findChildren<QLabel *>(QString::fromLatin1(name))) {
-            if (label->isVisibleTo(dialog_.get())) {
+            if (label->isVisibleTo(dialog_)) {
                 out.push_back(label->text());
             }
         }
         return out;
     }
-    bool listShown() const { return find<QPushButton>("next")->isVisibleTo(dialog_.get()); }
+    bool listShown() const { return find<QPushButton>("next")->isVisibleTo(dialog_); }
 
-    FakeOfficeServer server_;
-    std::unique_ptr<ApiClient> api_;
-    std::unique_ptr<ActivityHistoryDialog> dialog_;
-    QStringList asked_;
+    ActivityHistoryDialog *dialog_ = nullptr;
 };
 
 TEST_F(ActivityHistoryDialogTest, WithoutAuditReadNothingIsShownOrRequested)
 {
-    server_.route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
+    server_->route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
     struct Case {
         const char *name;
-        PermissionCheck can;
+        Json permissions;
     };
     const std::vector<Case> cases {
-        { "no permission test", PermissionCheck() },
-        { "nothing granted", [](const QString &) { return false; } },
-        { "another audit permission", [](const QString &p) { return p == QStringLiteral("audit.write"); } },
+        { "no permissions", Json::array() },
+        { "another audit permission", Json::array({ "audit.write" }) },
+        { "a longer name", Json::array({ "audit.read.all" }) },
     };
     for (const Case &c : cases) {
+        signIn(officeUser(c.permissions));
+        const int requestsBefore = server_->requestCount(kAudit);
         const int before = int(QApplication::topLevelWidgets().size());
         test::runToEnd(
-            showPanelAudit(nullptr, *api_, c.can, Strings(QStringLiteral("en")), QStringLiteral("cases")),
-            std::chrono::milliseconds(500));
+            showPanelAudit(nullptr, context(), QStringLiteral("cases")), std::chrono::milliseconds(500));
         EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before) << c.name;
 
         // Built directly, the dialog still asks for the permission before it requests anything.
-        ActivityHistoryDialog dialog(*api_, Strings(QStringLiteral("en")), QStringLiteral("cases"), c.can);
-        dialog.show();
+        ActivityHistoryDialog &dialog = open();
         processUntil([] { return false; }, std::chrono::milliseconds(150));
-        EXPECT_EQ(dialog.controller()->state(), ActivityHistoryController::State::Idle) << c.name;
+        EXPECT_EQ(dialog.controller()->state().status, PageController::Status::idle) << c.name;
+        EXPECT_EQ(server_->requestCount(kAudit), requestsBefore) << c.name;
     }
-    EXPECT_EQ(server_.requestCount(), 0);
+    EXPECT_EQ(server_->requestCount(kAudit), 0);
 }
 
 TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItCloses)
 {
-    server_.route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
+    server_->route("GET", kAudit, jsonReply(auditPage("cases", 1, loginItems(1))));
     QPointer<ActivityHistoryDialog> seen;
     QTimer::singleShot(0, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -201,17 +171,13 @@ TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItClose
         }
         if (seen) {
             processUntil(
-                [&] { return seen->controller()->state() == ActivityHistoryController::State::Loaded; });
+                [&] { return seen->controller()->state().status == PageController::Status::loaded; });
             QTest::mouseClick(seen->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
         }
     });
-    test::runToEnd(
-        showPanelAudit(nullptr, *api_, granting(), Strings(QStringLiteral("en")), QStringLiteral("cases")),
-        std::chrono::seconds(10));
+    test::runToEnd(showPanelAudit(nullptr, context(), QStringLiteral("cases")), std::chrono::seconds(10));
     processUntil([&] { return seen.isNull(); }, std::chrono::seconds(2));
     EXPECT_TRUE(seen.isNull()) << "the closed dialog is deleted";
-    ASSERT_FALSE(asked_.isEmpty());
-    EXPECT_EQ(asked_.count(QStringLiteral("audit.read")), asked_.size());
     EXPECT_EQ(auditQueries(), std::vector<QByteArray> { "panel=cases&page=1&page_size=15" });
 }
 
@@ -222,7 +188,7 @@ TEST_F(ActivityHistoryDialogTest, PagesFifteenAtATime)
         bool next;
     };
     for (const Case c : { Case { 15, false }, Case { 16, true } }) {
-        server_.route("GET", kAudit, [total = c.total](const FakeRequest &request) {
+        server_->route("GET", kAudit, [total = c.total](const FakeRequest &request) {
             const bool second = request.query.contains("page=2&");
             return jsonReply(auditPage("cases", total, loginItems(second ? 1 : 15)));
         });
@@ -253,25 +219,25 @@ TEST_F(ActivityHistoryDialogTest, SpinnerReplacesTheListWhileAPageLoads)
 {
     FakeReply held = jsonReply(auditPage("cases", 16, loginItems(15)));
     held.holdUntilReleased = true;
-    server_.route("GET", kAudit, held);
+    server_->route("GET", kAudit, held);
     open();
-    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 1; }));
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(kAudit) == 1; }));
     processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_));
     EXPECT_FALSE(listShown());
-    server_.release(kAudit);
+    server_->release(kAudit);
     ASSERT_TRUE(processUntil([&] { return loaded(); }));
-    EXPECT_FALSE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    EXPECT_FALSE(find<QWidget>("spinner")->isVisibleTo(dialog_));
     EXPECT_TRUE(listShown());
 
     QTest::mouseClick(find<QPushButton>("next"), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kAudit) == 2; }));
-    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_.get()));
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(kAudit) == 2; }));
+    EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(dialog_));
     EXPECT_FALSE(listShown());
 
     // Closing while the page is on its way: the late answer reaches nothing.
-    dialog_.reset();
-    server_.releaseAll();
+    closePage();
+    server_->releaseAll();
     processUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
@@ -296,7 +262,7 @@ TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
         { "total not a number", jsonReply(R"({"panel": "cases", "total": "16", "items": []})"), invalid },
     };
     for (const Case &c : cases) {
-        server_.route("GET", kAudit, c.reply);
+        server_->route("GET", kAudit, c.reply);
         open();
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.name;
         EXPECT_EQ(shown("message"), QStringList { c.text }) << c.name;
@@ -320,7 +286,7 @@ TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
             utf8("لا توجد إجراءات مسجّلة لهذه اللوحة.") },
     };
     for (const Case &c : cases) {
-        server_.route("GET", kAudit, jsonReply(c.body));
+        server_->route("GET", kAudit, jsonReply(c.body));
         open(c.language);
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.body.constData();
         EXPECT_EQ(shown("message"), QStringList { c.text }) << c.body.constData();
@@ -338,7 +304,7 @@ TEST_F(ActivityHistoryDialogTest, RowsNameTheActorAndTheAction)
         {"actor_name": null, "actor_id": null},
         {"actor_name": "", "actor_id": "u-2", "action": 7}
     ]})";
-    server_.route("GET", kAudit, jsonReply(body));
+    server_->route("GET", kAudit, jsonReply(body));
     struct Case {
         const char *language;
         std::vector<const char *> titles;
@@ -393,7 +359,7 @@ TEST_F(ActivityHistoryDialogTest, TimesAreShownInTheComputersLocalTime)
         }
     }
 
-    server_.route("GET", kAudit,
+    server_->route("GET", kAudit,
         jsonReply(
             R"({"panel": "cases", "total": 1, "items": [{"action": "auth.login", "created_at": "2024-03-10T08:30:00Z"}]})"));
     open("ar");
@@ -406,10 +372,10 @@ TEST_F(ActivityHistoryDialogTest, TimesAreShownInTheComputersLocalTime)
 
 TEST_F(ActivityHistoryDialogTest, ArabicDialogLaysOutRightToLeft)
 {
-    server_.route("GET", kAudit, jsonReply(auditPage("cases", 16, loginItems(15))));
+    server_->route("GET", kAudit, jsonReply(auditPage("cases", 16, loginItems(15))));
     open("ar");
     ASSERT_TRUE(processUntil([&] { return loaded(); }));
-    EXPECT_EQ(dialog_->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(test::laidOutRightToLeft(dialog_));
     EXPECT_EQ(dialog_->windowTitle(), utf8("سجل الإجراءات"));
     EXPECT_EQ(find<QPushButton>("close")->text(), utf8("إغلاق"));
     EXPECT_EQ(find<QPushButton>("previous")->text(), utf8("السابق"));
@@ -419,7 +385,7 @@ TEST_F(ActivityHistoryDialogTest, ArabicDialogLaysOutRightToLeft)
     QWidget *card = title->parentWidget();
     EXPECT_GT(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width() / 2);
     // The first button of the pager sits on the right: previous, since reading starts there.
-    EXPECT_GT(find<QPushButton>("previous")->x(), find<QPushButton>("next")->x());
+    EXPECT_TRUE(test::firstColumnOnTheRight(find<QPushButton>("previous"), find<QPushButton>("next")));
 
     QTest::mouseClick(find<QPushButton>("close"), Qt::LeftButton);
     EXPECT_FALSE(dialog_->isVisible());

@@ -4,7 +4,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
-#include "tests/support/signed_in_session.h"
+#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,8 +27,8 @@
 namespace rarade {
 namespace {
 
-using test::FakeOfficeServer;
 using test::FakeReply;
+using test::jsonReply;
 using test::processUntil;
 using test::runToEnd;
 
@@ -37,15 +37,6 @@ const QByteArray manualPath = QByteArrayLiteral("/api/v1/documents/manual/raw");
 QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-FakeReply jsonReply(int status, const char *body)
-{
-    FakeReply reply;
-    reply.status = status;
-    reply.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
-    reply.body = QByteArray(body);
-    return reply;
 }
 
 // The shown one among the children of that type and name; those closed wait for their deletion.
@@ -75,38 +66,29 @@ Task<std::vector<PickedFile>> handOver(std::shared_ptr<const std::vector<PickedF
     co_return std::vector<PickedFile>(*files);
 }
 
-class ManualRecoveryDialogTest : public ::testing::Test {
+class ManualRecoveryDialogTest : public test::PageTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(registerApplicationFonts());
         Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
-        server_ = std::make_unique<FakeOfficeServer>();
         vault_ = std::make_shared<test::GatedVault>(test::startedVault(*server_));
-    }
-    void TearDown() override
-    {
-        dialog_.reset();
-        processUntil([] { return false; }, std::chrono::milliseconds(20));
     }
 
     void signIn(const char *role = "LAWYER", Json permissions = Json::array({ "clients.read" }))
     {
-        session_ = test::signedInSession(
-            *server_, vault_, test::userPrincipal(7, role, std::move(permissions)), time_);
+        PageTest::signIn(test::userPrincipal(7, role, std::move(permissions)), vault_);
     }
     ManualRecoveryOptions options() const
     {
         ManualRecoveryOptions options;
         options.store = offline::RecoveryStore(native::PosixFiles::system(), dir_.path());
-        options.clock = &time_;
         return options;
     }
     ManualRecoveryDialog &open(ManualRecoveryOptions options, const char *language = "en")
     {
-        dialog_ = std::make_unique<ManualRecoveryDialog>(
-            *session_, Strings(QString::fromLatin1(language)), std::move(options));
-        dialog_->show();
+        language_ = language;
+        dialog_ = &PageTest::open<ManualRecoveryDialog>(std::move(options));
         return *dialog_;
     }
     ManualRecoveryDialog &opened(ManualRecoveryOptions options, const char *language = "en")
@@ -127,7 +109,7 @@ protected:
     {
         QStringList out;
         for (QLabel *label : dialog_->findChildren<QLabel *>(QString::fromLatin1(name))) {
-            if (label->isVisibleTo(dialog_.get())) {
+            if (label->isVisibleTo(dialog_)) {
                 out << label->text();
             }
         }
@@ -136,7 +118,7 @@ protected:
     QString message() const
     {
         QLabel *label = find<QLabel>("message");
-        return label->isVisibleTo(dialog_.get()) ? label->text() : QString();
+        return label->isVisibleTo(dialog_) ? label->text() : QString();
     }
     void choose(std::vector<PickedFile> files)
     {
@@ -154,12 +136,9 @@ protected:
         return path;
     }
 
-    ManualTime time_;
-    std::unique_ptr<FakeOfficeServer> server_;
     std::shared_ptr<test::GatedVault> vault_;
     QTemporaryDir dir_;
-    std::unique_ptr<AppSession> session_;
-    std::unique_ptr<ManualRecoveryDialog> dialog_;
+    ManualRecoveryDialog *dialog_ = nullptr;
 };
 
 TEST_F(ManualRecoveryDialogTest, OpensBusyUntilTheQueueHasLoaded)
@@ -284,8 +263,8 @@ TEST_F(ManualRecoveryDialogTest, ThePlatformPickerOffersTheManualFileTypes)
     const QString path = writeFile("brief.pdf", "%PDF");
     QTest::mouseClick(find<QPushButton>("chooseFiles"), Qt::LeftButton);
     QFileDialog *picker = nullptr;
-    ASSERT_TRUE(processUntil(
-        [&] { return (picker = shownChild<QFileDialog>(dialog_.get(), "filePicker")) != nullptr; }));
+    ASSERT_TRUE(
+        processUntil([&] { return (picker = shownChild<QFileDialog>(dialog_, "filePicker")) != nullptr; }));
     EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(picker->nameFilters(),
         QStringList { QStringLiteral("PDF, DOCX, PNG, JPEG (*.pdf *.docx *.png *.jpg *.jpeg)") });
@@ -331,7 +310,7 @@ TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
     given.caseId = QStringLiteral("42");
     opened(std::move(given));
     EXPECT_FALSE(find<QPushButton>("caseButton")->isEnabled());
-    EXPECT_FALSE(find<QPushButton>("clientButton")->isVisibleTo(dialog_.get()));
+    EXPECT_FALSE(find<QPushButton>("clientButton")->isVisibleTo(dialog_));
     choose({ picked("first.pdf", "1"), picked("second.docx", "2") });
     find<QLineEdit>("documentType")->setText(QStringLiteral("  Contract "));
     server_.reset();
@@ -402,13 +381,12 @@ TEST_F(ManualRecoveryDialogTest, SubmitStopsAtValidateInput)
 TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndCloseTellsDone)
 {
     signIn();
-    server_->route("POST", manualPath, jsonReply(200, R"({"id":"d-1","source":"manual"})"));
+    server_->route("POST", manualPath, jsonReply(R"({"id":"d-1","source":"manual"})"));
     QWidget parent;
     auto outcome = std::make_shared<std::optional<std::optional<bool>>>();
-    auto run = [](std::shared_ptr<std::optional<std::optional<bool>>> out, QWidget *over, AppSession *session,
+    auto run = [](std::shared_ptr<std::optional<std::optional<bool>>> out, QWidget *over, PageContext context,
                    ManualRecoveryOptions options) -> Task<> {
-        auto result
-            = co_await manualRecovery(over, Strings(QStringLiteral("en")), *session, std::move(options));
+        auto result = co_await manualRecovery(over, std::move(context), std::move(options));
         *out = result;
     };
     const auto dialogOf = [&parent] { return shownChild<ManualRecoveryDialog>(&parent); };
@@ -427,7 +405,7 @@ TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndClos
         outcome->reset();
         ManualRecoveryOptions given = options();
         given.caseId = QStringLiteral("42");
-        launch(&parent, run(outcome, &parent, session_.get(), given), [](const ApiFailure &) {});
+        launch(&parent, run(outcome, &parent, context(), given), [](const ApiFailure &) {});
         ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller()->busy(); }));
         ManualRecoveryDialog *dialog = dialogOf();
         EXPECT_TRUE(dialog->isModal());
@@ -445,7 +423,7 @@ TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndClos
 
     // Escape dismisses an idle dialog with no answer.
     outcome->reset();
-    launch(&parent, run(outcome, &parent, session_.get(), options()), [](const ApiFailure &) {});
+    launch(&parent, run(outcome, &parent, context(), options()), [](const ApiFailure &) {});
     ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller()->busy(); }));
     QTest::keyClick(dialogOf(), Qt::Key_Escape);
     ASSERT_TRUE(processUntil([&] { return outcome->has_value(); }));
@@ -463,16 +441,16 @@ TEST_F(ManualRecoveryDialogTest, ResumeAndRemoveOfPendingCopies)
 
     QTest::mouseClick(dialog_->findChildren<QToolButton *>(QStringLiteral("discard"))[0], Qt::LeftButton);
     QDialog *confirm = nullptr;
-    ASSERT_TRUE(processUntil(
-        [&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
+    ASSERT_TRUE(
+        processUntil([&] { return (confirm = shownChild<QDialog>(dialog_, "discardConfirm")) != nullptr; }));
     EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Remove pending copy"));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
     processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(queue->items().size(), 2u);
 
     QTest::mouseClick(dialog_->findChildren<QToolButton *>(QStringLiteral("discard"))[0], Qt::LeftButton);
-    ASSERT_TRUE(processUntil(
-        [&] { return (confirm = shownChild<QDialog>(dialog_.get(), "discardConfirm")) != nullptr; }));
+    ASSERT_TRUE(
+        processUntil([&] { return (confirm = shownChild<QDialog>(dialog_, "discardConfirm")) != nullptr; }));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirm")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return queue->items().size() == 1; }));
     processUntil([] { return false; }, std::chrono::milliseconds(20));
@@ -480,7 +458,7 @@ TEST_F(ManualRecoveryDialogTest, ResumeAndRemoveOfPendingCopies)
     EXPECT_NE(queue->items()[0].operation, first.operation);
 
     // A resume that empties the queue says so; Close then answers true.
-    server_->route("POST", manualPath, jsonReply(200, R"({"id":"d-1","duplicate":true})"));
+    server_->route("POST", manualPath, jsonReply(R"({"id":"d-1","duplicate":true})"));
     QTest::mouseClick(find<QPushButton>("resumeUploads"), Qt::LeftButton);
     ASSERT_TRUE(settled());
     EXPECT_EQ(message(), QStringLiteral("Saved successfully"));
@@ -498,7 +476,7 @@ TEST_F(ManualRecoveryDialogTest, TheDateFieldOffersDatesFrom1950To2100)
     QTest::mouseClick(field, Qt::LeftButton);
     QCalendarWidget *calendar = nullptr;
     ASSERT_TRUE(processUntil(
-        [&] { return (calendar = shownChild<QCalendarWidget>(dialog_.get(), "calendar")) != nullptr; }));
+        [&] { return (calendar = shownChild<QCalendarWidget>(dialog_, "calendar")) != nullptr; }));
     EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     EXPECT_EQ(calendar->selectedDate(), time_.nowUtc().toLocalTime().date());
@@ -524,6 +502,9 @@ TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         const bool arabic = std::string(language) == "ar";
         EXPECT_EQ(dialog_->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        if (arabic) {
+            EXPECT_TRUE(test::laidOutRightToLeft(dialog_));
+        }
         EXPECT_EQ(
             dialog_->windowTitle(), arabic ? utf8("إضافة ملف يدويًا") : QStringLiteral("Add a file manually"));
         // The remove button ends a queue row: on the left in Arabic, on the right in English.
@@ -564,8 +545,8 @@ TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
 {
     signIn();
     server_->route(
-        "GET", "/api/v1/cases", jsonReply(200, R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
-    server_->route("POST", manualPath, jsonReply(200, R"({"id":"d-1","source":"manual"})"));
+        "GET", "/api/v1/cases", jsonReply(R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
+    server_->route("POST", manualPath, jsonReply(R"({"id":"d-1","source":"manual"})"));
     ManualRecoveryOptions given = options();
     given.clientId = QStringLiteral("9");
     opened(std::move(given));
@@ -576,7 +557,7 @@ TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
     QTest::mouseClick(caseButton, Qt::LeftButton);
     RecordPicker *picker = nullptr;
     ASSERT_TRUE(processUntil([&] {
-        picker = shownChild<RecordPicker>(dialog_.get());
+        picker = shownChild<RecordPicker>(dialog_);
         return picker && !picker->controller()->loading()
             && picker->findChild<QLabel *>(QStringLiteral("rowTitle"));
     }));

@@ -1,10 +1,6 @@
-#include "app/net/api/api_client.h"
-#include "app/net/session/token_vault.h"
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/office_terminology_page.h"
-#include "tests/support/fake_office_server.h"
-#include "tests/support/run_to_end.h"
-#include "tests/support/started_client.h"
+#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +16,9 @@
 namespace rarade {
 namespace {
 
-using test::FakeOfficeServer;
 using test::FakeReply;
 using test::FakeRequest;
+using test::jsonReply;
 using test::processUntil;
 
 QByteArray entries(int total, const char *label, int version, bool custom)
@@ -39,40 +35,17 @@ QByteArray entries(int total, const char *label, int version, bool custom)
     return QByteArray::fromStdString(answer.dump());
 }
 
-FakeReply jsonReply(QByteArray body, int status = 200)
-{
-    return FakeReply { .status = status,
-        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
-        .body = std::move(body) };
-}
-
-class OfficeTerminologyPageTest : public ::testing::Test {
+class OfficeTerminologyPageTest : public test::PageTest {
 protected:
-    void SetUp() override { api_ = test::startedClient(server_); }
-    void TearDown() override
-    {
-        page_.reset();
-        server_.releaseAll();
-        Strings::clearOfficeOverrides();
-        processUntil([] { return false; }, std::chrono::milliseconds(20));
-    }
-
     OfficeTerminologyPage &open(const char *language = "en")
     {
-        page_ = std::make_unique<OfficeTerminologyPage>(*api_, Strings(QString::fromLatin1(language)));
-        page_->resize(700, 500);
-        page_->show();
+        language_ = language;
+        page_ = &PageTest::open<OfficeTerminologyPage>();
         return *page_;
     }
     std::vector<FakeRequest> seen(const QByteArray &method, const QByteArray &path) const
     {
-        std::vector<FakeRequest> out;
-        for (auto &request : server_.requests()) {
-            if (request.method == method && request.path == path) {
-                out.push_back(request);
-            }
-        }
-        return out;
+        return requestsTo(path, method);
     }
     bool idle() const { return !page_->controller()->loading() && !page_->controller()->busy(); }
     template<class W> W *find(const char *name) const
@@ -81,9 +54,7 @@ protected:
     }
 
     static inline const QByteArray kCatalog = QByteArrayLiteral("/api/v1/office/terminology/catalog");
-    FakeOfficeServer server_;
-    std::unique_ptr<ApiClient> api_;
-    std::unique_ptr<OfficeTerminologyPage> page_;
+    OfficeTerminologyPage *page_ = nullptr;
 };
 
 TEST_F(OfficeTerminologyPageTest, OpensOnTheArabicCatalogAndPages)
@@ -95,7 +66,7 @@ TEST_F(OfficeTerminologyPageTest, OpensOnTheArabicCatalogAndPages)
     };
     for (const Case c :
         { Case { 0, "1 / 1", false }, Case { 20, "1 / 1", false }, Case { 21, "1 / 2", true } }) {
-        server_.route("GET", kCatalog, jsonReply(entries(c.total, "Cases", 1, false)));
+        server_->route("GET", kCatalog, jsonReply(entries(c.total, "Cases", 1, false)));
         open();
         ASSERT_TRUE(processUntil([&] { return idle(); }));
         EXPECT_EQ(find<QLabel>("pageLabel")->text(), QString::fromLatin1(c.pageText)) << c.total;
@@ -114,10 +85,10 @@ TEST_F(OfficeTerminologyPageTest, OpensOnTheArabicCatalogAndPages)
 
 TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabels)
 {
-    server_.route(
+    server_->route(
         "GET", kCatalog, [](const FakeRequest &) { return jsonReply(entries(1, "Cases", 7, false)); });
-    server_.route("PUT", "/api/v1/office/terminology/ar/cases", jsonReply("{}"));
-    server_.route("GET", "/api/v1/office/terminology",
+    server_->route("PUT", "/api/v1/office/terminology/ar/cases", jsonReply("{}"));
+    server_->route("GET", "/api/v1/office/terminology",
         jsonReply(R"({"overrides": {"ar": {"cases": "New"}, "en": {}}})"));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
@@ -130,7 +101,7 @@ TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabel
     QTest::keyClicks(field, QStringLiteral("  New  "));
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(
-        processUntil([&] { return server_.requestCount("/api/v1/office/terminology") == 1 && idle(); }));
+        processUntil([&] { return server_->requestCount("/api/v1/office/terminology") == 1 && idle(); }));
 
     const auto puts = seen("PUT", "/api/v1/office/terminology/ar/cases");
     ASSERT_EQ(puts.size(), 1u);
@@ -141,7 +112,7 @@ TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabel
 
 TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
 {
-    server_.route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, false)));
+    server_->route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, false)));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     QTest::mouseClick(find<QToolButton>("edit"), Qt::LeftButton);
@@ -154,21 +125,21 @@ TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
     QTest::keyClicks(field, QStringLiteral("    "));
     QTest::keyClick(field, Qt::Key_Return);
     processUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_EQ(server_.requestCount("/api/v1/office/terminology/ar/cases"), 0);
+    EXPECT_EQ(server_->requestCount("/api/v1/office/terminology/ar/cases"), 0);
     EXPECT_FALSE(page_->controller()->busy());
 }
 
 TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
 {
-    server_.route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, true)));
-    server_.route("PUT", "/api/v1/office/terminology/ar/cases",
+    server_->route("GET", kCatalog, jsonReply(entries(1, "Cases", 1, true)));
+    server_->route("PUT", "/api/v1/office/terminology/ar/cases",
         jsonReply(R"({"error": {"code": "version_conflict"}})", 409));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    const int loads = server_.requestCount(kCatalog);
-    server_.route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
+    const int loads = server_->requestCount(kCatalog);
+    server_->route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
     page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("Mine"));
-    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kCatalog) == loads + 1 && idle(); }));
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(kCatalog) == loads + 1 && idle(); }));
     EXPECT_EQ(find<QLabel>("message")->text(),
         QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
                        "retrying."));
@@ -177,9 +148,9 @@ TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
 
 TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabels)
 {
-    server_.route("GET", kCatalog, jsonReply(entries(1, "Matters", 4, true)));
-    server_.route("POST", "/api/v1/office/terminology/en/cases/reset", jsonReply("{}"));
-    server_.route("GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {}})"));
+    server_->route("GET", kCatalog, jsonReply(entries(1, "Matters", 4, true)));
+    server_->route("POST", "/api/v1/office/terminology/en/cases/reset", jsonReply("{}"));
+    server_->route("GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {}})"));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     page_->controller()->chooseLanguage(QStringLiteral("en"));
@@ -187,7 +158,7 @@ TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabel
     EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=en&q=&page=1&page_size=20"));
     QTest::mouseClick(find<QToolButton>("reset"), Qt::LeftButton);
     ASSERT_TRUE(
-        processUntil([&] { return server_.requestCount("/api/v1/office/terminology") == 1 && idle(); }));
+        processUntil([&] { return server_->requestCount("/api/v1/office/terminology") == 1 && idle(); }));
     const auto posts = seen("POST", "/api/v1/office/terminology/en/cases/reset");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(Json::parse(posts[0].body), Json::parse(R"({"expected_version":4})"));
@@ -195,7 +166,7 @@ TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabel
 
 TEST_F(OfficeTerminologyPageTest, OnlyTheLatestSearchIsShown)
 {
-    server_.route("GET", kCatalog, [](const FakeRequest &request) {
+    server_->route("GET", kCatalog, [](const FakeRequest &request) {
         if (request.query.contains("q=first")) {
             FakeReply reply = jsonReply(entries(1, "First", 1, false));
             reply.delayBeforeHeaders = std::chrono::milliseconds(300);
@@ -211,20 +182,48 @@ TEST_F(OfficeTerminologyPageTest, OnlyTheLatestSearchIsShown)
     search->clear();
     QTest::keyClicks(search, QStringLiteral("second"));
     QTest::keyClick(search, Qt::Key_Return);
-    ASSERT_TRUE(processUntil([&] { return server_.requestCount(kCatalog) == 3 && idle(); }));
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(kCatalog) == 3 && idle(); }));
     processUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(find<QLabel>("label")->text(), QStringLiteral("Second"));
 }
 
+TEST_F(OfficeTerminologyPageTest, APageClosedDuringAnEditDoesNothingMore)
+{
+    server_->route("GET", kCatalog, jsonReply(entries(1, "Cases", 7, false)));
+    FakeReply held = jsonReply("{}");
+    held.holdUntilReleased = true;
+    server_->route("PUT", "/api/v1/office/terminology/ar/cases", held);
+    server_->route("GET", "/api/v1/office/terminology",
+        jsonReply(R"({"overrides": {"ar": {"cases": "New"}, "en": {}}})"));
+    open();
+    ASSERT_TRUE(processUntil([&] { return idle(); }));
+    const int loads = server_->requestCount(kCatalog);
+    page_->controller()->saveLabel(page_->controller()->items().front(), QStringLiteral("New"));
+    ASSERT_TRUE(
+        processUntil([&] { return server_->requestCount("/api/v1/office/terminology/ar/cases") == 1; }));
+
+    const int connection = seen("PUT", "/api/v1/office/terminology/ar/cases").front().connection;
+    closePage();
+    // The held request's connection closes with the page, before the server answers it.
+    EXPECT_TRUE(processUntil([&] { return server_->connectionClosed(connection); }));
+    server_->releaseAll();
+    processUntil([] { return false; }, std::chrono::milliseconds(200));
+    // Neither the labels' refresh nor the list's reload follows, and nothing is installed.
+    EXPECT_EQ(server_->requestCount("/api/v1/office/terminology"), 0);
+    EXPECT_EQ(server_->requestCount(kCatalog), loads);
+    EXPECT_NE(Strings(QStringLiteral("ar"))(QStringLiteral("cases")), QStringLiteral("New"));
+}
+
 TEST_F(OfficeTerminologyPageTest, ArabicPageLaysOutRightToLeft)
 {
-    server_.route("GET", kCatalog, jsonReply(entries(1, "القضايا", 1, false)));
+    server_->route("GET", kCatalog, jsonReply(entries(1, "القضايا", 1, false)));
     open("ar");
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    EXPECT_EQ(page_->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(test::laidOutRightToLeft(page_));
     auto *title = find<QLabel>("title");
     EXPECT_EQ(title->text(), QString::fromUtf8("مصطلحات المكتب"));
-    EXPECT_GT(title->mapTo(page_.get(), QPoint(title->width(), 0)).x(), page_->width() / 2);
+    EXPECT_GT(title->mapTo(page_, QPoint(title->width(), 0)).x(), page_->width() / 2);
+    EXPECT_TRUE(test::firstColumnOnTheRight(find<QLabel>("label"), find<QToolButton>("edit")));
 }
 
 } // namespace

@@ -2,17 +2,12 @@
 // data, in Arabic and in English, and saved as PNG files into the folder named by
 // RARADE_SCREENSHOT_DIR. Without that variable the test does nothing. Run it on a real display
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
-#include "app/net/api/api_client.h"
-#include "app/net/session/token_vault.h"
 #include "app/ui/activity_history_controller.h"
 #include "app/ui/activity_history_dialog.h"
 #include "app/ui/office_terminology_controller.h"
 #include "app/ui/office_terminology_page.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
-#include "tests/support/fake_office_server.h"
-#include "tests/support/run_to_end.h"
-#include "tests/support/signed_in_session.h"
-#include "tests/support/started_client.h"
+#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,16 +24,9 @@
 namespace rarade {
 namespace {
 
-using test::FakeOfficeServer;
 using test::FakeReply;
+using test::jsonReply;
 using test::processUntil;
-
-FakeReply jsonReply(const char *body)
-{
-    return FakeReply { .status = 200,
-        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
-        .body = QByteArray(body) };
-}
 
 constexpr const char *kCatalog = R"({"total": 34, "items": [
     {"key": "cases", "label": "الملفات القضائية", "default_label": "القضايا", "is_custom": true, "version": 3},
@@ -57,7 +45,7 @@ constexpr const char *kAudit = R"({"panel": "cases", "total": 32, "items": [
     {"actor_name": "سالم بن حمد الحارثي", "actor_id": 4, "action": "auth.logout"}
 ]})";
 
-class Screenshots : public ::testing::Test {
+class Screenshots : public test::PageTest {
 protected:
     void SetUp() override
     {
@@ -66,9 +54,9 @@ protected:
             GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
         }
         ASSERT_TRUE(QDir().mkpath(folder_));
-        api_ = test::startedClient(server_);
-        server_.route("GET", "/api/v1/office/terminology/catalog", jsonReply(kCatalog));
-        server_.route("GET", "/api/v1/audit", jsonReply(kAudit));
+        signIn(officeUser(Json::array({ "clients.read", "finance.read", "audit.read" })));
+        server_->route("GET", "/api/v1/office/terminology/catalog", jsonReply(kCatalog));
+        server_->route("GET", "/api/v1/audit", jsonReply(kAudit));
     }
 
     void save(QWidget &widget, const QString &name)
@@ -78,62 +66,44 @@ protected:
         const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
         ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
-
-    std::unique_ptr<AppSession> ownerSession(TimerSource &timers)
+    static bool loaded(const PageController &controller)
     {
-        Json permissions = Json::array();
-        permissions.push_back("clients.read");
-        permissions.push_back("finance.read");
-        const Json principal = test::userPrincipal(7, "OFFICE_OWNER", permissions);
-        std::shared_ptr<MemoryVault> vault = test::startedVault(server_);
-        return test::signedInSession(server_, vault, principal, timers);
+        return controller.state().status == PageController::Status::loaded;
     }
 
     QString folder_;
-    FakeOfficeServer server_;
-    std::unique_ptr<ApiClient> api_;
 };
 
 TEST_F(Screenshots, TerminologyPageAndActivityHistory)
 {
     for (const char *language : { "ar", "en" }) {
-        const Strings strings { QString::fromLatin1(language) };
-        {
-            OfficeTerminologyPage page(*api_, strings);
-            page.resize(720, 560);
-            page.show();
-            ASSERT_TRUE(processUntil([&] { return !page.controller()->loading(); }));
-            save(page, QStringLiteral("terminology_") + QString::fromLatin1(language));
-        }
-        {
-            ActivityHistoryDialog dialog(
-                *api_, strings, QStringLiteral("cases"), [](const QString &) { return true; });
-            dialog.show();
-            ASSERT_TRUE(processUntil(
-                [&] { return dialog.controller()->state() == ActivityHistoryController::State::Loaded; }));
-            save(dialog, QStringLiteral("activity_") + QString::fromLatin1(language));
-            QScrollBar *bar = dialog.findChild<QScrollArea *>()->verticalScrollBar();
-            bar->setValue(bar->maximum());
-            save(dialog, QStringLiteral("activity_end_") + QString::fromLatin1(language));
-        }
+        language_ = language;
+        auto &page = open<OfficeTerminologyPage>();
+        page.window()->resize(720, 560);
+        ASSERT_TRUE(processUntil([&] { return !page.controller()->loading(); }));
+        save(page, QStringLiteral("terminology_") + QString::fromLatin1(language));
+
+        auto &dialog = open<ActivityHistoryDialog>(QStringLiteral("cases"));
+        ASSERT_TRUE(processUntil([&] { return loaded(*dialog.controller()); }));
+        save(dialog, QStringLiteral("activity_") + QString::fromLatin1(language));
+        QScrollBar *bar = dialog.findChild<QScrollArea *>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        save(dialog, QStringLiteral("activity_end_") + QString::fromLatin1(language));
     }
-    server_.route("GET", "/api/v1/audit", jsonReply(R"({"panel": "clients", "total": 1, "items": [{}]})"));
-    ActivityHistoryDialog refused(
-        *api_, Strings(QStringLiteral("ar")), QStringLiteral("cases"), [](const QString &) { return true; });
-    refused.show();
-    ASSERT_TRUE(processUntil(
-        [&] { return refused.controller()->state() == ActivityHistoryController::State::Failed; }));
+    server_->route("GET", "/api/v1/audit", jsonReply(R"({"panel": "clients", "total": 1, "items": [{}]})"));
+    language_ = "ar";
+    auto &refused = open<ActivityHistoryDialog>(QStringLiteral("cases"));
+    ASSERT_TRUE(
+        processUntil([&] { return refused.controller()->state().status == PageController::Status::failed; }));
     save(refused, QStringLiteral("activity_failed_ar"));
 }
 
 TEST_F(Screenshots, ManualRecoveryDialog)
 {
-    ManualTime time;
     QTemporaryDir folder;
-    auto session = ownerSession(time);
     const offline::RecoveryStore store(native::PosixFiles::system(), folder.path());
     // Three pending copies: one refused for review, one to retry, one not yet tried.
-    auto queue = offline::RecoveryQueue::of(*session, store);
+    auto queue = offline::RecoveryQueue::of(*session_, store);
     const char *titles[] = { "صحيفة الدعوى", "محضر الجلسة الأولى", "Power of attorney" };
     for (int i = 0; i < 3; ++i) {
         Json fields = Json::object();
@@ -143,7 +113,7 @@ TEST_F(Screenshots, ManualRecoveryDialog)
             queue->add(QStringLiteral("file-%1.pdf").arg(i + 1), QByteArray::number(i), fields));
     }
     auto uploads = std::make_shared<std::atomic<int>>(0);
-    server_.route("POST", "/api/v1/documents/manual/raw", [uploads](const test::FakeRequest &) {
+    server_->route("POST", "/api/v1/documents/manual/raw", [uploads](const test::FakeRequest &) {
         FakeReply reply = jsonReply(R"({"error":{"code":"not_found"}})");
         reply.status = ++*uploads == 1 ? 404 : 429;
         return reply;
@@ -153,14 +123,13 @@ TEST_F(Screenshots, ManualRecoveryDialog)
     for (const char *language : { "ar", "en" }) {
         ManualRecoveryOptions options;
         options.store = store;
-        options.clock = &time;
         options.caseId = QStringLiteral("42");
         options.initialName = QStringLiteral("عقد الإيجار.pdf");
         options.initialTitle = QStringLiteral("عقد إيجار المكتب");
         options.initialBytes = QByteArray("%PDF");
-        ManualRecoveryDialog dialog(*session, Strings(QString::fromLatin1(language)), options);
+        language_ = language;
+        auto &dialog = open<ManualRecoveryDialog>(options);
         dialog.resize(680, 900);
-        dialog.show();
         ASSERT_TRUE(processUntil([&] { return !dialog.controller()->busy(); }));
         dialog.controller()->add(QStringLiteral("Memo of defence.docx"), "docx");
         dialog.controller()->add(QStringLiteral("scan.tiff"), "tiff");

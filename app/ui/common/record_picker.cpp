@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,10 +30,8 @@ namespace rarade {
 Q_LOGGING_CATEGORY(lcPicker, "rarade.ui.picker", QtWarningMsg)
 
 RecordPickerController::RecordPickerController(
-    ApiClient &api, Strings strings, QString source, url::QueryItems filters, QObject *parent)
-    : QObject(parent)
-    , api_(api)
-    , strings_(std::move(strings))
+    PageContext context, QString source, url::QueryItems filters, QObject *parent)
+    : PageController(std::move(context), parent)
     , source_(std::move(source))
     , filters_(std::move(filters))
 {
@@ -73,8 +70,8 @@ void RecordPickerController::fetch()
     loading_ = true;
     error_.reset();
     emit changed();
-    // Failures are handled inside load; anything reaching launch is a bug.
-    launch(this, load(generation, QStringLiteral("/") + source_, query()), [](const ApiFailure &) {});
+    run(load(generation, QStringLiteral("/") + source_, query()),
+        [this, generation](const Error &error) { failed(generation, error); });
 }
 
 void RecordPickerController::search(const QString &text)
@@ -119,40 +116,33 @@ std::optional<qint64> totalOf(const Json &answer)
 
 Task<> RecordPickerController::load(quint64 generation, QString path, url::QueryItems query)
 {
-    QPointer<RecordPickerController> self(this);
     ApiClient::GetOptions options;
     options.query = std::move(query);
-    std::optional<std::vector<Json>> rows;
-    std::optional<qint64> total;
-    std::optional<QString> failure;
-    try {
-        auto answer = co_await api_.get(path, std::move(options));
-        if (!self) {
-            co_return;
-        }
-        rows = api::records(answer);
-        total = answer.is_object() ? totalOf(answer) : std::nullopt;
-    } catch (const ApiFailure &error) {
-        if (!self) {
-            co_return;
-        }
-        failure = forms::failureText(strings_, error);
-    } catch (const Error &error) {
-        // Not shown to the user: the previous rows stay.
-        qCWarning(lcPicker) << "record picker load failed:" << error.what();
-        if (!self) {
-            co_return;
-        }
-    }
+    options.abort = abortSignal();
+    auto answer = co_await context().api().get(path, std::move(options));
     if (!shown_ || generation != generation_) {
         co_return;
     }
-    if (rows) {
-        total_ = total.value_or(qint64(rows->size()));
-        rows_ = std::move(*rows);
+    auto rows = api::records(answer);
+    const std::optional<qint64> total = answer.is_object() ? totalOf(answer) : std::nullopt;
+    total_ = total.value_or(qint64(rows.size()));
+    rows_ = std::move(rows);
+    loading_ = false;
+    emit changed();
+}
+
+void RecordPickerController::failed(quint64 generation, const Error &error)
+{
+    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
+    if (!failure) {
+        // Not shown to the user: the previous rows stay.
+        qCWarning(lcPicker) << "record picker load failed:" << error.what();
+    }
+    if (!shown_ || generation != generation_) {
+        return;
     }
     if (failure) {
-        error_ = failure;
+        error_ = forms::failureText(context().strings(), *failure);
     }
     loading_ = false;
     emit changed();
@@ -186,13 +176,13 @@ QString pickerTitle(const Strings &strings, const QString &source)
 } // namespace forms
 
 RecordPicker::RecordPicker(
-    ApiClient &api, Strings strings, QString source, url::QueryItems filters, QWidget *parent)
+    const PageContext &context, QString source, url::QueryItems filters, QWidget *parent)
     : QDialog(parent)
-    , strings_(strings)
-    , controller_(new RecordPickerController(api, strings, source, std::move(filters), this))
+    , strings_(context.strings())
+    , controller_(new RecordPickerController(context, source, std::move(filters), this))
 {
     setWindowTitle(forms::pickerTitle(strings_, source));
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowDirection(this, context);
     const Theme &theme = Theme::of(parent);
     auto *column = new QVBoxLayout(this);
     auto *title = new QLabel(forms::pickerTitle(strings_, source), this);
@@ -363,10 +353,9 @@ void RecordPicker::rebuild()
 namespace forms {
 
 Task<std::optional<Json>> pickRecord(
-    QWidget *parent, Strings strings, ApiClient &api, QString source, PickRecordOptions options)
+    QWidget *parent, PageContext context, QString source, PickRecordOptions options)
 {
-    auto *dialog
-        = new RecordPicker(api, std::move(strings), std::move(source), std::move(options.filters), parent);
+    auto *dialog = new RecordPicker(context, std::move(source), std::move(options.filters), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto chosen = std::make_shared<std::shared_ptr<const Json>>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] { *chosen = dialog->chosen(); });

@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/ui/page_controller.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>
@@ -24,17 +25,15 @@ class QVBoxLayout;
 // typing its id.
 namespace rarade {
 
-class ApiClient;
-
 // The loading and paging of the picker's list over one server list path. Every request raises the
 // request generation; only the answer of the latest one is applied, and only while the list is shown.
-class RecordPickerController : public QObject {
+class RecordPickerController : public PageController {
     Q_OBJECT
 public:
     static constexpr int pageSize = 20;
 
-    RecordPickerController(ApiClient &api, Strings strings, QString source, url::QueryItems filters = {},
-        QObject *parent = nullptr);
+    RecordPickerController(
+        PageContext context, QString source, url::QueryItems filters = {}, QObject *parent = nullptr);
 
     // The list is shown (requests are made and answers applied) or not.
     void setShown(bool shown);
@@ -59,14 +58,10 @@ public:
     // The query of the current page: q, page, page_size, then the filters over them.
     url::QueryItems query() const;
 
-signals:
-    void changed();
-
 private:
     Task<> load(quint64 generation, QString path, url::QueryItems query);
+    void failed(quint64 generation, const Error &error);
 
-    ApiClient &api_;
-    Strings strings_;
     QString source_;
     url::QueryItems filters_;
     bool shown_ = false;
@@ -94,8 +89,8 @@ QString pickerTitle(const Strings &strings, const QString &source);
 class RecordPicker : public QDialog {
     Q_OBJECT
 public:
-    RecordPicker(ApiClient &api, Strings strings, QString source, url::QueryItems filters = {},
-        QWidget *parent = nullptr);
+    RecordPicker(
+        const PageContext &context, QString source, url::QueryItems filters = {}, QWidget *parent = nullptr);
 
     RecordPickerController *controller() const { return controller_; }
     // The record of the tapped row; null before a choice.
@@ -134,7 +129,7 @@ struct PickRecordOptions {
 // Opens the picker over parent and completes with the chosen record, or none when it was closed
 // without a choice.
 Task<std::optional<Json>> pickRecord(
-    QWidget *parent, Strings strings, ApiClient &api, QString source, PickRecordOptions options = {});
+    QWidget *parent, PageContext context, QString source, PickRecordOptions options = {});
 
 } // namespace forms
 

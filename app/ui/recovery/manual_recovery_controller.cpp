@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 #include <cerrno>
 
@@ -57,6 +56,59 @@ Task<QByteArray> readFile(const QString &path)
     return runOnWorker([path] { return readWhole(path); });
 }
 
+// What became of one picked file; read on a worker unless its source gave the bytes.
+struct TakenFile {
+    std::optional<QByteArray> bytes;
+    bool tooLarge = false;
+    bool unreadable = false;
+};
+
+Task<TakenFile> takeFile(PickedFile file)
+{
+    TakenFile taken;
+    try {
+        const qint64 size = file.size ? *file.size : QFileInfo(file.path).size();
+        if (size > manual_recovery::fileByteLimit) {
+            taken.tooLarge = true;
+        } else if (file.bytes) {
+            taken.bytes = file.bytes;
+        } else {
+            auto read = co_await readFile(file.path);
+            taken.bytes = std::move(read);
+        }
+    } catch (const Error &) {
+        taken.unreadable = true;
+    }
+    co_return taken;
+}
+
+// The queue's own work, apart from the controller: it runs to its end even when the dialog has
+// gone (a submit still queues every file), holding the queue while it runs. It yields its failure.
+struct QueueOutcome {
+    std::exception_ptr failure;
+};
+
+Task<QueueOutcome> outcomeOf(std::shared_ptr<offline::RecoveryQueue> queue, Task<> work)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(work);
+    } catch (const Error &) {
+        failure = std::current_exception();
+    }
+    co_return QueueOutcome { failure };
+}
+
+Task<> submitFiles(std::shared_ptr<offline::RecoveryQueue> queue,
+    std::vector<std::pair<QString, QByteArray>> files, std::vector<Json> fields)
+{
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto item = co_await queue->add(files[i].first, files[i].second, fields[i]);
+        (void)item;
+    }
+    co_await queue->resume();
+}
+
 std::optional<QString> recordId(const Json &record)
 {
     const QString id = forms::textForm(json::find(record, "id"));
@@ -69,34 +121,31 @@ std::optional<QString> recordId(const Json &record)
 } // namespace
 
 ManualRecoveryController::ManualRecoveryController(
-    AppSession &session, Strings strings, ManualRecoveryOptions options, QObject *parent)
-    : QObject(parent)
-    , session_(session)
-    , strings_(std::move(strings))
+    PageContext context, ManualRecoveryOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
     , options_(std::move(options))
     , linkedCaseId_(options_.caseId)
     , linkedClientId_(options_.clientId)
 {
-    const Clock &clock = options_.clock ? *options_.clock : Clock::system();
-    today_ = clock.nowUtc().toLocalTime().date();
+    today_ = this->context().clock().nowUtc().toLocalTime().date();
     documentDate_ = today_.toString(QStringLiteral("yyyy-MM-dd"));
     if (options_.accessScope) {
         accessScope_ = *options_.accessScope;
     } else {
-        accessScope_ = session_.role() == u"FINANCE" ? QStringLiteral("finance") : QStringLiteral("case");
+        accessScope_ = session().role() == u"FINANCE" ? QStringLiteral("finance") : QStringLiteral("case");
     }
     if (options_.initialName && options_.initialBytes) {
         files_.push_back({ *options_.initialName, *options_.initialBytes,
             options_.initialTitle.value_or(*options_.initialName) });
     }
     queue_
-        = offline::RecoveryQueue::of(session_, options_.store ? *options_.store : offline::RecoveryStore());
-    launch(this, load(), [](const ApiFailure &) {});
+        = offline::RecoveryQueue::of(session(), options_.store ? *options_.store : offline::RecoveryStore());
+    run(load(), [](const ApiFailure &) {});
 }
 
 bool ManualRecoveryController::clientPickable() const
 {
-    return !caseFixed() && session_.can(QStringLiteral("clients.read"));
+    return !caseFixed() && session().can(QStringLiteral("clients.read"));
 }
 
 QString ManualRecoveryController::caseLabel() const
@@ -104,7 +153,7 @@ QString ManualRecoveryController::caseLabel() const
     if (!caseTitle_.isEmpty()) {
         return caseTitle_;
     }
-    return strings_.call(linkedCaseId_ ? QStringLiteral("caseLinked") : QStringLiteral("pickCase"));
+    return strings().call(linkedCaseId_ ? QStringLiteral("caseLinked") : QStringLiteral("pickCase"));
 }
 
 QString ManualRecoveryController::clientLabel() const
@@ -112,19 +161,19 @@ QString ManualRecoveryController::clientLabel() const
     if (!clientTitle_.isEmpty()) {
         return clientTitle_;
     }
-    return strings_.call(linkedClientId_ ? QStringLiteral("clientLinked") : QStringLiteral("pickClient"));
+    return strings().call(linkedClientId_ ? QStringLiteral("clientLinked") : QStringLiteral("pickClient"));
 }
 
 QStringList ManualRecoveryController::allowedScopes() const
 {
     QStringList scopes { QStringLiteral("case") };
-    if (session_.can(QStringLiteral("finance.read"))) {
+    if (session().can(QStringLiteral("finance.read"))) {
         scopes << QStringLiteral("finance");
     }
-    if (session_.can(QStringLiteral("hr.read"))) {
+    if (session().can(QStringLiteral("hr.read"))) {
         scopes << QStringLiteral("hr");
     }
-    const QString role = session_.role();
+    const QString role = session().role();
     if (role == u"OFFICE_OWNER" || role == u"PLATFORM_OWNER") {
         scopes << QStringLiteral("owner");
     }
@@ -193,7 +242,7 @@ void ManualRecoveryController::linkClient(const Json &record)
 
 void ManualRecoveryController::setMessageKey(const char *key)
 {
-    message_ = strings_.call(QString::fromLatin1(key));
+    message_ = strings().call(QString::fromLatin1(key));
 }
 
 void ManualRecoveryController::failed(std::exception_ptr error)
@@ -201,7 +250,7 @@ void ManualRecoveryController::failed(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const ApiFailure &failure) {
-        message_ = forms::failureText(strings_, failure);
+        message_ = forms::failureText(strings(), failure);
     } catch (const Error &) {
         // The lock held elsewhere, a store or vault error: the queued data is kept whatever it was.
         setMessageKey("queueLocked");
@@ -210,18 +259,8 @@ void ManualRecoveryController::failed(std::exception_ptr error)
 
 Task<> ManualRecoveryController::load()
 {
-    const QPointer<ManualRecoveryController> self(this);
-    auto queue = queue_;
-    bool locked = false;
-    try {
-        co_await queue->initialize();
-    } catch (const Error &) {
-        locked = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (locked) {
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->initialize()));
+    if (outcome.failure) {
         setMessageKey("queueLocked");
     }
     busy_ = false;
@@ -246,38 +285,20 @@ void ManualRecoveryController::add(const QString &name, const QByteArray &bytes)
 
 Task<> ManualRecoveryController::take(std::vector<PickedFile> picked, bool fromDrop)
 {
-    const QPointer<ManualRecoveryController> self(this);
-    for (PickedFile &file : picked) {
-        std::optional<QByteArray> bytes;
-        bool tooLarge = false;
-        bool unreadable = false;
-        try {
-            const qint64 size = file.size ? *file.size : QFileInfo(file.path).size();
-            if (size > manual_recovery::fileByteLimit) {
-                tooLarge = true;
-            } else if (file.bytes) {
-                bytes = file.bytes;
-            } else {
-                auto read = co_await readFile(file.path);
-                bytes = std::move(read);
-            }
-        } catch (const Error &) {
-            unreadable = true;
-        }
-        if (!self) {
-            co_return;
-        }
-        if (unreadable) {
+    for (size_t i = 0; i < picked.size(); ++i) {
+        Task<TakenFile> taking = takeFile(picked[i]);
+        auto taken = co_await untilClosed(std::move(taking));
+        if (taken.unreadable) {
             setMessageKey("error");
             Q_EMIT changed();
             if (!fromDrop) {
                 co_return;
             }
-        } else if (tooLarge) {
+        } else if (taken.tooLarge) {
             setMessageKey("manualFileLimit");
             Q_EMIT changed();
         } else {
-            add(file.name, *bytes);
+            add(picked[i].name, *taken.bytes);
         }
     }
 }
@@ -334,30 +355,21 @@ void ManualRecoveryController::save()
     busy_ = true;
     message_.reset();
     Q_EMIT changed();
-    launch(this, saveNow(), [](const ApiFailure &) {});
+    run(saveNow(), [](const ApiFailure &) {});
 }
 
 Task<> ManualRecoveryController::saveNow()
 {
-    const QPointer<ManualRecoveryController> self(this);
-    auto queue = queue_;
-    std::vector<std::pair<SelectedFile, Json>> work;
+    std::vector<std::pair<QString, QByteArray>> files;
+    std::vector<Json> fields;
     for (const SelectedFile &file : files_) {
-        work.emplace_back(file, fieldsFor(file));
+        files.emplace_back(file.name, file.bytes);
+        fields.push_back(fieldsFor(file));
     }
-    std::exception_ptr failure;
-    try {
-        for (auto &[file, fields] : work) {
-            auto item = co_await queue->add(file.name, file.bytes, fields);
-            (void)item;
-        }
-        co_await queue->resume();
-    } catch (const Error &) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        settle(failure, true);
-    }
+    Task<QueueOutcome> submitting
+        = outcomeOf(queue_, submitFiles(queue_, std::move(files), std::move(fields)));
+    auto outcome = co_await untilClosed(std::move(submitting));
+    settle(outcome.failure, true);
 }
 
 void ManualRecoveryController::resume()
@@ -368,22 +380,13 @@ void ManualRecoveryController::resume()
     busy_ = true;
     message_.reset();
     Q_EMIT changed();
-    launch(this, resumeNow(), [](const ApiFailure &) {});
+    run(resumeNow(), [](const ApiFailure &) {});
 }
 
 Task<> ManualRecoveryController::resumeNow()
 {
-    const QPointer<ManualRecoveryController> self(this);
-    auto queue = queue_;
-    std::exception_ptr failure;
-    try {
-        co_await queue->resume();
-    } catch (const Error &) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        settle(failure, false);
-    }
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->resume()));
+    settle(outcome.failure, false);
 }
 
 void ManualRecoveryController::settle(std::exception_ptr failure, bool submitted)
@@ -410,23 +413,13 @@ void ManualRecoveryController::settle(std::exception_ptr failure, bool submitted
 
 void ManualRecoveryController::discard(const QString &operation)
 {
-    launch(this, discardNow(operation), [](const ApiFailure &) {});
+    run(discardNow(operation), [](const ApiFailure &) {});
 }
 
 Task<> ManualRecoveryController::discardNow(QString operation)
 {
-    const QPointer<ManualRecoveryController> self(this);
-    auto queue = queue_;
-    bool refused = false;
-    try {
-        co_await queue->discard(operation);
-    } catch (const Error &) {
-        refused = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (refused) {
+    auto outcome = co_await untilClosed(outcomeOf(queue_, queue_->discard(operation)));
+    if (outcome.failure) {
         setMessageKey("queueLocked");
     }
     Q_EMIT listsChanged();

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/offline/recovery_queue.h"
+#include "app/ui/page_controller.h"
 #include "app/ui/strings.h"
 
 #include <QByteArray>
@@ -50,8 +51,6 @@ struct ManualRecoveryOptions {
     std::optional<QByteArray> initialBytes;
     // The queue's files when the queue is made; none: the user's recovery folder.
     std::optional<offline::RecoveryStore> store;
-    // Today's date comes from here; null: the system's clock.
-    const Clock *clock = nullptr;
 };
 
 // A file picked or dropped: its name, its path, and its size and bytes when the source gave them.
@@ -71,7 +70,8 @@ struct PickedFile {
     }
 };
 
-class ManualRecoveryController : public QObject {
+// Today's date comes from the context's clock.
+class ManualRecoveryController : public PageController {
     Q_OBJECT
 public:
     struct SelectedFile {
@@ -80,11 +80,10 @@ public:
         QString title;
     };
 
-    ManualRecoveryController(
-        AppSession &session, Strings strings, ManualRecoveryOptions options, QObject *parent = nullptr);
+    ManualRecoveryController(PageContext context, ManualRecoveryOptions options, QObject *parent = nullptr);
 
-    const Strings &strings() const { return strings_; }
-    AppSession &session() const { return session_; }
+    const Strings &strings() const { return context().strings(); }
+    AppSession &session() const { return context().session(); }
     const std::shared_ptr<offline::RecoveryQueue> &queue() const { return queue_; }
 
     const std::vector<SelectedFile> &files() const { return files_; }
@@ -128,11 +127,9 @@ public:
     void discard(const QString &operation);
 
     // The texts of the five item states, by the state's name.
-    QString stateText(const QString &state) const { return strings_.call(state); }
+    QString stateText(const QString &state) const { return strings().call(state); }
 
 Q_SIGNALS:
-    // Anything shown changed.
-    void changed();
     // The selection or the queue's items changed: their rows are to be drawn again.
     void listsChanged();
     // A submit emptied the queue: the dialog closes with true.
@@ -150,8 +147,6 @@ private:
     Json fieldsFor(const SelectedFile &file) const;
     bool valid() const;
 
-    AppSession &session_;
-    Strings strings_;
     ManualRecoveryOptions options_;
     std::shared_ptr<offline::RecoveryQueue> queue_;
     std::vector<SelectedFile> files_;

@@ -150,7 +150,7 @@ void ManualRecoveryDropArea::dropEvent(QDropEvent *event)
         }
     }
     event->acceptProposedAction();
-    launch(controller_, controller_->take(std::move(files), true), [](const ApiFailure &) {});
+    controller_->run(controller_->take(std::move(files), true), [](const ApiFailure &) {});
 }
 
 void ManualRecoveryDropArea::paintEvent(QPaintEvent *event)
@@ -167,14 +167,16 @@ void ManualRecoveryDropArea::paintEvent(QPaintEvent *event)
 // --- the dialog ---
 
 ManualRecoveryDialog::ManualRecoveryDialog(
-    AppSession &session, Strings strings, ManualRecoveryOptions options, QWidget *parent)
+    const PageContext &context, ManualRecoveryOptions options, QWidget *parent)
     : QDialog(parent)
-    , session_(session)
-    , strings_(std::move(strings))
-    , controller_(new ManualRecoveryController(session, strings_, std::move(options), this))
+    , context_(context)
+    , strings_(context.strings())
+    // Made first, so that it goes first when the dialog goes: the dialog's own coroutines run on
+    // its scope and end before the rest of the dialog is taken down.
+    , controller_(new ManualRecoveryController(context, std::move(options), this))
 {
     setObjectName(QStringLiteral("manualRecovery"));
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowDirection(this, context);
     setWindowTitle(text(strings_, "manualFile"));
     setModal(true);
     picker_ = [strings = strings_](QWidget *over) { return pickManualFiles(over, strings); };
@@ -204,7 +206,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     choose_->setObjectName(QStringLiteral("chooseFiles"));
     setButtonVariant(choose_, "outlined");
     connect(choose_, &QPushButton::clicked, this,
-        [this] { launch(this, chooseNow(), [](const ApiFailure &) {}); });
+        [this] { controller_->run(chooseNow(), [](const ApiFailure &) {}); });
     dropArea_ = new ManualRecoveryDropArea(controller_, content);
     auto *drop = new QVBoxLayout(dropArea_);
     drop->setContentsMargins(16, 16, 16, 16);
@@ -234,13 +236,13 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     caseButton_->setObjectName(QStringLiteral("caseButton"));
     setButtonVariant(caseButton_, "outlined");
     connect(caseButton_, &QPushButton::clicked, this,
-        [this] { launch(this, pickRecordNow(QStringLiteral("cases")), [](const ApiFailure &) {}); });
+        [this] { controller_->run(pickRecordNow(QStringLiteral("cases")), [](const ApiFailure &) {}); });
     form->addWidget(caseButton_);
     clientButton_ = new QPushButton(icon(this, "person"), QString(), content);
     clientButton_->setObjectName(QStringLiteral("clientButton"));
     setButtonVariant(clientButton_, "outlined");
     connect(clientButton_, &QPushButton::clicked, this,
-        [this] { launch(this, pickRecordNow(QStringLiteral("clients")), [](const ApiFailure &) {}); });
+        [this] { controller_->run(pickRecordNow(QStringLiteral("clients")), [](const ApiFailure &) {}); });
     form->addWidget(clientButton_);
     clientButton_->setVisible(controller_->clientPickable());
 
@@ -336,7 +338,7 @@ bool ManualRecoveryDialog::eventFilter(QObject *watched, QEvent *event)
             && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
                 || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return);
         if (tapped || keyed) {
-            launch(this, pickDateNow(), [](const ApiFailure &) {});
+            controller_->run(pickDateNow(), [](const ApiFailure &) {});
             return true;
         }
     }
@@ -435,7 +437,7 @@ void ManualRecoveryDialog::rebuildLists()
         remove->setIcon(icon(this, "delete_outline"));
         remove->setToolTip(text(strings_, "discardQueued"));
         connect(remove, &QToolButton::clicked, this, [this, operation = item.operation] {
-            launch(this, confirmDiscardNow(operation), [](const ApiFailure &) {});
+            controller_->run(confirmDiscardNow(operation), [](const ApiFailure &) {});
         });
         line->addWidget(remove);
         queueLayout_->addWidget(row);
@@ -451,9 +453,8 @@ void ManualRecoveryDialog::rebuildLists()
 
 Task<> ManualRecoveryDialog::chooseNow()
 {
-    const QPointer<ManualRecoveryDialog> self(this);
-    auto picked = co_await picker_(this);
-    if (!self || picked.empty()) {
+    auto picked = co_await controller_->untilClosed(picker_(this));
+    if (picked.empty()) {
         co_return;
     }
     co_await controller_->take(std::move(picked), false);
@@ -461,9 +462,8 @@ Task<> ManualRecoveryDialog::chooseNow()
 
 Task<> ManualRecoveryDialog::pickRecordNow(QString source)
 {
-    const QPointer<ManualRecoveryDialog> self(this);
-    auto record = co_await forms::pickRecord(this, strings_, session_.api(), source);
-    if (!self || !record) {
+    auto record = co_await controller_->untilClosed(forms::pickRecord(this, context_, source));
+    if (!record) {
         co_return;
     }
     if (source == u"cases") {
@@ -475,7 +475,6 @@ Task<> ManualRecoveryDialog::pickRecordNow(QString source)
 
 Task<> ManualRecoveryDialog::pickDateNow()
 {
-    const QPointer<ManualRecoveryDialog> self(this);
     auto *picker = new QDialog(this);
     picker->setObjectName(QStringLiteral("datePicker"));
     picker->setWindowTitle(text(strings_, "documentDate"));
@@ -490,11 +489,11 @@ Task<> ManualRecoveryDialog::pickDateNow()
     connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
     const QPointer<QDialog> guard(picker);
     picker->open();
-    const int result = co_await awaitDialog(picker);
+    const int result = co_await controller_->untilClosed(awaitDialog(picker));
     if (guard) {
         const QDate chosen = guard->findChild<QCalendarWidget *>()->selectedDate();
         guard->deleteLater();
-        if (self && result == QDialog::Accepted && chosen.isValid()) {
+        if (result == QDialog::Accepted && chosen.isValid()) {
             controller_->setDocumentDate(chosen.toString(QStringLiteral("yyyy-MM-dd")));
         }
     }
@@ -502,7 +501,6 @@ Task<> ManualRecoveryDialog::pickDateNow()
 
 Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
 {
-    const QPointer<ManualRecoveryDialog> self(this);
     auto *confirm = new QDialog(this);
     confirm->setObjectName(QStringLiteral("discardConfirm"));
     confirm->setWindowTitle(text(strings_, "discardQueued"));
@@ -518,11 +516,11 @@ Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
     layout->addWidget(buttons);
     const QPointer<QDialog> guard(confirm);
     confirm->open();
-    const int result = co_await awaitDialog(confirm);
+    const int result = co_await controller_->untilClosed(awaitDialog(confirm));
     if (guard) {
         guard->deleteLater();
     }
-    if (self && result == QDialog::Accepted) {
+    if (result == QDialog::Accepted) {
         controller_->discard(operation);
     }
 }
@@ -548,10 +546,9 @@ Task<std::vector<PickedFile>> pickManualFiles(QWidget *parent, Strings strings)
     co_return picked;
 }
 
-Task<std::optional<bool>> manualRecovery(
-    QWidget *parent, Strings strings, AppSession &session, ManualRecoveryOptions options)
+Task<std::optional<bool>> manualRecovery(QWidget *parent, PageContext context, ManualRecoveryOptions options)
 {
-    auto *dialog = new ManualRecoveryDialog(session, std::move(strings), std::move(options), parent);
+    auto *dialog = new ManualRecoveryDialog(context, std::move(options), parent);
     const QPointer<ManualRecoveryDialog> guard(dialog);
     dialog->open();
     const int result = co_await awaitDialog(dialog);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/ui/page_context.h"
 #include "app/ui/recovery/manual_recovery_controller.h"
 #include "app/ui/strings.h"
 
@@ -20,8 +21,6 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace rarade {
-
-class AppSession;
 
 // The bordered area that takes files dragged onto it while the dialog is not busy; its border takes
 // the primary colour while files are dragged over it.
@@ -48,8 +47,8 @@ class ManualRecoveryDialog : public QDialog {
 public:
     using FilePicker = std::function<Task<std::vector<PickedFile>>(QWidget *parent)>;
 
-    ManualRecoveryDialog(
-        AppSession &session, Strings strings, ManualRecoveryOptions options = {}, QWidget *parent = nullptr);
+    explicit ManualRecoveryDialog(
+        const PageContext &context, ManualRecoveryOptions options = {}, QWidget *parent = nullptr);
 
     ManualRecoveryController *controller() const { return controller_; }
     // The picker of "Choose files": the platform's file dialog unless replaced.
@@ -73,7 +72,7 @@ private:
     Task<> pickDateNow();
     Task<> confirmDiscardNow(QString operation);
 
-    AppSession &session_;
+    PageContext context_;
     Strings strings_;
     ManualRecoveryController *controller_;
     FilePicker picker_;
@@ -102,6 +101,6 @@ Task<std::vector<PickedFile>> pickManualFiles(QWidget *parent, Strings strings);
 
 // Shows the dialog modally over parent and completes with its outcome when it closes.
 Task<std::optional<bool>> manualRecovery(
-    QWidget *parent, Strings strings, AppSession &session, ManualRecoveryOptions options = {});
+    QWidget *parent, PageContext context, ManualRecoveryOptions options = {});
 
 } // namespace rarade

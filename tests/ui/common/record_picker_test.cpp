@@ -1,11 +1,7 @@
 #include "kit_test_support.h"
 
-#include "app/net/api/api_client.h"
-#include "app/net/session/token_vault.h"
 #include "app/ui/common/record_picker.h"
-#include "tests/support/fake_office_server.h"
-#include "tests/support/run_to_end.h"
-#include "tests/support/started_client.h"
+#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,19 +17,20 @@
 using namespace rarade;
 using test::FakeReply;
 using test::FakeRequest;
+using test::jsonReply;
 using test::processUntil;
 
 namespace {
 
-const QByteArray kCases = QByteArrayLiteral("/api/v1/cases");
-
-FakeReply jsonReply(const Json &body, int status = 200, std::chrono::milliseconds delay = {})
+// The answer after a delay: an older request's answer may then arrive after a newer one's.
+FakeReply delayedReply(const Json &body, std::chrono::milliseconds delay)
 {
-    return FakeReply { .status = status,
-        .headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } },
-        .body = QByteArray::fromStdString(body.dump()),
-        .delayBeforeHeaders = delay };
+    FakeReply reply = jsonReply(body);
+    reply.delayBeforeHeaders = delay;
+    return reply;
 }
+
+const QByteArray kCases = QByteArrayLiteral("/api/v1/cases");
 
 Json caseList(int count, const std::string &prefix = "Case ")
 {
@@ -57,25 +54,19 @@ Json page(int count, std::optional<Json> total)
     return answer;
 }
 
-class RecordPickerTest : public KitTest {
+class RecordPickerTest : public test::PageTest {
 protected:
     void SetUp() override
     {
-        KitTest::SetUp();
-        api_ = test::startedClient(server_);
-    }
-    void TearDown() override
-    {
-        picker_.reset();
-        server_.releaseAll();
-        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        ASSERT_TRUE(registerApplicationFonts());
+        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
+        PageTest::SetUp();
     }
     RecordPicker &open(
         const char *source = "cases", url::QueryItems filters = {}, const char *language = "en")
     {
-        picker_ = std::make_unique<RecordPicker>(
-            *api_, Strings(QString::fromLatin1(language)), QString::fromLatin1(source), std::move(filters));
-        picker_->show();
+        language_ = language;
+        picker_ = &PageTest::open<RecordPicker>(QString::fromLatin1(source), std::move(filters));
         return *picker_;
     }
     bool settle()
@@ -85,10 +76,8 @@ protected:
     std::vector<QByteArray> queries(const QByteArray &path = kCases) const
     {
         std::vector<QByteArray> out;
-        for (const FakeRequest &request : server_.requests()) {
-            if (request.method == "GET" && request.path == path) {
-                out.push_back(request.query);
-            }
+        for (const FakeRequest &request : requestsTo(path, "GET")) {
+            out.push_back(request.query);
         }
         return out;
     }
@@ -100,17 +89,15 @@ protected:
     {
         QStringList out;
         for (QLabel *label : picker_->findChildren<QLabel *>(QString::fromLatin1(name))) {
-            if (label->isVisibleTo(picker_.get())) {
+            if (label->isVisibleTo(picker_)) {
                 out << label->text();
             }
         }
         return out;
     }
-    bool pagerShown() const { return find<QPushButton>("next")->isVisibleTo(picker_.get()); }
+    bool pagerShown() const { return find<QPushButton>("next")->isVisibleTo(picker_); }
 
-    test::FakeOfficeServer server_;
-    std::unique_ptr<ApiClient> api_;
-    std::unique_ptr<RecordPicker> picker_;
+    RecordPicker *picker_ = nullptr;
 };
 
 } // namespace
@@ -131,7 +118,7 @@ TEST_F(RecordPickerTest, FirstRequestAndThePagerPast20)
         { "object without total", page(3, std::nullopt), false },
     };
     for (const Case &c : cases) {
-        server_.route("GET", kCases, jsonReply(c.answer));
+        server_->route("GET", kCases, jsonReply(c.answer));
         open();
         ASSERT_TRUE(settle()) << c.name;
         EXPECT_EQ(queries().back(), QByteArrayLiteral("q=&page=1&page_size=20")) << c.name;
@@ -152,7 +139,7 @@ TEST_F(RecordPickerTest, FirstRequestAndThePagerPast20)
 
 TEST_F(RecordPickerTest, PagingAndSearchingAskForTheirPage)
 {
-    server_.route("GET", kCases, jsonReply(page(20, Json(41))));
+    server_->route("GET", kCases, jsonReply(page(20, Json(41))));
     open();
     ASSERT_TRUE(settle());
     find<QPushButton>("next")->click();
@@ -176,7 +163,7 @@ TEST_F(RecordPickerTest, PagingAndSearchingAskForTheirPage)
             "q=Salma%20al-Harthi&page=1&page_size=20" }));
 
     // A failed page change keeps the new page and shows the failure in place of the rows.
-    server_.route("GET", kCases, jsonReply(Json::object(), 500));
+    server_->route("GET", kCases, jsonReply(Json::object(), 500));
     find<QPushButton>("next")->click();
     ASSERT_TRUE(settle());
     EXPECT_EQ(picker_->controller()->page(), 2);
@@ -187,7 +174,7 @@ TEST_F(RecordPickerTest, PagingAndSearchingAskForTheirPage)
 
 TEST_F(RecordPickerTest, FiltersGoOnTopOfThePickersOwnParameters)
 {
-    server_.route("GET", QByteArrayLiteral("/api/v1/hr/employees"), jsonReply(Json::array()));
+    server_->route("GET", QByteArrayLiteral("/api/v1/hr/employees"), jsonReply(Json::array()));
     open("hr/employees",
         { { QStringLiteral("page_size"), QStringLiteral("50") },
             { QStringLiteral("status"), QStringLiteral("open") } });
@@ -207,20 +194,20 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
     };
     for (const Case c : { Case { "older answer arrives last", std::chrono::milliseconds(500), {} },
              Case { "older answer arrives first", {}, std::chrono::milliseconds(500) } }) {
-        server_.route("GET", kCases, [c](const FakeRequest &request) {
+        server_->route("GET", kCases, [c](const FakeRequest &request) {
             const bool newer = request.query.startsWith("q=new");
             Json items = caseList(newer ? 2 : 5, newer ? "New " : "Old ");
-            return jsonReply(items, 200, newer ? c.newer : c.older);
+            return delayedReply(items, newer ? c.newer : c.older);
         });
         open();
         picker_->controller()->search(QStringLiteral("new"));
-        ASSERT_TRUE(processUntil([this] { return server_.requestCount() >= 2; }));
+        ASSERT_TRUE(processUntil([this] { return server_->requestCount() >= 2; }));
         processUntil([] { return false; }, std::chrono::milliseconds(250));
         if (c.newer.count() > 0) {
             // The older answer has come and gone; the spinner stays for the newer one.
             EXPECT_TRUE(picker_->controller()->loading()) << c.name;
             EXPECT_TRUE(picker_->controller()->rows().empty()) << c.name;
-            EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_.get())) << c.name;
+            EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_)) << c.name;
         }
         ASSERT_TRUE(settle()) << c.name;
         processUntil([] { return false; }, std::chrono::milliseconds(400));
@@ -228,14 +215,14 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
             << c.name;
         EXPECT_EQ(picker_->controller()->total(), 2) << c.name;
         EXPECT_FALSE(picker_->controller()->loading()) << c.name;
-        picker_.reset();
+        closePage();
         processUntil([] { return false; }, std::chrono::milliseconds(100));
     }
 }
 
 TEST_F(RecordPickerTest, AnAnswerAfterTheDialogClosedChangesNothing)
 {
-    server_.route("GET", kCases, jsonReply(caseList(3), 200, std::chrono::milliseconds(200)));
+    server_->route("GET", kCases, delayedReply(caseList(3), std::chrono::milliseconds(200)));
     RecordPicker &picker = open();
     picker.reject();
     processUntil([] { return false; }, std::chrono::milliseconds(400));
@@ -250,7 +237,7 @@ TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
         {"id": 8, "number": 42, "branch": "Nizwa"},
         {"id": 9, "name": ""}
     ])");
-    server_.route("GET", kCases, jsonReply(items));
+    server_->route("GET", kCases, jsonReply(items));
     std::optional<Json> picked;
     QTimer::singleShot(0, [&] {
         processUntil([&] {
@@ -287,8 +274,7 @@ TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
             QTest::mouseClick(row, Qt::LeftButton);
         }
     });
-    picked = test::runToEnd(
-        forms::pickRecord(nullptr, Strings(QStringLiteral("en")), *api_, QStringLiteral("cases")));
+    picked = test::runToEnd(forms::pickRecord(nullptr, context(), QStringLiteral("cases")));
     ASSERT_TRUE(picked);
     EXPECT_EQ(json::integer(*picked, "id"), 8);
 
@@ -301,11 +287,11 @@ TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
                     Strings(QStringLiteral("ar"))(QStringLiteral("cancel")));
                 EXPECT_EQ(p->findChild<QLabel *>(QStringLiteral("title"))->text(),
                     Strings(QStringLiteral("ar"))(QStringLiteral("pickClient")));
-                EXPECT_EQ(p->layoutDirection(), Qt::RightToLeft);
+                EXPECT_TRUE(test::laidOutRightToLeft(p));
                 QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
             }
         }
     });
-    EXPECT_FALSE(test::runToEnd(
-        forms::pickRecord(nullptr, Strings(QStringLiteral("ar")), *api_, QStringLiteral("clients"))));
+    language_ = "ar";
+    EXPECT_FALSE(test::runToEnd(forms::pickRecord(nullptr, context(), QStringLiteral("clients"))));
 }

@@ -1,0 +1,56 @@
+#include "app/ui/page_context.h"
+
+#include "app/net/session/app_session.h"
+#include "app/ui/notices.h"
+
+#include <QWidget>
+
+namespace rarade {
+
+PageContext::PageContext(AppSession &session, Strings strings, Navigator &navigator, Options options)
+    : session_(&session)
+    , strings_(std::move(strings))
+    , navigator_(&navigator)
+    , notices_(std::move(options.notices))
+    , clock_(options.clock ? options.clock : &Clock::system())
+    , timers_(options.timers ? options.timers : &TimerSource::system())
+    , theme_(std::make_shared<const Theme>(options.theme ? std::move(*options.theme) : Theme::application()))
+{
+    if (!notices_) {
+        TimerSource *timers = timers_;
+        notices_ = [timers](QWidget *where, const QString &text) {
+            if (where) {
+                NoticeBoard::of(where->window(), *timers)->show(text);
+            }
+        };
+    }
+}
+
+ApiClient &PageContext::api() const
+{
+    return session_->api();
+}
+
+bool PageContext::can(const QString &permission) const
+{
+    return session_->can(permission);
+}
+
+void PageContext::notice(QWidget *where, const QString &text) const
+{
+    notices_(where, text);
+}
+
+PageContext PageContext::withStrings(Strings strings) const
+{
+    PageContext copy = *this;
+    copy.strings_ = std::move(strings);
+    return copy;
+}
+
+void setWindowDirection(QWidget *window, const PageContext &context)
+{
+    window->setLayoutDirection(context.direction());
+}
+
+} // namespace rarade

@@ -1,0 +1,140 @@
+#include "app/ui/page_controller.h"
+
+#include "app/net/session/app_session.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/recording_navigator.h"
+#include "tests/support/signed_in_session.h"
+
+#include <gtest/gtest.h>
+
+namespace rarade {
+namespace {
+
+// A controller whose one coroutine waits for the test and then marks what it reached.
+class ProbeController : public PageController {
+public:
+    using PageController::PageController;
+
+    // Waits for gate, then for a sleep of `delay` on the context's timers, noting in trace (which
+    // outlives the controller) how far it came.
+    Task<> work(QStringList *trace, Completion<int> gate, Milliseconds delay)
+    {
+        setState({ .status = Status::loading });
+        auto value = co_await untilClosed(waitFor(gate));
+        trace->append(QStringLiteral("gate %1").arg(value));
+        co_await sleepFor(delay, context().timers(), abortSignal());
+        trace->append(QStringLiteral("slept"));
+        setState({ .status = Status::loaded });
+    }
+
+private:
+    static Task<int> waitFor(Completion<int> gate) { co_return co_await gate; }
+};
+
+class PageControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session_ = test::signedInSession(
+            server_, test::startedVault(server_), test::userPrincipal(7), sessionTime_);
+    }
+    PageContext context()
+    {
+        return PageContext(
+            *session_, Strings(QStringLiteral("en")), navigator_, { .clock = &time_, .timers = &time_ });
+    }
+
+    test::FakeOfficeServer server_;
+    ManualTime sessionTime_;
+    // The page's own time, apart from the session's timers.
+    ManualTime time_;
+    test::RecordingNavigator navigator_;
+    std::unique_ptr<AppSession> session_;
+};
+
+TEST_F(PageControllerTest, RunsToTheEndWhileTheControllerLives)
+{
+    ProbeController controller(context());
+    int changes = 0;
+    QObject::connect(&controller, &PageController::changed, [&] { ++changes; });
+    Completion<int> gate;
+    QStringList trace;
+    controller.run(controller.work(&trace, gate, std::chrono::seconds(3)));
+    EXPECT_EQ(controller.state().status, PageController::Status::loading);
+    gate.complete(5);
+    EXPECT_EQ(trace, QStringList { QStringLiteral("gate 5") });
+    time_.advance(std::chrono::seconds(3));
+    EXPECT_EQ(trace, (QStringList { QStringLiteral("gate 5"), QStringLiteral("slept") }));
+    EXPECT_EQ(controller.state().status, PageController::Status::loaded);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PageControllerTest, AGoneControllerNeverResumesItsCoroutine)
+{
+    struct Case {
+        const char *name;
+        bool passGate; // gone during the sleep rather than before the gate opens
+    };
+    for (const Case c : { Case { "awaiting an operation", false }, Case { "asleep", true } }) {
+        auto controller = std::make_unique<ProbeController>(context());
+        Completion<int> gate;
+        QStringList trace;
+        controller->run(controller->work(&trace, gate, std::chrono::seconds(3)));
+        if (c.passGate) {
+            gate.complete(1);
+        }
+        const QStringList before = trace;
+        controller.reset();
+        // The sleep's timer goes with the controller.
+        EXPECT_EQ(time_.pendingTimers(), 0) << c.name;
+        // The gate is not the controller's: it may still open, and nothing follows.
+        gate.complete(2);
+        time_.advance(std::chrono::seconds(3));
+        EXPECT_EQ(trace, before) << c.name;
+    }
+}
+
+TEST_F(PageControllerTest, FailuresSetTheFailedStateOnlyWhileTheControllerLives)
+{
+    auto failing = [](Completion<> gate) -> Task<> {
+        co_await gate;
+        throw ApiFailure(QStringLiteral("offline"));
+    };
+    ProbeController controller(context());
+    Completion<> gate;
+    controller.run(controller.untilClosed(failing(gate)));
+    gate.complete();
+    EXPECT_EQ(controller.state().status, PageController::Status::failed);
+    EXPECT_FALSE(controller.state().failure.isEmpty());
+    EXPECT_TRUE(controller.state().retry);
+
+    // After the controller went, the same failure reaches nobody (and is no unhandled failure).
+    auto gone = std::make_unique<ProbeController>(context());
+    Completion<> late;
+    bool handled = false;
+    gone->run(failing(late), [&handled](const ApiFailure &) { handled = true; });
+    gone.reset();
+    late.complete();
+    EXPECT_FALSE(handled);
+}
+
+TEST(PageControllerRetryTest, RetryOnlyWhereTheFailureMayPass)
+{
+    struct Case {
+        std::optional<int> status;
+        bool contextChanged;
+        bool retry;
+    };
+    for (const Case c : { Case { std::nullopt, false, true }, Case { 500, false, true },
+             Case { 503, false, true }, Case { 429, false, true }, Case { 408, false, true },
+             Case { 400, false, false }, Case { 403, false, false }, Case { 404, false, false },
+             Case { 409, false, false }, Case { 403, true, false } }) {
+        const ApiFailure failure(QStringLiteral("x"),
+            ApiFailure::Details { .status = c.status, .contextChanged = c.contextChanged });
+        EXPECT_EQ(PageController::retryMakesSense(failure), c.retry)
+            << c.status.value_or(0) << " " << c.contextChanged;
+    }
+}
+
+} // namespace
+} // namespace rarade
