@@ -1110,6 +1110,11 @@ constexpr StringEntry kTable[] = {
     { u"wordAutosaveServerRejected",
         u"تعذر قبول الحفظ على الخادم. تحقق من السعة وسياسة التخزين؛ النسختان محفوظتان حتى نجاح "
         u"الحفظ." },
+    // Start-up: the pages of parts not built yet, the interim root, a start-up that fails.
+    { u"notInThisBuild", u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج." },
+    { u"rootOfficeLabel", u"المكتب" },
+    { u"rootUserLabel", u"المستخدم" },
+    { u"startupFailed", u"تعذّر بدء البرنامج." },
 };
 
 } // namespace

@@ -1152,6 +1152,11 @@ constexpr StringEntry kTable[] = {
     { u"wordAutosaveServerRejected",
         u"The server could not accept the save. Check storage capacity or policy; both copies are "
         u"retained until it succeeds." },
+    // Start-up: the pages of parts not built yet, the interim root, a start-up that fails.
+    { u"notInThisBuild", u"This page is not part of this build of the program." },
+    { u"rootOfficeLabel", u"Office" },
+    { u"rootUserLabel", u"User" },
+    { u"startupFailed", u"The program could not start." },
 };
 
 } // namespace
