@@ -7,8 +7,9 @@ namespace {
 // An ISO 8601 date (local midnight) or date-time (local when it names no zone).
 std::optional<QDateTime> isoDateTime(const QString &text)
 {
+    // QDate reads only the leading date of a longer text.
     const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid()) {
+    if (text.size() == 10 && date.isValid()) {
         return date.startOfDay();
     }
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);

@@ -69,8 +69,11 @@ Task<> postSampleDecision(ApiClient &api)
     Json body = Json::object();
     body["decision_priority"] = "urgent";
     body["decision"] = "تجريبي: تقديم المذكرة قبل الجلسة المقبلة.";
-    const Json answer = co_await api.post(
-        QStringLiteral("/sessions/review-1/decision"), std::move(body), { .key = api::requestKey() });
+    // Named first: GCC 12 frees a braced temporary of an awaited call too early.
+    ApiClientWriteOptions options;
+    options.key = api::requestKey();
+    const Json answer
+        = co_await api.post(QStringLiteral("/sessions/review-1/decision"), std::move(body), options);
     Q_UNUSED(answer);
 }
 
@@ -95,7 +98,10 @@ Program::Program(AppHost &host)
 {
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    delete content_;
+}
 
 QString Program::startupFailureText(const QString &error)
 {
@@ -173,6 +179,7 @@ void Program::place(QWidget *content)
     auto *layout = new QVBoxLayout(host_.window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    content_ = content;
     host_.firstPageShown();
 }
 

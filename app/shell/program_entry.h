@@ -5,6 +5,8 @@
 #include "app/shell/launch_profile.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -43,6 +45,8 @@ private:
     void place(QWidget *content);
 
     AppHost &host_;
+    // The page shown; it goes before the session it was built on.
+    QPointer<QWidget> content_;
     std::unique_ptr<Navigator> navigator_;
     std::unique_ptr<AppSession> session_;
     std::optional<PlatformLaunchProfile> profile_;
