@@ -10,6 +10,7 @@
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
 #include "app/shell/session_root.h"
+#include "app/ui/fonts.h"
 #include "app/ui/navigator.h"
 #include "app/ui/not_in_this_build_page.h"
 #include "app/ui/page_context.h"
@@ -185,6 +186,7 @@ void Program::place(QWidget *content)
 
 void startProgram(AppHost &host)
 {
+    installApplicationFont();
     auto *program = new Program(host);
     launch(program, program->run(), [&host](const Error &error) {
         host.startupFailed(Program::startupFailureText(QString::fromUtf8(error.what())));
