@@ -65,19 +65,6 @@ Task<> closeWindow(QPointer<QWidget> window)
     co_return;
 }
 
-Task<> postSampleDecision(ApiClient &api)
-{
-    Json body = Json::object();
-    body["decision_priority"] = "urgent";
-    body["decision"] = "تجريبي: تقديم المذكرة قبل الجلسة المقبلة.";
-    // Named first: GCC 12 frees a braced temporary of an awaited call too early.
-    ApiClientWriteOptions options;
-    options.key = api::requestKey();
-    const Json answer
-        = co_await api.post(QStringLiteral("/sessions/review-1/decision"), std::move(body), options);
-    Q_UNUSED(answer);
-}
-
 std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &arguments)
 {
     if (arguments.contains(u"--platform-cloud-owner"_qs)) {
@@ -102,6 +89,19 @@ Program::Program(AppHost &host)
 Program::~Program()
 {
     delete content_;
+}
+
+Task<> postSampleReviewDecision(ApiClient &api)
+{
+    Json body = Json::object();
+    body["decision_priority"] = "urgent";
+    body["decision"] = "تجريبي: تقديم المذكرة قبل الجلسة المقبلة.";
+    // Named first: GCC 12 frees a braced temporary of an awaited call too early.
+    ApiClientWriteOptions options;
+    options.key = api::requestKey();
+    const Json answer
+        = co_await api.post(QStringLiteral("/sessions/review-1/decision"), std::move(body), options);
+    Q_UNUSED(answer);
 }
 
 QString Program::startupFailureText(const QString &error)
@@ -139,7 +139,7 @@ Task<> Program::run()
                 QStringLiteral("sessions.read"), QStringLiteral("sessions.write"),
                 QStringLiteral("tasks.read"), QStringLiteral("documents.read") },
             DeveloperPreviewSession::Options { .acceptReviewDecisions = true });
-        co_await postSampleDecision(session_->api());
+        co_await postSampleReviewDecision(session_->api());
         showSessionRoot();
         co_return;
     }

@@ -52,6 +52,11 @@ private:
     std::optional<PlatformLaunchProfile> profile_;
 };
 
+class ApiClient;
+
+// The lawyer dashboard review's sample decision on hearing "review-1", under a fresh request key.
+Task<> postSampleReviewDecision(ApiClient &api);
+
 // Starts Program::run on the host; its failure reaches host.startupFailed.
 void startProgram(AppHost &host);
 

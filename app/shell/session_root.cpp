@@ -25,10 +25,8 @@ SessionRoot::SessionRoot(const PageContext &context, QWidget *parent)
     const Json user = context.session().user();
     user_->setText(strings(QStringLiteral("rootUserLabel")) + QStringLiteral(": ")
         + json::text(user, "name").value_or(QString()));
-    QFont heading = office_->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    office_->setFont(heading);
+    office_->setFont(context.theme().font(TextRole::titleLarge));
+    user_->setFont(context.theme().font(TextRole::bodyLarge));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(office_);

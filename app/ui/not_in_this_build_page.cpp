@@ -2,6 +2,7 @@
 
 #include "app/ui/page_context.h"
 #include "app/ui/strings.h"
+#include "app/ui/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,9 +21,7 @@ NotInThisBuildPage::NotInThisBuildPage(const Strings &strings, QWidget *parent)
     setObjectName(QStringLiteral("notInThisBuildPage"));
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
-    QFont font = text_->font();
-    font.setPointSizeF(font.pointSizeF() * 1.25);
-    text_->setFont(font);
+    text_->setFont(Theme::of(this).font(TextRole::titleMedium));
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(text_);
