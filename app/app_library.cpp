@@ -1,5 +1,7 @@
 #include "app/app_library.h"
 
+#include "app/shell/program_entry.h"
+
 namespace rarade {
 
 const char *appLibraryVersion() noexcept
@@ -8,3 +10,8 @@ const char *appLibraryVersion() noexcept
 }
 
 } // namespace rarade
+
+void zirore_vavoz_app_start(rarade::AppHost *host)
+{
+    rarade::startProgram(*host);
+}

@@ -1129,6 +1129,11 @@ constexpr StringEntry kTable[] = {
     { u"audit:registration.rejected", u"رفض طلب انضمام مستخدم" },
     { u"audit:auth.login", u"تسجيل الدخول" },
     { u"audit:auth.logout", u"تسجيل الخروج" },
+    // Start-up: the pages of parts not built yet, the interim root, a start-up that fails.
+    { u"notInThisBuild", u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج." },
+    { u"rootOfficeLabel", u"المكتب" },
+    { u"rootUserLabel", u"المستخدم" },
+    { u"startupFailed", u"تعذّر بدء البرنامج." },
 };
 
 } // namespace

@@ -1171,6 +1171,11 @@ constexpr StringEntry kTable[] = {
     { u"audit:registration.rejected", u"registration.rejected" },
     { u"audit:auth.login", u"auth.login" },
     { u"audit:auth.logout", u"auth.logout" },
+    // Start-up: the pages of parts not built yet, the interim root, a start-up that fails.
+    { u"notInThisBuild", u"This page is not part of this build of the program." },
+    { u"rootOfficeLabel", u"Office" },
+    { u"rootUserLabel", u"User" },
+    { u"startupFailed", u"The program could not start." },
 };
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/net/office/office_trust.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Which office server and office, or which platform, this process serves, as the command line
+// says; without a profile switch there is none and the user names the office at sign-in. The
+// texts are kept as given: the vault binding compares them exactly.
+namespace rarade {
+
+class PlatformLaunchProfile {
+public:
+    // The office client or local platform-owner profile of the arguments, or none; throws a
+    // FormatError with the reason.
+    static std::optional<PlatformLaunchProfile> parse(
+        const QStringList &arguments, const OfficeTrustSettings &trust = OfficeTrustSettings::builtIn());
+    // The cloud platform-owner profile of an authority (a lower-case UUID); throws a FormatError.
+    static PlatformLaunchProfile mobileOwner(
+        const QString &authority, const OfficeTrustSettings &trust = OfficeTrustSettings::builtIn());
+
+    const QString &server() const { return server_; }
+    const QString &office() const { return office_; }
+    const QString &email() const { return email_; }
+    bool platformOwner() const { return platformOwner_; }
+    bool cloud() const { return cloud_; }
+    bool loopbackReview() const { return loopbackReview_; }
+
+private:
+    PlatformLaunchProfile(
+        QString server, QString office, QString email, bool platformOwner, bool cloud, bool loopbackReview);
+
+    QString server_;
+    QString office_;
+    QString email_;
+    bool platformOwner_;
+    bool cloud_;
+    bool loopbackReview_;
+};
+
+} // namespace rarade

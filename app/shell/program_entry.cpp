@@ -1,0 +1,198 @@
+#include "app/shell/program_entry.h"
+
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/demo/demo_office_session.h"
+#include "app/net/demo/developer_preview_profile.h"
+#include "app/net/demo/developer_preview_session.h"
+#include "app/net/session/office_role_permissions.h"
+#include "app/shell/launch_deep_links.h"
+#include "app/shell/program_switches.h"
+#include "app/shell/session_root.h"
+#include "app/ui/fonts.h"
+#include "app/ui/navigator.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page_context.h"
+#include "app/ui/strings.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+
+namespace {
+
+// Until the shell's destination registry exists there is nowhere to go: every request to move
+// is declined, and the root stays where it is.
+class StayingNavigator : public Navigator {
+public:
+    void choose(const QString &) override { }
+    void open(const QString &, const PageArgs &) override { }
+    void openRecord(const QString &, const QString &) override { }
+};
+
+// The shared-folder review: the owner's whole permission set under the review's own name.
+class SharedFolderReviewSession : public DeveloperPreviewSession {
+public:
+    SharedFolderReviewSession()
+        : DeveloperPreviewSession(QStringLiteral("OFFICE_OWNER"), ownerPermissions())
+    {
+        Json principal = *this->principal();
+        principal["user"]["name"] = "مالك المكتب 00002";
+        setPrincipal(std::move(principal));
+    }
+
+private:
+    static QStringList ownerPermissions()
+    {
+        QStringList permissions;
+        for (const QString &permission : officeRolePermissions().at(QStringLiteral("OFFICE_OWNER"))) {
+            permissions.push_back(permission);
+        }
+        return permissions;
+    }
+};
+
+Task<> closeWindow(QPointer<QWidget> window)
+{
+    if (window) {
+        window->close();
+    }
+    co_return;
+}
+
+std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &arguments)
+{
+    if (arguments.contains(u"--platform-cloud-owner"_qs)) {
+        const QStringList authorities = switchValues(arguments, u"--platform-authority=");
+        if (authorities.size() != 1) {
+            throw FormatError("Invalid platform authority profile");
+        }
+        return PlatformLaunchProfile::mobileOwner(authorities.first());
+    }
+    return PlatformLaunchProfile::parse(arguments);
+}
+
+} // namespace
+
+Program::Program(AppHost &host)
+    : QObject(host.window)
+    , host_(host)
+    , navigator_(std::make_unique<StayingNavigator>())
+{
+}
+
+Program::~Program()
+{
+    delete content_;
+}
+
+Task<> postSampleReviewDecision(ApiClient &api)
+{
+    Json body = Json::object();
+    body["decision_priority"] = "urgent";
+    body["decision"] = "تجريبي: تقديم المذكرة قبل الجلسة المقبلة.";
+    // Named first: GCC 12 frees a braced temporary of an awaited call too early.
+    ApiClientWriteOptions options;
+    options.key = api::requestKey();
+    const Json answer
+        = co_await api.post(QStringLiteral("/sessions/review-1/decision"), std::move(body), options);
+    Q_UNUSED(answer);
+}
+
+QString Program::startupFailureText(const QString &error)
+{
+    const QString key = QStringLiteral("startupFailed");
+    return Strings::forLanguage(true).builtIn(key) + u'\n' + Strings::forLanguage(false).builtIn(key)
+        + QStringLiteral("\n\n") + error;
+}
+
+Task<> Program::run()
+{
+    const QStringList &arguments = host_.arguments;
+    launchDeepLinks() = LaunchDeepLinks::read(arguments);
+    const ProgramChoice choice = ProgramChoice::read(arguments);
+    switch (choice.mode) {
+    case ProgramMode::PublicDemo: {
+        QPointer<QWidget> window = host_.window;
+        session_ = std::make_unique<PublicDemoOfficeSession>([window] { return closeWindow(window); },
+            PublicDemoOfficeSession::Options { .ownerPreview = choice.demoOwner });
+        showSessionRoot();
+        co_return;
+    }
+    case ProgramMode::SharedFolderReview:
+        session_ = std::make_unique<SharedFolderReviewSession>();
+        showSessionRoot();
+        co_return;
+    case ProgramMode::OwnerScroll:
+        session_ = std::make_unique<DeveloperPreviewSession>(
+            QStringLiteral("PLATFORM_OWNER"), QStringList { QStringLiteral("platform.manage") });
+        showSessionRoot();
+        co_return;
+    case ProgramMode::LawyerDashboard: {
+        session_ = std::make_unique<DeveloperPreviewSession>(QStringLiteral("LAWYER"),
+            QStringList { QStringLiteral("cases.read"), QStringLiteral("clients.read"),
+                QStringLiteral("sessions.read"), QStringLiteral("sessions.write"),
+                QStringLiteral("tasks.read"), QStringLiteral("documents.read") },
+            DeveloperPreviewSession::Options { .acceptReviewDecisions = true });
+        co_await postSampleReviewDecision(session_->api());
+        showSessionRoot();
+        co_return;
+    }
+    case ProgramMode::LegalCalculators:
+        session_ = std::make_unique<DeveloperPreviewSession>(
+            QStringLiteral("LAWYER"), QStringList { QStringLiteral("zeziv.read") });
+        showSessionRoot();
+        co_return;
+    // Their subsystems are not part of this build.
+    case ProgramMode::TemplatePreview:
+    case ProgramMode::WhatsAppDesignPreview:
+    case ProgramMode::OfficeOwnerWorkbench:
+        showNotInThisBuild();
+        co_return;
+    case ProgramMode::NormalRun:
+        // Rejected before anything is shown; bootstrap takes the profile once it exists.
+        profile_ = normalRunProfile(arguments);
+        showNotInThisBuild();
+        co_return;
+    }
+}
+
+void Program::showSessionRoot()
+{
+    const PageContext context(*session_, Strings::forLanguage(true), *navigator_);
+    setWindowDirection(host_.window, context);
+    place(new SessionRoot(context));
+}
+
+void Program::showNotInThisBuild()
+{
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    place(new NotInThisBuildPage(Strings::forLanguage(true)));
+}
+
+void Program::place(QWidget *content)
+{
+    auto *layout = new QVBoxLayout(host_.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    content_ = content;
+    host_.firstPageShown();
+}
+
+void startProgram(AppHost &host)
+{
+    installApplicationFont();
+    auto *program = new Program(host);
+    launch(program, program->run(), [&host](const Error &error) {
+        host.startupFailed(Program::startupFailureText(QString::fromUtf8(error.what())));
+    });
+}
+
+} // namespace rarade
+
+#include "moc_program_entry.cpp"

@@ -1,0 +1,38 @@
+#include "app/ui/not_in_this_build_page.h"
+
+#include "app/ui/page_context.h"
+#include "app/ui/strings.h"
+#include "app/ui/theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+NotInThisBuildPage::NotInThisBuildPage(const PageContext &context, QWidget *parent)
+    : NotInThisBuildPage(context.strings(), parent)
+{
+}
+
+NotInThisBuildPage::NotInThisBuildPage(const Strings &strings, QWidget *parent)
+    : QWidget(parent)
+    , text_(new QLabel(strings(QStringLiteral("notInThisBuild")), this))
+{
+    setObjectName(QStringLiteral("notInThisBuildPage"));
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setWordWrap(true);
+    text_->setFont(Theme::of(this).font(TextRole::titleMedium));
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(text_);
+    layout->addStretch();
+}
+
+QString NotInThisBuildPage::text() const
+{
+    return text_->text();
+}
+
+} // namespace rarade
+
+#include "moc_not_in_this_build_page.cpp"

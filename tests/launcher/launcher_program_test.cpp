@@ -1,0 +1,141 @@
+#include "launcher/installation_identity.h"
+#include "launcher/launcher_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The built program, run as a child process offscreen with its own HOME and XDG folders.
+namespace rarade::launcher {
+namespace {
+
+struct Launch {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject report() const { return QJsonDocument::fromJson(out.trimmed()).object(); }
+};
+
+class Program : public ::testing::Test {
+protected:
+    // With invalidLast, one argument of bytes that are not UTF-8 follows the others.
+    Launch run(const QStringList &arguments, const QString &program = QString::fromUtf8(RARADE_LAUNCHER_PATH),
+        bool invalidLast = false)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        environment.insert(u"HOME"_qs, home_.path());
+        environment.insert(u"XDG_CONFIG_HOME"_qs, home_.path() + u"/config"_qs);
+        environment.insert(u"XDG_DATA_HOME"_qs, home_.path() + u"/data"_qs);
+        environment.insert(u"XDG_RUNTIME_DIR"_qs, home_.path());
+        environment.insert(QString::fromLatin1(reportVariable), u"1"_qs);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        if (invalidLast) {
+            // Only a shell can hand over bytes that are not text.
+            process.start(u"/bin/sh"_qs,
+                QStringList { u"-c"_qs, u"exec \"$0\" \"$@\" \"$(printf '\\377\\376')\""_qs, program }
+                    + arguments);
+        } else {
+            process.start(program, arguments);
+        }
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError() };
+    }
+    QString storedValuePath() const
+    {
+        const QString folder = QFileInfo(QString::fromUtf8(RARADE_LAUNCHER_PATH)).canonicalPath();
+        return InstallationStore(home_.path() + u"/config"_qs).valuePath(installationKeyPath(folder));
+    }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(Program, OpensItsTitledWindowHiddenUntilTheFirstPageAndClosesWithZero)
+{
+    // "-reverse" is Qt's own option: it reaches the application and reverses nothing.
+    const Launch first
+        = run({ u"--open-public-demo"_qs, u"-reverse"_qs }, QString::fromUtf8(RARADE_LAUNCHER_PATH), true);
+    ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+    const QJsonObject report = first.report();
+    EXPECT_EQ(report[u"title"].toString(), u"ZIRORE VAVOZ");
+    EXPECT_EQ(report[u"x"].toInt(), 10);
+    EXPECT_EQ(report[u"y"].toInt(), 10);
+    EXPECT_EQ(report[u"width"].toInt(), 1280);
+    EXPECT_EQ(report[u"height"].toInt(), 720);
+    EXPECT_TRUE(report[u"hiddenUntilPage"].toBool());
+    EXPECT_EQ(
+        report[u"arguments"].toArray(), QJsonArray({ u"--open-public-demo"_qs, u"-reverse"_qs, QString() }));
+    EXPECT_FALSE(report[u"applicationRightToLeft"].toBool());
+    const QString id = report[u"installationId"].toString();
+    EXPECT_EQ(id.size(), 32);
+
+    const Launch second = run({ u"--open-public-demo"_qs });
+    ASSERT_EQ(second.exitCode, 0) << second.err.constData();
+    EXPECT_EQ(second.report()[u"installationId"].toString(), id);
+}
+
+TEST(ProgramArguments, AreCopiedAfterTheProgramPathWithInvalidUtf8Emptied)
+{
+    char program[] = "zirore_vavoz", demo[] = "--open-public-demo", reverse[] = "-reverse",
+         bad[] = "\xc3\x28", arabic[] = "--client-name=\xd8\xb9";
+    char *argv[] = { program, demo, reverse, bad, arabic, nullptr };
+    EXPECT_EQ(launcherArguments(5, argv),
+        QStringList({ u"--open-public-demo"_qs, u"-reverse"_qs, QString(), u"--client-name=ع"_qs }));
+    EXPECT_TRUE(launcherArguments(1, argv).isEmpty());
+}
+
+TEST_F(Program, AMalformedStoredIdentifierEndsTheLaunchAndStaysByteForByte)
+{
+    const QByteArray rows[] = {
+        "0123456789abcdeF0123456789abcdef",
+        "0123456789abcdef0123456789abcde",
+        "0123456789abcdef0123456789abcdef ",
+    };
+    for (const QByteArray &row : rows) {
+        QDir().mkpath(QFileInfo(storedValuePath()).absolutePath());
+        QFile value(storedValuePath());
+        ASSERT_TRUE(value.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        value.write(row);
+        value.close();
+        const Launch launch = run({ u"--open-public-demo"_qs });
+        EXPECT_EQ(launch.exitCode, 1) << row.constData();
+        EXPECT_TRUE(launch.err.contains(identityFailureText)) << launch.err.constData();
+        EXPECT_TRUE(launch.out.isEmpty());
+        ASSERT_TRUE(value.open(QIODevice::ReadOnly));
+        EXPECT_EQ(value.readAll(), row);
+        value.close();
+    }
+}
+
+TEST_F(Program, WithoutItsLibraryEndsWithOneLineNamingIt)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + u"/zirore_vavoz"_qs;
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(RARADE_LAUNCHER_PATH), copy));
+    const Launch launch = run({ u"--open-public-demo"_qs }, copy);
+    EXPECT_EQ(launch.exitCode, 1);
+    EXPECT_TRUE(launch.err.contains((folder.path() + u"/data/app.so"_qs).toUtf8())) << launch.err.constData();
+    EXPECT_TRUE(launch.out.isEmpty());
+}
+
+TEST_F(Program, ARejectedProfileEndsStartUpWithItsTextAndNoPage)
+{
+    const Launch launch
+        = run({ u"--office-client"_qs, u"--office-server=https://h/x"_qs, u"--office-id=12345"_qs });
+    EXPECT_EQ(launch.exitCode, 1);
+    EXPECT_TRUE(launch.err.contains("Invalid secure office connection")) << launch.err.constData();
+    EXPECT_TRUE(launch.err.contains("The program could not start.")) << launch.err.constData();
+    EXPECT_TRUE(launch.out.isEmpty());
+}
+
+} // namespace
+} // namespace rarade::launcher

@@ -1,0 +1,226 @@
+#include "app/core/errors.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/shell/program_entry.h"
+#include "app/shell/session_root.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page_context.h"
+#include "app/ui/strings.h"
+#include "tests/support/page_test.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+namespace {
+
+class ProgramEntry : public ::testing::Test {
+protected:
+    // Runs main on the arguments; its failure's text, or empty when it started.
+    QString start(const char *line)
+    {
+        host_.window = window_.get();
+        host_.arguments = QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+        host_.firstPageShown = [this] { ++pagesShown_; };
+        program_ = new Program(host_);
+        try {
+            test::runToEnd(program_->run());
+        } catch (const FormatError &error) {
+            return error.text();
+        }
+        return {};
+    }
+    SessionRoot *root() const { return window_->findChild<SessionRoot *>(); }
+    NotInThisBuildPage *notBuilt() const { return window_->findChild<NotInThisBuildPage *>(); }
+
+    AppHost host_;
+    std::unique_ptr<QWidget> window_ = std::make_unique<QWidget>();
+    Program *program_ = nullptr;
+    int pagesShown_ = 0;
+};
+
+TEST_F(ProgramEntry, ALaunchProfileIsParsedOrEndsStartUpWithItsReason)
+{
+    const struct {
+        const char *arguments;
+        const char *failure;
+        bool loopbackReview = false;
+    } rows[] = {
+        { "--office-client --office-server=https://h/x --office-id=12345",
+            "Invalid secure office connection" },
+        { "--office-client --office-server=http://127.0.0.1:57841 --office-id=00002",
+            "Invalid secure office connection" },
+        { "--office-client --office-server=http://127.0.0.1:57841 --office-id=00002 "
+          "--review-shared-folders-server",
+            nullptr, true },
+        { "--office-client --office-server=https://office.example --office-id=12345", nullptr },
+        { "--office-client "
+          "--office-server=https://api.rarade.om/offices/0f8fad5b-d9cb-469f-a165-70867728950e "
+          "--office-id=0f8fad5b-d9cb-469f-a165-70867728950E",
+            nullptr },
+        { "--office-client --office-server=https://a --office-server=https://b --office-id=1",
+            "Invalid office connection profile" },
+        { "--office-client --office-server=https://a", "Invalid office connection profile" },
+        { "--office-client --office-server=https://a --office-id=1234567890123456789",
+            "Invalid secure office connection" },
+        { "--office-client --office-server=https://a --office-id=0f8fad5b-d9cb-469f-a165-70867728950g",
+            "Invalid secure office connection" },
+        { "--office-client --office-server=https://u@a --office-id=1", "Invalid secure office connection" },
+        { "--office-client --office-server=https://a/?x=1 --office-id=1",
+            "Invalid secure office connection" },
+        { "--platform-owner --office-client --office-server=https://a --office-id=1", nullptr },
+        { "--platform-owner --platform-server=https://127.0.0.1:8443 "
+          "--platform-office=0f8fad5b-d9cb-469f-a165-70867728950e --platform-email=o@x.om",
+            "Invalid local platform connection" },
+        { "--platform-owner --platform-server=http://127.0.0.1:8443 "
+          "--platform-office=0f8fad5b-d9cb-469f-a165-70867728950e --platform-email=o@x.om",
+            nullptr },
+        { "--platform-owner --platform-server=http://127.0.0.1:8443 "
+          "--platform-office=0f8fad5b-d9cb-469f-a165-70867728950e",
+            "Invalid platform connection profile" },
+        { "--platform-cloud-owner --platform-authority=0F8FAD5B-D9CB-469F-A165-70867728950E",
+            "Invalid platform authority profile" },
+        { "--platform-cloud-owner", "Invalid platform authority profile" },
+        { "--platform-cloud-owner --platform-authority=0f8fad5b-d9cb-469f-a165-70867728950e "
+          "--platform-authority=0f8fad5b-d9cb-469f-a165-70867728950e",
+            "Invalid platform authority profile" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments);
+        window_ = std::make_unique<QWidget>();
+        pagesShown_ = 0;
+        const QString failure = start(row.arguments);
+        EXPECT_EQ(failure, row.failure ? QString::fromLatin1(row.failure) : QString());
+        EXPECT_EQ(pagesShown_, row.failure ? 0 : 1);
+        if (!row.failure) {
+            ASSERT_TRUE(program_->profile());
+            EXPECT_EQ(program_->profile()->loopbackReview(), row.loopbackReview);
+            EXPECT_TRUE(notBuilt());
+        }
+    }
+}
+
+TEST_F(ProgramEntry, TheProfilesKeepWhatTheyWereGiven)
+{
+    EXPECT_EQ(start("--platform-owner --platform-server=http://127.0.0.1:8443 "
+                    "--platform-office=0F8FAD5B-d9cb-469f-a165-70867728950e --platform-email=o@x.om"),
+        QString());
+    const PlatformLaunchProfile &local = *program_->profile();
+    EXPECT_EQ(local.server(), u"http://127.0.0.1:8443"_qs);
+    EXPECT_EQ(local.office(), u"0F8FAD5B-d9cb-469f-a165-70867728950e"_qs);
+    EXPECT_EQ(local.email(), u"o@x.om"_qs);
+    EXPECT_TRUE(local.platformOwner());
+    EXPECT_FALSE(local.cloud());
+
+    const PlatformLaunchProfile cloud
+        = PlatformLaunchProfile::mobileOwner(u"0f8fad5b-d9cb-469f-a165-70867728950e"_qs);
+    EXPECT_EQ(cloud.server(), u"https://api.rarade.om"_qs);
+    EXPECT_EQ(cloud.office(), u"0f8fad5b-d9cb-469f-a165-70867728950e"_qs);
+    EXPECT_TRUE(cloud.platformOwner() && cloud.cloud());
+    EXPECT_TRUE(cloud.email().isEmpty());
+}
+
+TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicRootNamingOfficeAndUser)
+{
+    const struct {
+        const char *arguments;
+        const char16_t *office;
+        const char16_t *user;
+        const char *role;
+    } rows[] = {
+        { "--open-public-demo --demo-office-owner", u"00000", u"مالك المكتب التجريبي 00000", "OFFICE_OWNER" },
+        { "--open-public-demo --review-owner-scroll", u"00000", u"زائر المكتب التجريبي", "LAWYER" },
+        { "--review-shared-case-folders", u"preview-office", u"مالك المكتب 00002", "OFFICE_OWNER" },
+        { "--review-owner-scroll", u"preview-office", u"حساب معاينة تجريبي", "PLATFORM_OWNER" },
+        { "--preview-legal-calculators", u"preview-office", u"حساب معاينة تجريبي", "LAWYER" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments);
+        window_ = std::make_unique<QWidget>();
+        pagesShown_ = 0;
+        ASSERT_EQ(start(row.arguments), QString());
+        EXPECT_EQ(pagesShown_, 1);
+        ASSERT_TRUE(root());
+        EXPECT_EQ(root()->officeText(), u"المكتب: "_qs + QString::fromUtf16(row.office));
+        EXPECT_EQ(root()->userText(), u"المستخدم: "_qs + QString::fromUtf16(row.user));
+        EXPECT_EQ(root()->page().text(), u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج."_qs);
+        EXPECT_EQ(program_->session()->role(), QLatin1String(row.role));
+        EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
+        window_->show();
+        EXPECT_TRUE(test::laidOutRightToLeft(window_.get()));
+    }
+}
+
+TEST_F(ProgramEntry, TheSharedFolderReviewHoldsTheOwnersWholeSet)
+{
+    ASSERT_EQ(start("--review-shared-case-folders"), QString());
+    const AppSession &session = *program_->session();
+    EXPECT_TRUE(session.can(u"cases.read"_qs));
+    EXPECT_TRUE(session.can(u"users.manage"_qs) || session.can(u"branches.manage"_qs));
+    EXPECT_FALSE(session.can(u"platform.manage"_qs));
+}
+
+TEST_F(ProgramEntry, TheLawyerDashboardReviewDecidesItsSampleHearingBeforeItsRootShows)
+{
+    bool decidedWhenShown = false;
+    host_.window = window_.get();
+    host_.arguments = { u"--review-lawyer-dashboard"_qs };
+    program_ = new Program(host_);
+    host_.firstPageShown = [this, &decidedWhenShown] {
+        ++pagesShown_;
+        decidedWhenShown = program_->session() != nullptr;
+    };
+    test::runToEnd(program_->run());
+    ASSERT_EQ(pagesShown_, 1);
+    EXPECT_TRUE(decidedWhenShown);
+    ASSERT_TRUE(root());
+    const Json dashboard = test::runToEnd(program_->session()->api().get(u"/dashboard"_qs));
+    const Json &decisions = dashboard.at("priority_decisions").at("items");
+    ASSERT_EQ(decisions.size(), 1u);
+    EXPECT_EQ(decisions.at(0).at("id"), "review-1");
+    EXPECT_EQ(decisions.at(0).at("decision_priority"), "urgent");
+    EXPECT_EQ(decisions.at(0).at("decision"), "تجريبي: تقديم المذكرة قبل الجلسة المقبلة.");
+}
+
+TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
+{
+    for (const char *arguments : { "--template-preview=x", "--preview-whatsapp-design",
+             "--preview-home-design", "--preview-office-owner", "" }) {
+        SCOPED_TRACE(arguments);
+        window_ = std::make_unique<QWidget>();
+        pagesShown_ = 0;
+        ASSERT_EQ(start(arguments), QString());
+        EXPECT_EQ(pagesShown_, 1);
+        EXPECT_FALSE(program_->session());
+        ASSERT_TRUE(notBuilt());
+        EXPECT_EQ(notBuilt()->text(), u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج."_qs);
+        window_->show();
+        EXPECT_TRUE(test::laidOutRightToLeft(window_.get()));
+    }
+    EXPECT_EQ(NotInThisBuildPage(Strings::forLanguage(false)).text(),
+        u"This page is not part of this build of the program."_qs);
+}
+
+TEST_F(ProgramEntry, AFailureThatLeavesMainReachesTheHostInBothLanguages)
+{
+    QString shown;
+    host_.window = window_.get();
+    host_.arguments = { u"--office-client"_qs };
+    host_.firstPageShown = [this] { ++pagesShown_; };
+    host_.startupFailed = [&shown](const QString &text) { shown = text; };
+    startProgram(host_);
+    for (int i = 0; i < 1000 && shown.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(
+        shown, u"تعذّر بدء البرنامج.\nThe program could not start.\n\nInvalid office connection profile"_qs);
+    EXPECT_EQ(pagesShown_, 0);
+}
+
+} // namespace
+} // namespace rarade
