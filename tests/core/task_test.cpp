@@ -134,19 +134,50 @@ TEST(ManualTime, TimersFireInDueOrderAndCancelStops)
 
 TEST(SystemTimers, FireInDueOrderAndCancelStops)
 {
+    // A loaded machine may run the loop late, so that several timers are due at once; what must
+    // hold whenever it runs: none fires before its time, and they fire in the order of their due
+    // times, a timer armed from a callback being due from the callback's time.
+    using std::chrono::milliseconds;
     auto &timers = TimerSource::system();
-    QStringList fired;
-    auto late = timers.start(std::chrono::milliseconds(60), [&] { fired << QStringLiteral("60"); });
-    auto early = timers.start(std::chrono::milliseconds(10), [&] { fired << QStringLiteral("10"); });
-    auto cancelled = timers.start(std::chrono::milliseconds(30), [&] { fired << QStringLiteral("30"); });
+    const Clock &clock = Clock::system();
+    struct Fired {
+        QString name;
+        milliseconds due;
+        milliseconds at;
+    };
+    std::vector<Fired> fired;
+    const auto arm = [&](const QString &name, milliseconds delay) {
+        const milliseconds due = clock.elapsed() + delay;
+        return timers.start(delay, [&fired, &clock, name, due] {
+            fired.push_back({ name, due, clock.elapsed() });
+        });
+    };
+    auto late = arm(QStringLiteral("60"), milliseconds(60));
+    auto early = arm(QStringLiteral("10"), milliseconds(10));
+    auto cancelled = arm(QStringLiteral("30"), milliseconds(30));
     TimerHandle rearmed;
-    auto chain = timers.start(std::chrono::milliseconds(5), [&] {
-        rearmed = timers.start(std::chrono::milliseconds(15), [&] { fired << QStringLiteral("5+15"); });
-    });
+    auto chain
+        = timers.start(milliseconds(5), [&] { rearmed = arm(QStringLiteral("5+15"), milliseconds(15)); });
     cancelled.cancel();
     ASSERT_TRUE(test::processUntil([&] { return fired.size() == 3; }, std::chrono::seconds(5)));
-    test::processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(fired, (QStringList { QStringLiteral("10"), QStringLiteral("5+15"), QStringLiteral("60") }));
+    test::processUntil([] { return false; }, milliseconds(50));
+    QStringList names;
+    for (const Fired &f : fired) {
+        names << f.name;
+    }
+    ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("5+15")));
+    EXPECT_LT(names.indexOf(QStringLiteral("10")), names.indexOf(QStringLiteral("60")));
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        // The timers' clock and the test's read the same monotonic time with their own
+        // millisecond truncation: 1 ms apart at most.
+        EXPECT_GE(fired[i].at, fired[i].due - milliseconds(1))
+            << fired[i].name.toStdString() << " fired early";
+        if (i > 0) {
+            EXPECT_LE(fired[i - 1].due, fired[i].due + milliseconds(1))
+                << fired[i - 1].name.toStdString() << " fired before " << fired[i].name.toStdString();
+        }
+    }
     EXPECT_FALSE(late.isActive());
 }
 
