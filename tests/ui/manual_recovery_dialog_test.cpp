@@ -454,8 +454,8 @@ TEST_F(ManualRecoveryDialogTest, ResumeAndRemoveOfPendingCopies)
         processUntil([&] { return (confirm = shownChild<QDialog>(dialog_, "discardConfirm")) != nullptr; }));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirm")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return queue->items().size() == 1; }));
-    processUntil([] { return false; }, std::chrono::milliseconds(20));
-    EXPECT_EQ(shown("queueTitle"), QStringList { QStringLiteral("b.pdf") });
+    EXPECT_TRUE(processUntil([&] { return shown("queueTitle") == QStringList { QStringLiteral("b.pdf") }; }))
+        << shown("queueTitle").join(u' ').toStdString();
     EXPECT_NE(queue->items()[0].operation, first.operation);
 
     // A resume that empties the queue says so; Close then answers true.
