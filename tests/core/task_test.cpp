@@ -7,6 +7,7 @@
 
 #include <QThread>
 
+#include <map>
 #include <stdexcept>
 
 namespace rarade {
@@ -134,23 +135,24 @@ TEST(ManualTime, TimersFireInDueOrderAndCancelStops)
 
 TEST(SystemTimers, FireInDueOrderAndCancelStops)
 {
-    // A loaded machine may run the loop late, so that several timers are due at once; what must
-    // hold whenever it runs: none fires before its time, and they fire in the order of their due
-    // times, a timer armed from a callback being due from the callback's time.
+    // A loaded machine may run the loop late, so that several timers are due at once, or stop the
+    // test between two starts; what must hold whenever it runs: none fires before its time, and
+    // they fire in the order of their due times, a timer armed from a callback being due from the
+    // callback's time.
     using std::chrono::milliseconds;
     auto &timers = TimerSource::system();
     const Clock &clock = Clock::system();
-    struct Fired {
-        QString name;
-        milliseconds due;
-        milliseconds at;
+    struct Due {
+        milliseconds earliest, latest; // read just before and just after the start
     };
-    std::vector<Fired> fired;
+    std::map<QString, Due> dues;
+    std::vector<std::pair<QString, milliseconds>> fired;
     const auto arm = [&](const QString &name, milliseconds delay) {
-        const milliseconds due = clock.elapsed() + delay;
-        return timers.start(delay, [&fired, &clock, name, due] {
-            fired.push_back({ name, due, clock.elapsed() });
-        });
+        const milliseconds before = clock.elapsed();
+        TimerHandle handle
+            = timers.start(delay, [&fired, &clock, name] { fired.emplace_back(name, clock.elapsed()); });
+        dues[name] = { before + delay, clock.elapsed() + delay };
+        return handle;
     };
     auto late = arm(QStringLiteral("60"), milliseconds(60));
     auto early = arm(QStringLiteral("10"), milliseconds(10));
@@ -162,20 +164,22 @@ TEST(SystemTimers, FireInDueOrderAndCancelStops)
     ASSERT_TRUE(test::processUntil([&] { return fired.size() == 3; }, std::chrono::seconds(5)));
     test::processUntil([] { return false; }, milliseconds(50));
     QStringList names;
-    for (const Fired &f : fired) {
-        names << f.name;
+    for (const auto &[name, at] : fired) {
+        names << name;
     }
     ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
-    EXPECT_TRUE(names.contains(QStringLiteral("5+15")));
-    EXPECT_LT(names.indexOf(QStringLiteral("10")), names.indexOf(QStringLiteral("60")));
+    for (const QString &name : { QStringLiteral("10"), QStringLiteral("5+15"), QStringLiteral("60") }) {
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    }
+    // The timers' clock and the test's read the same monotonic time with their own millisecond
+    // truncation: 1 ms apart at most.
     for (std::size_t i = 0; i < fired.size(); ++i) {
-        // The timers' clock and the test's read the same monotonic time with their own
-        // millisecond truncation: 1 ms apart at most.
-        EXPECT_GE(fired[i].at, fired[i].due - milliseconds(1))
-            << fired[i].name.toStdString() << " fired early";
+        const auto &[name, at] = fired[i];
+        EXPECT_GE(at, dues[name].earliest - milliseconds(1)) << name.toStdString() << " fired early";
         if (i > 0) {
-            EXPECT_LE(fired[i - 1].due, fired[i].due + milliseconds(1))
-                << fired[i - 1].name.toStdString() << " fired before " << fired[i].name.toStdString();
+            const QString &before = fired[i - 1].first;
+            EXPECT_LE(dues[before].earliest, dues[name].latest + milliseconds(1))
+                << before.toStdString() << " fired before " << name.toStdString();
         }
     }
     EXPECT_FALSE(late.isActive());
