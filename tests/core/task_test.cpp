@@ -309,10 +309,14 @@ TEST(Abort, AnUnfiredSignalChangesNothing)
     quick.complete(3);
     EXPECT_EQ(test::runToEnd(std::move(timed)), 6);
 
-    auto late = withTimeout(valueAfter(Completion<int>()), std::chrono::seconds(1), "late", time, abort);
+    Completion<int> never;
+    auto late = withTimeout(valueAfter(never), std::chrono::seconds(1), "late", time, abort);
     time.advance(std::chrono::seconds(1));
     EXPECT_THROW(test::runToEnd(std::move(late)), TimeoutError) << "the limit still applies";
     EXPECT_FALSE(abort.aborted());
+    // withTimeout leaves the operation running; end it so that its frame goes.
+    never.complete(0);
+    QCoreApplication::processEvents();
 }
 
 TEST(Launch, AnAbortedTaskEndsQuietly)
