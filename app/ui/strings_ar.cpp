@@ -454,7 +454,7 @@ constexpr StringEntry kTable[] = {
     { u"sourceArticles", u"المواد المستند إليها" },
     { u"missingCategories", u"فئات لا تزال بحاجة إلى تقييم" },
     { u"insufficientAssessment", u"تغطية السندات غير مكتملة. راجع جميع الفئات قبل استخدام هذه الحجة." },
-    { u"startupStorageError", u"التخزين الآمن في الجهاز غير متاح. افتح قفل الجهاز ثم أعد المحاولة." },
+    { u"startupStorageError", u"تعذّر فتح التخزين الآمن للجهاز. أعد المحاولة بعد فتح الجهاز." },
     { u"devicePolicy", u"سياسة أجهزة المكتب" },
     { u"activeSessions", u"جلسات الدخول النشطة" },
     { u"computerLimit", u"حد الحواسيب" },

@@ -1,0 +1,238 @@
+#include "app/core/errors.h"
+#include "app/net/api/api_client.h"
+#include "app/net/http/curl_transport.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/office_identity.h"
+#include "app/shell/bootstrap_app.h"
+#include "app/shell/session_root.h"
+#include "tests/support/fake_office_server.h"
+#include "tests/support/json_reply.h"
+#include "tests/support/page_test.h"
+#include "tests/support/run_to_end.h"
+#include "tests/support/signed_office_identity.h"
+#include "tests/support/started_client.h"
+#include "tests/support/test_signer.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+namespace {
+
+using test::FakeOfficeServer;
+using test::FakeReply;
+using test::FakeRequest;
+using test::TestCertificates;
+
+// A memory vault that fails every operation while broken, as a locked secure storage does.
+class BreakableVault final : public TokenVault {
+public:
+    explicit BreakableVault(std::map<QString, QString> entries)
+        : inner_(std::move(entries))
+    {
+    }
+    Task<std::optional<QString>> read(QString key) override
+    {
+        check();
+        co_return co_await inner_.read(key);
+    }
+    Task<> write(QString key, QString value) override
+    {
+        check();
+        co_await inner_.write(key, value);
+    }
+    Task<> delete_(QString key) override
+    {
+        check();
+        co_await inner_.delete_(key);
+    }
+    const std::map<QString, QString> &entries() const { return inner_.entries(); }
+    bool broken = false;
+
+private:
+    void check() const
+    {
+        if (broken) {
+            throw StateError("Secure storage unavailable");
+        }
+    }
+    MemoryVault inner_;
+};
+
+class Bootstrap : public ::testing::Test {
+protected:
+    QString serverAddress() const { return QString::fromLatin1(server_.baseUrl()); }
+    std::map<QString, QString> saved(std::optional<QString> token = u"tok-1"_qs) const
+    {
+        std::map<QString, QString> entries { { u"host"_qs, serverAddress() }, { u"tenant"_qs, u"12345"_qs },
+            { u"device"_qs, test::deviceKeyValue }, { u"installation_secret"_qs, test::secretValue } };
+        if (token) {
+            entries.emplace(u"token"_qs, *token);
+        }
+        return entries;
+    }
+    BootstrapApp &boot(std::map<QString, QString> entries)
+    {
+        vault_ = std::make_shared<BreakableVault>(std::move(entries));
+        vault_->broken = broken_;
+        CurlTransport::Options transport;
+        transport.trustedRootPem = TestCertificates::instance().caCertificatePem();
+        transport.direct = true;
+        BootstrapOptions options;
+        options.vault = vault_;
+        options.transport = std::make_unique<CurlTransport>(transport);
+        options.trust = OfficeTrustSettings { test::TestSigner::instance().publicKey(), u"platform.test"_qs,
+            u"offices.test"_qs };
+        options.clock = &time_;
+        options.timers = &time_;
+        app_ = std::make_unique<BootstrapApp>(std::nullopt, nullptr, std::move(options));
+        app_->resize(640, 480);
+        app_->show();
+        return *app_;
+    }
+    void serve(const QByteArray &method, const QByteArray &path, FakeReply reply)
+    {
+        server_.route(method, "/api/v1" + path, std::move(reply));
+    }
+    bool settled() const
+    {
+        return test::processUntil(
+            [this] { return app_->root() || app_->findChild<QPushButton *>(u"retry"_qs); });
+    }
+    template<class W> W *find(const char *name) const
+    {
+        return app_->findChild<W *>(QString::fromLatin1(name));
+    }
+    QString text(const char *name) const
+    {
+        if (auto *label = find<QLabel>(name)) {
+            return label->text();
+        }
+        auto *button = find<QPushButton>(name);
+        return button ? button->text() : QString();
+    }
+    void TearDown() override
+    {
+        app_.reset();
+        test::processUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+
+    FakeOfficeServer server_ { FakeOfficeServer::Mode::Https };
+    ManualTime time_;
+    bool broken_ = false;
+    std::shared_ptr<BreakableVault> vault_;
+    std::unique_ptr<BootstrapApp> app_;
+};
+
+TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTheChosenLanguage)
+{
+    broken_ = true;
+    auto &app = boot(saved(std::nullopt));
+    EXPECT_TRUE(find<QProgressBar>("startupProgress"));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(app.root());
+    EXPECT_TRUE(find<QWidget>("lockIcon"));
+    EXPECT_EQ(text("startupStorageError"), u"تعذّر فتح التخزين الآمن للجهاز. أعد المحاولة بعد فتح الجهاز."_qs);
+    EXPECT_EQ(text("retry"), u"إعادة المحاولة"_qs);
+    EXPECT_EQ(text("language"), u"English"_qs);
+    EXPECT_TRUE(test::laidOutRightToLeft(&app));
+
+    QTest::mouseClick(find<QPushButton>("language"), Qt::LeftButton);
+    ASSERT_TRUE(test::processUntil([this] { return text("retry") == u"Retry"; }));
+    EXPECT_EQ(text("startupStorageError"),
+        u"Secure device storage is unavailable. Unlock the device and retry."_qs);
+    EXPECT_EQ(text("language"), u"العربية"_qs);
+    EXPECT_EQ(app.layoutDirection(), Qt::LeftToRight);
+
+    vault_->broken = false;
+    QTest::mouseClick(find<QPushButton>("retry"), Qt::LeftButton);
+    ASSERT_TRUE(test::processUntil([&] { return app.root() != nullptr; }));
+    EXPECT_EQ(app.root()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(static_cast<SessionRoot *>(app.root())->officeText().startsWith(u"Office"));
+    EXPECT_FALSE(app.session().principal());
+    EXPECT_FALSE(find<QPushButton>("retry"));
+}
+
+TEST_F(Bootstrap, AFailingRestoreSignsOutWithoutTheErrorPage)
+{
+    const struct {
+        const char *name;
+        std::optional<FakeReply> me; // none: the server is gone
+        bool tokenKept;
+    } rows[] = {
+        { "401 on /auth/me", test::jsonReply(R"({"detail":"expired"})", 401), false },
+        { "server unreachable", std::nullopt, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto entries = saved();
+        if (row.me) {
+            serve("GET", "/auth/me", *row.me);
+        } else {
+            entries[u"host"_qs] = u"https://localhost:9"_qs;
+        }
+        auto &app = boot(entries);
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(app.root());
+        EXPECT_FALSE(find<QPushButton>("retry"));
+        EXPECT_FALSE(app.session().principal());
+        EXPECT_EQ(vault_->entries().count(u"token"_qs), row.tokenKept ? 1u : 0u);
+        EXPECT_FALSE(app.session().api().token() && !row.tokenKept);
+        app_.reset();
+    }
+}
+
+TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)
+{
+    server_.route("GET", officeIdentityPath,
+        test::jsonReply(test::signedOfficeIdentity(
+            serverAddress(), u"12345"_qs, u"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"_qs)));
+    serve("POST", "/auth/resume", test::jsonReply(R"({"status":"resumed"})"));
+    Json principal = test::userPrincipal(7);
+    serve("GET", "/auth/me", test::jsonReply(QByteArray::fromStdString(principal.dump())));
+    auto &app = boot(saved());
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(app.root());
+    EXPECT_EQ(app.session().userId(), u"7"_qs);
+    QList<QByteArray> calls;
+    for (const FakeRequest &request : server_.requests()) {
+        if (request.path != officeIdentityPath) {
+            calls << request.method + ' ' + request.path;
+        }
+    }
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls[0], "POST /api/v1/auth/resume");
+    EXPECT_EQ(calls[1], "GET /api/v1/auth/me");
+}
+
+TEST(BootstrapClient, LoopbackDeviceReviewOnlyForTheReviewServerAndOffice)
+{
+    const struct {
+        const char *server;
+        const char *office;
+        bool review;
+    } rows[] = {
+        { "http://127.0.0.1:57841", "00002", true },
+        { "http://127.0.0.1:57841/", "00002", false },
+        { "http://127.0.0.1:57842", "00002", false },
+        { "http://127.0.0.1:57841", "00003", false },
+    };
+    for (const auto &row : rows) {
+        const auto profile = PlatformLaunchProfile::parse({ u"--office-client"_qs,
+            u"--review-shared-folders-server"_qs, u"--office-server="_qs + QString::fromLatin1(row.server),
+            u"--office-id="_qs + QString::fromLatin1(row.office) });
+        EXPECT_EQ(loopbackDeviceReview(profile), row.review) << row.server << " " << row.office;
+    }
+    EXPECT_FALSE(loopbackDeviceReview(std::nullopt));
+    EXPECT_FALSE(loopbackDeviceReview(PlatformLaunchProfile::parse(
+        { u"--office-client"_qs, u"--office-server=https://office.example"_qs, u"--office-id=00002"_qs })));
+}
+
+} // namespace
+} // namespace rarade
