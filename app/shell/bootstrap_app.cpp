@@ -140,6 +140,8 @@ BootstrapApp::BootstrapApp(std::optional<PlatformLaunchProfile> profile, SeedRea
     controller_ = new BootstrapController(PageContext(*session_, Strings::forLanguage(true), *navigator_,
                                               { .clock = clock_, .timers = timers_ }),
         std::move(profile), std::move(seedReader), this);
+    // The minimal root's look until the application root takes over.
+    Theme::set(this, Theme::application());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Rebuilt on a queued notification: the button that asked is not deleted under its own click.

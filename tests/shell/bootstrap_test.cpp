@@ -211,6 +211,28 @@ TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)
     EXPECT_EQ(calls[1], "GET /api/v1/auth/me");
 }
 
+// Pictures for a person to look at, into RARADE_SCREENSHOT_DIR; without it the test does nothing.
+// Run on a display server: QT_QPA_PLATFORM=xcb xvfb-run shell_tests --gtest_filter='*Screenshots*'
+TEST_F(Bootstrap, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP();
+    }
+    broken_ = true;
+    auto &app = boot(saved(std::nullopt));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(app.grab().save(folder + u"/bootstrap-error-ar.png"_qs));
+    QTest::mouseClick(find<QPushButton>("language"), Qt::LeftButton);
+    ASSERT_TRUE(test::processUntil([this] { return text("retry") == u"Retry"; }));
+    EXPECT_TRUE(app.grab().save(folder + u"/bootstrap-error-en.png"_qs));
+    vault_->broken = false;
+    QTest::mouseClick(find<QPushButton>("retry"), Qt::LeftButton);
+    ASSERT_TRUE(test::processUntil([&] { return app.root() != nullptr; }));
+    test::processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(app.grab().save(folder + u"/bootstrap-root-en.png"_qs));
+}
+
 TEST(BootstrapClient, LoopbackDeviceReviewOnlyForTheReviewServerAndOffice)
 {
     const struct {
