@@ -3,6 +3,8 @@
 #include "app/net/http/curl_transport.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/office_identity.h"
+#include "app/offline/update_restart_barrier.h"
+#include "app/offline/word_autosave.h"
 #include "app/shell/bootstrap_app.h"
 #include "app/shell/session_root.h"
 #include "tests/support/fake_office_server.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -77,7 +80,8 @@ protected:
         }
         return entries;
     }
-    BootstrapApp &boot(std::map<QString, QString> entries)
+    BootstrapApp &boot(std::map<QString, QString> entries,
+        std::optional<PlatformLaunchProfile> profile = std::nullopt, SeedReader seedReader = nullptr)
     {
         vault_ = std::make_shared<BreakableVault>(std::move(entries));
         vault_->broken = broken_;
@@ -91,7 +95,7 @@ protected:
             u"offices.test"_qs };
         options.clock = &time_;
         options.timers = &time_;
-        app_ = std::make_unique<BootstrapApp>(std::nullopt, nullptr, std::move(options));
+        app_ = std::make_unique<BootstrapApp>(std::move(profile), std::move(seedReader), std::move(options));
         app_->resize(640, 480);
         app_->show();
         return *app_;
@@ -104,6 +108,15 @@ protected:
     {
         return test::processUntil(
             [this] { return app_->root() || app_->findChild<QPushButton *>(u"retry"_qs); });
+    }
+    // A saved session the server resumes, as user 7.
+    void serveSignedIn()
+    {
+        server_.route("GET", officeIdentityPath,
+            test::jsonReply(test::signedOfficeIdentity(
+                serverAddress(), u"12345"_qs, u"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"_qs)));
+        serve("POST", "/auth/resume", test::jsonReply(R"({"status":"resumed"})"));
+        serve("GET", "/auth/me", test::jsonReply(QByteArray::fromStdString(test::userPrincipal(7).dump())));
     }
     template<class W> W *find(const char *name) const
     {
@@ -159,6 +172,31 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
     EXPECT_FALSE(find<QPushButton>("retry"));
 }
 
+TEST_F(Bootstrap, AMalformedInstallerBindingShowsTheErrorPageBeforeTheVaultIsTouched)
+{
+    const auto profile = PlatformLaunchProfile::parse(
+        { u"--office-client"_qs, u"--office-server="_qs + serverAddress(), u"--office-id=12345"_qs });
+    bool malformed = true;
+    int reads = 0;
+    auto &app = boot({}, profile, [&]() -> std::optional<WindowsInstallationSeed> {
+        ++reads;
+        if (malformed) {
+            throw FormatError("Incomplete office installation binding");
+        }
+        return std::nullopt;
+    });
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(app.root());
+    EXPECT_TRUE(vault_->entries().empty());
+    malformed = false;
+    QTest::mouseClick(find<QPushButton>("retry"), Qt::LeftButton);
+    ASSERT_TRUE(test::processUntil([&] { return app.root() != nullptr; }));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(vault_->entries().at(u"host"_qs), serverAddress());
+    EXPECT_EQ(vault_->entries().at(u"tenant"_qs), u"12345"_qs);
+    EXPECT_EQ(app.session().api().deviceLabel, u"Office Computer"_qs);
+}
+
 TEST_F(Bootstrap, AFailingRestoreSignsOutWithoutTheErrorPage)
 {
     const struct {
@@ -190,12 +228,7 @@ TEST_F(Bootstrap, AFailingRestoreSignsOutWithoutTheErrorPage)
 
 TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)
 {
-    server_.route("GET", officeIdentityPath,
-        test::jsonReply(test::signedOfficeIdentity(
-            serverAddress(), u"12345"_qs, u"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"_qs)));
-    serve("POST", "/auth/resume", test::jsonReply(R"({"status":"resumed"})"));
-    Json principal = test::userPrincipal(7);
-    serve("GET", "/auth/me", test::jsonReply(QByteArray::fromStdString(principal.dump())));
+    serveSignedIn();
     auto &app = boot(saved());
     ASSERT_TRUE(settled());
     ASSERT_TRUE(app.root());
@@ -209,6 +242,29 @@ TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)
     ASSERT_GE(calls.size(), 2);
     EXPECT_EQ(calls[0], "POST /api/v1/auth/resume");
     EXPECT_EQ(calls[1], "GET /api/v1/auth/me");
+}
+
+TEST_F(Bootstrap, AWordDocumentFollowedByTheUserIsRestoredAndHoldsTheRestart)
+{
+    auto &barrier = offline::UpdateRestartBarrier::officeUpdateRestart();
+    ASSERT_TRUE(barrier.canRestart());
+    serveSignedIn();
+    auto entries = saved();
+    const QByteArray identity = "[\"" + server_.baseUrl() + "\",\"12345\",\"7\"]";
+    entries.emplace(u"word_autosave:"_qs
+            + QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex()),
+        uR"([{"id":"d1","name":"brief.docx","handle":"h1","version":3,"saved_hash":"abc"}])"_qs);
+    auto &app = boot(entries);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(app.root());
+    auto *manager = app.session().findChild<offline::WordAutoSaveManager *>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(test::processUntil([&] { return manager->entries().size() == 1; }));
+    EXPECT_EQ(manager->entries().front()->id, u"d1"_qs);
+    EXPECT_TRUE(barrier.holds(manager));
+    EXPECT_FALSE(barrier.canRestart());
+    app_.reset();
+    EXPECT_TRUE(barrier.canRestart());
 }
 
 // Pictures for a person to look at, into RARADE_SCREENSHOT_DIR; without it the test does nothing.
