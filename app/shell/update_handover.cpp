@@ -3,7 +3,9 @@
 #include "app/core/json.h"
 #include "app/native/idle_time.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/strings.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -44,13 +46,18 @@ bool systemLanguageIsArabic()
 
 Task<bool> confirmWindowsUpdate(bool arabic)
 {
-    auto *box = new QMessageBox(QMessageBox::Information,
-        arabic ? u"تحديث مطلوب للمتابعة"_qs : u"Update required to continue"_qs,
-        arabic ? u"أصبح التحديث جاهزًا. اضغط موافق لتثبيته ومتابعة العمل."_qs
-               : u"The update is ready. Select OK to install it and continue."_qs,
-        QMessageBox::Ok | QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The system's language, whatever the application shows.
+    const Strings strings = Strings::forLanguage(arabic);
+    auto *box = new QMessageBox;
+    // Before the content, so that the icon and the buttons are placed for the direction.
     box->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    box->setIcon(QMessageBox::Information);
+    box->setWindowTitle(strings(u"updateRequiredTitle"_qs));
+    box->setText(strings(u"updateReadyText"_qs));
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->button(QMessageBox::Ok)->setText(strings(u"updateConfirm"_qs));
+    box->button(QMessageBox::Cancel)->setText(strings(u"cancel"_qs));
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->open();
     box->raise();

@@ -1134,6 +1134,10 @@ constexpr StringEntry kTable[] = {
     { u"rootOfficeLabel", u"المكتب" },
     { u"rootUserLabel", u"المستخدم" },
     { u"startupFailed", u"تعذّر بدء البرنامج." },
+    // Update hand-over: the restart prompt.
+    { u"updateRequiredTitle", u"تحديث مطلوب للمتابعة" },
+    { u"updateReadyText", u"أصبح التحديث جاهزًا. اضغط موافق لتثبيته ومتابعة العمل." },
+    { u"updateConfirm", u"موافق" },
 };
 
 } // namespace

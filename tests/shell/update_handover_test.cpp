@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -22,6 +25,12 @@ Task<bool> awaitAnswer(Completion<bool> answer)
 {
     const bool result = co_await answer;
     co_return result;
+}
+
+Task<> keepAnswer(Task<bool> question, std::optional<bool> *answer)
+{
+    const bool result = co_await std::move(question);
+    *answer = result;
 }
 
 Task<> awaitClosed(Completion<> closed)
@@ -251,6 +260,56 @@ TEST_F(UpdateHandOver, AnEditorOpenedDuringThePromptRefusesTheHandOver)
     ASSERT_EQ(prompts_.size(), 2u);
     answer(true);
     EXPECT_EQ(exits_, std::vector<int> { 75 });
+}
+
+QMessageBox *openPrompt()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+TEST(UpdatePrompt, AsksInTheSystemsLanguageWithoutBlockingAndAnswersTrueOnlyForOk)
+{
+    const struct {
+        bool arabic;
+        QMessageBox::StandardButton press;
+        const char *caption;
+        const char *text;
+        Qt::LayoutDirection direction;
+        const char *ok = "OK";
+    } rows[] = {
+        { true, QMessageBox::Ok, "تحديث مطلوب للمتابعة",
+            "أصبح التحديث جاهزًا. اضغط موافق لتثبيته ومتابعة العمل.", Qt::RightToLeft, "موافق" },
+        { false, QMessageBox::Ok, "Update required to continue",
+            "The update is ready. Select OK to install it and continue.", Qt::LeftToRight },
+        { false, QMessageBox::Cancel, "Update required to continue",
+            "The update is ready. Select OK to install it and continue.", Qt::LeftToRight },
+    };
+    for (const auto &row : rows) {
+        std::optional<bool> answer;
+        QObject owner;
+        launch(&owner, keepAnswer(confirmWindowsUpdate(row.arabic), &answer), [](const Error &) {});
+        // The event thread runs on while the prompt is open.
+        ASSERT_TRUE(test::processUntil([] { return openPrompt() != nullptr; }));
+        QMessageBox *box = openPrompt();
+        EXPECT_FALSE(answer);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(box->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(box->layoutDirection(), row.direction);
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QString::fromUtf8(row.ok));
+        const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            box->grab().save(
+                folder + (row.arabic ? u"/update-prompt-ar.png"_qs : u"/update-prompt-en.png"_qs));
+        }
+        box->button(row.press)->click();
+        ASSERT_TRUE(test::processUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, row.press == QMessageBox::Ok);
+    }
 }
 
 } // namespace
