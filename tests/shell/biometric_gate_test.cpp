@@ -101,6 +101,15 @@ TEST_F(BiometricGateTest, AnHourWithoutKeysLeavesThePageUsable)
     QTest::keyClick(window, Qt::Key_B);
     EXPECT_EQ(field->text(), u"ab"_qs);
     EXPECT_EQ(shown.lastActivity(), 7210s);
+    // Keys while the application is hidden are not activity; once it is back they are.
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+    time_.advance(5s);
+    QTest::keyClick(window, Qt::Key_C);
+    EXPECT_EQ(shown.lastActivity(), 7210s);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTest::keyClick(window, Qt::Key_D);
+    EXPECT_EQ(shown.lastActivity(), 7215s);
+    EXPECT_FALSE(shown.locked());
     // The 15 s check keeps running for the gate's whole life, and stops with it.
     EXPECT_EQ(time_.pendingTimers(), 1);
     gate_.reset();
