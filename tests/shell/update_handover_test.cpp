@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -303,8 +304,10 @@ TEST(UpdatePrompt, AsksInTheSystemsLanguageWithoutBlockingAndAnswersTrueOnlyForO
         EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QString::fromUtf8(row.ok));
         const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
-            box->grab().save(
-                folder + (row.arabic ? u"/update-prompt-ar.png"_qs : u"/update-prompt-en.png"_qs));
+            test::processUntil([] { return false; }, std::chrono::milliseconds(300));
+            box->screen()
+                ->grabWindow(box->winId())
+                .save(folder + (row.arabic ? u"/update-prompt-ar.png"_qs : u"/update-prompt-en.png"_qs));
         }
         box->button(row.press)->click();
         ASSERT_TRUE(test::processUntil([&] { return answer.has_value(); }));
