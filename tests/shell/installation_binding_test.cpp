@@ -4,6 +4,7 @@
 #include "app/shell/installation_seed.h"
 #include "app/shell/installation_vault.h"
 #include "app/shell/launch_profile.h"
+#include "tests/support/recording_vault.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +16,7 @@
 namespace rarade {
 namespace {
 
-// A memory vault that notes every operation, in order, as "read k", "write k=v", "delete k".
-class RecordingVault final : public TokenVault {
-public:
-    explicit RecordingVault(std::map<QString, QString> entries = {})
-        : inner_(std::move(entries))
-    {
-    }
-    Task<std::optional<QString>> read(QString key) override
-    {
-        log.push_back(u"read "_qs + key);
-        co_return co_await inner_.read(key);
-    }
-    Task<> write(QString key, QString value) override
-    {
-        log.push_back(u"write "_qs + key + u'=' + value);
-        co_await inner_.write(key, value);
-    }
-    Task<> delete_(QString key) override
-    {
-        log.push_back(u"delete "_qs + key);
-        co_await inner_.delete_(key);
-    }
-    const std::map<QString, QString> &entries() const { return inner_.entries(); }
-    QStringList writes() const { return log.filter(QRegularExpression(u"^(write|delete) "_qs)); }
-
-    QStringList log;
-
-private:
-    MemoryVault inner_;
-};
+using test::RecordingVault;
 
 PlatformLaunchProfile office(const char *server, const char *id)
 {
@@ -208,13 +180,12 @@ TEST(InstallationSeed, AdoptNeverReplacesABinding)
         std::optional<bool> adopted; // none: "Existing client binding is incomplete"
         QStringList writes;
     } rows[] = {
-        { "empty vault", {}, true,
-            { u"write installation_secret="_qs + proof, u"write device="_qs + device } },
+        { "empty vault", {}, true, { u"write installation_secret"_qs, u"write device"_qs } },
         { "same pair", { { u"device"_qs, device }, { u"installation_secret"_qs, proof } }, true, {} },
         { "same device, token", { { u"device"_qs, device }, { u"token"_qs, u"t"_qs } }, std::nullopt, {} },
         { "other device", { { u"device"_qs, u"other-device-01"_qs } }, false, {} },
         { "other secret", { { u"installation_secret"_qs, QString(64, u'b') } }, false, {} },
-        { "secret only", { { u"installation_secret"_qs, proof } }, true, { u"write device="_qs + device } },
+        { "secret only", { { u"installation_secret"_qs, proof } }, true, { u"write device"_qs } },
     };
     for (const auto &row : rows) {
         RecordingVault vault(row.before);
@@ -225,6 +196,10 @@ TEST(InstallationSeed, AdoptNeverReplacesABinding)
             EXPECT_EQ(error.text(), u"Existing client binding is incomplete"_qs) << row.name;
         }
         EXPECT_EQ(vault.writes(), row.writes) << row.name;
+        if (row.adopted == true) {
+            EXPECT_EQ(vault.entry(u"device"_qs), device) << row.name;
+            EXPECT_EQ(vault.entry(u"installation_secret"_qs), proof) << row.name;
+        }
     }
 }
 
@@ -259,8 +234,9 @@ TEST(LaunchProfilePrepare, DropsATokenOfAnotherOfficeAndBindsTheClient)
         { u"host"_qs, server }, { u"tenant"_qs, u"12345"_qs }, { u"token"_qs, u"t"_qs } });
     ApiClient client(vault);
     test::runToEnd(office("https://office.example:8443", "54321").prepare(client, std::nullopt));
-    EXPECT_EQ(vault->writes(),
-        (QStringList { u"delete token"_qs, u"write host="_qs + server, u"write tenant=54321"_qs }));
+    EXPECT_EQ(vault->writes(), (QStringList { u"delete token"_qs, u"write host"_qs, u"write tenant"_qs }));
+    EXPECT_EQ(vault->entry(u"host"_qs), server);
+    EXPECT_EQ(vault->entry(u"tenant"_qs), u"54321"_qs);
     EXPECT_EQ(client.deviceLabel, u"Office Computer"_qs);
     EXPECT_FALSE(client.platformOwner);
     EXPECT_TRUE(client.signInEmail.isEmpty());
@@ -270,7 +246,7 @@ TEST(LaunchProfilePrepare, DropsATokenOfAnotherOfficeAndBindsTheClient)
         { u"host"_qs, server }, { u"tenant"_qs, u"12345"_qs }, { u"token"_qs, u"t"_qs } });
     ApiClient sameClient(same);
     test::runToEnd(office("https://office.example:8443", "12345").prepare(sameClient, std::nullopt));
-    EXPECT_EQ(same->entries().count(u"token"_qs), 1u);
+    EXPECT_EQ(same->inner.entries().count(u"token"_qs), 1u);
 }
 
 TEST(LaunchProfilePrepare, AdoptsTheSeedOfItsOwnOffice)
@@ -278,9 +254,9 @@ TEST(LaunchProfilePrepare, AdoptsTheSeedOfItsOwnOffice)
     auto vault = std::make_shared<RecordingVault>();
     ApiClient client(vault);
     test::runToEnd(office(seedHost, "12345").prepare(client, seed()));
-    EXPECT_EQ(vault->entries().at(u"installation_secret"_qs), proof);
-    EXPECT_EQ(vault->entries().at(u"device"_qs), u"device-key-0001"_qs);
-    EXPECT_EQ(vault->entries().at(u"host"_qs), QString::fromUtf8(seedHost));
+    EXPECT_EQ(vault->inner.entries().at(u"installation_secret"_qs), proof);
+    EXPECT_EQ(vault->inner.entries().at(u"device"_qs), u"device-key-0001"_qs);
+    EXPECT_EQ(vault->inner.entries().at(u"host"_qs), QString::fromUtf8(seedHost));
 }
 
 TEST(LaunchProfilePrepare, GivesAPlatformOwnerItsEmail)
