@@ -150,13 +150,14 @@ Json driveReport(const std::vector<MountEntry> &mounts, const VolumeProbe &probe
 
 Task<std::optional<Json>> officeDriveInventory()
 {
-    co_return co_await runOnWorker([]() -> std::optional<Json> {
+    auto read = []() -> std::optional<Json> {
         QFile file(QStringLiteral("/proc/self/mountinfo"));
         if (!file.open(QIODevice::ReadOnly)) {
             return std::nullopt;
         }
         return driveReport(parseMountInfo(file.readAll()), probeVolume);
-    });
+    };
+    co_return co_await runOnWorker(std::move(read));
 }
 
 } // namespace rarade::native

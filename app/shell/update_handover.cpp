@@ -178,7 +178,9 @@ Task<> StartupReadyWatcher::check()
         co_return;
     }
     // An editor opened while the prompt was shown refuses the hand-over; the next tick asks again.
-    const bool handedOver = co_await options_.barrier->handoff([this] { return exitForUpdate(); });
+    // A named action: GCC 12 destroys a temporary argument of a co_await call twice.
+    std::function<Task<bool>()> action = [this] { return exitForUpdate(); };
+    const bool handedOver = co_await options_.barrier->handoff(std::move(action));
     Q_UNUSED(handedOver);
 }
 

@@ -438,7 +438,9 @@ Task<bool> awaitAnswer(Completion<bool> answer)
 // A hand-over that lasts until handedOver completes.
 Task<> holdHandoff(UpdateRestartBarrier &barrier, Completion<bool> handedOver)
 {
-    const bool granted = co_await barrier.handoff([handedOver] { return awaitAnswer(handedOver); });
+    // A named action: GCC 12 destroys a temporary argument of a co_await call twice.
+    std::function<Task<bool>()> action = [handedOver] { return awaitAnswer(handedOver); };
+    const bool granted = co_await barrier.handoff(std::move(action));
     Q_UNUSED(granted);
 }
 

@@ -41,10 +41,11 @@ Task<> awaitClosed(Completion<> closed)
 
 Task<> holdEditor(UpdateRestartBarrier &barrier, Completion<> closed, bool *ran)
 {
-    const bool opened = co_await barrier.withEditor([closed, ran] {
+    std::function<Task<>()> action = [closed, ran] {
         *ran = true;
         return awaitClosed(closed);
-    });
+    };
+    const bool opened = co_await barrier.withEditor(std::move(action));
     Q_UNUSED(opened);
 }
 
