@@ -93,10 +93,7 @@ void RecordPickerController::nextPage()
     fetch();
 }
 
-namespace {
-
-// The answer's "total" cut to an integer, when the answer is an object holding a number there.
-std::optional<qint64> totalOf(const Json &answer)
+std::optional<qint64> forms::listTotal(const Json &answer)
 {
     const Json *total = json::find(answer, "total");
     if (total == nullptr || !total->is_number()) {
@@ -112,8 +109,6 @@ std::optional<qint64> totalOf(const Json &answer)
     return json::asInteger(*total);
 }
 
-} // namespace
-
 Task<> RecordPickerController::load(quint64 generation, QString path, url::QueryItems query)
 {
     ApiClient::GetOptions options;
@@ -124,7 +119,7 @@ Task<> RecordPickerController::load(quint64 generation, QString path, url::Query
         co_return;
     }
     auto rows = api::records(answer);
-    const std::optional<qint64> total = answer.is_object() ? totalOf(answer) : std::nullopt;
+    const std::optional<qint64> total = answer.is_object() ? forms::listTotal(answer) : std::nullopt;
     total_ = total.value_or(qint64(rows.size()));
     rows_ = std::move(rows);
     loading_ = false;
