@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPicker, "rarade.ui.picker", QtWarningMsg)
@@ -95,18 +93,7 @@ void RecordPickerController::nextPage()
 
 std::optional<qint64> forms::listTotal(const Json &answer)
 {
-    const Json *total = json::find(answer, "total");
-    if (total == nullptr || !total->is_number()) {
-        return std::nullopt;
-    }
-    if (total->is_number_float()) {
-        const double number = total->get<double>();
-        if (!(number > -9.0e18 && number < 9.0e18)) {
-            return std::nullopt;
-        }
-        return qint64(std::trunc(number));
-    }
-    return json::asInteger(*total);
+    return truncatedInteger(json::find(answer, "total"));
 }
 
 Task<> RecordPickerController::load(quint64 generation, QString path, url::QueryItems query)

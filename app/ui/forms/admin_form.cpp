@@ -169,3 +169,5 @@ Task<std::optional<url::QueryItems>> adminForm(
 }
 
 } // namespace rarade
+
+#include "moc_admin_form.cpp"

@@ -444,3 +444,5 @@ Task<std::optional<url::QueryItems>> editForm(QWidget *parent, PageContext conte
 } // namespace forms
 
 } // namespace rarade
+
+#include "moc_edit_dialog.cpp"

@@ -328,3 +328,5 @@ void EditDialogController::saveFailed(const Error &error)
 }
 
 } // namespace rarade
+
+#include "moc_edit_dialog_controller.cpp"

@@ -259,3 +259,5 @@ void OfficeLawyerDropdown::rebuild()
 }
 
 } // namespace rarade
+
+#include "moc_office_lawyer_dropdown.cpp"
