@@ -60,6 +60,7 @@ AdminFormDialog::AdminFormDialog(
     for (AdminField &field : fields) {
         auto *label = new QLabel(field.label, column);
         label->setTextFormat(Qt::PlainText);
+        alignAtReadingStart(label);
         layout->addWidget(label);
         QLabel *count = nullptr;
         const bool fourLines

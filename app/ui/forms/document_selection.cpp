@@ -1,6 +1,7 @@
 #include "app/ui/forms/document_selection.h"
 
 #include "app/net/api/api_client.h"
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/form_labels.h"
 
@@ -252,6 +253,8 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     pager->addWidget(previous_);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+    // "2 / 3" reads the same way in both languages.
+    pageLabel_->setLayoutDirection(Qt::LeftToRight);
     pager->addWidget(pageLabel_);
     next_ = new QPushButton(pick(arabic, u"التالي", u"Next"), this);
     next_->setObjectName(QStringLiteral("document-picker-next"));
@@ -335,9 +338,11 @@ void DocumentSelectionDialog::rebuild()
             auto *name = new QLabel(forms::textForm(json::find(document, "name")), content);
             name->setObjectName(QStringLiteral("name"));
             name->setTextFormat(Qt::PlainText);
+            alignAtReadingStart(name);
             texts->addWidget(name);
             auto *size = new QLabel(DocumentSelectionController::sizeText(document, arabic), content);
             size->setObjectName(QStringLiteral("size"));
+            alignAtReadingStart(size);
             texts->addWidget(size);
             line->addLayout(texts, 1);
             auto *row = new RaisedResultRow(

@@ -2,6 +2,7 @@
 
 #include "app/net/api/api_failure.h"
 #include "app/offline/update_restart_barrier.h"
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/date_choice.h"
 #include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
@@ -38,6 +39,7 @@ QLabel *plain(const QString &text, QWidget *parent, const QString &name)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    alignAtReadingStart(label);
     return label;
 }
 
@@ -111,6 +113,8 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
         Row row;
         row.row = new QWidget(content);
         row.row->setObjectName(QStringLiteral("row-") + spec.key);
+        // Rows keep their height; the space left over stays under the last one.
+        row.row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto *beside = new QHBoxLayout(row.row);
         beside->setContentsMargins(0, 0, 0, 0);
         beside->setSpacing(12);

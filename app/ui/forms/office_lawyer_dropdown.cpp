@@ -2,6 +2,7 @@
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
 
@@ -186,6 +187,7 @@ OfficeLawyerDropdown::OfficeLawyerDropdown(const PageContext &context, const QSt
     auto *caption = new QLabel(label, this);
     caption->setObjectName(QStringLiteral("label"));
     caption->setTextFormat(Qt::PlainText);
+    alignAtReadingStart(caption);
     layout->addWidget(caption);
     menu_ = new QComboBox(this);
     menu_->setObjectName(QStringLiteral("menu"));
