@@ -2,11 +2,12 @@
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace rarade::forms {
 
-QDialog *datePicker(QWidget *parent, const QString &title, QDate shown)
+Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate shown)
 {
     auto *picker = new QDialog(parent);
     picker->setObjectName(QStringLiteral("datePicker"));
@@ -19,12 +20,18 @@ QDialog *datePicker(QWidget *parent, const QString &title, QDate shown)
     layout->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::clicked, picker, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
-    return picker;
-}
-
-QDate pickedDate(const QDialog *picker)
-{
-    return picker->findChild<QCalendarWidget *>()->selectedDate();
+    const QPointer<QDialog> guard(picker);
+    picker->open();
+    const int result = co_await awaitDialog(picker);
+    std::optional<QDate> chosen;
+    if (guard) {
+        const QDate selected = guard->findChild<QCalendarWidget *>()->selectedDate();
+        guard->deleteLater();
+        if (result == QDialog::Accepted && selected.isValid()) {
+            chosen = selected;
+        }
+    }
+    co_return chosen;
 }
 
 } // namespace rarade::forms

@@ -1,5 +1,7 @@
 #include "app/ui/forms/admin_form.h"
 
+#include "app/ui/forms/bilingual.h"
+
 #include "app/ui/common/common_widgets.h"
 
 #include <QDialogButtonBox>
@@ -13,11 +15,6 @@
 
 namespace rarade {
 namespace {
-
-QString pick(bool arabic, const char16_t *ar, const char16_t *en)
-{
-    return QString::fromUtf16(arabic ? ar : en);
-}
 
 QLabel *counter(QWidget *parent, const QString &key)
 {
@@ -113,10 +110,11 @@ AdminFormDialog::AdminFormDialog(
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *cancel = buttons->addButton(pick(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel
+        = buttons->addButton(forms::bilingual(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton *proceed
-        = buttons->addButton(pick(arabic, u"متابعة", u"Continue"), QDialogButtonBox::AcceptRole);
+        = buttons->addButton(forms::bilingual(arabic, u"متابعة", u"Continue"), QDialogButtonBox::AcceptRole);
     proceed->setObjectName(QStringLiteral("continue"));
     proceed->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,5 +1,7 @@
 #include "app/ui/forms/document_preview_loader.h"
 
+#include "app/ui/forms/bilingual.h"
+
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/strings.h"
@@ -12,15 +14,6 @@
 #include <QVBoxLayout>
 
 namespace rarade {
-namespace {
-
-QString pick(bool arabic, const char16_t *ar, const char16_t *en)
-{
-    return QString::fromUtf16(arabic ? ar : en);
-}
-
-} // namespace
-
 DocumentPreviewController::DocumentPreviewController(
     DocumentBytesLoad load, PreviewFailureText failureText, QObject *parent)
     : QObject(parent)
@@ -69,7 +62,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
 
     auto *loading = new QWidget(views_);
     loading->setObjectName(QStringLiteral("opening"));
-    loading->setAccessibleName(pick(arabic, u"جارٍ فتح المستند", u"Opening document"));
+    loading->setAccessibleName(forms::bilingual(arabic, u"جارٍ فتح المستند", u"Opening document"));
     auto *loadingColumn = new QVBoxLayout(loading);
     loadingColumn->setSpacing(14);
     auto *progress = new QProgressBar(loading);
@@ -83,7 +76,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
         loadingColumn->addWidget(bar, 0, Qt::AlignLeading);
         bar->setMinimumWidth(int(share * 400));
     }
-    auto *opening = new QLabel(pick(arabic, u"جارٍ فتح المستند…", u"Opening document…"), loading);
+    auto *opening = new QLabel(forms::bilingual(arabic, u"جارٍ فتح المستند…", u"Opening document…"), loading);
     opening->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(opening);
     loadingColumn->addStretch();
@@ -98,7 +91,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
     failure_->setTextFormat(Qt::PlainText);
     failure_->setWordWrap(true);
     failedColumn->addWidget(failure_);
-    auto *retry = new QPushButton(pick(arabic, u"إعادة المحاولة", u"Try again"), failed);
+    auto *retry = new QPushButton(forms::bilingual(arabic, u"إعادة المحاولة", u"Try again"), failed);
     retry->setObjectName(QStringLiteral("retry"));
     connect(retry, &QPushButton::clicked, controller_, &DocumentPreviewController::start);
     failedColumn->addWidget(retry, 0, Qt::AlignCenter);

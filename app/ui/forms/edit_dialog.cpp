@@ -6,6 +6,7 @@
 #include "app/ui/common/date_choice.h"
 #include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/bilingual.h"
 #include "app/ui/forms/office_lawyer_dropdown.h"
 #include "app/ui/theme.h"
 
@@ -199,8 +200,8 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
     auto *passwordColumn = new QVBoxLayout(passwordSection_);
     passwordColumn->setContentsMargins(0, 0, 0, 0);
     const QString hint = opts.compactConfirmation
-        ? (context.isArabic() ? QStringLiteral("أكّد كلمة مرور حسابك لتنفيذ هذا الإجراء.")
-                              : QStringLiteral("Confirm your account password to continue."))
+        ? forms::bilingual(context.isArabic(), u"أكّد كلمة مرور حسابك لتنفيذ هذا الإجراء.",
+            u"Confirm your account password to continue.")
         : strings(QStringLiteral("reauthHint"));
     passwordColumn->addWidget(plain(hint, passwordSection_, QStringLiteral("reauthHint")));
     QLabel *passwordLabel
@@ -306,8 +307,8 @@ void EditDialog::refresh()
     showPassword_->setEnabled(!saving);
     const bool arabic = context_.isArabic();
     showPassword_->setToolTip(passwordVisible_
-            ? (arabic ? QStringLiteral("إخفاء كلمة المرور") : QStringLiteral("Hide password"))
-            : (arabic ? QStringLiteral("إظهار كلمة المرور") : QStringLiteral("Show password")));
+            ? forms::bilingual(arabic, u"إخفاء كلمة المرور", u"Hide password")
+            : forms::bilingual(arabic, u"إظهار كلمة المرور", u"Show password"));
     showMessage(passwordError_, controller_->passwordError());
     showMessage(error_, controller_->error());
     cancel_->setEnabled(!saving);
@@ -396,19 +397,13 @@ Task<> EditDialog::pickDayNow(int field)
 {
     const std::optional<QDate> shown = controller_->shownDate(field);
     const QDate today = context_.clock().nowUtc().toLocalTime().date();
-    QDialog *picker = forms::datePicker(this,
-        forms::formDisplayLabel(context_.strings(), controller_->fields()[size_t(field)].label),
-        shown.value_or(today));
-    const QPointer<QDialog> guard(picker);
-    picker->open();
-    const int result = co_await controller_->untilClosed(awaitDialog(picker));
-    if (guard) {
-        const QDate chosen = forms::pickedDate(guard);
-        guard->deleteLater();
-        if (result == QDialog::Accepted && chosen.isValid()) {
-            controller_->pickDay(field, chosen.toString(Qt::ISODate));
-            refresh();
-        }
+    const QString title
+        = forms::formDisplayLabel(context_.strings(), controller_->fields()[size_t(field)].label);
+    const auto chosen
+        = co_await controller_->untilClosed(forms::chooseDate(this, title, shown.value_or(today)));
+    if (chosen) {
+        controller_->pickDay(field, chosen->toString(Qt::ISODate));
+        refresh();
     }
 }
 

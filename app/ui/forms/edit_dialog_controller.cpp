@@ -7,6 +7,7 @@
 #include "app/net/session/recent_authentication.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/bilingual.h"
 #include "app/ui/office_days.h"
 
 #include <nlohmann/json.hpp>

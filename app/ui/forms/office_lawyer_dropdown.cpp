@@ -1,5 +1,7 @@
 #include "app/ui/forms/office_lawyer_dropdown.h"
 
+#include "app/ui/forms/bilingual.h"
+
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/common/common_widgets.h"
@@ -21,11 +23,6 @@ namespace rarade {
 namespace {
 
 Q_LOGGING_CATEGORY(lcLawyers, "rarade.forms.lawyers", QtWarningMsg)
-
-QString pick(bool arabic, const char16_t *ar, const char16_t *en)
-{
-    return QString::fromUtf16(arabic ? ar : en);
-}
 
 bool offered(const Json &user)
 {
@@ -122,7 +119,7 @@ void OfficeLawyersController::failed(const Error &error)
     if (!shown_) {
         return;
     }
-    error_ = pick(context().isArabic(), u"تعذر تحميل محامي المكتب؛ أعد المحاولة",
+    error_ = forms::bilingual(context().isArabic(), u"تعذر تحميل محامي المكتب؛ أعد المحاولة",
         u"Could not load office lawyers; retry");
     loading_ = false;
     emit changed();
@@ -159,17 +156,17 @@ std::optional<QString> OfficeLawyersController::validate(bool required) const
     if (!required || (selected_ && !selected_->isEmpty() && canChoose())) {
         return std::nullopt;
     }
-    return pick(context().isArabic(), u"اختر المحامي المكلف", u"Choose the assigned lawyer");
+    return forms::bilingual(context().isArabic(), u"اختر المحامي المكلف", u"Choose the assigned lawyer");
 }
 
 QString OfficeLawyersController::helpText() const
 {
     const bool arabic = context().isArabic();
     if (loading_) {
-        return pick(arabic, u"جارٍ تحميل محامي المكتب…", u"Loading office lawyers…");
+        return forms::bilingual(arabic, u"جارٍ تحميل محامي المكتب…", u"Loading office lawyers…");
     }
     if (!error_ && lawyers_.empty()) {
-        return pick(arabic, u"لا يوجد محامون نشطون في المكتب", u"No active office lawyers");
+        return forms::bilingual(arabic, u"لا يوجد محامون نشطون في المكتب", u"No active office lawyers");
     }
     return QString();
 }

@@ -474,17 +474,10 @@ Task<> ManualRecoveryDialog::pickRecordNow(QString source)
 Task<> ManualRecoveryDialog::pickDateNow()
 {
     const QDate shown = QDate::fromString(documentDate_->text(), QStringLiteral("yyyy-MM-dd"));
-    QDialog *picker = forms::datePicker(
-        this, text(strings_, "documentDate"), shown.isValid() ? shown : controller_->today());
-    const QPointer<QDialog> guard(picker);
-    picker->open();
-    const int result = co_await controller_->untilClosed(awaitDialog(picker));
-    if (guard) {
-        const QDate chosen = forms::pickedDate(guard);
-        guard->deleteLater();
-        if (result == QDialog::Accepted && chosen.isValid()) {
-            controller_->setDocumentDate(chosen.toString(QStringLiteral("yyyy-MM-dd")));
-        }
+    const auto chosen = co_await controller_->untilClosed(forms::chooseDate(
+        this, text(strings_, "documentDate"), shown.isValid() ? shown : controller_->today()));
+    if (chosen) {
+        controller_->setDocumentDate(chosen->toString(QStringLiteral("yyyy-MM-dd")));
     }
 }
 
