@@ -180,6 +180,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
         fieldColumn->addWidget(row.error);
         if (spec.side) {
             beside->addWidget(spec.side(row.row), 1);
+            row.beside = beside;
         }
         column->addWidget(row.row);
         rows_.push_back(row);
@@ -341,6 +342,18 @@ void EditDialog::closeEvent(QCloseEvent *event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void EditDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // A side element shares the width only where there is room for both.
+    const auto direction = width() >= 420 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    for (const Row &row : rows_) {
+        if (row.beside) {
+            row.beside->setDirection(direction);
+        }
+    }
 }
 
 void EditDialog::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -50,6 +52,8 @@ private:
         QWidget *row = nullptr;
         QWidget *input = nullptr;
         QLabel *error = nullptr;
+        // Field and side element, beside each other or one under the other.
+        QBoxLayout *beside = nullptr;
     };
     void refresh();
     void openChooser(int field);

@@ -5,11 +5,13 @@
 
 #include "app/net/api/api_client.h"
 #include "app/offline/update_restart_barrier.h"
+#include "app/ui/common/record_picker.h"
 #include "tests/support/page_test.h"
 #include "tests/ui/forms/forms_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,6 +365,79 @@ TEST_F(EditDialogTest, ArabicLaysOutRightToLeftWithThePasswordLeftToRight)
     EXPECT_TRUE(test::laidOutRightToLeft(&dialog));
     EXPECT_TRUE(test::firstColumnOnTheRight(dialog.findChild<QPushButton *>(QStringLiteral("cancel")),
         dialog.findChild<QPushButton *>(QStringLiteral("submit"))));
+}
+
+} // namespace
+} // namespace rarade
+
+namespace rarade {
+namespace {
+
+class EditDialogChoosersTest : public EditDialogTest { };
+
+TEST_F(EditDialogChoosersTest, TappingAPickerFieldChoosesARecordAndADayFieldOpensTheCalendar)
+{
+    server_->route(
+        "GET", "/api/v1/clients", jsonReply(R"({"items":[{"id":"c-7","name":"Salma"}],"total":1})"));
+    FieldSpec client {
+        .key = QStringLiteral("client_id"), .label = QStringLiteral("Client"), .required = true
+    };
+    client.filters = { { QStringLiteral("status"), QStringLiteral("active") } };
+    const FieldSpec day { .key = QStringLiteral("filed_on"),
+        .label = QStringLiteral("Filed"),
+        .date = true,
+        .initial = QStringLiteral("1987-03-04") };
+    auto &dialog = open<EditDialog>(QStringLiteral("Title"), std::vector { client, day }, submit());
+
+    QTest::mouseClick(dialog.input(QStringLiteral("client_id")), Qt::LeftButton);
+    RecordPicker *picker = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        picker = dialog.findChild<RecordPicker *>();
+        return picker && !picker->controller()->loading();
+    }));
+    EXPECT_NE(requestsTo("/api/v1/clients").back().query.indexOf("status=active"), -1);
+    QWidget *row = picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget();
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return dialog.controller()->pickedId(0) == QStringLiteral("c-7"); }));
+    EXPECT_EQ(
+        static_cast<QLineEdit *>(dialog.input(QStringLiteral("client_id")))->text(), QStringLiteral("Salma"));
+
+    QTest::mouseClick(dialog.input(QStringLiteral("filed_on")), Qt::LeftButton);
+    QCalendarWidget *calendar = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        calendar = dialog.findChild<QCalendarWidget *>();
+        return calendar && calendar->isVisible();
+    }));
+    EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(1987, 3, 4));
+    calendar->setSelectedDate(QDate(1999, 12, 31));
+    Q_EMIT calendar->clicked(QDate(1999, 12, 31));
+    ASSERT_TRUE(processUntil([&] { return dialog.controller()->text(1) == QStringLiteral("1999-12-31"); }));
+
+    dialog.findChild<QPushButton *>(QStringLiteral("submit"))->click();
+    ASSERT_TRUE(processUntil([&] { return !dialog.isVisible(); }));
+    const url::QueryItems expected = { { QStringLiteral("client_id"), QStringLiteral("c-7") },
+        { QStringLiteral("filed_on"), QStringLiteral("1999-12-31") } };
+    EXPECT_EQ(dialog.submitted(), expected);
+}
+
+TEST_F(EditDialogChoosersTest, ASideElementGoesUnderTheFieldWhenNarrow)
+{
+    FieldSpec note { .key = QStringLiteral("note"), .label = QStringLiteral("Note") };
+    note.side = [](QWidget *parent) {
+        auto *side = new QLabel(QStringLiteral("side"), parent);
+        side->setObjectName(QStringLiteral("side"));
+        return side;
+    };
+    auto &dialog = open<EditDialog>(QStringLiteral("Title"), std::vector { note }, submit());
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    auto *side = dialog.findChild<QLabel *>(QStringLiteral("side"));
+    QWidget *field = dialog.input(QStringLiteral("note"));
+    EXPECT_LT(side->mapTo(&dialog, QPoint()).y(), field->mapTo(&dialog, QPoint(0, field->height())).y());
+    dialog.setFixedWidth(400);
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_GE(side->mapTo(&dialog, QPoint()).y(), field->mapTo(&dialog, QPoint(0, field->height())).y());
 }
 
 } // namespace
