@@ -148,6 +148,11 @@ void EditDialogController::pick(int field, const QString &id, const QString &tit
     emit changed();
 }
 
+void EditDialogController::clearPick(int field)
+{
+    picked_.erase(fields_[size_t(field)].key);
+}
+
 std::optional<QString> EditDialogController::pickedId(int field) const
 {
     const auto found = picked_.find(fields_[size_t(field)].key);

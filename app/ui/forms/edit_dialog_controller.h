@@ -49,6 +49,8 @@ public:
     // A record or lawyer chosen for a picker field: its id and the text shown.
     void pick(int field, const QString &id, const QString &title);
     std::optional<QString> pickedId(int field) const;
+    // The choice is gone (a lawyer who is no longer offered): nothing is submitted for the field.
+    void clearPick(int field);
     // A day chosen in the calendar, YYYY-MM-DD.
     void pickDay(int field, const QString &day) { setText(field, day); }
     bool visible(int field) const;

@@ -6,6 +6,7 @@
 #include "app/net/api/api_client.h"
 #include "app/offline/update_restart_barrier.h"
 #include "app/ui/common/record_picker.h"
+#include "app/ui/forms/office_lawyer_dropdown.h"
 #include "tests/support/page_test.h"
 #include "tests/ui/forms/forms_test_support.h"
 
@@ -235,15 +236,21 @@ TEST_F(EditDialogTest, APickerFieldLoadsItsTitleAndSubmitsItsIdEvenWhenTheLoadFa
     }
 }
 
-TEST_F(EditDialogTest, ALawyerFieldReadsItsChosenUser)
+TEST_F(EditDialogTest, ALawyerFieldReadsItsChosenUserAndDropsOneNoLongerOffered)
 {
-    server_->route("GET", "/api/v1/users", jsonReply(R"({"items":[],"total":0})"));
+    server_->route("GET", "/api/v1/users",
+        jsonReply(R"({"items":[{"id":9,"name":"Huda","role":"SECRETARY","is_active":true}],"total":1})"));
     FieldSpec lawyer { .key = QStringLiteral("assignee_id"),
         .label = QStringLiteral("Assignee"),
         .initial = QStringLiteral("9") };
     lawyer.picker = QStringLiteral("office_lawyers");
-    open<EditDialog>(QStringLiteral("Title"), std::vector { lawyer }, submit());
+    auto &dialog = open<EditDialog>(QStringLiteral("Title"), std::vector { lawyer }, submit());
     EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/users/9", "GET").size() == 1; }));
+    auto *field = static_cast<OfficeLawyerDropdown *>(dialog.input(QStringLiteral("assignee_id")));
+    ASSERT_TRUE(processUntil([&] { return !field->controller()->loading(); }));
+    dialog.findChild<QPushButton *>(QStringLiteral("submit"))->click();
+    ASSERT_TRUE(processUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.submitted(), url::QueryItems {});
 }
 
 TEST_F(EditDialogTest, ASensitiveSaveAsksForThePasswordOnlyWithoutARecentConfirmation)
