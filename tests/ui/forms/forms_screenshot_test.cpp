@@ -1,12 +1,10 @@
 // Pictures of the form dialogs for a person to look at, in Arabic and English, saved as PNG files
 // into the folder named by RARADE_SCREENSHOT_DIR. Without that variable the test does nothing. Run
 // it on a real display server: QT_QPA_PLATFORM=xcb xvfb-run ui_forms_tests --gtest_filter='FormScreenshots.*'
-#include "app/ui/fonts.h"
 #include "app/ui/forms/admin_form.h"
 #include "app/ui/forms/document_selection.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/theme.h"
-#include "tests/support/page_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +31,14 @@ Task<Json> samplePage(int, QString)
         {"id": 3, "name": "مذكرة دفاع.docx", "size_bytes": 2048}]})");
 }
 
-class FormScreenshots : public test::PageTest {
+class FormScreenshots : public test::ScreenshotTest {
 protected:
     void SetUp() override
     {
-        folder_ = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
-        if (folder_.isEmpty()) {
-            GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
+        ScreenshotTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        registerApplicationFonts();
-        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
-        PageTest::SetUp();
         server_->route("GET", "/api/v1/users", jsonReply(R"({"total": 3, "items": [
                 {"id": 4, "name": "سالم الحارثي", "role": "LAWYER", "is_active": true},
                 {"id": 5, "name": "Salma Al-Balushi", "role": "OFFICE_OWNER", "is_active": true},
@@ -53,12 +47,6 @@ protected:
             "GET", "/api/v1/cases/42", jsonReply(R"({"item": {"id": 42, "name": "نزاع إيجار 2024/117"}})"));
         server_->route("GET", "/api/v1/users/5", jsonReply(R"({"id": 5, "name": "Salma Al-Balushi"})"));
         server_->route("GET", "/api/v1/auth/reauth-status", jsonReply(R"({"recent": false})"));
-    }
-    void save(QWidget &widget, const QString &name)
-    {
-        processUntil([] { return false; }, std::chrono::milliseconds(400));
-        const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
     }
     static std::vector<FieldSpec> everyKind()
     {
@@ -99,8 +87,6 @@ protected:
             FieldSpec { .key = QStringLiteral("pin"), .label = QStringLiteral("PIN"), .obscured = true },
         };
     }
-
-    QString folder_;
 };
 
 TEST_F(FormScreenshots, EditDialogsDocumentSelectionAndAdminForm)
