@@ -4,6 +4,7 @@
 #include "app/offline/update_restart_barrier.h"
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/common/date_choice.h"
+#include "app/ui/common/office_icons.h"
 #include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/bilingual.h"
@@ -161,9 +162,9 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
                     edit->setReadOnly(true);
                     edit->setCursor(Qt::PointingHandCursor);
                     edit->installEventFilter(this);
-                    const auto sign
-                        = source ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileDialogDetailedView;
-                    edit->addAction(style()->standardIcon(sign), QLineEdit::TrailingPosition);
+                    const char *sign = source ? "search" : "calendar_today";
+                    edit->addAction(glyphIcon(filledIcon(sign), 20, context.theme().scheme.onSurfaceVariant),
+                        QLineEdit::TrailingPosition);
                 }
                 if (spec.obscured) {
                     edit->setEchoMode(QLineEdit::Password);
@@ -226,7 +227,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
     passwordLine->addWidget(password_, 1);
     showPassword_ = new QToolButton(passwordSection_);
     showPassword_->setObjectName(QStringLiteral("showPassword"));
-    showPassword_->setText(QStringLiteral("👁"));
+    showPassword_->setAutoRaise(true);
     connect(showPassword_, &QToolButton::clicked, this, [this] {
         passwordVisible_ = !passwordVisible_;
         refresh();
@@ -310,6 +311,8 @@ void EditDialog::refresh()
     passwordSection_->setVisible(controller_->passwordShown());
     password_->setEnabled(!saving);
     password_->setEchoMode(passwordVisible_ ? QLineEdit::Normal : QLineEdit::Password);
+    showPassword_->setIcon(glyphIcon(filledIcon(passwordVisible_ ? "visibility_off" : "visibility"), 20,
+        context_.theme().scheme.onSurfaceVariant));
     showPassword_->setEnabled(!saving);
     const bool arabic = context_.isArabic();
     showPassword_->setToolTip(passwordVisible_
