@@ -27,6 +27,26 @@ Task<bool> UpdateRestartBarrier::withEditor(std::function<Task<>()> action)
     co_return true;
 }
 
+Task<bool> UpdateRestartBarrier::handoff(std::function<Task<bool>()> action)
+{
+    if (!canRestart()) {
+        co_return false;
+    }
+    handOff_ = true;
+    std::exception_ptr failure;
+    try {
+        const bool result = co_await action();
+        if (!result) {
+            handOff_ = false;
+        }
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    handOff_ = false;
+    std::rethrow_exception(failure);
+}
+
 void UpdateRestartBarrier::track(const void *holder, bool active)
 {
     if (active) {

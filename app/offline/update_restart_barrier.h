@@ -23,8 +23,11 @@ public:
     void track(const void *holder, bool active);
     bool canRestart() const { return editors_ == 0 && holders_.empty() && !handOff_; }
 
-    // Set by the update hand-off while it runs.
-    void setHandOffUnderWay(bool underWay) { handOff_ = underWay; }
+    // The update hand-off: unless canRestart(), false without running action; otherwise action
+    // runs with the barrier handing over, and the barrier is free again only when action fails or
+    // gives false (the exit action never returns: the process ends inside it).
+    Task<bool> handoff(std::function<Task<bool>()> action);
+    bool handingOver() const { return handOff_; }
     int openEditors() const { return editors_; }
     bool holds(const void *holder) const { return holders_.count(holder) != 0; }
 

@@ -1,7 +1,10 @@
 #include "app/shell/launch_profile.h"
 
 #include "app/core/errors.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/namespaced_vault.h"
 #include "app/net/session/office_identity.h"
+#include "app/shell/installation_seed.h"
 #include "app/shell/launch_deep_links.h"
 
 #include <QRegularExpression>
@@ -28,6 +31,8 @@ QString onlyValue(const QStringList &arguments, const char *name, const char *er
     }
     return values.first();
 }
+
+const char *const emailPattern = R"([^\s@]+@[^\s@]+\.[^\s@]+)";
 
 bool rootPath(const QUrl &url)
 {
@@ -85,7 +90,7 @@ std::optional<PlatformLaunchProfile> PlatformLaunchProfile::parse(
         const QString email = onlyValue(arguments, "--platform-email", malformed);
         const QUrl url(server, QUrl::StrictMode);
         const bool accepted = plainLoopback(url) && noExtras(url) && matches("[0-9a-fA-F-]{36}", office)
-            && matches(R"([^\s@]+@[^\s@]+\.[^\s@]+)", email);
+            && matches(emailPattern, email);
         if (!accepted) {
             throw FormatError("Invalid local platform connection");
         }
@@ -102,6 +107,51 @@ PlatformLaunchProfile PlatformLaunchProfile::mobileOwner(
     }
     return PlatformLaunchProfile(
         QStringLiteral("https://") + trust.platformApiHost, authority, QString(), true, true, false);
+}
+
+std::shared_ptr<NamespacedVault> PlatformLaunchProfile::scopedVault(std::shared_ptr<TokenVault> vault) const
+{
+    const QString name = platformOwner_ ? office_ : server_ + u'|' + office_;
+    const QString encoded = QString::fromLatin1(name.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+    const QString prefix = (platformOwner_ ? u"platform-"_qs : u"office-"_qs) + encoded + u':';
+    return std::make_shared<NamespacedVault>(std::move(vault), prefix);
+}
+
+Task<> PlatformLaunchProfile::prepare(ApiClient &client, std::optional<WindowsInstallationSeed> seed) const
+{
+    TokenVault &vault = client.vault();
+    if (seed) {
+        if (platformOwner_ || seed->server() != server_ || seed->tenant() != office_) {
+            throw FormatError("Installation binding does not match this office profile");
+        }
+        // A vault bound to another installation keeps its binding; sign-in then fails on it.
+        const bool adopted = co_await seed->adopt(vault);
+        Q_UNUSED(adopted);
+    }
+    // A saved session never crosses to another server or office.
+    const std::optional<QString> host = co_await vault.read(QStringLiteral("host"));
+    bool stale = host != server_;
+    if (!stale) {
+        const std::optional<QString> tenant = co_await vault.read(QStringLiteral("tenant"));
+        stale = tenant != office_;
+    }
+    if (stale) {
+        co_await vault.delete_(QStringLiteral("token"));
+    }
+    co_await vault.write(QStringLiteral("host"), server_);
+    co_await vault.write(QStringLiteral("tenant"), office_);
+    client.platformOwner = platformOwner_;
+    client.cloudOwner = cloud_;
+    QString email = email_;
+    if (email.isEmpty() && platformOwner_) {
+        const std::optional<QString> saved
+            = co_await vault.read(QStringLiteral("platform_owner_login_email"));
+        if (saved && matches(emailPattern, *saved)) {
+            email = *saved;
+        }
+    }
+    client.signInEmail = email;
+    client.deviceLabel = platformOwner_ ? u"RARADE Platform PC"_qs : u"Office Computer"_qs;
 }
 
 } // namespace rarade

@@ -7,9 +7,13 @@
 #include "app/net/demo/developer_preview_profile.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/office_role_permissions.h"
+#include "app/shell/bootstrap_app.h"
+#include "app/shell/installation_seed.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
 #include "app/shell/session_root.h"
+#include "app/shell/staying_navigator.h"
+#include "app/shell/update_handover.h"
 #include "app/ui/fonts.h"
 #include "app/ui/navigator.h"
 #include "app/ui/not_in_this_build_page.h"
@@ -25,15 +29,6 @@
 namespace rarade {
 
 namespace {
-
-// Until the shell's destination registry exists there is nowhere to go: every request to move
-// is declined, and the root stays where it is.
-class StayingNavigator : public Navigator {
-public:
-    void choose(const QString &) override { }
-    void open(const QString &, const PageArgs &) override { }
-    void openRecord(const QString &, const QString &) override { }
-};
 
 // The shared-folder review: the owner's whole permission set under the review's own name.
 class SharedFolderReviewSession : public DeveloperPreviewSession {
@@ -55,6 +50,33 @@ private:
         }
         return permissions;
     }
+};
+
+// Starts the update hand-over once, after the first paint of the widget it watches.
+class FirstFrameWatch : public QObject {
+public:
+    FirstFrameWatch(QString token, QObject *parent)
+        : QObject(parent)
+        , token_(std::move(token))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !started_) {
+            started_ = true;
+            watched->removeEventFilter(this);
+            // After the paint has finished, not inside it.
+            QMetaObject::invokeMethod(
+                this, [this] { startupReady(token_, parent()); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString token_;
+    bool started_ = false;
 };
 
 Task<> closeWindow(QPointer<QWidget> window)
@@ -155,9 +177,9 @@ Task<> Program::run()
         showNotInThisBuild();
         co_return;
     case ProgramMode::NormalRun:
-        // Rejected before anything is shown; bootstrap takes the profile once it exists.
+        // A malformed profile is rejected before anything is shown.
         profile_ = normalRunProfile(arguments);
-        showNotInThisBuild();
+        showBootstrap(choice.startupToken);
         co_return;
     }
 }
@@ -167,6 +189,18 @@ void Program::showSessionRoot()
     const PageContext context(*session_, Strings::forLanguage(true), *navigator_);
     setWindowDirection(host_.window, context);
     place(new SessionRoot(context));
+}
+
+void Program::showBootstrap(const std::optional<QString> &startupToken)
+{
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    auto *bootstrap = new BootstrapApp(profile_, installerSeed);
+    if (startupToken) {
+        // The updater learns that this release is up once its window has drawn a frame.
+        auto *firstFrame = new FirstFrameWatch(*startupToken, host_.window);
+        bootstrap->installEventFilter(firstFrame);
+    }
+    place(bootstrap);
 }
 
 void Program::showNotInThisBuild()

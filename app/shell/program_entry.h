@@ -42,6 +42,7 @@ public:
 private:
     void showSessionRoot();
     void showNotInThisBuild();
+    void showBootstrap(const std::optional<QString> &startupToken);
     void place(QWidget *content);
 
     AppHost &host_;

@@ -454,7 +454,7 @@ constexpr StringEntry kTable[] = {
     { u"sourceArticles", u"المواد المستند إليها" },
     { u"missingCategories", u"فئات لا تزال بحاجة إلى تقييم" },
     { u"insufficientAssessment", u"تغطية السندات غير مكتملة. راجع جميع الفئات قبل استخدام هذه الحجة." },
-    { u"startupStorageError", u"التخزين الآمن في الجهاز غير متاح. افتح قفل الجهاز ثم أعد المحاولة." },
+    { u"startupStorageError", u"تعذّر فتح التخزين الآمن للجهاز. أعد المحاولة بعد فتح الجهاز." },
     { u"devicePolicy", u"سياسة أجهزة المكتب" },
     { u"activeSessions", u"جلسات الدخول النشطة" },
     { u"computerLimit", u"حد الحواسيب" },
@@ -1134,6 +1134,10 @@ constexpr StringEntry kTable[] = {
     { u"rootOfficeLabel", u"المكتب" },
     { u"rootUserLabel", u"المستخدم" },
     { u"startupFailed", u"تعذّر بدء البرنامج." },
+    // Update hand-over: the restart prompt.
+    { u"updateRequiredTitle", u"تحديث مطلوب للمتابعة" },
+    { u"updateReadyText", u"أصبح التحديث جاهزًا. اضغط موافق لتثبيته ومتابعة العمل." },
+    { u"updateConfirm", u"موافق" },
 };
 
 } // namespace

@@ -1176,6 +1176,10 @@ constexpr StringEntry kTable[] = {
     { u"rootOfficeLabel", u"Office" },
     { u"rootUserLabel", u"User" },
     { u"startupFailed", u"The program could not start." },
+    // Update hand-over: the restart prompt.
+    { u"updateRequiredTitle", u"Update required to continue" },
+    { u"updateReadyText", u"The update is ready. Select OK to install it and continue." },
+    { u"updateConfirm", u"OK" },
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QThread>
 
+#include <map>
 #include <stdexcept>
 
 namespace rarade {
@@ -134,19 +135,53 @@ TEST(ManualTime, TimersFireInDueOrderAndCancelStops)
 
 TEST(SystemTimers, FireInDueOrderAndCancelStops)
 {
+    // A loaded machine may run the loop late, so that several timers are due at once, or stop the
+    // test between two starts; what must hold whenever it runs: none fires before its time, and
+    // they fire in the order of their due times, a timer armed from a callback being due from the
+    // callback's time.
+    using std::chrono::milliseconds;
     auto &timers = TimerSource::system();
-    QStringList fired;
-    auto late = timers.start(std::chrono::milliseconds(60), [&] { fired << QStringLiteral("60"); });
-    auto early = timers.start(std::chrono::milliseconds(10), [&] { fired << QStringLiteral("10"); });
-    auto cancelled = timers.start(std::chrono::milliseconds(30), [&] { fired << QStringLiteral("30"); });
+    const Clock &clock = Clock::system();
+    struct Due {
+        milliseconds earliest, latest; // read just before and just after the start
+    };
+    std::map<QString, Due> dues;
+    std::vector<std::pair<QString, milliseconds>> fired;
+    const auto arm = [&](const QString &name, milliseconds delay) {
+        const milliseconds before = clock.elapsed();
+        TimerHandle handle
+            = timers.start(delay, [&fired, &clock, name] { fired.emplace_back(name, clock.elapsed()); });
+        dues[name] = { before + delay, clock.elapsed() + delay };
+        return handle;
+    };
+    auto late = arm(QStringLiteral("60"), milliseconds(60));
+    auto early = arm(QStringLiteral("10"), milliseconds(10));
+    auto cancelled = arm(QStringLiteral("30"), milliseconds(30));
     TimerHandle rearmed;
-    auto chain = timers.start(std::chrono::milliseconds(5), [&] {
-        rearmed = timers.start(std::chrono::milliseconds(15), [&] { fired << QStringLiteral("5+15"); });
-    });
+    auto chain
+        = timers.start(milliseconds(5), [&] { rearmed = arm(QStringLiteral("5+15"), milliseconds(15)); });
     cancelled.cancel();
     ASSERT_TRUE(test::processUntil([&] { return fired.size() == 3; }, std::chrono::seconds(5)));
-    test::processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(fired, (QStringList { QStringLiteral("10"), QStringLiteral("5+15"), QStringLiteral("60") }));
+    test::processUntil([] { return false; }, milliseconds(50));
+    QStringList names;
+    for (const auto &[name, at] : fired) {
+        names << name;
+    }
+    ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
+    for (const QString &name : { QStringLiteral("10"), QStringLiteral("5+15"), QStringLiteral("60") }) {
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    }
+    // The timers' clock and the test's read the same monotonic time with their own millisecond
+    // truncation: 1 ms apart at most.
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        const auto &[name, at] = fired[i];
+        EXPECT_GE(at, dues[name].earliest - milliseconds(1)) << name.toStdString() << " fired early";
+        if (i > 0) {
+            const QString &before = fired[i - 1].first;
+            EXPECT_LE(dues[before].earliest, dues[name].latest + milliseconds(1))
+                << before.toStdString() << " fired before " << name.toStdString();
+        }
+    }
     EXPECT_FALSE(late.isActive());
 }
 
@@ -274,10 +309,14 @@ TEST(Abort, AnUnfiredSignalChangesNothing)
     quick.complete(3);
     EXPECT_EQ(test::runToEnd(std::move(timed)), 6);
 
-    auto late = withTimeout(valueAfter(Completion<int>()), std::chrono::seconds(1), "late", time, abort);
+    Completion<int> never;
+    auto late = withTimeout(valueAfter(never), std::chrono::seconds(1), "late", time, abort);
     time.advance(std::chrono::seconds(1));
     EXPECT_THROW(test::runToEnd(std::move(late)), TimeoutError) << "the limit still applies";
     EXPECT_FALSE(abort.aborted());
+    // withTimeout leaves the operation running; end it so that its frame goes.
+    never.complete(0);
+    QCoreApplication::processEvents();
 }
 
 TEST(Launch, AnAbortedTaskEndsQuietly)

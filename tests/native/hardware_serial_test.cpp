@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace rarade::native {
@@ -73,13 +74,20 @@ TEST(HardwareSerial, OneReadingIsSharedByEveryCaller)
 
 TEST(HardwareSerial, ASlowOrFailingReadingGivesNothing)
 {
+    // The reading outlasts the limit for certain: it ends only once the limit has run out on the
+    // hand-driven clock, however the machine's load delays the worker or the event loop.
+    ManualTime time;
+    std::promise<void> limitPassed;
     HardwareSerial slow(
-        [] {
-            std::this_thread::sleep_for(400ms);
+        [passed = limitPassed.get_future().share()] {
+            passed.wait();
             return std::optional<QByteArray>("LATE");
         },
-        100ms);
-    EXPECT_EQ(runToEnd(slow.get()), std::nullopt);
+        100ms, time);
+    auto reading = slow.get();
+    time.advance(100ms);
+    limitPassed.set_value();
+    EXPECT_EQ(runToEnd(std::move(reading)), std::nullopt);
     // Let the late reading end before the process does, so nothing of it is left behind.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

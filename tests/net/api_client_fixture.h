@@ -5,6 +5,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/token_vault.h"
 #include "tests/support/fake_office_server.h"
+#include "tests/support/recording_vault.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
 
@@ -20,27 +21,6 @@
 // Shared pieces of the ApiClient tests: a vault that records (and may delay) its operations, a way
 // to watch a request that is still running, and a fixture with a client over the fake server.
 namespace rarade::test {
-
-// Records every operation as "read k", "write k" or "delete k"; with yield set, every operation
-// first gives the event loop a turn, so that other coroutines can run in between.
-class RecordingVault final : public TokenVault {
-public:
-    explicit RecordingVault(std::map<QString, QString> entries = {})
-        : inner(std::move(entries))
-    {
-    }
-
-    Task<std::optional<QString>> read(QString key) override;
-    Task<> write(QString key, QString value) override;
-    Task<> delete_(QString key) override;
-
-    std::optional<QString> entry(const QString &key) const;
-    QStringList writes() const; // the "write" and "delete" entries of the log
-
-    MemoryVault inner;
-    QStringList log;
-    bool yield = false;
-};
 
 // The end of a request that the test watches while it runs.
 struct Outcome {

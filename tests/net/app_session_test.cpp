@@ -227,25 +227,33 @@ TEST_F(AppSessionTest, RefusedBranchAccessIsCounted)
 
 TEST_F(AppSessionTest, TheHostCapacityIsReportedAtOnceAndEvery120Seconds)
 {
+    // A sample still waiting for its answer makes the next tick send nothing; the server sees the
+    // request before the client has its answer, so each step waits for the sample's end.
+    const auto sampleEnded = [this](int reports) {
+        return arrived(capacityPath, reports)
+            && processUntil([this] { return !session_->capacitySampling(); });
+    };
     serve("PUT", capacityPath, 200, "{}");
     restored();
-    ASSERT_TRUE(arrived(capacityPath, 1));
+    ASSERT_TRUE(sampleEnded(1));
     EXPECT_EQ(bodyOf(*last(capacityPath)).dump(), driveReport_->dump());
     for (int tick = 2; tick <= 3; ++tick) {
         time_.advance(119s);
+        EXPECT_EQ(driveReads_, tick - 1) << "a sample starts on the tick itself";
         processUntil([] { return false; }, 30ms);
         EXPECT_EQ(count(capacityPath), tick - 1);
         time_.advance(1s);
-        EXPECT_TRUE(arrived(capacityPath, tick));
+        EXPECT_TRUE(sampleEnded(tick));
     }
 
     // A second principal for the same context keeps the one timer; a new sign-in restarts it.
     serve("POST", loginPath, 200, R"({"access_token":"tok-2"})");
     runToEnd(session_->login(Json { { "tenant_id", "12345" }, { "email", "a@b.om" }, { "password", "pw" } }));
-    EXPECT_TRUE(arrived(capacityPath, 4));
+    EXPECT_TRUE(sampleEnded(4));
     EXPECT_EQ(last(capacityPath)->header("Authorization"), QByteArray("Bearer tok-2"));
     time_.advance(120s);
-    EXPECT_TRUE(arrived(capacityPath, 5));
+    EXPECT_TRUE(sampleEnded(5));
+    EXPECT_EQ(driveReads_, 5);
     processUntil([] { return false; }, 30ms);
     EXPECT_EQ(count(capacityPath), 5);
 }

@@ -30,6 +30,7 @@ using test::FakeReply;
 using test::FakeRequest;
 using test::processUntil;
 using test::runToEnd;
+using test::settlesWithoutWaiting;
 using test::TestCertificates;
 
 constexpr qint64 noLimit = qint64(1) << 30;
@@ -839,11 +840,9 @@ TEST(CurlTransport, AbortEndsTheRequestWhereverItIs)
         (void)processUntil([] { return false; }, 100ms);
         ASSERT_FALSE(body ? body->done : sent->done);
 
-        QElapsedTimer clock;
-        clock.start();
         abort.abort();
-        EXPECT_TRUE(processUntil([&] { return body ? body->done : sent->done; }, 1s));
-        EXPECT_LT(clock.elapsed(), 200);
+        // Ends without waiting for the server, the network or a timer.
+        EXPECT_TRUE(settlesWithoutWaiting([&] { return body ? body->done : sent->done; }));
         expectError<ClientError>(body ? body->error : sent->error, "Request aborted");
         if (stage == Stage::Resolving) {
             EXPECT_TRUE(*hookAborted);

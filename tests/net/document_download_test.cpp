@@ -2,6 +2,7 @@
 #include "app/net/http/lossless_transfer.h"
 #include "app/net/office/office_library_router_paths.h"
 #include "tests/net/document_download_fixture.h"
+#include "tests/support/counting_timers.h"
 
 #include <QtEndian>
 
@@ -392,22 +393,29 @@ TEST_F(DocumentDownload, SignOutWhileTheObjectStreamsFailsAtTheNextChunk)
 
 TEST_F(DocumentDownload, ObjectStorageWaits45SecondsForTheHeadAndBetweenChunks)
 {
-    auto &api = storageClient({ .oracleDirectDownloads = true });
+    CountingTimers timers(time_);
+    auto &api = storageClient({ .oracleDirectDownloads = true, .timers = &timers });
     const QByteArray bytes = patterned(10'000);
     describe(officeDescriptor(bytes));
     const struct {
         const char *what;
         FakeReply reply;
+        int waits; // the 45 s waits armed once the answer is silent
     } silences[] = {
-        { "head", FakeReply { .body = bytes, .holdUntilReleased = true } },
-        { "body", FakeReply { .body = bytes, .stallAfter = 100 } },
+        { "head", FakeReply { .body = bytes, .holdUntilReleased = true }, 1 },
+        // the head's, the first chunk's and the one after it
+        { "body", FakeReply { .body = bytes, .stallAfter = 100 }, 3 },
     };
     for (const auto &silence : silences) {
         storage_.route("GET", objectPath, silence.reply);
         const int before = storage_.requestCount();
+        const int armed = timers.armed(std::chrono::milliseconds(45'000));
         auto watched = watchTask(api.download(contentPath));
         ASSERT_TRUE(processUntil([&] { return storage_.requestCount() == before + 1; })) << silence.what;
-        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        // The silence counts from the last byte the reader took, which may come late.
+        ASSERT_TRUE(processUntil([&] {
+            return timers.armed(std::chrono::milliseconds(45'000)) >= armed + silence.waits;
+        })) << silence.what;
         time_.advance(std::chrono::milliseconds(44'999));
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         EXPECT_FALSE(watched->done) << silence.what;

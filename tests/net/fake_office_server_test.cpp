@@ -339,8 +339,20 @@ TEST(FakeOfficeServer, SendsRepliesInTimedPieces)
         seen += bytes;
     }
     EXPECT_TRUE(seen.endsWith("\r\n\r\n0123456789ab")) << seen.constData();
-    EXPECT_GE(firstByte, 140);
-    EXPECT_GE(clock.elapsed() - firstByte, 110); // two pauses between three pieces
+    // A reader can only see bytes late, never early: a lower bound from before the send holds.
+    EXPECT_GE(firstByte, 150);
+    // The pauses themselves as the server kept them; on the reading side a late first read
+    // shortens them.
+    const std::vector<FakeAnswerTimes> times = server.answerTimes();
+    ASSERT_EQ(times.size(), 4u);
+    const FakeAnswerTimes &slow = times[3];
+    ASSERT_TRUE(slow.head);
+    ASSERT_EQ(slow.pieces.size(), 3u);
+    EXPECT_GE(*slow.head - slow.received, 150ms);
+    EXPECT_GE(slow.pieces[0], *slow.head);
+    for (std::size_t i = 1; i < slow.pieces.size(); ++i) {
+        EXPECT_GE(slow.pieces[i] - slow.pieces[i - 1], 60ms) << "before piece " << i;
+    }
 }
 
 TEST(FakeOfficeServer, HoldsAnswersUntilReleased)
@@ -356,6 +368,8 @@ TEST(FakeOfficeServer, HoldsAnswersUntilReleased)
     EXPECT_FALSE(client.reply(false, 200ms));
     server.release("/other");
     EXPECT_FALSE(client.reply(false, 200ms));
+    // An answer that leaked early but reached the reader late still shows in the server's times.
+    const auto heldReleased = std::chrono::steady_clock::now();
     server.release("/held");
     const auto late = client.reply();
     ASSERT_TRUE(late);
@@ -369,6 +383,7 @@ TEST(FakeOfficeServer, HoldsAnswersUntilReleased)
     Client second(server.port());
     second.send(get("/other"));
     ASSERT_TRUE(server.waitForRequests(3, 2s));
+    const auto allReleased = std::chrono::steady_clock::now();
     server.releaseAll();
     const auto held = client.reply();
     const auto other = second.reply();
@@ -376,6 +391,13 @@ TEST(FakeOfficeServer, HoldsAnswersUntilReleased)
     EXPECT_EQ(held->body, "late");
     EXPECT_EQ(other->body, "other");
     EXPECT_FALSE(server.waitForRequests(4, 50ms));
+    const std::vector<FakeAnswerTimes> times = server.answerTimes();
+    ASSERT_EQ(times.size(), 3u);
+    for (const auto &[index, release] :
+        { std::pair { 0, heldReleased }, { 1, allReleased }, { 2, allReleased } }) {
+        ASSERT_TRUE(times[index].head) << index;
+        EXPECT_GT(*times[index].head, release) << "answer " << index << " went before its release";
+    }
 }
 
 TEST(FakeOfficeServer, CutsAnswersShortAsScripted)

@@ -531,6 +531,8 @@ protected:
             || !responderSide->command("ip link set rr0 up")) {
             GTEST_SKIP() << "No veth pair could be made (iproute2's ip missing or not allowed)";
         }
+        ASSERT_TRUE(querierSide->waitUntilLinkUp("rq0"));
+        ASSERT_TRUE(responderSide->waitUntilLinkUp("rr0"));
         int fd = -1;
         responderSide->run([&fd] { fd = respondingSocket(); });
         responderSide->post([this, fd] { respond(fd); });

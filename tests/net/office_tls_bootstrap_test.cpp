@@ -354,11 +354,23 @@ TEST_F(OfficeTlsBootstrapTest, ARejectedProfileMovesOnToTheNextAddress)
 
 TEST_F(OfficeTlsBootstrapTest, ProfileFetchRefusesWhatItMustNotReadAndClosesItsClient)
 {
-    OfficeTlsBootstrap bootstrap(options());
+    // The limits run on hand-driven time: on a loaded machine a fetch that should succeed may take
+    // longer than a real 500 ms.
+    OfficeTlsBootstrap::Options manual = options();
+    manual.timers = &time_;
+    OfficeTlsBootstrap bootstrap(std::move(manual));
     const QHostAddress local(QStringLiteral("127.0.0.1"));
-    const auto failure = [&](const QHostAddress &address, quint16 port) -> std::string {
+    const auto failure = [&](const QHostAddress &address, quint16 port, bool late = false) -> std::string {
         try {
-            (void)runToEnd(bootstrap.fetchPublicProfile(address, port, std::chrono::milliseconds(500)));
+            const int before = profileServer_.requestCount();
+            auto fetch = bootstrap.fetchPublicProfile(address, port, std::chrono::milliseconds(500));
+            if (late) {
+                EXPECT_TRUE(processUntil([&] { return profileServer_.requestCount() > before; }));
+                time_.advance(std::chrono::milliseconds(499));
+                EXPECT_TRUE(processUntil([&] { return profileServer_.openConnections() == 1; }));
+                time_.advance(std::chrono::milliseconds(1));
+            }
+            (void)runToEnd(std::move(fetch));
             return "fetched";
         } catch (const FormatError &error) {
             return error.what();
@@ -380,7 +392,7 @@ TEST_F(OfficeTlsBootstrapTest, ProfileFetchRefusesWhatItMustNotReadAndClosesItsC
     chunkedTooLong.chunked = true;
     chunkedTooLong.body = QByteArray(16385, 'x');
     FakeReply late;
-    late.delayBeforeHeaders = std::chrono::milliseconds(1500);
+    late.holdUntilReleased = true;
     FakeReply exact;
     exact.body = QByteArray(16384, 'x');
     const std::vector<Case> cases = {
@@ -393,8 +405,9 @@ TEST_F(OfficeTlsBootstrapTest, ProfileFetchRefusesWhatItMustNotReadAndClosesItsC
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         profileServer_.route("GET", officeProfilePath, row.reply);
-        EXPECT_EQ(failure(local, profileServer_.port()), row.expected);
+        EXPECT_EQ(failure(local, profileServer_.port(), row.reply.holdUntilReleased), row.expected);
         EXPECT_TRUE(processUntil([&] { return profileServer_.openConnections() == 0; }));
+        profileServer_.releaseAll();
     }
     EXPECT_EQ(failure(local, 1024), officeAddressInvalid);
     outsidePrivateRanges_ = { local };

@@ -4,6 +4,7 @@
 
 #include "app/net/deployment.h"
 #include "app/net/office/pdf_range_reader.h"
+#include "tests/support/counting_timers.h"
 
 // The PDF range reader: chunks and ranges from the office node (a scripted node, and once the real
 // chain through the library range read), its cache, the node's retries, and object storage played
@@ -80,7 +81,7 @@ protected:
                 .client = std::make_unique<CurlTransport>(std::move(storageOptions)),
                 .objectStorageHost = storageHost,
                 .clock = &time_,
-                .timers = &time_ });
+                .timers = &timers_ });
     }
 
     static Task<QByteArray> address(PdfRangeReaderTest *test)
@@ -122,6 +123,7 @@ protected:
     }
 
     ManualTime time_;
+    CountingTimers timers_ { time_ };
     FakeOfficeServer storage_ { FakeOfficeServer::Mode::Https, { storageHost } };
     QByteArray file_ = pdfOf(700'000);
     std::function<bool(qint64)> nodeServes_ = [](qint64) { return true; };
@@ -446,23 +448,29 @@ TEST_F(PdfRangeReaderTest, SilentObjectStorageFailsAfter30Seconds)
     const struct {
         const char *name;
         FakeReply reply;
+        int waits; // the 30 s waits armed once the read is silent
     } cases[] = {
-        { "no headers", FakeReply { .holdUntilReleased = true } },
+        { "no headers", FakeReply { .holdUntilReleased = true }, 1 },
+        // the head's, the first chunk's and the one after it
         { "body stalls",
             FakeReply { .status = 206,
                 .headers
                 = { { "Content-Type", "application/pdf" }, { "Content-Range", "bytes 0-262143/700000" } },
                 .body = file_.left(kib256),
-                .stallAfter = 1000 } },
+                .stallAfter = 1000 },
+            3 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         storage_.route("GET", objectPath, c.reply);
         auto pdf = reader();
         const int before = storage_.requestCount();
+        const int armed = timers_.armed(OraclePdfRangeReader::storageWait);
         auto read = watch(pdf->read(0));
         ASSERT_TRUE(processUntil([&] { return storage_.requestCount() > before; }));
-        processUntil([] { return false; }, 100ms);
+        // The silence counts from the last byte the reader took, which may come late.
+        ASSERT_TRUE(processUntil(
+            [&] { return timers_.armed(OraclePdfRangeReader::storageWait) >= armed + c.waits; }));
         time_.advance(29s);
         processUntil([] { return false; }, 20ms);
         EXPECT_FALSE(read->done);

@@ -1,4 +1,5 @@
 #include "tests/net/document_download_fixture.h"
+#include "tests/support/counting_timers.h"
 
 namespace rarade::test {
 namespace {
@@ -133,20 +134,27 @@ TEST_F(PrintPacket, StreamedAnswerStopsAt48MiBAndAtASignOut)
 
 TEST_F(PrintPacket, WaitsNinetySecondsForTheHeadAndBetweenChunks)
 {
-    auto &api = signedIn();
+    CountingTimers timers(time_);
+    auto &api = signedIn(QStringLiteral("tok-1"), { .timers = &timers });
     const struct {
         const char *what;
         FakeReply reply;
+        int waits; // the 90 s waits armed once the answer is silent
     } silences[] = {
-        { "head", FakeReply { .body = pdf, .holdUntilReleased = true } },
-        { "body", FakeReply { .body = pdf + QByteArray(5000, 'x'), .stallAfter = 100 } },
+        { "head", FakeReply { .body = pdf, .holdUntilReleased = true }, 1 },
+        // the head's, the first chunk's and the one after it
+        { "body", FakeReply { .body = pdf + QByteArray(5000, 'x'), .stallAfter = 100 }, 3 },
     };
     for (const auto &silence : silences) {
         server_.route("POST", previewPath, silence.reply);
         const int before = server_.requestCount();
+        const int armed = timers.armed(std::chrono::milliseconds(90'000));
         auto watched = watchTask(api.previewPrintPacket(QStringLiteral("case-7"), manifest(), {}));
         ASSERT_TRUE(processUntil([&] { return server_.requestCount() == before + 1; })) << silence.what;
-        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        // The silence counts from the last byte the reader took, which may come late.
+        ASSERT_TRUE(processUntil([&] {
+            return timers.armed(std::chrono::milliseconds(90'000)) >= armed + silence.waits;
+        })) << silence.what;
         time_.advance(std::chrono::milliseconds(89'999));
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         EXPECT_FALSE(watched->done) << silence.what;

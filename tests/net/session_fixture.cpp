@@ -4,6 +4,7 @@
 
 #include "app/net/http/curl_transport.h"
 #include "app/net/office/office_trust.h"
+#include "tests/support/signed_office_identity.h"
 #include "tests/support/test_signer.h"
 
 #include <nlohmann/json.hpp>
@@ -101,15 +102,7 @@ AppSession &SessionTest::start(std::map<QString, QString> entries, const QString
 
 void SessionTest::serveIdentity(const QString &serial, const QString &officeId)
 {
-    constexpr qint64 notBefore = 1767225600; // 2026-01-01T00:00:00Z, before the tests' clock
-    const Json claims { { "schema", 1 }, { "serial", serial.toStdString() },
-        { "origin", serverAddress().toStdString() }, { "office_id", officeId.toStdString() },
-        { "expires_at", notBefore + 86400 }, { "not_before", notBefore },
-        { "certificate_sha256", std::string(64, 'a') } };
-    const QByteArray payload = QByteArray::fromStdString(claims.dump());
-    const Json document { { "payload", payload.toBase64().toStdString() },
-        { "signature", TestSigner::instance().sign(payload).toBase64().toStdString() } };
-    serve("GET", officeIdentityPath, 200, QByteArray::fromStdString(document.dump()));
+    serve("GET", officeIdentityPath, 200, signedOfficeIdentity(serverAddress(), serial, officeId));
 }
 
 void SessionTest::serve(const QByteArray &method, const QByteArray &path, int status, const QByteArray &body)

@@ -375,11 +375,14 @@ TEST_F(CoreWriteRoadTest, BindingTheSameUserAndOfficeInAnyCaseIsOneBinding)
 
     api->bindCoreWrites(user, office.toUpper());
     ASSERT_TRUE(test::processUntil([&] { return posted().size() == 1; }));
-    (void)test::processUntil([] { return false; }, std::chrono::milliseconds(100));
+    // A tick that finds the pass still running starts none: the server has the post before the
+    // client has its answer.
+    ASSERT_TRUE(test::processUntil([&] { return !api->replayingCoreWrites(); }));
     const int timers = time.pendingTimers();
     api->bindCoreWrites(user, office);
     EXPECT_TRUE(api->coreWritesBound());
     EXPECT_EQ(time.pendingTimers(), timers);
+    EXPECT_FALSE(api->replayingCoreWrites());
     (void)test::processUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(posted().size(), 1u);
     // Every 30 s a pass.

@@ -2,6 +2,7 @@
 #include "app/offline/direct_upload.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/upload_client.h"
+#include "tests/support/counting_timers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,7 +124,7 @@ protected:
         bool oracle = false, std::shared_ptr<offline::PendingUploadStore> attempts = {})
     {
         offline::DirectUploadOptions options { .store = attempts ? attempts : store,
-            .timers = &clients.time };
+            .timers = &directTimers };
         direct = std::make_shared<DirectUploads>(std::move(options));
         CurlTransport::Options objectStore;
         objectStore.trustedRootPem = TestCertificates::instance().caCertificatePem();
@@ -176,6 +177,7 @@ protected:
     FakeOfficeServer server;
     FakeOfficeServer storage { FakeOfficeServer::Mode::Https, { secondaryHost, platformHost } };
     UploadClients clients { server };
+    CountingTimers directTimers { clients.time };
     std::shared_ptr<offline::EncryptedPendingUploadStore> store = clients.store();
     std::shared_ptr<DirectUploads> direct;
     std::unique_ptr<ApiClient> client_;
@@ -647,10 +649,12 @@ TEST_F(DirectUpload, AWordConversionIsPolledUntilItsSourceRecordComesAndThatReco
         server.route(
             "POST", "/api/v1/storage/oracle-upload/status", FakeReply { .body = json::compact(status) });
         const size_t completes = requestsTo("/complete").size();
+        const int polls = directTimers.armed(DirectUploads::statusInterval);
         auto end = started(upload("convert " + QByteArray(c.name), std::nullopt,
             QStringLiteral("/document-intelligence/convert-word")));
         ASSERT_TRUE(processUntil([&] { return requestsTo("/complete").size() == completes + 1; }));
-        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        // The wait for the status starts once the client has the answer, which may come late.
+        ASSERT_TRUE(processUntil([&] { return directTimers.armed(DirectUploads::statusInterval) > polls; }));
         EXPECT_FALSE(end->done);
         clients.time.advance(DirectUploads::statusInterval);
         ASSERT_TRUE(finished(end));

@@ -120,10 +120,12 @@ TEST_F(JournalledDocumentUpload, TwentyMebibytesAreJournalledBeforeTheyAreSentAn
     auto &client = bound();
     const QByteArray file(ApiClient::maxUploadBytes, 'x');
     auto end = started(client.upload(QStringLiteral("big.pdf"), file, Json::object()));
-    ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }));
+    // Only a guard against a hang: sealing and writing 20 MiB takes seconds on a loaded machine.
+    constexpr auto hang = std::chrono::minutes(2);
+    ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }, hang));
     EXPECT_EQ(journalled().size(), 1u);
     server.releaseAll();
-    ASSERT_TRUE(finished(end));
+    ASSERT_TRUE(finished(end, hang));
     ASSERT_TRUE(end->value) << (end->failure ? end->failure->code().toStdString() : "other failure");
     EXPECT_EQ(*end->value, Json::parse(R"({"id":"d1"})"));
     EXPECT_TRUE(journalled().empty());

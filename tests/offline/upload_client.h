@@ -104,9 +104,10 @@ inline std::shared_ptr<Running> started(Task<Json> task)
     return end;
 }
 
-inline bool finished(const std::shared_ptr<Running> &end)
+inline bool finished(
+    const std::shared_ptr<Running> &end, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    return processUntil([&] { return end->done; });
+    return processUntil([&] { return end->done; }, limit);
 }
 
 } // namespace rarade::test

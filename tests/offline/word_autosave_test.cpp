@@ -429,6 +429,19 @@ TEST_F(WordAutoSaveTest, FollowsAtMostTenDocumentsAcrossRestarts)
     EXPECT_EQ(start().entries().size(), 2u);
 }
 
+Task<bool> awaitAnswer(Completion<bool> answer)
+{
+    const bool result = co_await answer;
+    co_return result;
+}
+
+// A hand-over that lasts until handedOver completes.
+Task<> holdHandoff(UpdateRestartBarrier &barrier, Completion<bool> handedOver)
+{
+    const bool granted = co_await barrier.handoff([handedOver] { return awaitAnswer(handedOver); });
+    Q_UNUSED(granted);
+}
+
 TEST_F(WordAutoSaveTest, HoldsBackAnUpdateRestartWhileAnyDocumentIsFollowed)
 {
     auto &manager = start();
@@ -443,11 +456,15 @@ TEST_F(WordAutoSaveTest, HoldsBackAnUpdateRestartWhileAnyDocumentIsFollowed)
     EXPECT_EQ(vaultValue(), QStringLiteral("[]"));
 
     // While an update hand-off runs, opening does nothing.
-    barrier_.setHandOffUnderWay(true);
+    Completion<bool> handedOver;
+    QObject owner;
+    launch(&owner, holdHandoff(barrier_, handedOver), [](const Error &) {});
+    ASSERT_TRUE(barrier_.handingOver());
     runToEnd(manager.open(record("d3"), original_));
     EXPECT_TRUE(manager.entries().empty());
     EXPECT_EQ(opener_->opened.size(), 2);
-    barrier_.setHandOffUnderWay(false);
+    handedOver.complete(false);
+    EXPECT_FALSE(barrier_.handingOver());
     EXPECT_EQ(barrier_.openEditors(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/shell/bootstrap_app.h"
 #include "app/shell/program_entry.h"
 #include "app/shell/session_root.h"
 #include "app/ui/not_in_this_build_page.h"
@@ -100,7 +101,7 @@ TEST_F(ProgramEntry, ALaunchProfileIsParsedOrEndsStartUpWithItsReason)
         if (!row.failure) {
             ASSERT_TRUE(program_->profile());
             EXPECT_EQ(program_->profile()->loopbackReview(), row.loopbackReview);
-            EXPECT_TRUE(notBuilt());
+            EXPECT_TRUE(window_->findChild<BootstrapApp *>());
         }
     }
 }
@@ -190,7 +191,7 @@ TEST_F(ProgramEntry, TheLawyerDashboardReviewDecidesItsSampleHearingBeforeItsRoo
 TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
 {
     for (const char *arguments : { "--template-preview=x", "--preview-whatsapp-design",
-             "--preview-home-design", "--preview-office-owner", "" }) {
+             "--preview-home-design", "--preview-office-owner" }) {
         SCOPED_TRACE(arguments);
         window_ = std::make_unique<QWidget>();
         pagesShown_ = 0;

@@ -96,6 +96,7 @@ public:
     mutable std::condition_variable arrived;
     std::map<std::pair<QByteArray, QByteArray>, Answer> routes;
     std::vector<FakeRequest> requests;
+    std::vector<FakeAnswerTimes> answerTimes;
     std::vector<bool> released; // per request: release() named it (or releaseAll ran) after it arrived
     int accepted = 0;
     int open = 0;
@@ -111,6 +112,8 @@ public:
     int record(FakeRequest request);
     bool isReleased(int index) const;
     void noteQueued(qint64 bytes);
+    void noteHead(int index);
+    void notePiece(int index);
 };
 
 // One accepted connection: reads requests one after another and answers each as its route says.
@@ -125,6 +128,8 @@ public:
     {
         socket_->setParent(this);
         timer_->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; a scripted delay is a lower bound tests rely on.
+        timer_->setTimerType(Qt::PreciseTimer);
         connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] { pump(); });
         if (auto *tls = qobject_cast<QSslSocket *>(socket_)) {
@@ -274,6 +279,7 @@ private:
             head += "Connection: close\r\n";
         }
         head += "\r\n";
+        core_->noteHead(requestIndex_);
         write(head);
 
         if (noBody || headOnly_) {
@@ -323,6 +329,7 @@ private:
                 delayServed_ = false;
                 pieceLeft_ = std::min(pieceSize, size - sent_);
                 ++piecesStarted_;
+                core_->notePiece(requestIndex_);
                 if (reply_.chunked) {
                     write(QByteArray::number(pieceLeft_, 16) + "\r\n");
                 }
@@ -535,6 +542,7 @@ int ServerCore::record(FakeRequest request)
         const std::lock_guard lock(mutex);
         index = int(requests.size());
         requests.push_back(std::move(request));
+        answerTimes.push_back(FakeAnswerTimes { .received = std::chrono::steady_clock::now() });
         released.push_back(false);
     }
     arrived.notify_all();
@@ -551,6 +559,18 @@ void ServerCore::noteQueued(qint64 bytes)
 {
     const std::lock_guard lock(mutex);
     mostQueued = std::max(mostQueued, bytes);
+}
+
+void ServerCore::noteHead(int index)
+{
+    const std::lock_guard lock(mutex);
+    answerTimes.at(index).head = std::chrono::steady_clock::now();
+}
+
+void ServerCore::notePiece(int index)
+{
+    const std::lock_guard lock(mutex);
+    answerTimes.at(index).pieces.push_back(std::chrono::steady_clock::now());
 }
 
 // Starts the thread and listens on it; returns once the port is known.
@@ -680,6 +700,12 @@ std::vector<FakeRequest> FakeOfficeServer::requests() const
 {
     const std::lock_guard lock(d_->mutex);
     return d_->requests;
+}
+
+std::vector<FakeAnswerTimes> FakeOfficeServer::answerTimes() const
+{
+    const std::lock_guard lock(d_->mutex);
+    return d_->answerTimes;
 }
 
 int FakeOfficeServer::requestCount(const QByteArray &path) const

@@ -53,6 +53,16 @@ struct FakeRequest {
     std::optional<QByteArray> header(QByteArrayView name) const; // first, case-insensitive
 };
 
+// When the server wrote its answer to one request, taken on the server's own thread. An interval a
+// test measures between these is the sending side's, which a loaded machine cannot shorten the way
+// it delays the reading side.
+struct FakeAnswerTimes {
+    using Time = std::chrono::steady_clock::time_point;
+    Time received; // the request was complete
+    std::optional<Time> head; // the status line and headers were written
+    std::vector<Time> pieces; // each body piece's first byte was written
+};
+
 // One scripted answer.
 struct FakeReply {
     int status = 200;
@@ -61,7 +71,7 @@ struct FakeReply {
     QByteArray body;
     // Send the body with Transfer-Encoding: chunked.
     bool chunked = false;
-    // Wait this long after the request before sending anything.
+    // Wait at least this long after the request before sending anything.
     std::chrono::milliseconds delayBeforeHeaders { 0 };
     // Send the body in pieces of this size (0: all at once), waiting chunkDelay between pieces.
     qint64 chunkSize = 0;
@@ -108,6 +118,8 @@ public:
     void releaseAll();
 
     std::vector<FakeRequest> requests() const;
+    // Per request, in the order of requests().
+    std::vector<FakeAnswerTimes> answerTimes() const;
     int requestCount(const QByteArray &path = {}) const;
     // Waits (real time, without running the caller's event loop) until n requests arrived.
     bool waitForRequests(int n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;

@@ -91,4 +91,16 @@ bool NetnsThread::command(const std::string &line)
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool NetnsThread::waitUntilLinkUp(const std::string &link, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!command("ip -o link show dev " + link + " | grep -q 'state UP'")) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 } // namespace rarade::test

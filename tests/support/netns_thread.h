@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,6 +34,10 @@ public:
     void post(std::function<void()> job);
     // Runs a shell command on the thread (so in the namespace); true when it exits with 0.
     bool command(const std::string &line);
+    // Waits until the link is operationally up in this namespace. The kernel lets a new veth link
+    // carry packets a moment after "ip link set ... up" (later on a loaded machine) and drops
+    // what is sent before. False when it is not up within limit.
+    bool waitUntilLinkUp(const std::string &link, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     NetnsThread() = default;

@@ -28,4 +28,12 @@ bool processUntil(const std::function<bool()> &pred, std::chrono::milliseconds l
     return true;
 }
 
+bool settlesWithoutWaiting(const std::function<bool()> &pred, int turns)
+{
+    for (int turn = 0; turn < turns && !pred(); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return pred();
+}
+
 } // namespace rarade::test

@@ -70,4 +70,9 @@ template<class T> T runToEnd(Task<T> task, std::chrono::milliseconds limit = std
 bool processUntil(
     const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Runs only what the event loop already has ready, never waiting for more, until pred() holds or
+// turns passes have gone by; returns pred(). Shows that something follows without further I/O or
+// a timer's time: unlike a short wall-clock limit, a loaded machine cannot make it fail.
+bool settlesWithoutWaiting(const std::function<bool()> &pred, int turns = 10);
+
 } // namespace rarade::test

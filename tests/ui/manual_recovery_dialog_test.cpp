@@ -297,10 +297,11 @@ TEST_F(ManualRecoveryDialogTest, DroppedFilesAreCheckedOneByOne)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &drop);
     EXPECT_FALSE(dialog_->controller()->dragging());
-    ASSERT_TRUE(processUntil([&] { return dialog_->controller()->files().size() == 2; }));
-    processUntil([] { return false; }, std::chrono::milliseconds(20));
+    // Each file is read on a worker in turn; the last one's refusal shows when the drop is through.
+    const QString refused = QStringLiteral("Use PDF, DOCX, PNG or JPEG, up to 16 MiB per manual file.");
+    EXPECT_TRUE(processUntil([&] { return message() == refused; })) << message().toStdString();
+    ASSERT_EQ(dialog_->controller()->files().size(), 2u);
     EXPECT_EQ(dialog_->controller()->files()[1].name, QStringLiteral("b.png"));
-    EXPECT_EQ(message(), QStringLiteral("Use PDF, DOCX, PNG or JPEG, up to 16 MiB per manual file."));
 }
 
 TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
@@ -453,8 +454,8 @@ TEST_F(ManualRecoveryDialogTest, ResumeAndRemoveOfPendingCopies)
         processUntil([&] { return (confirm = shownChild<QDialog>(dialog_, "discardConfirm")) != nullptr; }));
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirm")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return queue->items().size() == 1; }));
-    processUntil([] { return false; }, std::chrono::milliseconds(20));
-    EXPECT_EQ(shown("queueTitle"), QStringList { QStringLiteral("b.pdf") });
+    EXPECT_TRUE(processUntil([&] { return shown("queueTitle") == QStringList { QStringLiteral("b.pdf") }; }))
+        << shown("queueTitle").join(u' ').toStdString();
     EXPECT_NE(queue->items()[0].operation, first.operation);
 
     // A resume that empties the queue says so; Close then answers true.

@@ -231,6 +231,8 @@ public:
     // Cancels the core-write replay and unbinds the journal; a running pass is not interrupted.
     void stopCoreWrites();
     bool coreWritesBound() const { return !coreWriteUserId_.isEmpty(); }
+    // True while a replay pass of the journal runs; a tick meanwhile starts none.
+    bool replayingCoreWrites() const { return replayingCoreWrites_; }
     // One replay pass: journalled core writes in the order they were made, then journalled uploads.
     Task<> resumePendingCoreWrites();
     // The journal scopes of the present binding: core writes, and document uploads.

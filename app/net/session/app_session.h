@@ -56,6 +56,8 @@ public:
     bool autoSignInUsed = false;
     qint64 branchAccessRevision() const { return branchAccessRevision_; }
     bool disposed() const { return disposed_; }
+    // True while a capacity sample is taken and sent; a tick or a new sign-in meanwhile sends none.
+    bool capacitySampling() const { return capacitySampling_; }
 
     // Whether the principal's "permissions" list holds the name exactly (none when null or absent).
     virtual bool can(const QString &permission) const;

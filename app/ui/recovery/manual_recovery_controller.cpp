@@ -88,7 +88,7 @@ struct QueueOutcome {
     std::exception_ptr failure;
 };
 
-Task<QueueOutcome> outcomeOf(std::shared_ptr<offline::RecoveryQueue> queue, Task<> work)
+Task<QueueOutcome> outcomeOf([[maybe_unused]] std::shared_ptr<offline::RecoveryQueue> queue, Task<> work)
 {
     std::exception_ptr failure;
     try {

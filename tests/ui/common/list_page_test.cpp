@@ -61,6 +61,17 @@ protected:
         Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
     }
 
+    // A load left unanswered would wait forever, holding its frame: end each one, as a request ends
+    // on its own abort.
+    void TearDown() override
+    {
+        for (const Completion<Answer> &pending : answers_) {
+            pending.fail(AbortError());
+        }
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+        PageTest::TearDown();
+    }
+
     void make(ListPageOptions options, const char *language = "en")
     {
         language_ = language;

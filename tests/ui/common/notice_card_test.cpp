@@ -133,8 +133,8 @@ TEST_F(NoticeCardTest, PulseRunsEveryFourSecondsAndStandsStillUnderReducedMotion
     EXPECT_TRUE(pulse.animating());
     EXPECT_TRUE(pulse.timerArmed());
     EXPECT_EQ(time.pendingTimers(), 1);
-    QTest::qWait(200);
-    EXPECT_GT(pulse.value(), 0.0);
+    // The run itself goes on Qt's animation clock: it must move, however late the loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pulse.value() > 0.0; }, 10000));
     time.advance(std::chrono::milliseconds(4000));
     EXPECT_TRUE(pulse.animating());
     EXPECT_LT(pulse.value(), 0.1); // started again from 0

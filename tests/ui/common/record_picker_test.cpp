@@ -190,24 +190,30 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
 {
     struct Case {
         const char *name;
-        std::chrono::milliseconds older, newer;
+        std::chrono::milliseconds older;
+        // Held until the test lets it go: a delay could run out on a loaded machine before the
+        // test looks at the state between the two answers.
+        bool newerHeld;
     };
-    for (const Case c : { Case { "older answer arrives last", std::chrono::milliseconds(500), {} },
-             Case { "older answer arrives first", {}, std::chrono::milliseconds(500) } }) {
+    for (const Case c : { Case { "older answer arrives last", std::chrono::milliseconds(500), false },
+             Case { "older answer arrives first", {}, true } }) {
         server_->route("GET", kCases, [c](const FakeRequest &request) {
             const bool newer = request.query.startsWith("q=new");
             Json items = caseList(newer ? 2 : 5, newer ? "New " : "Old ");
-            return delayedReply(items, newer ? c.newer : c.older);
+            FakeReply reply = delayedReply(items, newer ? std::chrono::milliseconds(0) : c.older);
+            reply.holdUntilReleased = newer && c.newerHeld;
+            return reply;
         });
         open();
         picker_->controller()->search(QStringLiteral("new"));
         ASSERT_TRUE(processUntil([this] { return server_->requestCount() >= 2; }));
         processUntil([] { return false; }, std::chrono::milliseconds(250));
-        if (c.newer.count() > 0) {
+        if (c.newerHeld) {
             // The older answer has come and gone; the spinner stays for the newer one.
             EXPECT_TRUE(picker_->controller()->loading()) << c.name;
             EXPECT_TRUE(picker_->controller()->rows().empty()) << c.name;
             EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_)) << c.name;
+            server_->releaseAll();
         }
         ASSERT_TRUE(settle()) << c.name;
         processUntil([] { return false; }, std::chrono::milliseconds(400));
