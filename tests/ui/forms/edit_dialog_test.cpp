@@ -43,6 +43,17 @@ Task<> postValues(ApiClient *api, url::QueryItems values, QString key)
     co_await api->post(QStringLiteral("/things"), std::move(body), std::move(options));
 }
 
+Task<bool> untilCompleted(Completion<bool> done)
+{
+    co_return co_await done;
+}
+
+Task<> handOver(offline::UpdateRestartBarrier *barrier, Completion<bool> done)
+{
+    const bool exited = co_await barrier->handoff([done] { return untilCompleted(done); });
+    EXPECT_FALSE(exited);
+}
+
 class EditDialogTest : public test::PageTest {
 protected:
     void SetUp() override
@@ -350,9 +361,14 @@ TEST_F(EditDialogTest, TheDialogIsAnOpenEditorAndIsNotShownDuringAHandOver)
     EXPECT_FALSE(restartableWhileOpen);
     EXPECT_TRUE(barrier.canRestart());
 
-    barrier.setHandOffUnderWay(true);
+    QObject owner;
+    Completion<bool> handOverEnds;
+    launch(&owner, handOver(&barrier, handOverEnds), [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return barrier.handingOver(); }));
     EXPECT_FALSE(runToEnd(forms::editForm(nullptr, context(), QStringLiteral("Title"), fields, submit())));
-    barrier.setHandOffUnderWay(false);
+    // A hand-over that gives up frees the barrier again.
+    handOverEnds.complete(false);
+    ASSERT_TRUE(processUntil([&] { return !barrier.handingOver(); }));
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(qobject_cast<EditDialog *>(widget) && widget->isVisible());
     }
