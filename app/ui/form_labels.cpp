@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 
 namespace rarade::forms {
 
@@ -39,6 +40,21 @@ QString recordTitle(const Json &record)
 QString formDisplayLabel(const Strings &strings, const QString &text)
 {
     return Strings::holdsKey(text) ? strings.call(text) : text;
+}
+
+std::optional<qint64> truncatedInteger(const Json *value)
+{
+    if (value == nullptr || !value->is_number()) {
+        return std::nullopt;
+    }
+    if (value->is_number_float()) {
+        const double number = value->get<double>();
+        if (!(number > -9.0e18 && number < 9.0e18)) {
+            return std::nullopt;
+        }
+        return qint64(std::trunc(number));
+    }
+    return json::asInteger(*value);
 }
 
 } // namespace rarade::forms

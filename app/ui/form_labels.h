@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Small label rules shared by forms and lists.
 namespace rarade::forms {
 
@@ -18,5 +20,8 @@ QString formDisplayLabel(const Strings &strings, const QString &text);
 // The text form of a JSON value: a string's text, a number or boolean as JSON writes it, empty for
 // null or missing.
 QString textForm(const Json *value);
+// A JSON number cut to an integer (a fraction towards zero); none for anything else or a number
+// beyond the 64-bit range.
+std::optional<qint64> truncatedInteger(const Json *value);
 
 } // namespace rarade::forms

@@ -2,6 +2,7 @@
 // data, in Arabic and in English, and saved as PNG files into the folder named by
 // RARADE_SCREENSHOT_DIR. Without that variable the test does nothing. Run it on a real display
 // server, for instance: QT_QPA_PLATFORM=xcb xvfb-run ui_tests --gtest_filter='Screenshots.*'
+#include "tests/support/screenshot_test.h"
 #include "app/ui/fonts.h"
 #include "app/ui/pages/activity_history_controller.h"
 #include "app/ui/pages/activity_history_dialog.h"
@@ -9,7 +10,6 @@
 #include "app/ui/pages/office_terminology_page.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
-#include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,36 +47,23 @@ constexpr const char *kAudit = R"({"panel": "cases", "total": 32, "items": [
     {"actor_name": "سالم بن حمد الحارثي", "actor_id": 4, "action": "auth.logout"}
 ]})";
 
-class Screenshots : public test::PageTest {
+class Screenshots : public test::ScreenshotTest {
 protected:
     void SetUp() override
     {
-        folder_ = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
-        if (folder_.isEmpty()) {
-            GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
+        ScreenshotTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        // The application's theme as the root builds it.
-        registerApplicationFonts();
-        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
         signIn(officeUser(Json::array({ "clients.read", "finance.read", "audit.read" })));
         server_->route("GET", "/api/v1/office/terminology/catalog", jsonReply(kCatalog));
         server_->route("GET", "/api/v1/audit", jsonReply(kAudit));
     }
 
-    void save(QWidget &widget, const QString &name)
-    {
-        // Let layouts settle and the window system draw once before grabbing.
-        processUntil([] { return false; }, std::chrono::milliseconds(300));
-        const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
-    }
     static bool loaded(ActivityHistoryController &controller)
     {
         return controller.list().state().status == PageController::Status::loaded;
     }
-
-    QString folder_;
 };
 
 TEST_F(Screenshots, TerminologyPageAndActivityHistory)

@@ -37,8 +37,8 @@ const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"add_task", 
     { u"restore", 0xE8B3 }, { u"rule_folder", 0xF1C9 }, { u"save", 0xE161 }, { u"schedule", 0xE8B5 },
     { u"search", 0xE8B6 }, { u"security", 0xE32A }, { u"sell", 0xF05B }, { u"send", 0xE163 },
     { u"settings", 0xE8B8 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB }, { u"tag", 0xE9EF },
-    { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC }, { u"work", 0xE8F9 },
-    { u"work_outline", 0xE943 } };
+    { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC }, { u"visibility", 0xE8F4 },
+    { u"visibility_off", 0xE8F5 }, { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
 
 } // namespace
 

@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPicker, "rarade.ui.picker", QtWarningMsg)
@@ -93,26 +91,10 @@ void RecordPickerController::nextPage()
     fetch();
 }
 
-namespace {
-
-// The answer's "total" cut to an integer, when the answer is an object holding a number there.
-std::optional<qint64> totalOf(const Json &answer)
+std::optional<qint64> forms::listTotal(const Json &answer)
 {
-    const Json *total = json::find(answer, "total");
-    if (total == nullptr || !total->is_number()) {
-        return std::nullopt;
-    }
-    if (total->is_number_float()) {
-        const double number = total->get<double>();
-        if (!(number > -9.0e18 && number < 9.0e18)) {
-            return std::nullopt;
-        }
-        return qint64(std::trunc(number));
-    }
-    return json::asInteger(*total);
+    return truncatedInteger(json::find(answer, "total"));
 }
-
-} // namespace
 
 Task<> RecordPickerController::load(quint64 generation, QString path, url::QueryItems query)
 {
@@ -124,7 +106,7 @@ Task<> RecordPickerController::load(quint64 generation, QString path, url::Query
         co_return;
     }
     auto rows = api::records(answer);
-    const std::optional<qint64> total = answer.is_object() ? totalOf(answer) : std::nullopt;
+    const std::optional<qint64> total = answer.is_object() ? forms::listTotal(answer) : std::nullopt;
     total_ = total.value_or(qint64(rows.size()));
     rows_ = std::move(rows);
     loading_ = false;

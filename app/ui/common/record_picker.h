@@ -81,6 +81,8 @@ namespace forms {
 QString pickerSubtitle(const Json &record);
 // "pickCase" for "cases", "pickClient" for "clients", else the catalog text of the last segment.
 QString pickerTitle(const Strings &strings, const QString &source);
+// A list answer's "total" cut to an integer, when the answer is an object holding a number there.
+std::optional<qint64> listTotal(const Json &answer);
 
 } // namespace forms
 

@@ -3,6 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/common/common_widgets.h"
+#include "app/ui/common/date_choice.h"
 #include "app/ui/common/office_box.h"
 #include "app/ui/common/office_icons.h"
 #include "app/ui/common/record_picker.h"
@@ -11,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -39,8 +39,6 @@ namespace {
 
 constexpr int kContentWidth = 600;
 constexpr double kIconSize = 18;
-const QDate kFirstDate(1950, 1, 1);
-const QDate kLastDate(2100, 1, 1);
 
 QString text(const Strings &strings, const char *key)
 {
@@ -475,27 +473,11 @@ Task<> ManualRecoveryDialog::pickRecordNow(QString source)
 
 Task<> ManualRecoveryDialog::pickDateNow()
 {
-    auto *picker = new QDialog(this);
-    picker->setObjectName(QStringLiteral("datePicker"));
-    picker->setWindowTitle(text(strings_, "documentDate"));
-    auto *layout = new QVBoxLayout(picker);
-    auto *calendar = new QCalendarWidget(picker);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setDateRange(kFirstDate, kLastDate);
     const QDate shown = QDate::fromString(documentDate_->text(), QStringLiteral("yyyy-MM-dd"));
-    calendar->setSelectedDate(shown.isValid() ? shown : controller_->today());
-    layout->addWidget(calendar);
-    connect(calendar, &QCalendarWidget::clicked, picker, &QDialog::accept);
-    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
-    const QPointer<QDialog> guard(picker);
-    picker->open();
-    const int result = co_await controller_->untilClosed(awaitDialog(picker));
-    if (guard) {
-        const QDate chosen = guard->findChild<QCalendarWidget *>()->selectedDate();
-        guard->deleteLater();
-        if (result == QDialog::Accepted && chosen.isValid()) {
-            controller_->setDocumentDate(chosen.toString(QStringLiteral("yyyy-MM-dd")));
-        }
+    const auto chosen = co_await controller_->untilClosed(forms::chooseDate(
+        this, text(strings_, "documentDate"), shown.isValid() ? shown : controller_->today()));
+    if (chosen) {
+        controller_->setDocumentDate(chosen->toString(QStringLiteral("yyyy-MM-dd")));
     }
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/ui/fonts.h"
+#include "app/ui/theme.h"
+#include "tests/support/page_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+
+// The fixture of pictures for a person to look at: pages built as in PageTest, under the
+// application's theme and fonts as the root sets them, saved as PNG files into the folder named by
+// RARADE_SCREENSHOT_DIR. Without that variable its tests are skipped.
+namespace rarade::test {
+
+class ScreenshotTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        folder_ = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+        if (folder_.isEmpty()) {
+            GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
+        }
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        registerApplicationFonts();
+        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
+        PageTest::SetUp();
+    }
+
+    void save(QWidget &widget, const QString &name)
+    {
+        // Let layouts settle and the window system draw once before grabbing.
+        processUntil([] { return false; }, std::chrono::milliseconds(300));
+        const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
+        ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    QString folder_;
+};
+
+} // namespace rarade::test
