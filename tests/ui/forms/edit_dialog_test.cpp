@@ -50,7 +50,8 @@ Task<bool> untilCompleted(Completion<bool> done)
 
 Task<> handOver(offline::UpdateRestartBarrier *barrier, Completion<bool> done)
 {
-    const bool exited = co_await barrier->handoff([done] { return untilCompleted(done); });
+    std::function<Task<bool>()> action = [done] { return untilCompleted(done); };
+    const bool exited = co_await barrier->handoff(std::move(action));
     EXPECT_FALSE(exited);
 }
 
