@@ -22,9 +22,13 @@ SessionRoot::SessionRoot(const PageContext &context, QWidget *parent)
     user_->setTextFormat(Qt::PlainText);
     office_->setText(
         strings(QStringLiteral("rootOfficeLabel")) + QStringLiteral(": ") + context.api().office());
-    const Json user = context.session().user();
-    user_->setText(strings(QStringLiteral("rootUserLabel")) + QStringLiteral(": ")
-        + json::text(user, "name").value_or(QString()));
+    // Signed out there is no user to name: no bare "User:" line.
+    const std::optional<QString> name = json::text(context.session().user(), "name");
+    if (name && !name->isEmpty()) {
+        user_->setText(strings(QStringLiteral("rootUserLabel")) + QStringLiteral(": ") + *name);
+    } else {
+        user_->hide();
+    }
     office_->setFont(context.theme().font(TextRole::titleLarge));
     user_->setFont(context.theme().font(TextRole::bodyLarge));
 

@@ -168,6 +168,7 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
     ASSERT_TRUE(test::processUntil([&] { return app.root() != nullptr; }));
     EXPECT_EQ(app.root()->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(static_cast<SessionRoot *>(app.root())->officeText().startsWith(u"Office"));
+    EXPECT_TRUE(static_cast<SessionRoot *>(app.root())->userText().isEmpty());
     EXPECT_FALSE(app.session().principal());
     EXPECT_FALSE(find<QPushButton>("retry"));
 }
