@@ -111,10 +111,10 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
 
     const auto &specs = controller_->fields();
     for (int i = 0; i < int(specs.size()); ++i) {
-        const FieldSpec &spec = specs[size_t(i)];
+        const FieldSpec &fieldSpec = specs[size_t(i)];
         Row row;
         row.row = new QWidget(content);
-        row.row->setObjectName(QStringLiteral("row-") + spec.key);
+        row.row->setObjectName(QStringLiteral("row-") + fieldSpec.key);
         // Rows keep their height; the space left over stays under the last one.
         row.row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto *beside = new QHBoxLayout(row.row);
@@ -122,14 +122,14 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
         beside->setSpacing(12);
         auto *fieldColumn = new QVBoxLayout();
         beside->addLayout(fieldColumn, 1);
-        const QString label = forms::formDisplayLabel(strings, spec.label);
-        const std::optional<QString> source = spec.effectivePicker();
+        const QString label = forms::formDisplayLabel(strings, fieldSpec.label);
+        const std::optional<QString> source = fieldSpec.effectivePicker();
         if (source == officeLawyers) {
             auto *lawyers = new OfficeLawyerDropdown(
-                context, label, spec.required, controller_->pickedId(i),
+                context, label, fieldSpec.required, controller_->pickedId(i),
                 [this, i](const QString &id, const QString &name) { controller_->pick(i, id, name); },
                 row.row);
-            lawyers->setObjectName(spec.key);
+            lawyers->setObjectName(fieldSpec.key);
             connect(lawyers->controller(), &PageController::changed, this, [this, lawyers, i] {
                 if (!lawyers->controller()->selected()) {
                     controller_->clearPick(i);
@@ -138,18 +138,18 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
             row.input = lawyers;
             fieldColumn->addWidget(lawyers);
         } else {
-            QLabel *caption = plain(label, row.row, QStringLiteral("label-") + spec.key);
+            QLabel *caption = plain(label, row.row, QStringLiteral("label-") + fieldSpec.key);
             fieldColumn->addWidget(caption);
-            if (spec.options) {
+            if (fieldSpec.options) {
                 auto *menu = new QComboBox(row.row);
                 menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                for (const auto &[value, optionLabel] : *spec.options) {
+                for (const auto &[value, optionLabel] : *fieldSpec.options) {
                     menu->addItem(forms::formDisplayLabel(strings, optionLabel), value);
                 }
                 connect(menu, &QComboBox::activated, this,
                     [this, menu, i](int index) { controller_->choose(i, menu->itemData(index).toString()); });
                 row.input = menu;
-            } else if (spec.multiline) {
+            } else if (fieldSpec.multiline) {
                 auto *edit = new QPlainTextEdit(row.row);
                 edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
                 connect(edit, &QPlainTextEdit::textChanged, this,
@@ -157,7 +157,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
                 row.input = edit;
             } else {
                 auto *edit = new QLineEdit(row.row);
-                const bool chooser = source || spec.officeDay || spec.date;
+                const bool chooser = source || fieldSpec.officeDay || fieldSpec.date;
                 if (chooser) {
                     edit->setReadOnly(true);
                     edit->setCursor(Qt::PointingHandCursor);
@@ -166,26 +166,27 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
                     edit->addAction(glyphIcon(filledIcon(sign), 20, context.theme().scheme.onSurfaceVariant),
                         QLineEdit::TrailingPosition);
                 }
-                if (spec.obscured) {
+                if (fieldSpec.obscured) {
                     edit->setEchoMode(QLineEdit::Password);
                     edit->setInputMethodHints(
                         Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
                 }
-                if (spec.number) {
-                    edit->setInputMethodHints(spec.integer ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
+                if (fieldSpec.number) {
+                    edit->setInputMethodHints(
+                        fieldSpec.integer ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
                 }
                 connect(edit, &QLineEdit::textEdited, this,
                     [this, i](const QString &text) { controller_->setText(i, text); });
                 row.input = edit;
             }
-            row.input->setObjectName(spec.key);
+            row.input->setObjectName(fieldSpec.key);
             caption->setBuddy(row.input);
             fieldColumn->addWidget(row.input);
         }
-        row.error = errorLabel(context.theme(), row.row, QStringLiteral("error-") + spec.key);
+        row.error = errorLabel(context.theme(), row.row, QStringLiteral("error-") + fieldSpec.key);
         fieldColumn->addWidget(row.error);
-        if (spec.side) {
-            beside->addWidget(spec.side(row.row), 1);
+        if (fieldSpec.side) {
+            beside->addWidget(fieldSpec.side(row.row), 1);
             row.beside = beside;
         }
         column->addWidget(row.row);
@@ -404,11 +405,11 @@ void EditDialog::openChooser(int field)
 
 Task<> EditDialog::pickRecordNow(int field)
 {
-    const FieldSpec &spec = controller_->fields()[size_t(field)];
+    const FieldSpec &fieldSpec = controller_->fields()[size_t(field)];
     forms::PickRecordOptions options;
-    options.filters = spec.filters;
+    options.filters = fieldSpec.filters;
     auto record = co_await controller_->untilClosed(
-        forms::pickRecord(this, context_, *spec.effectivePicker(), options));
+        forms::pickRecord(this, context_, *fieldSpec.effectivePicker(), options));
     if (record && isVisible()) {
         controller_->pick(field, forms::textForm(json::find(*record, "id")), forms::recordTitle(*record));
     }

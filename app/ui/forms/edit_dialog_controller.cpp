@@ -191,33 +191,33 @@ std::optional<QDate> EditDialogController::shownDate(int field) const
 
 std::optional<QString> EditDialogController::validateField(int field) const
 {
-    const FieldSpec &spec = fields_[size_t(field)];
+    const FieldSpec &fieldSpec = fields_[size_t(field)];
     const Strings &strings = context().strings();
     if (externalValidation) {
         if (auto message = externalValidation(field)) {
             return message;
         }
     }
-    if (spec.effectivePicker() == QStringLiteral("office_lawyers")) {
+    if (fieldSpec.effectivePicker() == QStringLiteral("office_lawyers")) {
         return std::nullopt;
     }
     const QString &text = texts_[size_t(field)];
-    if (spec.effectivePicker()) {
-        if (spec.required && !pickedId(field)) {
+    if (fieldSpec.effectivePicker()) {
+        if (fieldSpec.required && !pickedId(field)) {
             return strings(QStringLiteral("required"));
         }
         return std::nullopt;
     }
-    if (spec.required && text.trimmed().isEmpty()) {
+    if (fieldSpec.required && text.trimmed().isEmpty()) {
         return strings(QStringLiteral("required"));
     }
-    if (spec.options) {
+    if (fieldSpec.options) {
         return std::nullopt;
     }
-    if (spec.number && !text.isEmpty() && !validNumber(text, spec.integer)) {
+    if (fieldSpec.number && !text.isEmpty() && !validNumber(text, fieldSpec.integer)) {
         return strings(QStringLiteral("invalidNumber"));
     }
-    if ((spec.officeDay || spec.date) && !text.isEmpty() && !isoDate(text)) {
+    if ((fieldSpec.officeDay || fieldSpec.date) && !text.isEmpty() && !isoDate(text)) {
         return strings(QStringLiteral("invalidDate"));
     }
     return std::nullopt;
