@@ -78,9 +78,9 @@ public:
         setText(QString::fromUtf16(row.label));
         setAccessibleName(text());
         auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(10, 8, 10, 8);
-        layout->setSpacing(10);
-        auto *icon = new OfficeIcon({ .glyph = row.icon, .size = 24, .color = Qt::white }, this);
+        layout->setContentsMargins(8, 7, 8, 7);
+        layout->setSpacing(8);
+        auto *icon = new OfficeIcon({ .glyph = row.icon, .size = 22, .color = Qt::white }, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(icon);
         auto *texts = new QVBoxLayout;
@@ -98,16 +98,15 @@ public:
         subtitle->setFont(small);
         for (QLabel *l : { label, subtitle }) {
             l->setTextFormat(Qt::PlainText);
+            l->setWordWrap(true);
+            // The tile's width is the rail's: the texts wrap inside it.
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, Qt::white);
-            l->setPalette(p);
+            l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
             texts->addWidget(l);
         }
         layout->addLayout(texts, 1);
     }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -378,9 +377,7 @@ void ZezivCalculatorsPage::buildWorkspace()
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
     heading->setFont(headingFont);
-    QPalette white = heading->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    heading->setPalette(white);
+    heading->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     tileColumn->addWidget(heading);
     for (const CalculatorRow &row : calculatorRows()) {
         auto *tile = new CalculatorTile(row, tiles);
