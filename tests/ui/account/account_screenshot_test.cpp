@@ -39,6 +39,16 @@ protected:
     {
         QTest::keyClicks(find<QLineEdit>(page, name), text);
     }
+    // The page once it has loaded these settings.
+    PlatformAccountSecurityPage &openSecurity(const char *settings, QSize size)
+    {
+        server_->route("GET", "/api/v1/auth/account/security", jsonReply(settings));
+        auto &page = open<PlatformAccountSecurityPage>();
+        settle(page, size);
+        EXPECT_TRUE(processUntil(
+            [&] { return page.controller()->state().status == PageController::Status::loaded; }));
+        return page;
+    }
     static Task<QString> verified(QString origin, QString, QString) { co_return origin; }
 };
 
@@ -92,14 +102,10 @@ TEST_F(Screenshots, AccountSecurity)
     for (const char *language : { "ar", "en" }) {
         const QString suffix = QString::fromLatin1(language);
         language_ = language;
-        server_->route("GET", "/api/v1/auth/account/security",
-            jsonReply(R"({"can_manage_mail": true, "recovery_email": "salma@office.om",
-                "smtp_host": "smtp.gmail.com", "smtp_user": "codes@office.om", "sender": "noreply@office.om",
-                "smtp_port": 587, "verified": false, "smtp_password_saved": true})"));
-        auto &page = open<PlatformAccountSecurityPage>();
-        settle(page, QSize(820, 1180));
-        ASSERT_TRUE(processUntil(
-            [&] { return page.controller()->state().status == PageController::Status::loaded; }));
+        auto &page = openSecurity(R"({"can_manage_mail": true, "recovery_email": "salma@office.om",
+            "smtp_host": "smtp.gmail.com", "smtp_user": "codes@office.om", "sender": "noreply@office.om",
+            "smtp_port": 587, "verified": false, "smtp_password_saved": true})",
+            QSize(820, 1180));
         type(page, "currentPassword", QStringLiteral("my current password"));
         QTest::mouseClick(find<QPushButton>(page, "saveSetup"), Qt::LeftButton);
         ASSERT_TRUE(processUntil([&] { return page.controller()->challenge().has_value(); }));
@@ -110,12 +116,8 @@ TEST_F(Screenshots, AccountSecurity)
         bar->setValue(bar->maximum());
         save(page, QStringLiteral("security_mail_end_") + suffix);
 
-        server_->route("GET", "/api/v1/auth/account/security",
-            jsonReply(R"({"recovery_email": "salma@office.om", "verified": true})"));
-        auto &plain = open<PlatformAccountSecurityPage>();
-        settle(plain, QSize(820, 760));
-        ASSERT_TRUE(processUntil(
-            [&] { return plain.controller()->state().status == PageController::Status::loaded; }));
+        auto &plain
+            = openSecurity(R"({"recovery_email": "salma@office.om", "verified": true})", QSize(820, 760));
         type(plain, "newPassword", QStringLiteral("short"));
         QTest::mouseClick(find<QPushButton>(plain, "changePassword"), Qt::LeftButton);
         save(plain, QStringLiteral("security_plain_") + suffix);

@@ -1,7 +1,6 @@
 #include "app/ui/account/account_security_page.h"
 #include "app/ui/account/secret_field.h"
-#include "tests/support/page_test.h"
-#include "tests/ui/account/qstring_printer.h"
+#include "tests/ui/account/account_page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +28,7 @@ constexpr char kMailManager[] = R"({"can_manage_mail": true, "recovery_email": "
     "smtp_host": "smtp.office.om", "smtp_user": "codes@office.om", "sender": "noreply@office.om",
     "smtp_port": 465, "verified": true, "smtp_password_saved": true})";
 
-class AccountSecurityTest : public test::PageTest {
+class AccountSecurityTest : public test::AccountPageTest<PlatformAccountSecurityPage> {
 protected:
     PlatformAccountSecurityPage &open(FakeReply settings = jsonReply("{}"))
     {
@@ -38,25 +37,6 @@ protected:
         EXPECT_TRUE(processUntil(
             [&] { return page_->controller()->state().status == PageController::Status::loaded; }));
         return *page_;
-    }
-    template<class W = QWidget> W *find(const char *name) const
-    {
-        return page_->findChild<W *>(QString::fromLatin1(name));
-    }
-    QString text(const char *name) const { return find<QLabel>(name)->text(); }
-    QString field(const char *name) const { return find<QLineEdit>(name)->text(); }
-    bool shown(const char *name) const { return find(name)->isVisibleTo(page_); }
-    void type(const char *name, const QString &text)
-    {
-        auto *edit = find<QLineEdit>(name);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    // Clicks the button and waits until its action has ended.
-    void press(const char *button)
-    {
-        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
-        EXPECT_TRUE(processUntil([&] { return !page_->controller()->busy(); }));
     }
     Json lastBody(const char *path, const char *method) const
     {
@@ -70,8 +50,6 @@ protected:
         press("saveSetup");
         ASSERT_EQ(page_->controller()->challenge(), QString::fromLatin1(challenge));
     }
-
-    PlatformAccountSecurityPage *page_ = nullptr;
 };
 
 TEST_F(AccountSecurityTest, LoadsWhatTheServerHolds)

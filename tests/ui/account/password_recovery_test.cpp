@@ -2,8 +2,7 @@
 #include "app/net/office/office_host_resolution.h"
 #include "app/ui/account/password_recovery_page.h"
 #include "app/ui/account/secret_field.h"
-#include "tests/support/page_test.h"
-#include "tests/ui/account/qstring_printer.h"
+#include "tests/ui/account/account_page_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +58,7 @@ struct Verification {
     }
 };
 
-class PasswordRecoveryTest : public test::PageTest {
+class PasswordRecoveryTest : public test::AccountPageTest<PasswordRecoveryPage> {
 protected:
     void SetUp() override
     {
@@ -85,26 +84,8 @@ protected:
         page_ = &PageTest::open<PasswordRecoveryPage>(std::move(request), verification_.operation());
         return *page_;
     }
-    template<class W = QWidget> W *find(const char *name) const
-    {
-        return page_->findChild<W *>(QString::fromLatin1(name));
-    }
-    QString text(const char *name) const { return find<QLabel>(name)->text(); }
-    bool shown(const char *name) const { return find(name)->isVisibleTo(page_); }
-    void type(const char *field, const QString &text)
-    {
-        auto *edit = find<QLineEdit>(field);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    void click(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    bool idle() const { return !page_->controller()->busy(); }
     // Submits and waits for the answer.
-    void submit()
-    {
-        click("submit");
-        ASSERT_TRUE(processUntil([&] { return idle(); }));
-    }
+    void submit() { press("submit"); }
     void toSecondStep()
     {
         open();
@@ -125,7 +106,6 @@ protected:
 
     FakeOfficeServer office_;
     Verification verification_;
-    PasswordRecoveryPage *page_ = nullptr;
     ManualTime signedOutTime_;
 };
 
