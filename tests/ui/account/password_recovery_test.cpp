@@ -165,6 +165,20 @@ TEST_F(PasswordRecoveryTest, PasswordModeBindsTheVerifiedOfficeThenRequestsTheCo
     }
 }
 
+TEST_F(PasswordRecoveryTest, APageClosedWhileTheOfficeIsVerifiedSendsNothing)
+{
+    verification_.gate = Completion<>();
+    open();
+    click("submit");
+    ASSERT_TRUE(processUntil([&] { return !verification_.asked.empty(); }));
+    closePage();
+    verification_.gate->complete();
+    processUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(office_.requestCount(), 0);
+    // The client is not bound to an office the user has left.
+    EXPECT_EQ(session_->api().server(), QString::fromLatin1(server_->baseUrl()));
+}
+
 TEST_F(PasswordRecoveryTest, UserNameModeRefusesAnIncompleteEmailAndSendsTheTrimmedOne)
 {
     open();
