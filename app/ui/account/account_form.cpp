@@ -40,20 +40,27 @@ QVBoxLayout *scrollingColumn(QWidget *page, int maxWidth)
     return layout;
 }
 
+QLabel *caption(const QString &label, const QString &name, QVBoxLayout *column)
+{
+    QWidget *parent = column->parentWidget();
+    auto *text = new UserText(label, Theme::of(parent).text[TextRole::labelLarge], parent);
+    text->setObjectName(name);
+    alignAtReadingStart(text);
+    column->addWidget(text);
+    return text;
+}
+
 FieldRow fieldRow(const QString &label, QLineEdit *edit, const QString &name, QVBoxLayout *column)
 {
     auto *row = new QWidget(column->parentWidget());
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *caption = new UserText(label, Theme::of(row).text[TextRole::labelLarge], row);
-    caption->setObjectName(name + QStringLiteral("Label"));
-    alignAtReadingStart(caption);
-    layout->addWidget(caption);
+    QLabel *labelText = caption(label, name + QStringLiteral("Label"), layout);
     edit->setParent(row);
     edit->setObjectName(name);
     edit->setInputMethodHints(edit->inputMethodHints() | Qt::ImhNoPredictiveText);
-    caption->setBuddy(edit);
+    labelText->setBuddy(edit);
     layout->addWidget(edit);
     auto *error = new QLabel(row);
     error->setObjectName(name + QStringLiteral("Error"));
@@ -66,7 +73,7 @@ FieldRow fieldRow(const QString &label, QLineEdit *edit, const QString &name, QV
     error->hide();
     layout->addWidget(error);
     column->addWidget(row);
-    return { row, caption, edit, error };
+    return { row, labelText, edit, error };
 }
 
 QVBoxLayout *section(const QString &name, QVBoxLayout *column)

@@ -20,6 +20,9 @@ namespace rarade::account {
 // at the top; returns the column's layout.
 QVBoxLayout *scrollingColumn(QWidget *page, int maxWidth);
 
+// The label of a field, in the account's fonts, added to column and named `name`.
+QLabel *caption(const QString &label, const QString &name, QVBoxLayout *column);
+
 struct FieldRow {
     QWidget *row;
     QLabel *label;

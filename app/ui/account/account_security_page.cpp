@@ -69,13 +69,9 @@ PlatformAccountSecurityPage::PlatformAccountSecurityPage(const PageContext &cont
     smtpHost_ = account::fieldRow(
         strings(QStringLiteral("securitySmtpHost")), new QLineEdit(), QStringLiteral("smtpHost"), mail)
                     .edit;
-    port_ = new QComboBox();
-    auto *portLabel = new UserText(
-        strings(QStringLiteral("securityPort")), Theme::of(mail_).text[TextRole::labelLarge], mail_);
-    portLabel->setObjectName(QStringLiteral("portLabel"));
-    alignAtReadingStart(portLabel);
-    mail->addWidget(portLabel);
-    port_->setParent(mail_);
+    QLabel *portLabel
+        = account::caption(strings(QStringLiteral("securityPort")), QStringLiteral("portLabel"), mail);
+    port_ = new QComboBox(mail_);
     port_->setObjectName(QStringLiteral("port"));
     portLabel->setBuddy(port_);
     mail->addWidget(port_, 0, Qt::AlignLeading);
