@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -508,6 +509,134 @@ TEST_F(LoginPageTest, ArabicLaysOutRightToLeftWithTheCredentialFieldsLeftToRight
     EXPECT_EQ(find<QPushButton>("language")->text(), u"العربية"_qs);
     EXPECT_EQ(find<QLineEdit>("tenantId")->text(), u"12345"_qs);
     EXPECT_EQ(page_->layoutDirection(), Qt::LeftToRight);
+}
+
+} // namespace
+} // namespace rarade::test
+
+namespace rarade::test {
+namespace {
+
+Task<std::optional<Json>> resultOf(std::optional<Json> result)
+{
+    co_return std::optional<Json>(result);
+}
+
+template<class W> W *inside(const QPointer<QWidget> &page, const char *name)
+{
+    return page ? page->findChild<W *>(QString::fromLatin1(name)) : nullptr;
+}
+
+TEST_F(LoginPageTest, TheRegistrationPageFillsTheFieldsFromACreatedOffice)
+{
+    std::vector<bool> asked;
+    LoginOptions given = options();
+    given.openOfficeRegistration = [&asked](const PageContext &, bool allowCreate) {
+        asked.push_back(allowCreate);
+        return resultOf(Json { { "host", "https://office.lan:8443" }, { "serial", "24680" },
+            { "email", "owner@office.om" }, { "qa_only", true } });
+    };
+    open("ar", given);
+    QTest::mouseClick(find<QPushButton>("registration-entry"), Qt::LeftButton);
+    ASSERT_EQ(fullPages_.size(), 1u);
+    QPointer<QWidget> registration = fullPages_.back();
+    for (const char *name :
+        { "registration-demo-office", "register-office-owner", "register-new-user", "connection-settings" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(inside<QPushButton>(registration, name));
+    }
+    EXPECT_TRUE(laidOutRightToLeft(registration));
+
+    // A new user's registration gives nothing back.
+    QTest::mouseClick(inside<QPushButton>(registration, "register-new-user"), Qt::LeftButton);
+    EXPECT_EQ(login().officeNumber(), QString());
+    QTest::mouseClick(inside<QPushButton>(registration, "register-office-owner"), Qt::LeftButton);
+    EXPECT_EQ(asked, (std::vector<bool> { false, true }));
+    EXPECT_EQ(login().host(), u"https://office.lan:8443"_qs);
+    EXPECT_EQ(login().officeNumber(), u"24680"_qs);
+    EXPECT_EQ(login().userName(), u"owner@office.om"_qs);
+    EXPECT_EQ(statusOf(login()),
+        u"تم إنشاء مكتب الاختبار رقم 24680. أدخل كلمة المرور لتسجيل الدخول. الأجهزة الأخرى تحتاج موافقة المالك."_qs);
+    EXPECT_TRUE(login().statusIsSuccess());
+    // The registration page closed itself, back to the sign-in page.
+    EXPECT_TRUE(processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return registration.isNull();
+    }));
+    login().setStrings(Strings(u"en"_qs));
+    EXPECT_EQ(statusOf(login()), u"QA office created. Enter your password to sign in."_qs);
+}
+
+TEST_F(LoginPageTest, TheConnectionPageSetsHostAndDeviceAndTakesTheOwnersInvitation)
+{
+    LoginOptions given = options();
+    given.openJoinLink = [](const PageContext &) {
+        return resultOf(Json { { "host", "https://office.lan:8443" }, { "office_id", "13579" } });
+    };
+    open("en", given);
+    page_->openConnectionSettings();
+    ASSERT_EQ(fullPages_.size(), 1u);
+    QPointer<QWidget> setup = fullPages_.back();
+    auto *host = inside<QLineEdit>(setup, "host");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(
+        host->placeholderText(), u"The office server address, for example https://office.local:8000"_qs);
+    host->setFocus();
+    QTest::keyClicks(host, u"https://typed.lan"_qs);
+    EXPECT_EQ(login().host(), u"https://typed.lan"_qs);
+
+    auto *type = inside<QComboBox>(setup, "deviceType");
+    auto *computerClass = inside<QComboBox>(setup, "computerClass");
+    EXPECT_TRUE(computerClass->isVisible());
+    type->setCurrentIndex(type->findData(u"tablet"_qs));
+    Q_EMIT type->activated(type->currentIndex());
+    EXPECT_EQ(login().deviceType(), u"tablet"_qs);
+    EXPECT_FALSE(computerClass->isVisible());
+
+    auto *name = inside<QLineEdit>(setup, "deviceName");
+    EXPECT_EQ(name->text(), u"RARADE windows"_qs);
+
+    // Nothing of the office network check is built: its page says so and changes nothing.
+    QTest::mouseClick(inside<QPushButton>(setup, "checkOfficeNetwork"), Qt::LeftButton);
+    ASSERT_EQ(fullPages_.size(), 2u);
+    EXPECT_TRUE(inside<QWidget>(fullPages_.back(), "notInThisBuildPage"));
+    EXPECT_EQ(login().host(), u"https://typed.lan"_qs);
+
+    EXPECT_TRUE(runToEnd(login().usingOwnerInvitation()));
+    EXPECT_EQ(host->text(), u"https://office.lan:8443"_qs);
+    EXPECT_EQ(login().officeNumber(), u"13579"_qs);
+    EXPECT_EQ(login().userName(), QString());
+    EXPECT_EQ(statusOf(login()), u"Office identified. Enter your password to continue."_qs);
+    EXPECT_TRUE(setup);
+}
+
+TEST_F(LoginPageTest, RecoveryOpensWithWhatTheSignInPageHolds)
+{
+    std::optional<RecoveryStart> opened;
+    LoginOptions given = options();
+    given.openRecovery = [&opened](const PageContext &, RecoveryStart start) {
+        opened = start;
+        return done();
+    };
+    session_ = offices_.session(offices_.installation());
+    session_->api().signInEmail = u"preset@office.om"_qs;
+    open("en", given);
+    login().setOfficeNumber(u"12345"_qs);
+    login().setHost(u"https://office.lan"_qs);
+    QTest::mouseClick(find<QPushButton>("forgot-password"), Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->officeNumber, u"12345"_qs);
+    EXPECT_EQ(opened->userName, u"preset@office.om"_qs);
+    EXPECT_EQ(opened->host, u"https://office.lan"_qs);
+    EXPECT_FALSE(opened->platformOwner);
+    EXPECT_EQ(opened->presetEmail, u"preset@office.om"_qs);
+    EXPECT_EQ(opened->verification.identity.trust.platformApiHost, u"platform.test"_qs);
+
+    // Without a recovery page in the build: the not-in-this-build page.
+    open("en");
+    QTest::mouseClick(find<QPushButton>("forgot-password"), Qt::LeftButton);
+    ASSERT_FALSE(fullPages_.empty());
+    EXPECT_TRUE(inside<QWidget>(fullPages_.back(), "notInThisBuildPage"));
 }
 
 } // namespace
