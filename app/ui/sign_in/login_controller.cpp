@@ -36,18 +36,6 @@ QString textOf(const Json &record, const char *key)
     return json::text(record, key).value_or(QString());
 }
 
-// Completes once page has been destroyed.
-Task<> untilDestroyed(QPointer<QWidget> page)
-{
-    Completion<> closed;
-    if (!page) {
-        closed.complete();
-    } else {
-        QObject::connect(page, &QObject::destroyed, [closed] { closed.complete(); });
-    }
-    co_await closed;
-}
-
 // A page of its own when no root shows full pages.
 Task<> asWindow(QWidget *page)
 {
@@ -58,6 +46,17 @@ Task<> asWindow(QWidget *page)
 }
 
 } // namespace
+
+Task<> untilDestroyed(QPointer<QWidget> page)
+{
+    Completion<> closed;
+    if (!page) {
+        closed.complete();
+    } else {
+        QObject::connect(page, &QObject::destroyed, [closed] { closed.complete(); });
+    }
+    co_await closed;
+}
 
 Task<> storeRememberedCredentials(
     TokenVault &vault, bool remember, QString office, QString userName, QString password)
@@ -583,6 +582,11 @@ Task<> LoginController::presenting(QWidget *page)
     co_await untilClosed(options_.showFullPage(page));
 }
 
+Task<> LoginController::presentingNotInThisBuild()
+{
+    co_await presenting(notInThisBuildFullPage(context().withStrings(strings_)));
+}
+
 void LoginController::openRecovery()
 {
     if (busy_) {
@@ -594,7 +598,7 @@ void LoginController::openRecovery()
 Task<> LoginController::openingRecovery()
 {
     if (!options_.openRecovery) {
-        co_await presenting(notInThisBuildFullPage(context().withStrings(strings_)));
+        co_await presentingNotInThisBuild();
         co_return;
     }
     const RecoveryStart start { officeNumber_, userName_, host_, platformOwner_, context().api().signInEmail,
@@ -613,7 +617,7 @@ void LoginController::openOfficeRegistration(bool allowCreate, QPointer<QWidget>
 Task<> LoginController::openingOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage)
 {
     if (!options_.openOfficeRegistration) {
-        co_await presenting(notInThisBuildFullPage(context().withStrings(strings_)));
+        co_await presentingNotInThisBuild();
         co_return;
     }
     auto result
@@ -652,7 +656,7 @@ void LoginController::openConnectionSetup()
 Task<> LoginController::openingConnectionSetup()
 {
     if (!options_.openConnectionSetup) {
-        co_await presenting(notInThisBuildFullPage(context().withStrings(strings_)));
+        co_await presentingNotInThisBuild();
         co_return;
     }
     auto address = co_await untilClosed(options_.openConnectionSetup(context().withStrings(strings_), host_));
@@ -679,7 +683,7 @@ Task<> LoginController::openingOwnerInvitation()
 Task<bool> LoginController::usingOwnerInvitation()
 {
     if (!options_.openJoinLink) {
-        co_await presenting(notInThisBuildFullPage(context().withStrings(strings_)));
+        co_await presentingNotInThisBuild();
         co_return false;
     }
     auto result = co_await untilClosed(options_.openJoinLink(context().withStrings(strings_)));

@@ -35,6 +35,8 @@ struct RecoveryStart {
 // Shows a page over the sign-in page, filling the application root, and completes once the page
 // has been closed and destroyed. The page closes itself (it is made with Qt::WA_DeleteOnClose).
 using FullPagePresenter = std::function<Task<>(QWidget *page)>;
+// Completes once page has been destroyed (at once when it already has).
+Task<> untilDestroyed(QPointer<QWidget> page);
 
 struct LoginOptions {
     // Discovery, trust settings and limits of the office host verification.
@@ -164,6 +166,8 @@ private:
     Task<> discoverAtStart();
     Task<> openingPublicDemo();
     Task<> presenting(QWidget *page);
+    // The page of a part that is not built yet, in its place.
+    Task<> presentingNotInThisBuild();
     Task<> openingRecovery();
     Task<> openingOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage);
     Task<> openingConnectionSetup();
