@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -261,6 +262,14 @@ Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
 
 // --- building what is shown ---
 
+void RaradeApp::paintEvent(QPaintEvent *)
+{
+    // The page colour behind every page below; painted rather than filled, so that the window
+    // beneath still receives its own paint (the launcher waits for the first one).
+    QPainter painter(this);
+    painter.fillRect(rect(), theme_.canvas);
+}
+
 void RaradeApp::switchLanguage()
 {
     arabic_ = !arabic_;
@@ -284,6 +293,7 @@ void RaradeApp::rebuild()
     if (!(theme == theme_) || !key_) {
         theme_ = theme;
         Theme::set(this, theme_);
+        update();
         if (demoBar_) {
             QPalette palette = demoBar_->palette();
             palette.setColor(QPalette::Window, theme_.scheme.surfaceLow);

@@ -93,6 +93,9 @@ public:
     // The theme of the root for a palette, over the account's fonts.
     static Theme rootTheme(bool olive, const UserTypography *typography);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     Key currentKey() const;
     PageContext pageContext() const;

@@ -384,5 +384,40 @@ TEST_F(RootSignIn, APersonApprovesTheDeviceWithTheOwnersCode)
     }
 }
 
+TEST_F(RootSignIn, TheRegistrationAndConnectionPagesStandOverTheSignInPageUntilBack)
+{
+    for (const bool arabic : { true, false }) {
+        make(arabic);
+        QPointer<QWidget> login = app_->home();
+        QTest::mouseClick(app_->findChild<QPushButton *>(u"registration-entry"_qs), Qt::LeftButton);
+        QPointer<QWidget> registration;
+        ASSERT_TRUE(processUntil([&] {
+            registration = app_->findChild<QWidget *>(u"registrationPage"_qs);
+            return registration && registration->isVisible();
+        }));
+        EXPECT_FALSE(login->isVisible());
+        EXPECT_EQ(registration->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        picture(arabic ? u"registration_ar"_qs : u"registration_en"_qs);
+        QTest::mouseClick(registration->findChild<QPushButton *>(u"connection-settings"_qs), Qt::LeftButton);
+        QPointer<QWidget> setup;
+        ASSERT_TRUE(processUntil([&] {
+            setup = app_->findChild<QWidget *>(u"connectionSetupPage"_qs);
+            return setup && setup->isVisible();
+        }));
+        picture(arabic ? u"connection_ar"_qs : u"connection_en"_qs);
+        // Back from each page returns to the one below it.
+        QTest::mouseClick(setup->findChild<QPushButton *>(u"connectionBack"_qs), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return setup.isNull() && registration->isVisible();
+        }));
+        QTest::mouseClick(registration->findChild<QPushButton *>(u"subPageBack"_qs), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return registration.isNull() && login->isVisible();
+        }));
+    }
+}
+
 } // namespace
 } // namespace rarade

@@ -101,6 +101,9 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     card_->setMaximumWidth(480);
     centring->addWidget(card_, 1, Qt::AlignVCenter);
     scroll->setWidget(inner);
+    // The root's page colour shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

@@ -32,7 +32,11 @@ QPushButton *button(const QString &text, const char *name, const char *variant, 
 
 QPushButton *iconButton(const QString &text, const char *name, const char *icon, QWidget *parent)
 {
-    QPushButton *pushButton = button(text, name, "outlined", parent);
+    // The button draws its label from the left: an Arabic label with Latin words in it ("Wi-Fi")
+    // keeps its reading order only inside a right-to-left embedding.
+    const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
+    const QString label = rightToLeft ? QChar(0x202B) + text + QChar(0x202C) : text;
+    QPushButton *pushButton = button(label, name, "outlined", parent);
     pushButton->setIcon(glyphIcon(outlinedIcon(icon), 22, Theme::of(parent).scheme.primary));
     pushButton->setIconSize(QSize(22, 22));
     return pushButton;
@@ -55,7 +59,6 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
-    setAutoFillBackground(true);
     const Theme &theme = Theme::of(this);
 
     auto *bar = new QWidget(this);
@@ -88,6 +91,9 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
     column_->setSpacing(14);
     centring->addWidget(body, 1, Qt::AlignTop);
     scroll->setWidget(inner);
+    // The root's page colour shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
