@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <atomic>
+
 namespace rarade::test {
 namespace {
 
@@ -221,6 +223,27 @@ TEST_F(LoginPageTest, AnOfficeThatCannotBeVerifiedNeverSeesThePassword)
     EXPECT_EQ(offices_.office.requestCount(loginPath), 0);
     EXPECT_FALSE(login().busy());
     EXPECT_EQ(login().password(), u"pw"_qs);
+}
+
+TEST_F(LoginPageTest, AnOfficeThatStopsProvingItselfBeforeThePasswordGoesIsNotSignedInTo)
+{
+    // The office proves itself to the resolution and then no more.
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    offices_.office.route("GET", officeIdentityPath, [answered](const FakeRequest &request) {
+        if (answered->fetch_add(1) > 0) {
+            return jsonReply("{}", 404);
+        }
+        const QString origin = u"https://"_qs + QString::fromLatin1(request.header("Host").value_or(""));
+        return jsonReply(signedOfficeIdentity(origin, u"12345"_qs, SignInOffices::officeId));
+    });
+    offices_.serveSignIn(Json { { "access_token", "tok-new" } });
+    open();
+    signInWith(u"12345"_qs, u"salma@office.om"_qs, u"pw"_qs);
+    EXPECT_EQ(statusOf(login()),
+        u"Cannot verify office server. Check the 5-digit serial, network, TLS and office identity."_qs);
+    EXPECT_EQ(offices_.office.requestCount(loginPath), 0);
+    EXPECT_EQ(login().password(), u"pw"_qs);
+    EXPECT_FALSE(login().busy());
 }
 
 TEST_F(LoginPageTest, TheOutcomesOfASignIn)
