@@ -6,6 +6,7 @@
 #include "app/net/session/app_session.h"
 #include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
+#include "app/ui/account/password_recovery_page.h"
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/sign_in/login_page.h"
 #include "app/ui/user_typography.h"
@@ -80,6 +81,22 @@ private:
 Task<QStringList> discoverWith(std::shared_ptr<const LanDiscovery> lan, QString mode)
 {
     co_return co_await lan->discoverOfficeServers(std::move(mode));
+}
+
+// The recovery page over the sign-in page, its office checked by the sign-in page's own host
+// verification. The page goes once the user returns to sign in.
+QWidget *recoveryPage(const PageContext &context, const RecoveryStart &start)
+{
+    ApiClient &api = context.api();
+    const QString officeNumber = start.platformOwner ? api.office() : start.officeNumber;
+    PasswordRecoveryRequest request { officeNumber, start.userName, start.host, start.presetEmail };
+    OfficeHostVerification verify = [&api, options = start.verification](QString number, QString host) {
+        return verifiedOfficeHost(api, std::move(number), std::move(host), options);
+    };
+    auto *page = new PasswordRecoveryPage(context, std::move(request), std::move(verify));
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(page, &PasswordRecoveryPage::returnToSignIn, page, &QWidget::close);
+    return page;
 }
 
 } // namespace
@@ -339,6 +356,11 @@ void RaradeApp::replaceHome()
         QPointer<QStackedWidget> stack = stack_;
         login.showFullPage = [stack](QWidget *page) { return showFullPage(stack, page); };
         login.switchLanguage = [this] { switchLanguage(); };
+        if (!login.openRecovery) {
+            login.openRecovery = [stack](const PageContext &context, RecoveryStart start) {
+                return showFullPage(stack, recoveryPage(context, start));
+            };
+        }
         RaradeAppOptions demo = options_;
         demo.navigator = nullptr;
         login.openPublicDemo

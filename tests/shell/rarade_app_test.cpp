@@ -2,6 +2,7 @@
 // session's identity, the language, the demo bar, and a sign-in driven as a person would against
 // the fake directory and office.
 #include "app/shell/rarade_app.h"
+#include "app/ui/account/password_recovery_page.h"
 
 #include "app/net/api/api_client.h"
 #include "app/net/demo/demo_office_session.h"
@@ -283,6 +284,32 @@ TEST_F(RootTest, TheSignInPageOpensTheDemoOfficeInAFullPageAndExitReturns)
     }));
     EXPECT_TRUE(login->isVisible());
     EXPECT_FALSE(session_->principal());
+}
+
+TEST_F(RootTest, ForgottenPasswordOpensRecoveryOverTheSignInPageAndReturnKeepsTheFields)
+{
+    make();
+    QPointer<QWidget> login = app_->home();
+    auto *page = qobject_cast<LoginPage *>(login.data());
+    ASSERT_TRUE(page);
+    QTest::keyClicks(app_->findChild<QLineEdit *>(u"email"_qs), u"salma@office.om"_qs);
+    QTest::mouseClick(app_->findChild<QPushButton *>(u"forgot-password"_qs), Qt::LeftButton);
+    QPointer<PasswordRecoveryPage> recovery;
+    ASSERT_TRUE(processUntil([&] {
+        recovery = app_->findChild<PasswordRecoveryPage *>();
+        return recovery && recovery->isVisible();
+    }));
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(recovery->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(recovery->findChild<QLineEdit *>(u"userName"_qs)->text(), u"salma@office.om"_qs);
+    QTest::mouseClick(recovery->findChild<QPushButton *>(u"return"_qs), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return recovery.isNull();
+    }));
+    ASSERT_EQ(login.data(), app_->home());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(app_->findChild<QLineEdit *>(u"email"_qs)->text(), u"salma@office.om"_qs);
 }
 
 // Types into a field of the page as a person does.
