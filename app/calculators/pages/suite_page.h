@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/calculators/pages/calculator_office_identity.h"
+#include "app/calculators/pages/calculator_report.h"
+#include "app/calculators/pages/calculator_report_actions.h"
+#include "app/calculators/suite_rule_store.h"
+#include "app/calculators/suite_wizard.h"
+#include "app/clients/public_link.h"
+#include "app/core/json.h"
+#include "app/ui/page_context.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStandardItemModel;
+class QVBoxLayout;
+
+// The page of one procedure or dues calculator: four steps (three of questions and the result) over
+// the wizard's state, the rules line of the shared rule store, the worked examples and, at the end,
+// the result table with its notes, cited references and report actions.
+namespace rarade {
+
+class PageController;
+
+// The printable report of a result map under the package the result was computed with.
+CalculatorReport buildSuiteReport(std::string_view code, const Json &result, const SuiteRules &rules);
+
+struct CalculatorViewArgs;
+
+struct ZezivSuitePageOptions {
+    CalculatorReportActionsOptions reports;
+    LinkOpener openLink; // the desktop's when empty
+};
+
+class ZezivSuitePage : public QWidget {
+    Q_OBJECT
+
+public:
+    using Options = ZezivSuitePageOptions;
+
+    // Rows the result table shows; the report holds them all.
+    static constexpr int shownRows = 60;
+
+    ZezivSuitePage(const PageContext &context, const QString &code, SuiteRuleStore &store,
+        CalculatorOfficeIdentity &identity, Options options = {}, QWidget *parent = nullptr);
+    ~ZezivSuitePage() override;
+
+    const QString &code() const { return code_; }
+    SuiteWizard &wizard() { return wizard_; }
+    PageController &controller() { return *controller_; }
+    // The report of the result on screen.
+    CalculatorReport makeReport(const Json &result) const;
+    // Draws everything afresh from the wizard's state.
+    void redraw();
+
+private:
+    friend class SuiteStepBuilder;
+
+    // The record of a list of the scenario, or null when it is gone or for the scenario itself.
+    Json *resolve(const struct SuiteRecord &record);
+    // One edit of a control; typing leaves the inputs on screen as they are.
+    void edit(const std::string &key, Json value, const struct SuiteRecord &record, bool typing);
+
+    void buildFrame();
+    void drawBody();
+    void drawQuestions(QVBoxLayout *layout);
+    void drawResult(QVBoxLayout *layout);
+    void drawReferences(QVBoxLayout *layout);
+    // After typing: brings checks, choices, notice and buttons up to date without recreating the
+    // inputs, unless the edit changed what the step shows.
+    void afterTyping();
+    void syncFrame();
+    void rebuildTargets();
+    // A collapsible panel whose open state the page remembers under key.
+    QWidget *panel(const QString &key, const QString &title, const std::function<void(QVBoxLayout *)> &fill,
+        QWidget *parent);
+    void openReference(const QString &url);
+    // What must match for typing to leave the inputs as they are.
+    std::vector<qsizetype> shape() const;
+
+    PageContext context_;
+    QString code_;
+    SuiteRuleStore &store_;
+    CalculatorOfficeIdentity &identity_;
+    Options options_;
+    SuiteWizard wizard_;
+    PageController *controller_;
+
+    QLabel *rulesLine_ = nullptr;
+    QLabel *staleLine_ = nullptr;
+    QPushButton *refresh_ = nullptr;
+    QComboBox *examples_ = nullptr;
+    std::vector<QPushButton *> chips_;
+    QLabel *notice_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    QWidget *card_ = nullptr;
+    QWidget *body_ = nullptr;
+    QPushButton *back_ = nullptr;
+    QPushButton *forward_ = nullptr;
+    QPushButton *edit_ = nullptr;
+    // Re-read the scenario into the checks and selects on screen.
+    std::vector<std::function<void()>> syncers_;
+    QHash<QString, bool> panelsOpen_;
+    QStandardItemModel *allTargets_ = nullptr;
+    QStandardItemModel *monthTargets_ = nullptr;
+    bool drawing_ = false;
+};
+
+// The hub's page of a suite calculator code, over the hub's store and office identity.
+QWidget *makeSuiteView(const CalculatorViewArgs &args);
+
+} // namespace rarade

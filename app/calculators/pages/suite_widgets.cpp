@@ -1,0 +1,200 @@
+#include "app/calculators/pages/suite_widgets.h"
+
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+QString clampedLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    if (width <= 0) {
+        return text;
+    }
+    const QFontMetrics metrics(font);
+    QStringList out;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (static_cast<int>(out.size()) == maxLines) {
+                layout.endLayout();
+                // The last line takes the rest of the text and ends in an ellipsis.
+                out.last() = metrics.elidedText(
+                    out.last() + QLatin1Char(' ') + paragraph.mid(line.textStart()), Qt::ElideRight, width);
+                return out.join(QLatin1Char('\n'));
+            }
+            out.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+class SuiteCell : public QLabel {
+public:
+    SuiteCell(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setMaximumWidth(suiteCellMaxWidth);
+        setText(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = clampedLines(full_, font(), contentsRect().width(), suiteCellMaxLines);
+        if (shown != text()) {
+            setText(shown);
+        }
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+
+private:
+    QString full_;
+};
+
+} // namespace
+
+void SuiteChoiceDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const int width = item.rect.width() - 16;
+    item.text = clampedLines(item.text, item.font, width, suiteChoiceMaxLines);
+    item.features |= QStyleOptionViewItem::WrapText;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+}
+
+QSize SuiteChoiceDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const int width = std::max(option.rect.width(), 240) - 16;
+    const QString text = clampedLines(item.text, item.font, width, suiteChoiceMaxLines);
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    return { width + 16, QFontMetrics(item.font).lineSpacing() * lines + 10 };
+}
+
+PieceBuilder suiteCellPiece(const QString &text)
+{
+    return [text](QWidget *parent) -> QWidget * { return new SuiteCell(text, parent); };
+}
+
+QPushButton *suiteIconButton(const QString &label, const IconGlyph &glyph, QWidget *parent)
+{
+    auto *button = new QPushButton(label, parent);
+    const Theme &theme = Theme::of(parent);
+    const OfficeIconLook look { .glyph = glyph, .size = 18, .color = theme.scheme.primary };
+    // The kit's office icon, drawn once into the button's icon.
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap picture(QSize(20, 20) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        OfficeIcon::paint(painter, QRectF(0, 0, 20, 20), look, theme);
+    }
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(20, 20));
+    button->setAccessibleName(label);
+    return button;
+}
+
+SuiteFlowRow::SuiteFlowRow(QWidget *parent)
+    : LayoutWidget(parent)
+{
+}
+
+void SuiteFlowRow::add(QWidget *child)
+{
+    child->setParent(this);
+    children_.push_back(child);
+    relayout();
+}
+
+int SuiteFlowRow::arrange(int width, bool apply) const
+{
+    const int gap = 8;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (QWidget *child : children_) {
+        const QSize size = child->sizeHint();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        if (apply) {
+            const int left = rtl ? width - x - size.width() : x;
+            child->setGeometry(left, y, size.width(), size.height());
+        }
+        x += size.width() + gap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    return y + rowHeight;
+}
+
+SuitePanel::SuitePanel(const QString &title, bool open, QWidget *parent)
+    : QWidget(parent)
+    , header_(new QToolButton(this))
+    , body_(new QWidget(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    header_->setText(title);
+    header_->setCheckable(true);
+    header_->setChecked(open);
+    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header_->setArrowType(open ? Qt::DownArrow : Qt::LeftArrow);
+    header_->setAutoRaise(true);
+    QFont font = header_->font();
+    font.setBold(true);
+    header_->setFont(font);
+    column->addWidget(header_, 0, Qt::AlignLeading);
+    auto *inner = new QVBoxLayout(body_);
+    inner->setContentsMargins(8, 0, 8, 0);
+    inner->setSpacing(8);
+    body_->setVisible(open);
+    column->addWidget(body_);
+    connect(header_, &QToolButton::toggled, this, [this](bool now) {
+        body_->setVisible(now);
+        header_->setArrowType(now ? Qt::DownArrow : Qt::LeftArrow);
+        emit toggled(now);
+    });
+}
+
+QVBoxLayout *SuitePanel::bodyLayout() const
+{
+    return static_cast<QVBoxLayout *>(body_->layout());
+}
+
+bool SuitePanel::isOpen() const
+{
+    return header_->isChecked();
+}
+
+} // namespace rarade
