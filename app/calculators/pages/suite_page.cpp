@@ -589,7 +589,7 @@ void ZezivSuitePage::buildFrame()
 void ZezivSuitePage::syncFrame()
 {
     const std::optional<SuiteRules> &rules = store_.rules();
-    rulesLine_->setText(rules ? rules->label() : QStringLiteral("جار تحميل قواعد الحاسبة…"));
+    rulesLine_->setText(rules ? isolatedNumbers(rules->label()) : QStringLiteral("جار تحميل قواعد الحاسبة…"));
     staleLine_->setVisible(store_.stale());
     if (refresh_) {
         refresh_->setEnabled(!store_.loading());
@@ -700,7 +700,7 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
     title->setObjectName(QStringLiteral("suite-result-") + code_);
     layout->addWidget(title);
     for (const QString &line : textsOf(result, "summary")) {
-        layout->addWidget(plainLabel(line, body_));
+        layout->addWidget(plainLabel(isolatedNumbers(line), body_));
     }
     layout->addWidget(new CalculatorReportActions(
         context_, identity_, [this, result] { return makeReport(result); }, options_.reports, body_));
@@ -734,7 +734,7 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
         QStringLiteral("suite-details-") + code_, QStringLiteral("تفاصيل الحساب وحدوده"),
         [this, &notes](QVBoxLayout *inner) {
             for (const QString &line : notes) {
-                inner->addWidget(plainLabel(line, inner->parentWidget()));
+                inner->addWidget(plainLabel(isolatedNumbers(line), inner->parentWidget()));
             }
         },
         body_));

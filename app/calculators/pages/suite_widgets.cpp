@@ -18,28 +18,56 @@ QString clampedLines(const QString &text, const QFont &font, int width, int maxL
     if (width <= 0) {
         return text;
     }
-    const QFontMetrics metrics(font);
-    QStringList out;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (static_cast<int>(out.size()) == maxLines) {
-                layout.endLayout();
-                // The last line takes the rest of the text and ends in an ellipsis.
-                out.last() = metrics.elidedText(
-                    out.last() + QLatin1Char(' ') + paragraph.mid(line.textStart()), Qt::ElideRight, width);
-                return out.join(QLatin1Char('\n'));
-            }
-            out.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (static_cast<int>(lines.size()) == maxLines) {
+            layout.endLayout();
+            // The last line takes the rest of the text and ends in an ellipsis. Line separators keep
+            // one paragraph, so numbers and dates keep their reading order across the lines.
+            lines.last() = QFontMetrics(font).elidedText(
+                lines.last() + QLatin1Char(' ') + text.mid(line.textStart()), Qt::ElideRight, width);
+            return lines.join(QChar::LineSeparator);
         }
-        layout.endLayout();
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
-    return out.join(QLatin1Char('\n'));
+    layout.endLayout();
+    // Short enough: the text as it is, wrapped where it is drawn.
+    return text;
+}
+
+QString isolatedNumbers(const QString &text)
+{
+    const auto separator = [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(':')
+            || c == QLatin1Char('/');
+    };
+    QString out;
+    out.reserve(text.size() + 8);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            out.append(text[i++]);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size()
+            && (text[end].isDigit()
+                || (separator(text[end]) && end + 1 < text.size() && text[end + 1].isDigit()))) {
+            ++end;
+        }
+        const QString run = text.mid(i, end - i);
+        const bool plain = std::none_of(run.begin(), run.end(), separator);
+        // A lone number reads right already; a run with separators is what the layout turns around.
+        out.append(plain ? run : QChar(0x2066) + run + QChar(0x2069));
+        i = end;
+    }
+    return out;
 }
 
 namespace {
@@ -48,12 +76,13 @@ class SuiteCell : public QLabel {
 public:
     SuiteCell(const QString &text, QWidget *parent)
         : QLabel(parent)
-        , full_(text)
+        , full_(isolatedNumbers(text))
+        , tip_(text)
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setMaximumWidth(suiteCellMaxWidth);
-        setText(text);
+        setText(full_);
     }
 
 protected:
@@ -64,11 +93,12 @@ protected:
         if (shown != text()) {
             setText(shown);
         }
-        setToolTip(shown == full_ ? QString() : full_);
+        setToolTip(shown == full_ ? QString() : tip_);
     }
 
 private:
     QString full_;
+    QString tip_;
 };
 
 } // namespace
@@ -91,9 +121,11 @@ QSize SuiteChoiceDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const int width = std::max(option.rect.width(), 240) - 16;
-    const QString text = clampedLines(item.text, item.font, width, suiteChoiceMaxLines);
-    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-    return { width + 16, QFontMetrics(item.font).lineSpacing() * lines + 10 };
+    const QFontMetrics metrics(item.font);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 10'000), Qt::TextWordWrap, item.text);
+    const int lines
+        = std::clamp(wrapped.height() / std::max(1, metrics.lineSpacing()), 1, suiteChoiceMaxLines);
+    return { width + 16, metrics.lineSpacing() * lines + 10 };
 }
 
 PieceBuilder suiteCellPiece(const QString &text)

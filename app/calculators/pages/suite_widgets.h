@@ -26,9 +26,13 @@ inline constexpr int suiteCellMaxWidth = 400;
 inline constexpr int suiteCellMaxLines = 6;
 inline constexpr int suiteChoiceMaxLines = 2;
 
-// The text laid out at width, kept to maxLines lines, the last one cut with an ellipsis when more
-// would follow; the lines joined by line breaks.
+// The text when it takes at most maxLines lines at width; else its first maxLines lines, the last one
+// cut with an ellipsis.
 QString clampedLines(const QString &text, const QFont &font, int width, int maxLines);
+
+// The text with each run of digits and the separators inside it (a date, an amount, a time) isolated
+// left to right, so that "2026-01-01" reads as written inside Arabic text. Only the display changes.
+QString isolatedNumbers(const QString &text);
 
 // Choice lists whose entries take at most two lines.
 class SuiteChoiceDelegate : public QStyledItemDelegate {

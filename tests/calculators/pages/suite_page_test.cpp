@@ -90,7 +90,8 @@ protected:
         QStringList out;
         for (const QLabel *label : openedPage()->findChildren<QLabel *>()) {
             if (label->isVisibleTo(openedPage())) {
-                out.append(label->text());
+                // Dates and amounts are isolated for display only.
+                out.append(QString(label->text()).remove(QChar(0x2066)).remove(QChar(0x2069)));
             }
         }
         return out;
@@ -134,7 +135,8 @@ TEST_F(SuitePageTest, ANewPageStartsAtTheBasisAndReadsRightToLeft)
         auto *next = find<QPushButton>(QStringLiteral("suite-next-") + c);
         EXPECT_TRUE(next->isEnabled());
         EXPECT_EQ(next->text(), QStringLiteral("متابعة"));
-        EXPECT_EQ(find<QLabel>(QStringLiteral("suite-rules-") + c)->text(), store_->rules()->label());
+        EXPECT_EQ(find<QLabel>(QStringLiteral("suite-rules-") + c)->text(),
+            isolatedNumbers(store_->rules()->label()));
         EXPECT_EQ(find(QStringLiteral("suite-refresh-rules")), nullptr);
         EXPECT_TRUE(test::laidOutRightToLeft(&page));
         closePage();
@@ -154,7 +156,7 @@ TEST_F(SuitePageTest, TheRulesLineWaitsForAPackageAndAStaleStoreSaysSo)
 
     asset.complete(json::compact(test::suiteTestPackage()));
     ASSERT_TRUE(test::processUntil([&fetcher] { return fetcher.calls == 1; }));
-    EXPECT_EQ(rules->text(), store_->rules()->label());
+    EXPECT_EQ(rules->text(), isolatedNumbers(store_->rules()->label()));
     fetcher.fail();
     ASSERT_TRUE(test::processUntil([this] { return store_->stale(); }));
     EXPECT_TRUE(shows("تعذر الاتصال؛ تستخدم آخر حزمة معروفة مع إبقاء أي إيقاف سابق."));
