@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -260,6 +261,10 @@ QWidget *SuiteStepBuilder::select(const std::string &key, const QString &label, 
     combo->setMinimumContentsLength(12);
     combo->setItemDelegate(new SuiteChoiceDelegate(combo));
     if (model) {
+        // Long shared lists: the popup measures one entry for all instead of each of them.
+        if (auto *list = qobject_cast<QListView *>(combo->view())) {
+            list->setUniformItemSizes(true);
+        }
         combo->setModel(model);
     } else {
         for (const auto &[optionKey, optionLabel] : options) {
@@ -287,7 +292,9 @@ QWidget *SuiteStepBuilder::select(const std::string &key, const QString &label, 
 
 QWidget *SuiteStepBuilder::check(const std::string &key, const QString &label, SuiteRecord record)
 {
-    auto *box = new QCheckBox(label, parent_);
+    // A check box draws its label from the left; the embedding keeps the sentence right to left.
+    auto *box = new QCheckBox(QChar(0x202B) + label + QChar(0x202C), parent_);
+    box->setAccessibleName(label);
     box->setObjectName(
         QStringLiteral("suite-check-%1-%2-%3").arg(page_.code_, owner(record, false), json::fromStd(key)));
     ZezivSuitePage *page = &page_;
@@ -614,15 +621,19 @@ void ZezivSuitePage::rebuildTargets()
     }
     const SuiteChoices choices = wizard_.alimonyTargets();
     const auto fill = [&choices](QStandardItemModel *model, bool withEmpty) {
-        model->clear();
+        QList<QStandardItem *> items;
+        items.reserve(static_cast<qsizetype>(choices.size()));
         for (const auto &[key, label] : choices) {
             if (key.empty() && !withEmpty) {
                 continue;
             }
-            auto *item = new QStandardItem(label);
+            auto *item = new QStandardItem(isolatedNumbers(label));
             item->setData(json::fromStd(key), Qt::UserRole);
-            model->appendRow(item);
+            items.append(item);
         }
+        // In one insertion: every select on the list hears of it once, not once an entry.
+        model->clear();
+        model->invisibleRootItem()->appendRows(items);
     };
     fill(allTargets_, true);
     // An override always names a month: without a ledger there is nothing to choose.

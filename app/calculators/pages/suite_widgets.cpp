@@ -109,7 +109,9 @@ void SuiteChoiceDelegate::paint(
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const int width = item.rect.width() - 16;
-    item.text = clampedLines(item.text, item.font, width, suiteChoiceMaxLines);
+    // Lists of uniform entries give each the first one's height: cut to the lines that fit.
+    const int fit = item.rect.height() / std::max(1, QFontMetrics(item.font).lineSpacing());
+    item.text = clampedLines(item.text, item.font, width, std::clamp(fit, 1, suiteChoiceMaxLines));
     item.features |= QStyleOptionViewItem::WrapText;
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();

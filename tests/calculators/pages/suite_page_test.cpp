@@ -246,7 +246,7 @@ TEST_F(SuitePageTest, AnExampleOpensTheAmountsStepWithItsValuesInEveryField)
     EXPECT_EQ(
         find<QLineEdit>(QStringLiteral("suite-alimony-%1-p1-amount").arg(rev))->text(), QStringLiteral("50"));
     EXPECT_EQ(find<QComboBox>(QStringLiteral("suite-select-alimony-%1-p1-target").arg(rev))->currentText(),
-        QStringLiteral("المستفيد الأول · 2026-01-01"));
+        isolatedNumbers(QStringLiteral("المستفيد الأول · 2026-01-01")));
     click("suite-step-alimony-0");
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("suite-alimony-%1-main-firstDue").arg(rev))->text(),
         QStringLiteral("2026-01-01"));

@@ -1,0 +1,2 @@
+rarade_benchmark(suite_page_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/suite_page_benchmark.cpp
+  DEPENDS rarade_calculator_pages rarade_page_test_support)
