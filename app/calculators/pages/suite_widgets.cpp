@@ -85,6 +85,14 @@ public:
         setText(full_);
     }
 
+    // As wide as the text on one line, up to the widest a cell may be; wrapping below that.
+    QSize sizeHint() const override
+    {
+        const int width
+            = std::min(fontMetrics().horizontalAdvance(full_) + 2 * margin() + 4, suiteCellMaxWidth);
+        return { width, heightForWidth(width) };
+    }
+
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
