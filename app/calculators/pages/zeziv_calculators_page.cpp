@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rarade {
 
 namespace {
@@ -313,9 +315,11 @@ ZezivCalculatorsPage::ZezivCalculatorsPage(const PageContext &context, Options o
 
 ZezivCalculatorsPage::~ZezivCalculatorsPage()
 {
-    // The controller goes before the views that read it.
-    delete controller_;
-    controller_ = nullptr;
+    // The calculators' pages go first, while the hub's state they refer to (the identity, the suite
+    // store) still lives; then the state, which ends its work in flight.
+    ZezivCalculatorsController *controller = std::exchange(controller_, nullptr);
+    delete body_;
+    delete controller;
 }
 
 QWidget *ZezivCalculatorsPage::view(const QString &code) const

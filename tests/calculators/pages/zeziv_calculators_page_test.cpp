@@ -219,6 +219,16 @@ TEST_F(ZezivCalculatorsPageTest, TheDebtRulesAreRefreshedOnceTheExamplesAreInAnd
     debt.answer(test::debtCatalogue(4));
     EXPECT_TRUE(rules.rulesInvalid());
     EXPECT_EQ(rules.rulePolicy().version(), 5);
+
+    // A failed fetch keeps the rules in force, marked stale; the same version then replaces them.
+    page.controller().refreshRules();
+    debt.fail();
+    EXPECT_TRUE(rules.rulePolicy().stale());
+    EXPECT_EQ(rules.rulePolicy().version(), 5);
+    page.controller().refreshRules();
+    debt.answer(test::debtCatalogue(5));
+    EXPECT_FALSE(rules.rulePolicy().stale());
+    EXPECT_FALSE(rules.rulesInvalid());
 }
 
 TEST_F(ZezivCalculatorsPageTest, WithoutAFetcherTheRulesAreNeverChecked)
