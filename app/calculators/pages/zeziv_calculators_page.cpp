@@ -386,7 +386,11 @@ void ZezivCalculatorsPage::buildWorkspace()
     for (const CalculatorRow &row : calculatorRows()) {
         auto *tile = new CalculatorTile(row, tiles);
         const QString code = QLatin1String(row.code);
-        connect(tile, &QAbstractButton::clicked, this, [this, code] { controller_->chooseCalculator(code); });
+        connect(tile, &QAbstractButton::clicked, this, [this, code] {
+            controller_->chooseCalculator(code);
+            // A press on the tile shown unchecks it: the marks follow the calculator again.
+            refresh();
+        });
         tileColumn->addWidget(tile);
         railTiles_.append(tile);
     }

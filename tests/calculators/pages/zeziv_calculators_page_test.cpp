@@ -113,6 +113,10 @@ TEST_F(ZezivCalculatorsPageTest, AVisitedCalculatorKeepsItsPageAndTheSuiteCalcul
         page.findChild<QAbstractButton *>(QStringLiteral("calculator-rail-zakat")), Qt::LeftButton);
     QWidget *zakat = page.view(QStringLiteral("zakat"));
     ASSERT_TRUE(zakat->isVisible());
+    // Pressing the tile shown keeps it marked.
+    auto *tile = page.findChild<QAbstractButton *>(QStringLiteral("calculator-rail-zakat"));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_TRUE(tile->isChecked());
     page.controller().chooseCalculator(QStringLiteral("debt"));
     EXPECT_FALSE(zakat->isVisible());
     page.controller().chooseCalculator(QStringLiteral("zakat"));
@@ -129,8 +133,8 @@ TEST_F(ZezivCalculatorsPageTest, AVisitedCalculatorKeepsItsPageAndTheSuiteCalcul
         QSet<QString>({ QStringLiteral("debt"), QStringLiteral("zakat"), QStringLiteral("labor"),
             QStringLiteral("alimony") }));
 
+    // The store goes with the hub.
     QPointer<SuiteRuleStore> watched = store;
-    QSignalSpy changes(store, &SuiteRuleStore::changed);
     closePage();
     EXPECT_TRUE(watched.isNull());
 }
