@@ -262,6 +262,12 @@ TEST_F(CalculatorReportActionsTest, SharingAndPrintingHandOverTheFlattenedPdfUnd
 
 TEST_F(CalculatorReportActionsTest, ClosingTheCalculatorMidExportShowsNothingAndTouchesNothing)
 {
+    // With its office dialog open.
+    QTest::mouseClick(button(openActions(), "calculator-print"), Qt::LeftButton);
+    closePage();
+    EXPECT_EQ(identity_.officeName, QString());
+
+    // While the report is being built.
     Completion<> release;
     AssetReader reader
         = [release](QString path) -> Task<QByteArray> { return heldAsset(release, std::move(path)); };
