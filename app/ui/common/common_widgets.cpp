@@ -43,6 +43,13 @@ private:
 
 } // namespace
 
+void retire(QWidget *piece)
+{
+    piece->hide();
+    piece->setParent(nullptr);
+    piece->deleteLater();
+}
+
 void alignAtReadingStart(QLabel *label)
 {
     new ReadingStartAlignment(label);
