@@ -13,10 +13,12 @@
 #include "app/ui/record_list_model.h"
 #include "app/ui/theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -75,14 +77,71 @@ private:
     std::optional<bool> shown_;
 };
 
+// A cell's text on at most two lines, cut with an ellipsis, whatever font its table gives it.
+class TwoLineText : public UserText {
+public:
+    TwoLineText(const QString &text, const std::optional<TextStyle> &style, QWidget *parent)
+        : UserText(text, style, parent)
+        , full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        alignAtReadingStart(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int w = std::min(RecordTable::cellWidth, fontMetrics().horizontalAdvance(full_) + 4);
+        return { w,
+            fontMetrics().lineSpacing()
+                * std::min(2, 1 + fontMetrics().horizontalAdvance(full_) / std::max(1, w)) };
+    }
+    QSize minimumSizeHint() const override { return { 24, fontMetrics().lineSpacing() }; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        UserText::resizeEvent(event);
+        fit(event->size().width());
+    }
+    void changeEvent(QEvent *event) override
+    {
+        UserText::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            fit(width());
+        }
+    }
+
+private:
+    void fit(int width)
+    {
+        QTextLayout layout(full_, font());
+        layout.beginLayout();
+        int lines = 0;
+        int secondStart = -1;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            if (++lines == 2) {
+                secondStart = line.textStart();
+            }
+        }
+        layout.endLayout();
+        QString shown = full_;
+        if (lines > 2 && secondStart >= 0) {
+            shown = full_.left(secondStart)
+                + fontMetrics().elidedText(full_.mid(secondStart), Qt::ElideRight, std::max(1, width));
+        }
+        if (shown != text()) {
+            setText(shown);
+        }
+    }
+
+    QString full_;
+};
+
 QLabel *cellLabel(const QString &text, const std::optional<TextStyle> &style, QWidget *parent)
 {
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 4);
-    return label;
+    return new TwoLineText(text, style, parent);
 }
 
 } // namespace
@@ -213,7 +272,7 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                             const QString text = model_->cell(row, c).toString();
                             tableRow.cells.push_back([text](QWidget *cellParent) -> QWidget * {
                                 auto *label = cellLabel(text, std::nullopt, cellParent);
-                                label->setMaximumWidth(280);
+                                label->setMaximumWidth(cellWidth);
                                 return label;
                             });
                         }

@@ -32,6 +32,8 @@ class RecordTable : public QWidget {
 public:
     static constexpr int tableWidth = 720;
     static constexpr int tableMinimumWidth = 640;
+    // The widest a table cell's text runs.
+    static constexpr int cellWidth = 280;
 
     RecordTable(Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options,
         QWidget *parent = nullptr);
