@@ -7,6 +7,9 @@
 #include "app/ui/common/registers.h"
 #include "app/ui/page_controller.h"
 
+// The state holds answers by value.
+#include <nlohmann/json.hpp>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
