@@ -25,11 +25,6 @@ namespace rarade {
 
 namespace {
 
-QString pick(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 bool isTrue(const Json &record, std::string_view key)
 {
     return json::boolean(record, key) == true;
@@ -94,8 +89,8 @@ CaseDirectory::CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic,
     auto *searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(0, 0, 0, 0);
     if (search) {
-        search->setPlaceholderText(
-            pick(arabic_, "ابحث بعنوان القضية أو رقمها أو الموكل", "Search by case title, number or client"));
+        search->setPlaceholderText(inlineText(
+            arabic_, "ابحث بعنوان القضية أو رقمها أو الموكل", "Search by case title, number or client"));
         search->setParent(searchRow);
         search->show();
         searchLine->addWidget(search, 1);
@@ -150,16 +145,16 @@ QString CaseDirectory::value(const Json &record, const QString &key)
 QString CaseDirectory::label(const std::optional<QString> &status, bool arabic)
 {
     if (!status) {
-        return pick(arabic, "الكل", "All");
+        return inlineText(arabic, "الكل", "All");
     }
     if (*status == QLatin1String("open")) {
-        return pick(arabic, "مفتوحة", "Open");
+        return inlineText(arabic, "مفتوحة", "Open");
     }
     if (*status == QLatin1String("on_hold")) {
-        return pick(arabic, "معلقة", "On hold");
+        return inlineText(arabic, "معلقة", "On hold");
     }
     if (*status == QLatin1String("closed")) {
-        return pick(arabic, "مغلقة", "Closed");
+        return inlineText(arabic, "مغلقة", "Closed");
     }
     return *status;
 }
@@ -210,8 +205,8 @@ const Json *CaseDirectory::selectedCase() const
 void CaseDirectory::rebuild()
 {
     const qint64 listed = qint64(cases_.size());
-    title_->setText(pick(arabic_, "سجل القضايا", "Case register")
-        + (listed < total_ ? pick(arabic_, " · مؤشرات الصفحة الحالية", " · Current page metrics")
+    title_->setText(inlineText(arabic_, "سجل القضايا", "Case register")
+        + (listed < total_ ? inlineText(arabic_, " · مؤشرات الصفحة الحالية", " · Current page metrics")
                            : QString()));
 
     const std::array<std::optional<QString>, 4> statuses { std::nullopt, QStringLiteral("open"),
@@ -307,14 +302,14 @@ void CaseDirectory::rebuildBody()
     const auto visible = visibleCases();
     if (visible.empty()) {
         auto *none
-            = plainLabel(pick(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"), table_);
+            = plainLabel(inlineText(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"), table_);
         none->setObjectName(QStringLiteral("noCases"));
         rows->addWidget(none);
     }
     for (const Json *record : visible) {
         rows->addWidget(row(*record, record == selected, tableWidth_, table_));
     }
-    foot_ = plainLabel(pick(arabic_, "المعروض", "Showing") + QLatin1Char(' ')
+    foot_ = plainLabel(inlineText(arabic_, "المعروض", "Showing") + QLatin1Char(' ')
             + QString::number(visible.size()) + QStringLiteral(" / ") + QString::number(total_),
         table_);
     foot_->setObjectName(QStringLiteral("caseFoot"));
@@ -363,7 +358,7 @@ QWidget *CaseDirectory::row(const Json &record, bool selected, int width, QWidge
         const QColor colour = days && *days <= 5 ? theme.scheme.error : theme.scheme.primary;
         auto *line = new UserText(forms::textForm(json::find(*deadline, "title")) + QStringLiteral(" · ")
                 + forms::textForm(json::find(*deadline, "days_remaining")) + QLatin1Char(' ')
-                + pick(arabic_, "يوم", "days"),
+                + inlineText(arabic_, "يوم", "days"),
             TextStyle { .weight = 700, .color = colour }, content);
         line->setObjectName(QStringLiteral("deadline"));
         line->setTextFormat(Qt::PlainText);
@@ -385,12 +380,12 @@ QWidget *CaseDirectory::row(const Json &record, bool selected, int width, QWidge
         }
         column->addLayout(cells);
     } else {
-        column->addWidget(plainLabel(pick(arabic_, "الموكل", "Client") + QStringLiteral(": ")
+        column->addWidget(plainLabel(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ")
                 + value(record, QStringLiteral("client")) + QStringLiteral("   ")
-                + pick(arabic_, "المحكمة", "Court") + QStringLiteral(": ")
+                + inlineText(arabic_, "المحكمة", "Court") + QStringLiteral(": ")
                 + value(record, QStringLiteral("court")) + QStringLiteral("   ") + status
-                + QStringLiteral("   ") + pick(arabic_, "رقم الملف", "File number") + QStringLiteral(": ")
-                + value(record, QStringLiteral("file_number")),
+                + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
+                + QStringLiteral(": ") + value(record, QStringLiteral("file_number")),
             content));
     }
     const QString id = forms::textForm(json::find(record, "id"));
@@ -422,7 +417,7 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
         value(record, QStringLiteral("client")), value(record, QStringLiteral("court")),
         value(record, QStringLiteral("branch")), label(json::text(record, "status"), arabic_) };
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        auto *name = plainLabel(pick(arabic_, boxes[i].first, boxes[i].second), content);
+        auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), content);
         auto *text = new UserText(values[i], TextStyle { .weight = 600 }, content);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
@@ -431,10 +426,10 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
         column->addWidget(text);
     }
     if (isTrue(record, "read_only") || isTrue(record, "shared_read_only")) {
-        column->addWidget(plainLabel(pick(arabic_, "متاحة للقراءة فقط", "Read only"), content));
+        column->addWidget(plainLabel(inlineText(arabic_, "متاحة للقراءة فقط", "Read only"), content));
     }
     auto *open = new QPushButton(
-        options_.openLabel.value_or(pick(arabic_, "فتح ملف القضية", "Open case file")), content);
+        options_.openLabel.value_or(inlineText(arabic_, "فتح ملف القضية", "Open case file")), content);
     open->setObjectName(QStringLiteral("openCase"));
     open->setIcon(
         glyphIcon(filledIcon(options_.openLabel ? "check" : "folder_open"), 18, theme.scheme.primary));

@@ -19,11 +19,6 @@ namespace {
 
 constexpr qint64 omanOffsetSeconds = 4 * 3600;
 
-QString pick(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 QString shortDate(const QDate &day)
 {
     return QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
@@ -165,7 +160,7 @@ void WeeklySessions::rebuild()
 {
     const QDateTime start = shownWeek();
     const std::vector<Json> inWeek = weekHearings();
-    header_->setText(pick(arabic_, "جدول الجلسات الأسبوعي", "Weekly hearings") + QStringLiteral(" · ")
+    header_->setText(inlineText(arabic_, "جدول الجلسات الأسبوعي", "Weekly hearings") + QStringLiteral(" · ")
         + QString::number(inWeek.size()));
     range_->setText(shortDate(start.date()) + QStringLiteral(" — ") + shortDate(start.date().addDays(6)));
 
@@ -180,15 +175,17 @@ void WeeklySessions::rebuild()
         QObject::connect(b, &QPushButton::clicked, controls, action);
         controls->add(b);
     };
-    button(pick(arabic_, "الأسبوع السابق", "Previous week"), "previousWeek", [this] { previousWeek(); });
-    button(pick(arabic_, "هذا الأسبوع", "This week"), "thisWeek", [this] { thisWeek(); });
-    button(pick(arabic_, "الأسبوع التالي", "Next week"), "nextWeek", [this] { nextWeek(); });
+    button(
+        inlineText(arabic_, "الأسبوع السابق", "Previous week"), "previousWeek", [this] { previousWeek(); });
+    button(inlineText(arabic_, "هذا الأسبوع", "This week"), "thisWeek", [this] { thisWeek(); });
+    button(inlineText(arabic_, "الأسبوع التالي", "Next week"), "nextWeek", [this] { nextWeek(); });
     shortcut_filter::ChipOptions options;
     options.artwork = QStringLiteral("calendar");
     options.multiple = true;
     options.key = QStringLiteral("allWeeks");
     auto *all = shortcut_filter::shortcutFilter(
-        pick(arabic_, "كل الأسابيع", "All weeks"), [this](bool on) { setAllWeeks(on); }, allWeeks_, options);
+        inlineText(arabic_, "كل الأسابيع", "All weeks"), [this](bool on) { setAllWeeks(on); }, allWeeks_,
+        options);
     all->setObjectName(QStringLiteral("allWeeks"));
     controls->add(all);
     layout_->insertWidget(2, controls);

@@ -22,11 +22,6 @@ QString textOf(const Json &record, std::string_view key)
     return forms::textForm(json::find(record, key));
 }
 
-QString pick(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 } // namespace
 
 WorkRegister::WorkRegister(std::vector<Json> records, bool arabic, bool hearings, OpenAction onOpen,
@@ -80,7 +75,7 @@ QString WorkRegister::title(const Json &record, bool hearings, bool arabic)
             break;
         }
     }
-    return pick(arabic, "القضية", "Case") + QLatin1Char(' ') + number + QStringLiteral(" · ")
+    return inlineText(arabic, "القضية", "Case") + QLatin1Char(' ') + number + QStringLiteral(" · ")
         + textOf(record, "client_name");
 }
 
@@ -96,21 +91,21 @@ QString WorkRegister::subtitle(const Json &record, bool hearings, bool arabic)
         add(textOf(record, "court"));
         const QString followup = textOf(record, "followup_lawyer_name");
         if (!followup.isEmpty()) {
-            add(pick(arabic, "محامي المتابعة الدائمة", "Ongoing case lawyer") + QStringLiteral(" · ")
+            add(inlineText(arabic, "محامي المتابعة الدائمة", "Ongoing case lawyer") + QStringLiteral(" · ")
                 + followup);
         }
         const QString lawyer = textOf(record, "lawyer_name");
-        add(lawyer.isEmpty() ? pick(arabic, "بانتظار توزيع الجلسة", "Awaiting assignment")
-                             : pick(arabic, "المكلّف بهذه الجلسة", "Assigned to this hearing")
+        add(lawyer.isEmpty() ? inlineText(arabic, "بانتظار توزيع الجلسة", "Awaiting assignment")
+                             : inlineText(arabic, "المكلّف بهذه الجلسة", "Assigned to this hearing")
                     + QStringLiteral(" · ") + lawyer);
     } else if (textOf(record, "kind") == QLatin1String("followup")) {
-        add(pick(arabic, "متابعة", "Follow-up"));
+        add(inlineText(arabic, "متابعة", "Follow-up"));
     }
     if (textOf(record, "status") == QLatin1String("in_progress")) {
-        add(pick(arabic, "قيد التنفيذ", "In progress"));
+        add(inlineText(arabic, "قيد التنفيذ", "In progress"));
     }
     const Json *when = json::find(record, hearings ? "scheduled_at" : "due_at");
-    add(when && !when->is_null() ? forms::officeDayLabel(when) : pick(arabic, "بلا تاريخ", "Undated"));
+    add(when && !when->is_null() ? forms::officeDayLabel(when) : inlineText(arabic, "بلا تاريخ", "Undated"));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -143,7 +138,7 @@ void WorkRegister::rebuild()
         c->setObjectName(QStringLiteral("filter-") + *options.key);
         chips_->add(c);
     };
-    chip(pick(arabic_, "الكل", "All"), std::nullopt, int(records_.size()));
+    chip(inlineText(arabic_, "الكل", "All"), std::nullopt, int(records_.size()));
     for (RegisterStatus status : { RegisterStatus::pending, RegisterStatus::done, RegisterStatus::late }) {
         chip(register_status::label(status, arabic_), status, counts[status]);
     }
@@ -180,7 +175,7 @@ void WorkRegister::rebuild()
     }
     if (shown == 0) {
         auto *none
-            = new QLabel(pick(arabic_, "لا توجد سجلات في هذا العرض", "No records in this view"), list_);
+            = new QLabel(inlineText(arabic_, "لا توجد سجلات في هذا العرض", "No records in this view"), list_);
         none->setObjectName(QStringLiteral("noWork"));
         none->setWordWrap(true);
         alignAtReadingStart(none);

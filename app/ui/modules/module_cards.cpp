@@ -22,11 +22,6 @@ namespace {
 const QColor good = QColor::fromRgba(0xFF187849);
 const QColor bad = QColor::fromRgba(0xFFBA202B);
 
-QString pick(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 QLabel *line(const QString &text, std::optional<TextStyle> style, QWidget *parent, const char *name = nullptr)
 {
     auto *label = new UserText(text, std::move(style), parent);
@@ -131,22 +126,24 @@ QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(line(
-        pick(arabic, "حماية الخامسة فجرًا", "05:00 backup protection"), TextStyle { .weight = 700 }, content));
+    column->addWidget(line(inlineText(arabic, "حماية الخامسة فجرًا", "05:00 backup protection"),
+        TextStyle { .weight = 700 }, content));
     const Json *state = json::find(status, "status");
-    column->addWidget(line(pick(arabic, "آخر حالة: ", "Last state: ")
-            + (state && !state->is_null() ? forms::textForm(state) : pick(arabic, "غير متاح", "Unavailable")),
+    column->addWidget(line(inlineText(arabic, "آخر حالة: ", "Last state: ")
+            + (state && !state->is_null() ? forms::textForm(state)
+                                          : inlineText(arabic, "غير متاح", "Unavailable")),
         std::nullopt, content, "lastState"));
     const Json *destinations = json::find(status, "verified_destinations");
     const size_t verified = destinations && destinations->is_array() ? destinations->size() : 0;
     column->addWidget(line(verified == 2
-            ? pick(arabic, "تم التحقق من توقيع إيصالات الجهتين، لكن اختبار الاستعادة المستقلة ما زال مطلوبًا.",
+            ? inlineText(arabic,
+                "تم التحقق من توقيع إيصالات الجهتين، لكن اختبار الاستعادة المستقلة ما زال مطلوبًا.",
                 "Both receiver signatures verified; independent restore testing is still required.")
-            : pick(arabic, "النسخ الاحتياطية الخارجية لم تُقبل بعد باعتبارها مستعادة وقابلة للاعتماد.",
+            : inlineText(arabic, "النسخ الاحتياطية الخارجية لم تُقبل بعد باعتبارها مستعادة وقابلة للاعتماد.",
                 "Independent backups are not yet accepted as proven recoverable."),
         TextStyle { .color = bad }, content, "acceptance"));
-    column->addWidget(line(pick(arabic, "إيصالات موقعة: ", "Signed receiver receipts: ")
-            + QString::number(verified) + pick(arabic, " من 2", " of 2"),
+    column->addWidget(line(inlineText(arabic, "إيصالات موقعة: ", "Signed receiver receipts: ")
+            + QString::number(verified) + inlineText(arabic, " من 2", " of 2"),
         std::nullopt, content, "receipts"));
     const Json *day = json::find(status, "day");
     if (day && !day->is_null()) {
@@ -155,7 +152,7 @@ QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent)
     }
     const Json *setup = json::find(status, "receiver_setup");
     if (setup && setup->is_object()) {
-        column->addWidget(line(pick(arabic, "تجهيز وجهات النسخ المستقلة", "Independent receiver setup"),
+        column->addWidget(line(inlineText(arabic, "تجهيز وجهات النسخ المستقلة", "Independent receiver setup"),
             TextStyle { .weight = 600 }, content));
         const std::pair<const char *, std::pair<const char *, const char *>> receivers[] = {
             { "standby_receiver_configured", { "الجهاز الاحتياطي", "Standby receiver" } },
@@ -167,17 +164,18 @@ QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent)
             row->addWidget(new GlyphIcon(
                 filledIcon(configured ? "check_circle" : "warning"), 20, configured ? good : bad, content));
             row->addWidget(
-                line(pick(arabic, names.first, names.second) + QLatin1Char('\n')
-                        + (configured ? pick(arabic, "بيانات الاتصال مهيأة، لم تثبت الاستعادة بعد",
-                               "Connection configured; restore unverified")
-                                      : pick(arabic, "لم يكتمل إعداد الاتصال", "Connection not configured")),
+                line(inlineText(arabic, names.first, names.second) + QLatin1Char('\n')
+                        + (configured
+                                ? inlineText(arabic, "بيانات الاتصال مهيأة، لم تثبت الاستعادة بعد",
+                                    "Connection configured; restore unverified")
+                                : inlineText(arabic, "لم يكتمل إعداد الاتصال", "Connection not configured")),
                     std::nullopt, content),
                 1);
             column->addLayout(row);
         }
         if (json::boolean(*setup, "independent_destinations_configured") != true) {
             column->addWidget(
-                line(pick(arabic, "لم تُثبت استقلالية وجهتي النسخ، ولذلك لا تُعد الحماية مكتملة.",
+                line(inlineText(arabic, "لم تُثبت استقلالية وجهتي النسخ، ولذلك لا تُعد الحماية مكتملة.",
                          "Receiver independence has not been established; backup protection remains "
                          "incomplete."),
                     TextStyle { .color = bad }, content));

@@ -34,11 +34,6 @@ namespace rarade {
 
 namespace {
 
-QString pick(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 bool is(const QString &module, const char *key)
 {
     return module == QLatin1String(key);
@@ -172,7 +167,7 @@ QWidget *ModulePage::heading(QWidget *parent)
     connect(refresh, &QToolButton::clicked, state_, &ModulePageState::reload);
     if (is(module_, "finance")) {
         auto *header = new ReferencePageHeader(context_.strings()(QStringLiteral("finance")),
-            pick(context_.isArabic(), "إدارة أموال المكتب", "Office financial management"),
+            inlineText(context_.isArabic(), "إدارة أموال المكتب", "Office financial management"),
             filledIcon("account_balance_wallet"), refresh, parent);
         header->setObjectName(QStringLiteral("heading"));
         return header;
@@ -235,8 +230,8 @@ QWidget *ModulePage::searchBox()
     search_->setParent(box);
     search_->show();
     search_->setPlaceholderText(is(module_, "owner")
-            ? pick(arabic, "ابحث باسم المكتب أو رقمه", "Search by office name or serial")
-            : is(module_, "zeziv") ? pick(arabic, "ابحث باسم القانون أو رقمه أو نص المادة",
+            ? inlineText(arabic, "ابحث باسم المكتب أو رقمه", "Search by office name or serial")
+            : is(module_, "zeziv") ? inlineText(arabic, "ابحث باسم القانون أو رقمه أو نص المادة",
                   "Search by law title, citation or article text")
                                    : context_.strings()(QStringLiteral("searchHint")));
     row->addWidget(search_, 1);
@@ -260,8 +255,8 @@ QWidget *ModulePage::sessionDayRow(QWidget *parent)
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     const auto &day = state_->sessionDay();
-    auto *choose = new QPushButton(
-        day ? day->toString(QStringLiteral("dd/MM/yyyy")) : pick(arabic, "انتقل إلى تاريخ", "Go to date"),
+    auto *choose = new QPushButton(day ? day->toString(QStringLiteral("dd/MM/yyyy"))
+                                       : inlineText(arabic, "انتقل إلى تاريخ", "Go to date"),
         holder);
     choose->setObjectName(QStringLiteral("goToDate"));
     choose->setIcon(glyphIcon(filledIcon("calendar_month"), 18, Theme::of(this).scheme.primary));
@@ -274,12 +269,12 @@ QWidget *ModulePage::sessionDayRow(QWidget *parent)
                 if (picked) {
                     page->state_->chooseSessionDay(*picked);
                 }
-            }(this, pick(arabic, "انتقل إلى تاريخ", "Go to date"), shown),
+            }(this, inlineText(arabic, "انتقل إلى تاريخ", "Go to date"), shown),
             [](const ApiFailure &) {});
     });
     row->addWidget(choose);
     if (day) {
-        auto *all = new QPushButton(pick(arabic, "جميع التواريخ", "All dates"), holder);
+        auto *all = new QPushButton(inlineText(arabic, "جميع التواريخ", "All dates"), holder);
         all->setObjectName(QStringLiteral("allDates"));
         connect(all, &QPushButton::clicked, state_, [this] { state_->chooseSessionDay(std::nullopt); });
         row->addWidget(all);
@@ -347,7 +342,7 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     if (is(module_, "cases")) {
         if (context_.session().role() == QLatin1String("LAWYER")) {
             auto *hint = new UserText(
-                pick(arabic, "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
+                inlineText(arabic, "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
                     "Assigned cases appear according to your permissions. Lists refresh automatically."),
                 std::nullopt, parent);
             hint->setObjectName(QStringLiteral("lawyerHint"));
@@ -401,7 +396,7 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             Json { { "dashboard", dashboard }, { "work_items", items } }, parent));
         auto *toggle = new QToolButton(parent);
         toggle->setObjectName(QStringLiteral("officeTools"));
-        toggle->setText(pick(arabic, "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
+        toggle->setText(inlineText(arabic, "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
         toggle->setCheckable(true);
         toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         toggle->setArrowType(Qt::DownArrow);
@@ -459,17 +454,21 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             orderSearch_->setOrder(state_->order());
         }
     }
+    // The page's one work register: the chosen day's hearings, or the tasks.
+    const auto showWork = [&](bool hearings) {
+        if (!work_) {
+            work_ = new WorkRegister(state_->records(), arabic, hearings,
+                openIn(hearings ? "sessions" : "tasks"), context_.clock(), parent);
+            work_->setObjectName(QStringLiteral("workRegister"));
+        } else {
+            work_->setRecords(state_->records());
+        }
+        place(layout, work_, parent);
+    };
     if (is(module_, "sessions")) {
         layout->addWidget(sessionDayRow(parent));
         if (state_->sessionDay()) {
-            if (!work_) {
-                work_ = new WorkRegister(
-                    state_->records(), arabic, true, openIn("sessions"), context_.clock(), parent);
-                work_->setObjectName(QStringLiteral("workRegister"));
-            } else {
-                work_->setRecords(state_->records());
-            }
-            place(layout, work_, parent);
+            showWork(true);
         } else {
             if (!weekly_) {
                 weekly_ = new WeeklySessions(
@@ -481,14 +480,7 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             place(layout, weekly_, parent);
         }
     } else if (is(module_, "tasks")) {
-        if (!work_) {
-            work_ = new WorkRegister(
-                state_->records(), arabic, false, openIn("tasks"), context_.clock(), parent);
-            work_->setObjectName(QStringLiteral("workRegister"));
-        } else {
-            work_->setRecords(state_->records());
-        }
-        place(layout, work_, parent);
+        showWork(false);
     } else if (is(module_, "owner")) {
         Json records = Json::array();
         for (const Json &record : state_->records()) {

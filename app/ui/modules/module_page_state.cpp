@@ -31,6 +31,17 @@ bool is(const QString &module, const char *key)
 
 void ignoreFailure(const ApiFailure &) { }
 
+// The list answer with these items in place of its own, and its records again.
+void replaceItems(Json &data, std::vector<Json> &records, Json items)
+{
+    if (data.is_object()) {
+        data["items"] = std::move(items);
+    } else {
+        data = std::move(items);
+    }
+    records = api::records(data);
+}
+
 // The failure a foreground load shows for what its reads raised.
 ApiFailure shownFailure(const QString &module, std::exception_ptr error)
 {
@@ -371,12 +382,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
                 record["delegated"] = delegated.contains(textOf(record, "id"));
                 items.push_back(std::move(record));
             }
-            if (answer.data.is_object()) {
-                answer.data["items"] = items;
-            } else {
-                answer.data = items;
-            }
-            answer.records = api::records(answer.data);
+            replaceItems(answer.data, answer.records, std::move(items));
         }
     }
 
@@ -410,12 +416,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
         if (!stillApplies()) {
             co_return std::nullopt;
         }
-        if (answer.data.is_object()) {
-            answer.data["items"] = items;
-        } else {
-            answer.data = items;
-        }
-        answer.records = api::records(answer.data);
+        replaceItems(answer.data, answer.records, std::move(items));
     }
 
     if (is(module_, "backup")) {

@@ -103,6 +103,20 @@ TEST_F(ModulePageStateTest, OrderAndHearingsDayReloadFromPageOne)
     EXPECT_EQ(queryValue(lastTo("/sessions"), "ends_at"), std::nullopt);
 }
 
+TEST_F(ModulePageStateTest, OnReadyRunsOnceAfterTheFirstFrame)
+{
+    server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(1), 1)));
+    int ready = 0;
+    ModulePageOptions options;
+    options.onReady = [&ready] { ++ready; };
+    auto &state = start("tasks", options);
+    EXPECT_EQ(ready, 0) << "not inside the first frame";
+    EXPECT_TRUE(test::settlesWithoutWaiting([&] { return ready == 1; }));
+    state.start();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(ready, 1);
+}
+
 TEST_F(ModulePageStateTest, SearchSendsTheTrimmedTextFromPageOne)
 {
     server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(20), 45)));

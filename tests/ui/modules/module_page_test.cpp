@@ -153,6 +153,24 @@ TEST_F(ModulePageTest, TheBackupCardsReadTheStatusAndTheStorageFailure)
         "Backup is unavailable until the server encryption key is configured. No backup was created.")));
 }
 
+TEST_F(ModulePageTest, ReportsReadZeroesForMissingMetrics)
+{
+    server_->route("GET", "/api/v1/reports",
+        jsonReply(R"({"cases_total": 5, "finance": {"received": "1.500", "total_amount": "3.000"}})"));
+    show("reports");
+    ASSERT_TRUE(settled());
+    struct Case {
+        const char *metric;
+        const char *value;
+    };
+    for (const Case c : { Case { "cases_total", "5" }, Case { "tasks_open", "0.000" },
+             Case { "received", "1.500" }, Case { "total_amount", "3.000" }, Case { "overdue", "0.000" } }) {
+        auto *value = find<QLabel>((std::string("metric-") + c.metric).c_str());
+        ASSERT_NE(value, nullptr) << c.metric;
+        EXPECT_EQ(value->text(), QString::fromLatin1(c.value)) << c.metric;
+    }
+}
+
 TEST_F(ModulePageTest, HearingsSwitchBetweenTheWeekAndAChosenDay)
 {
     server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(2), 2)));
