@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +88,14 @@ ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOpt
     scroll_->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll_);
     connect(state_, &PageController::changed, this, &ModulePage::rebuild);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (pendingScroll_) {
+            scroll_->verticalScrollBar()->setValue(std::min(*pendingScroll_, maximum));
+            if (maximum >= *pendingScroll_) {
+                pendingScroll_.reset();
+            }
+        }
+    });
     rebuild();
 }
 
@@ -286,6 +295,10 @@ QWidget *ModulePage::sessionDayRow(QWidget *parent)
 void ModulePage::rebuild()
 {
     shape_ = shapeOf(width());
+    // A redraw (also the silent refresh every 5 s) keeps where the reader was and what they typed.
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    const bool typing = search_->hasFocus();
+    const int cursor = search_->cursorPosition();
     for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
              static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_) }) {
         if (persistent) {
@@ -318,7 +331,18 @@ void ModulePage::rebuild()
         addContent(layout, body_);
     }
     layout->addStretch();
+    // The new body's height is known once its layout has run: the position returns as soon as the
+    // range holds it.
+    pendingScroll_ = scrolled > 0 ? std::optional<int>(scrolled) : std::nullopt;
     scroll_->setWidget(body_);
+    if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
+        scroll_->verticalScrollBar()->setValue(*pendingScroll_);
+        pendingScroll_.reset();
+    }
+    if (typing && search_->isVisible()) {
+        search_->setFocus();
+        search_->setCursorPosition(cursor);
+    }
 }
 
 void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)

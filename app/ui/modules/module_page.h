@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QScrollArea;
@@ -77,6 +78,8 @@ private:
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
     int shape_ = -1;
+    // Where the reader was before a redraw, until the new body is tall enough to return there.
+    std::optional<int> pendingScroll_;
 };
 
 // The factory the shell registers as "ModulePage": the module key in args' "module", the shell's

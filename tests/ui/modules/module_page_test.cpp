@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rarade {
@@ -191,6 +193,21 @@ TEST_F(ModulePageTest, HearingsSwitchBetweenTheWeekAndAChosenDay)
     ASSERT_TRUE(settled());
     EXPECT_TRUE(page.weeklySessions()->isVisible());
     EXPECT_FALSE(page.state().sessionDay().has_value());
+}
+
+TEST_F(ModulePageTest, TheSilentRefreshKeepsTheScrollPosition)
+{
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(20), 20)));
+    auto &page = show("cases");
+    ASSERT_TRUE(settled());
+    auto *bar = page.findChild<QScrollArea *>(QStringLiteral("moduleScroll"))->verticalScrollBar();
+    ASSERT_TRUE(processUntil([&] { return bar->maximum() > 300; }));
+    bar->setValue(300);
+    time_.advance(ModulePageState::refreshInterval);
+    ASSERT_TRUE(page.state().backgroundLoading());
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(processUntil([&] { return bar->maximum() > 300; }));
+    EXPECT_EQ(bar->value(), 300);
 }
 
 TEST_F(ModulePageTest, SearchSubmitsFromThePagesField)
