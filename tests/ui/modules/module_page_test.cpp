@@ -283,6 +283,22 @@ TEST_F(ModulePageTest, ArabicPagesReadRightToLeft)
     }
 }
 
+TEST_F(ModulePageTest, TheShellsFactoryTakesTheModuleAndItsSearchFromTheArguments)
+{
+    server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(1), 1)));
+    std::optional<QString> notification = QStringLiteral("n1");
+    std::unique_ptr<QWidget> made(
+        makeModulePage(context(), Json { { "module", "tasks" }, { "search", "lease" } }, nullptr,
+            PendingModuleLinks { .notificationId = &notification }));
+    auto *page = qobject_cast<ModulePage *>(made.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->state().module(), QStringLiteral("tasks"));
+    page->show();
+    ASSERT_TRUE(processUntil([&] { return !page->state().loading(); }));
+    EXPECT_EQ(test::queryValue(requestsTo("/api/v1/tasks").back(), "q"), QStringLiteral("lease"));
+    EXPECT_EQ(notification, QStringLiteral("n1")) << "only the notifications module consumes it";
+}
+
 class DemoModulePageTest : public ModulePageTest {
 protected:
     void SetUp() override
