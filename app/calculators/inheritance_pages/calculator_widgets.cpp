@@ -1,0 +1,158 @@
+#include "app/calculators/inheritance_pages/calculator_widgets.h"
+
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rarade::calculator_widgets {
+
+WrapRow::WrapRow(QWidget *parent, int spacing)
+    : LayoutWidget(parent)
+    , spacing_(spacing)
+{
+}
+
+void WrapRow::add(QWidget *child)
+{
+    child->setParent(this);
+    child->show();
+    relayout();
+}
+
+int WrapRow::arrange(int width, bool apply) const
+{
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0;
+    for (QObject *object : children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isHidden()) {
+            continue;
+        }
+        const QSize size = child->sizeHint().boundedTo(QSize(std::max(width, 1), QWIDGETSIZE_MAX));
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += lineHeight + spacing_;
+            lineHeight = 0;
+        }
+        if (apply) {
+            const int left = rightToLeft ? width - x - size.width() : x;
+            child->setGeometry(left, y, size.width(), size.height());
+        }
+        x += size.width() + spacing_;
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    return y + lineHeight;
+}
+
+Collapsible::Collapsible(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , header_(new QToolButton(this))
+    , body_(new QWidget(this))
+    , content_(new QVBoxLayout(body_))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    header_->setText(title);
+    header_->setCheckable(true);
+    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header_->setAutoRaise(true);
+    header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    content_->setContentsMargins(12, 0, 12, 8);
+    layout->addWidget(header_);
+    layout->addWidget(body_);
+    connect(header_, &QToolButton::toggled, this, [this](bool open) { setOpen(open); });
+    setOpen(false);
+}
+
+void Collapsible::setOpen(bool open)
+{
+    header_->setChecked(open);
+    header_->setArrowType(
+        open ? Qt::DownArrow : (layoutDirection() == Qt::RightToLeft ? Qt::LeftArrow : Qt::RightArrow));
+    body_->setVisible(open);
+}
+
+bool Collapsible::isOpen() const
+{
+    return header_->isChecked();
+}
+
+void KeptWidgets::begin()
+{
+    previous_ = std::move(current_);
+    current_.clear();
+    focused_ = nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    for (const auto &[identity, widget] : previous_) {
+        if (widget && focus && (widget == focus || widget->isAncestorOf(focus))) {
+            focused_ = focus;
+        }
+    }
+}
+
+QWidget *KeptWidgets::take(const QString &identity, const std::function<QWidget *()> &make)
+{
+    const auto it = previous_.find(identity);
+    if (it != previous_.end() && it->second) {
+        QWidget *widget = it->second;
+        previous_.erase(it);
+        current_[identity] = widget;
+        return widget;
+    }
+    QWidget *widget = make();
+    current_[identity] = widget;
+    return widget;
+}
+
+void KeptWidgets::end()
+{
+    // Widgets not taken again still belong to the old screen, which deletes them.
+    previous_.clear();
+    // A new parent hides a widget; the kept ones show again in their new place.
+    for (const auto &[identity, widget] : current_) {
+        if (widget) {
+            widget->show();
+        }
+    }
+    if (focused_ && focused_->isVisible()) {
+        focused_->setFocus(Qt::OtherFocusReason);
+    }
+    focused_ = nullptr;
+}
+
+QLabel *text(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    const Theme &theme = Theme::of(parent);
+    label->setFont(theme.font(style));
+    alignAtReadingStart(label);
+    return label;
+}
+
+QLabel *hint(const QString &hintText, QWidget *parent)
+{
+    const Theme &theme = Theme::of(parent);
+    QLabel *label = text(hintText, theme.text[TextRole::bodyMedium], parent);
+    label->setContentsMargins(0, 8, 0, 8);
+    return label;
+}
+
+TextStyle bold(TextStyle style)
+{
+    style.weight = 700;
+    return style;
+}
+
+} // namespace rarade::calculator_widgets
+
+#include "moc_calculator_widgets.cpp"

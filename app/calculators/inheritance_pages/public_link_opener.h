@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/core/task.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace rarade {
+
+// Hands a public https link to the desktop; fails when the link is refused or cannot be opened.
+using PublicLinkOpener = std::function<Task<>(QString link)>;
+
+// The opener's task; an opener that throws before it returns one fails the task instead.
+Task<> openPublicLinkThrough(PublicLinkOpener opener, QString link);
+
+} // namespace rarade
