@@ -5,12 +5,39 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace rarade::calculator_widgets {
+
+namespace {
+
+// A small triangle: down while open, towards the reading end while closed.
+QIcon arrowIcon(bool open, Qt::LayoutDirection direction, const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    QPolygonF triangle;
+    if (open) {
+        triangle << QPointF(3, 5) << QPointF(13, 5) << QPointF(8, 11);
+    } else if (direction == Qt::RightToLeft) {
+        triangle << QPointF(11, 3) << QPointF(11, 13) << QPointF(5, 8);
+    } else {
+        triangle << QPointF(5, 3) << QPointF(5, 13) << QPointF(11, 8);
+    }
+    painter.drawPolygon(triangle);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 WrapRow::WrapRow(QWidget *parent, int spacing)
     : LayoutWidget(parent)
@@ -54,7 +81,7 @@ int WrapRow::arrange(int width, bool apply) const
 
 Collapsible::Collapsible(const QString &title, QWidget *parent)
     : QWidget(parent)
-    , header_(new QToolButton(this))
+    , header_(new QPushButton(this))
     , body_(new QWidget(this))
     , content_(new QVBoxLayout(body_))
 {
@@ -62,21 +89,19 @@ Collapsible::Collapsible(const QString &title, QWidget *parent)
     layout->setContentsMargins(0, 4, 0, 4);
     header_->setText(title);
     header_->setCheckable(true);
-    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header_->setAutoRaise(true);
-    header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header_->setFlat(true);
+    header_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     content_->setContentsMargins(12, 0, 12, 8);
-    layout->addWidget(header_);
+    layout->addWidget(header_, 0, Qt::AlignLeading);
     layout->addWidget(body_);
-    connect(header_, &QToolButton::toggled, this, [this](bool open) { setOpen(open); });
+    connect(header_, &QPushButton::toggled, this, [this](bool open) { setOpen(open); });
     setOpen(false);
 }
 
 void Collapsible::setOpen(bool open)
 {
     header_->setChecked(open);
-    header_->setArrowType(
-        open ? Qt::DownArrow : (layoutDirection() == Qt::RightToLeft ? Qt::LeftArrow : Qt::RightArrow));
+    header_->setIcon(arrowIcon(open, layoutDirection(), Theme::of(this).scheme.primary));
     body_->setVisible(open);
 }
 

@@ -11,7 +11,7 @@
 #include <map>
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 class QVBoxLayout;
 
 // Pieces the inheritance and zakat pages build their redrawn screens from.
@@ -37,12 +37,12 @@ class Collapsible : public QWidget {
 public:
     Collapsible(const QString &title, QWidget *parent = nullptr);
     QVBoxLayout *content() const { return content_; }
-    QToolButton *header() const { return header_; }
+    QPushButton *header() const { return header_; }
     void setOpen(bool open);
     bool isOpen() const;
 
 private:
-    QToolButton *header_;
+    QPushButton *header_;
     QWidget *body_;
     QVBoxLayout *content_;
 };

@@ -218,6 +218,7 @@ QWidget *InheritanceCalculatorPage::content(QWidget *parent)
 
     layout->addWidget(text(s("حاسبة المواريث"), bold(theme.text[TextRole::headlineSmall]), content));
     auto *badge = text(s("نسخة مراجعة · غير معتمدة قانونيًا"), theme.text[TextRole::labelLarge], content);
+    badge->setWordWrap(false);
     badge->setFrameShape(QFrame::StyledPanel);
     badge->setContentsMargins(10, 4, 10, 4);
     badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -604,7 +605,7 @@ QWidget *InheritanceCalculatorPage::farEditor(QWidget *parent)
         cardLayout->addWidget(details);
         auto *remove = textButton(s("حذف"), card);
         remove->setObjectName(QStringLiteral("inheritance-far-delete-") + QString::number(i));
-        const IconGlyph deleteIcon = outlinedIcon("delete");
+        const IconGlyph deleteIcon = filledIcon("delete_outline");
         const std::optional<QString> artwork = officeIconArtwork(deleteIcon);
         const QImage picture = artwork ? artworkImage(*artwork) : QImage();
         remove->setIcon(picture.isNull() ? glyphIcon(deleteIcon, 20, theme.scheme.error)
@@ -660,7 +661,7 @@ Collapsible *InheritanceCalculatorPage::section(
     auto *collapsible = new Collapsible(title, parent);
     collapsible->setObjectName(QStringLiteral("inheritance-section-") + identity);
     collapsible->setOpen(openSections_.contains(identity));
-    connect(collapsible->header(), &QToolButton::toggled, this, [this, identity](bool open) {
+    connect(collapsible->header(), &QPushButton::toggled, this, [this, identity](bool open) {
         if (open) {
             openSections_.insert(identity);
         } else {

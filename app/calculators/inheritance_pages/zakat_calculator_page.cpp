@@ -276,6 +276,10 @@ QWidget *ZakatCalculatorPage::field(const std::string &key, const QString &label
         layout->addWidget(edit);
         return made;
     });
+    // The answer is the text as typed; a field kept from the last screen shows it already.
+    if (auto *edit = box->findChild<QLineEdit *>(identity); edit && edit->text() != value) {
+        edit->setText(value);
+    }
     box->setParent(parent);
     return box;
 }
