@@ -11,13 +11,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace rarade::calculator_widgets {
 
 namespace {
 
 // A small triangle: down while open, towards the reading end while closed.
-QIcon arrowIcon(bool open, Qt::LayoutDirection direction, const QColor &color)
+QIcon drawArrow(bool open, Qt::LayoutDirection direction, const QColor &color)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -35,6 +38,18 @@ QIcon arrowIcon(bool open, Qt::LayoutDirection direction, const QColor &color)
     }
     painter.drawPolygon(triangle);
     return QIcon(pixmap);
+}
+
+// Drawn once per look: a result of two thousand rows has two thousand closed sections.
+QIcon arrowIcon(bool open, Qt::LayoutDirection direction, const QColor &color)
+{
+    static std::map<std::tuple<bool, int, QRgb>, QIcon> drawn;
+    const auto key = std::make_tuple(open, int(direction), color.rgba());
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+        it = drawn.emplace(key, drawArrow(open, direction, color)).first;
+    }
+    return it->second;
 }
 
 } // namespace
@@ -98,8 +113,19 @@ Collapsible::Collapsible(const QString &title, QWidget *parent)
     setOpen(false);
 }
 
+void Collapsible::fillWhenOpened(std::function<void(QVBoxLayout *content)> fill)
+{
+    fill_ = std::move(fill);
+    if (isOpen()) {
+        setOpen(true);
+    }
+}
+
 void Collapsible::setOpen(bool open)
 {
+    if (open && fill_) {
+        std::exchange(fill_, nullptr)(content_);
+    }
     header_->setChecked(open);
     header_->setIcon(arrowIcon(open, layoutDirection(), Theme::of(this).scheme.primary));
     body_->setVisible(open);

@@ -40,8 +40,12 @@ public:
     QPushButton *header() const { return header_; }
     void setOpen(bool open);
     bool isOpen() const;
+    // Fills the content when the section is first opened: a long list of closed sections costs
+    // only its headers.
+    void fillWhenOpened(std::function<void(QVBoxLayout *content)> fill);
 
 private:
+    std::function<void(QVBoxLayout *)> fill_;
     QPushButton *header_;
     QWidget *body_;
     QVBoxLayout *content_;

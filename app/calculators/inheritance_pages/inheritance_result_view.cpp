@@ -55,17 +55,20 @@ QWidget *rowCard(const Json &row, QWidget *parent)
         ? s("سبب الحجب")
         : s("النصيب ") + inheritanceShare(json::find(row, "share")) + s(" · التفاصيل");
     auto *details = new Collapsible(title, card);
-    details->content()->addWidget(
-        text(field(row, "reason") + QLatin1Char('\n') + s("المادة ") + field(row, "ref"),
-            theme.text[TextRole::bodyMedium], details));
-    if (const Json *components = json::find(row, "components"); components && components->is_array()) {
-        for (const Json &component : *components) {
-            details->content()->addWidget(text(field(component, "label") + QStringLiteral(": ")
-                    + inheritanceShare(json::find(component, "share")) + QStringLiteral(" · ")
-                    + field(component, "reason"),
-                theme.text[TextRole::bodyMedium], details));
+    details->fillWhenOpened([row, details](QVBoxLayout *content) {
+        const Theme &theme = Theme::of(details);
+        const TextStyle &body = theme.text[TextRole::bodyMedium];
+        content->addWidget(
+            text(field(row, "reason") + QLatin1Char('\n') + s("المادة ") + field(row, "ref"), body, details));
+        if (const Json *components = json::find(row, "components"); components && components->is_array()) {
+            for (const Json &component : *components) {
+                content->addWidget(text(field(component, "label") + QStringLiteral(": ")
+                        + inheritanceShare(json::find(component, "share")) + QStringLiteral(" · ")
+                        + field(component, "reason"),
+                    body, details));
+            }
         }
-    }
+    });
     layout->addWidget(details);
     return card;
 }

@@ -327,7 +327,10 @@ TEST_F(InheritancePageTest, OriginalExampleResult)
     EXPECT_EQ(sections,
         (QStringList { s("النصيب 1 / 4 · التفاصيل"), s("النصيب 1 / 6 · التفاصيل"), s("سبب الحجب"),
             s("النصيب 7 / 12 · التفاصيل"), s("تفاصيل الحساب والمراجع") }));
-    EXPECT_TRUE(texts.contains(s("فرض الزوجية دون فرع وارث\nالمادة 243–245")));
+    auto *wife = find(QStringLiteral("inheritance-row"))->findChild<calculator_widgets::Collapsible *>();
+    EXPECT_TRUE(labelTexts(*wife).isEmpty()); // filled when first opened
+    wife->setOpen(true);
+    EXPECT_EQ(labelTexts(*wife), QStringList { s("فرض الزوجية دون فرع وارث\nالمادة 243–245") });
     EXPECT_TRUE(laidOutRightToLeft(openedPage()));
 }
 
