@@ -29,27 +29,24 @@ int stepOrder(std::string_view step)
     return -1;
 }
 
+template<class Rows> std::vector<std::string> keysOf(const Rows &rows)
+{
+    std::vector<std::string> keys;
+    for (const auto &row : rows) {
+        keys.push_back(row.key);
+    }
+    return keys;
+}
+
 const std::vector<std::string> &siblingKeys()
 {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> keys;
-        for (const auto &sibling : inheritanceSiblings()) {
-            keys.push_back(sibling.key);
-        }
-        return keys;
-    }();
+    static const std::vector<std::string> keys = keysOf(inheritanceSiblings());
     return keys;
 }
 
 const std::vector<std::string> &dhawiKeys()
 {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> keys;
-        for (const auto &row : inheritanceDhawi()) {
-            keys.push_back(row.key);
-        }
-        return keys;
-    }();
+    static const std::vector<std::string> keys = keysOf(inheritanceDhawi());
     return keys;
 }
 

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +181,36 @@ void KeptWidgets::end()
     focused_ = nullptr;
 }
 
+RedrawnColumn::RedrawnColumn(QWidget *parent)
+    : QScrollArea(parent)
+{
+    auto *column = new QWidget;
+    column_ = new QVBoxLayout(column);
+    column_->setContentsMargins(24, 24, 24, 24);
+    setWidget(column);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void RedrawnColumn::redraw(const std::function<QWidget *(QWidget *parent)> &build)
+{
+    const int scrolled = verticalScrollBar()->value();
+    kept_.begin();
+    if (QWidget *old = content_) {
+        column_->removeWidget(old);
+        old->hide();
+        // Later, not now: the control whose edit started this redraw may still be in its signal.
+        old->deleteLater();
+    }
+    content_ = build(widget());
+    column_->addWidget(content_);
+    content_->show();
+    kept_.end();
+    widget()->layout()->activate();
+    verticalScrollBar()->setValue(scrolled);
+}
+
 QLabel *text(const QString &text, const TextStyle &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -190,12 +222,37 @@ QLabel *text(const QString &text, const TextStyle &style, QWidget *parent)
     return label;
 }
 
-QLabel *hint(const QString &hintText, QWidget *parent)
+LabelledField labelledField(const QString &label, const QString &identity, const QString &value, bool numeric,
+    QMargins margins, QWidget *theming)
+{
+    const Theme &theme = Theme::of(theming);
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(4);
+    layout->addWidget(text(label, theme.text[TextRole::labelLarge], theming));
+    auto *edit = new QLineEdit(value, box);
+    edit->setObjectName(identity);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (numeric) {
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
+    layout->addWidget(edit);
+    return { box, edit, layout };
+}
+
+QLabel *paragraph(const QString &paragraphText, QMargins margins, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
-    QLabel *label = text(hintText, theme.text[TextRole::bodyMedium], parent);
-    label->setContentsMargins(0, 8, 0, 8);
+    QLabel *label = text(paragraphText, theme.text[TextRole::bodyMedium], parent);
+    label->setContentsMargins(margins);
     return label;
+}
+
+QLabel *hint(const QString &hintText, QWidget *parent)
+{
+    return paragraph(hintText, QMargins(0, 8, 0, 8), parent);
 }
 
 TextStyle bold(TextStyle style)

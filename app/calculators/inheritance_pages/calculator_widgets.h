@@ -3,7 +3,9 @@
 #include "app/ui/common/layout_widget.h"
 #include "app/ui/typography.h"
 
+#include <QMargins>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +13,7 @@
 #include <map>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -67,6 +70,33 @@ private:
     QPointer<QWidget> focused_;
 };
 
+// A scrolling column whose content is built anew on every redraw; the scroll position stays, and
+// widgets taken from kept() during the build survive under their identity.
+class RedrawnColumn : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit RedrawnColumn(QWidget *parent = nullptr);
+    KeptWidgets &kept() { return kept_; }
+    void redraw(const std::function<QWidget *(QWidget *parent)> &build);
+
+private:
+    QVBoxLayout *column_;
+    QWidget *content_ = nullptr;
+    KeptWidgets kept_;
+};
+
+// A labelled one-line field written left to right, named identity, whatever the page's direction;
+// the box holds the label above the field.
+struct LabelledField {
+    QWidget *box;
+    QLineEdit *edit;
+    QVBoxLayout *layout;
+};
+LabelledField labelledField(const QString &label, const QString &identity, const QString &value, bool numeric,
+    QMargins margins, QWidget *theming);
+
+// A wrapping plain-text paragraph with space around it.
+QLabel *paragraph(const QString &text, QMargins margins, QWidget *parent = nullptr);
 // A plain-text label of a style, wrapping, set at the reading-start edge.
 QLabel *text(const QString &text, const TextStyle &style, QWidget *parent = nullptr);
 // A wrapping hint line with some space above and below.

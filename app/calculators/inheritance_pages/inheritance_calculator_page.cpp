@@ -150,7 +150,7 @@ InheritanceCalculatorPage::InheritanceCalculatorPage(
     , controller_(new InheritanceCalculatorController(context, std::move(options), this))
     , loadError_(new QLabel(this))
     , progress_(new QProgressBar(this))
-    , scroll_(new QScrollArea(this))
+    , scroll_(new RedrawnColumn(this))
 {
     // The legal calculators are Arabic only, whatever the interface language.
     setLayoutDirection(Qt::RightToLeft);
@@ -167,13 +167,6 @@ InheritanceCalculatorPage::InheritanceCalculatorPage(
     layout->addWidget(loadError_, 1, Qt::AlignCenter);
     layout->addWidget(progress_, 1, Qt::AlignCenter);
 
-    auto *column = new QWidget;
-    column_ = new QVBoxLayout(column);
-    column_->setContentsMargins(24, 24, 24, 24);
-    scroll_->setWidget(column);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
 
     connect(controller_, &PageController::changed, this, &InheritanceCalculatorPage::redraw);
@@ -191,21 +184,7 @@ void InheritanceCalculatorPage::redraw()
     if (error || loading) {
         return;
     }
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    kept_.begin();
-    QWidget *old = content_;
-    if (old) {
-        column_->removeWidget(old);
-        old->hide();
-        // Later, not now: the field whose edit started this redraw may still be in its signal.
-        old->deleteLater();
-    }
-    content_ = content(scroll_->widget());
-    column_->addWidget(content_);
-    content_->show();
-    kept_.end();
-    scroll_->widget()->layout()->activate();
-    scroll_->verticalScrollBar()->setValue(scrolled);
+    scroll_->redraw([this](QWidget *parent) { return content(parent); });
 }
 
 QWidget *InheritanceCalculatorPage::content(QWidget *parent)
@@ -502,24 +481,13 @@ QWidget *InheritanceCalculatorPage::number(
     const bool decimal = key == "amount" && !spec.group;
     const QString shown = plainNumber(json::find(*source, key));
     const std::optional<std::size_t> group = spec.group;
-    QWidget *box = kept_.take(identity, [&] {
-        const Theme &theme = Theme::of(this);
-        auto *made = new QWidget;
-        auto *layout = new QVBoxLayout(made);
-        layout->setContentsMargins(0, 4, 0, 4);
-        layout->setSpacing(4);
-        layout->addWidget(text(label, theme.text[TextRole::labelLarge], made));
-        auto *field = new QLineEdit(shown, made);
-        field->setObjectName(identity);
-        field->setFixedWidth(260);
-        field->setLayoutDirection(Qt::LeftToRight);
-        field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        layout->addWidget(field);
+    QWidget *box = scroll_->kept().take(identity, [&] {
+        const auto made = labelledField(label, identity, shown, true, QMargins(0, 4, 0, 4), this);
+        made.edit->setFixedWidth(260);
         const QString bounds = decimal ? s("ر.ع. · صافي التركة بعد الحقوق السابقة")
                                        : plainNumber(spec.min) + QStringLiteral("–") + plainNumber(spec.max);
-        layout->addWidget(text(bounds, theme.text[TextRole::bodySmall], made));
-        connect(field, &QLineEdit::textEdited, this, [this, key, decimal, group](const QString &typed) {
+        made.layout->addWidget(text(bounds, Theme::of(this).text[TextRole::bodySmall], made.box));
+        connect(made.edit, &QLineEdit::textEdited, this, [this, key, decimal, group](const QString &typed) {
             const Json value = decimal ? decimalValue(typed) : wholeValue(typed);
             if (group) {
                 controller_->setFarGroupNumber(*group, key, value.get<double>());
@@ -527,7 +495,7 @@ QWidget *InheritanceCalculatorPage::number(
                 controller_->update(key, value);
             }
         });
-        return made;
+        return made.box;
     });
     box->setParent(parent);
     return box;

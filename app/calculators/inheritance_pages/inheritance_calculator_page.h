@@ -14,7 +14,6 @@
 
 class QLabel;
 class QProgressBar;
-class QScrollArea;
 class QVBoxLayout;
 
 // The inheritance calculator inside the calculators hub: the questionnaire one step at a time, the
@@ -61,13 +60,10 @@ private:
 
     PageContext context_;
     InheritanceCalculatorController *controller_;
-    calculator_widgets::KeptWidgets kept_;
     std::set<QString> openSections_;
     QLabel *loadError_;
     QProgressBar *progress_;
-    QScrollArea *scroll_;
-    QVBoxLayout *column_;
-    QWidget *content_ = nullptr;
+    calculator_widgets::RedrawnColumn *scroll_;
 };
 
 } // namespace rarade

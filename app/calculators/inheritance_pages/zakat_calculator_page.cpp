@@ -39,10 +39,7 @@ TextStyle sized(TextStyle style, double size, bool isBold)
 
 QLabel *note(const QString &noteText, QWidget *parent)
 {
-    const Theme &theme = Theme::of(parent);
-    QLabel *label = text(noteText, theme.text[TextRole::bodyMedium], parent);
-    label->setContentsMargins(0, 0, 0, 12);
-    return label;
+    return paragraph(noteText, QMargins(0, 0, 0, 12), parent);
 }
 
 void space(QVBoxLayout *layout, int height)
@@ -124,19 +121,12 @@ void TwoLineItemDelegate::paint(
 ZakatCalculatorPage::ZakatCalculatorPage(const PageContext &context, Options options, QWidget *parent)
     : QWidget(parent)
     , controller_(new ZakatCalculatorController(context, std::move(options), this))
-    , scroll_(new QScrollArea(this))
+    , scroll_(new RedrawnColumn(this))
     , linkMessage_(new QLabel(this))
 {
     setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget;
-    column_ = new QVBoxLayout(column);
-    column_->setContentsMargins(24, 24, 24, 24);
-    scroll_->setWidget(column);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
     linkMessage_->setObjectName(QStringLiteral("zakat-link-message"));
     linkMessage_->setTextFormat(Qt::PlainText);
@@ -151,20 +141,7 @@ void ZakatCalculatorPage::redraw()
 {
     linkMessage_->setText(controller_->linkMessage());
     linkMessage_->setVisible(!controller_->linkMessage().isEmpty());
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    kept_.begin();
-    if (QWidget *old = content_) {
-        column_->removeWidget(old);
-        old->hide();
-        // Later, not now: the control whose edit started this redraw may still be in its signal.
-        old->deleteLater();
-    }
-    content_ = content(scroll_->widget());
-    column_->addWidget(content_);
-    content_->show();
-    kept_.end();
-    scroll_->widget()->layout()->activate();
-    scroll_->verticalScrollBar()->setValue(scrolled);
+    scroll_->redraw([this](QWidget *parent) { return content(parent); });
 }
 
 QWidget *ZakatCalculatorPage::content(QWidget *parent)
@@ -257,24 +234,11 @@ QWidget *ZakatCalculatorPage::field(const std::string &key, const QString &label
         = QStringLiteral("zakat-") + form.kind() + QLatin1Char('-') + QString::fromStdString(key);
     const QString value = form.answer(key);
     const bool date = key == "price_date";
-    QWidget *box = kept_.take(identity, [&] {
-        const Theme &theme = Theme::of(this);
-        auto *made = new QWidget;
-        auto *layout = new QVBoxLayout(made);
-        layout->setContentsMargins(0, 0, 0, 16);
-        layout->setSpacing(4);
-        layout->addWidget(text(label, theme.text[TextRole::labelLarge], made));
-        auto *edit = new QLineEdit(value, made);
-        edit->setObjectName(identity);
-        edit->setLayoutDirection(Qt::LeftToRight);
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (!date) {
-            edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        }
-        connect(edit, &QLineEdit::textEdited, this,
+    QWidget *box = scroll_->kept().take(identity, [&] {
+        const auto made = labelledField(label, identity, value, !date, QMargins(0, 0, 0, 16), this);
+        connect(made.edit, &QLineEdit::textEdited, this,
             [this, key](const QString &typed) { controller_->change(key, typed); });
-        layout->addWidget(edit);
-        return made;
+        return made.box;
     });
     // The answer is the text as typed; a field kept from the last screen shows it already.
     if (auto *edit = box->findChild<QLineEdit *>(identity); edit && edit->text() != value) {

@@ -8,8 +8,6 @@
 #include <QWidget>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 // The zakat calculator inside the calculators hub: a kind of wealth, the questions its answers call
 // for, and what the engine decides, with its details, notes and cited sources. Arabic only. The
@@ -51,10 +49,7 @@ private:
     QWidget *resultCard(const ZakatResult &result, QWidget *parent);
 
     ZakatCalculatorController *controller_;
-    calculator_widgets::KeptWidgets kept_;
-    QScrollArea *scroll_;
-    QVBoxLayout *column_;
-    QWidget *content_ = nullptr;
+    calculator_widgets::RedrawnColumn *scroll_;
     QLabel *linkMessage_;
 };
 

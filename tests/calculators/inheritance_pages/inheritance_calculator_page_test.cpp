@@ -45,22 +45,11 @@ protected:
     {
         InheritanceCalculatorOptions options;
         options.readAsset = std::move(reader);
-        options.openLink = [this](QString link) {
-            opened_ << link;
-            Completion<> done;
-            if (failLinks_) {
-                done.fail(ClientError("Public HTTPS link required"));
-            } else {
-                done.complete();
-            }
-            return awaitDone(done);
-        };
+        options.openLink = links_.opener();
         return open<InheritanceCalculatorPage>(std::move(options));
     }
 
     InheritanceCalculatorPage &openShipped() { return openWith(assetOf(shippedExamples())); }
-
-    static Task<> awaitDone(Completion<> done) { co_await done; }
 
     template<class T = QWidget> T *find(const QString &name) { return shown<T>(*openedPage(), name); }
 
@@ -123,8 +112,7 @@ protected:
         return texts;
     }
 
-    QStringList opened_;
-    bool failLinks_ = false;
+    RecordingLinks links_;
 };
 
 TEST_F(InheritancePageTest, ShowsProgressWhileTheExamplesAreReadThenTheFirstStep)
@@ -379,15 +367,15 @@ TEST_F(InheritancePageTest, CitedLinksOpenAndAFailureShowsNothing)
     showResult();
     find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-details"))->setOpen(true);
     click(QStringLiteral("inheritance-law-link"));
-    ASSERT_EQ(opened_.size(), 1);
-    const QUrl law(opened_.at(0));
+    ASSERT_EQ(links_.opened.size(), 1);
+    const QUrl law(links_.opened.at(0));
     EXPECT_EQ(law.scheme(), QStringLiteral("https"));
     EXPECT_EQ(law.path(), QStringLiteral("/p/1997/rd1997032/"));
 
-    failLinks_ = true;
+    links_.fail = true;
     click(QStringLiteral("inheritance-handbook-link"));
-    ASSERT_EQ(opened_.size(), 2);
-    EXPECT_EQ(QUrl(opened_.at(1)).scheme(), QStringLiteral("https"));
+    ASSERT_EQ(links_.opened.size(), 2);
+    EXPECT_EQ(QUrl(links_.opened.at(1)).scheme(), QStringLiteral("https"));
     EXPECT_TRUE(notices_.isEmpty());
     EXPECT_TRUE(find(QStringLiteral("inheritance-result")));
 }

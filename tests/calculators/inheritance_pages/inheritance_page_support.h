@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calculators/core/asset_reader.h"
+#include "app/calculators/inheritance_pages/public_link_opener.h"
 #include "app/core/errors.h"
 #include "app/core/task.h"
 #include "tests/support/page_test.h"
@@ -34,6 +35,31 @@ struct HeldAsset {
         return [this](QString path) {
             asked << path;
             return awaitAsset(asset);
+        };
+    }
+};
+
+inline Task<> awaitDone(Completion<> done)
+{
+    co_await done;
+}
+
+// A link opener that records what it is asked to open, and fails when told to.
+struct RecordingLinks {
+    QStringList opened;
+    bool fail = false;
+
+    PublicLinkOpener opener()
+    {
+        return [this](QString link) {
+            opened << link;
+            Completion<> done;
+            if (fail) {
+                done.fail(ClientError("Public HTTPS link required"));
+            } else {
+                done.complete();
+            }
+            return awaitDone(done);
         };
     }
 };

@@ -21,11 +21,6 @@ QString s(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-Task<> finished(Completion<> done)
-{
-    co_await done;
-}
-
 class ZakatPageTest : public PageTest {
 protected:
     void SetUp() override
@@ -33,16 +28,7 @@ protected:
         language_ = "ar";
         PageTest::SetUp();
         ZakatCalculatorOptions options;
-        options.openLink = [this](QString link) {
-            opened_ << link;
-            Completion<> done;
-            if (failLinks_) {
-                done.fail(ClientError("Public HTTPS link required"));
-            } else {
-                done.complete();
-            }
-            return finished(done);
-        };
+        options.openLink = links_.opener();
         page_ = &open<ZakatCalculatorPage>(std::move(options));
     }
 
@@ -111,8 +97,7 @@ protected:
     }
 
     ZakatCalculatorPage *page_ = nullptr;
-    QStringList opened_;
-    bool failLinks_ = false;
+    RecordingLinks links_;
 };
 
 TEST_F(ZakatPageTest, ANewPageIsOnMoneyWithTodaysDate)
@@ -216,11 +201,11 @@ TEST_F(ZakatPageTest, SourcesOpenAndAFailureShowsTheMessageForFourSeconds)
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->text(), s("المصدر: دار الإفتاء الأردنية — النقود والديون، فتوى 4318"));
     money->click();
-    ASSERT_EQ(opened_.size(), 1);
-    EXPECT_TRUE(opened_.at(0).startsWith(QLatin1String("https://")));
+    ASSERT_EQ(links_.opened.size(), 1);
+    EXPECT_TRUE(links_.opened.at(0).startsWith(QLatin1String("https://")));
     EXPECT_FALSE(find(QStringLiteral("zakat-link-message")));
 
-    failLinks_ = true;
+    links_.fail = true;
     find<QPushButton>(QStringLiteral("zakat-source-minhaj"))->click();
     EXPECT_EQ(shownText("zakat-link-message"), s("تعذر فتح المرجع."));
     EXPECT_EQ(shownText("zakat-amount"), s("250.000 ر.ع.")); // nothing else changes
