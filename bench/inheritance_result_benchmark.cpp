@@ -4,7 +4,7 @@
 // Run by hand: inheritance_result_benchmark.
 #include "app/calculators/inheritance/inheritance_data.h"
 #include "app/calculators/inheritance/inheritance_engine.h"
-#include "app/calculators/inheritance_pages/inheritance_result_view.h"
+#include "app/calculators/pages/inheritance_result_view.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 
