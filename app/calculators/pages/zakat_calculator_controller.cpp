@@ -35,23 +35,13 @@ void ZakatCalculatorController::openSource(const QString &key)
 {
     const QString link = zakatSource(key).link;
     if (link.isEmpty()) {
-        showLinkFailure();
+        Q_EMIT linkFailed();
         return;
     }
     run(openPublicLinkThrough(options_.openLink, link), [this, link](const std::exception &error) {
         qCWarning(lcZakatPage, "could not open %s: %s", qUtf8Printable(link), error.what());
-        showLinkFailure();
+        Q_EMIT linkFailed();
     });
-}
-
-void ZakatCalculatorController::showLinkFailure()
-{
-    linkMessage_ = QStringLiteral("تعذر فتح المرجع.");
-    linkMessageTimer_ = context().timers().start(linkMessageShownFor, [this] {
-        linkMessage_.clear();
-        Q_EMIT changed();
-    });
-    Q_EMIT changed();
 }
 
 } // namespace rarade

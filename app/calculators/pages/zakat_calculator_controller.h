@@ -10,8 +10,7 @@
 #include <chrono>
 #include <string>
 
-// The zakat calculator's state behind its page: the answers of every kind, the last result, and the
-// short message that a cited source could not be opened.
+// The zakat calculator's state behind its page: the answers of every kind and the last result.
 namespace rarade {
 
 struct ZakatCalculatorOptions {
@@ -24,27 +23,25 @@ class ZakatCalculatorController : public PageController {
 
 public:
     using Options = ZakatCalculatorOptions;
-    static constexpr std::chrono::seconds linkMessageShownFor { 4 };
+    static constexpr std::chrono::seconds linkFailureShownFor { 4 };
+    static constexpr const char *linkFailure = "تعذر فتح المرجع.";
 
     ZakatCalculatorController(PageContext context, Options options, QObject *parent = nullptr);
 
     ZakatForm &form() { return form_; }
-    // "تعذر فتح المرجع." for a while after a source failed to open, else empty.
-    const QString &linkMessage() const { return linkMessage_; }
 
     void setKind(const QString &kind);
     void change(const std::string &key, const QString &value);
     void calculate();
-    // Opens the link of a source key of the result.
+    // Opens the link of a source key of the result; linkFailed() when it cannot be opened.
     void openSource(const QString &key);
 
-private:
-    void showLinkFailure();
+Q_SIGNALS:
+    void linkFailed();
 
+private:
     Options options_;
     ZakatForm form_;
-    QString linkMessage_;
-    TimerHandle linkMessageTimer_;
 };
 
 } // namespace rarade

@@ -1,6 +1,7 @@
 #include "app/calculators/pages/zakat_calculator_page.h"
 
 #include "app/ui/common/common_widgets.h"
+#include "app/ui/notices.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -150,25 +151,23 @@ ZakatCalculatorPage::ZakatCalculatorPage(
     , reports_(options.reports)
     , controller_(new ZakatCalculatorController(context, std::move(options), this))
     , scroll_(new RedrawnColumn(this))
-    , linkMessage_(new QLabel(this))
 {
     setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_, 1);
-    linkMessage_->setObjectName(QStringLiteral("zakat-link-message"));
-    linkMessage_->setTextFormat(Qt::PlainText);
-    linkMessage_->setAlignment(Qt::AlignCenter);
-    linkMessage_->setContentsMargins(12, 8, 12, 8);
-    layout->addWidget(linkMessage_);
     connect(controller_, &PageController::changed, this, &ZakatCalculatorPage::redraw);
+    // The window's transient notice, as the report actions show theirs.
+    connect(controller_, &ZakatCalculatorController::linkFailed, this, [this] {
+        NoticeBoard::of(window(), context_.timers())
+            ->show(QString::fromUtf8(ZakatCalculatorController::linkFailure),
+                ZakatCalculatorController::linkFailureShownFor);
+    });
     redraw();
 }
 
 void ZakatCalculatorPage::redraw()
 {
-    linkMessage_->setText(controller_->linkMessage());
-    linkMessage_->setVisible(!controller_->linkMessage().isEmpty());
     scroll_->redraw([this](QWidget *parent) { return content(parent); });
 }
 

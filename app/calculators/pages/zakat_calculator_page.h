@@ -58,7 +58,6 @@ private:
     CalculatorReportActionsOptions reports_;
     ZakatCalculatorController *controller_;
     calculator_widgets::RedrawnColumn *scroll_;
-    QLabel *linkMessage_;
 };
 
 } // namespace rarade

@@ -1,4 +1,5 @@
 #include "app/calculators/pages/zakat_calculator_page.h"
+#include "app/ui/notices.h"
 
 #include "inheritance_page_support.h"
 
@@ -204,17 +205,18 @@ TEST_F(ZakatPageTest, SourcesOpenAndAFailureShowsTheMessageForFourSeconds)
     money->click();
     ASSERT_EQ(links_.opened.size(), 1);
     EXPECT_TRUE(links_.opened.at(0).startsWith(QLatin1String("https://")));
-    EXPECT_FALSE(find(QStringLiteral("zakat-link-message")));
+    NoticeBoard *board = NoticeBoard::of(page_->window(), time_);
+    EXPECT_EQ(board->current(), QString());
 
     links_.fail = true;
     find<QPushButton>(QStringLiteral("zakat-source-minhaj"))->click();
-    EXPECT_EQ(shownText("zakat-link-message"), s("تعذر فتح المرجع."));
+    EXPECT_EQ(board->current(), s("تعذر فتح المرجع."));
     EXPECT_EQ(shownText("zakat-amount"), s("250.000 ر.ع.")); // nothing else changes
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("zakat-money-amount"))->text(), QStringLiteral("10000"));
     time_.advance(std::chrono::milliseconds(3999));
-    EXPECT_TRUE(find(QStringLiteral("zakat-link-message")));
+    EXPECT_EQ(board->current(), s("تعذر فتح المرجع."));
     time_.advance(std::chrono::milliseconds(1));
-    EXPECT_FALSE(find(QStringLiteral("zakat-link-message")));
+    EXPECT_EQ(board->current(), QString());
     EXPECT_TRUE(find(QStringLiteral("zakat-result")));
     EXPECT_TRUE(notices_.isEmpty());
 }
