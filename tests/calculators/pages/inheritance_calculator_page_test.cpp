@@ -11,6 +11,7 @@
 
 #include <map>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -197,9 +198,12 @@ TEST_F(InheritancePageTest, ReviewNeedsTheConfirmationAndTypingWithdrawsIt)
     QLineEdit *field = amountField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("72000"));
+    QApplication::setActiveWindow(field->window());
     field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("5"));
-    EXPECT_EQ(amountField(), field); // the same field keeps what is typed
+    EXPECT_EQ(amountField(), field); // the same field keeps what is typed, and the focus
+    EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->text(), QStringLiteral("720005"));
     EXPECT_FALSE(find<QCheckBox>(QStringLiteral("inheritance-confirm"))->isChecked());
     EXPECT_FALSE(find(QStringLiteral("inheritance-next"))->isEnabled());
