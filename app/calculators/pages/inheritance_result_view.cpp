@@ -45,10 +45,15 @@ QWidget *rowCard(const Json &row, QWidget *parent)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     const QString kind = field(row, "kind");
-    layout->addWidget(text(
-        field(row, "name") + QStringLiteral(" · ") + kind, bold(theme.text[TextRole::titleSmall]), card));
+    // One line each: a result can hold two thousand cards, and wrapped labels are measured again at
+    // every width.
+    QLabel *name = text(
+        field(row, "name") + QStringLiteral(" · ") + kind, bold(theme.text[TextRole::titleSmall]), card);
+    name->setWordWrap(false);
+    layout->addWidget(name);
     const auto baisa = json::integer(row, "baisa").value_or(0);
     auto *amount = text(inheritanceMoney(baisa) + s(" ر.ع."), bold(theme.text[TextRole::titleLarge]), card);
+    amount->setWordWrap(false);
     amount->setObjectName(QStringLiteral("inheritance-row-amount"));
     layout->addWidget(amount);
     const QString title = kind == s("حجب")
