@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/calculators/debt_workspace.h"
+#include "app/core/clock.h"
+#include "app/core/task.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <set>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+// The panel of the debt and instalment calculator inside the calculators hub: the header with the
+// rule status and the examples picker, then the four tabs walked in order (debts, schedules,
+// payments, result). It draws the workspace's state and forwards every input to it; after each
+// change it is built again, keeping the input being typed in.
+namespace rarade {
+
+class PageController;
+
+// The host of the official law portal whose text of the Civil Transactions Law the result cites.
+inline constexpr const char *lawPortalHost = "qanoon.om";
+inline constexpr const char *civilTransactionsLawPath = "/p/2013/rd2013029/";
+
+struct DebtCalculatorViewOptions {
+    // Opens a public https address in the desktop's handler; fails by throwing.
+    std::function<Task<>(QString address)> openLink;
+    // The report row over a result, given the builder of the result's report. Empty: no row.
+    std::function<QWidget *(std::function<DebtReportFields()> reportBuilder)> reportActions;
+};
+
+class DebtCalculatorView : public QWidget {
+    Q_OBJECT
+
+public:
+    // workspace and controller belong to the hub and outlive the view. The controller runs the
+    // rule refresh and the law link, and gives the timers of the transient message.
+    DebtCalculatorView(DebtWorkspace &workspace, PageController &controller,
+        DebtCalculatorViewOptions options, QWidget *parent = nullptr);
+
+    // The address the law button opens.
+    static QString lawAddress();
+
+private:
+    void rebuild();
+    QWidget *header(class DebtForm &form);
+    QWidget *stepIndicator();
+    QWidget *tabButtons(class DebtForm &form);
+    QWidget *result(class DebtForm &form);
+    QWidget *fullResult(class DebtForm &form, const Json &outcome);
+    QWidget *expandable(const QString &key, const QString &title, const QString &subtitle);
+    void openLaw();
+    void showTransient(const QString &text);
+
+    DebtWorkspace &workspace_;
+    PageController &controller_;
+    DebtCalculatorViewOptions options_;
+    QScrollArea *scroll_;
+    QLabel *transient_;
+    TimerHandle transientTimer_;
+    // The expandable result rows opened during this visit of the result tab.
+    std::set<QString> openRows_;
+    int shownStep_ = -1;
+    // The outcome of the result tab's last build, which the report is made from.
+    Json shownOutcome_;
+};
+
+} // namespace rarade
