@@ -72,7 +72,16 @@ DebtCalculatorView::DebtCalculatorView(
     transient_->setAlignment(Qt::AlignCenter);
     transient_->hide();
     layout->addWidget(transient_);
-    connect(&workspace_, &DebtWorkspace::changed, this, [this] { rebuild(); });
+    connect(&workspace_, &DebtWorkspace::changed, this, [this](bool structural) {
+        // A typed edit on an editing tab keeps every widget and refreshes what depends on it.
+        if (!structural && workspace_.step() == shownStep_ && shownStep_ < 3) {
+            for (const std::function<void()> &refresh : refreshers_) {
+                refresh();
+            }
+            return;
+        }
+        rebuild();
+    });
     connect(&workspace_.rules(), &DebtRuleState::changed, this, [this] { rebuild(); });
     rebuild();
 }
@@ -129,15 +138,23 @@ void DebtCalculatorView::rebuild()
         cardLayout->addWidget(result(form));
         break;
     }
-    if (workspace_.step() < 3 && !workspace_.validStep()) {
-        const QString error = workspace_.error();
-        cardLayout->addWidget(form.note(error.isEmpty() ? u8("راجع البيانات المطلوبة.") : error));
+    if (workspace_.step() < 3) {
+        cardLayout->addWidget(form.live([this]() -> QWidget * {
+            if (workspace_.validStep()) {
+                return nullptr;
+            }
+            const QString error = workspace_.error();
+            auto *note = new DebtNote(error.isEmpty() ? u8("راجع البيانات المطلوبة.") : error);
+            note->setObjectName(QStringLiteral("debt-step-error"));
+            return note;
+        }));
     }
     cardLayout->addWidget(form.divider());
     cardLayout->addWidget(tabButtons(form));
     layout->addWidget(card);
     layout->addWidget(form.text(u8("مسودة محلية فقط؛ لا تُحفظ عند مغادرة هذه اللوحة."), true));
     layout->addStretch(1);
+    refreshers_ = form.takeRefreshers();
 
     const int scrolled = scroll_->verticalScrollBar()->value();
     QWidget *old = scroll_->takeWidget();
@@ -172,14 +189,19 @@ QWidget *DebtCalculatorView::header(DebtForm &form)
     layout->addWidget(form.row({ form.text(u8("المديونية والأقساط")), chip }));
     layout->addWidget(form.text(u8("بيانات مؤقتة؛ لا تُحفظ في القضايا أو حسابات المكتب."), true));
     layout->addWidget(stepIndicator());
-    if (!workspace_.notice().isEmpty()) {
-        QWidget *notice = form.note(workspace_.notice());
+    layout->addWidget(form.live([this]() -> QWidget * {
+        if (workspace_.notice().isEmpty()) {
+            return nullptr;
+        }
+        auto *notice = new DebtNote(workspace_.notice());
         notice->setObjectName(QStringLiteral("debt-notice"));
-        layout->addWidget(notice);
-    }
-    QWidget *rules = form.note(workspace_.rulesStatus());
-    rules->setObjectName(QStringLiteral("debt-rules-status"));
-    layout->addWidget(rules);
+        return notice;
+    }));
+    layout->addWidget(form.live([this]() -> QWidget * {
+        auto *rules = new DebtNote(workspace_.rulesStatus());
+        rules->setObjectName(QStringLiteral("debt-rules-status"));
+        return rules;
+    }));
     if (workspace_.rules().canRefresh()) {
         std::function<void()> refresh;
         if (!workspace_.rules().checkingRules()) {
@@ -229,12 +251,13 @@ QWidget *DebtCalculatorView::tabButtons(DebtForm &form)
     }
     buttons.push_back(form.button(u8("السابق"), std::move(back)));
     if (step < 3) {
-        std::function<void()> forward;
-        if (workspace_.validStep()) {
-            forward = [this] { workspace_.forward(); };
-        }
-        buttons.push_back(form.button(step == 2 ? u8("عرض النتيجة") : u8("متابعة"), std::move(forward), true,
-            QStringLiteral("calculator-next")));
+        QPushButton *next = form.button(
+            step == 2 ? u8("عرض النتيجة") : u8("متابعة"), [this] { workspace_.forward(); }, true,
+            QStringLiteral("calculator-next"));
+        const auto enable = [this, next] { next->setEnabled(workspace_.validStep()); };
+        enable();
+        form.onTyped(enable);
+        buttons.push_back(next);
     } else {
         buttons.push_back(form.button(u8("تعديل الدفعات"), [this] { workspace_.openStep(2); }));
         buttons.push_back(form.button(u8("تعديل الديون والأقساط"), [this] { workspace_.openStep(0); }));

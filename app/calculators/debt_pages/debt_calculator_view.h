@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,8 @@ private:
     // The expandable result rows opened during this visit of the result tab.
     std::set<QString> openRows_;
     int shownStep_ = -1;
+    // What a typed edit refreshes of the last build.
+    std::vector<std::function<void()>> refreshers_;
     // The outcome of the result tab's last build, which the report is made from.
     Json shownOutcome_;
 };

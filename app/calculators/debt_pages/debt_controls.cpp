@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <map>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace rarade {
@@ -28,6 +31,12 @@ QColor accentRed(const QWidget *widget)
 QIcon officeIconPicture(const IconGlyph &glyph, double size, const QWidget *widget)
 {
     const Theme &theme = Theme::of(widget);
+    // A payments tab at its limits shows some fifty of them; each is drawn once.
+    static std::map<std::pair<QString, QRgb>, QIcon> drawn;
+    const auto key = std::make_pair(glyph.name, theme.scheme.onSurfaceVariant.rgba());
+    if (const auto found = drawn.find(key); found != drawn.end()) {
+        return found->second;
+    }
     QPixmap picture(QSize(int(size * 2), int(size * 2)));
     picture.setDevicePixelRatio(2);
     picture.fill(Qt::transparent);
@@ -37,7 +46,8 @@ QIcon officeIconPicture(const IconGlyph &glyph, double size, const QWidget *widg
     look.size = size;
     look.color = theme.scheme.onSurfaceVariant;
     OfficeIcon::paint(painter, QRectF(0, 0, size, size), look, theme);
-    return QIcon(picture);
+    painter.end();
+    return drawn.emplace(key, QIcon(picture)).first->second;
 }
 
 } // namespace
@@ -288,6 +298,39 @@ QPushButton *DebtForm::iconButton(
 QWidget *DebtForm::fields(const std::vector<QWidget *> &controls)
 {
     return new DebtFields(controls);
+}
+
+QLabel *DebtForm::liveText(std::function<QString()> text, bool small)
+{
+    QLabel *label = this->text(text(), small);
+    onTyped([label, text = std::move(text)] { label->setText(debtIsolatedDates(text())); });
+    return label;
+}
+
+QWidget *DebtForm::live(std::function<QWidget *()> build)
+{
+    auto *slot = new QWidget;
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto fill = [slot, layout, build = std::move(build)] {
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        QWidget *widget = build();
+        if (widget) {
+            layout->addWidget(widget);
+        }
+        slot->setVisible(widget != nullptr);
+    };
+    fill();
+    onTyped(fill);
+    return slot;
+}
+
+void DebtForm::onTyped(std::function<void()> refresh)
+{
+    refreshers_.push_back(std::move(refresh));
 }
 
 QWidget *DebtForm::column(const std::vector<QWidget *> &widgets)

@@ -85,6 +85,8 @@ private:
     QBoxLayout *body_;
 };
 
+// Builds the inputs of one build of the tabs. The static pieces hold no state and may be made later,
+// in a live slot.
 class DebtForm {
 public:
     // retained: the inputs of the last build by name, for those of the same name to be reused.
@@ -104,19 +106,29 @@ public:
     QWidget *select(const QString &key, const QString &label, const QString &value,
         const DebtChoices &options, std::function<void(const QString &)> onChoice);
     // Disabled when onClick is empty.
-    QPushButton *button(const QString &label, std::function<void()> onClick, bool primary = false,
+    static QPushButton *button(const QString &label, std::function<void()> onClick, bool primary = false,
         const QString &key = QString());
     // A small button showing only an office icon, with a tooltip.
-    QPushButton *iconButton(const IconGlyph &glyph, const QString &tooltip, std::function<void()> onClick);
-    QWidget *fields(const std::vector<QWidget *> &controls);
+    static QPushButton *iconButton(
+        const IconGlyph &glyph, const QString &tooltip, std::function<void()> onClick);
+    // A text computed again after every typed edit, without building the tab again.
+    QLabel *liveText(std::function<QString()> text, bool small = false);
+    // A slot whose widget (none when build gives null) is built again after every typed edit.
+    QWidget *live(std::function<QWidget *()> build);
+    // Runs after every typed edit.
+    void onTyped(std::function<void()> refresh);
+    // What a typed edit changes of this build: run instead of building the tab again.
+    std::vector<std::function<void()>> takeRefreshers() { return std::move(refreshers_); }
+
+    static QWidget *fields(const std::vector<QWidget *> &controls);
     // Widgets one under another; null entries are left out.
-    QWidget *column(const std::vector<QWidget *> &widgets);
-    QWidget *note(const QString &text);
-    QLabel *heading(const QString &text);
-    QLabel *text(const QString &text, bool small = false);
-    QWidget *divider();
+    static QWidget *column(const std::vector<QWidget *> &widgets);
+    static QWidget *note(const QString &text);
+    static QLabel *heading(const QString &text);
+    static QLabel *text(const QString &text, bool small = false);
+    static QWidget *divider();
     // A row of widgets from the reading start, the rest of the row empty.
-    QWidget *row(const std::vector<QWidget *> &widgets);
+    static QWidget *row(const std::vector<QWidget *> &widgets);
 
 private:
     QLineEdit *lineEdit(
@@ -125,6 +137,7 @@ private:
 
     DebtWorkspace &workspace_;
     std::map<QString, QPointer<QLineEdit>> retained_;
+    std::vector<std::function<void()>> refreshers_;
 };
 
 } // namespace rarade

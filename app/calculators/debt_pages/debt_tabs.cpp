@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QPushButton>
 #include <QWidget>
 
@@ -29,18 +30,30 @@ DebtChoices sourceChoices()
 QWidget *debtPicker(DebtForm &form)
 {
     DebtWorkspace &ws = form.workspace();
-    std::vector<QWidget *> buttons;
-    if (ws.canAddDebt()) {
-        buttons.push_back(form.button(
-            u8("إضافة دين"), [&ws] { ws.addDebt(); }, false, QStringLiteral("calculator-add-debt")));
-    }
-    if (ws.canRemoveDebt()) {
-        buttons.push_back(form.button(u8("حذف هذا الدين"), [&ws] { ws.removeDebt(); }));
-    }
+    // A typed count can reach the limit of instalments.
+    QWidget *buttons = form.live([&ws] {
+        std::vector<QWidget *> shown;
+        if (ws.canAddDebt()) {
+            shown.push_back(DebtForm::button(
+                u8("إضافة دين"), [&ws] { ws.addDebt(); }, false, QStringLiteral("calculator-add-debt")));
+        }
+        if (ws.canRemoveDebt()) {
+            shown.push_back(DebtForm::button(u8("حذف هذا الدين"), [&ws] { ws.removeDebt(); }));
+        }
+        return DebtForm::row(shown);
+    });
     const QString shown = ws.debt() ? debtText(*ws.debt(), "id") : QString();
-    return form.column({ form.select(QStringLiteral("active"), u8("الدين الذي تعدله"), shown,
-                             ws.debtChoices(false), [&ws](const QString &id) { ws.selectDebt(id); }),
-        form.row(buttons), form.divider() });
+    QWidget *picker = form.select(QStringLiteral("active"), u8("الدين الذي تعدله"), shown,
+        ws.debtChoices(false), [&ws](const QString &id) { ws.selectDebt(id); });
+    // A typed name is shown in the picker at once.
+    auto *box = picker->findChild<QComboBox *>();
+    form.onTyped([&ws, box] {
+        const DebtChoices choices = ws.debtChoices(false);
+        for (int i = 0; i < box->count() && std::size_t(i) < choices.size(); ++i) {
+            box->setItemText(i, debtIsolatedDates(choices[std::size_t(i)].second));
+        }
+    });
+    return form.column({ picker, buttons, form.divider() });
 }
 
 } // namespace
@@ -99,7 +112,8 @@ QWidget *scheduleEditor(DebtForm &form)
         buttons.push_back(
             form.button(u8("مطابقة أصل الدين مع الجدول"), [&ws] { ws.matchPrincipalToSchedule(); }));
         parts.push_back(form.row(buttons));
-        parts.push_back(form.text(u8("مجموع الجدول: ") + debtAmount(ws.scheduleTotal()) + u8(" ر.ع.")));
+        parts.push_back(form.liveText(
+            [&ws] { return u8("مجموع الجدول: ") + debtAmount(ws.scheduleTotal()) + u8(" ر.ع."); }));
     } else if (debt) {
         const QString id = debtText(*debt, "id");
         std::vector<QWidget *> inputs;
@@ -175,7 +189,8 @@ QWidget *paymentCard(DebtForm &form, const Json &payment, int position)
         if (ws.canAddSplit()) {
             parts.push_back(form.row({ form.button(u8("إضافة تخصيص"), [&ws, id] { ws.addSplit(id); }) }));
         }
-        parts.push_back(form.text(u8("مجموع التخصيصات: ") + debtAmount(ws.splitTotal(id)) + u8(" ر.ع.")));
+        parts.push_back(form.liveText(
+            [&ws, id] { return u8("مجموع التخصيصات: ") + debtAmount(ws.splitTotal(id)) + u8(" ر.ع."); }));
     }
     return form.column(parts);
 }

@@ -175,6 +175,9 @@ TEST_F(DebtEditorsTest, TypingKeepsTheInputAndAnyChoiceBuildsAllAfresh)
     EXPECT_EQ(principal->text(), QStringLiteral("5700"));
     EXPECT_EQ(principal->cursorPosition(), 2);
     EXPECT_TRUE(principal->hasFocus());
+    type(QStringLiteral("title-d5"), QStringLiteral("Garage"));
+    EXPECT_EQ(shownText(combo(QStringLiteral("active"))->currentText()), QStringLiteral("Garage"))
+        << "the picker shows the name as typed";
 
     choose(QStringLiteral("source-d5"), QStringLiteral("other"));
     EXPECT_FALSE(page_->findChild<QLineEdit *>(QStringLiteral("3-principal-d5")));
