@@ -47,6 +47,14 @@ const Json &arrayOf(const Json &object, std::string_view key)
     return found && found->is_array() ? *found : empty;
 }
 
+// Removes the entries of the list whose "id" is id.
+void eraseWithId(Json &list, const QString &id)
+{
+    for (auto it = list.begin(); it != list.end();) {
+        it = json::text(*it, "id") == id ? list.erase(it) : it + 1;
+    }
+}
+
 qint64 readableBaisa(const Json &object, std::string_view key)
 {
     const Json *value = json::find(object, key);
@@ -365,9 +373,7 @@ void DebtWorkspace::removeDebt()
     change(
         [this, id] {
             Json &debts = *arrayMember(portfolio_, "debts");
-            for (auto it = debts.begin(); it != debts.end();) {
-                it = json::text(*it, "id") == id ? debts.erase(it) : it + 1;
-            }
+            eraseWithId(debts, id);
             selectedDebtId_ = debts.empty() ? QString() : textOf(debts.front(), "id");
         },
         { .structural = true, .scope = true });
@@ -456,15 +462,8 @@ void DebtWorkspace::removeInstalment(const QString &instId)
     change(
         [this, instId] {
             Json *debt = mutableDebt();
-            Json *items = debt ? arrayMember(*debt, "items") : nullptr;
-            if (!items) {
-                return;
-            }
-            for (auto it = items->begin(); it != items->end(); ++it) {
-                if (json::text(*it, "id") == instId) {
-                    items->erase(it);
-                    return;
-                }
+            if (Json *items = debt ? arrayMember(*debt, "items") : nullptr) {
+                eraseWithId(*items, instId);
             }
         },
         { .structural = true });
@@ -571,15 +570,8 @@ void DebtWorkspace::removePayment(const QString &paymentId)
 {
     change(
         [this, paymentId] {
-            Json *payments = arrayMember(portfolio_, "payments");
-            if (!payments) {
-                return;
-            }
-            for (auto it = payments->begin(); it != payments->end(); ++it) {
-                if (json::text(*it, "id") == paymentId) {
-                    payments->erase(it);
-                    return;
-                }
+            if (Json *payments = arrayMember(portfolio_, "payments")) {
+                eraseWithId(*payments, paymentId);
             }
         },
         { .structural = true });

@@ -50,6 +50,25 @@ QIcon officeIconPicture(const IconGlyph &glyph, double size, const QWidget *widg
     return drawn.emplace(key, QIcon(picture)).first->second;
 }
 
+// The widgets one after another in direction (mirrored for right to left), null entries left
+// out, the rest of the line empty.
+QWidget *lineOf(QBoxLayout::Direction direction, int spacing, const std::vector<QWidget *> &widgets)
+{
+    auto *box = new QWidget;
+    auto *layout = new QBoxLayout(direction, box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *widget : widgets) {
+        if (widget) {
+            layout->addWidget(widget);
+        }
+    }
+    if (direction == QBoxLayout::LeftToRight) {
+        layout->addStretch(1);
+    }
+    return box;
+}
+
 } // namespace
 
 QString debtText(const Json &object, std::string_view key)
@@ -335,16 +354,7 @@ void DebtForm::onTyped(std::function<void()> refresh)
 
 QWidget *DebtForm::column(const std::vector<QWidget *> &widgets)
 {
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *widget : widgets) {
-        if (widget) {
-            layout->addWidget(widget);
-        }
-    }
-    return box;
+    return lineOf(QBoxLayout::TopToBottom, 12, widgets);
 }
 
 QWidget *DebtForm::note(const QString &text)
@@ -387,15 +397,7 @@ QWidget *DebtForm::divider()
 
 QWidget *DebtForm::row(const std::vector<QWidget *> &widgets)
 {
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget *widget : widgets) {
-        layout->addWidget(widget);
-    }
-    layout->addStretch(1);
-    return box;
+    return lineOf(QBoxLayout::LeftToRight, 8, widgets);
 }
 
 } // namespace rarade
