@@ -210,7 +210,7 @@ QWidget *DebtCalculatorView::header(DebtForm &form)
         QPushButton *button = form.button(
             u8("التحقق من تحديث القواعد"), std::move(refresh), false, QStringLiteral("debt-refresh-rules"));
         setButtonVariant(button, "text");
-        button->setIcon(glyphIcon(roundedIcon("refresh"), 18, Theme::of(this).scheme.primary));
+        button->setIcon(debtOfficeIcon(roundedIcon("refresh"), 18, this));
         layout->addWidget(form.row({ button }));
     }
     QWidget *picker = form.select(QStringLiteral("example"), u8("تجربة مثال جاهز"), QString(),

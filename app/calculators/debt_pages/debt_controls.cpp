@@ -28,7 +28,9 @@ QColor accentRed(const QWidget *widget)
     return Theme::of(widget).scheme.error;
 }
 
-QIcon officeIconPicture(const IconGlyph &glyph, double size, const QWidget *widget)
+} // namespace
+
+QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget)
 {
     const Theme &theme = Theme::of(widget);
     // A payments tab at its limits shows some fifty of them; each is drawn once.
@@ -49,6 +51,8 @@ QIcon officeIconPicture(const IconGlyph &glyph, double size, const QWidget *widg
     painter.end();
     return drawn.emplace(key, QIcon(picture)).first->second;
 }
+
+namespace {
 
 // The widgets one after another in direction (mirrored for right to left), null entries left
 // out, the rest of the line empty.
@@ -308,7 +312,7 @@ QPushButton *DebtForm::iconButton(
     setButtonVariant(button, "text");
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(officeIconPicture(glyph, 22, button));
+    button->setIcon(debtOfficeIcon(glyph, 22, button));
     button->setIconSize(QSize(22, 22));
     QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
     return button;

@@ -31,6 +31,9 @@ QString debtShownValue(const Json &object, std::string_view key);
 // The member as a list; an empty one when it is missing or not a list.
 const Json &debtListOf(const Json &object, std::string_view key);
 
+// An office icon (its artwork when the kit has one) as a button icon.
+QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget);
+
 // The text with every date "YYYY-MM-DD" isolated left to right: among Arabic letters its digit groups
 // would otherwise be shown in reverse order (15-02-2026).
 QString debtIsolatedDates(const QString &text);
