@@ -142,25 +142,29 @@ DebtWorkspace::DebtWorkspace(DebtRuleState &rules, QObject *parent)
 {
 }
 
-void DebtWorkspace::loadExamples(const Json &examples)
+void DebtWorkspace::checkExamples(const Json &examples)
 {
     const Json *multiple = json::find(examples, "multiple");
     const Json *debts = multiple ? json::find(*multiple, "debts") : nullptr;
-    if (!multiple || !multiple->is_object() || !debts || !debts->is_array() || debts->empty()) {
-        throw FormatError("No starting debt example");
+    if (!multiple || !multiple->is_object() || !debts || !debts->is_array() || debts->empty()
+        || !json::text(debts->front(), "id")) {
+        throw FormatError("The \"multiple\" example has no debt");
     }
-    const std::optional<QString> id = json::text(debts->front(), "id");
-    if (!id) {
-        throw FormatError("No starting debt example");
-    }
-    Json portfolio = copyDebtData(*multiple);
+}
+
+void DebtWorkspace::loadExamples(const Json &examples)
+{
+    checkExamples(examples);
+    const Json &multiple = *json::find(examples, "multiple");
+    const QString id = *json::text(json::find(multiple, "debts")->front(), "id");
+    Json portfolio = copyDebtData(multiple);
     // A second load replaces every value shown: the inputs are built afresh.
     if (!examples_.empty()) {
         ++formRevision_;
     }
     examples_ = copyDebtData(examples);
     portfolio_ = std::move(portfolio);
-    selectedDebtId_ = *id;
+    selectedDebtId_ = id;
     step_ = 0;
     notice_.clear();
     emit changed(true);

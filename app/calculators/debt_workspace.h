@@ -70,10 +70,13 @@ public:
     // until loadExamples.
     explicit DebtWorkspace(DebtRuleState &rules, QObject *parent = nullptr);
 
+    // Throws FormatError unless examples is an object whose "multiple" is a portfolio with at least
+    // one debt, the first of which has a text id.
+    static void checkExamples(const Json &examples);
     // Installs the worked examples of the asset and starts on a copy of "multiple" at step 0.
-    // Throws FormatError, changing nothing, when "multiple" is missing, holds no debt or its first
-    // debt has no text id.
+    // Throws FormatError, changing nothing, for examples checkExamples refuses.
     void loadExamples(const Json &examples);
+    bool loaded() const { return !examples_.empty(); }
 
     const Json &portfolio() const { return portfolio_; }
     // For edits made inside change() only.

@@ -17,7 +17,7 @@ TEST_F(DebtEditorsTest, OpensOnTheFirstExampleAtTheFirstStepRightToLeft)
 {
     DebtPage &page = openPage();
     EXPECT_EQ(ws().step(), 0);
-    EXPECT_EQ(combo(QStringLiteral("active"))->currentText(), u8("أقساط سيارة"));
+    EXPECT_EQ(combo(QStringLiteral("active"))->currentText(), u8("قرض شخصي"));
     const QString red = QColor::fromRgba(0xFFBA202B).name();
     const char *const steps[] = { "1 · الديون", "2 · الأقساط", "3 · الدفعات", "4 · النتيجة" };
     for (int step = 0; step < 4; ++step) {

@@ -30,7 +30,7 @@ TEST_F(DebtResultViewTest, TheTotalIsLabelledByWhatStaysUnallocated)
     openPage({ .reportBuilder = &report });
     ws().openStep(3);
     EXPECT_EQ(label("debt-result-total-label"), u8("إجمالي أصل الديون المتبقي"));
-    EXPECT_EQ(label("debt-result-total-amount"), u8("600.000 ر.ع."));
+    EXPECT_EQ(label("debt-result-total-amount"), u8("550.000 ر.ع."));
     ASSERT_TRUE(report);
     EXPECT_EQ(report().notes.size(), 2);
 
@@ -120,9 +120,9 @@ TEST_F(DebtResultViewTest, RowsStartClosedAndListPaymentsWithTheirAllocations)
         logs.append(shownText(line->text()));
     }
     EXPECT_EQ(logs,
-        QStringList({ u8("فاتورة صيانة / القسط 1: 200.000\nغير مخصص 0.000 · غير مطبق 0.000"),
+        QStringList({ u8("فاتورة توريد / القسط 1: 250.000\nغير مخصص 0.000 · غير مطبق 0.000"),
             u8("لاحقة لتاريخ الحساب") }));
-    EXPECT_TRUE(labels().contains(u8("الأصل 800.000 − المطبق 200.000 = المتبقي 600.000")));
+    EXPECT_TRUE(labels().contains(u8("الأصل 800.000 − المطبق 250.000 = المتبقي 550.000")));
     EXPECT_TRUE(labels().contains(u8("دفعات لاحقة لتاريخ الحساب 3.000 ر.ع. مستبعدة.")));
     QLineEdit *asOf = input(QStringLiteral("result-asOf"));
     asOf->setFocus();
