@@ -5,8 +5,8 @@
 // The records are whole JSON values.
 #include <nlohmann/json.hpp>
 
-#include "app/calculators/debt_pages/debt_calculator_view.h"
 #include "app/calculators/debt_workspace.h"
+#include "app/calculators/pages/debt_calculator_view.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/ui/fonts.h"
 #include "app/ui/page_controller.h"

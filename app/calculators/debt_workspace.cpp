@@ -61,16 +61,6 @@ qint64 readableBaisa(const Json &object, std::string_view key)
     return value ? debtBaisa(*value).value_or(0) : 0;
 }
 
-QString amountOf(const Json &outcome, std::string_view key)
-{
-    return debtAmount(json::integer(outcome, key).value_or(0));
-}
-
-QString numberOf(const Json &object, std::string_view key)
-{
-    return QString::number(json::integer(object, key).value_or(0));
-}
-
 // A count typed as a whole number; anything else is 0.
 int wholeNumber(const QString &text)
 {
@@ -792,43 +782,6 @@ DebtResultState DebtWorkspace::resultState() const
         return { Kind::failed, *error, std::move(outcome) };
     }
     return { Kind::ready, QString(), std::move(outcome) };
-}
-
-DebtReportFields DebtWorkspace::report(const Json &outcome) const
-{
-    const CalculatorRulePolicy &policy = rules_.rulePolicy();
-    const std::string date = asOf();
-    DebtReportFields report;
-    report.title = u8("نتيجة حاسبة المديونية والأقساط");
-    report.rulesLabel = policy.label(date);
-    report.review = json::text(policy.forDate(date), "status") != u8("ACTIVE");
-    const QString rial = u8(" ر.ع.");
-    report.summary = {
-        u8("تاريخ الحساب: ") + QString::fromStdString(date),
-        u8("أصل الديون: ") + amountOf(outcome, "principal") + rial,
-        u8("المطبق: ") + amountOf(outcome, "applied") + rial,
-        u8("المتبقي: ") + amountOf(outcome, "remaining") + rial,
-        u8("المتأخر: ") + amountOf(outcome, "overdue") + u8(" ر.ع. • يستحق اليوم: ")
-            + amountOf(outcome, "dueToday") + u8(" ر.ع. • مستقبل: ") + amountOf(outcome, "future") + rial,
-        u8("غير مخصص: ") + amountOf(outcome, "pending") + u8(" ر.ع. • غير مطبق: ")
-            + amountOf(outcome, "unapplied") + rial,
-        u8("دفعات لاحقة مستبعدة: ") + amountOf(outcome, "futureReceipts") + rial,
-    };
-    report.columns = { u8("الدين / القسط"), u8("الاستحقاق"), u8("المبلغ"), u8("المطبق"), u8("المتبقي") };
-    for (const Json &row : arrayOf(outcome, "rows")) {
-        const qint64 amount = json::integer(row, "amount").value_or(0);
-        const qint64 paid = json::integer(row, "paid").value_or(0);
-        report.rows.push_back({ textOf(row, "title") + u8(" / ") + numberOf(row, "number"),
-            textOf(row, "due"), debtAmount(amount), debtAmount(paid), debtAmount(amount - paid) });
-    }
-    report.notes.append(
-        u8("المواد 235–243 من قانون المعاملات المدنية. لا يعني التخصيص بالأقدم تطبيقًا آليًا للمادة 237."));
-    if (json::integer(outcome, "pending").value_or(0) > 0) {
-        report.notes.append(u8("هذه النتيجة قبل حسم الدفعات غير المخصصة."));
-    }
-    report.notes.append(u8("المبالغ بالريال العماني. لا يشمل الحساب فوائد أو غرامات أو مقاصة أو تعجيلًا. "
-                           "تخصيص الدفعات وفق البيانات المدخلة."));
-    return report;
 }
 
 } // namespace rarade

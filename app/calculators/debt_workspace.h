@@ -46,17 +46,6 @@ struct DebtResultState {
     Json outcome;
 };
 
-// The printable report of a result, in the fields of the calculators' report.
-struct DebtReportFields {
-    QString title;
-    QString rulesLabel;
-    bool review = true;
-    QStringList summary;
-    QStringList columns;
-    std::vector<QStringList> rows;
-    QStringList notes;
-};
-
 class DebtWorkspace : public QObject {
     Q_OBJECT
 
@@ -167,8 +156,8 @@ public:
 
     // What the result tab shows now.
     DebtResultState resultState() const;
-    // The report of an outcome computed for the result tab, with the date and rules read now.
-    DebtReportFields report(const Json &outcome) const;
+    // The portfolio's as-of date as typed.
+    std::string asOf() const;
 
 Q_SIGNALS:
     // After every change; structural when every input is to be built afresh.
@@ -179,7 +168,6 @@ private:
     Json *payment(const QString &paymentId);
     Json *split(const QString &paymentId, int line);
     Json *instalment(const QString &instId);
-    std::string asOf() const;
 
     DebtRuleState &rules_;
     Json examples_;

@@ -1,8 +1,8 @@
 #include "app/calculators/debt_workspace.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/core/errors.h"
-#include "tests/calculators/debt_examples.h"
 #include "tests/calculators/debt_fixtures.h"
+#include "tests/calculators/debt_workspace_fixture.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/run_to_end.h"
 
@@ -23,35 +23,11 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
+using Workspace = test::DebtWorkspaceFixture;
+using test::debtCatalogWith;
+
 const char *const targetReleased
     = "تغيّر نطاق الديون أو حُذف هدف تخصيص. بقيت المبالغ المتأثرة للمراجعة دون نقلها إلى هدف آخر.";
-
-Json catalogWith(const char *status)
-{
-    Json revision = Json::object({ { "version", 1 }, { "engine", "debt-v1" }, { "status", status },
-        { "effective_from", "2026-01-01" }, { "reviewed_on", "2025-12-20" },
-        { "approved_by", "لجنة المراجعة" }, { "reason", "مراجعة المادة 237" } });
-    return Json::object({ { "version", 1 }, { "revisions", Json::array({ revision }) } });
-}
-
-// The workspace on the worked examples, with a rule server the test answers.
-struct Workspace {
-    Workspace() { workspace.loadExamples(test::debtExamples()); }
-
-    void installRules(Json catalog)
-    {
-        Task<> refresh = rules.refreshRules();
-        server.answer(std::move(catalog));
-        test::runToEnd(std::move(refresh));
-    }
-    const Json &debts() const { return *json::find(workspace.portfolio(), "debts"); }
-    const Json &payments() const { return *json::find(workspace.portfolio(), "payments"); }
-    QString firstPaymentId() const { return json::text(payments().front(), "id").value(); }
-
-    ScriptedFetcher server;
-    DebtRuleState rules { server.fetcher() };
-    DebtWorkspace workspace { rules };
-};
 
 TEST(DebtWorkspaceTest, StartsOnTheFirstExampleAndRefusesAnUnusableOne)
 {
@@ -149,7 +125,7 @@ TEST(DebtWorkspaceTest, TheResultWaitsForRulesThatAllowIt)
     EXPECT_EQ(w.workspace.resultState().text, u8("تعذر التحقق من سلامة حزمة القواعد؛ أوقفت النتيجة."));
     EXPECT_EQ(w.workspace.rulesStatus(), u8("حزمة القواعد غير صالحة؛ النتيجة موقوفة."));
 
-    w.installRules(catalogWith("SUSPENDED"));
+    w.installRules(debtCatalogWith("SUSPENDED"));
     EXPECT_FALSE(w.workspace.validStep()) << "under a suspended revision";
     const DebtResultState blocked = w.workspace.resultState();
     EXPECT_EQ(blocked.kind, DebtResultState::Kind::blocked);
@@ -513,56 +489,6 @@ TEST(DebtWorkspaceTest, RemovingAPaymentKeepsTheOthersInOrder)
     ASSERT_EQ(w.payments().size(), 2u);
     EXPECT_EQ(json::text(w.payments()[0], "id"), first);
     EXPECT_EQ(json::text(w.payments()[1], "id"), second);
-}
-
-TEST(DebtWorkspaceTest, TheReportCarriesTheOutcomeInExactTexts)
-{
-    Workspace w;
-    w.workspace.chooseExample(u8("pending"));
-    w.workspace.setPrincipal(u8("100"));
-    w.workspace.setPaymentMode(w.firstPaymentId(), u8("debt"));
-    w.workspace.setPaymentDebt(w.firstPaymentId(), u8("d1"));
-    w.workspace.setPaymentAmount(w.firstPaymentId(), u8("40.5"));
-    const DebtResultState shown = w.workspace.resultState();
-    ASSERT_EQ(shown.kind, DebtResultState::Kind::ready) << shown.text.toStdString();
-    DebtReportFields report = w.workspace.report(shown.outcome);
-    EXPECT_EQ(report.title, u8("نتيجة حاسبة المديونية والأقساط"));
-    EXPECT_EQ(report.columns,
-        QStringList({ u8("الدين / القسط"), u8("الاستحقاق"), u8("المبلغ"), u8("المطبق"), u8("المتبقي") }));
-    ASSERT_EQ(report.rows.size(), 1u);
-    EXPECT_EQ(report.rows[0],
-        QStringList({ u8("مبلغ تسوية / 1"), u8("2026-02-01"), u8("100.000"), u8("40.500"), u8("59.500") }));
-    EXPECT_EQ(report.summary,
-        QStringList({ u8("تاريخ الحساب: 2026-06-30"), u8("أصل الديون: 100.000 ر.ع."),
-            u8("المطبق: 40.500 ر.ع."), u8("المتبقي: 59.500 ر.ع."),
-            u8("المتأخر: 59.500 ر.ع. • يستحق اليوم: 0.000 ر.ع. • مستقبل: 0.000 ر.ع."),
-            u8("غير مخصص: 0.000 ر.ع. • غير مطبق: 0.000 ر.ع."), u8("دفعات لاحقة مستبعدة: 0.000 ر.ع.") }));
-    EXPECT_EQ(report.notes.size(), 2);
-    EXPECT_TRUE(report.review) << "under the built-in trial";
-    EXPECT_EQ(report.rulesLabel, u8("حساب تجريبي غير معتمد قانونيًا لهذا التاريخ."));
-
-    w.workspace.setPaymentAmount(w.firstPaymentId(), u8("40.501"));
-    w.workspace.setPaymentMode(w.firstPaymentId(), u8("split"));
-    w.workspace.addSplit(w.firstPaymentId());
-    w.workspace.setSplitDebt(w.firstPaymentId(), 0, u8("d1"));
-    w.workspace.setSplitTarget(w.firstPaymentId(), 0, QString());
-    w.workspace.setSplitAmount(w.firstPaymentId(), 0, u8("40.5"));
-    report = w.workspace.report(w.workspace.resultState().outcome);
-    ASSERT_EQ(report.notes.size(), 3) << "0.001 rial left unallocated";
-    EXPECT_EQ(report.notes[1], u8("هذه النتيجة قبل حسم الدفعات غير المخصصة."));
-
-    struct Case {
-        const char *status;
-        bool review;
-    };
-    for (const Case c : { Case { "ACTIVE", false }, Case { "SUSPENDED", true } }) {
-        w.installRules(catalogWith(c.status));
-        EXPECT_EQ(w.workspace.report(shown.outcome).review, c.review) << c.status;
-    }
-    w.workspace.setAsOf(u8("2025-06-30"));
-    EXPECT_TRUE(w.workspace.report(shown.outcome).review) << "no revision in force: the trial";
-    EXPECT_EQ(w.workspace.report(shown.outcome).summary.front(), u8("تاريخ الحساب: 2025-06-30"))
-        << "the date is read when the report is built";
 }
 
 TEST(DebtWorkspaceTest, EveryWorkedExampleShowsWhatItsLabelSays)

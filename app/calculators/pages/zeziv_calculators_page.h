@@ -5,6 +5,7 @@
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/rule_fetcher.h"
+#include "app/clients/public_link.h"
 #include "app/core/json.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page_controller.h"
@@ -52,6 +53,9 @@ struct ZezivCalculatorsPageOptions {
     AssetReader readAsset; // readShippedAsset when empty
     // What every calculator's report actions use.
     CalculatorReportActionsOptions reports;
+    // What opens the cited legal sources once openPublicLink has checked them; the desktop's when
+    // empty.
+    LinkOpener linkOpener;
 };
 
 // The hub's state: loading, the load error, the calculator shown and those visited, and what its
@@ -79,6 +83,7 @@ public:
     CalculatorOfficeIdentity &officeIdentity() { return officeIdentity_; }
     const CalculatorReportActionsOptions &reportOptions() const { return options_.reports; }
     const AssetReader &readAsset() const { return options_.readAsset; }
+    const LinkOpener &linkOpener() const { return options_.linkOpener; }
 
     // The debt calculator's state, held here so that it survives moving between calculators.
     DebtRuleState &debtRules() { return *debtRules_; }

@@ -1,4 +1,4 @@
-#include "app/calculators/debt_pages/debt_controls.h"
+#include "app/calculators/pages/debt_controls.h"
 #include "app/ui/palette.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
-#include "app/calculators/debt_pages/debt_calculator_view.h"
+#include "app/calculators/pages/debt_calculator_view.h"
 
-#include "app/calculators/debt_pages/debt_controls.h"
-#include "app/calculators/debt_pages/debt_tabs.h"
+#include "app/calculators/pages/debt_controls.h"
+#include "app/calculators/pages/debt_report.h"
+#include "app/calculators/pages/debt_tabs.h"
+#include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/ui/page_controller.h"
 #include "app/ui/theme.h"
@@ -29,25 +31,12 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString amountOf(const Json &object, std::string_view key)
-{
-    return debtAmount(json::integer(object, key).value_or(0));
-}
-
 qint64 baisaOf(const Json &object, std::string_view key)
 {
     return json::integer(object, key).value_or(0);
 }
 
 const char *const stepLabels[] = { "الديون", "الأقساط", "الدفعات", "النتيجة" };
-
-Task<> openAddress(std::function<Task<>(QString)> open, QString address)
-{
-    if (!open) {
-        throw StateError("No link opener");
-    }
-    co_await open(std::move(address));
-}
 
 } // namespace
 
@@ -84,6 +73,18 @@ DebtCalculatorView::DebtCalculatorView(
     });
     connect(&workspace_.rules(), &DebtRuleState::changed, this, [this] { rebuild(); });
     rebuild();
+}
+
+QWidget *DebtCalculatorView::make(const CalculatorViewArgs &args)
+{
+    ZezivCalculatorsController &hub = args.hub;
+    DebtCalculatorViewOptions options;
+    options.linkOpener = hub.linkOpener();
+    options.reportActions = [context = args.context, &hub](CalculatorReportBuilder builder) -> QWidget * {
+        return new CalculatorReportActions(
+            context, hub.officeIdentity(), std::move(builder), hub.reportOptions());
+    };
+    return new DebtCalculatorView(hub.debtWorkspace(), hub, std::move(options), args.parent);
 }
 
 QString DebtCalculatorView::lawAddress()
@@ -301,7 +302,8 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
     layout->setSpacing(12);
     layout->addWidget(form.heading(u8("نتيجة المديونية")));
     if (options_.reportActions) {
-        layout->addWidget(options_.reportActions([this] { return workspace_.report(shownOutcome_); }));
+        layout->addWidget(
+            options_.reportActions([this] { return debtCalculatorReport(workspace_, shownOutcome_); }));
     }
     layout->addWidget(form.dateField(QStringLiteral("result-asOf"), u8("الحساب حتى تاريخ"),
         debtText(workspace_.portfolio(), "asOf"), [this](const QString &text) { workspace_.setAsOf(text); }));
@@ -314,7 +316,7 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
     QLabel *totalLabel
         = form.text(pending > 0 ? u8("الرصيد قبل حسم غير المخصص") : u8("إجمالي أصل الديون المتبقي"));
     totalLabel->setObjectName(QStringLiteral("debt-result-total-label"));
-    QLabel *totalAmount = form.heading(amountOf(outcome, "remaining") + u8(" ر.ع."));
+    QLabel *totalAmount = form.heading(debtAmountOf(outcome, "remaining") + u8(" ر.ع."));
     totalAmount->setObjectName(QStringLiteral("debt-result-total-amount"));
     QFont large = totalAmount->font();
     large.setPointSizeF(large.pointSizeF() * 1.6);
@@ -324,7 +326,7 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
     layout->addWidget(total);
     if (pending > 0) {
         layout->addWidget(form.note(
-            u8("غير مخصص ") + amountOf(outcome, "pending") + u8(" ر.ع. لم يُحسم من الأرصدة أو المتأخر.")));
+            u8("غير مخصص ") + debtAmountOf(outcome, "pending") + u8(" ر.ع. لم يُحسم من الأرصدة أو المتأخر.")));
     }
 
     struct Figure {
@@ -338,34 +340,34 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
         auto *cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 24, 0);
         cellLayout->addWidget(form.text(u8(figure.label), true));
-        QLabel *amount = form.heading(amountOf(outcome, figure.key));
+        QLabel *amount = form.heading(debtAmountOf(outcome, figure.key));
         amount->setObjectName(QStringLiteral("debt-result-") + QLatin1String(figure.key));
         cellLayout->addWidget(amount);
         figures.push_back(cell);
     }
     layout->addWidget(form.row(figures));
     if (baisaOf(outcome, "unapplied") > 0) {
-        layout->addWidget(form.note(u8("سداد غير مطبق ") + amountOf(outcome, "unapplied")
+        layout->addWidget(form.note(u8("سداد غير مطبق ") + debtAmountOf(outcome, "unapplied")
             + u8(" ر.ع. لا يُنقل إلى هدف آخر تلقائيًا.")));
     }
     if (baisaOf(outcome, "futureReceipts") > 0) {
-        layout->addWidget(form.note(
-            u8("دفعات لاحقة لتاريخ الحساب ") + amountOf(outcome, "futureReceipts") + u8(" ر.ع. مستبعدة.")));
+        layout->addWidget(form.note(u8("دفعات لاحقة لتاريخ الحساب ") + debtAmountOf(outcome, "futureReceipts")
+            + u8(" ر.ع. مستبعدة.")));
     }
 
     for (const Json &debt : debtListOf(outcome, "debts")) {
         auto *row = static_cast<DebtExpandable *>(
             expandable(QStringLiteral("debt-") + debtText(debt, "id"), debtText(debt, "title"),
-                u8("الأصل ") + amountOf(debt, "principal") + u8(" · المطبق ") + amountOf(debt, "applied")
-                    + u8(" · المتبقي ") + amountOf(debt, "remaining")));
+                u8("الأصل ") + debtAmountOf(debt, "principal") + u8(" · المطبق ")
+                    + debtAmountOf(debt, "applied") + u8(" · المتبقي ") + debtAmountOf(debt, "remaining")));
         for (const Json &instalment : debtListOf(outcome, "rows")) {
             if (debtText(instalment, "debtId") != debtText(debt, "id")) {
                 continue;
             }
             QLabel *line = form.text(u8("القسط ") + QString::number(baisaOf(instalment, "number")) + u8(" · ")
-                + debtText(instalment, "due") + u8("\n") + u8("القسط ") + amountOf(instalment, "amount")
-                + u8(" · المطبق ") + amountOf(instalment, "paid") + u8(" · المتبقي ")
-                + amountOf(instalment, "remaining"));
+                + debtText(instalment, "due") + u8("\n") + u8("القسط ") + debtAmountOf(instalment, "amount")
+                + u8(" · المطبق ") + debtAmountOf(instalment, "paid") + u8(" · المتبقي ")
+                + debtAmountOf(instalment, "remaining"));
             line->setObjectName(QStringLiteral("debt-instalment-row"));
             row->body()->addWidget(line);
         }
@@ -374,11 +376,11 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
 
     auto *details = static_cast<DebtExpandable *>(
         expandable(QStringLiteral("details"), u8("تفاصيل تخصيص الدفعات والمطابقة"), QString()));
-    details->body()->addWidget(form.text(u8("الأصل ") + amountOf(outcome, "principal") + u8(" − المطبق ")
-        + amountOf(outcome, "applied") + u8(" = المتبقي ") + amountOf(outcome, "remaining")));
-    details->body()->addWidget(form.text(u8("المقبوض ") + amountOf(outcome, "received") + u8(" = مطبق ")
-        + amountOf(outcome, "applied") + u8(" + غير مخصص ") + amountOf(outcome, "pending")
-        + u8(" + غير مطبق ") + amountOf(outcome, "unapplied")));
+    details->body()->addWidget(form.text(u8("الأصل ") + debtAmountOf(outcome, "principal") + u8(" − المطبق ")
+        + debtAmountOf(outcome, "applied") + u8(" = المتبقي ") + debtAmountOf(outcome, "remaining")));
+    details->body()->addWidget(form.text(u8("المقبوض ") + debtAmountOf(outcome, "received") + u8(" = مطبق ")
+        + debtAmountOf(outcome, "applied") + u8(" + غير مخصص ") + debtAmountOf(outcome, "pending")
+        + u8(" + غير مطبق ") + debtAmountOf(outcome, "unapplied")));
     for (const Json &log : debtListOf(outcome, "logs")) {
         QStringList lines;
         if (json::boolean(log, "future").value_or(false)) {
@@ -387,13 +389,13 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
             for (const Json &allocation : debtListOf(log, "allocations")) {
                 lines.append(debtText(allocation, "title") + u8(" / القسط ")
                     + QString::number(baisaOf(allocation, "number")) + u8(": ")
-                    + amountOf(allocation, "amount"));
+                    + debtAmountOf(allocation, "amount"));
             }
-            lines.append(
-                u8("غير مخصص ") + amountOf(log, "pending") + u8(" · غير مطبق ") + amountOf(log, "unapplied"));
+            lines.append(u8("غير مخصص ") + debtAmountOf(log, "pending") + u8(" · غير مطبق ")
+                + debtAmountOf(log, "unapplied"));
         }
         QLabel *title = form.text(u8("دفعة ") + QString::number(baisaOf(log, "index") + 1) + u8(" · ")
-            + debtText(log, "date") + u8(" · ") + amountOf(log, "amount"));
+            + debtText(log, "date") + u8(" · ") + debtAmountOf(log, "amount"));
         title->setObjectName(QStringLiteral("debt-log-title"));
         QLabel *subtitle = form.text(lines.join(u'\n'), true);
         subtitle->setObjectName(QStringLiteral("debt-log-subtitle"));
@@ -421,7 +423,7 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
 
 void DebtCalculatorView::openLaw()
 {
-    controller_.run(openAddress(options_.openLink, lawAddress()),
+    controller_.run(openPublicLink(lawAddress(), options_.linkOpener),
         [this](const std::exception &) { showTransient(u8("تعذر فتح المرجع.")); });
 }
 

@@ -1,5 +1,6 @@
-#include "tests/calculators/debt_pages/debt_page_fixture.h"
+#include "tests/calculators/pages/debt_page_fixture.h"
 
+#include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "tests/support/run_to_end.h"
 
@@ -26,7 +27,7 @@ qint64 baisa(const QString &shown)
 
 TEST_F(DebtResultViewTest, TheTotalIsLabelledByWhatStaysUnallocated)
 {
-    std::function<DebtReportFields()> report;
+    CalculatorReportBuilder report;
     openPage({ .reportBuilder = &report });
     ws().openStep(3);
     EXPECT_EQ(label("debt-result-total-label"), u8("إجمالي أصل الديون المتبقي"));
@@ -47,7 +48,7 @@ TEST_F(DebtResultViewTest, TheTotalIsLabelledByWhatStaysUnallocated)
 TEST_F(DebtResultViewTest, AStoppedResultShowsOnlyItsReason)
 {
     ScriptedFetcher server;
-    std::function<DebtReportFields()> report;
+    CalculatorReportBuilder report;
     openPage({ .fetcher = server.fetcher(), .reportBuilder = &report });
     ws().openStep(3);
     struct Case {
@@ -55,11 +56,6 @@ TEST_F(DebtResultViewTest, AStoppedResultShowsOnlyItsReason)
         std::function<void()> make;
         const char *shown;
     };
-    Json suspended = Json::object({ { "version", 1 },
-        { "revisions",
-            Json::array({ Json::object({ { "version", 1 }, { "engine", "debt-v1" }, { "status", "SUSPENDED" },
-                { "effective_from", "2026-01-01" }, { "reviewed_on", "2025-12-20" },
-                { "approved_by", "لجنة" }, { "reason", "مراجعة المادة 237" } }) }) } });
     const Case cases[] = {
         { "checking", [&] { click(keyed("debt-refresh-rules")); }, "جار التحقق من إصدار القواعد القانونية." },
         { "refused",
@@ -71,7 +67,7 @@ TEST_F(DebtResultViewTest, AStoppedResultShowsOnlyItsReason)
         { "suspended",
             [&] {
                 click(keyed("debt-refresh-rules"));
-                server.answer(suspended);
+                server.answer(debtCatalogWith("SUSPENDED"));
                 ASSERT_TRUE(settlesWithoutWaiting([&] { return !page_->rules.checkingRules(); }));
             },
             "أوقفت القواعد للمراجعة القانونية: مراجعة المادة 237" },
@@ -144,14 +140,14 @@ TEST_F(DebtResultViewTest, TheLawButtonOpensThePortalAndTellsWhenItCannot)
     ws().openStep(3);
     click(keyed("debt-open-law"));
     ASSERT_TRUE(settlesWithoutWaiting([&] { return !opener.opened.isEmpty(); }));
-    const QUrl opened(opener.opened.front());
+    const QUrl opened = opener.opened.front();
     EXPECT_EQ(opened.scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened.host(), QLatin1String(lawPortalHost));
     EXPECT_EQ(opened.path(), QStringLiteral("/p/2013/rd2013029/"));
     const QLabel *transient = page_->findChild<QLabel *>(QStringLiteral("debt-transient"));
     EXPECT_FALSE(transient->isVisibleTo(page_));
 
-    opener.fails = true;
+    opener.starts = false;
     click(keyed("debt-open-law"));
     ASSERT_TRUE(settlesWithoutWaiting([&] { return transient->isVisibleTo(page_); }));
     EXPECT_EQ(transient->text(), u8("تعذر فتح المرجع."));
@@ -163,7 +159,7 @@ TEST_F(DebtResultViewTest, TheLawButtonOpensThePortalAndTellsWhenItCannot)
 
 TEST_F(DebtResultViewTest, EveryWorkedExampleShowsARemainderThatAddsUp)
 {
-    std::function<DebtReportFields()> report;
+    CalculatorReportBuilder report;
     openPage({ .reportBuilder = &report });
     for (const auto &[code, name] : debtExampleLabels()) {
         SCOPED_TRACE(code.toStdString());
@@ -178,6 +174,39 @@ TEST_F(DebtResultViewTest, EveryWorkedExampleShowsARemainderThatAddsUp)
                 + baisa(label("debt-result-future")));
         EXPECT_EQ(report().summary.value(3), u8("المتبقي: ") + label("debt-result-total-amount"));
     }
+}
+
+} // namespace
+} // namespace rarade::test
+
+namespace rarade::test {
+namespace {
+
+using DebtInTheHubTest = DebtPageTest;
+
+TEST_F(DebtInTheHubTest, TheHubOpensTheFirstExampleAndItsResultCarriesTheReportRowAndTheLawLink)
+{
+    FakeLinkOpener opener;
+    ZezivCalculatorsPageOptions options;
+    options.linkOpener = opener.opener();
+    ZezivCalculatorsPage &hub = open<ZezivCalculatorsPage>(std::move(options));
+    ASSERT_TRUE(settlesWithoutWaiting([&hub] { return !hub.controller().loading(); }));
+    auto *view = qobject_cast<DebtCalculatorView *>(hub.view(QStringLiteral("debt")));
+    ASSERT_TRUE(view) << "the debt calculator stands at the hub's first position";
+    DebtWorkspace &workspace = hub.controller().debtWorkspace();
+    EXPECT_EQ(workspace.step(), 0);
+    EXPECT_EQ(workspace.portfolio(), *json::find(debtExamples(), "multiple"));
+    EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("debt-step-0")));
+
+    workspace.openStep(3);
+    for (const char *action : { "calculator-print", "calculator-share-pdf", "calculator-save-image" }) {
+        EXPECT_TRUE(view->findChild<QPushButton *>(QLatin1String(action))) << action;
+    }
+    QPushButton *law = view->findChild<QPushButton *>(QStringLiteral("debt-open-law"));
+    ASSERT_TRUE(law);
+    law->click();
+    ASSERT_TRUE(settlesWithoutWaiting([&] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(opener.opened.front().path(), QStringLiteral("/p/2013/rd2013029/"));
 }
 
 } // namespace

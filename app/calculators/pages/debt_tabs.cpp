@@ -1,4 +1,4 @@
-#include "app/calculators/debt_pages/debt_tabs.h"
+#include "app/calculators/pages/debt_tabs.h"
 
 #include "app/calculators/zeziv_debt_engine.h"
 

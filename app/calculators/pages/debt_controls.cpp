@@ -1,4 +1,6 @@
-#include "app/calculators/debt_pages/debt_controls.h"
+#include "app/calculators/pages/debt_controls.h"
+
+#include "app/calculators/zeziv_debt_engine.h"
 
 #include "app/ui/common/office_box.h"
 #include "app/ui/palette.h"
@@ -98,6 +100,11 @@ QString debtIsolatedDates(const QString &text)
     QString isolated = text;
     isolated.replace(date, QStringLiteral("\u2066\\1\u2069"));
     return isolated;
+}
+
+QString debtAmountOf(const Json &object, std::string_view key)
+{
+    return debtAmount(json::integer(object, key).value_or(0));
 }
 
 const Json &debtListOf(const Json &object, std::string_view key)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/calculators/debt_pages/debt_calculator_view.h"
-#include "app/calculators/debt_pages/debt_controls.h"
 #include "app/calculators/debt_workspace.h"
+#include "app/calculators/pages/debt_calculator_view.h"
+#include "app/calculators/pages/debt_controls.h"
 #include "app/core/errors.h"
 #include "app/ui/page_controller.h"
-#include "tests/calculators/debt_examples.h"
+#include "tests/calculators/debt_workspace_fixture.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/page_test.h"
 
@@ -21,29 +21,24 @@
 // and a report row the test watches.
 namespace rarade::test {
 
+// The desktop's link handler as the test sees it: what it was given, and whether it started.
 struct FakeLinkOpener {
-    QStringList opened;
-    bool fails = false;
+    QList<QUrl> opened;
+    bool starts = true;
 
-    std::function<Task<>(QString)> opener()
+    LinkOpener opener()
     {
-        return [this](QString address) { return open(this, std::move(address)); };
-    }
-
-    static Task<> open(FakeLinkOpener *self, QString address)
-    {
-        self->opened.append(address);
-        if (self->fails) {
-            throw StateError("The link handler did not start");
-        }
-        co_return;
+        return [this](const QUrl &link) {
+            opened.append(link);
+            return starts;
+        };
     }
 };
 
 struct DebtPageSetup {
     RuleFetcher fetcher;
     FakeLinkOpener *opener = nullptr;
-    std::function<DebtReportFields()> *reportBuilder = nullptr;
+    CalculatorReportBuilder *reportBuilder = nullptr;
 };
 
 class DebtPage : public QWidget {
@@ -56,10 +51,10 @@ public:
         workspace.loadExamples(debtExamples());
         DebtCalculatorViewOptions options;
         if (setup.opener) {
-            options.openLink = setup.opener->opener();
+            options.linkOpener = setup.opener->opener();
         }
-        if (std::function<DebtReportFields()> *builder = setup.reportBuilder) {
-            options.reportActions = [builder](std::function<DebtReportFields()> made) {
+        if (CalculatorReportBuilder *builder = setup.reportBuilder) {
+            options.reportActions = [builder](CalculatorReportBuilder made) {
                 *builder = std::move(made);
                 auto *row = new QPushButton(QStringLiteral("report"));
                 row->setObjectName(QStringLiteral("calculator-print"));

@@ -1,4 +1,4 @@
-#include "tests/calculators/debt_pages/debt_page_fixture.h"
+#include "tests/calculators/pages/debt_page_fixture.h"
 
 #include "tests/support/run_to_end.h"
 
@@ -98,11 +98,8 @@ TEST_F(DebtEditorsTest, TheResultWaitsForTheRuleCheck)
     EXPECT_TRUE(keyed("debt-refresh-rules")->isEnabled());
     EXPECT_TRUE(labels().contains(u8("حزمة القواعد غير صالحة؛ النتيجة موقوفة.")));
 
-    Json revision = Json::object({ { "version", 1 }, { "engine", "debt-v1" }, { "status", "SUSPENDED" },
-        { "effective_from", "2026-01-01" }, { "reviewed_on", "2025-12-20" }, { "approved_by", "لجنة" },
-        { "reason", "مراجعة" } });
     click(keyed("debt-refresh-rules"));
-    server.answer(Json::object({ { "version", 1 }, { "revisions", Json::array({ revision }) } }));
+    server.answer(debtCatalogWith("SUSPENDED"));
     ASSERT_TRUE(settlesWithoutWaiting([&] { return !page_->rules.checkingRules(); }));
     EXPECT_FALSE(page_->rules.rulesInvalid());
     EXPECT_FALSE(keyed("calculator-next")->isEnabled()) << "a suspended revision for the date";

@@ -28,6 +28,8 @@ namespace rarade {
 QString debtText(const Json &object, std::string_view key);
 // The member as a text input shows it: a text as typed, a number as written.
 QString debtShownValue(const Json &object, std::string_view key);
+// An amount of baisa of the outcome as rial text; 0 when it is missing.
+QString debtAmountOf(const Json &object, std::string_view key);
 // The member as a list; an empty one when it is missing or not a list.
 const Json &debtListOf(const Json &object, std::string_view key);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/calculators/debt_workspace.h"
+#include "app/calculators/pages/calculator_report_actions.h"
+#include "app/clients/public_link.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
 
@@ -24,16 +26,17 @@ class QScrollArea;
 namespace rarade {
 
 class PageController;
+struct CalculatorViewArgs;
 
 // The host of the official law portal whose text of the Civil Transactions Law the result cites.
 inline constexpr const char *lawPortalHost = "qanoon.om";
 inline constexpr const char *civilTransactionsLawPath = "/p/2013/rd2013029/";
 
 struct DebtCalculatorViewOptions {
-    // Opens a public https address in the desktop's handler; fails by throwing.
-    std::function<Task<>(QString address)> openLink;
+    // What opens the law's address once openPublicLink has checked it; the desktop's when empty.
+    LinkOpener linkOpener;
     // The report row over a result, given the builder of the result's report. Empty: no row.
-    std::function<QWidget *(std::function<DebtReportFields()> reportBuilder)> reportActions;
+    std::function<QWidget *(CalculatorReportBuilder reportBuilder)> reportActions;
 };
 
 class DebtCalculatorView : public QWidget {
@@ -47,6 +50,10 @@ public:
 
     // The address the law button opens.
     static QString lawAddress();
+
+    // The view at the hub's position "debt", over the hub's workspace, office identity and report
+    // options.
+    static QWidget *make(const CalculatorViewArgs &args);
 
 private:
     void rebuild();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculators/debt_pages/debt_controls.h"
+#include "app/calculators/pages/debt_controls.h"
 
 class QWidget;
 

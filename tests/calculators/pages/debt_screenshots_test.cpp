@@ -1,4 +1,4 @@
-#include "tests/calculators/debt_pages/debt_page_fixture.h"
+#include "tests/calculators/pages/debt_page_fixture.h"
 #include "tests/support/screenshot_test.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ protected:
 
 TEST_F(DebtScreenshots, EveryTabWideAndNarrow)
 {
-    std::function<DebtReportFields()> report;
+    CalculatorReportBuilder report;
     DebtPage &page = open<DebtPage>(DebtPageSetup { .reportBuilder = &report });
     Theme::set(page.window(), Theme::application());
     page.workspace.chooseExample(QStringLiteral("split"));
