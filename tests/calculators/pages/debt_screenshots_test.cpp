@@ -1,3 +1,4 @@
+#include "app/calculators/pages/zeziv_calculators_page.h"
 #include "tests/calculators/pages/debt_page_fixture.h"
 #include "tests/support/screenshot_test.h"
 
@@ -33,6 +34,20 @@ TEST_F(DebtScreenshots, EveryTabWideAndNarrow)
         row->setOpen(true);
     }
     save(*page.window(), QStringLiteral("debt-result-open"));
+}
+
+TEST_F(DebtScreenshots, InsideTheHub)
+{
+    ZezivCalculatorsPage &hub = open<ZezivCalculatorsPage>(ZezivCalculatorsPageOptions {});
+    Theme::set(hub.window(), Theme::application());
+    ASSERT_TRUE(settlesWithoutWaiting([&hub] { return !hub.controller().loading(); }));
+    for (const int width : { 1280, 900 }) {
+        hub.window()->resize(width, 1000);
+        hub.controller().debtWorkspace().openStep(0);
+        save(*hub.window(), QStringLiteral("debt-hub-step0-%1").arg(width));
+        hub.controller().debtWorkspace().openStep(3);
+        save(*hub.window(), QStringLiteral("debt-hub-result-%1").arg(width));
+    }
 }
 
 } // namespace
