@@ -11,6 +11,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/page_controller.h"
 #include "app/ui/theme.h"
+#include "bench/widget_benchmark.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
 
@@ -29,19 +30,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
+using bench::PaintCounter;
 
 // Fills the workspace up to every limit.
 void fill(DebtWorkspace &workspace)
@@ -135,9 +124,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }
