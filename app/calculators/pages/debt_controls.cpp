@@ -285,11 +285,10 @@ QWidget *DebtForm::select(const QString &key, const QString &label, const QStrin
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
-    const QString shownCode = options.empty() ? QString() : options[std::size_t(shown)].first;
     QObject::connect(
-        combo, &QComboBox::activated, combo, [combo, shownCode, onChoice = std::move(onChoice)](int index) {
+        combo, &QComboBox::activated, combo, [combo, value, onChoice = std::move(onChoice)](int index) {
             const QString code = combo->itemData(index).toString();
-            if (code != shownCode) {
+            if (code != value) {
                 onChoice(code);
             }
         });

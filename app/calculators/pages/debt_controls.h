@@ -106,7 +106,7 @@ public:
     QWidget *dateField(const QString &key, const QString &label, const QString &value,
         std::function<void(const QString &)> onText);
     // A drop-down showing value (the first option when value is not one of them). onChoice gets
-    // the code chosen, and only when it differs from the one shown: a list opened and closed again
+    // the code chosen, and only when it differs from value: a list opened and closed again
     // on the same entry changes nothing.
     QWidget *select(const QString &key, const QString &label, const QString &value,
         const DebtChoices &options, std::function<void(const QString &)> onChoice);
