@@ -104,7 +104,8 @@ void DebtCalculatorView::rebuild()
     }
     // Moving the input being typed in to the new tree takes its focus; it is given back below.
     const QPointer<QWidget> focused = window()->focusWidget();
-    if (workspace_.step() != shownStep_) {
+    const bool sameStep = workspace_.step() == shownStep_;
+    if (!sameStep) {
         if (workspace_.step() == 3) {
             openRows_.clear();
         }
@@ -157,7 +158,8 @@ void DebtCalculatorView::rebuild()
     layout->addStretch(1);
     refreshers_ = form.takeRefreshers();
 
-    const int scrolled = scroll_->verticalScrollBar()->value();
+    // Another tab opens at its top; the same tab stays where the user was.
+    const int scrolled = sameStep ? scroll_->verticalScrollBar()->value() : 0;
     QWidget *old = scroll_->takeWidget();
     scroll_->setWidget(content);
     if (old) {

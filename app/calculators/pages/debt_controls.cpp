@@ -13,11 +13,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
-
-#include <map>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,23 +33,27 @@ QColor accentRed(const QWidget *widget)
 QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget)
 {
     const Theme &theme = Theme::of(widget);
-    // A payments tab at its limits shows some fifty of them; each is drawn once.
-    static std::map<std::pair<QString, QRgb>, QIcon> drawn;
-    const auto key = std::make_pair(glyph.name, theme.scheme.onSurfaceVariant.rgba());
-    if (const auto found = drawn.find(key); found != drawn.end()) {
-        return found->second;
+    // A payments tab at its limits shows some fifty of them; each is drawn once. Qt's own cache goes
+    // with the application, as pictures must.
+    const QString key = QStringLiteral("debt-icon-%1-%2-%3")
+                            .arg(glyph.name)
+                            .arg(theme.scheme.onSurfaceVariant.rgba())
+                            .arg(size);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(QSize(int(size * 2), int(size * 2)));
+        picture.setDevicePixelRatio(2);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        OfficeIconLook look;
+        look.glyph = glyph;
+        look.size = size;
+        look.color = theme.scheme.onSurfaceVariant;
+        OfficeIcon::paint(painter, QRectF(0, 0, size, size), look, theme);
+        painter.end();
+        QPixmapCache::insert(key, picture);
     }
-    QPixmap picture(QSize(int(size * 2), int(size * 2)));
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    OfficeIconLook look;
-    look.glyph = glyph;
-    look.size = size;
-    look.color = theme.scheme.onSurfaceVariant;
-    OfficeIcon::paint(painter, QRectF(0, 0, size, size), look, theme);
-    painter.end();
-    return drawn.emplace(key, QIcon(picture)).first->second;
+    return QIcon(picture);
 }
 
 namespace {
