@@ -21,10 +21,11 @@ TEST_F(DebtScreenshots, EveryTabWideAndNarrow)
     CalculatorReportBuilder report;
     DebtPage &page = open<DebtPage>(DebtPageSetup { .reportBuilder = &report });
     Theme::set(page.window(), Theme::application());
-    page.workspace.chooseExample(QStringLiteral("split"));
     for (const int width : { 1280, 560 }) {
         page.window()->resize(width, 1100);
         for (int step = 0; step < 4; ++step) {
+            // The schedules tab of a custom schedule lists its instalments.
+            page.workspace.chooseExample(step == 1 ? QStringLiteral("unequal") : QStringLiteral("split"));
             page.workspace.openStep(step);
             save(*page.window(), QStringLiteral("debt-step%1-%2").arg(step).arg(width));
         }
