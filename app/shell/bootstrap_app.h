@@ -5,6 +5,7 @@
 #include "app/net/office/office_trust.h"
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_profile.h"
+#include "app/shell/rarade_app.h"
 #include "app/ui/page_controller.h"
 
 #include <QWidget>
@@ -38,6 +39,10 @@ struct BootstrapOptions {
     OfficeTrustSettings trust = OfficeTrustSettings::builtIn();
     // Finds office servers for the sign-in page; null: none.
     std::function<Task<QStringList>()> officeLocator;
+    // The sign-in page's LAN discovery; null: mDNS on this machine's interfaces.
+    OfficeServerDiscovery discovery;
+    // The signed-in home under the application root; null: the root's own.
+    HomeFactory home;
     const Clock *clock = &Clock::system();
     TimerSource *timers = &TimerSource::system();
 };
@@ -95,9 +100,10 @@ private:
 
     std::shared_ptr<offline::DirectUploads> uploads_;
     std::unique_ptr<AppSession> session_;
-    std::unique_ptr<Navigator> navigator_;
+    std::shared_ptr<Navigator> navigator_;
     const Clock *clock_;
     TimerSource *timers_;
+    RaradeAppOptions rootOptions_;
     BootstrapController *controller_;
     QWidget *content_ = nullptr;
     QWidget *root_ = nullptr;

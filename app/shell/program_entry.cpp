@@ -11,7 +11,7 @@
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
-#include "app/shell/session_root.h"
+#include "app/shell/rarade_app.h"
 #include "app/shell/staying_navigator.h"
 #include "app/shell/update_handover.h"
 #include "app/ui/fonts.h"
@@ -104,7 +104,7 @@ std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &argumen
 Program::Program(AppHost &host)
     : QObject(host.window)
     , host_(host)
-    , navigator_(std::make_unique<StayingNavigator>())
+    , navigator_(std::make_shared<StayingNavigator>())
 {
 }
 
@@ -186,9 +186,11 @@ Task<> Program::run()
 
 void Program::showSessionRoot()
 {
-    const PageContext context(*session_, Strings::forLanguage(true), *navigator_);
-    setWindowDirection(host_.window, context);
-    place(new SessionRoot(context));
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    RaradeAppOptions options;
+    options.navigator = navigator_;
+    options.signIn.verification.discover = lanOfficeDiscovery();
+    place(new RaradeApp(*session_, true, std::move(options)));
 }
 
 void Program::showBootstrap(const std::optional<QString> &startupToken)

@@ -2,14 +2,22 @@
 
 #include "app/calculators/pages/debt_calculator_view.h"
 
-// The page of each calculator code. A calculator's page joins the hub by declaring its factory
-// here and adding a row; a code without a row shows the "not part of this build" page.
+// The page of each calculator code. A calculator's page joins the hub by putting its factory on its
+// code's row (declared in the page's own header, included here); a row left null shows the "not
+// part of this build" page at that position.
 namespace rarade {
 
 CalculatorViewFactory calculatorViewFactory(const QString &code)
 {
     static const std::vector<std::pair<QString, CalculatorViewFactory>> table = {
         { QStringLiteral("debt"), &DebtCalculatorView::make },
+        { QStringLiteral("inheritance"), nullptr },
+        { QStringLiteral("zakat"), nullptr },
+        { QStringLiteral("labor"), nullptr },
+        { QStringLiteral("deadlines"), nullptr },
+        { QStringLiteral("courtFees"), nullptr },
+        { QStringLiteral("alimony"), nullptr },
+        { QStringLiteral("lawyerFees"), nullptr },
     };
     for (const auto &[key, factory] : table) {
         if (key == code) {

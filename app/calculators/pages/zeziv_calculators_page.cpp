@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rarade {
 
 namespace {
@@ -280,9 +282,11 @@ ZezivCalculatorsPage::ZezivCalculatorsPage(const PageContext &context, Options o
 
 ZezivCalculatorsPage::~ZezivCalculatorsPage()
 {
-    // The controller goes before the views that read it.
-    delete controller_;
-    controller_ = nullptr;
+    // The calculators' pages go first, while the hub's state they refer to (the identity, the suite
+    // store) still lives; then the state, which ends its work in flight.
+    ZezivCalculatorsController *controller = std::exchange(controller_, nullptr);
+    delete body_;
+    delete controller;
 }
 
 QWidget *ZezivCalculatorsPage::view(const QString &code) const
@@ -349,7 +353,11 @@ void ZezivCalculatorsPage::buildWorkspace()
     for (const CalculatorRow &row : calculatorRows()) {
         auto *tile = new CalculatorTile(row, tiles);
         const QString code = QLatin1String(row.code);
-        connect(tile, &QAbstractButton::clicked, this, [this, code] { controller_->chooseCalculator(code); });
+        connect(tile, &QAbstractButton::clicked, this, [this, code] {
+            controller_->chooseCalculator(code);
+            // A press on the tile shown unchecks it: the marks follow the calculator again.
+            refresh();
+        });
         tileColumn->addWidget(tile);
         railTiles_.append(tile);
     }
