@@ -5,6 +5,7 @@
 #include "app/calculators/pages/debt_tabs.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
+#include "app/ui/notices.h"
 #include "app/ui/page_controller.h"
 #include "app/ui/theme.h"
 
@@ -47,7 +48,6 @@ DebtCalculatorView::DebtCalculatorView(
     , controller_(controller)
     , options_(std::move(options))
     , scroll_(new QScrollArea(this))
-    , transient_(new QLabel(this))
 {
     setObjectName(QStringLiteral("debt-calculator"));
     auto *layout = new QVBoxLayout(this);
@@ -56,11 +56,6 @@ DebtCalculatorView::DebtCalculatorView(
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
-    transient_->setObjectName(QStringLiteral("debt-transient"));
-    transient_->setTextFormat(Qt::PlainText);
-    transient_->setAlignment(Qt::AlignCenter);
-    transient_->hide();
-    layout->addWidget(transient_);
     connect(&workspace_, &DebtWorkspace::changed, this, [this](bool structural) {
         // A typed edit on an editing tab keeps every widget and refreshes what depends on it.
         if (!structural && workspace_.step() == shownStep_ && shownStep_ < 3) {
@@ -426,14 +421,12 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
 void DebtCalculatorView::openLaw()
 {
     controller_.run(openPublicLink(lawAddress(), options_.linkOpener),
-        [this](const std::exception &) { showTransient(u8("تعذر فتح المرجع.")); });
+        [this](const std::exception &) { showLinkFailure(u8("تعذر فتح المرجع.")); });
 }
 
-void DebtCalculatorView::showTransient(const QString &text)
+void DebtCalculatorView::showLinkFailure(const QString &text)
 {
-    transient_->setText(text);
-    transient_->show();
-    transientTimer_ = controller_.context().timers().start(4s, [this] { transient_->hide(); });
+    NoticeBoard::of(window(), controller_.context().timers())->show(text, 4s);
 }
 
 } // namespace rarade

@@ -44,7 +44,7 @@ class DebtCalculatorView : public QWidget {
 
 public:
     // workspace and controller belong to the hub and outlive the view. The controller runs the
-    // rule refresh and the law link, and gives the timers of the transient message.
+    // rule refresh and the law link, and gives the timers of the notice shown when the link fails.
     DebtCalculatorView(DebtWorkspace &workspace, PageController &controller,
         DebtCalculatorViewOptions options, QWidget *parent = nullptr);
 
@@ -64,14 +64,12 @@ private:
     QWidget *fullResult(class DebtForm &form, const Json &outcome);
     QWidget *expandable(const QString &key, const QString &title, const QString &subtitle);
     void openLaw();
-    void showTransient(const QString &text);
+    void showLinkFailure(const QString &text);
 
     DebtWorkspace &workspace_;
     PageController &controller_;
     DebtCalculatorViewOptions options_;
     QScrollArea *scroll_;
-    QLabel *transient_;
-    TimerHandle transientTimer_;
     // The expandable result rows opened during this visit of the result tab.
     std::set<QString> openRows_;
     int shownStep_ = -1;

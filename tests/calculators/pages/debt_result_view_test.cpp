@@ -2,6 +2,7 @@
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
+#include "app/ui/notices.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>
@@ -144,17 +145,17 @@ TEST_F(DebtResultViewTest, TheLawButtonOpensThePortalAndTellsWhenItCannot)
     EXPECT_EQ(opened.scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened.host(), QLatin1String(lawPortalHost));
     EXPECT_EQ(opened.path(), QStringLiteral("/p/2013/rd2013029/"));
-    const QLabel *transient = page_->findChild<QLabel *>(QStringLiteral("debt-transient"));
-    EXPECT_FALSE(transient->isVisibleTo(page_));
+    NoticeBoard *notices = NoticeBoard::of(page_->window(), time_);
+    EXPECT_EQ(notices->current(), QString());
 
     opener.starts = false;
     click(keyed("debt-open-law"));
-    ASSERT_TRUE(settlesWithoutWaiting([&] { return transient->isVisibleTo(page_); }));
-    EXPECT_EQ(transient->text(), u8("تعذر فتح المرجع."));
+    ASSERT_TRUE(settlesWithoutWaiting([&] { return !notices->current().isEmpty(); }));
+    EXPECT_EQ(notices->current(), u8("تعذر فتح المرجع."));
     time_.advance(3999ms);
-    EXPECT_TRUE(transient->isVisibleTo(page_));
+    EXPECT_EQ(notices->current(), u8("تعذر فتح المرجع."));
     time_.advance(1ms);
-    EXPECT_FALSE(transient->isVisibleTo(page_));
+    EXPECT_EQ(notices->current(), QString()) << "shown for 4 seconds";
 }
 
 TEST_F(DebtResultViewTest, EveryWorkedExampleShowsARemainderThatAddsUp)
