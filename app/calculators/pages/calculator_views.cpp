@@ -2,6 +2,8 @@
 #include "app/calculators/pages/zakat_calculator_page.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 
+#include "app/calculators/pages/debt_calculator_view.h"
+
 // The page of each calculator code. A calculator's page joins the hub by putting its factory on its
 // code's row (declared in the page's own header, included here); a row left null shows the "not
 // part of this build" page at that position.
@@ -32,7 +34,7 @@ QWidget *zakatView(const CalculatorViewArgs &args)
 CalculatorViewFactory calculatorViewFactory(const QString &code)
 {
     static const std::vector<std::pair<QString, CalculatorViewFactory>> table = {
-        { QStringLiteral("debt"), nullptr },
+        { QStringLiteral("debt"), &DebtCalculatorView::make },
         { QStringLiteral("inheritance"), inheritanceView },
         { QStringLiteral("zakat"), zakatView },
         { QStringLiteral("labor"), nullptr },
