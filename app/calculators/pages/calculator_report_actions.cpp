@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -76,6 +77,89 @@ protected:
 
 private:
     QVariantAnimation *turn_;
+};
+
+// A row that wraps onto further lines when narrow, from the reading start of each line.
+class WrappingRow : public QLayout {
+public:
+    WrappingRow(QWidget *parent, int spacing, int lineSpacing)
+        : QLayout(parent)
+        , spacing_(spacing)
+        , lineSpacing_(lineSpacing)
+    {
+    }
+    ~WrappingRow() override
+    {
+        while (QLayoutItem *item = takeAt(0)) {
+            delete item;
+        }
+    }
+
+    void addItem(QLayoutItem *item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem *itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : items_) {
+            if (!item->isEmpty()) {
+                size.rwidth() += item->sizeHint().width() + (size.width() > 0 ? spacing_ : 0);
+                size.setHeight(qMax(size.height(), item->sizeHint().height()));
+            }
+        }
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : items_) {
+            size = size.expandedTo(item->minimumSize());
+        }
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    int arrange(const QRect &rect, bool place) const
+    {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int x = 0;
+        int y = area.y();
+        int lineHeight = 0;
+        for (QLayoutItem *item : items_) {
+            if (item->isEmpty()) {
+                continue;
+            }
+            const QSize size = item->sizeHint();
+            if (x > 0 && x + size.width() > area.width()) {
+                x = 0;
+                y += lineHeight + lineSpacing_;
+                lineHeight = 0;
+            }
+            if (place) {
+                const int left = rtl ? area.right() + 1 - x - size.width() : area.x() + x;
+                item->setGeometry(QRect(QPoint(left, y), size));
+            }
+            x += size.width() + spacing_;
+            lineHeight = qMax(lineHeight, size.height());
+        }
+        return y + lineHeight - rect.y() + contentsMargins().bottom();
+    }
+
+    QList<QLayoutItem *> items_;
+    int spacing_;
+    int lineSpacing_;
 };
 
 QIcon officeButtonIcon(const IconGlyph &glyph, const Theme &theme)
@@ -190,9 +274,8 @@ CalculatorReportActions::CalculatorReportActions(const PageContext &context,
     , controller_(new PageController(context, this))
 {
     setObjectName(QStringLiteral("calculator-report-actions"));
-    auto *row = new QHBoxLayout(this);
+    auto *row = new WrappingRow(this, 10, 8);
     row->setContentsMargins(0, 12, 0, 12);
-    row->setSpacing(10);
     struct Button {
         CalculatorExport kind;
         IconGlyph icon;
@@ -218,7 +301,6 @@ CalculatorReportActions::CalculatorReportActions(const PageContext &context,
     spinner_->setObjectName(QStringLiteral("calculator-report-busy"));
     spinner_->hide();
     row->addWidget(spinner_);
-    row->addStretch(1);
 }
 
 CalculatorReportActions::~CalculatorReportActions()

@@ -82,7 +82,8 @@ public:
     Task<> share(QWidget *parent, QString fileName, QByteArray pdf) override
     {
         // This desktop has no share service: the PDF is saved where the user picks.
-        auto path = co_await pickSaveFile(parent, fileName, fileName, QStringLiteral("pdf"));
+        auto path
+            = co_await pickSaveFile(parent, QStringLiteral("مشاركة PDF"), fileName, QStringLiteral("pdf"));
         if (path) {
             co_await offline::writeLocalFile(*path, std::move(pdf));
         }

@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rarade {
 
 namespace {
@@ -158,46 +160,20 @@ bool isSuiteCalculator(const QString &code)
     return false;
 }
 
-const std::vector<std::pair<QString, QString>> &debtExampleLabels()
-{
-    static const std::vector<std::pair<QString, QString>> labels = {
-        { QStringLiteral("multiple"), QStringLiteral("عدة ديون · تخصيص لدين معين") },
-        { QStringLiteral("unequal"), QStringLiteral("أقساط غير متساوية") },
-        { QStringLiteral("split"), QStringLiteral("تقسيم دفعة بين دينين") },
-        { QStringLiteral("confirmedOrder"), QStringLiteral("ترتيب مؤكد لجميع الديون") },
-        { QStringLiteral("partialPending"), QStringLiteral("دفعة مخصصة جزئيًا") },
-        { QStringLiteral("pending"), QStringLiteral("دفعة دون تخصيص") },
-        { QStringLiteral("noSpill"), QStringLiteral("زيادة قسط لا تسدد دينًا آخر") },
-    };
-    return labels;
-}
-
 Json checkedDebtExamples(const QByteArray &bytes)
 {
     Json examples = json::parse(bytes);
-    if (!examples.is_object()) {
-        throw FormatError("Debt examples are not an object");
-    }
-    const Json *multiple = json::find(examples, "multiple");
-    if (!multiple || !multiple->is_object()) {
-        throw FormatError("Debt examples lack \"multiple\"");
-    }
-    const Json *debts = json::find(*multiple, "debts");
-    if (!debts || !debts->is_array() || debts->empty() || !debts->front().is_object()
-        || !json::text(debts->front(), "id")) {
-        throw FormatError("The \"multiple\" example has no debt");
-    }
+    DebtWorkspace::checkExamples(examples);
     return examples;
 }
 
 ZezivCalculatorsController::ZezivCalculatorsController(PageContext context, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
-    , examples_(Json::object())
-    , portfolio_(newDebtPortfolio())
     , calculator_(QStringLiteral("debt"))
     , visited_({ calculator_ })
     , debtRules_(new DebtRuleState(options_.debtRuleFetcher, this))
+    , debtWorkspace_(new DebtWorkspace(*debtRules_, this))
 {
     if (!options_.readAsset) {
         options_.readAsset = readShippedAsset;
@@ -220,28 +196,21 @@ void ZezivCalculatorsController::load()
 
 Task<> ZezivCalculatorsController::loadExamples()
 {
-    std::optional<Json> examples;
-    Json portfolio;
-    QString firstDebt;
+    bool loaded = false;
     try {
         auto bytes = co_await untilClosed(options_.readAsset(QString::fromLatin1(debtExamplesAsset)));
-        examples = checkedDebtExamples(bytes);
-        portfolio = copyDebtData(*json::find(*examples, "multiple"));
-        firstDebt = json::text(debtList(*json::find(portfolio, "debts")).front(), "id").value_or(QString());
+        debtWorkspace_->loadExamples(checkedDebtExamples(bytes));
+        loaded = true;
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcCalculatorsHub) << "debt examples refused:" << error.what();
-        examples.reset();
     }
-    if (!examples) {
+    if (!loaded) {
         loadError_ = loadErrorText;
         emit changed();
         co_return;
     }
-    examples_ = std::move(*examples);
-    portfolio_ = std::move(portfolio);
-    selectedDebtId = firstDebt;
     emit changed();
     co_await untilClosed(debtRules_->refreshRules());
 }
@@ -313,9 +282,11 @@ ZezivCalculatorsPage::ZezivCalculatorsPage(const PageContext &context, Options o
 
 ZezivCalculatorsPage::~ZezivCalculatorsPage()
 {
-    // The controller goes before the views that read it.
-    delete controller_;
-    controller_ = nullptr;
+    // The calculators' pages go first, while the hub's state they refer to (the identity, the suite
+    // store) still lives; then the state, which ends its work in flight.
+    ZezivCalculatorsController *controller = std::exchange(controller_, nullptr);
+    delete body_;
+    delete controller;
 }
 
 QWidget *ZezivCalculatorsPage::view(const QString &code) const
@@ -382,7 +353,11 @@ void ZezivCalculatorsPage::buildWorkspace()
     for (const CalculatorRow &row : calculatorRows()) {
         auto *tile = new CalculatorTile(row, tiles);
         const QString code = QLatin1String(row.code);
-        connect(tile, &QAbstractButton::clicked, this, [this, code] { controller_->chooseCalculator(code); });
+        connect(tile, &QAbstractButton::clicked, this, [this, code] {
+            controller_->chooseCalculator(code);
+            // A press on the tile shown unchecks it: the marks follow the calculator again.
+            refresh();
+        });
         tileColumn->addWidget(tile);
         railTiles_.append(tile);
     }

@@ -17,28 +17,30 @@ struct GlyphCode {
     char32_t code;
 };
 
-const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"add_task", 0xF23A },
-    { u"arrow_back", 0xE5C4 }, { u"arrow_forward", 0xE5C8 }, { u"assessment", 0xE85C },
-    { u"assignment", 0xE85D }, { u"assignment_ind", 0xE85E }, { u"assignment_late", 0xE85F },
-    { u"backup", 0xE864 }, { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B }, { u"business", 0xE0AF },
-    { u"calendar_month", 0xEBCC }, { u"calendar_today", 0xE935 }, { u"calendar_view_week", 0xEFE8 },
-    { u"call", 0xE0B0 }, { u"camera_alt", 0xE3B0 }, { u"check", 0xE5CA }, { u"chevron_left", 0xE5CB },
-    { u"chevron_right", 0xE5CC }, { u"close", 0xE5CD }, { u"cloud_off", 0xE2C1 },
-    { u"delete_outline", 0xE92E }, { u"description", 0xE873 }, { u"done_all", 0xE877 },
-    { u"download", 0xF090 }, { u"edit", 0xE3C9 }, { u"email", 0xE0BE }, { u"event", 0xE878 },
-    { u"event_available", 0xE614 }, { u"event_note", 0xE616 }, { u"folder", 0xE2C7 },
-    { u"folder_copy", 0xEBBD }, { u"folder_open", 0xE2C8 }, { u"gavel", 0xE90E }, { u"groups", 0xF233 },
-    { u"history", 0xE889 }, { u"inbox", 0xE156 }, { u"info", 0xE88E }, { u"key", 0xE73C },
-    { u"lock", 0xE897 }, { u"label", 0xE892 }, { u"library_add", 0xE02E }, { u"library_books", 0xE02F },
-    { u"mail_outline", 0xE0E1 }, { u"manage_search", 0xF02F }, { u"menu_book", 0xEA19 },
-    { u"notifications", 0xE7F4 }, { u"notifications_active", 0xE7F7 }, { u"notifications_none", 0xE7F5 },
+const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"account_balance_wallet", 0xE850 },
+    { u"add_task", 0xF23A }, { u"arrow_back", 0xE5C4 }, { u"arrow_forward", 0xE5C8 },
+    { u"assessment", 0xE85C }, { u"assignment", 0xE85D }, { u"assignment_ind", 0xE85E },
+    { u"assignment_late", 0xE85F }, { u"backup", 0xE864 }, { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B },
+    { u"business", 0xE0AF }, { u"calendar_month", 0xEBCC }, { u"calendar_today", 0xE935 },
+    { u"calendar_view_week", 0xEFE8 }, { u"call", 0xE0B0 }, { u"camera_alt", 0xE3B0 }, { u"check", 0xE5CA },
+    { u"chevron_left", 0xE5CB }, { u"check_circle", 0xE86C }, { u"chevron_right", 0xE5CC },
+    { u"close", 0xE5CD }, { u"cloud_off", 0xE2C1 }, { u"delete_outline", 0xE92E }, { u"description", 0xE873 },
+    { u"done_all", 0xE877 }, { u"date_range", 0xE916 }, { u"download", 0xF090 }, { u"edit", 0xE3C9 },
+    { u"email", 0xE0BE }, { u"error_outline", 0xE001 }, { u"event", 0xE878 }, { u"event_available", 0xE614 },
+    { u"event_busy", 0xE615 }, { u"event_note", 0xE616 }, { u"folder", 0xE2C7 }, { u"folder_copy", 0xEBBD },
+    { u"folder_open", 0xE2C8 }, { u"gavel", 0xE90E }, { u"groups", 0xF233 }, { u"history", 0xE889 },
+    { u"inbox", 0xE156 }, { u"info", 0xE88E }, { u"key", 0xE73C }, { u"lock", 0xE897 }, { u"label", 0xE892 },
+    { u"library_add", 0xE02E }, { u"library_books", 0xE02F }, { u"mail_outline", 0xE0E1 },
+    { u"manage_search", 0xF02F }, { u"menu_book", 0xEA19 }, { u"notifications", 0xE7F4 },
+    { u"notifications_active", 0xE7F7 }, { u"notifications_none", 0xE7F5 }, { u"pending_actions", 0xF1BB },
     { u"people_outline", 0xE7FC }, { u"person", 0xE7FD }, { u"person_add", 0xE7FE }, { u"phone", 0xE0CD },
     { u"phone_in_talk", 0xE61D }, { u"print", 0xE8AD }, { u"priority_high", 0xE645 }, { u"refresh", 0xE5D5 },
     { u"restore", 0xE8B3 }, { u"rule_folder", 0xF1C9 }, { u"save", 0xE161 }, { u"schedule", 0xE8B5 },
     { u"search", 0xE8B6 }, { u"security", 0xE32A }, { u"sell", 0xF05B }, { u"send", 0xE163 },
-    { u"settings", 0xE8B8 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB }, { u"tag", 0xE9EF },
-    { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC }, { u"visibility", 0xE8F4 },
-    { u"visibility_off", 0xE8F5 }, { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
+    { u"settings", 0xE8B8 }, { u"shield", 0xE9E0 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB },
+    { u"tag", 0xE9EF }, { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC },
+    { u"verified", 0xEF76 }, { u"visibility", 0xE8F4 }, { u"visibility_off", 0xE8F5 }, { u"warning", 0xE002 },
+    { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
 
 } // namespace
 

@@ -90,6 +90,26 @@ protected:
     int reportsBuilt = 0;
 };
 
+TEST_F(CalculatorReportActionsTest, TheButtonsReadFromTheRightAndWrapWhenNarrow)
+{
+    CalculatorReportActions &actions = openActions();
+    QPushButton *print = button(actions, "calculator-print");
+    QPushButton *share = button(actions, "calculator-share-pdf");
+    QPushButton *save = button(actions, "calculator-save-image");
+    actions.window()->resize(800, 200);
+    ASSERT_TRUE(test::settlesWithoutWaiting([&] { return print->y() == save->y(); }));
+    EXPECT_TRUE(test::firstColumnOnTheRight(print, share));
+    EXPECT_TRUE(test::firstColumnOnTheRight(share, save));
+    EXPECT_EQ(print->x() - (share->x() + share->width()), 10);
+
+    // Room for two buttons: the third goes on a line of its own.
+    actions.window()->resize(print->width() + 10 + share->width() + 4, 300);
+    ASSERT_TRUE(test::settlesWithoutWaiting([&] { return save->y() > print->y(); }));
+    EXPECT_EQ(share->y(), print->y());
+    EXPECT_EQ(save->y() - (print->y() + std::max(print->height(), share->height())), 8);
+    EXPECT_TRUE(test::laidOutRightToLeft(&actions));
+}
+
 TEST_F(CalculatorReportActionsTest, TheFirstDialogStartsEmptyAndStaysOpenUntilBothFieldsAreFilled)
 {
     CalculatorReportActions &actions = openActions();
@@ -242,6 +262,12 @@ TEST_F(CalculatorReportActionsTest, SharingAndPrintingHandOverTheFlattenedPdfUnd
 
 TEST_F(CalculatorReportActionsTest, ClosingTheCalculatorMidExportShowsNothingAndTouchesNothing)
 {
+    // With its office dialog open.
+    QTest::mouseClick(button(openActions(), "calculator-print"), Qt::LeftButton);
+    closePage();
+    EXPECT_EQ(identity_.officeName, QString());
+
+    // While the report is being built.
     Completion<> release;
     AssetReader reader
         = [release](QString path) -> Task<QByteArray> { return heldAsset(release, std::move(path)); };

@@ -4,6 +4,7 @@
 #include "app/calculators/suite_rule_store.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
+#include "tests/calculators/pages/debt_catalogue.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/page_test.h"
 
@@ -35,17 +36,6 @@ QStringList texts(std::initializer_list<const char *> utf8)
         out.append(QString::fromUtf8(text));
     }
     return out;
-}
-
-// A debt rule catalogue the parser accepts, of the given version.
-Json catalogue(qint64 version)
-{
-    Json revision = Json::object({ { "version", version }, { "engine", "debt-v1" }, { "status", "ACTIVE" } });
-    revision["effective_from"] = "2026-01-01";
-    revision["reviewed_on"] = "2025-12-20";
-    revision["approved_by"] = "لجنة المراجعة";
-    revision["reason"] = "مراجعة المادة 5";
-    return Json::object({ { "version", version }, { "revisions", Json::array({ revision }) } });
 }
 
 class ZezivCalculatorsPageTest : public test::PageTest {
@@ -123,6 +113,10 @@ TEST_F(ZezivCalculatorsPageTest, AVisitedCalculatorKeepsItsPageAndTheSuiteCalcul
         page.findChild<QAbstractButton *>(QStringLiteral("calculator-rail-zakat")), Qt::LeftButton);
     QWidget *zakat = page.view(QStringLiteral("zakat"));
     ASSERT_TRUE(zakat->isVisible());
+    // Pressing the tile shown keeps it marked.
+    auto *tile = page.findChild<QAbstractButton *>(QStringLiteral("calculator-rail-zakat"));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_TRUE(tile->isChecked());
     page.controller().chooseCalculator(QStringLiteral("debt"));
     EXPECT_FALSE(zakat->isVisible());
     page.controller().chooseCalculator(QStringLiteral("zakat"));
@@ -139,8 +133,8 @@ TEST_F(ZezivCalculatorsPageTest, AVisitedCalculatorKeepsItsPageAndTheSuiteCalcul
         QSet<QString>({ QStringLiteral("debt"), QStringLiteral("zakat"), QStringLiteral("labor"),
             QStringLiteral("alimony") }));
 
+    // The store goes with the hub.
     QPointer<SuiteRuleStore> watched = store;
-    QSignalSpy changes(store, &SuiteRuleStore::changed);
     closePage();
     EXPECT_TRUE(watched.isNull());
 }
@@ -195,8 +189,8 @@ TEST_F(ZezivCalculatorsPageTest, TheShippedExamplesInstallTheMultiplePortfolio)
     EXPECT_FALSE(hub.loadError());
     EXPECT_EQ(assetsRead, QStringList { QString::fromLatin1(debtExamplesAsset) });
     const Json examples = checkedDebtExamples(shippedExamples());
-    EXPECT_EQ(hub.portfolio(), *json::find(examples, "multiple"));
-    EXPECT_EQ(hub.selectedDebtId, QStringLiteral("d1"));
+    EXPECT_EQ(hub.debtWorkspace().portfolio(), *json::find(examples, "multiple"));
+    EXPECT_EQ(hub.debtWorkspace().selectedDebtId(), QStringLiteral("d1"));
     EXPECT_EQ(hub.calculator(), QStringLiteral("debt"));
 }
 
@@ -209,7 +203,7 @@ TEST_F(ZezivCalculatorsPageTest, TheDebtRulesAreRefreshedOnceTheExamplesAreInAnd
     DebtRuleState &rules = page.controller().debtRules();
     ASSERT_EQ(debt.calls, 1);
     EXPECT_TRUE(rules.checkingRules());
-    debt.answer(catalogue(3));
+    debt.answer(test::debtCatalogue(3));
     EXPECT_FALSE(rules.checkingRules());
     EXPECT_EQ(rules.rulePolicy().version(), 3);
 
@@ -219,16 +213,26 @@ TEST_F(ZezivCalculatorsPageTest, TheDebtRulesAreRefreshedOnceTheExamplesAreInAnd
     ASSERT_EQ(debt.calls, 3);
     Completion<Json> first = debt.pending.front();
     debt.pending.pop_front();
-    debt.answer(catalogue(5));
-    first.complete(catalogue(4));
+    debt.answer(test::debtCatalogue(5));
+    first.complete(test::debtCatalogue(4));
     EXPECT_EQ(rules.rulePolicy().version(), 5);
     EXPECT_FALSE(rules.rulesInvalid());
 
     // A lower version is a rollback: refused, the rules in force kept.
     page.controller().refreshRules();
-    debt.answer(catalogue(4));
+    debt.answer(test::debtCatalogue(4));
     EXPECT_TRUE(rules.rulesInvalid());
     EXPECT_EQ(rules.rulePolicy().version(), 5);
+
+    // A failed fetch keeps the rules in force, marked stale; the same version then replaces them.
+    page.controller().refreshRules();
+    debt.fail();
+    EXPECT_TRUE(rules.rulePolicy().stale());
+    EXPECT_EQ(rules.rulePolicy().version(), 5);
+    page.controller().refreshRules();
+    debt.answer(test::debtCatalogue(5));
+    EXPECT_FALSE(rules.rulePolicy().stale());
+    EXPECT_FALSE(rules.rulesInvalid());
 }
 
 TEST_F(ZezivCalculatorsPageTest, WithoutAFetcherTheRulesAreNeverChecked)

@@ -4,6 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
+#include "tests/calculators/pages/debt_catalogue.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -16,16 +17,6 @@
 // the preview's and the demo office's are not.
 namespace rarade {
 namespace {
-
-Json catalogue(qint64 version)
-{
-    Json revision = Json::object({ { "version", version }, { "engine", "debt-v1" }, { "status", "ACTIVE" } });
-    revision["effective_from"] = "2026-01-01";
-    revision["reviewed_on"] = "2025-12-20";
-    revision["approved_by"] = "لجنة المراجعة";
-    revision["reason"] = "مراجعة المادة 5";
-    return Json::object({ { "version", version }, { "revisions", Json::array({ revision }) } });
-}
 
 class ZezivCalculatorsSessionsTest : public test::PageTest {
 protected:
@@ -46,7 +37,7 @@ protected:
 
 TEST_F(ZezivCalculatorsSessionsTest, AnOfficeSessionFetchesTheDebtRulesOnceFromItsServer)
 {
-    server_->route("GET", "/api/v1/zeziv/calculator-rules/debt", test::jsonReply(catalogue(2)));
+    server_->route("GET", "/api/v1/zeziv/calculator-rules/debt", test::jsonReply(test::debtCatalogue(2)));
     ZezivCalculatorsPage &hub = hubOver(*session_);
     DebtRuleState &rules = hub.controller().debtRules();
     ASSERT_TRUE(
@@ -76,7 +67,7 @@ TEST_F(ZezivCalculatorsSessionsTest, ThePreviewAndTheDemoOfficeAskNoServerAndKee
         EXPECT_FALSE(hub.controller().debtRules().rulesInvalid());
         EXPECT_EQ(hub.controller().debtRules().rulePolicy().version(), 0);
         // The demo computes: its portfolio gives a position, not an error.
-        const Json result = calculateDebts(hub.controller().portfolio());
+        const Json result = calculateDebts(hub.controller().debtWorkspace().portfolio());
         EXPECT_FALSE(json::contains(result, "error")) << json::compact(result).toStdString();
     }
     EXPECT_FALSE(test::settlesWithoutWaiting([&] { return server_->requestCount() != before; }));
