@@ -189,6 +189,7 @@ QString SuiteStepBuilder::owner(const SuiteRecord &record, bool textField) const
 QWidget *SuiteStepBuilder::field(const std::string &key, const QString &label, SuiteFieldOptions options)
 {
     auto *box = new QWidget(parent_);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -247,6 +248,7 @@ QWidget *SuiteStepBuilder::select(const std::string &key, const QString &label, 
     SuiteRecord record, QAbstractItemModel *model)
 {
     auto *box = new QWidget(parent_);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);

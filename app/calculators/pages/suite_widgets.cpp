@@ -207,11 +207,15 @@ SuitePanel::SuitePanel(const QString &title, bool open, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    header_->setText(title);
+    // The marker beside the title says whether the panel is open; closed, it points along the
+    // reading direction.
+    const auto titled
+        = [title](bool now) { return (now ? QStringLiteral("▾ ") : QStringLiteral("◂ ")) + title; };
+    header_->setText(titled(open));
+    header_->setAccessibleName(title);
     header_->setCheckable(true);
     header_->setChecked(open);
-    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header_->setArrowType(open ? Qt::DownArrow : Qt::LeftArrow);
+    header_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     header_->setAutoRaise(true);
     QFont font = header_->font();
     font.setBold(true);
@@ -222,9 +226,9 @@ SuitePanel::SuitePanel(const QString &title, bool open, QWidget *parent)
     inner->setSpacing(8);
     body_->setVisible(open);
     column->addWidget(body_);
-    connect(header_, &QToolButton::toggled, this, [this](bool now) {
+    connect(header_, &QToolButton::toggled, this, [this, titled](bool now) {
         body_->setVisible(now);
-        header_->setArrowType(now ? Qt::DownArrow : Qt::LeftArrow);
+        header_->setText(titled(now));
         emit toggled(now);
     });
 }

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-// Pictures of the five calculators' amounts step and result, wide and narrow, for a person to look
+// Pictures of the five calculators' question steps and result, wide and narrow, for a person to look
 // at.
 namespace rarade {
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(SuiteScreenshots, AmountsStepAndResultOfEachCalculator)
+TEST_F(SuiteScreenshots, QuestionStepsAndResultOfEachCalculator)
 {
     const QByteArray bytes = json::compact(test::suiteTestPackage());
     SuiteRuleStore store(
@@ -35,9 +35,12 @@ TEST_F(SuiteScreenshots, AmountsStepAndResultOfEachCalculator)
         page.wizard().loadExample(suiteExamples(code, time_)[0].first);
         for (const int width : { 1280, 700 }) {
             page.window()->resize(width, 1000);
-            page.wizard().setStep(2);
-            page.redraw();
-            save(*page.window(), QStringLiteral("suite-%1-step2-%2").arg(QLatin1String(code)).arg(width));
+            for (const int step : { 0, 1, 2 }) {
+                page.wizard().setStep(step);
+                page.redraw();
+                save(*page.window(),
+                    QStringLiteral("suite-%1-step%2-%3").arg(QLatin1String(code)).arg(step).arg(width));
+            }
             page.wizard().change("factsConfirmed", true);
             page.wizard().setStep(3);
             page.redraw();
