@@ -133,6 +133,7 @@ BootstrapApp::BootstrapApp(std::optional<PlatformLaunchProfile> profile, SeedRea
     , navigator_(std::make_unique<StayingNavigator>())
     , clock_(options.clock)
     , timers_(options.timers)
+    , pages_(options.pages)
 {
     NormalRun run = normalRun(profile, options);
     session_ = std::move(run.session);
@@ -236,7 +237,7 @@ QWidget *BootstrapApp::applicationView()
     const PageContext context(
         *session_, Strings::forLanguage(arabic), *navigator_, { .clock = clock_, .timers = timers_ });
     // The interim root until the application's own root exists.
-    root_ = new SessionRoot(context);
+    root_ = new SessionRoot(context, pages_);
     auto *gate = new BiometricGate(*session_, root_,
         BiometricGate::Options { .idleLimit = appLockIdleLimit, .clock = clock_, .timers = timers_ });
     std::shared_ptr<offline::DirectUploads> uploads = uploads_;

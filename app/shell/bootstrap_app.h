@@ -22,6 +22,7 @@ namespace rarade {
 
 class AppSession;
 class Navigator;
+class ShellPages;
 
 namespace offline {
 class DirectUploads;
@@ -40,6 +41,8 @@ struct BootstrapOptions {
     std::function<Task<QStringList>()> officeLocator;
     const Clock *clock = &Clock::system();
     TimerSource *timers = &TimerSource::system();
+    // What the main shell opens pages from; null: none registered.
+    std::shared_ptr<const ShellPages> pages;
 };
 
 // Only the loopback review profile: "http://127.0.0.1:57841" exactly, office "00002".
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<Navigator> navigator_;
     const Clock *clock_;
     TimerSource *timers_;
+    std::shared_ptr<const ShellPages> pages_;
     BootstrapController *controller_;
     QWidget *content_ = nullptr;
     QWidget *root_ = nullptr;

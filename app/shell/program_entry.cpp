@@ -12,6 +12,7 @@
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
 #include "app/shell/session_root.h"
+#include "app/shell/shell_pages.h"
 #include "app/shell/staying_navigator.h"
 #include "app/shell/update_handover.h"
 #include "app/ui/fonts.h"
@@ -101,10 +102,11 @@ std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &argumen
 
 } // namespace
 
-Program::Program(AppHost &host)
+Program::Program(AppHost &host, std::shared_ptr<const ShellPages> pages)
     : QObject(host.window)
     , host_(host)
     , navigator_(std::make_unique<StayingNavigator>())
+    , pages_(std::move(pages))
 {
 }
 
@@ -188,13 +190,15 @@ void Program::showSessionRoot()
 {
     const PageContext context(*session_, Strings::forLanguage(true), *navigator_);
     setWindowDirection(host_.window, context);
-    place(new SessionRoot(context));
+    place(new SessionRoot(context, pages_));
 }
 
 void Program::showBootstrap(const std::optional<QString> &startupToken)
 {
     host_.window->setLayoutDirection(Qt::RightToLeft);
-    auto *bootstrap = new BootstrapApp(profile_, installerSeed);
+    BootstrapOptions options;
+    options.pages = pages_;
+    auto *bootstrap = new BootstrapApp(profile_, installerSeed, std::move(options));
     if (startupToken) {
         // The updater learns that this release is up once its window has drawn a frame.
         auto *firstFrame = new FirstFrameWatch(*startupToken, host_.window);
@@ -218,10 +222,10 @@ void Program::place(QWidget *content)
     host_.firstPageShown();
 }
 
-void startProgram(AppHost &host)
+void startProgram(AppHost &host, std::shared_ptr<const ShellPages> pages)
 {
     installApplicationFont();
-    auto *program = new Program(host);
+    auto *program = new Program(host, std::move(pages));
     launch(program, program->run(), [&host](const Error &error) {
         host.startupFailed(Program::startupFailureText(QString::fromUtf8(error.what())));
     });

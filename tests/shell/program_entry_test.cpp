@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -126,7 +127,7 @@ TEST_F(ProgramEntry, TheProfilesKeepWhatTheyWereGiven)
     EXPECT_TRUE(cloud.email().isEmpty());
 }
 
-TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicRootNamingOfficeAndUser)
+TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicMainShellNamingItsUser)
 {
     const struct {
         const char *arguments;
@@ -147,13 +148,22 @@ TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicRootNamingOfficeAndUser)
         ASSERT_EQ(start(row.arguments), QString());
         EXPECT_EQ(pagesShown_, 1);
         ASSERT_TRUE(root());
-        EXPECT_EQ(root()->officeText(), u"المكتب: "_qs + QString::fromUtf16(row.office));
-        EXPECT_EQ(root()->userText(), u"المستخدم: "_qs + QString::fromUtf16(row.user));
-        EXPECT_EQ(root()->page().text(), u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج."_qs);
+        ASSERT_TRUE(root()->shell());
+        EXPECT_FALSE(root()->page());
+        EXPECT_EQ(program_->session()->api().office(), QString::fromUtf16(row.office));
+        const auto *user = root()->shell()->findChild<QLabel *>(u"brand-user"_qs);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->text(), QString::fromUtf16(row.user));
         EXPECT_EQ(program_->session()->role(), QLatin1String(row.role));
         EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
         window_->show();
-        EXPECT_TRUE(test::laidOutRightToLeft(window_.get()));
+        // Right to left, but for the top bar, which reads left to right in both languages.
+        for (const char *part : { "mobile-brand-header", "shell-drawer", "shell-decorated" }) {
+            EXPECT_TRUE(test::laidOutRightToLeft(root()->shell()->findChild<QWidget *>(QLatin1String(part))))
+                << part;
+        }
+        EXPECT_EQ(
+            root()->shell()->findChild<QWidget *>(u"shell-top-bar"_qs)->layoutDirection(), Qt::LeftToRight);
     }
 }
 
