@@ -3,6 +3,9 @@
 #include "app/shell/destinations.h"
 #include "app/ui/navigator.h"
 
+// Its records hold their arguments by value.
+#include <nlohmann/json.hpp>
+
 #include <QString>
 #include <QStringList>
 

@@ -177,7 +177,9 @@ QWidget *brandHeader(const FrameModel &model, QWidget *parent)
     product->setLayoutDirection(Qt::LeftToRight);
     product->setFont(sizedFont(header, 16, 700));
     colour(product, kWhite);
-    alignAtReadingStart(product);
+    // Written left to right, but placed beside the logo at the reading start.
+    product->setAlignment(
+        Qt::AlignVCenter | Qt::AlignAbsolute | (model.arabic ? Qt::AlignRight : Qt::AlignLeft));
     names->addWidget(product);
     auto *user = plainLabel(model.userName, header);
     user->setObjectName(u"brand-user"_qs);
@@ -289,7 +291,8 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
+    scroll->setStyleSheet(
+        u"#sidebar-scroll, #sidebar-scroll > QWidget, #approved-sidebar-groups { background: transparent; }"_qs);
     auto *sidebar = new ExpandableSidebar(model.sidebar, model.markedSidebarKey, model.olive,
         drawer->layoutDirection() == Qt::RightToLeft, std::move(select), scroll);
     scroll->setWidget(sidebar);
@@ -317,7 +320,8 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
     auto *signOut = new QPushButton(glyphIcon(roundedIcon("logout"), 20, kWhite), model.signOutText, drawer);
     signOut->setObjectName(u"drawer-sign-out"_qs);
     setButtonVariant(signOut, "text");
-    signOut->setStyleSheet(u"QPushButton { color: white; }"_qs);
+    signOut->setStyleSheet(
+        u"QPushButton { color: white; background: transparent; border: none; padding: 6px 16px; }"_qs);
     QObject::connect(signOut, &QPushButton::clicked, drawer, [out = actions.signOut] { out(); });
     column->addWidget(signOut, 0, Qt::AlignLeading);
     return drawer;
@@ -609,7 +613,12 @@ ShellAlert::ShellAlert(TimerSource &timers, QWidget *parent)
 {
     setObjectName(u"push-alert"_qs);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#push-alert { background: #E6202328; border-radius: 10px; } QLabel { color: white; }"_qs);
+    const QColor ink = DesktopPalette::of(parent).ink();
+    setStyleSheet(
+        u"#push-alert { background: rgba(%1, %2, %3, 235); border-radius: 10px; } QLabel { color: white; }"_qs
+            .arg(ink.red())
+            .arg(ink.green())
+            .arg(ink.blue()));
     text_->setObjectName(u"push-alert-text"_qs);
     action_->setObjectName(u"push-alert-open"_qs);
     setButtonVariant(action_, "text");

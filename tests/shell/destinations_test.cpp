@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRawFont>
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -81,6 +83,20 @@ TEST(NavigationTable, KeysAreUniqueAndSharedGlyphsStayApartByKey)
     EXPECT_EQ(nav::sectionOf(u"officeContact"_qs), nav::Section::office);
     EXPECT_EQ(nav::sectionOf(u"platformHome"_qs), nav::Section::system);
     EXPECT_EQ(nav::sectionOf(u"zezivCalculators"_qs), nav::Section::work);
+}
+
+TEST(NavigationTable, EveryGlyphItNamesIsInItsIconFont)
+{
+    std::vector<IconGlyph> glyphs = { nav::mobileServicesIcon() };
+    for (const nav::NavItem &row : nav::table()) {
+        glyphs.push_back(row.icon());
+    }
+    for (const IconGlyph &glyph : glyphs) {
+        const char32_t code = iconCodepoint(glyph.name);
+        ASSERT_NE(code, 0u) << glyph.name.toStdString();
+        const QRawFont font = QRawFont::fromFont(iconFont(glyph.style, 24));
+        EXPECT_TRUE(font.supportsCharacter(code)) << glyph.name.toStdString() << " " << int(glyph.style);
+    }
 }
 
 TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)

@@ -17,12 +17,23 @@ struct GlyphCode {
     char32_t code;
 };
 
-const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"add_task", 0xF23A },
-    { u"arrow_back", 0xE5C4 }, { u"arrow_forward", 0xE5C8 }, { u"assessment", 0xE85C },
-    { u"assignment", 0xE85D }, { u"assignment_ind", 0xE85E }, { u"assignment_late", 0xE85F },
-    { u"backup", 0xE864 }, { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B }, { u"business", 0xE0AF },
-    { u"calendar_month", 0xEBCC }, { u"calendar_today", 0xE935 }, { u"calendar_view_week", 0xEFE8 },
-    { u"call", 0xE0B0 }, { u"camera_alt", 0xE3B0 }, { u"check", 0xE5CA }, { u"chevron_left", 0xE5CB },
+const GlyphCode glyphCodes[] = {
+    // The main shell's destinations and bars.
+    { u"space_dashboard", 0xE66B }, { u"code", 0xE86F }, { u"system_update_alt", 0xE8D7 }, { u"dns", 0xE875 },
+    { u"forum", 0xE0BF }, { u"auto_awesome", 0xE65F }, { u"language", 0xE894 }, { u"campaign", 0xEF49 },
+    { u"account_tree", 0xE97A }, { u"travel_explore", 0xE2DB }, { u"lock_outline", 0xE899 },
+    { u"home", 0xE88A }, { u"pending_actions", 0xF1BB }, { u"folder_shared", 0xE2C9 }, { u"archive", 0xE149 },
+    { u"account_balance_wallet", 0xE850 }, { u"badge", 0xEA67 }, { u"calculate", 0xEA5F },
+    { u"devices", 0xE1B1 }, { u"manage_accounts", 0xF02E }, { u"admin_panel_settings", 0xEF3D },
+    { u"engineering", 0xEA3D }, { u"cloud_done", 0xE2BF }, { u"support_agent", 0xF0E2 },
+    { u"help_outline", 0xE8FD }, { u"alternate_email", 0xE0E6 }, { u"grid_view", 0xE9B0 },
+    { u"account_circle", 0xE853 }, { u"text_fields", 0xE262 }, { u"menu", 0xE5D2 }, { u"logout", 0xE9BA },
+    { u"account_balance", 0xE84F }, { u"add_task", 0xF23A }, { u"arrow_back", 0xE5C4 },
+    { u"arrow_forward", 0xE5C8 }, { u"assessment", 0xE85C }, { u"assignment", 0xE85D },
+    { u"assignment_ind", 0xE85E }, { u"assignment_late", 0xE85F }, { u"backup", 0xE864 },
+    { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B }, { u"business", 0xE0AF }, { u"calendar_month", 0xEBCC },
+    { u"calendar_today", 0xE935 }, { u"calendar_view_week", 0xEFE8 }, { u"call", 0xE0B0 },
+    { u"camera_alt", 0xE3B0 }, { u"check", 0xE5CA }, { u"chevron_left", 0xE5CB },
     { u"chevron_right", 0xE5CC }, { u"close", 0xE5CD }, { u"cloud_off", 0xE2C1 },
     { u"delete_outline", 0xE92E }, { u"description", 0xE873 }, { u"done_all", 0xE877 },
     { u"download", 0xF090 }, { u"edit", 0xE3C9 }, { u"email", 0xE0BE }, { u"event", 0xE878 },
@@ -38,7 +49,8 @@ const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"add_task", 
     { u"search", 0xE8B6 }, { u"security", 0xE32A }, { u"sell", 0xF05B }, { u"send", 0xE163 },
     { u"settings", 0xE8B8 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB }, { u"tag", 0xE9EF },
     { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC }, { u"visibility", 0xE8F4 },
-    { u"visibility_off", 0xE8F5 }, { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
+    { u"visibility_off", 0xE8F5 }, { u"work", 0xE8F9 }, { u"work_outline", 0xE943 }
+};
 
 } // namespace
 
