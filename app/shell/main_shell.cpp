@@ -80,6 +80,11 @@ MainShell::MainShell(
 {
     setObjectName(u"main-shell"_qs);
     setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (facts().platformOwner()) {
+        // The platform owner's console is drawn in the native pages' theme, in the other brand.
+        const Theme &base = options_.theme ? *options_.theme : Theme::of(parent);
+        Theme::set(this, referenceNativeTheme(base, !base.paletteOrDefault().olive));
+    }
     stack_ = new QStackedLayout(this);
     body_ = new QWidget(this);
     body_->setObjectName(u"shell-body"_qs);

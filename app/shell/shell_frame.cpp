@@ -52,6 +52,20 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+void colour(QWidget *widget, const QColor &foreground);
+
+// A label of the frame: named, sized, coloured and kept at the reading start.
+QLabel *frameLabel(
+    const QString &text, const char *name, double size, int weight, const QColor &foreground, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(sizedFont(parent, size, weight));
+    colour(label, foreground);
+    alignAtReadingStart(label);
+    return label;
+}
+
 void colour(QWidget *widget, const QColor &foreground)
 {
     QPalette palette = widget->palette();
@@ -90,12 +104,7 @@ public:
         look.color = kWhite;
         look.artwork = officeIconArtwork(destination.icon);
         row->addWidget(new OfficeIcon(look, this));
-        auto *label = plainLabel(destination.label, this);
-        label->setObjectName(u"label"_qs);
-        label->setFont(sizedFont(this, 14, 700));
-        colour(label, marked ? kWhite : kRowText);
-        alignAtReadingStart(label);
-        row->addWidget(label, 1);
+        row->addWidget(frameLabel(destination.label, "label", 14, 700, marked ? kWhite : kRowText, this), 1);
     }
 
     bool marked() const { return marked_; }
@@ -181,12 +190,8 @@ QWidget *brandHeader(const FrameModel &model, QWidget *parent)
     product->setAlignment(
         Qt::AlignVCenter | Qt::AlignAbsolute | (model.arabic ? Qt::AlignRight : Qt::AlignLeft));
     names->addWidget(product);
-    auto *user = plainLabel(model.userName, header);
-    user->setObjectName(u"brand-user"_qs);
-    user->setFont(sizedFont(header, 12, 400));
-    colour(user, kWhite);
+    auto *user = frameLabel(model.userName, "brand-user", 12, 400, kWhite, header);
     user->setMinimumWidth(1);
-    alignAtReadingStart(user);
     names->addWidget(user);
     row->addLayout(names, 1);
     row->addWidget(new GlyphIcon(roundedIcon("balance"), 26, kBalance, header));
@@ -304,18 +309,8 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
     auto *who = new QVBoxLayout;
     who->setContentsMargins(16, 0, 16, 0);
     who->setSpacing(2);
-    auto *name = plainLabel(model.userName, drawer);
-    name->setObjectName(u"drawer-user"_qs);
-    name->setFont(sizedFont(drawer, 14, 700));
-    colour(name, kWhite);
-    alignAtReadingStart(name);
-    who->addWidget(name);
-    auto *role = plainLabel(model.roleText, drawer);
-    role->setObjectName(u"drawer-role"_qs);
-    role->setFont(sizedFont(drawer, 12, 400));
-    colour(role, kRoleText);
-    alignAtReadingStart(role);
-    who->addWidget(role);
+    who->addWidget(frameLabel(model.userName, "drawer-user", 14, 700, kWhite, drawer));
+    who->addWidget(frameLabel(model.roleText, "drawer-role", 12, 400, kRoleText, drawer));
     column->addLayout(who);
     auto *signOut = new QPushButton(glyphIcon(roundedIcon("logout"), 20, kWhite), model.signOutText, drawer);
     signOut->setObjectName(u"drawer-sign-out"_qs);
@@ -386,11 +381,9 @@ ExpandableSidebar::ExpandableSidebar(const std::vector<Destination> &destination
             }
             if (!titled) {
                 titled = true;
-                auto *title = plainLabel(nav::sectionTitle(section, rightToLeft), this);
+                auto *title
+                    = frameLabel(nav::sectionTitle(section, rightToLeft), "", 11, 700, kSectionTitle, this);
                 title->setObjectName(u"section-"_qs + QString::number(int(section)));
-                title->setFont(sizedFont(this, 11, 700));
-                colour(title, kSectionTitle);
-                alignAtReadingStart(title);
                 title->setContentsMargins(4, 10, 4, 2);
                 column->addWidget(title);
             }

@@ -17,15 +17,6 @@
 namespace rarade::test {
 namespace {
 
-Json permissions(const char *names)
-{
-    Json list = Json::array();
-    for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
-        list.push_back(json::toStd(name));
-    }
-    return list;
-}
-
 const QString validEvent = QString(64, u'a');
 
 // --- start, timers and the end ----------------------------------------------------------------

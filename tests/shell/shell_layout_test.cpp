@@ -15,15 +15,6 @@
 namespace rarade::test {
 namespace {
 
-Json permissions(const char *names)
-{
-    Json list = Json::array();
-    for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
-        list.push_back(json::toStd(name));
-    }
-    return list;
-}
-
 QStringList split(const char *keys)
 {
     return QString::fromLatin1(keys).split(u' ', Qt::SkipEmptyParts);
@@ -486,6 +477,101 @@ TEST_F(ShellPageSwitch, AnUnregisteredPageSaysSoUnderItsLabelAndAnUnregisteredPa
     EXPECT_TRUE(shown<QWidget>(u"notInThisBuildPage"_qs));
     EXPECT_FALSE(shown<QWidget>(u"urgent-deadlines-cases"_qs));
     EXPECT_FALSE(shown<QWidget>(u"activity-history"_qs));
+}
+
+// A host that shows its child and records what it was handed.
+class ProbeHost : public ShellHost {
+public:
+    ProbeHost(QString name, std::vector<std::pair<QString, Json>> *presented, QWidget *parent)
+        : ShellHost(parent)
+        , name_(std::move(name))
+        , presented_(presented)
+    {
+        setObjectName(u"host-"_qs + name_);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    void present(QWidget *child, const PageArgs &args) override
+    {
+        presented_->push_back({ name_, args });
+        if (child == child_) {
+            return;
+        }
+        if (child_) {
+            child_->deleteLater();
+        }
+        child_ = child;
+        layout()->addWidget(child);
+        child->show();
+    }
+
+private:
+    QString name_;
+    std::vector<std::pair<QString, Json>> *presented_;
+    QPointer<QWidget> child_;
+};
+
+class ShellHosts : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (const char *name : { "OfficeIntercomHost", "RetainedLibraryPanel", "PanelEntrance",
+                 "PlatformBulletinHost", "MobileUploadHost", "PublishedDesignHost" }) {
+            auto *presented = &presented_;
+            const QString hostName = QLatin1String(name);
+            pages_.addHost(
+                hostName, [presented, hostName](const PageContext &, QWidget *parent) -> ShellHost * {
+                    return new ProbeHost(hostName, presented, parent);
+                });
+        }
+    }
+    // The hosts round widget, from the inside out.
+    QStringList hostsAround(const QWidget *widget) const
+    {
+        QStringList names;
+        for (const QWidget *up = widget; up; up = up->parentWidget()) {
+            if (up->objectName().startsWith(u"host-")) {
+                names << up->objectName().mid(5);
+            }
+        }
+        return names;
+    }
+    std::vector<std::pair<QString, Json>> presented_;
+};
+
+TEST_F(ShellHosts, EveryPageIsWrappedInTheFiveHostsInOrderInsideTheIntercomHost)
+{
+    signIn(officeUser(permissions("cases.read zeziv.read")));
+    MainShell &shell = openShell();
+    EXPECT_EQ(hostsAround(shell.page()),
+        split("RetainedLibraryPanel PanelEntrance PlatformBulletinHost MobileUploadHost PublishedDesignHost "
+              "OfficeIntercomHost"));
+    // The frame is inside the intercom host only.
+    EXPECT_EQ(hostsAround(shown<QWidget>(u"wide-frame"_qs)), QStringList { u"OfficeIntercomHost"_qs });
+
+    presented_.clear();
+    shell.choose(u"zeziv"_qs);
+    settle();
+    ASSERT_EQ(presented_.size(), 5u);
+    EXPECT_EQ(presented_.front().first, u"RetainedLibraryPanel"_qs);
+    EXPECT_EQ(presented_.front().second.value("key", ""), "zeziv");
+    EXPECT_EQ(presented_.front().second.value("retain", false), true);
+    EXPECT_EQ(presented_.front().second.value("library_enabled", false), true);
+    EXPECT_EQ(hostsAround(shell.page()).size(), 6);
+
+    resize(700);
+    EXPECT_EQ(presented_.back().second.value("retain", true), false);
+}
+
+TEST_F(ShellHosts, TheDeveloperModeHasNoHost)
+{
+    signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
+    MainShell &shell = openShell();
+    shell.choose(u"developer"_qs);
+    settle();
+    EXPECT_TRUE(hostsAround(shell.page()).isEmpty());
+    EXPECT_FALSE(shown<QWidget>(u"host-OfficeIntercomHost"_qs));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,10 @@
 namespace rarade::test {
 namespace {
 
-// Pictures of the shell for a person to look at, as the screenshot fixture takes them: into
-// RARADE_SCREENSHOT_DIR, skipped without it.
-class ShellScreenshots : public ShellTest {
+// Pictures of the shell for a person to look at, into RARADE_SCREENSHOT_DIR; skipped without it.
+class ShellScreenshots : public ShellFixture<ScreenshotTest> {
 protected:
-    void SetUp() override
-    {
-        folder_ = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
-        if (folder_.isEmpty()) {
-            GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
-        }
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        registerApplicationFonts();
-        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
-        ShellTest::SetUp();
-    }
-
-    void save(const QString &name)
-    {
-        processUntil([] { return false; }, std::chrono::milliseconds(300));
-        const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(window_->grab().save(path)) << path.toStdString();
-    }
-
-    QString folder_;
+    void save(const QString &name) { ScreenshotTest::save(*window_, name); }
 };
 
 TEST_F(ShellScreenshots, BothFramesTheDrawerTheServicesAndANotBuiltPage)

@@ -17,18 +17,28 @@
 // were made with.
 namespace rarade::test {
 
+// A permissions list of the names in one text, space between.
+inline Json permissions(const char *names)
+{
+    Json list = Json::array();
+    for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+        list.push_back(json::toStd(name));
+    }
+    return list;
+}
+
 // What a probe page was made with.
 struct ProbeMade {
     QString name;
     Json args;
 };
 
-class ShellTest : public PageTest {
+template<class Base> class ShellFixture : public Base {
 protected:
     void TearDown() override
     {
         window_.reset();
-        PageTest::TearDown();
+        Base::TearDown();
     }
 
     // Registers a probe page under each name: a label named "probe-<name>".
@@ -50,24 +60,25 @@ protected:
     // Signs the session in as the demo office (its owner or its visitor).
     void openDemo(bool owner)
     {
-        session_ = std::make_unique<PublicDemoOfficeSession>(
+        this->session_ = std::make_unique<PublicDemoOfficeSession>(
             [] { return noExit(); }, PublicDemoOfficeSession::Options { .ownerPreview = owner });
     }
 
     MainShell &openShell(int width = 1280)
     {
         window_ = std::make_unique<QWidget>();
-        window_->setLayoutDirection(QLatin1String(language_) == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        window_->setLayoutDirection(
+            QLatin1String(this->language_) == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
         auto *layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
         MainShellOptions options;
-        options.clock = &time_;
-        options.timers = &time_;
+        options.clock = &this->time_;
+        options.timers = &this->time_;
         options.deepLinks = &links_;
-        QStringList *notices = &notices_;
+        QStringList *notices = &this->notices_;
         options.notices = [notices](QWidget *, const QString &text) { notices->append(text); };
         shell_ = new MainShell(
-            *session_, Strings(QString::fromLatin1(language_)), pages_, options, window_.get());
+            *this->session_, Strings(QString::fromLatin1(this->language_)), pages_, options, window_.get());
         layout->addWidget(shell_);
         window_->resize(width, 720);
         window_->show();
@@ -87,10 +98,13 @@ protected:
         processUntil([] { return false; }, std::chrono::milliseconds(30));
     }
 
-    template<class W = QWidget> W *find(const QString &name) const { return window_->findChild<W *>(name); }
+    template<class W = QWidget> W *find(const QString &name) const
+    {
+        return window_->template findChild<W *>(name);
+    }
     template<class W = QWidget> W *shown(const QString &name) const
     {
-        for (W *widget : window_->findChildren<W *>(name)) {
+        for (W *widget : window_->template findChildren<W *>(name)) {
             if (widget->isVisibleTo(window_.get())) {
                 return widget;
             }
@@ -117,5 +131,7 @@ protected:
     std::unique_ptr<QWidget> window_;
     MainShell *shell_ = nullptr;
 };
+
+using ShellTest = ShellFixture<PageTest>;
 
 } // namespace rarade::test
