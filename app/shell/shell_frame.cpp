@@ -93,6 +93,7 @@ public:
         , onTap_(std::move(onTap))
     {
         setObjectName(u"nav-"_qs + destination.key);
+        setProperty("marked", marked);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(destination.label);
         auto *row = new QHBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "app/core/errors.h"
 #include "app/net/session/token_vault.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/session_root.h"
 #include "app/shell/shell_frame.h"
 #include "app/ui/strings.h"
 #include "tests/shell/shell_test.h"
@@ -227,6 +228,16 @@ TEST_F(ShellLifecycle, ASignOutWhoseRememberedEntriesStayIsReportedToTheUser)
     EXPECT_EQ(notices_, QStringList { u"The request could not be completed."_qs });
 }
 
+TEST_F(ShellLifecycle, TheInterimRootShowsTheShellWhileSignedInAndTheSignedOutPageAfter)
+{
+    server_->route("POST", "/api/v1/auth/logout", jsonReply(R"({})"));
+    SessionRoot root(context(), std::make_shared<const ShellPages>());
+    ASSERT_TRUE(root.shell());
+    EXPECT_FALSE(root.page());
+    runToEnd(session_->logout());
+    EXPECT_TRUE(processUntil([&] { return root.page() && !root.shell(); }));
+}
+
 // --- push events ------------------------------------------------------------------------------
 
 class ShellPush : public ShellTest { };
@@ -279,6 +290,31 @@ TEST_F(ShellPush, AnEventTheServerNoLongerHasSaysSoInTheUsersLanguage)
                     ? u"The event is no longer available. Refresh your list."_qs
                     : u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة."_qs });
     }
+}
+
+TEST_F(ShellPush, AnAnswerForAnEarlierSignInIsDroppedWithoutANotice)
+{
+    signIn(officeUser(permissions("cases.read tasks.read")));
+    FakeReply held = jsonReply(R"({"route": "tasks"})");
+    held.holdUntilReleased = true;
+    const QByteArray path = "/api/v1/mobile-push/events/" + validEvent.toLatin1();
+    server_->route("GET", path, held);
+    MainShell &shell = openShell();
+    bool done = false;
+    launch(
+        &shell,
+        [](MainShell *target, QString id, bool *finished) -> Task<> {
+            co_await target->openPushEvent(id);
+            *finished = true;
+        }(&shell, validEvent, &done),
+        [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(path) == 1; }));
+    // Another sign-in meanwhile.
+    session_->api().setToken(u"tok-2"_qs);
+    server_->release(path);
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    EXPECT_EQ(shell.selection().key, u"dashboard"_qs);
+    EXPECT_TRUE(notices_.isEmpty());
 }
 
 TEST_F(ShellPush, TheForegroundAlertAsksNothingUntilOpenIsPressed)

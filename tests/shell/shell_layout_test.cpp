@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -119,10 +120,13 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     settle();
     EXPECT_EQ(shell.selection().key, u"faq"_qs);
 
-    // The services tile in a wide window is not kept.
+    // The services tile in a wide window is not kept, and its replacement is not a choice.
     shell.choose(u"mobileServices"_qs);
+    settle();
+    const qint64 counter = shell.selection().counter;
     resize(1280);
     EXPECT_EQ(shell.selection().key, u"dashboard"_qs);
+    EXPECT_EQ(shell.selection().counter, counter);
 }
 
 TEST_F(ShellLayout, AServicesGridHasTwoColumnsFrom290Wide)
@@ -150,14 +154,8 @@ TEST_F(ShellLayout, AnOwnerOnAnAdministrationChildHasTheAdministrationMarked)
     EXPECT_EQ(shell.selection().key, u"reports"_qs);
     EXPECT_FALSE(shown<QWidget>(u"nav-reports"_qs));
     ASSERT_TRUE(shown<QWidget>(u"nav-officeAdministration"_qs));
-    EXPECT_NE(shown<QWidget>(u"nav-officeAdministration"_qs)
-                  ->findChild<QLabel *>(u"label"_qs)
-                  ->palette()
-                  .color(QPalette::WindowText),
-        shown<QWidget>(u"nav-cases"_qs)
-            ->findChild<QLabel *>(u"label"_qs)
-            ->palette()
-            .color(QPalette::WindowText));
+    EXPECT_TRUE(shown<QWidget>(u"nav-officeAdministration"_qs)->property("marked").toBool());
+    EXPECT_FALSE(shown<QWidget>(u"nav-cases"_qs)->property("marked").toBool());
 }
 
 TEST_F(ShellLayout, TheSearchFieldIsForUsersWithCasesAndThePlatformOwnerAndSubmitsToTheirSearch)
@@ -167,16 +165,20 @@ TEST_F(ShellLayout, TheSearchFieldIsForUsersWithCasesAndThePlatformOwnerAndSubmi
         const char *permissions;
         bool enabled;
         const char *submits;
+        const char *notifications;
     } rows[] = {
-        { "LAWYER", "cases.read", true, "search" },
-        { "SECRETARY", "clients.read", false, "" },
-        { "PLATFORM_OWNER", "platform.manage", true, "owner" },
+        { "LAWYER", "cases.read", true, "search", "notifications" },
+        { "SECRETARY", "clients.read", false, "", "clients" }, // she may not see the notifications
+        { "PLATFORM_OWNER", "platform.manage", true, "owner", "platformAlerts" },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.role);
         window_.reset();
         signIn(officeUser(permissions(row.permissions), row.role));
         MainShell &shell = openShell();
+        QTest::mouseClick(shown<QWidget>(u"shell-notifications"_qs), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(shell.selection().key, QLatin1String(row.notifications));
         auto *search = shown<QLineEdit>(u"global-search"_qs);
         ASSERT_TRUE(search);
         EXPECT_EQ(search->isEnabled(), row.enabled);
@@ -189,6 +191,27 @@ TEST_F(ShellLayout, TheSearchFieldIsForUsersWithCasesAndThePlatformOwnerAndSubmi
             EXPECT_EQ(shown<QLineEdit>(u"global-search"_qs)->text(), u"Salim"_qs);
         }
     }
+}
+
+TEST_F(ShellLayout, ThePlatformOwnersOfficeSearchAndTheAccountMenusContactPage)
+{
+    signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
+    MainShell &shell = openShell();
+    shell.ownerSearch(u"00042"_qs);
+    settle();
+    EXPECT_EQ(shell.selection().key, u"owner"_qs);
+    EXPECT_EQ(shown<QLineEdit>(u"global-search"_qs)->text(), u"00042"_qs);
+    // The chrome's choice takes only what the owner may open.
+    shell.guardedChoose(u"dashboard"_qs);
+    EXPECT_EQ(shell.selection().key, u"owner"_qs);
+    shell.guardedChoose(u"platformServers"_qs);
+    EXPECT_EQ(shell.selection().key, u"platformServers"_qs);
+
+    find<QAction>(u"account-menu-contact"_qs)->trigger();
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
+    settle();
+    EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Office contact details"_qs);
+    EXPECT_TRUE(shown<QWidget>(u"notInThisBuildPage"_qs));
 }
 
 TEST_F(ShellLayout, InArabicTheShellReadsRightToLeftBesideItsTopBarAndBrandName)
