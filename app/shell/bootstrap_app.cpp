@@ -11,7 +11,6 @@
 #include "app/shell/biometric_gate.h"
 #include "app/shell/installation_vault.h"
 #include "app/shell/session_hosts.h"
-#include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
 #include "app/ui/common/office_icons.h"
 #include "app/ui/theme.h"
@@ -130,11 +129,19 @@ void BootstrapController::switchLanguage()
 BootstrapApp::BootstrapApp(std::optional<PlatformLaunchProfile> profile, SeedReader seedReader,
     BootstrapOptions options, QWidget *parent)
     : QWidget(parent)
-    , navigator_(std::make_unique<StayingNavigator>())
+    , navigator_(std::make_shared<StayingNavigator>())
     , clock_(options.clock)
     , timers_(options.timers)
-    , pages_(options.pages)
 {
+    rootOptions_.home = options.home;
+    rootOptions_.clock = options.clock;
+    rootOptions_.timers = options.timers;
+    rootOptions_.navigator = navigator_;
+    OfficeHostVerificationOptions &verification = rootOptions_.signIn.verification;
+    verification.discover = options.discovery ? options.discovery : lanOfficeDiscovery();
+    verification.identity.trust = options.trust;
+    verification.identity.clock = options.clock;
+    verification.identity.timers = options.timers;
     NormalRun run = normalRun(profile, options);
     session_ = std::move(run.session);
     uploads_ = std::move(run.uploads);
@@ -234,10 +241,7 @@ QWidget *BootstrapApp::applicationView()
 {
     const bool arabic = controller_->arabic();
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    const PageContext context(
-        *session_, Strings::forLanguage(arabic), *navigator_, { .clock = clock_, .timers = timers_ });
-    // The interim root until the application's own root exists.
-    root_ = new SessionRoot(context, pages_);
+    root_ = new RaradeApp(*session_, arabic, rootOptions_);
     auto *gate = new BiometricGate(*session_, root_,
         BiometricGate::Options { .idleLimit = appLockIdleLimit, .clock = clock_, .timers = timers_ });
     std::shared_ptr<offline::DirectUploads> uploads = uploads_;

@@ -5,6 +5,7 @@
 #include "app/net/office/office_trust.h"
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_profile.h"
+#include "app/shell/rarade_app.h"
 #include "app/ui/page_controller.h"
 
 #include <QWidget>
@@ -22,7 +23,6 @@ namespace rarade {
 
 class AppSession;
 class Navigator;
-class ShellPages;
 
 namespace offline {
 class DirectUploads;
@@ -39,10 +39,12 @@ struct BootstrapOptions {
     OfficeTrustSettings trust = OfficeTrustSettings::builtIn();
     // Finds office servers for the sign-in page; null: none.
     std::function<Task<QStringList>()> officeLocator;
+    // The sign-in page's LAN discovery; null: mDNS on this machine's interfaces.
+    OfficeServerDiscovery discovery;
+    // The signed-in home under the application root; null: the root's own.
+    HomeFactory home;
     const Clock *clock = &Clock::system();
     TimerSource *timers = &TimerSource::system();
-    // What the main shell opens pages from; null: none registered.
-    std::shared_ptr<const ShellPages> pages;
 };
 
 // Only the loopback review profile: "http://127.0.0.1:57841" exactly, office "00002".
@@ -98,10 +100,10 @@ private:
 
     std::shared_ptr<offline::DirectUploads> uploads_;
     std::unique_ptr<AppSession> session_;
-    std::unique_ptr<Navigator> navigator_;
+    std::shared_ptr<Navigator> navigator_;
     const Clock *clock_;
     TimerSource *timers_;
-    std::shared_ptr<const ShellPages> pages_;
+    RaradeAppOptions rootOptions_;
     BootstrapController *controller_;
     QWidget *content_ = nullptr;
     QWidget *root_ = nullptr;

@@ -169,8 +169,9 @@ PageChoice pageFor(const PageSwitchInput &input)
         return page(
             spec("SupportCenter", key, Json { { "central", is("supportAdmin") } }), moduleIdentity(input));
     }
-    return page(
-        spec("ModulePage", key, Json { { "query", json::toStd(input.searchText) } }), moduleIdentity(input));
+    return page(spec("ModulePage", key,
+                    Json { { "module", json::toStd(key) }, { "search", json::toStd(input.searchText) } }),
+        moduleIdentity(input));
 }
 
 Decorations decorationsFor(const PageSwitchInput &input)

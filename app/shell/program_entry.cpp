@@ -11,7 +11,8 @@
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
-#include "app/shell/session_root.h"
+#include "app/shell/rarade_app.h"
+#include "app/shell/shell_home.h"
 #include "app/shell/shell_pages.h"
 #include "app/shell/staying_navigator.h"
 #include "app/shell/update_handover.h"
@@ -105,7 +106,7 @@ std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &argumen
 Program::Program(AppHost &host, std::shared_ptr<const ShellPages> pages)
     : QObject(host.window)
     , host_(host)
-    , navigator_(std::make_unique<StayingNavigator>())
+    , navigator_(std::make_shared<StayingNavigator>())
     , pages_(std::move(pages))
 {
 }
@@ -188,16 +189,19 @@ Task<> Program::run()
 
 void Program::showSessionRoot()
 {
-    const PageContext context(*session_, Strings::forLanguage(true), *navigator_);
-    setWindowDirection(host_.window, context);
-    place(new SessionRoot(context, pages_));
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    RaradeAppOptions options;
+    options.home = mainShellHome(pages_);
+    options.navigator = navigator_;
+    options.signIn.verification.discover = lanOfficeDiscovery();
+    place(new RaradeApp(*session_, true, std::move(options)));
 }
 
 void Program::showBootstrap(const std::optional<QString> &startupToken)
 {
     host_.window->setLayoutDirection(Qt::RightToLeft);
     BootstrapOptions options;
-    options.pages = pages_;
+    options.home = mainShellHome(pages_);
     auto *bootstrap = new BootstrapApp(profile_, installerSeed, std::move(options));
     if (startupToken) {
         // The updater learns that this release is up once its window has drawn a frame.

@@ -42,6 +42,7 @@ public:
     static QString startupFailureText(const QString &error);
 
 private:
+    // The application root over the special session.
     void showSessionRoot();
     void showNotInThisBuild();
     void showBootstrap(const std::optional<QString> &startupToken);
@@ -50,7 +51,7 @@ private:
     AppHost &host_;
     // The page shown; it goes before the session it was built on.
     QPointer<QWidget> content_;
-    std::unique_ptr<Navigator> navigator_;
+    std::shared_ptr<Navigator> navigator_;
     std::unique_ptr<AppSession> session_;
     std::optional<PlatformLaunchProfile> profile_;
     std::shared_ptr<const ShellPages> pages_;

@@ -43,12 +43,21 @@ NoticeBoard::NoticeBoard(QWidget *window, TimerSource &timers)
     window->installEventFilter(this);
 }
 
-void NoticeBoard::show(const QString &text)
+void NoticeBoard::show(const QString &text, std::chrono::milliseconds duration)
 {
-    queue_.append(text);
+    queue_.append({ text, duration });
     if (!timer_.isActive()) {
         showNext();
     }
+}
+
+QStringList NoticeBoard::waiting() const
+{
+    QStringList texts;
+    for (const Waiting &next : queue_) {
+        texts.append(next.text);
+    }
+    return texts;
 }
 
 QString NoticeBoard::current() const
@@ -62,11 +71,12 @@ void NoticeBoard::showNext()
         label_->hide();
         return;
     }
-    label_->setText(queue_.takeFirst());
+    const Waiting next = queue_.takeFirst();
+    label_->setText(next.text);
     place();
     label_->show();
     label_->raise();
-    timer_ = timers_.start(kShownFor, [this] { showNext(); });
+    timer_ = timers_.start(next.duration, [this] { showNext(); });
 }
 
 void NoticeBoard::place()

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,8 +12,8 @@
 class QLabel;
 class QWidget;
 
-// The transient notice at the foot of a window: each text stays five seconds, and texts shown in
-// quick succession wait their turn.
+// The transient notice at the foot of a window: each text stays five seconds unless told otherwise,
+// and texts shown in quick succession wait their turn.
 namespace rarade {
 
 class NoticeBoard : public QObject {
@@ -25,10 +26,10 @@ public:
     // timer source is taken only when the board is made.
     static NoticeBoard *of(QWidget *window, TimerSource &timers = TimerSource::system());
 
-    void show(const QString &text);
+    void show(const QString &text, std::chrono::milliseconds duration = kShownFor);
     // The text on screen (empty when none) and the texts waiting after it.
     QString current() const;
-    QStringList waiting() const { return queue_; }
+    QStringList waiting() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,7 +42,11 @@ private:
     QPointer<QWidget> window_;
     TimerSource &timers_;
     QLabel *label_;
-    QStringList queue_;
+    struct Waiting {
+        QString text;
+        std::chrono::milliseconds duration;
+    };
+    QList<Waiting> queue_;
     TimerHandle timer_;
 };
 

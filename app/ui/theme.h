@@ -123,6 +123,8 @@ struct TableLook {
 struct ColorScheme {
     QColor primary, onPrimary, surface, surfaceLow, surfaceHigh, onSurface, onSurfaceVariant, outline,
         outlineVariant, error;
+    // The green of confirmations and success lines.
+    QColor secondary = QColor::fromRgba(0xFF187849);
     bool operator==(const ColorScheme &) const = default;
 };
 

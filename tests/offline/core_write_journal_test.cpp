@@ -156,8 +156,8 @@ TEST_F(JournalTest, RefusalsAndLostAnswers)
     EXPECT_EQ(entries[0].origin(), QStringLiteral("https://rarade-0123.local:8443"));
 }
 
-Task<Json> moveRoute(CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute, QString route,
-    std::optional<QString> origin)
+Task<Json> moveRoute(
+    CoreWriteRecord, CoreWriteOutbox::RouteCallback saveRoute, QString route, std::optional<QString> origin)
 {
     co_await saveRoute(std::move(route), std::move(origin));
     co_return Json::object();

@@ -6,7 +6,8 @@
 #include "app/offline/update_restart_barrier.h"
 #include "app/offline/word_autosave.h"
 #include "app/shell/bootstrap_app.h"
-#include "app/shell/session_root.h"
+#include "app/shell/rarade_app.h"
+#include "app/ui/sign_in/login_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/page_test.h"
@@ -32,6 +33,11 @@ using test::FakeOfficeServer;
 using test::FakeReply;
 using test::FakeRequest;
 using test::TestCertificates;
+
+Task<QStringList> noServers()
+{
+    co_return QStringList();
+}
 
 // A memory vault that fails every operation while broken, as a locked secure storage does.
 class BreakableVault final : public TokenVault {
@@ -95,6 +101,8 @@ protected:
             u"offices.test"_qs };
         options.clock = &time_;
         options.timers = &time_;
+        // Nothing is looked for beyond loopback.
+        options.discovery = [](QString) { return noServers(); };
         app_ = std::make_unique<BootstrapApp>(std::move(profile), std::move(seedReader), std::move(options));
         app_->resize(640, 480);
         app_->show();
@@ -167,10 +175,15 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
     QTest::mouseClick(find<QPushButton>("retry"), Qt::LeftButton);
     ASSERT_TRUE(test::processUntil([&] { return app.root() != nullptr; }));
     EXPECT_EQ(app.root()->layoutDirection(), Qt::LeftToRight);
-    EXPECT_TRUE(static_cast<SessionRoot *>(app.root())->officeText().startsWith(u"Office"));
-    EXPECT_TRUE(static_cast<SessionRoot *>(app.root())->userText().isEmpty());
+    // Signed out: the application root shows the sign-in page, in the language chosen here.
+    auto *root = qobject_cast<RaradeApp *>(app.root());
+    ASSERT_TRUE(root);
+    auto *login = qobject_cast<LoginPage *>(root->home());
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->controller()->strings().isArabic());
+    EXPECT_EQ(login->controller()->host(), serverAddress());
     EXPECT_FALSE(app.session().principal());
-    EXPECT_FALSE(find<QPushButton>("retry"));
+    EXPECT_TRUE(test::processUntil([this] { return !find<QPushButton>("retry"); }));
 }
 
 TEST_F(Bootstrap, AMalformedInstallerBindingShowsTheErrorPageBeforeTheVaultIsTouched)

@@ -1,8 +1,10 @@
 #include "app/core/errors.h"
 #include "app/net/session/token_vault.h"
 #include "app/shell/main_shell.h"
-#include "app/shell/session_root.h"
+#include "app/shell/rarade_app.h"
 #include "app/shell/shell_frame.h"
+#include "app/shell/shell_home.h"
+#include "app/ui/sign_in/login_page.h"
 #include "app/ui/strings.h"
 #include "tests/shell/shell_test.h"
 
@@ -228,14 +230,18 @@ TEST_F(ShellLifecycle, ASignOutWhoseRememberedEntriesStayIsReportedToTheUser)
     EXPECT_EQ(notices_, QStringList { u"The request could not be completed."_qs });
 }
 
-TEST_F(ShellLifecycle, TheInterimRootShowsTheShellWhileSignedInAndTheSignedOutPageAfter)
+TEST_F(ShellLifecycle, TheApplicationRootShowsTheShellWhileSignedInAndTheSignInPageAfter)
 {
     server_->route("POST", "/api/v1/auth/logout", jsonReply(R"({})"));
-    SessionRoot root(context(), std::make_shared<const ShellPages>());
-    ASSERT_TRUE(root.shell());
-    EXPECT_FALSE(root.page());
+    RaradeAppOptions options;
+    options.home = mainShellHome(nullptr);
+    options.clock = &time_;
+    options.timers = &time_;
+    RaradeApp root(*session_, false, std::move(options));
+    root.show();
+    ASSERT_TRUE(processUntil([&] { return qobject_cast<MainShell *>(root.home()) != nullptr; }));
     runToEnd(session_->logout());
-    EXPECT_TRUE(processUntil([&] { return root.page() && !root.shell(); }));
+    EXPECT_TRUE(processUntil([&] { return qobject_cast<LoginPage *>(root.home()) != nullptr; }));
 }
 
 // --- push events ------------------------------------------------------------------------------

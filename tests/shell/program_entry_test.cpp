@@ -2,8 +2,8 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/bootstrap_app.h"
+#include "app/shell/main_shell.h"
 #include "app/shell/program_entry.h"
-#include "app/shell/session_root.h"
 #include "app/ui/not_in_this_build_page.h"
 #include "app/ui/page_context.h"
 #include "app/ui/strings.h"
@@ -37,7 +37,7 @@ protected:
         }
         return {};
     }
-    SessionRoot *root() const { return window_->findChild<SessionRoot *>(); }
+    MainShell *shell() const { return window_->findChild<MainShell *>(); }
     NotInThisBuildPage *notBuilt() const { return window_->findChild<NotInThisBuildPage *>(); }
 
     AppHost host_;
@@ -147,11 +147,10 @@ TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicMainShellNamingItsUser)
         pagesShown_ = 0;
         ASSERT_EQ(start(row.arguments), QString());
         EXPECT_EQ(pagesShown_, 1);
-        ASSERT_TRUE(root());
-        ASSERT_TRUE(root()->shell());
-        EXPECT_FALSE(root()->page());
+        MainShell *shell = this->shell();
+        ASSERT_TRUE(shell);
         EXPECT_EQ(program_->session()->api().office(), QString::fromUtf16(row.office));
-        const auto *user = root()->shell()->findChild<QLabel *>(u"brand-user"_qs);
+        const auto *user = shell->findChild<QLabel *>(u"brand-user"_qs);
         ASSERT_TRUE(user);
         EXPECT_EQ(user->text(), QString::fromUtf16(row.user));
         EXPECT_EQ(program_->session()->role(), QLatin1String(row.role));
@@ -159,11 +158,9 @@ TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicMainShellNamingItsUser)
         window_->show();
         // Right to left, but for the top bar, which reads left to right in both languages.
         for (const char *part : { "mobile-brand-header", "shell-drawer", "shell-decorated" }) {
-            EXPECT_TRUE(test::laidOutRightToLeft(root()->shell()->findChild<QWidget *>(QLatin1String(part))))
-                << part;
+            EXPECT_TRUE(test::laidOutRightToLeft(shell->findChild<QWidget *>(QLatin1String(part)))) << part;
         }
-        EXPECT_EQ(
-            root()->shell()->findChild<QWidget *>(u"shell-top-bar"_qs)->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(shell->findChild<QWidget *>(u"shell-top-bar"_qs)->layoutDirection(), Qt::LeftToRight);
     }
 }
 
@@ -189,7 +186,7 @@ TEST_F(ProgramEntry, TheLawyerDashboardReviewDecidesItsSampleHearingBeforeItsRoo
     test::runToEnd(program_->run());
     ASSERT_EQ(pagesShown_, 1);
     EXPECT_TRUE(decidedWhenShown);
-    ASSERT_TRUE(root());
+    ASSERT_TRUE(shell());
     const Json dashboard = test::runToEnd(program_->session()->api().get(u"/dashboard"_qs));
     const Json &decisions = dashboard.at("priority_decisions").at("items");
     ASSERT_EQ(decisions.size(), 1u);

@@ -318,7 +318,7 @@ TEST_F(ShellPageSwitch, EachDestinationOpensItsPageWithItsValues)
         { "LAWYER", "zeziv.read", "zezivCalculators", "ZezivCalculatorsPage", R"({"rule_readers": true})" },
         { "OFFICE_OWNER", "cases.read", "settings", "OfficeSettingsWorkspace",
             R"({"initial_tab": "general", "flag": true})" },
-        { "SECRETARY", "cases.read", "settings", "ModulePage", R"({"key": "settings"})" },
+        { "SECRETARY", "cases.read", "settings", "ModulePage", R"({"module": "settings"})" },
         { "LAWYER", "administration.self", "hr", "AdministrationPage", "{}" },
         { "LAWYER", "cases.read", "archive", "PracticeWorkspace", R"({"archive": true})" },
         { "LAWYER", "cases.read", "executionFiles", "PracticeWorkspace", R"({"archive": false})" },
@@ -329,9 +329,9 @@ TEST_F(ShellPageSwitch, EachDestinationOpensItsPageWithItsValues)
         { "OFFICE_OWNER", "maintenance.approve", "maintenance", "MaintenancePage",
             R"({"staff_side": false})" },
         { "LAWYER", "support.read", "support", "SupportCenter", R"({"central": false})" },
-        { "LAWYER", "cases.read", "cases", "ModulePage", R"({"key": "cases", "query": ""})" },
-        { "OFFICE_OWNER", "cases.read", "search", "ModulePage", R"({"key": "search"})" },
-        { "OFFICE_OWNER", "cases.read", "documents", "ModulePage", R"({"key": "documents"})" },
+        { "LAWYER", "cases.read", "cases", "ModulePage", R"({"module": "cases", "search": ""})" },
+        { "OFFICE_OWNER", "cases.read", "search", "ModulePage", R"({"module": "search"})" },
+        { "OFFICE_OWNER", "cases.read", "documents", "ModulePage", R"({"module": "documents"})" },
         { "PLATFORM_OWNER", "platform.manage", "platformBranchComplaints", "PlatformBranchComplaints", "{}" },
         { "PLATFORM_OWNER", "platform.manage", "platformHome", "PlatformHomePage",
             R"({"owner_view": true})" },
@@ -351,7 +351,7 @@ TEST_F(ShellPageSwitch, EachDestinationOpensItsPageWithItsValues)
             R"({"settings_mode": false})" },
         { "PLATFORM_OWNER", "platform.manage support.manage", "supportAdmin", "SupportCenter",
             R"({"central": true})" },
-        { "PLATFORM_OWNER", "platform.manage", "owner", "ModulePage", R"({"key": "owner"})" },
+        { "PLATFORM_OWNER", "platform.manage", "owner", "ModulePage", R"({"module": "owner"})" },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.key);

@@ -32,6 +32,23 @@ TEST(NoticeBoardTest, EachNoticeStaysFiveSecondsAndTheNextWaits)
     EXPECT_EQ(board->current(), QStringLiteral("third"));
 }
 
+TEST(NoticeBoardTest, ANoticeGivenADurationStaysThatLongAndTheNextTakesItsOwn)
+{
+    ManualTime time;
+    QWidget window;
+    NoticeBoard *board = NoticeBoard::of(&window, time);
+    board->show(QStringLiteral("short"), std::chrono::seconds(4));
+    board->show(QStringLiteral("default"));
+    time.advance(std::chrono::milliseconds(3999));
+    EXPECT_EQ(board->current(), QStringLiteral("short"));
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(board->current(), QStringLiteral("default"));
+    time.advance(std::chrono::milliseconds(4999));
+    EXPECT_EQ(board->current(), QStringLiteral("default"));
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(board->current(), QString());
+}
+
 TEST(NoticeBoardTest, NoticeOfAChildGoesToItsWindow)
 {
     ManualTime time;

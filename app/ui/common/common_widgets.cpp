@@ -43,6 +43,18 @@ private:
 
 } // namespace
 
+QString inlineText(bool arabic, const char *arabicText, const char *englishText)
+{
+    return QString::fromUtf8(arabic ? arabicText : englishText);
+}
+
+void retire(QWidget *piece)
+{
+    piece->hide();
+    piece->setParent(nullptr);
+    piece->deleteLater();
+}
+
 void alignAtReadingStart(QLabel *label)
 {
     new ReadingStartAlignment(label);

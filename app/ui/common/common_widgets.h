@@ -22,6 +22,13 @@ class UserTypography;
 // An amount without trailing zeros after the point; "—" for none. Nothing is rounded or grouped.
 QString displayAmount(const QVariant &value);
 
+// One of a pair of fixed texts written inline in both languages (UTF-8), by the reader's language.
+QString inlineText(bool arabic, const char *arabicText, const char *englishText);
+
+// Takes a piece that a redraw replaces out of its parent at once and deletes it when the event loop
+// comes back, since the piece may be the sender of the click that replaced it.
+void retire(QWidget *piece);
+
 // Keeps label's text at the reading-start edge of its layout direction, whatever script the text is
 // in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.
 void alignAtReadingStart(QLabel *label);

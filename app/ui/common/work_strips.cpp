@@ -1,5 +1,6 @@
 #include "app/ui/common/work_strips.h"
 
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/common/notice_card.h"
 #include "app/ui/common/office_box.h"
 #include "app/ui/common/reference_widgets.h"
@@ -27,6 +28,8 @@ QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &col
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
+    // Server texts mix scripts: an Arabic court name must not push an English line to the right.
+    alignAtReadingStart(label);
     return label;
 }
 

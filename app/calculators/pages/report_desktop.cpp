@@ -1,0 +1,131 @@
+#include "app/calculators/pages/report_desktop.h"
+
+#include "app/calculators/pages/calculator_report.h"
+#include "app/offline/local_files_io.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace rarade {
+
+namespace {
+
+Task<std::optional<QString>> chosenFile(QFileDialog *dialog)
+{
+    QPointer<QFileDialog> watched = dialog;
+    dialog->open();
+    const int answer = co_await awaitDialog(dialog);
+    std::optional<QString> chosen;
+    if (watched && answer == QDialog::Accepted && !watched->selectedFiles().isEmpty()) {
+        chosen = watched->selectedFiles().constFirst();
+    }
+    if (watched) {
+        watched->deleteLater();
+    }
+    co_return chosen;
+}
+
+// Qt's own dialogs (not the platform's), so that they open and close without a nested loop.
+QFileDialog *fileDialog(QWidget *parent, const QString &title)
+{
+    auto *dialog = new QFileDialog(parent, title);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    return dialog;
+}
+
+class SystemReportDesktop : public ReportDesktop {
+public:
+    Task<std::optional<QString>> pickFolder(QWidget *parent, QString title) override
+    {
+        QFileDialog *dialog = fileDialog(parent, title);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        co_return co_await chosenFile(dialog);
+    }
+
+    Task<std::optional<QString>> pickSaveFile(
+        QWidget *parent, QString title, QString proposedName, QString extension) override
+    {
+        QFileDialog *dialog = fileDialog(parent, title);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setNameFilter(QStringLiteral("*.") + extension);
+        dialog->setDefaultSuffix(extension);
+        dialog->selectFile(proposedName);
+        co_return co_await chosenFile(dialog);
+    }
+
+    Task<> print(QWidget *parent, QString jobName, QByteArray flattenedPdf) override
+    {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(jobName);
+        QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent);
+        dialog->setLayoutDirection(Qt::RightToLeft);
+        dialog->open();
+        const int answer = co_await awaitDialog(dialog.data());
+        if (dialog) {
+            dialog->deleteLater();
+        }
+        if (answer == QDialog::Accepted) {
+            printPdfPages(*printer, flattenedPdf);
+        }
+    }
+
+    Task<> share(QWidget *parent, QString fileName, QByteArray pdf) override
+    {
+        // This desktop has no share service: the PDF is saved where the user picks.
+        auto path
+            = co_await pickSaveFile(parent, QStringLiteral("مشاركة PDF"), fileName, QStringLiteral("pdf"));
+        if (path) {
+            co_await offline::writeLocalFile(*path, std::move(pdf));
+        }
+    }
+};
+
+} // namespace
+
+ReportDesktop &ReportDesktop::system()
+{
+    static SystemReportDesktop desktop;
+    return desktop;
+}
+
+void printPdfPages(QPrinter &printer, const QByteArray &pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0) {
+        throw FormatError(noReportPagesRendered);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw StateError("The printer could not be started");
+    }
+    // The painter starts at the printable area's corner.
+    const QSizeF area = printer.pageRect(QPrinter::DevicePixel).size();
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) {
+            printer.newPage();
+        }
+        // The flattened pages are pictures of 144 dots an inch: rendered at that, then fitted.
+        const QSizeF points = document.pagePointSize(i);
+        const QImage picture = document.render(i, (points * 2).toSize());
+        const QSizeF fitted = points.scaled(area, Qt::KeepAspectRatio);
+        const QPointF corner((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2);
+        painter.drawImage(QRectF(corner, fitted), picture);
+    }
+    painter.end();
+}
+
+} // namespace rarade

@@ -1,0 +1,451 @@
+#include "app/cases/case_directory.h"
+
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/common/reference_widgets.h"
+#include "app/ui/common/registers.h"
+#include "app/ui/common/shortcut_filter.h"
+#include "app/ui/common/wrapping_row.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rarade {
+
+namespace {
+
+bool isTrue(const Json &record, std::string_view key)
+{
+    return json::boolean(record, key) == true;
+}
+
+const QColor openCount = QColor::fromRgba(0xFFFF7583);
+
+// The summary's background: the primary colour behind white counts.
+class SummaryPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 16, 16);
+        painter.fillPath(path, Theme::of(this).scheme.primary);
+    }
+};
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new UserText(text, std::nullopt, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    alignAtReadingStart(label);
+    return label;
+}
+
+} // namespace
+
+CaseDirectory::CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic, QLineEdit *search,
+    std::function<void()> onSearch, std::function<void(const Json &)> onOpen, Options options,
+    QWidget *parent)
+    : QWidget(parent)
+    , cases_(std::move(cases))
+    , total_(total)
+    , arabic_(arabic)
+    , onSearch_(std::move(onSearch))
+    , onOpen_(std::move(onOpen))
+    , options_(std::move(options))
+{
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(12);
+
+    summary_ = new SummaryPanel(this);
+    summary_->setObjectName(QStringLiteral("caseSummary"));
+    auto *summaryColumn = new QVBoxLayout(summary_);
+    summaryColumn->setContentsMargins(18, 16, 18, 16);
+    title_ = new UserText(QString(), TextStyle { .size = 18, .weight = 700, .color = Qt::white }, summary_);
+    title_->setObjectName(QStringLiteral("caseRegisterTitle"));
+    alignAtReadingStart(title_);
+    summaryColumn->addWidget(title_);
+    layout_->addWidget(summary_);
+
+    // The search row: the owner's field with its hint, a search button, then the owner's wrapper.
+    auto *searchRow = new QWidget(this);
+    auto *searchLine = new QHBoxLayout(searchRow);
+    searchLine->setContentsMargins(0, 0, 0, 0);
+    if (search) {
+        search->setPlaceholderText(inlineText(
+            arabic_, "ابحث بعنوان القضية أو رقمها أو الموكل", "Search by case title, number or client"));
+        search->setParent(searchRow);
+        search->show();
+        searchLine->addWidget(search, 1);
+        connect(search, &QLineEdit::returnPressed, this, [this] {
+            if (onSearch_) {
+                onSearch_();
+            }
+        });
+        if (options_.searchAsYouType) {
+            connect(search, &QLineEdit::textChanged, this, [this] {
+                if (onSearch_) {
+                    onSearch_();
+                }
+            });
+        }
+    }
+    auto *searchButton = new QToolButton(searchRow);
+    searchButton->setObjectName(QStringLiteral("caseSearch"));
+    searchButton->setIcon(glyphIcon(filledIcon("search"), 20, Theme::of(this).scheme.primary));
+    searchButton->setToolTip(Strings::forLanguage(arabic_)(QStringLiteral("search")));
+    connect(searchButton, &QToolButton::clicked, this, [this] {
+        if (onSearch_) {
+            onSearch_();
+        }
+    });
+    searchLine->addWidget(searchButton);
+    QWidget *searchPiece = options_.searchBuilder ? options_.searchBuilder(searchRow) : searchRow;
+    layout_->addWidget(searchPiece);
+    rebuild();
+}
+
+QString CaseDirectory::value(const Json &record, const QString &key)
+{
+    const std::string name = json::toStd(key);
+    const Json *found = json::find(record, name);
+    if (found && found->is_object()) {
+        for (const char *member : { "name", "title" }) {
+            const Json *inner = json::find(*found, member);
+            if (inner && !inner->is_null()) {
+                return forms::textForm(inner);
+            }
+        }
+        return QStringLiteral("—");
+    }
+    if (!found) {
+        found = json::find(record, name + "_name");
+    }
+    const QString text = forms::textForm(found).trimmed();
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+QString CaseDirectory::label(const std::optional<QString> &status, bool arabic)
+{
+    if (!status) {
+        return inlineText(arabic, "الكل", "All");
+    }
+    if (*status == QLatin1String("open")) {
+        return inlineText(arabic, "مفتوحة", "Open");
+    }
+    if (*status == QLatin1String("on_hold")) {
+        return inlineText(arabic, "معلقة", "On hold");
+    }
+    if (*status == QLatin1String("closed")) {
+        return inlineText(arabic, "مغلقة", "Closed");
+    }
+    return *status;
+}
+
+void CaseDirectory::setCases(std::vector<Json> cases, qint64 total)
+{
+    cases_ = std::move(cases);
+    total_ = total;
+    rebuild();
+}
+
+void CaseDirectory::setStatusFilter(std::optional<QString> status)
+{
+    statusFilter_ = std::move(status);
+    rebuild();
+}
+
+void CaseDirectory::select(const QString &id)
+{
+    selectedId_ = id;
+    rebuildBody();
+}
+
+std::vector<const Json *> CaseDirectory::visibleCases() const
+{
+    std::vector<const Json *> out;
+    for (const Json &record : cases_) {
+        if (!statusFilter_ || json::text(record, "status") == *statusFilter_) {
+            out.push_back(&record);
+        }
+    }
+    return out;
+}
+
+const Json *CaseDirectory::selectedCase() const
+{
+    const auto visible = visibleCases();
+    if (selectedId_) {
+        for (const Json *record : visible) {
+            if (forms::textForm(json::find(*record, "id")) == *selectedId_) {
+                return record;
+            }
+        }
+    }
+    return visible.empty() ? nullptr : visible.front();
+}
+
+void CaseDirectory::rebuild()
+{
+    const qint64 listed = qint64(cases_.size());
+    title_->setText(inlineText(arabic_, "سجل القضايا", "Case register")
+        + (listed < total_ ? inlineText(arabic_, " · مؤشرات الصفحة الحالية", " · Current page metrics")
+                           : QString()));
+
+    const std::array<std::optional<QString>, 4> statuses { std::nullopt, QStringLiteral("open"),
+        QStringLiteral("on_hold"), QStringLiteral("closed") };
+    const auto count = [this](const std::optional<QString> &status) {
+        return status ? std::count_if(cases_.begin(), cases_.end(),
+                   [&status](const Json &record) { return json::text(record, "status") == *status; })
+                      : qint64(cases_.size());
+    };
+
+    if (counters_) {
+        retire(counters_);
+    }
+    auto *counters = new ColumnGrid(fourCountersWidth, 4, 2, 12, summary_);
+    counters_ = counters;
+    counters_->setObjectName(QStringLiteral("caseCounters"));
+    for (const auto &status : statuses) {
+        auto *counter = new QWidget;
+        auto *column = new QVBoxLayout(counter);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *name
+            = new UserText(label(status, arabic_), TextStyle { .size = 13, .color = Qt::white }, counter);
+        auto *number = new UserText(QString::number(count(status)),
+            TextStyle { .size = 22,
+                .weight = 800,
+                .color = status == QLatin1String("open") ? openCount : QColor(Qt::white) },
+            counter);
+        number->setObjectName(QStringLiteral("count-") + status.value_or(QStringLiteral("all")));
+        alignAtReadingStart(name);
+        alignAtReadingStart(number);
+        column->addWidget(name);
+        column->addWidget(number);
+        counters->add(counter);
+    }
+    static_cast<QVBoxLayout *>(summary_->layout())->addWidget(counters_);
+
+    if (chips_) {
+        retire(chips_);
+    }
+    auto *chips = new WrappingRow(8, this);
+    chips_ = chips;
+    chips_->setObjectName(QStringLiteral("caseFilters"));
+    for (const auto &status : statuses) {
+        shortcut_filter::ChipOptions chipOptions;
+        chipOptions.artwork = QStringLiteral("balance_scale");
+        chipOptions.key = status.value_or(QStringLiteral("all"));
+        auto *chip = shortcut_filter::shortcutFilter(
+            label(status, arabic_) + QStringLiteral(" (") + QString::number(count(status)) + QLatin1Char(')'),
+            [this, status](bool) { setStatusFilter(status); }, statusFilter_ == status, chipOptions);
+        chip->setObjectName(QStringLiteral("filter-") + *chipOptions.key);
+        chips->add(chip);
+    }
+    layout_->insertWidget(2, chips_);
+    rebuildBody();
+}
+
+void CaseDirectory::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    const auto shape = [this](int w) {
+        const bool side = selectedCase() && w >= sideBySideWidth;
+        const int table = side ? (w - 12) * 17 / 26 : w;
+        return (side ? 2 : 0) + (table >= cellsWidth ? 1 : 0);
+    };
+    if (builtFor_ < 0 || shape(width) != shape(builtFor_)) {
+        rebuildBody();
+    }
+}
+
+void CaseDirectory::rebuildBody()
+{
+    const int width = std::max(1, this->width());
+    builtFor_ = width;
+    if (body_) {
+        retire(body_);
+    }
+    const Json *selected = selectedCase();
+    sideBySide_ = selected && width >= sideBySideWidth;
+    tableWidth_ = sideBySide_ ? (width - 12) * 17 / 26 : width;
+
+    body_ = new QWidget(this);
+    QBoxLayout *arrangement = sideBySide_ ? static_cast<QBoxLayout *>(new QHBoxLayout(body_))
+                                          : static_cast<QBoxLayout *>(new QVBoxLayout(body_));
+    arrangement->setContentsMargins(0, 0, 0, 0);
+    arrangement->setSpacing(12);
+
+    table_ = new QWidget(body_);
+    table_->setObjectName(QStringLiteral("caseTable"));
+    auto *rows = new QVBoxLayout(table_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    const auto visible = visibleCases();
+    if (visible.empty()) {
+        auto *none
+            = plainLabel(inlineText(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"), table_);
+        none->setObjectName(QStringLiteral("noCases"));
+        rows->addWidget(none);
+    }
+    for (const Json *record : visible) {
+        rows->addWidget(row(*record, record == selected, tableWidth_, table_));
+    }
+    foot_ = plainLabel(inlineText(arabic_, "المعروض", "Showing") + QLatin1Char(' ')
+            + QString::number(visible.size()) + QStringLiteral(" / ") + QString::number(total_),
+        table_);
+    foot_->setObjectName(QStringLiteral("caseFoot"));
+    rows->addWidget(foot_);
+    arrangement->addWidget(table_, 17);
+
+    detail_ = nullptr;
+    if (selected) {
+        detail_ = buildDetail(*selected, body_);
+        arrangement->addWidget(detail_, 9, sideBySide_ ? Qt::AlignTop : Qt::Alignment());
+    }
+    layout_->addWidget(body_);
+    body_->show();
+}
+
+QWidget *CaseDirectory::row(const Json &record, bool selected, int width, QWidget *parent)
+{
+    const Theme &theme = Theme::of(this);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(new GlyphIcon(filledIcon("folder"), 24, theme.scheme.primary, content), 0, Qt::AlignTop);
+    auto *names = new QVBoxLayout;
+    auto *title = new UserText(
+        value(record, QStringLiteral("title")), TextStyle { .size = 15, .weight = 700 }, content);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    alignAtReadingStart(title);
+    names->addWidget(title);
+    names->addWidget(plainLabel(value(record, QStringLiteral("number")), content));
+    top->addLayout(names, 1);
+    if (isTrue(record, "is_overdue") || isTrue(record, "needs_attention")) {
+        auto *mark = new GlyphIcon(filledIcon("priority_high"), 22, theme.scheme.error, content);
+        mark->setObjectName(QStringLiteral("priorityMark"));
+        top->addWidget(mark, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+
+    const Json *deadline = json::find(record, "next_zeziv_deadline");
+    if (deadline && deadline->is_object()) {
+        const auto days = json::integer(*deadline, "days_remaining");
+        const QColor colour = days && *days <= 5 ? theme.scheme.error : theme.scheme.primary;
+        auto *line = new UserText(forms::textForm(json::find(*deadline, "title")) + QStringLiteral(" · ")
+                + forms::textForm(json::find(*deadline, "days_remaining")) + QLatin1Char(' ')
+                + inlineText(arabic_, "يوم", "days"),
+            TextStyle { .weight = 700, .color = colour }, content);
+        line->setObjectName(QStringLiteral("deadline"));
+        line->setTextFormat(Qt::PlainText);
+        alignAtReadingStart(line);
+        column->addWidget(line);
+    }
+
+    const QString status = label(json::text(record, "status"), arabic_);
+    if (width >= cellsWidth) {
+        auto *cells = new QHBoxLayout;
+        cells->setSpacing(8);
+        for (const QString &text :
+            { value(record, QStringLiteral("client")), value(record, QStringLiteral("court")),
+                json::contains(record, "status") ? status : QStringLiteral("—"),
+                value(record, QStringLiteral("file_number")), value(record, QStringLiteral("branch")) }) {
+            auto *cell = plainLabel(text, content);
+            cell->setMaximumHeight(cell->fontMetrics().lineSpacing() * 2 + 2);
+            cells->addWidget(cell, 1);
+        }
+        column->addLayout(cells);
+    } else {
+        column->addWidget(plainLabel(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ")
+                + value(record, QStringLiteral("client")) + QStringLiteral("   ")
+                + inlineText(arabic_, "المحكمة", "Court") + QStringLiteral(": ")
+                + value(record, QStringLiteral("court")) + QStringLiteral("   ") + status
+                + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
+                + QStringLiteral(": ") + value(record, QStringLiteral("file_number")),
+            content));
+    }
+    const QString id = forms::textForm(json::find(record, "id"));
+    auto *strip = new RegisterStrip(
+        std::nullopt, selected, [this, id] { select(id); }, content, parent);
+    strip->setObjectName(QStringLiteral("case-") + id);
+    return strip;
+}
+
+QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
+{
+    const Theme &theme = Theme::of(this);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(10);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new GlyphIcon(filledIcon("folder_open"), 26, theme.scheme.primary, content));
+    auto *title = new UserText(
+        value(record, QStringLiteral("title")), TextStyle { .size = 16, .weight = 700 }, content);
+    title->setObjectName(QStringLiteral("detailTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    alignAtReadingStart(title);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+    const std::pair<const char *, const char *> boxes[] = { { "رقم القضية", "Case number" },
+        { "الموكل", "Client" }, { "المحكمة", "Court" }, { "الفرع", "Branch" }, { "الحالة", "Status" } };
+    const QString values[] = { value(record, QStringLiteral("number")),
+        value(record, QStringLiteral("client")), value(record, QStringLiteral("court")),
+        value(record, QStringLiteral("branch")), label(json::text(record, "status"), arabic_) };
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), content);
+        auto *text = new UserText(values[i], TextStyle { .weight = 600 }, content);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        alignAtReadingStart(text);
+        column->addWidget(name);
+        column->addWidget(text);
+    }
+    if (isTrue(record, "read_only") || isTrue(record, "shared_read_only")) {
+        column->addWidget(plainLabel(inlineText(arabic_, "متاحة للقراءة فقط", "Read only"), content));
+    }
+    auto *open = new QPushButton(
+        options_.openLabel.value_or(inlineText(arabic_, "فتح ملف القضية", "Open case file")), content);
+    open->setObjectName(QStringLiteral("openCase"));
+    open->setIcon(
+        glyphIcon(filledIcon(options_.openLabel ? "check" : "folder_open"), 18, theme.scheme.primary));
+    const Json chosen = record;
+    connect(open, &QPushButton::clicked, this, [this, chosen] {
+        if (onOpen_) {
+            onOpen_(chosen);
+        }
+    });
+    column->addWidget(open);
+    column->addStretch();
+    auto *card = new ReferenceCard(content, false, true, {}, QMargins(16, 16, 16, 16), parent);
+    card->setObjectName(QStringLiteral("caseDetail"));
+    return card;
+}
+
+} // namespace rarade
+
+#include "moc_case_directory.cpp"

@@ -1,0 +1,97 @@
+#include "app/cases/register_status.h"
+
+#include "app/ui/form_labels.h"
+#include "app/ui/office_days.h"
+
+namespace rarade::register_status {
+
+RegisterStatus of(const Json &record, bool hearings, const QString &today)
+{
+    const QString status = forms::textForm(json::find(record, "status"));
+    if (status == QLatin1String("cancelled")) {
+        return RegisterStatus::cancelled;
+    }
+    if (status == QLatin1String("completed") || status == QLatin1String("closed")
+        || status == QLatin1String("done") || status == QLatin1String("held")) {
+        return RegisterStatus::done;
+    }
+    const QString day = forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at"));
+    // Both are YYYY-MM-DD, which compare as texts in calendar order.
+    if (day == QStringLiteral("—") || day >= today) {
+        return RegisterStatus::pending;
+    }
+    if (!hearings) {
+        return RegisterStatus::late;
+    }
+    return json::boolean(record, "needs_decision") == true ? RegisterStatus::decision : RegisterStatus::late;
+}
+
+QString name(RegisterStatus status)
+{
+    switch (status) {
+    case RegisterStatus::done:
+        return QStringLiteral("done");
+    case RegisterStatus::pending:
+        return QStringLiteral("pending");
+    case RegisterStatus::late:
+        return QStringLiteral("late");
+    case RegisterStatus::decision:
+        return QStringLiteral("decision");
+    case RegisterStatus::cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
+QString label(RegisterStatus status, bool arabic)
+{
+    switch (status) {
+    case RegisterStatus::done:
+        return arabic ? QStringLiteral("المنجز") : QStringLiteral("Completed");
+    case RegisterStatus::pending:
+        return arabic ? QStringLiteral("المعلّق") : QStringLiteral("Pending");
+    case RegisterStatus::late:
+        return arabic ? QStringLiteral("المتأخر") : QStringLiteral("Overdue");
+    case RegisterStatus::decision:
+        return arabic ? QStringLiteral("بانتظار القرار") : QStringLiteral("Awaiting decision");
+    case RegisterStatus::cancelled:
+        return arabic ? QStringLiteral("ملغاة") : QStringLiteral("Cancelled");
+    }
+    return {};
+}
+
+QColor colour(RegisterStatus status)
+{
+    switch (status) {
+    case RegisterStatus::done:
+        return QColor::fromRgba(0xFF187849);
+    case RegisterStatus::pending:
+        return QColor::fromRgba(0xFF365875);
+    case RegisterStatus::late:
+        return QColor::fromRgba(0xFFB51C36);
+    case RegisterStatus::decision:
+        return QColor::fromRgba(0xFF994600);
+    case RegisterStatus::cancelled:
+        return QColor::fromRgba(0xFF595961);
+    }
+    return {};
+}
+
+IconGlyph mark(RegisterStatus status)
+{
+    switch (status) {
+    case RegisterStatus::done:
+        return filledIcon("done_all");
+    case RegisterStatus::pending:
+        return filledIcon("pending_actions");
+    case RegisterStatus::late:
+        return filledIcon("error_outline");
+    case RegisterStatus::decision:
+        return filledIcon("gavel");
+    case RegisterStatus::cancelled:
+        return filledIcon("event_busy");
+    }
+    return {};
+}
+
+} // namespace rarade::register_status

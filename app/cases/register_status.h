@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/ui/common/office_icons.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+
+// The status a work register derives for a hearing or a task from its record and the office day.
+namespace rarade {
+
+enum class RegisterStatus { done, pending, late, decision, cancelled };
+
+inline constexpr std::array<RegisterStatus, 5> registerStatuses { RegisterStatus::done,
+    RegisterStatus::pending, RegisterStatus::late, RegisterStatus::decision, RegisterStatus::cancelled };
+
+namespace register_status {
+
+// today: the office day "YYYY-MM-DD".
+RegisterStatus of(const Json &record, bool hearings, const QString &today);
+// "done", "pending", "late", "decision", "cancelled".
+QString name(RegisterStatus status);
+QString label(RegisterStatus status, bool arabic);
+QColor colour(RegisterStatus status);
+IconGlyph mark(RegisterStatus status);
+
+} // namespace register_status
+} // namespace rarade

@@ -1,0 +1,394 @@
+#include "app/shell/rarade_app.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/demo/demo_office_session.h"
+#include "app/net/office/lan_discovery.h"
+#include "app/net/session/app_session.h"
+#include "app/shell/session_root.h"
+#include "app/shell/staying_navigator.h"
+#include "app/ui/account/password_recovery_page.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/sign_in/login_page.h"
+#include "app/ui/user_typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRoot, "rarade.shell.root", QtWarningMsg)
+
+QString paletteKey(const QString &userId)
+{
+    return QStringLiteral("desktop_palette_v1_") + userId;
+}
+
+QString olderPaletteKey(const QString &userId)
+{
+    return QStringLiteral("literal_desktop_theme_") + userId;
+}
+
+void ignored(const Error &error)
+{
+    qCDebug(lcRoot, "root step failed: %s", error.what());
+}
+
+Task<> closePage(QPointer<QWidget> page)
+{
+    if (page) {
+        page->close();
+    }
+    co_return;
+}
+
+// The public demo office in a full page: its own session (disposed when the page goes) under a root
+// of its own; leaving the demo closes the page.
+class PublicDemoPage : public QWidget {
+public:
+    PublicDemoPage(bool arabic, RaradeAppOptions options)
+    {
+        setObjectName(QStringLiteral("publicDemoPage"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> self = this;
+        session_ = std::make_unique<PublicDemoOfficeSession>([self] { return closePage(self); },
+            PublicDemoOfficeSession::Options { .clock = options.clock, .timers = options.timers });
+        app_ = new RaradeApp(*session_, arabic, std::move(options), this);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(app_);
+    }
+
+    ~PublicDemoPage() override
+    {
+        // The pages go before the session they were built on.
+        delete app_;
+        session_->dispose();
+    }
+
+private:
+    std::unique_ptr<PublicDemoOfficeSession> session_;
+    RaradeApp *app_;
+};
+
+// The discovery object lives until the last search made through it has ended.
+Task<QStringList> discoverWith(std::shared_ptr<const LanDiscovery> lan, QString mode)
+{
+    co_return co_await lan->discoverOfficeServers(std::move(mode));
+}
+
+// The recovery page over the sign-in page, its office checked by the sign-in page's own host
+// verification. The page goes once the user returns to sign in.
+QWidget *recoveryPage(const PageContext &context, const RecoveryStart &start)
+{
+    ApiClient &api = context.api();
+    const QString officeNumber = start.platformOwner ? api.office() : start.officeNumber;
+    PasswordRecoveryRequest request { officeNumber, start.userName, start.host, start.presetEmail };
+    OfficeHostVerification verify = [&api, options = start.verification](QString number, QString host) {
+        return verifiedOfficeHost(api, std::move(number), std::move(host), options);
+    };
+    auto *page = new PasswordRecoveryPage(context, std::move(request), std::move(verify));
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(page, &PasswordRecoveryPage::returnToSignIn, page, &QWidget::close);
+    return page;
+}
+
+} // namespace
+
+Task<> showFullPage(QPointer<QStackedWidget> stack, QWidget *page)
+{
+    QPointer<QWidget> shown = page;
+    if (!stack) {
+        delete page;
+        co_return;
+    }
+    page->setLayoutDirection(stack->layoutDirection());
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    co_await untilDestroyed(shown);
+    if (stack && stack->count() > 0) {
+        stack->setCurrentIndex(stack->count() - 1);
+    }
+}
+
+RaradeApp::RaradeApp(AppSession &session, bool arabic, Options options, QWidget *parent)
+    : QWidget(parent)
+    , session_(session)
+    , arabic_(arabic)
+    , options_(std::move(options))
+    , navigator_(options_.navigator ? options_.navigator : std::make_shared<StayingNavigator>())
+    , stack_(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("raradeApp"));
+    setWindowTitle(QStringLiteral("ZIRORE VAVOZ"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(stack_, 1);
+    if (dynamic_cast<PublicDemoOfficeSession *>(&session_)) {
+        demoBar_ = new QWidget(this);
+        demoBar_->setObjectName(QStringLiteral("demoBar"));
+        demoBar_->setAutoFillBackground(true);
+        auto *row = new QHBoxLayout(demoBar_);
+        row->setContentsMargins(12, 6, 12, 6);
+        row->setSpacing(12);
+        demoText_ = new UserText(QString(), std::nullopt, demoBar_);
+        demoText_->setObjectName(QStringLiteral("demoBarText"));
+        demoText_->setTextFormat(Qt::PlainText);
+        row->addWidget(demoText_, 1);
+        demoExit_ = new QPushButton(demoBar_);
+        demoExit_->setObjectName(QStringLiteral("demoExit"));
+        setButtonVariant(demoExit_, "text");
+        connect(demoExit_, &QPushButton::clicked, this, [this] { launch(this, session_.logout(), ignored); });
+        row->addWidget(demoExit_);
+        layout->addWidget(demoBar_);
+    }
+    connect(&session_, &AppSession::changed, this, &RaradeApp::syncTypography);
+    syncTypography();
+    rebuild();
+}
+
+RaradeApp::~RaradeApp()
+{
+    disconnect(&session_, nullptr, this, nullptr);
+    // The pages go before the typography they were drawn with.
+    delete stack_;
+    if (typography_) {
+        typography_->dispose();
+    }
+}
+
+RaradeApp::Key RaradeApp::currentKey() const
+{
+    const ApiClient &api = session_.api();
+    return { session_.principal().has_value(), session_.userId(), api.server(), api.office(),
+        session_.branchAccessRevision() };
+}
+
+PageContext RaradeApp::pageContext() const
+{
+    return PageContext(session_, Strings::forLanguage(arabic_), *navigator_,
+        { .clock = options_.clock, .timers = options_.timers, .theme = theme_ });
+}
+
+// --- fonts and palette ---
+
+void RaradeApp::syncTypography()
+{
+    syncAppearance();
+    if (!typography_) {
+        typography_ = new UserTypography(session_.api().vault(), this);
+        TypographyScope::set(this, typography_);
+        connect(typography_, &UserTypography::changed, this, &RaradeApp::scheduleRebuild);
+    }
+    std::optional<QString> account;
+    if (session_.principal()) {
+        const ApiClient &api = session_.api();
+        account = api.server() + u'|' + api.office() + u'|' + session_.userId();
+    }
+    launch(this, typography_->bind(std::move(account)), ignored);
+    scheduleRebuild();
+}
+
+void RaradeApp::syncAppearance()
+{
+    std::optional<QString> user;
+    if (session_.principal()) {
+        user = session_.userId();
+    }
+    if (user == appearanceUser_) {
+        return;
+    }
+    appearanceUser_ = user;
+    ++appearanceRound_;
+    olivePalette_ = true;
+    if (user) {
+        launch(this, readPalette(*user, appearanceRound_), ignored);
+    }
+}
+
+Task<> RaradeApp::readPalette(QString userId, quint64 round)
+{
+    TokenVault &vault = session_.api().vault();
+    auto stored = co_await vault.read(paletteKey(userId));
+    if (!stored) {
+        auto older = co_await vault.read(olderPaletteKey(userId));
+        stored = std::move(older);
+    }
+    // A sync or a toggle since the read began has the last word.
+    if (round != appearanceRound_) {
+        co_return;
+    }
+    olivePalette_ = !(stored == QStringLiteral("red") || stored == QStringLiteral("brand"));
+    scheduleRebuild();
+}
+
+void RaradeApp::togglePalette()
+{
+    ++appearanceRound_;
+    olivePalette_ = !olivePalette_;
+    scheduleRebuild();
+    const QString userId = appearanceUser_.value_or(QString());
+    if (!userId.isEmpty()) {
+        const QString value = olivePalette_ ? QStringLiteral("olive") : QStringLiteral("red");
+        launch(this, session_.api().vault().write(paletteKey(userId), value), ignored);
+    }
+}
+
+Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
+{
+    const DesktopPalette palette { .olive = olive };
+    Theme theme = Theme::plain(palette);
+    const QString font
+        = typography && typography->custom() ? typography->bodyFont() : QString::fromLatin1(cairoFamily);
+    const QColor ink = QColor::fromRgba(0xFF1E2229);
+    for (TextStyle &style : theme.text.styles) {
+        style.family = font;
+        style.fallback = { QString::fromLatin1(notoArabicFamily) };
+        style.color = ink;
+    }
+    if (typography) {
+        theme.text = typography->theme(theme.text);
+    }
+    theme.scheme.primary = palette.brand();
+    theme.scheme.secondary = QColor::fromRgba(0xFF187849);
+    theme.scheme.onSurface = ink;
+    theme.canvas = palette.page();
+    theme.dialog.background = palette.surface();
+    theme.dialog.surfaceTint = false;
+    theme.card.color = palette.surface();
+    theme.card.elevation = 0;
+    theme.card.outline
+        = Outline::of(OfficeRaisedBorder { Corners::all(18), Side { QColor::fromRgba(0xFFE2E5ED), 1.2 } });
+    theme.input.filled = true;
+    theme.input.fill = QColor::fromRgba(0xFFF8F9FB);
+    theme.input.outline = Outline { Corners::all(10), Side { QColor::fromRgba(0xFFD0D9E6), 1 }, false };
+    theme.input.dense = false;
+    theme.filledButton.minimumSize = QSizeF(48, 48);
+    theme.filledButton.outline = Outline::of(OfficeRaisedBorder { Corners::all(10), std::nullopt });
+    theme.outlinedButton.minimumSize = QSizeF(48, 48);
+    // The root's readable text scale covers every page below it.
+    return officeReadableText(withOfficeDepth(theme));
+}
+
+// --- building what is shown ---
+
+void RaradeApp::paintEvent(QPaintEvent *)
+{
+    // The page colour behind every page below; painted rather than filled, so that the window
+    // beneath still receives its own paint (the launcher waits for the first one).
+    QPainter painter(this);
+    painter.fillRect(rect(), theme_.canvas);
+}
+
+void RaradeApp::switchLanguage()
+{
+    arabic_ = !arabic_;
+    scheduleRebuild();
+}
+
+void RaradeApp::scheduleRebuild()
+{
+    if (rebuildQueued_) {
+        return;
+    }
+    rebuildQueued_ = true;
+    // Queued: the control that asked is not deleted under its own click.
+    QMetaObject::invokeMethod(this, &RaradeApp::rebuild, Qt::QueuedConnection);
+}
+
+void RaradeApp::rebuild()
+{
+    rebuildQueued_ = false;
+    const Theme theme = rootTheme(olivePalette_, typography_);
+    if (!(theme == theme_) || !key_) {
+        theme_ = theme;
+        Theme::set(this, theme_);
+        update();
+        if (demoBar_) {
+            QPalette palette = demoBar_->palette();
+            palette.setColor(QPalette::Window, theme_.scheme.surfaceLow);
+            demoBar_->setPalette(palette);
+        }
+    }
+    setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    window()->setLayoutDirection(layoutDirection());
+    retranslateDemoBar();
+
+    const Key key = currentKey();
+    if (!key_ || !(key == *key_) || !home_) {
+        key_ = key;
+        replaceHome();
+    } else if (homeArabic_ != arabic_) {
+        // The sign-in page takes the other language in place, keeping what was typed.
+        if (auto *login = qobject_cast<LoginPage *>(home_.data())) {
+            login->setStrings(Strings::forLanguage(arabic_));
+            homeArabic_ = arabic_;
+        } else {
+            replaceHome();
+        }
+    }
+}
+
+void RaradeApp::replaceHome()
+{
+    // Every page below goes: the home and whatever full pages stand over it.
+    while (stack_->count() > 0) {
+        QWidget *page = stack_->widget(0);
+        stack_->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    const PageContext context = pageContext();
+    QWidget *next = nullptr;
+    if (key_->signedIn) {
+        RootSwitches switches { [this] { switchLanguage(); }, [this] { togglePalette(); } };
+        next = options_.home ? options_.home(context, std::move(switches), stack_)
+                             : new SessionRoot(context, stack_);
+    } else {
+        LoginOptions login = options_.signIn;
+        QPointer<QStackedWidget> stack = stack_;
+        login.showFullPage = [stack](QWidget *page) { return showFullPage(stack, page); };
+        login.switchLanguage = [this] { switchLanguage(); };
+        if (!login.openRecovery) {
+            login.openRecovery = [stack](const PageContext &context, RecoveryStart start) {
+                return showFullPage(stack, recoveryPage(context, start));
+            };
+        }
+        RaradeAppOptions demo = options_;
+        demo.navigator = nullptr;
+        login.openPublicDemo
+            = [this, stack, demo] { return showFullPage(stack, new PublicDemoPage(arabic_, demo)); };
+        next = new LoginPage(context, std::move(login), stack_);
+    }
+    home_ = next;
+    homeArabic_ = arabic_;
+    stack_->addWidget(next);
+    stack_->setCurrentWidget(next);
+}
+
+void RaradeApp::retranslateDemoBar()
+{
+    if (!demoBar_) {
+        return;
+    }
+    const Strings strings = Strings::forLanguage(arabic_);
+    demoText_->setText(strings(QStringLiteral("rootDemoBar")));
+    demoExit_->setText(strings(QStringLiteral("rootDemoExit")));
+}
+
+OfficeServerDiscovery lanOfficeDiscovery()
+{
+    auto lan = std::make_shared<const LanDiscovery>();
+    return [lan](QString mode) { return discoverWith(lan, std::move(mode)); };
+}
+
+} // namespace rarade
+
+#include "moc_rarade_app.cpp"

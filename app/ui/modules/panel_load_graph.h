@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+// Reads of one page that start together and are awaited together: the page waits once, for the
+// slowest of them.
+namespace rarade {
+
+class ApiFailure;
+
+struct PanelLoadResult {
+    // The answer that stands for the page's list.
+    std::optional<Json> primary;
+    // The named panel answers; a panel whose optional read failed acceptably is left out.
+    std::map<QString, Json> panels;
+
+    // The panels as one object, in name order.
+    Json panelsObject() const;
+};
+
+namespace panel_load_graph {
+
+using Get = std::function<Task<Json>(QString path, url::QueryItems query)>;
+using AcceptFailure = std::function<bool(const ApiFailure &)>;
+
+// The read's answer, or none when it fails with a failure acceptFailure accepts.
+Task<std::optional<Json>> optional_(Task<Json> read, AcceptFailure acceptFailure);
+
+// "/dashboard" with the query, and beside it the recent cases, documents and tasks the user may
+// read, all in flight at once.
+Task<PanelLoadResult> loadDashboardReads(Get get, url::QueryItems query, bool casesReadable,
+    bool documentsReadable, bool tasksReadable, AcceptFailure acceptFailure);
+
+} // namespace panel_load_graph
+} // namespace rarade

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/ui/strings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The records of a module without a register of its own, paged by 20 in memory: a card list for
+// notifications and documents, else a column table from 720 wide and record strips below. The
+// cells are converted once, when the records are handed in.
+namespace rarade {
+
+class LocalResultsPage;
+class RecordListModel;
+
+struct RecordTableOptions {
+    // The page's own module, which some field rules follow (not the table's key).
+    QString pageModule;
+    // Opens a record with the table's key.
+    std::function<void(const Json &record, const QString &tableKey)> onOpen;
+    const Clock *clock = nullptr;
+};
+
+class RecordTable : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int tableWidth = 720;
+    static constexpr int tableMinimumWidth = 640;
+    // The widest a table cell's text runs.
+    static constexpr int cellWidth = 280;
+
+    RecordTable(Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options,
+        QWidget *parent = nullptr);
+    ~RecordTable() override;
+
+    const QString &tableKey() const { return tableKey_; }
+    const RecordListModel &model() const { return *model_; }
+    LocalResultsPage *pages() const { return pages_; }
+    // The text of a card, the non-blank columns after the first joined by "   ·   ".
+    QString cardText(int row) const;
+    // Whether a notification counts as important on its own.
+    bool important(int row) const;
+
+private:
+    QWidget *buildPage(int first, int count, QWidget *parent);
+
+    Strings strings_;
+    QString tableKey_;
+    RecordTableOptions options_;
+    std::unique_ptr<RecordListModel> model_;
+    LocalResultsPage *pages_;
+};
+
+} // namespace rarade

@@ -1,0 +1,2 @@
+rarade_benchmark(calculator_report_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/calculator_report_benchmark.cpp
+  DEPENDS rarade_calculator_pages rarade_test_support)

@@ -1,0 +1,210 @@
+// The devices module read whole from the fake office server on loopback: 1,000 devices in 50 pages
+// of 20. Each of five rounds opens a fresh module page, lets pages 1 to 49 answer, holds page 50,
+// then measures from releasing it to the record table painted; the median is printed. A second,
+// fresh process of this program reports the peak memory growth (getrusage) of one page with the
+// 1,000 devices shown. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Run by hand: module_list_benchmark.
+#include "app/ui/common/registers.h"
+#include "app/ui/fonts.h"
+#include "app/ui/modules/module_page.h"
+#include "app/ui/modules/record_table.h"
+#include "app/ui/theme.h"
+#include "tests/support/json_reply.h"
+#include "tests/support/recording_navigator.h"
+#include "tests/support/signed_in_session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
+#include <QUrlQuery>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace rarade {
+namespace {
+
+constexpr int kDevices = 1000;
+constexpr int kPageSize = 20;
+constexpr int kPages = kDevices / kPageSize;
+constexpr int kRounds = 5;
+
+QByteArray devicePage(int page)
+{
+    Json items = Json::array();
+    for (int i = (page - 1) * kPageSize; i < page * kPageSize; ++i) {
+        items.push_back(Json { { "id", "device-" + std::to_string(i + 1) },
+            { "name", "جهاز المكتب رقم " + std::to_string(i + 1) },
+            { "status", i % 3 == 0 ? "active" : "pending" }, { "device_type", "desktop" },
+            { "os", "Windows 11" }, { "last_activity", "2026-03-04T21:07:00Z" } });
+    }
+    return json::compact(Json { { "items", items }, { "total", kDevices } });
+}
+
+int pageOf(const test::FakeRequest &request)
+{
+    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(QStringLiteral("page")).toInt();
+}
+
+// Notes a paint of any widget inside the shown record table.
+class TablePaints : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+                if (qobject_cast<ReferenceTable *>(w)) {
+                    painted = true;
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+// The resident set now, from /proc/self/statm.
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Office {
+    test::FakeOfficeServer server;
+    ManualTime time;
+    test::RecordingNavigator navigator;
+    std::unique_ptr<AppSession> session;
+
+    Office()
+    {
+        server.route("GET", "/api/v1/devices", [](const test::FakeRequest &request) {
+            const int page = std::clamp(pageOf(request), 1, kPages);
+            test::FakeReply reply = test::jsonReply(devicePage(page));
+            reply.holdUntilReleased = page == kPages;
+            return reply;
+        });
+        session = test::signedInSession(
+            server, test::startedVault(server), test::userPrincipal(7, "OFFICE_OWNER"), time);
+    }
+
+    PageContext context()
+    {
+        return PageContext(
+            *session, Strings(QStringLiteral("ar")), navigator, { .clock = &time, .timers = &time });
+    }
+};
+
+void processUntil(const std::function<bool()> &done)
+{
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Opens the devices page and returns once page 50 has been asked for and is held.
+std::unique_ptr<ModulePage> openHeld(Office &office)
+{
+    const int before = office.server.requestCount("/api/v1/devices");
+    auto page = std::make_unique<ModulePage>(office.context(), QStringLiteral("devices"));
+    page->setLayoutDirection(Qt::RightToLeft);
+    page->resize(1200, 900);
+    page->show();
+    processUntil([&] { return office.server.requestCount("/api/v1/devices") - before == kPages; });
+    return page;
+}
+
+int measureMemory()
+{
+    Office office;
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    // The start-up of the office and its fonts peaks higher than where the process then rests: the
+    // peak is set back to the resident set here (clear_refs 5), so the growth is this page's.
+    if (FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    const long before = residentKiB();
+    auto page = openHeld(office);
+    TablePaints paints;
+    qApp->installEventFilter(&paints);
+    office.server.releaseAll();
+    processUntil([&] { return !page->state().loading() && paints.painted; });
+    std::printf("peak memory growth with the %d devices shown: %ld KiB (%zu held)\n", kDevices,
+        peakKiB() - before, page->state().records().size());
+    return 0;
+}
+
+int measureTime(const char *program)
+{
+    Office office;
+    std::vector<double> times;
+    for (int round = 0; round < kRounds; ++round) {
+        auto page = openHeld(office);
+        TablePaints paints;
+        qApp->installEventFilter(&paints);
+        QElapsedTimer timer;
+        timer.start();
+        office.server.releaseAll();
+        processUntil([&] { return !page->state().loading() && paints.painted; });
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        qApp->removeEventFilter(&paints);
+        if (page->state().records().size() != size_t(kDevices)) {
+            std::fprintf(stderr, "held %zu devices, not %d\n", page->state().records().size(), kDevices);
+            return 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("devices module, %d devices in %d pages: median %.1f ms from releasing the last page to the "
+                "painted table (min %.1f, max %.1f, %d rounds)\n",
+        kDevices, kPages, times[times.size() / 2], times.front(), times.back(), kRounds);
+    std::fflush(stdout);
+    QProcess fresh;
+    fresh.setProcessChannelMode(QProcess::ForwardedChannels);
+    fresh.start(QString::fromLocal8Bit(program), { QStringLiteral("--memory") });
+    fresh.waitForFinished(-1);
+    return fresh.exitCode();
+}
+
+} // namespace
+} // namespace rarade
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    rarade::registerApplicationFonts();
+    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
+    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
+        return rarade::measureMemory();
+    }
+    return rarade::measureTime(argv[0]);
+}

@@ -1,0 +1,151 @@
+#include "app/cases/case_directory.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+std::vector<Json> casesOf(std::initializer_list<std::pair<const char *, const char *>> idsAndStatuses)
+{
+    std::vector<Json> out;
+    for (const auto &[id, status] : idsAndStatuses) {
+        out.push_back(Json {
+            { "id", id }, { "title", std::string("Case ") + id }, { "number", id }, { "status", status } });
+    }
+    return out;
+}
+
+class CaseDirectoryTest : public ::testing::Test {
+protected:
+    CaseDirectory &make(std::vector<Json> cases, qint64 total, bool arabic = false)
+    {
+        directory_ = std::make_unique<CaseDirectory>(
+            std::move(cases), total, arabic, new QLineEdit, [this] { ++searches_; },
+            [this](const Json &record) { opened_.push_back(record); });
+        directory_->resize(900, 700);
+        directory_->show();
+        return *directory_;
+    }
+    QString text(const char *name) const
+    {
+        return directory_->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+
+    std::unique_ptr<CaseDirectory> directory_;
+    int searches_ = 0;
+    std::vector<Json> opened_;
+};
+
+TEST_F(CaseDirectoryTest, CountsDescribeThePageShown)
+{
+    std::vector<Json> cases;
+    for (int i = 0; i < 20; ++i) {
+        cases.push_back(Json { { "id", std::to_string(i) },
+            { "status",
+                i < 3       ? "open"
+                    : i < 5 ? "archived"
+                            : "closed" } });
+    }
+    auto &directory = make(cases, 57);
+    EXPECT_EQ(text("caseRegisterTitle"), QStringLiteral("Case register · Current page metrics"));
+    EXPECT_EQ(text("caseFoot"), QStringLiteral("Showing 20 / 57"));
+    EXPECT_EQ(text("count-all"), QStringLiteral("20"));
+    EXPECT_EQ(text("count-open"), QStringLiteral("3"));
+    EXPECT_EQ(text("count-closed"), QStringLiteral("15")) << "archived counts only under All";
+    directory.setStatusFilter(QStringLiteral("open"));
+    EXPECT_EQ(text("caseFoot"), QStringLiteral("Showing 3 / 57"));
+
+    directory.setCases(casesOf({ { "a", "open" } }), 1);
+    EXPECT_EQ(text("caseRegisterTitle"), QStringLiteral("Case register"));
+    directory.setCases({}, 0);
+    EXPECT_EQ(text("noCases"), QStringLiteral("No cases in this view"));
+    EXPECT_EQ(directory.detail(), nullptr);
+}
+
+TEST_F(CaseDirectoryTest, FieldTexts)
+{
+    struct Case {
+        Json record;
+        const char *key;
+        const char *text;
+    };
+    const Case cases[] = {
+        { Json { { "client", Json { { "name", "Salim" } } } }, "client", "Salim" },
+        { Json { { "client", Json { { "title", "Firm" } } } }, "client", "Firm" },
+        { Json { { "client", Json::object() } }, "client", "—" },
+        { Json { { "client_name", " Amal " } }, "client", "Amal" },
+        { Json::object(), "client", "—" },
+        { Json { { "court", "" } }, "court", "—" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CaseDirectory::value(c.record, QString::fromLatin1(c.key)), QString::fromUtf8(c.text))
+            << c.record.dump();
+    }
+    EXPECT_EQ(CaseDirectory::label(QStringLiteral("archived"), true), QStringLiteral("archived"));
+    EXPECT_EQ(CaseDirectory::label(std::nullopt, true), QStringLiteral("الكل"));
+}
+
+TEST_F(CaseDirectoryTest, TheSelectionOutlivesFiltersAndReloads)
+{
+    auto &directory = make(casesOf({ { "a", "open" }, { "b", "closed" }, { "c", "closed" } }), 3);
+    directory.select(QStringLiteral("b"));
+    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b"));
+    directory.setStatusFilter(QStringLiteral("open"));
+    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("a"))
+        << "the first visible stands in";
+    directory.setStatusFilter(std::nullopt);
+    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b")) << "All brings it back";
+    directory.setCases(casesOf({ { "c", "closed" }, { "b", "closed" } }), 2);
+    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b")) << "a reload keeps it";
+
+    QTest::mouseClick(directory.findChild<QPushButton *>(QStringLiteral("openCase")), Qt::LeftButton);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(*json::text(opened_.front(), "id"), QStringLiteral("b"));
+    QTest::keyClick(directory.findChild<QLineEdit *>(), Qt::Key_Return);
+    EXPECT_EQ(searches_, 1);
+}
+
+TEST_F(CaseDirectoryTest, DeadlinesWithinFiveDaysShowInTheErrorColour)
+{
+    const Theme &theme = Theme::application();
+    for (const auto &[days, error] : { std::pair { 5, true }, std::pair { 6, false } }) {
+        make({ Json { { "id", "a" },
+                 { "next_zeziv_deadline", Json { { "title", "Appeal" }, { "days_remaining", days } } } } },
+            1);
+        auto *line = directory_->findChild<QLabel *>(QStringLiteral("deadline"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Appeal · %1 days").arg(days));
+        EXPECT_EQ(
+            line->palette().color(QPalette::WindowText), error ? theme.scheme.error : theme.scheme.primary)
+            << days;
+    }
+}
+
+TEST_F(CaseDirectoryTest, TheDetailStandsBesideTheTableFrom740)
+{
+    auto &directory = make(casesOf({ { "a", "open" } }), 1);
+    struct Case {
+        int width;
+        bool beside;
+        int tableWidth;
+    };
+    // Each width changes the shape, so each draws anew: stacked with cells, beside with wrapped
+    // rows, beside with cells.
+    for (const Case c : { Case { 739, false, 739 }, Case { 740, true, 476 }, Case { 1100, true, 711 } }) {
+        directory.resize(c.width, 700);
+        EXPECT_EQ(directory.sideBySide(), c.beside) << c.width;
+        EXPECT_EQ(directory.tableWidth(), c.tableWidth) << c.width;
+    }
+}
+
+} // namespace
+} // namespace rarade

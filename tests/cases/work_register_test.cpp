@@ -1,0 +1,199 @@
+#include "app/cases/register_status.h"
+#include "app/cases/weekly_sessions.h"
+#include "app/cases/work_register.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+Json record(Json fields)
+{
+    return fields;
+}
+
+TEST(RegisterStatus, FollowsTheRecordAndTheOfficeDay)
+{
+    const QString today = QStringLiteral("2026-03-05");
+    struct Case {
+        const char *name;
+        Json record;
+        bool hearings;
+        RegisterStatus status;
+    };
+    const Case cases[] = {
+        { "task due yesterday", record({ { "due_at", "2026-03-04" } }), false, RegisterStatus::late },
+        // 20:30 UTC on the 4th is already the 5th in Oman.
+        { "task due today in Oman", record({ { "due_at", "2026-03-04T20:30:00Z" } }), false,
+            RegisterStatus::pending },
+        { "undated task", record({ { "title", "x" } }), false, RegisterStatus::pending },
+        { "past hearing awaiting its decision",
+            record({ { "scheduled_at", "2026-03-01T06:00:00Z" }, { "needs_decision", true } }), true,
+            RegisterStatus::decision },
+        { "past hearing", record({ { "scheduled_at", "2026-03-01T06:00:00Z" } }), true,
+            RegisterStatus::late },
+        { "held hearing of any date",
+            record({ { "scheduled_at", "2026-03-01T06:00:00Z" }, { "status", "held" } }), true,
+            RegisterStatus::done },
+        { "cancelled before done", record({ { "status", "cancelled" }, { "due_at", "2026-01-01" } }), false,
+            RegisterStatus::cancelled },
+        { "unreadable date", record({ { "due_at", "soon" } }), false, RegisterStatus::pending },
+        { "a task's needs_decision is ignored",
+            record({ { "due_at", "2026-03-01" }, { "needs_decision", true } }), false, RegisterStatus::late },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(register_status::of(c.record, c.hearings, today), c.status) << c.name;
+    }
+}
+
+class WorkRegisterTest : public ::testing::Test {
+protected:
+    ManualTime time_ { QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC) };
+    QStringList chipLabels(const WorkRegister &work) const
+    {
+        QStringList out;
+        for (QAbstractButton *chip : work.findChildren<QAbstractButton *>()) {
+            if (chip->objectName().startsWith(QStringLiteral("filter-"))) {
+                out << chip->text();
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(WorkRegisterTest, ChipsCountEachStatusAndFilterTheStrips)
+{
+    std::vector<Json> tasks { record({ { "id", "1" }, { "title", "Late" }, { "due_at", "2026-03-01" } }),
+        record({ { "id", "2" }, { "title", "Open" } }),
+        record({ { "id", "3" }, { "title", "Done" }, { "status", "done" } }) };
+    std::vector<Json> opened;
+    WorkRegister work(
+        tasks, false, false, [&opened](const Json &r) { opened.push_back(r); }, time_);
+    EXPECT_EQ(chipLabels(work).join(QLatin1Char('|')),
+        QStringLiteral("All · 3|Pending · 1|Completed · 1|Overdue · 1"))
+        << "no decision chip for tasks, no cancelled chip without a cancelled record";
+    work.setStatusFilter(RegisterStatus::late);
+    ASSERT_EQ(work.strips().size(), 1);
+    EXPECT_EQ(work.strips().front()->objectName(), QStringLiteral("work-1"));
+    QTest::mouseClick(work.strips().front(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), tasks[0]);
+
+    tasks.push_back(record({ { "id", "4" }, { "title", "Off" }, { "status", "cancelled" } }));
+    work.setRecords(tasks);
+    EXPECT_EQ(work.statusFilter(), RegisterStatus::late) << "new records keep the chosen chip";
+    EXPECT_TRUE(chipLabels(work).contains(QStringLiteral("Cancelled · 1")));
+    work.setStatusFilter(RegisterStatus::done);
+    work.setRecords({});
+    EXPECT_NE(work.findChild<QLabel *>(QStringLiteral("noWork")), nullptr);
+}
+
+TEST_F(WorkRegisterTest, HearingStripsNameTheCaseAndTheLawyers)
+{
+    const Json hearing
+        = record({ { "case_number", "2026/7" }, { "client_name", "Salim" }, { "court", "Muscat" },
+            { "followup_lawyer_name", "Amal" }, { "scheduled_at", "2026-03-04T21:00:00Z" } });
+    EXPECT_EQ(WorkRegister::title(hearing, true, false), QStringLiteral("Case 2026/7 · Salim"));
+    EXPECT_EQ(WorkRegister::subtitle(hearing, true, false),
+        QStringLiteral("Muscat · Ongoing case lawyer · Amal · Awaiting assignment · 2026-03-05"));
+    EXPECT_EQ(WorkRegister::title(record({ { "case_number", Json::array() } }), true, false),
+        QStringLiteral("Case — · "));
+    EXPECT_EQ(
+        WorkRegister::subtitle(record({ { "kind", "followup" }, { "status", "in_progress" } }), false, true),
+        QStringLiteral("متابعة · قيد التنفيذ · بلا تاريخ"));
+}
+
+Json hearingAt(const char *id, const char *at, const char *status = "scheduled")
+{
+    return record({ { "id", id }, { "scheduled_at", at }, { "status", status } });
+}
+
+TEST(WeeklySessionsDates, WeeksStartOnSundayInOman)
+{
+    struct Case {
+        QDateTime time;
+        QDate sunday;
+    };
+    for (const Case &c : { Case { QDateTime(QDate(2026, 3, 1), QTime(15, 0), Qt::UTC), QDate(2026, 3, 1) },
+             Case { QDateTime(QDate(2026, 3, 7), QTime(1, 0), Qt::UTC), QDate(2026, 3, 1) },
+             Case { QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::UTC), QDate(2026, 3, 1) } }) {
+        EXPECT_EQ(WeeklySessions::week(c.time), QDateTime(c.sunday, QTime(0, 0), Qt::UTC))
+            << c.time.toString().toStdString();
+    }
+    // 22:00 UTC on Saturday 7 March is Sunday 02:00 in Oman: the next week.
+    const auto oman = WeeklySessions::omanDate(hearingAt("h", "2026-03-07T22:00:00Z"));
+    ASSERT_TRUE(oman.has_value());
+    EXPECT_EQ(*oman, QDateTime(QDate(2026, 3, 8), QTime(2, 0), Qt::UTC));
+    EXPECT_EQ(WeeklySessions::week(*oman).date(), QDate(2026, 3, 8));
+    EXPECT_FALSE(WeeklySessions::omanDate(hearingAt("h", "later")).has_value());
+}
+
+class WeeklySessionsTest : public ::testing::Test {
+protected:
+    // Thursday 5 March 2026, in the week of Sunday 1 March.
+    ManualTime time_ { QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC) };
+};
+
+TEST_F(WeeklySessionsTest, OpensOnTheWeekOfTheNextUpcomingHearing)
+{
+    struct Case {
+        const char *name;
+        std::vector<Json> hearings;
+        QDate week;
+    };
+    const Case cases[] = {
+        { "only past hearings",
+            { hearingAt("a", "2026-02-10T06:00:00Z"), hearingAt("b", "2026-02-20T06:00:00Z") },
+            QDate(2026, 3, 1) },
+        { "a lone hearing next month", { hearingAt("a", "2026-04-15T06:00:00Z") }, QDate(2026, 4, 12) },
+        { "a cancelled hearing is not upcoming",
+            { hearingAt("a", "2026-03-20T06:00:00Z", "cancelled"), hearingAt("b", "2026-04-15T06:00:00Z") },
+            QDate(2026, 4, 12) },
+        { "the earliest upcoming whatever the order",
+            { hearingAt("a", "2026-04-15T06:00:00Z"), hearingAt("b", "2026-03-10T06:00:00Z") },
+            QDate(2026, 3, 8) },
+    };
+    for (const Case &c : cases) {
+        WeeklySessions weekly(c.hearings, false, {}, time_);
+        EXPECT_EQ(weekly.shownWeek().date(), c.week) << c.name;
+    }
+}
+
+TEST_F(WeeklySessionsTest, DaysAndWeeksNarrowTheList)
+{
+    const std::vector<Json> hearings { hearingAt("sun", "2026-03-08T06:00:00Z"),
+        hearingAt("tue1", "2026-03-10T06:00:00Z"), hearingAt("tue2", "2026-03-10T09:00:00Z"),
+        hearingAt("later", "2026-03-17T06:00:00Z") };
+    WeeklySessions weekly(hearings, false, {}, time_);
+    EXPECT_EQ(weekly.header()->text(), QStringLiteral("Weekly hearings · 3"));
+    EXPECT_EQ(weekly.range()->text(), QStringLiteral("8/3/2026 — 14/3/2026"));
+    EXPECT_EQ(weekly.work()->strips().size(), 3);
+
+    weekly.chooseDay(2);
+    EXPECT_EQ(weekly.work()->strips().size(), 2);
+    weekly.chooseDay(2);
+    EXPECT_FALSE(weekly.selectedDay().has_value()) << "the selected day again shows the week";
+    weekly.chooseDay(0);
+    weekly.nextWeek();
+    EXPECT_FALSE(weekly.selectedDay().has_value()) << "another week clears the day";
+    EXPECT_EQ(weekly.shownWeek().date(), QDate(2026, 3, 15));
+    EXPECT_EQ(weekly.work()->strips().size(), 1);
+    weekly.setAllWeeks(true);
+    EXPECT_EQ(weekly.work()->strips().size(), 4);
+    weekly.thisWeek();
+    EXPECT_EQ(weekly.shownWeek().date(), QDate(2026, 3, 1));
+    EXPECT_FALSE(weekly.allWeeks());
+
+    weekly.setHearings({ hearingAt("x", "2026-03-02T06:00:00Z") });
+    EXPECT_EQ(weekly.shownWeek().date(), QDate(2026, 3, 1)) << "the chosen week holds with new records";
+    EXPECT_EQ(weekly.header()->text(), QStringLiteral("Weekly hearings · 1"));
+}
+
+} // namespace
+} // namespace rarade

@@ -1,0 +1,450 @@
+// The application root: palettes read and toggled per user, the rebuild on every change of the
+// session's identity, the language, the demo bar, and a sign-in driven as a person would against
+// the fake directory and office.
+#include "app/shell/rarade_app.h"
+#include "app/ui/account/password_recovery_page.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/demo/demo_office_session.h"
+#include "app/net/demo/developer_preview_session.h"
+#include "app/net/session/app_session.h"
+#include "app/shell/session_root.h"
+#include "app/ui/sign_in/login_page.h"
+#include "tests/support/run_to_end.h"
+#include "tests/support/sign_in_offices.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+using test::processUntil;
+using test::runToEnd;
+
+const QColor olive = QColor::fromRgba(0xFF3A4629);
+const QColor red = QColor::fromRgba(0xFFD10C35);
+
+// A vault whose palette reads wait until the test lets them go.
+class HeldVault final : public TokenVault {
+public:
+    Task<std::optional<QString>> read(QString key) override
+    {
+        if (held && key.startsWith(u"desktop_palette_v1_")) {
+            Completion<> gate = *held;
+            co_await gate;
+        }
+        co_return co_await inner.read(std::move(key));
+    }
+    Task<> write(QString key, QString value) override
+    {
+        return inner.write(std::move(key), std::move(value));
+    }
+    Task<> delete_(QString key) override { return inner.delete_(std::move(key)); }
+
+    MemoryVault inner;
+    std::optional<Completion<>> held;
+};
+
+// A session whose principal and address the test sets, as sign-in, sign-out and a change of
+// office would.
+class HandSession final : public AppSession {
+public:
+    explicit HandSession(std::shared_ptr<TokenVault> vault)
+        : AppSession(std::make_unique<ApiClient>(std::move(vault)))
+    {
+        api().setInProcessAddress(u"https://office.example"_qs, u"12345"_qs);
+    }
+    void become(std::optional<int> userId)
+    {
+        std::optional<Json> principal;
+        if (userId) {
+            principal = Json { { "user", { { "id", *userId }, { "name", "Salma" } } } };
+        }
+        setPrincipal(std::move(principal));
+        notifyListeners();
+    }
+    void moveTo(const QString &server, const QString &office)
+    {
+        api().setInProcessAddress(server, office);
+        notifyListeners();
+    }
+};
+
+// The home the tests give the root: a label in its context's language.
+RaradeAppOptions labelledHome()
+{
+    RaradeAppOptions options;
+    options.home = [](const PageContext &context, RootSwitches, QWidget *parent) -> QWidget * {
+        auto *label = new QLabel(context.isArabic() ? u"ar"_qs : u"en"_qs, parent);
+        label->setObjectName(u"home"_qs);
+        return label;
+    };
+    return options;
+}
+
+Task<> nothing()
+{
+    co_return;
+}
+
+void settle()
+{
+    processUntil([] { return false; }, std::chrono::milliseconds(30));
+}
+
+class RootTest : public ::testing::Test {
+protected:
+    RaradeApp &make(RaradeAppOptions options = labelledHome(), bool arabic = true)
+    {
+        app_ = std::make_unique<RaradeApp>(*session_, arabic, std::move(options));
+        app_->resize(640, 800);
+        app_->show();
+        settle();
+        return *app_;
+    }
+
+    std::shared_ptr<HeldVault> vault_ = std::make_shared<HeldVault>();
+    std::unique_ptr<HandSession> session_ = std::make_unique<HandSession>(vault_);
+    std::unique_ptr<RaradeApp> app_;
+};
+
+TEST_F(RootTest, TheStoredPaletteOfTheUserIsReadAtSignIn)
+{
+    const struct {
+        const char *name;
+        std::optional<QString> stored;
+        std::optional<QString> older;
+        bool olive;
+    } rows[] = {
+        { "brand, written by an older client", u"brand"_qs, std::nullopt, false },
+        { "red", u"red"_qs, std::nullopt, false },
+        { "olive", u"olive"_qs, u"red"_qs, true },
+        { "nothing stored: the older entry", std::nullopt, u"red"_qs, false },
+        { "nothing stored: the older brand", std::nullopt, u"brand"_qs, false },
+        { "anything else", u"blue"_qs, std::nullopt, true },
+        { "nothing at all", std::nullopt, std::nullopt, true },
+    };
+    int user = 10;
+    make();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ++user;
+        if (row.stored) {
+            runToEnd(vault_->write(u"desktop_palette_v1_"_qs + QString::number(user), *row.stored));
+        }
+        if (row.older) {
+            runToEnd(vault_->write(u"literal_desktop_theme_"_qs + QString::number(user), *row.older));
+        }
+        session_->become(user);
+        settle();
+        EXPECT_EQ(app_->olivePalette(), row.olive);
+        EXPECT_EQ(app_->theme().scheme.primary, row.olive ? olive : red);
+        session_->become(std::nullopt);
+        // Signed out: olive at once.
+        EXPECT_TRUE(app_->olivePalette());
+    }
+}
+
+TEST_F(RootTest, AToggleWinsOverAReadStillUnderWayAndIsRemembered)
+{
+    runToEnd(vault_->write(u"desktop_palette_v1_7"_qs, u"olive"_qs));
+    vault_->held = Completion<>();
+    make();
+    session_->become(7);
+    settle();
+    app_->togglePalette();
+    EXPECT_FALSE(app_->olivePalette());
+    vault_->held->complete();
+    vault_->held.reset();
+    settle();
+    EXPECT_FALSE(app_->olivePalette());
+    EXPECT_EQ(runToEnd(vault_->read(u"desktop_palette_v1_7"_qs)), u"red"_qs);
+    app_->togglePalette();
+    settle();
+    EXPECT_EQ(app_->theme().scheme.primary, olive);
+    EXPECT_EQ(runToEnd(vault_->read(u"desktop_palette_v1_7"_qs)), u"olive"_qs);
+
+    // Signed out olive at once; the same user again reads the stored value again.
+    runToEnd(vault_->write(u"desktop_palette_v1_7"_qs, u"red"_qs));
+    session_->become(std::nullopt);
+    EXPECT_TRUE(app_->olivePalette());
+    session_->become(7);
+    settle();
+    EXPECT_FALSE(app_->olivePalette());
+}
+
+TEST_F(RootTest, AnyChangeOfTheSessionsIdentityEndsEveryPageBelowAndKeepsTheLanguage)
+{
+    session_->become(7);
+    make();
+    app_->switchLanguage();
+    settle();
+    const struct {
+        const char *name;
+        std::function<void(HandSession &)> change;
+    } rows[] = {
+        { "another user", [](HandSession &s) { s.become(8); } },
+        { "another server", [](HandSession &s) { s.moveTo(u"https://other.example"_qs, u"12345"_qs); } },
+        { "another office", [](HandSession &s) { s.moveTo(u"https://other.example"_qs, u"54321"_qs); } },
+        { "a refused branch view", [](HandSession &s) { s.api().onBranchAccessChanged(); } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QPointer<QWidget> before = app_->home();
+        ASSERT_TRUE(before);
+        row.change(*session_);
+        ASSERT_TRUE(processUntil([&] { return before.isNull(); }));
+        ASSERT_TRUE(app_->home());
+        EXPECT_EQ(static_cast<QLabel *>(app_->home())->text(), u"en"_qs);
+        EXPECT_EQ(app_->layoutDirection(), Qt::LeftToRight);
+    }
+    // A notification that changes none of them keeps the page.
+    QPointer<QWidget> kept = app_->home();
+    session_->become(8);
+    settle();
+    EXPECT_EQ(kept.data(), app_->home());
+    // Signing out shows the sign-in page, still in English.
+    session_->become(std::nullopt);
+    ASSERT_TRUE(processUntil([&] { return kept.isNull(); }));
+    auto *login = qobject_cast<LoginPage *>(app_->home());
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->controller()->strings().isArabic());
+}
+
+TEST_F(RootTest, TheLanguageSwitchKeepsTheSignInPageAndWhatWasTyped)
+{
+    make();
+    auto *login = qobject_cast<LoginPage *>(app_->home());
+    ASSERT_TRUE(login);
+    QPointer<LoginPage> page = login;
+    login->controller()->setUserName(u"salma@office.om"_qs);
+    QTest::mouseClick(app_->findChild<QPushButton *>(u"language"_qs), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return !app_->arabic() && !page->controller()->strings().isArabic(); }));
+    EXPECT_EQ(page.data(), app_->home());
+    EXPECT_EQ(app_->findChild<QLineEdit *>(u"email"_qs)->text(), u"salma@office.om"_qs);
+    EXPECT_EQ(app_->findChild<QPushButton *>(u"login-submit"_qs)->text(), u"Sign in"_qs);
+    EXPECT_EQ(app_->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST(RootDemoBar, OnlyThePublicDemoOfficeHasTheBarAndExitLeavesIt)
+{
+    int exits = 0;
+    PublicDemoOfficeSession demo([&exits] {
+        ++exits;
+        return nothing();
+    });
+    for (const bool arabic : { true, false }) {
+        RaradeApp app(demo, arabic, labelledHome());
+        app.show();
+        settle();
+        ASSERT_TRUE(app.demoBar());
+        EXPECT_TRUE(app.demoBar()->isVisible());
+        EXPECT_EQ(app.findChild<QLabel *>(u"demoBarText"_qs)->text(),
+            arabic ? u"المكتب التجريبي 00000 · بيانات وهمية"_qs : u"Demo office 00000 · Sample data"_qs);
+        auto *exit = app.findChild<QPushButton *>(u"demoExit"_qs);
+        EXPECT_EQ(exit->text(), arabic ? u"خروج"_qs : u"Exit"_qs);
+        QTest::mouseClick(exit, Qt::LeftButton);
+        EXPECT_TRUE(processUntil([&] { return exits == (arabic ? 1 : 2); }));
+    }
+    demo.dispose();
+
+    DeveloperPreviewSession preview(u"LAWYER"_qs, QStringList { u"cases.read"_qs });
+    RaradeApp app(preview, true, labelledHome());
+    EXPECT_FALSE(app.demoBar());
+    EXPECT_FALSE(app.findChild<QWidget *>(u"demoBar"_qs));
+    preview.dispose();
+}
+
+TEST_F(RootTest, TheSignInPageOpensTheDemoOfficeInAFullPageAndExitReturns)
+{
+    make();
+    QPointer<QWidget> login = app_->home();
+    QTest::mouseClick(app_->findChild<QPushButton *>(u"public-demo-office"_qs), Qt::LeftButton);
+    QPointer<QWidget> demo;
+    ASSERT_TRUE(processUntil([&] {
+        demo = app_->findChild<QWidget *>(u"publicDemoPage"_qs);
+        return demo && demo->isVisible();
+    }));
+    EXPECT_FALSE(login->isVisible());
+    auto *exit = demo->findChild<QPushButton *>(u"demoExit"_qs);
+    ASSERT_TRUE(exit);
+    QTest::mouseClick(exit, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] {
+        // Without a running event loop deferred deletions wait for a turn of their own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return demo.isNull();
+    }));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(session_->principal());
+}
+
+TEST_F(RootTest, ForgottenPasswordOpensRecoveryOverTheSignInPageAndReturnKeepsTheFields)
+{
+    make();
+    QPointer<QWidget> login = app_->home();
+    auto *page = qobject_cast<LoginPage *>(login.data());
+    ASSERT_TRUE(page);
+    QTest::keyClicks(app_->findChild<QLineEdit *>(u"email"_qs), u"salma@office.om"_qs);
+    QTest::mouseClick(app_->findChild<QPushButton *>(u"forgot-password"_qs), Qt::LeftButton);
+    QPointer<PasswordRecoveryPage> recovery;
+    ASSERT_TRUE(processUntil([&] {
+        recovery = app_->findChild<PasswordRecoveryPage *>();
+        return recovery && recovery->isVisible();
+    }));
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(recovery->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(recovery->findChild<QLineEdit *>(u"userName"_qs)->text(), u"salma@office.om"_qs);
+    QTest::mouseClick(recovery->findChild<QPushButton *>(u"return"_qs), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return recovery.isNull();
+    }));
+    ASSERT_EQ(login.data(), app_->home());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(app_->findChild<QLineEdit *>(u"email"_qs)->text(), u"salma@office.om"_qs);
+}
+
+// Types into a field of the page as a person does.
+void typeInto(QWidget *root, const char *name, const QString &text)
+{
+    auto *field = root->findChild<QLineEdit *>(QString::fromLatin1(name));
+    ASSERT_TRUE(field) << name;
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+class RootSignIn : public ::testing::Test {
+protected:
+    RaradeApp &make(bool arabic)
+    {
+        app_.reset();
+        if (session_) {
+            session_->dispose();
+        }
+        session_ = offices_.session(offices_.installation());
+        RaradeAppOptions options;
+        options.signIn.verification.identity = offices_.identity();
+        options.clock = &pageTime_;
+        options.timers = &pageTime_;
+        app_ = std::make_unique<RaradeApp>(*session_, arabic, std::move(options));
+        app_->resize(560, 860);
+        app_->show();
+        settle();
+        return *app_;
+    }
+    void TearDown() override
+    {
+        app_.reset();
+        settle();
+        if (session_) {
+            session_->dispose();
+        }
+        settle();
+    }
+    // Saves a picture for a person to look at when RARADE_SCREENSHOT_DIR names a folder.
+    void picture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            return;
+        }
+        QDir().mkpath(folder);
+        processUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_TRUE(app_->grab().save(QDir(folder).filePath(name + u".png"_qs)));
+    }
+
+    test::SignInOffices offices_;
+    ManualTime pageTime_;
+    std::unique_ptr<AppSession> session_;
+    std::unique_ptr<RaradeApp> app_;
+};
+
+TEST_F(RootSignIn, APersonSignsInAndLandsInTheSignedInRoot)
+{
+    offices_.serveSignIn(Json { { "access_token", "tok-new" } });
+    for (const bool arabic : { true, false }) {
+        make(arabic);
+        picture(arabic ? u"sign_in_ar"_qs : u"sign_in_en"_qs);
+        typeInto(app_.get(), "tenantId", u"12345"_qs);
+        typeInto(app_.get(), "email", u"salma@office.om"_qs);
+        typeInto(app_.get(), "password", u"pw"_qs);
+        QTest::mouseClick(app_->findChild<QPushButton *>(u"login-submit"_qs), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return qobject_cast<SessionRoot *>(app_->home()) != nullptr; }));
+        EXPECT_TRUE(static_cast<SessionRoot *>(app_->home())->userText().endsWith(u"Salma"_qs));
+        EXPECT_EQ(app_->home()->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+}
+
+TEST_F(RootSignIn, APersonApprovesTheDeviceWithTheOwnersCode)
+{
+    offices_.office.route("POST", "/api/v1/auth/login",
+        test::jsonReply(Json { { "status", "pending_approval" },
+            { "owner_email_verification_available", true }, { "device_id", "dev-9" } }));
+    offices_.office.route("POST", "/api/v1/auth/owner-device/email/start",
+        test::jsonReply(Json { { "status", "email_code_sent" }, { "challenge_id", "ch-1" } }));
+    offices_.office.route("POST", "/api/v1/auth/owner-device/email/confirm",
+        test::jsonReply(Json { { "status", "approved" }, { "login_again", true } }));
+    for (const bool arabic : { true, false }) {
+        make(arabic);
+        typeInto(app_.get(), "tenantId", u"12345"_qs);
+        typeInto(app_.get(), "email", u"salma@office.om"_qs);
+        typeInto(app_.get(), "password", u"pw"_qs);
+        QTest::keyClick(app_->findChild<QLineEdit *>(u"password"_qs), Qt::Key_Return);
+        auto *code = app_->findChild<QLineEdit *>(u"ownerEmailCode"_qs);
+        ASSERT_TRUE(processUntil([&] { return code->isVisible(); }));
+        typeInto(app_.get(), "ownerEmailCode", u"12345678"_qs);
+        picture(arabic ? u"owner_code_ar"_qs : u"owner_code_en"_qs);
+        offices_.serveSignIn(Json { { "access_token", "tok-new" } });
+        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_TRUE(processUntil([&] { return qobject_cast<SessionRoot *>(app_->home()) != nullptr; }));
+        offices_.office.route("POST", "/api/v1/auth/login",
+            test::jsonReply(Json { { "status", "pending_approval" },
+                { "owner_email_verification_available", true }, { "device_id", "dev-9" } }));
+    }
+}
+
+TEST_F(RootSignIn, TheRegistrationAndConnectionPagesStandOverTheSignInPageUntilBack)
+{
+    for (const bool arabic : { true, false }) {
+        make(arabic);
+        QPointer<QWidget> login = app_->home();
+        QTest::mouseClick(app_->findChild<QPushButton *>(u"registration-entry"_qs), Qt::LeftButton);
+        QPointer<QWidget> registration;
+        ASSERT_TRUE(processUntil([&] {
+            registration = app_->findChild<QWidget *>(u"registrationPage"_qs);
+            return registration && registration->isVisible();
+        }));
+        EXPECT_FALSE(login->isVisible());
+        EXPECT_EQ(registration->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        picture(arabic ? u"registration_ar"_qs : u"registration_en"_qs);
+        QTest::mouseClick(registration->findChild<QPushButton *>(u"connection-settings"_qs), Qt::LeftButton);
+        QPointer<QWidget> setup;
+        ASSERT_TRUE(processUntil([&] {
+            setup = app_->findChild<QWidget *>(u"connectionSetupPage"_qs);
+            return setup && setup->isVisible();
+        }));
+        picture(arabic ? u"connection_ar"_qs : u"connection_en"_qs);
+        // Back from each page returns to the one below it.
+        QTest::mouseClick(setup->findChild<QPushButton *>(u"connectionBack"_qs), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return setup.isNull() && registration->isVisible();
+        }));
+        QTest::mouseClick(registration->findChild<QPushButton *>(u"subPageBack"_qs), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return registration.isNull() && login->isVisible();
+        }));
+    }
+}
+
+} // namespace
+} // namespace rarade
