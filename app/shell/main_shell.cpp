@@ -745,6 +745,7 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
         ? pick(model.arabic, u"ابحث عن مكتب بالاسم أو الرقم", u"Search an office by name or number")
         : strings_(u"searchHint"_qs);
     model.searchText = *searchText_;
+    model.sidebarScroll = sidebarScroll_;
     model.notificationsTip = strings_(u"notifications"_qs);
     model.menuTip = strings_(u"app"_qs);
     model.signOutText = strings_(u"logout"_qs);
@@ -764,6 +765,7 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
     actions.searchEdited = [this](const QString &text) { *searchText_ = text; };
     actions.submitSearch = [this, platformOwner] { choose(platformOwner ? u"owner"_qs : u"search"_qs); };
     actions.signOut = [this] { launch(this, signOut(scope_.signal()), ignoreServerFailure); };
+    actions.sidebarScrolled = [this](int position) { sidebarScroll_ = position; };
     return shell::buildFrame(model, content, actions, frameSlot_);
 }
 

@@ -150,6 +150,7 @@ private:
     nav::Selection selection_;
     bool wide_ = false;
     bool destroying_ = false;
+    int sidebarScroll_ = 0;
     bool firstFramePainted_ = false;
     bool rebuildQueued_ = false;
     bool openCaseAfterFrame_ = false;

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -303,6 +304,27 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
         drawer->layoutDirection() == Qt::RightToLeft, std::move(select), scroll);
     scroll->setWidget(sidebar);
     column->addWidget(scroll, 1);
+    // A choice builds the sidebar again: it keeps the place the reader scrolled to, once laid out.
+    QScrollBar *bar = scroll->verticalScrollBar();
+    if (model.sidebarScroll > 0) {
+        QObject::connect(
+            bar, &QScrollBar::rangeChanged, bar, [bar, position = model.sidebarScroll](int, int maximum) {
+                // As near as the new list allows, until it is long enough to stand exactly there.
+                if (bar->property("restored").isNull()) {
+                    bar->setValue(std::min(position, maximum));
+                    if (maximum >= position) {
+                        bar->setProperty("restored", true);
+                    }
+                }
+            });
+    }
+    QObject::connect(
+        bar, &QScrollBar::valueChanged, drawer, [scrolled = actions.sidebarScrolled, bar](int value) {
+            // A sidebar on its way out says nothing.
+            if (scrolled && bar->isVisible() && (!bar->property("restored").isNull() || value > 0)) {
+                scrolled(value);
+            }
+        });
     auto *rule = new QWidget(drawer);
     rule->setFixedHeight(1);
     fill(rule, kRule);

@@ -43,6 +43,8 @@ struct FrameModel {
     bool searchEnabled = false;
     QString searchHint;
     QString searchText;
+    // Where the sidebar's list was scrolled to before this build.
+    int sidebarScroll = 0;
     QString notificationsTip;
     QString menuTip;
     QString signOutText;
@@ -56,6 +58,7 @@ struct FrameActions {
     std::function<void(const QString &text)> searchEdited;
     std::function<void()> submitSearch;
     std::function<void()> signOut;
+    std::function<void(int position)> sidebarScrolled;
 };
 
 // The sections and rows of the sidebar; each row "nav-<key>".

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -127,6 +128,27 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     resize(1280);
     EXPECT_EQ(shell.selection().key, u"dashboard"_qs);
     EXPECT_EQ(shell.selection().counter, counter);
+}
+
+TEST_F(ShellLayout, AChoiceInTheSidebarKeepsItWhereItWasScrolled)
+{
+    openDemo(true);
+    MainShell &shell = openShell(1280);
+    window_->resize(1280, 420);
+    settle();
+    auto *scroll = shown<QScrollArea>(u"sidebar-scroll"_qs);
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int position = bar->value();
+    for (const QString &key : { u"settings"_qs, u"faq"_qs, u"notifications"_qs }) {
+        QTest::mouseClick(shown<QWidget>(u"nav-"_qs + key), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(shell.selection().key, key);
+        EXPECT_EQ(shown<QScrollArea>(u"sidebar-scroll"_qs)->verticalScrollBar()->value(), position)
+            << key.toStdString();
+    }
 }
 
 TEST_F(ShellLayout, AServicesGridHasTwoColumnsFrom290Wide)
