@@ -14,6 +14,7 @@
 #include "app/ui/common/result_lists.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
+#include "bench/widget_benchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,20 +34,7 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kRuns = 21;
 
-// Counts the paints of what it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
+using bench::PaintCounter;
 
 const std::vector<Json> &records()
 {
@@ -192,9 +180,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }
