@@ -12,6 +12,8 @@
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/program_switches.h"
 #include "app/shell/rarade_app.h"
+#include "app/shell/shell_home.h"
+#include "app/shell/shell_pages.h"
 #include "app/shell/staying_navigator.h"
 #include "app/shell/update_handover.h"
 #include "app/ui/fonts.h"
@@ -101,10 +103,11 @@ std::optional<PlatformLaunchProfile> normalRunProfile(const QStringList &argumen
 
 } // namespace
 
-Program::Program(AppHost &host)
+Program::Program(AppHost &host, std::shared_ptr<const ShellPages> pages)
     : QObject(host.window)
     , host_(host)
     , navigator_(std::make_shared<StayingNavigator>())
+    , pages_(std::move(pages))
 {
 }
 
@@ -188,6 +191,7 @@ void Program::showSessionRoot()
 {
     host_.window->setLayoutDirection(Qt::RightToLeft);
     RaradeAppOptions options;
+    options.home = mainShellHome(pages_);
     options.navigator = navigator_;
     options.signIn.verification.discover = lanOfficeDiscovery();
     place(new RaradeApp(*session_, true, std::move(options)));
@@ -196,7 +200,9 @@ void Program::showSessionRoot()
 void Program::showBootstrap(const std::optional<QString> &startupToken)
 {
     host_.window->setLayoutDirection(Qt::RightToLeft);
-    auto *bootstrap = new BootstrapApp(profile_, installerSeed);
+    BootstrapOptions options;
+    options.home = mainShellHome(pages_);
+    auto *bootstrap = new BootstrapApp(profile_, installerSeed, std::move(options));
     if (startupToken) {
         // The updater learns that this release is up once its window has drawn a frame.
         auto *firstFrame = new FirstFrameWatch(*startupToken, host_.window);
@@ -220,10 +226,10 @@ void Program::place(QWidget *content)
     host_.firstPageShown();
 }
 
-void startProgram(AppHost &host)
+void startProgram(AppHost &host, std::shared_ptr<const ShellPages> pages)
 {
     installApplicationFont();
-    auto *program = new Program(host);
+    auto *program = new Program(host, std::move(pages));
     launch(program, program->run(), [&host](const Error &error) {
         host.startupFailed(Program::startupFailureText(QString::fromUtf8(error.what())));
     });

@@ -19,13 +19,15 @@ namespace rarade {
 
 class AppSession;
 class Navigator;
+class ShellPages;
 
 class Program : public QObject {
     Q_OBJECT
 
 public:
     // The host outlives the program; the program lives as a child of the host's window.
-    explicit Program(AppHost &host);
+    // pages: the registry the main shell opens pages from; null: none registered.
+    explicit Program(AppHost &host, std::shared_ptr<const ShellPages> pages = nullptr);
     ~Program() override;
 
     // main: the run of the arguments, ending once the first page is in the window.
@@ -52,6 +54,7 @@ private:
     std::shared_ptr<Navigator> navigator_;
     std::unique_ptr<AppSession> session_;
     std::optional<PlatformLaunchProfile> profile_;
+    std::shared_ptr<const ShellPages> pages_;
 };
 
 class ApiClient;
@@ -60,6 +63,6 @@ class ApiClient;
 Task<> postSampleReviewDecision(ApiClient &api);
 
 // Starts Program::run on the host; its failure reaches host.startupFailed.
-void startProgram(AppHost &host);
+void startProgram(AppHost &host, std::shared_ptr<const ShellPages> pages = nullptr);
 
 } // namespace rarade

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/core/task.h"
 
 #include <QString>
+#include <QWidget>
 
 // How a page moves the application elsewhere. The shell implements it over its destination
 // registry; a page only names where it wants to go.
@@ -22,6 +24,13 @@ public:
     virtual void open(const QString &page, const PageArgs &args) = 0;
     // Opens the page of one record: its kind ("cases", "clients", "users", ...) and its id.
     virtual void openRecord(const QString &kind, const QString &id) = 0;
+
+    // Shows page as a full page over the destination, under a bar with its title and a back
+    // button; completes when it is closed or destroyed. The navigator owns the page from here. One
+    // that cannot show pages drops it at once.
+    virtual Task<> pushPage(QString title, QWidget *page);
+    // The same for a named page made with its arguments.
+    virtual Task<> pushNamed(QString page, PageArgs args);
 };
 
 } // namespace rarade

@@ -1,11 +1,28 @@
 #include "app/ui/page_context.h"
 
 #include "app/net/session/app_session.h"
+#include "app/ui/navigator.h"
 #include "app/ui/notices.h"
 
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
 namespace rarade {
+
+Task<> Navigator::pushPage(QString title, QWidget *page)
+{
+    Q_UNUSED(title);
+    delete page;
+    co_return;
+}
+
+Task<> Navigator::pushNamed(QString page, PageArgs args)
+{
+    Q_UNUSED(page);
+    Q_UNUSED(args);
+    co_return;
+}
 
 PageContext::PageContext(AppSession &session, Strings strings, Navigator &navigator, Options options)
     : session_(&session)
@@ -15,6 +32,9 @@ PageContext::PageContext(AppSession &session, Strings strings, Navigator &naviga
     , clock_(options.clock ? options.clock : &Clock::system())
     , timers_(options.timers ? options.timers : &TimerSource::system())
     , theme_(std::make_shared<const Theme>(options.theme ? std::move(*options.theme) : Theme::application()))
+    , onLanguage_(std::move(options.onLanguage))
+    , onAppearance_(std::move(options.onAppearance))
+    , searchText_(std::move(options.searchText))
 {
     if (!notices_) {
         TimerSource *timers = timers_;
@@ -39,6 +59,25 @@ bool PageContext::can(const QString &permission) const
 void PageContext::notice(QWidget *where, const QString &text) const
 {
     notices_(where, text);
+}
+
+void PageContext::switchLanguage() const
+{
+    if (onLanguage_) {
+        onLanguage_();
+    }
+}
+
+void PageContext::switchAppearance() const
+{
+    if (onAppearance_) {
+        onAppearance_();
+    }
+}
+
+Task<> PageContext::pushPage(QString title, QWidget *page) const
+{
+    return navigator_->pushPage(std::move(title), page);
 }
 
 PageContext PageContext::withStrings(Strings strings) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/task.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -34,6 +35,12 @@ struct PageContextOptions {
     NoticeSink notices;
     // None: the application's theme when the context is made.
     std::optional<Theme> theme;
+    // The application's switches of language (Arabic, English) and palette (olive, red brand);
+    // empty where there is nothing to switch.
+    std::function<void()> onLanguage;
+    std::function<void()> onAppearance;
+    // The shell's search field, read by the pages it opens as their first query; null: none.
+    std::shared_ptr<const QString> searchText;
 };
 
 class PageContext {
@@ -58,6 +65,16 @@ public:
     TimerSource &timers() const { return *timers_; }
     const Theme &theme() const { return *theme_; }
 
+    // Switch the application's language or palette; nothing when the context has no switch.
+    void switchLanguage() const;
+    void switchAppearance() const;
+    const std::function<void()> &onLanguage() const { return onLanguage_; }
+    const std::function<void()> &onAppearance() const { return onAppearance_; }
+    // The shell's search text as it is now; empty outside a shell.
+    QString searchText() const { return searchText_ ? *searchText_ : QString(); }
+    // Shows page over the destination through the navigator (Navigator::pushPage).
+    Task<> pushPage(QString title, QWidget *page) const;
+
     // The same context in another language.
     PageContext withStrings(Strings strings) const;
 
@@ -69,6 +86,9 @@ private:
     const Clock *clock_;
     TimerSource *timers_;
     std::shared_ptr<const Theme> theme_;
+    std::function<void()> onLanguage_;
+    std::function<void()> onAppearance_;
+    std::shared_ptr<const QString> searchText_;
 };
 
 // Sets a top-level window's direction from the context's language. The root sets it once for the

@@ -2,8 +2,8 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/bootstrap_app.h"
+#include "app/shell/main_shell.h"
 #include "app/shell/program_entry.h"
-#include "app/shell/session_root.h"
 #include "app/ui/not_in_this_build_page.h"
 #include "app/ui/page_context.h"
 #include "app/ui/strings.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ protected:
         }
         return {};
     }
-    SessionRoot *root() const { return window_->findChild<SessionRoot *>(); }
+    MainShell *shell() const { return window_->findChild<MainShell *>(); }
     NotInThisBuildPage *notBuilt() const { return window_->findChild<NotInThisBuildPage *>(); }
 
     AppHost host_;
@@ -126,7 +127,7 @@ TEST_F(ProgramEntry, TheProfilesKeepWhatTheyWereGiven)
     EXPECT_TRUE(cloud.email().isEmpty());
 }
 
-TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicRootNamingOfficeAndUser)
+TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicMainShellNamingItsUser)
 {
     const struct {
         const char *arguments;
@@ -146,14 +147,20 @@ TEST_F(ProgramEntry, EachSpecialSessionOpensInTheArabicRootNamingOfficeAndUser)
         pagesShown_ = 0;
         ASSERT_EQ(start(row.arguments), QString());
         EXPECT_EQ(pagesShown_, 1);
-        ASSERT_TRUE(root());
-        EXPECT_EQ(root()->officeText(), u"المكتب: "_qs + QString::fromUtf16(row.office));
-        EXPECT_EQ(root()->userText(), u"المستخدم: "_qs + QString::fromUtf16(row.user));
-        EXPECT_EQ(root()->page().text(), u"هذه الصفحة ليست ضمن هذا الإصدار من البرنامج."_qs);
+        MainShell *shell = this->shell();
+        ASSERT_TRUE(shell);
+        EXPECT_EQ(program_->session()->api().office(), QString::fromUtf16(row.office));
+        const auto *user = shell->findChild<QLabel *>(u"brand-user"_qs);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->text(), QString::fromUtf16(row.user));
         EXPECT_EQ(program_->session()->role(), QLatin1String(row.role));
         EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
         window_->show();
-        EXPECT_TRUE(test::laidOutRightToLeft(window_.get()));
+        // Right to left, but for the top bar, which reads left to right in both languages.
+        for (const char *part : { "mobile-brand-header", "shell-drawer", "shell-decorated" }) {
+            EXPECT_TRUE(test::laidOutRightToLeft(shell->findChild<QWidget *>(QLatin1String(part)))) << part;
+        }
+        EXPECT_EQ(shell->findChild<QWidget *>(u"shell-top-bar"_qs)->layoutDirection(), Qt::LeftToRight);
     }
 }
 
@@ -179,7 +186,7 @@ TEST_F(ProgramEntry, TheLawyerDashboardReviewDecidesItsSampleHearingBeforeItsRoo
     test::runToEnd(program_->run());
     ASSERT_EQ(pagesShown_, 1);
     EXPECT_TRUE(decidedWhenShown);
-    ASSERT_TRUE(root());
+    ASSERT_TRUE(shell());
     const Json dashboard = test::runToEnd(program_->session()->api().get(u"/dashboard"_qs));
     const Json &decisions = dashboard.at("priority_decisions").at("items");
     ASSERT_EQ(decisions.size(), 1u);

@@ -5,16 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QWidget>
 
+#include <memory>
 #include <vector>
 
-// A navigator that goes nowhere and keeps what pages asked of it, in order.
+// A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
+// unshown, until the navigator goes; its push completes at once.
 namespace rarade::test {
 
 struct NavigationRequest {
-    enum class Kind { choose, open, openRecord };
+    enum class Kind { choose, open, openRecord, pushPage, pushNamed };
     Kind kind;
-    QString target; // the destination, the page's name or the record's kind
+    QString target; // the destination, the page's name or title, or the record's kind
     Json args; // the page's arguments; for a record {"id": id}
     bool operator==(const NavigationRequest &) const = default;
 };
@@ -34,8 +37,20 @@ public:
         requests.push_back(
             { NavigationRequest::Kind::openRecord, kind, Json { { "id", id.toStdString() } } });
     }
+    Task<> pushPage(QString title, QWidget *page) override
+    {
+        requests.push_back({ NavigationRequest::Kind::pushPage, title, Json() });
+        pushedPages.emplace_back(page);
+        co_return;
+    }
+    Task<> pushNamed(QString page, PageArgs args) override
+    {
+        requests.push_back({ NavigationRequest::Kind::pushNamed, page, std::move(args) });
+        co_return;
+    }
 
     std::vector<NavigationRequest> requests;
+    std::vector<std::unique_ptr<QWidget>> pushedPages;
 };
 
 } // namespace rarade::test

@@ -17,7 +17,17 @@ struct GlyphCode {
     char32_t code;
 };
 
-const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"account_balance_wallet", 0xE850 },
+const GlyphCode glyphCodes[] = {
+    // The main shell's destinations and bars.
+    { u"space_dashboard", 0xE66B }, { u"code", 0xE86F }, { u"system_update_alt", 0xE8D7 }, { u"dns", 0xE875 },
+    { u"forum", 0xE0BF }, { u"auto_awesome", 0xE65F }, { u"language", 0xE894 }, { u"campaign", 0xEF49 },
+    { u"account_tree", 0xE97A }, { u"travel_explore", 0xE2DB }, { u"lock_outline", 0xE899 },
+    { u"home", 0xE88A }, { u"folder_shared", 0xE2C9 }, { u"archive", 0xE149 }, { u"badge", 0xEA67 },
+    { u"calculate", 0xEA5F }, { u"devices", 0xE1B1 }, { u"manage_accounts", 0xF02E },
+    { u"admin_panel_settings", 0xEF3D }, { u"engineering", 0xEA3D }, { u"cloud_done", 0xE2BF },
+    { u"support_agent", 0xF0E2 }, { u"help_outline", 0xE8FD }, { u"alternate_email", 0xE0E6 },
+    { u"grid_view", 0xE9B0 }, { u"account_circle", 0xE853 }, { u"text_fields", 0xE262 }, { u"menu", 0xE5D2 },
+    { u"logout", 0xE9BA }, { u"account_balance", 0xE84F }, { u"account_balance_wallet", 0xE850 },
     { u"add_task", 0xF23A }, { u"arrow_back", 0xE5C4 }, { u"arrow_forward", 0xE5C8 },
     { u"assessment", 0xE85C }, { u"assignment", 0xE85D }, { u"assignment_ind", 0xE85E },
     { u"assignment_late", 0xE85F }, { u"backup", 0xE864 }, { u"balance", 0xEAF6 }, { u"bar_chart", 0xE26B },
@@ -40,7 +50,8 @@ const GlyphCode glyphCodes[] = { { u"account_balance", 0xE84F }, { u"account_bal
     { u"settings", 0xE8B8 }, { u"shield", 0xE9E0 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB },
     { u"tag", 0xE9EF }, { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC },
     { u"verified", 0xEF76 }, { u"visibility", 0xE8F4 }, { u"visibility_off", 0xE8F5 }, { u"warning", 0xE002 },
-    { u"work", 0xE8F9 }, { u"work_outline", 0xE943 } };
+    { u"work", 0xE8F9 }, { u"work_outline", 0xE943 }
+};
 
 } // namespace
 

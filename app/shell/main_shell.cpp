@@ -1,0 +1,852 @@
+#include "app/shell/main_shell.h"
+
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
+#include "app/shell/launch_deep_links.h"
+#include "app/shell/navigation_table.h"
+#include "app/shell/shell_frame.h"
+#include "app/shell/shell_pages.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/user_typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <tuple>
+
+namespace rarade {
+
+Q_LOGGING_CATEGORY(lcShell, "rarade.shell", QtWarningMsg)
+
+namespace {
+
+QString pick(bool arabic, const char16_t *arabicText, const char16_t *englishText)
+{
+    return QString::fromUtf16(arabic ? arabicText : englishText);
+}
+
+// Pages open in the shell's notice only for the server's failures; a failure of this kind is a
+// bug, which launch logs and asserts.
+void ignoreServerFailure(const ApiFailure &) { }
+
+Task<> runArchivePass(ShellPages::ArchivePass pass, AppSession &session)
+{
+    try {
+        co_await pass(session);
+    } catch (const std::exception &error) {
+        // A pass that fails waits for the next tick; nobody is told.
+        qCInfo(lcShell) << "local archive pass failed:" << error.what();
+    }
+}
+
+QString recordId(const Json &record)
+{
+    if (const auto text = json::text(record, "id")) {
+        return *text;
+    }
+    if (const auto number = json::integer(record, "id")) {
+        return QString::number(*number);
+    }
+    return {};
+}
+
+} // namespace
+
+MainShell::MainShell(
+    AppSession &session, Strings strings, const ShellPages &pages, Options options, QWidget *parent)
+    : QWidget(parent)
+    , session_(session)
+    , strings_(std::move(strings))
+    , pages_(pages)
+    , options_(std::move(options))
+    , clock_(options_.clock ? options_.clock : &Clock::system())
+    , timers_(options_.timers ? options_.timers : &TimerSource::system())
+    , links_(options_.deepLinks ? *options_.deepLinks : launchDeepLinks())
+    , searchText_(std::make_shared<QString>())
+{
+    setObjectName(u"main-shell"_qs);
+    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (facts().platformOwner()) {
+        // The platform owner's console is drawn in the native pages' theme, in the other brand.
+        const Theme &base = options_.theme ? *options_.theme : Theme::of(parent);
+        Theme::set(this, referenceNativeTheme(base, !base.paletteOrDefault().olive));
+    }
+    stack_ = new QStackedLayout(this);
+    body_ = new QWidget(this);
+    body_->setObjectName(u"shell-body"_qs);
+    bodyStack_ = new QStackedLayout(body_);
+    frameSlot_ = new QWidget(body_);
+    frameSlot_->setObjectName(u"shell-frame-slot"_qs);
+    frameLayout_ = new QVBoxLayout(frameSlot_);
+    frameLayout_->setContentsMargins(0, 0, 0, 0);
+    developerSlot_ = new QWidget(body_);
+    developerSlot_->setObjectName(u"shell-developer"_qs);
+    developerLayout_ = new QVBoxLayout(developerSlot_);
+    developerLayout_->setContentsMargins(0, 0, 0, 0);
+    const PageContext hostContext = context();
+    if (const ShellPages::HostFactory *intercom = pages_.host(QLatin1String(intercomHostName))) {
+        ShellHost *host = (*intercom)(hostContext, body_);
+        Json args = Json::object();
+        args["key"] = "";
+        args["arabic"] = strings_.isArabic();
+        host->present(frameSlot_, args);
+        bodyStack_->addWidget(host);
+    } else {
+        bodyStack_->addWidget(frameSlot_);
+    }
+    bodyStack_->addWidget(developerSlot_);
+    stack_->addWidget(body_);
+    for (const char *name : shellHostOrder) {
+        if (const ShellPages::HostFactory *factory = pages_.host(QLatin1String(name))) {
+            hosts_.push_back((*factory)(hostContext, this));
+        }
+    }
+    alert_ = new shell::ShellAlert(*timers_, this);
+
+    startArchive();
+    firstDestination();
+    // The office's terms of the last shell go; this office's arrive with the first load.
+    Strings::clearOfficeOverrides();
+    termsTick();
+    rebuild();
+}
+
+MainShell::~MainShell()
+{
+    destroying_ = true;
+    scope_.abortAll();
+    termsTimer_.cancel();
+    archiveTimer_.cancel();
+    // Pushed pages go while the shell is whole, so that their waiters end on the aborted scope.
+    while (stack_->count() > 1) {
+        QWidget *overlay = stack_->widget(stack_->count() - 1);
+        stack_->removeWidget(overlay);
+        delete overlay;
+    }
+    Strings::clearOfficeOverrides();
+}
+
+PageContext MainShell::context() const
+{
+    PageContext::Options options;
+    options.clock = clock_;
+    options.timers = timers_;
+    options.notices = options_.notices;
+    options.theme = options_.theme;
+    options.onLanguage = options_.onLanguage;
+    options.onAppearance = options_.onAppearance;
+    options.searchText = searchText_;
+    return PageContext(session_, strings_, const_cast<MainShell &>(*this), std::move(options));
+}
+
+nav::SessionFacts MainShell::facts() const
+{
+    return nav::SessionFacts::of(session_, links_.sharedFolderReview);
+}
+
+QStringList MainShell::visibleKeys() const
+{
+    return nav::visibleKeys(facts());
+}
+
+void MainShell::setSearchText(const QString &text)
+{
+    *searchText_ = text;
+}
+
+int MainShell::pushedPages() const
+{
+    return stack_->count() - 1;
+}
+
+void MainShell::notice(const QString &text)
+{
+    context().notice(this, text);
+}
+
+void MainShell::reportUnexpected(const Error &error, const char *what)
+{
+    qCWarning(lcShell) << what << "failed:" << error.what();
+    notice(strings_.builtIn(u"error"_qs));
+}
+
+// --- choice -------------------------------------------------------------------------------------
+
+void MainShell::choose(const QString &key)
+{
+    if (nav::choose(selection_, key, facts())) {
+        rebuild();
+    }
+}
+
+void MainShell::guardedChoose(const QString &key)
+{
+    if (nav::guardedChoiceAccepts(key, facts())) {
+        choose(key);
+    }
+}
+
+void MainShell::ownerSearch(const QString &query)
+{
+    *searchText_ = query;
+    choose(u"owner"_qs);
+}
+
+void MainShell::setStrings(Strings strings)
+{
+    strings_ = std::move(strings);
+    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    rebuild();
+}
+
+void MainShell::open(const QString &page, const PageArgs &args)
+{
+    launch(this, pushNamed(page, args), ignoreServerFailure);
+}
+
+void MainShell::openRecord(const QString &kind, const QString &id)
+{
+    Json args = Json::object();
+    if (kind == QLatin1String("cases")) {
+        args["case_id"] = json::toStd(id);
+        open(u"CasePage"_qs, args);
+        return;
+    }
+    args["kind"] = json::toStd(kind);
+    args["id"] = json::toStd(id);
+    open(u"RecordPage"_qs, args);
+}
+
+// --- pushed pages -------------------------------------------------------------------------------
+
+Task<> MainShell::pushPage(QString title, QWidget *page)
+{
+    AbortSignal abort = scope_.signal();
+    Completion<> closed;
+    auto *overlay = new QWidget(this);
+    overlay->setObjectName(u"pushed-page"_qs);
+    overlay->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(overlay);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget(overlay);
+    bar->setObjectName(u"pushed-page-bar"_qs);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(u"pushed-page-back"_qs);
+    back->setAutoRaise(true);
+    // The arrow points back: towards the reading start.
+    back->setIcon(glyphIcon(roundedIcon(strings_.isArabic() ? "arrow_forward" : "arrow_back"), 22,
+        Theme::of(this).scheme.onSurface));
+    back->setToolTip(pick(strings_.isArabic(), u"رجوع", u"Back"));
+    back->setAccessibleName(back->toolTip());
+    row->addWidget(back);
+    auto *heading = new QLabel(title, bar);
+    heading->setObjectName(u"pushed-page-title"_qs);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(Theme::of(this).font(TextRole::titleMedium));
+    row->addWidget(heading, 1);
+    column->addWidget(bar);
+    page->setParent(overlay);
+    column->addWidget(page, 1);
+    connect(page, &QObject::destroyed, [closed] { closed.complete(); });
+    connect(back, &QToolButton::clicked, overlay, [this, overlay, closed] {
+        stack_->removeWidget(overlay);
+        stack_->setCurrentIndex(stack_->count() - 1);
+        overlay->hide();
+        overlay->deleteLater();
+        closed.complete();
+    });
+    // A page that closes itself takes its overlay with it.
+    connect(page, &QObject::destroyed, overlay, [this, overlay] {
+        if (!destroying_) {
+            stack_->removeWidget(overlay);
+            stack_->setCurrentIndex(stack_->count() - 1);
+            overlay->deleteLater();
+        }
+    });
+    stack_->addWidget(overlay);
+    stack_->setCurrentWidget(overlay);
+    co_await closed;
+    abort.throwIfAborted();
+}
+
+Task<> MainShell::pushNamed(QString name, PageArgs args)
+{
+    QString title = json::text(args, "title").value_or(QString());
+    if (title.isEmpty()) {
+        if (const auto key = json::text(args, "key")) {
+            title = nav::navigationLabel(*key, facts(), strings_);
+        }
+    }
+    QWidget *page = makePage({ name, std::move(args), {} }, nullptr);
+    co_await pushPage(title, page);
+}
+
+// --- start and timers ---------------------------------------------------------------------------
+
+void MainShell::startArchive()
+{
+    const nav::SessionFacts sessionFacts = facts();
+    if (!pages_.archivePass() || !sessionFacts.officeOwner() || !session_.can(u"backup.manage"_qs)) {
+        return;
+    }
+    archiveTick();
+}
+
+void MainShell::archiveTick()
+{
+    launch(this, runArchivePass(pages_.archivePass(), session_), ignoreServerFailure);
+    archiveTimer_ = timers_->start(archiveInterval, [this] { archiveTick(); });
+}
+
+void MainShell::termsTick()
+{
+    launch(this, loadTerms(scope_.signal()), ignoreServerFailure);
+    termsTimer_ = timers_->start(terminologyInterval, [this] { termsTick(); });
+}
+
+Task<> MainShell::loadTerms(AbortSignal abort)
+{
+    if (facts().platformOwner()) {
+        co_return;
+    }
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abort;
+        const Json answer = co_await session_.api().get(u"/office/terminology"_qs, options);
+        abort.throwIfAborted();
+        if (!answer.is_object()) {
+            co_return;
+        }
+        const Json *overrides = json::find(answer, "overrides");
+        if (overrides) {
+            Strings::installOfficeOverrides(*overrides);
+        }
+        requestRebuild();
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &error) {
+        // The terms in force stay until the next tick.
+        qCInfo(lcShell) << "office terminology not loaded:" << error.what();
+    }
+}
+
+void MainShell::firstDestination()
+{
+    LaunchDeepLinks &links = links_;
+    const nav::SessionFacts sessionFacts = facts();
+    auto can = [this](const char *permission) { return session_.can(QLatin1String(permission)); };
+    std::optional<QString> key;
+    if (links.officeNotifications && sessionFacts.officeOwner() && can("cases.read")) {
+        key = u"notifications"_qs;
+    }
+    auto take = [&key](bool &flag, bool allowed, const char *destination) {
+        if (flag && allowed) {
+            key = QLatin1String(destination);
+            flag = false;
+        }
+    };
+    take(links.openFinance, can("finance.read") || sessionFacts.role == QLatin1String("LAWYER"), "finance");
+    take(links.openExecution, can("cases.read"), "executionFiles");
+    take(links.openClients, can("clients.read"), "clients");
+    take(links.openSessions, can("sessions.read"), "sessions");
+    take(links.openTasks, can("tasks.read"), "tasks");
+    take(links.openDailyBag, can("documents.read"), "dailyBag");
+    if (links.openCaseDetails && can("cases.read")) {
+        key = u"cases"_qs;
+        links.openCaseDetails = false;
+        openCaseAfterFrame_ = true;
+    }
+    if (links.storageAlertsPreview && sessionFacts.platformOwner()) {
+        key = u"platformStorage"_qs;
+    }
+    if (!key) {
+        if (sessionFacts.publicDemo && links.demoRequiredActions) {
+            key = u"actionRequired"_qs;
+        } else if (links.zezivLibraryHome) {
+            key = u"zeziv"_qs;
+        } else {
+            key = u"dashboard"_qs;
+        }
+    }
+    selection_.key = *key;
+}
+
+void MainShell::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!firstFramePainted_) {
+        firstFramePainted_ = true;
+        // After the frame, not inside its paint.
+        QMetaObject::invokeMethod(
+            this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+    }
+}
+
+void MainShell::afterFirstFrame()
+{
+    if (openCaseAfterFrame_) {
+        openCaseAfterFrame_ = false;
+        launch(this, openFirstCase(scope_.signal()), ignoreServerFailure);
+    }
+}
+
+Task<> MainShell::openFirstCase(AbortSignal abort)
+{
+    try {
+        ApiClient::GetOptions options;
+        options.query = url::QueryItems { { u"page"_qs, u"1"_qs }, { u"page_size"_qs, u"1"_qs } };
+        options.abort = abort;
+        const Json answer = co_await session_.api().get(u"/cases"_qs, options);
+        abort.throwIfAborted();
+        const std::vector<Json> records = api::records(answer);
+        if (selection_.key != QLatin1String("cases") || records.empty()) {
+            co_return;
+        }
+        Json args = Json::object();
+        args["case_id"] = json::toStd(recordId(records.front()));
+        co_await pushNamed(u"CasePage"_qs, std::move(args));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (!abort.aborted()) {
+            notice(forms::failureText(strings_, failure));
+        }
+    } catch (const Error &error) {
+        // Not the server's: a page that failed to open. Logged, and the user is told.
+        if (!abort.aborted()) {
+            reportUnexpected(error, "opening the first case");
+        }
+    }
+}
+
+Task<> MainShell::signOut(AbortSignal abort)
+{
+    try {
+        co_await session_.logout();
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        // The server may be out of reach: the principal is cleared all the same, and the root
+        // returns to the sign-in page.
+        qCInfo(lcShell) << "sign-out not confirmed by the server:" << failure.what();
+    } catch (const Error &error) {
+        // The vault: the remembered password may still be stored. The user must learn it.
+        if (!abort.aborted()) {
+            reportUnexpected(error, "sign-out");
+        }
+    }
+}
+
+// --- push events --------------------------------------------------------------------------------
+
+Task<> MainShell::openPushEvent(QString eventId)
+{
+    static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!valid.match(eventId).hasMatch()) {
+        co_return;
+    }
+    AbortSignal abort = scope_.signal();
+    ApiClient &api = session_.api();
+    auto snapshot = [&api, session = &session_] {
+        return std::tuple(api.token(), session->userId(), api.server(), api.office());
+    };
+    const auto before = snapshot();
+    const bool arabic = strings_.isArabic();
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abort;
+        const Json answer = co_await api.get(u"/mobile-push/events/"_qs + eventId, options);
+        abort.throwIfAborted();
+        if (snapshot() != before) {
+            co_return;
+        }
+        if (!answer.is_object()) {
+            throw FormatError("invalid_response");
+        }
+        const QString route = json::text(answer, "route").value_or(QString());
+        const nav::SessionFacts sessionFacts = facts();
+        if (route == QLatin1String("ownerApprovals")) {
+            if (sessionFacts.platformOwner() && session_.can(u"platform.manage"_qs)) {
+                Json args = Json::object();
+                args["title"] = json::toStd(pick(arabic, u"طلبات اعتماد المكاتب", u"Office approvals"));
+                co_await pushNamed(u"OwnerEnrollmentPanel"_qs, std::move(args));
+            }
+            co_return;
+        }
+        if ((route == QLatin1String("tasks") || route == QLatin1String("sessions")
+                || route == QLatin1String("notifications"))
+            && nav::visibleKeys(sessionFacts).contains(route)) {
+            choose(route);
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &) {
+        // An answer for an earlier sign-in is dropped without a word.
+        if (!abort.aborted() && snapshot() == before) {
+            notice(pick(arabic, u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة.",
+                u"The event is no longer available. Refresh your list."));
+        }
+    }
+}
+
+void MainShell::foregroundAlert(const QString &eventId)
+{
+    const bool arabic = strings_.isArabic();
+    alert_->show(pick(arabic, u"لديك تنبيه مهم من ZIRORE VAVOZ", u"Important ZIRORE VAVOZ alert"),
+        pick(arabic, u"فتح", u"Open"),
+        [this, eventId] { launch(this, openPushEvent(eventId), ignoreServerFailure); });
+}
+
+// --- builds -------------------------------------------------------------------------------------
+
+bool MainShell::computeWide(int width) const
+{
+    if (width >= wideWidth) {
+        return true;
+    }
+    return facts().deviceType == QLatin1String("tablet") && width >= tabletWideWidth;
+}
+
+void MainShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (computeWide(event->size().width()) != wide_) {
+        requestRebuild();
+    }
+}
+
+void MainShell::requestRebuild()
+{
+    if (rebuildQueued_) {
+        return;
+    }
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuildQueued_) {
+                rebuild();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget *MainShell::makePage(const nav::PageSpec &spec, QWidget *parent)
+{
+    if (const ShellPages::PageFactory *factory = pages_.page(spec.name)) {
+        return (*factory)(context(), spec.args, parent);
+    }
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(u"not-built-"_qs + spec.name);
+    auto *column = new QVBoxLayout(holder);
+    const QString key = json::text(spec.args, "key").value_or(QString());
+    if (!key.isEmpty()) {
+        auto *title = new QLabel(nav::navigationLabel(key, facts(), strings_), holder);
+        title->setObjectName(u"destination-title"_qs);
+        title->setTextFormat(Qt::PlainText);
+        title->setFont(Theme::of(this).font(TextRole::headlineSmall));
+        column->addWidget(title);
+    }
+    column->addWidget(new NotInThisBuildPage(strings_, holder), 1);
+    return holder;
+}
+
+QWidget *MainShell::makeTabs(
+    const std::vector<nav::PageSpec> &tabs, QWidget *first, const QString &firstTitle)
+{
+    auto *tabWidget = new QTabWidget;
+    tabWidget->setObjectName(u"shell-tabs"_qs);
+    tabWidget->setDocumentMode(true);
+    if (first) {
+        tabWidget->addTab(first, firstTitle);
+    }
+    for (const nav::PageSpec &tab : tabs) {
+        tabWidget->addTab(makePage(tab, tabWidget), tab.title);
+    }
+    return tabWidget;
+}
+
+QWidget *MainShell::servicesPage(const nav::SessionFacts &sessionFacts)
+{
+    std::vector<shell::Destination> services;
+    QStringList keys;
+    for (const nav::NavItem *row : nav::visible(sessionFacts)) {
+        if (nav::hiddenFromSidebar(row->keyText(), sessionFacts)) {
+            continue;
+        }
+        services.push_back(
+            { row->keyText(), nav::navigationLabel(row->keyText(), sessionFacts, strings_), row->icon() });
+        keys.push_back(row->keyText());
+    }
+    const QString name = json::text(session_.user(), "name").value_or(QString());
+    return shell::buildServicesPage(
+        services, strings_.isArabic(), name,
+        [this, keys](const QString &key) {
+            if (keys.contains(key)) {
+                choose(key);
+            }
+        },
+        nullptr);
+}
+
+QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
+{
+    const nav::Decorations decorations = nav::decorationsFor(input);
+    const QString &key = input.selection.key;
+    auto *wrapper = new QWidget;
+    wrapper->setObjectName(u"shell-decorated"_qs);
+    auto *column = new QVBoxLayout(wrapper);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (decorations.administration) {
+        auto *header = new QWidget(wrapper);
+        header->setObjectName(u"office-administration-header"_qs);
+        auto *headerColumn = new QVBoxLayout(header);
+        headerColumn->setContentsMargins(16, 12, 16, 4);
+        auto *heading
+            = new QLabel(nav::navigationLabel(u"officeAdministration"_qs, input.facts, strings_), header);
+        heading->setObjectName(u"office-administration-heading"_qs);
+        heading->setTextFormat(Qt::PlainText);
+        heading->setFont(Theme::of(this).font(TextRole::titleLarge));
+        headerColumn->addWidget(heading);
+        auto *chips = new QHBoxLayout;
+        chips->setSpacing(8);
+        for (const QString &child : decorations.chips) {
+            auto *chip
+                = new QPushButton(glyphIcon(nav::item(child)->icon(), 18, Theme::of(this).scheme.primary),
+                    nav::navigationLabel(child, input.facts, strings_), header);
+            chip->setObjectName(u"office-admin-"_qs + child);
+            chip->setCheckable(true);
+            chip->setChecked(child == key);
+            setButtonVariant(chip, "outlined");
+            connect(chip, &QPushButton::clicked, this, [this, child] { choose(child); });
+            chips->addWidget(chip);
+        }
+        chips->addStretch();
+        headerColumn->addLayout(chips);
+        column->addWidget(header);
+    }
+    const ShellPages::DialogOpener *history = pages_.dialog(QLatin1String(activityHistoryName));
+    if (decorations.activityHistory && history) {
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(16, 4, 16, 4);
+        line->addStretch();
+        auto *button = new QPushButton(glyphIcon(roundedIcon("history"), 18, Theme::of(this).scheme.primary),
+            strings_.builtIn(u"activityHistory"_qs), wrapper);
+        button->setObjectName(u"activity-history"_qs);
+        setButtonVariant(button, "text");
+        const ShellPages::DialogOpener opener = *history;
+        connect(button, &QPushButton::clicked, this, [this, opener, key] {
+            Json args = Json::object();
+            args["panel"] = json::toStd(key);
+            launch(this, opener(this, context(), args), ignoreServerFailure);
+        });
+        line->addWidget(button);
+        column->addLayout(line);
+    }
+    if (decorations.urgentDeadlines && pages_.page(decorations.deadlines.name)) {
+        QWidget *panel = makePage(decorations.deadlines, wrapper);
+        panel->setObjectName(u"urgent-deadlines-"_qs + key);
+        column->addWidget(panel);
+    }
+    page->setParent(wrapper);
+    column->addWidget(page, 1);
+    page->show();
+    if (decorations.zezivTabs) {
+        return makeTabs({ decorations.officialUpdates }, wrapper, decorations.libraryTitle);
+    }
+    return wrapper;
+}
+
+QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &sessionFacts)
+{
+    shell::FrameModel model;
+    model.wide = wide_;
+    model.arabic = strings_.isArabic();
+    model.olive = Theme::of(this).paletteOrDefault().olive;
+    model.userName = json::text(session_.user(), "name").value_or(QString());
+    model.roleText = sessionFacts.role.isEmpty() ? QString() : strings_(sessionFacts.role);
+    const QString &selected = selection_.key;
+    const std::vector<const nav::NavItem *> visible = nav::visible(sessionFacts);
+    auto destination = [&](const nav::NavItem *row) {
+        return shell::Destination { row->keyText(),
+            nav::navigationLabel(row->keyText(), sessionFacts, strings_), row->icon() };
+    };
+
+    std::vector<const nav::NavItem *> sidebar;
+    for (const nav::NavItem *row : visible) {
+        if (!nav::hiddenFromSidebar(row->keyText(), sessionFacts)) {
+            sidebar.push_back(row);
+        }
+    }
+    for (const QString &first : nav::journeyOrder()) {
+        for (const nav::NavItem *row : sidebar) {
+            if (row->keyText() == first) {
+                model.sidebar.push_back(destination(row));
+            }
+        }
+    }
+    for (const nav::NavItem *row : sidebar) {
+        const QString key = row->keyText();
+        if (!nav::journeyOrder().contains(key) && key != QLatin1String("settings")) {
+            model.sidebar.push_back(destination(row));
+        }
+    }
+    for (const nav::NavItem *row : sidebar) {
+        if (row->keyText() == QLatin1String("settings")) {
+            model.sidebar.push_back(destination(row));
+        }
+    }
+    model.markedSidebarKey
+        = sessionFacts.officeNavigation() && nav::officeAdministrationChildren().contains(selected)
+        ? u"officeAdministration"_qs
+        : selected;
+
+    for (const nav::NavItem *row : visible) {
+        if (nav::phoneBarKeys().contains(row->keyText()) && model.phoneItems.size() < 3) {
+            model.phoneItems.push_back(destination(row));
+        }
+    }
+    if (model.phoneItems.empty() && !visible.empty()) {
+        model.phoneItems.push_back(destination(visible.front()));
+    }
+    model.phoneItems.push_back({ QLatin1String(nav::mobileServicesKey),
+        pick(model.arabic, u"كل الخدمات", u"Services"), nav::mobileServicesIcon() });
+    model.markedPhoneItem = int(model.phoneItems.size()) - 1;
+    for (int i = 0; i < int(model.phoneItems.size()) - 1; ++i) {
+        if (model.phoneItems[i].key == selected) {
+            model.markedPhoneItem = i;
+            break;
+        }
+    }
+
+    const bool platformOwner = sessionFacts.platformOwner();
+    const bool hasCases = std::any_of(
+        visible.begin(), visible.end(), [](const nav::NavItem *row) { return row->keyText() == u"cases"; });
+    model.searchEnabled = platformOwner || hasCases;
+    model.searchHint = platformOwner
+        ? pick(model.arabic, u"ابحث عن مكتب بالاسم أو الرقم", u"Search an office by name or number")
+        : strings_(u"searchHint"_qs);
+    model.searchText = *searchText_;
+    model.sidebarScroll = sidebarScroll_;
+    model.notificationsTip = strings_(u"notifications"_qs);
+    model.menuTip = strings_(u"app"_qs);
+    model.signOutText = strings_(u"logout"_qs);
+
+    shell::FrameActions actions;
+    actions.choose = [this](const QString &key) { choose(key); };
+    actions.openFonts
+        = [this] { launch(this, showTypographySettings(this, strings_.isArabic()), ignoreServerFailure); };
+    actions.openContact = [this] {
+        Json args = Json::object();
+        args["title"]
+            = json::toStd(pick(strings_.isArabic(), u"بيانات التواصل مع المكتب", u"Office contact details"));
+        open(u"OfficeContactPage"_qs, args);
+    };
+    actions.notifications
+        = [this, platformOwner] { choose(platformOwner ? u"platformAlerts"_qs : u"notifications"_qs); };
+    actions.searchEdited = [this](const QString &text) { *searchText_ = text; };
+    actions.submitSearch = [this, platformOwner] { choose(platformOwner ? u"owner"_qs : u"search"_qs); };
+    actions.signOut = [this] { launch(this, signOut(scope_.signal()), ignoreServerFailure); };
+    actions.sidebarScrolled = [this](int position) { sidebarScroll_ = position; };
+    return shell::buildFrame(model, content, actions, frameSlot_);
+}
+
+void MainShell::rebuild()
+{
+    rebuildQueued_ = false;
+    const nav::SessionFacts sessionFacts = facts();
+    wide_ = computeWide(width());
+    selection_.key = nav::fallback(selection_.key, sessionFacts, !wide_);
+    nav::PageSwitchInput input { sessionFacts, selection_, !wide_, strings_.isArabic(), *searchText_ };
+    const nav::PageChoice choice = nav::pageFor(input);
+
+    if (!page_ || choice.identity != pageIdentity_) {
+        QWidget *old = page_;
+        switch (choice.kind) {
+        case nav::PageChoice::Kind::page:
+        case nav::PageChoice::Kind::developer:
+            page_ = makePage(choice.page, nullptr);
+            break;
+        case nav::PageChoice::Kind::tabs:
+            page_ = makeTabs(choice.tabs, nullptr, {});
+            break;
+        case nav::PageChoice::Kind::services:
+            page_ = servicesPage(sessionFacts);
+            break;
+        }
+        if (choice.kind == nav::PageChoice::Kind::developer && !pages_.page(choice.page.name)) {
+            // Without the workbench there must still be a way back.
+            auto *close = new QPushButton(strings_.builtIn(u"close"_qs), page_);
+            close->setObjectName(u"developer-close"_qs);
+            setButtonVariant(close, "outlined");
+            connect(close, &QPushButton::clicked, this, [this] { choose(u"platformHome"_qs); });
+            static_cast<QVBoxLayout *>(page_->layout())->addWidget(close, 0, Qt::AlignHCenter);
+        }
+        pageIdentity_ = choice.identity;
+        ++pagesBuilt_;
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+
+    if (choice.kind == nav::PageChoice::Kind::developer) {
+        if (page_->parentWidget() != developerSlot_) {
+            developerLayout_->addWidget(page_);
+            page_->show();
+        }
+        bodyStack_->setCurrentWidget(developerSlot_);
+        emit built();
+        return;
+    }
+    bodyStack_->setCurrentIndex(0);
+    QWidget *oldDecorated = decorated_;
+    decorated_ = decorate(page_, input);
+    QWidget *content = decorated_;
+    const PageArgs args = [&] {
+        PageArgs hostArguments = nav::hostArgs(input, wide_);
+        hostArguments["arabic"] = strings_.isArabic();
+        return hostArguments;
+    }();
+    for (ShellHost *host : hosts_) {
+        host->present(content, args);
+        content = host;
+    }
+    QWidget *oldFrame = frame_;
+    frame_ = makeFrame(content, sessionFacts);
+    content->show();
+    frameLayout_->addWidget(frame_);
+    if (oldFrame) {
+        frameLayout_->removeWidget(oldFrame);
+        oldFrame->hide();
+        oldFrame->deleteLater();
+    }
+    // A host takes its child's place in the hosts' hands; without hosts the shell lets it go.
+    if (hosts_.empty() && oldDecorated && oldDecorated != decorated_) {
+        oldDecorated->hide();
+        oldDecorated->deleteLater();
+    }
+    emit built();
+}
+
+} // namespace rarade
+
+#include "moc_main_shell.cpp"

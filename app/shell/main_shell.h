@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/core/abort.h"
+#include "app/core/clock.h"
+#include "app/core/task.h"
+#include "app/shell/destinations.h"
+#include "app/shell/page_switch.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page_context.h"
+#include "app/ui/strings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+class QVBoxLayout;
+
+// The signed-in user's home: the destinations the session may see in a sidebar, a phone bar and a
+// services grid, the page of the chosen destination with the shell's decorations and shared hosts,
+// and the full pages pushed over it. It is the pages' Navigator. At start it takes its first
+// destination from the launch deep links, loads the office's terminology (again every 45 s) and,
+// for an owner who may back up, runs the local archive pass (again every 1,800 s); it opens push
+// events by asking the server what they are.
+namespace rarade {
+
+class AppSession;
+class ShellHost;
+class ShellPages;
+struct LaunchDeepLinks;
+
+namespace shell {
+class ShellAlert;
+}
+
+struct MainShellOptions {
+    // The application's switches; the shell passes them on to its pages.
+    std::function<void()> onLanguage;
+    std::function<void()> onAppearance;
+    // Null: the system's.
+    const Clock *clock = nullptr;
+    TimerSource *timers = nullptr;
+    // Null: the window's notice board.
+    NoticeSink notices;
+    std::optional<Theme> theme;
+    // Null: the process's.
+    LaunchDeepLinks *deepLinks = nullptr;
+};
+
+class MainShell : public QWidget, public Navigator {
+    Q_OBJECT
+
+public:
+    using Options = MainShellOptions;
+
+    static constexpr std::chrono::seconds terminologyInterval { 45 };
+    static constexpr std::chrono::seconds archiveInterval { 1800 };
+    static constexpr int wideWidth = 800;
+    static constexpr int tabletWideWidth = 600;
+
+    // The session and the registry outlive the shell.
+    MainShell(AppSession &session, Strings strings, const ShellPages &pages, Options options = {},
+        QWidget *parent = nullptr);
+    ~MainShell() override;
+
+    // Navigator: the one way a page changes the destination.
+    void choose(const QString &key) override;
+    void open(const QString &page, const PageArgs &args) override;
+    void openRecord(const QString &kind, const QString &id) override;
+    Task<> pushPage(QString title, QWidget *page) override;
+    Task<> pushNamed(QString page, PageArgs args) override;
+
+    // The desktop chrome's choice: taken only for keys the session may open.
+    void guardedChoose(const QString &key);
+    // The platform owner's office search: the query becomes the search text and "owner" is chosen.
+    void ownerSearch(const QString &query);
+    // A language switch keeps the shell and its selection; the pages are built again.
+    void setStrings(Strings strings);
+
+    // Opens what a push event names, once the server has said what it is.
+    Task<> openPushEvent(QString eventId);
+    // Announces an event that arrived while the application is in front, with "Open".
+    void foregroundAlert(const QString &eventId);
+
+    const nav::Selection &selection() const { return selection_; }
+    nav::SessionFacts facts() const;
+    QStringList visibleKeys() const;
+    bool wideLayout() const { return wide_; }
+    // The shown page (without decorations and hosts), and how many pages the shell has built.
+    QWidget *page() const { return page_; }
+    const QString &pageIdentity() const { return pageIdentity_; }
+    int pagesBuilt() const { return pagesBuilt_; }
+    QString searchText() const { return *searchText_; }
+    void setSearchText(const QString &text);
+    bool terminologyTimerActive() const { return termsTimer_.isActive(); }
+    bool archiveTimerActive() const { return archiveTimer_.isActive(); }
+    // The full pages over the shell, the last one in front.
+    int pushedPages() const;
+    // The context the shell's pages are built with.
+    PageContext context() const;
+    // Builds now what a queued rebuild would build.
+    void rebuild();
+
+signals:
+    // After every build.
+    void built();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void requestRebuild();
+    bool computeWide(int width) const;
+    void firstDestination();
+    void afterFirstFrame();
+    void startArchive();
+    void archiveTick();
+    void termsTick();
+    Task<> loadTerms(AbortSignal abort);
+    Task<> archivePass(AbortSignal abort);
+    Task<> openFirstCase(AbortSignal abort);
+    Task<> signOut(AbortSignal abort);
+    // Logs a failure that is not the server's and shows the general failure text.
+    void reportUnexpected(const Error &error, const char *what);
+    void notice(const QString &text);
+
+    QWidget *makePage(const nav::PageSpec &spec, QWidget *parent);
+    QWidget *makeTabs(const std::vector<nav::PageSpec> &tabs, QWidget *first, const QString &firstTitle);
+    QWidget *decorate(QWidget *page, const nav::PageSwitchInput &input);
+    QWidget *servicesPage(const nav::SessionFacts &facts);
+    QWidget *makeFrame(QWidget *content, const nav::SessionFacts &facts);
+    void showOverlay(QWidget *overlay);
+
+    AppSession &session_;
+    Strings strings_;
+    const ShellPages &pages_;
+    Options options_;
+    const Clock *clock_;
+    TimerSource *timers_;
+    LaunchDeepLinks &links_;
+    std::shared_ptr<QString> searchText_;
+    AbortScope scope_;
+
+    nav::Selection selection_;
+    bool wide_ = false;
+    bool destroying_ = false;
+    int sidebarScroll_ = 0;
+    bool firstFramePainted_ = false;
+    bool rebuildQueued_ = false;
+    bool openCaseAfterFrame_ = false;
+
+    QStackedLayout *stack_;
+    QWidget *body_;
+    QStackedLayout *bodyStack_;
+    QWidget *frameSlot_;
+    QVBoxLayout *frameLayout_;
+    QWidget *developerSlot_;
+    QVBoxLayout *developerLayout_;
+    QPointer<QWidget> frame_;
+    QPointer<QWidget> decorated_;
+    QPointer<QWidget> page_;
+    QString pageIdentity_;
+    int pagesBuilt_ = 0;
+    std::vector<ShellHost *> hosts_;
+    shell::ShellAlert *alert_;
+
+    TimerHandle termsTimer_;
+    TimerHandle archiveTimer_;
+};
+
+} // namespace rarade

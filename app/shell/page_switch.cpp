@@ -1,0 +1,225 @@
+#include "app/shell/page_switch.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade::nav {
+
+namespace {
+
+QString pick(bool arabic, const char16_t *arabicText, const char16_t *englishText)
+{
+    return QString::fromUtf16(arabic ? arabicText : englishText);
+}
+
+QString languageCode(bool arabic)
+{
+    return arabic ? u"ar"_qs : u"en"_qs;
+}
+
+PageSpec spec(const char *name, const QString &key, Json values = Json::object())
+{
+    Json args = Json::object();
+    args["key"] = json::toStd(key);
+    for (auto &[member, value] : values.items()) {
+        args[member] = value;
+    }
+    return { QLatin1String(name), std::move(args), {} };
+}
+
+} // namespace
+
+QString userIdentity(const SessionFacts &facts)
+{
+    const AppSession &session = *facts.session;
+    return session.api().server() + u'|' + session.api().office() + u'|' + session.userId();
+}
+
+QString moduleIdentity(const PageSwitchInput &input)
+{
+    return input.selection.key + u':' + QString::number(input.selection.counter) + u':'
+        + languageCode(input.arabic);
+}
+
+PageChoice pageFor(const PageSwitchInput &input)
+{
+    const QString &key = input.selection.key;
+    const SessionFacts &facts = input.facts;
+    const bool arabic = input.arabic;
+    const QString keyIdentity = key + u'|' + languageCode(arabic);
+    auto is = [&key](const char *candidate) { return key == QLatin1String(candidate); };
+    auto page = [&](PageSpec pageSpec, QString identity) {
+        PageChoice choice;
+        choice.page = std::move(pageSpec);
+        choice.identity = std::move(identity);
+        return choice;
+    };
+
+    if (is("developer")) {
+        PageChoice choice
+            = page(spec("DeveloperWorkbench", key, Json { { "close", "platformHome" } }), keyIdentity);
+        choice.kind = PageChoice::Kind::developer;
+        return choice;
+    }
+    if (is(mobileServicesKey) && input.phoneLayout) {
+        PageChoice choice;
+        choice.kind = PageChoice::Kind::services;
+        choice.identity = keyIdentity;
+        return choice;
+    }
+    if (is("faq")) {
+        return page(spec("OfficeFaqPage", key), keyIdentity);
+    }
+    if (is("documentTrash")) {
+        return page(spec("DocumentTrash", key), keyIdentity);
+    }
+    if (is("platformBranchComplaints") && facts.platformOwner()) {
+        return page(spec("PlatformBranchComplaints", key), keyIdentity);
+    }
+    if (is("actionRequired")) {
+        return page(spec("RequiredActionsBoard", key), keyIdentity);
+    }
+    if (is("sharedCaseFolders") && facts.connectedCaseFolders()) {
+        return page(spec("SharedCaseFolderReviewPage", key,
+                        Json { { "connected", true }, { "owner", facts.officeOwner() } }),
+            keyIdentity);
+    }
+    if (is("sharedCaseFolders") && facts.fullOfficeReview()) {
+        return page(
+            spec("SharedCaseFolderReviewPage", key, Json { { "connected", false }, { "owner", false } }),
+            keyIdentity);
+    }
+    if (is("templates")) {
+        PageChoice choice;
+        choice.kind = PageChoice::Kind::tabs;
+        PageSpec word = spec("ManualWordTemplatesPage", key);
+        word.title = pick(arabic, u"قوالب Word", u"Word templates");
+        PageSpec existing = spec("DocumentTemplatesPage", key);
+        existing.title = pick(arabic, u"القوالب السابقة", u"Existing templates");
+        choice.tabs = { std::move(word), std::move(existing) };
+        choice.identity = keyIdentity;
+        return choice;
+    }
+    if (is("zezivCalculators")) {
+        return page(spec("ZezivCalculatorsPage", key, Json { { "rule_readers", !facts.previewServer } }),
+            keyIdentity);
+    }
+    if (is("settings") && facts.usesOfficeSettings()) {
+        return page(
+            spec("OfficeSettingsWorkspace", key, Json { { "initial_tab", "general" }, { "flag", true } }),
+            keyIdentity);
+    }
+    if (is("hr")) {
+        return page(spec("AdministrationPage", key), userIdentity(facts) + u'|' + languageCode(arabic));
+    }
+    if (is("archive") || is("executionFiles")) {
+        return page(spec("PracticeWorkspace", key, Json { { "archive", is("archive") } }), keyIdentity);
+    }
+    if (is("dailyBag")) {
+        return page(spec("DailyBagPage", key), keyIdentity);
+    }
+    if (is("platformHome")) {
+        Json visible = Json::array();
+        for (const QString &visibleKey : visibleKeys(facts)) {
+            visible.push_back(json::toStd(visibleKey));
+        }
+        return page(spec("PlatformHomePage", key,
+                        Json { { "visible", std::move(visible) }, { "owner_view", facts.platformOwner() } }),
+            keyIdentity);
+    }
+    const struct {
+        const char *key;
+        const char *page;
+    } plainPages[] = {
+        { "platformUpdates", "ManagedOfficesPage" },
+        { "platformServers", "PlatformServersPage" },
+        { "platformChat", "PlatformChatPage" },
+        { "platformWebsite", "PlatformWebsitePage" },
+        { "platformAds", "PlatformBulletinsPage" },
+        { "platformAlerts", "PlatformNotificationsPage" },
+        { "platformSources", "ZezivSourceDirectoryPage" },
+        { "zeziv", "CollectedLibraryPage" },
+        { "platformLibrary", "PrivateZezivLibraryPage" },
+        { "intercom", "OfficeIntercomPage" },
+    };
+    if (is("platformActivity") || is("platformStorage")) {
+        Json values = Json { { "storage", is("platformStorage") } };
+        values["focus"]
+            = input.selection.storageFocus ? Json(json::toStd(*input.selection.storageFocus)) : Json();
+        return page(spec("PlatformMetricsPage", key, std::move(values)),
+            keyIdentity + u'|' + input.selection.storageFocus.value_or(QString()));
+    }
+    for (const auto &row : plainPages) {
+        if (is(row.key)) {
+            return page(spec(row.page, key), keyIdentity);
+        }
+    }
+    if (is("platformComms")) {
+        return page(spec("ConnectedChannelsPage", key, Json { { "settings_mode", false } }), keyIdentity);
+    }
+    if (is("branches")) {
+        return page(spec("BranchLinkingPage", key), moduleIdentity(input));
+    }
+    if (is("maintenance")) {
+        return page(spec("MaintenancePage", key, Json { { "staff_side", false } }), moduleIdentity(input));
+    }
+    if (is("support") || is("supportAdmin")) {
+        return page(
+            spec("SupportCenter", key, Json { { "central", is("supportAdmin") } }), moduleIdentity(input));
+    }
+    return page(spec("ModulePage", key,
+                    Json { { "module", json::toStd(key) }, { "search", json::toStd(input.searchText) } }),
+        moduleIdentity(input));
+}
+
+Decorations decorationsFor(const PageSwitchInput &input)
+{
+    const SessionFacts &facts = input.facts;
+    const QString &key = input.selection.key;
+    const QStringList visible = visibleKeys(facts);
+    Decorations decorations;
+    if (facts.officeNavigation() && officeAdministrationChildren().contains(key)) {
+        decorations.administration = true;
+        for (const QString &visibleKey : visible) {
+            if (officeAdministrationChildren().contains(visibleKey)) {
+                decorations.chips.push_back(visibleKey);
+            }
+        }
+    }
+    decorations.activityHistory = facts.officeNavigation() && key != QLatin1String("audit")
+        && visible.contains(key) && facts.can(QStringLiteral("audit.read"));
+    if (key == QLatin1String("cases") && facts.can(QStringLiteral("cases.read"))
+        && (facts.officeOwner() || facts.role == QLatin1String("LAWYER"))) {
+        decorations.urgentDeadlines = true;
+        decorations.deadlines = spec("CaseDeadlinePanel", key,
+            Json {
+                { "urgent", true }, { "active", false }, { "page_size", 12 }, { "assignment_view", false } });
+    }
+    if (key == QLatin1String("zeziv")) {
+        decorations.zezivTabs = true;
+        decorations.libraryTitle = pick(input.arabic, u"المكتبة القانونية", u"Zeziv library");
+        decorations.officialUpdates = spec("OfficialUpdatesPage", key);
+        decorations.officialUpdates.title = pick(input.arabic, u"التحديثات الرسمية", u"Official updates");
+    }
+    return decorations;
+}
+
+PageArgs hostArgs(const PageSwitchInput &input, bool wideLayout)
+{
+    const SessionFacts &facts = input.facts;
+    const AppSession &session = *facts.session;
+    Json args = Json::object();
+    args["key"] = json::toStd(input.selection.key);
+    const QString library = userIdentity(facts) + u'|' + facts.role + u'|'
+        + json::text(session.user(), "branch").value_or(QString()) + u'|'
+        + QString::number(session.branchAccessRevision()) + u'|' + languageCode(input.arabic);
+    args["library_identity"] = json::toStd(library);
+    args["library_enabled"] = facts.can(QStringLiteral("zeziv.read"));
+    args["retain"] = wideLayout;
+    args["user_identity"] = json::toStd(userIdentity(facts));
+    return args;
+}
+
+} // namespace rarade::nav

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/core/task.h"
+#include "app/ui/navigator.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+// The registry from the names of pages, hosts and dialogs to what makes them. Page issues register
+// theirs in the application library's top layer; the shell asks by name and shows the
+// not-in-this-build page for a page nobody registered, leaves out an unregistered host, and offers
+// no button for an unregistered dialog.
+namespace rarade {
+
+class AppSession;
+class PageContext;
+
+// Wraps every page of the shell. Made once per shell, it is handed each new page (or the host
+// inside it) with the page's arguments, and keeps what it must across pages.
+class ShellHost : public QWidget {
+public:
+    using QWidget::QWidget;
+    // Shows child (now the host's to place) for the destination of args ("key" and the row's values).
+    virtual void present(QWidget *child, const PageArgs &args) = 0;
+};
+
+class ShellPages {
+public:
+    // A page of a destination or a pushed page: its arguments are the destination's key and values.
+    using PageFactory = std::function<QWidget *(const PageContext &, const PageArgs &, QWidget *parent)>;
+    using HostFactory = std::function<ShellHost *(const PageContext &, QWidget *parent)>;
+    // A dialog opened over parent; completes when it closes.
+    using DialogOpener = std::function<Task<>(QWidget *parent, const PageContext &, const PageArgs &)>;
+    // One pass of the office owner's private local archive.
+    using ArchivePass = std::function<Task<>(AppSession &)>;
+
+    void addPage(const QString &name, PageFactory factory) { pages_[name] = std::move(factory); }
+    void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
+    void addDialog(const QString &name, DialogOpener opener) { dialogs_[name] = std::move(opener); }
+    void setArchivePass(ArchivePass pass) { archivePass_ = std::move(pass); }
+
+    // Null when nothing is registered under the name.
+    const PageFactory *page(const QString &name) const { return find(pages_, name); }
+    const HostFactory *host(const QString &name) const { return find(hosts_, name); }
+    const DialogOpener *dialog(const QString &name) const { return find(dialogs_, name); }
+    const ArchivePass &archivePass() const { return archivePass_; }
+
+private:
+    template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
+    {
+        const auto at = map.find(name);
+        return at == map.end() ? nullptr : &at->second;
+    }
+
+    std::map<QString, PageFactory> pages_;
+    std::map<QString, HostFactory> hosts_;
+    std::map<QString, DialogOpener> dialogs_;
+    ArchivePass archivePass_;
+};
+
+// The hosts around every page, from the inside out.
+inline constexpr const char *shellHostOrder[] = { "RetainedLibraryPanel", "PanelEntrance",
+    "PlatformBulletinHost", "MobileUploadHost", "PublishedDesignHost" };
+// The host around the whole shell.
+inline constexpr char intercomHostName[] = "OfficeIntercomHost";
+inline constexpr char archivePassName[] = "LocalOfficeArchive";
+inline constexpr char activityHistoryName[] = "ActivityHistoryDialog";
+
+} // namespace rarade

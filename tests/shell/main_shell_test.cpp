@@ -1,0 +1,354 @@
+#include "app/core/errors.h"
+#include "app/net/session/token_vault.h"
+#include "app/shell/main_shell.h"
+#include "app/shell/rarade_app.h"
+#include "app/shell/shell_frame.h"
+#include "app/shell/shell_home.h"
+#include "app/ui/sign_in/login_page.h"
+#include "app/ui/strings.h"
+#include "tests/shell/shell_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace rarade::test {
+namespace {
+
+const QString validEvent = QString(64, u'a');
+
+// --- start, timers and the end ----------------------------------------------------------------
+
+class ShellLifecycle : public ShellTest { };
+
+TEST_F(ShellLifecycle, AnOfficeUsersShellReadsTheTermsAtStartAndEvery45SecondsThePlatformOwnersNever)
+{
+    server_->route("GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {}})"));
+    openShell();
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/office/terminology").size() == 1; }));
+    time_.advance(std::chrono::seconds(44));
+    settle();
+    EXPECT_EQ(requestsTo("/api/v1/office/terminology").size(), 1u);
+    time_.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(processUntil([this] { return requestsTo("/api/v1/office/terminology").size() == 2; }));
+
+    window_.reset();
+    signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
+    const size_t before = requestsTo("/api/v1/office/terminology").size();
+    openShell();
+    time_.advance(std::chrono::seconds(90));
+    settle();
+    EXPECT_TRUE(shell_->terminologyTimerActive());
+    EXPECT_EQ(requestsTo("/api/v1/office/terminology").size(), before);
+}
+
+TEST_F(ShellLifecycle, TermsRenameTheLabelsKeepTheShownPageAndGoWhenTheShellEnds)
+{
+    signIn(officeUser(permissions("cases.read")));
+    probe({ "ModulePage" });
+    server_->route(
+        "GET", "/api/v1/office/terminology", jsonReply(R"([{"overrides": {"en": {"cases": "Matters"}}}])"));
+    MainShell &shell = openShell();
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/office/terminology").size() == 1; }));
+    settle();
+    // A list is not an answer: nothing changes.
+    EXPECT_EQ(Strings::forLanguage(false)(u"cases"_qs), u"Cases"_qs);
+
+    server_->route(
+        "GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {"en": {"cases": "Matters"}}})"));
+    QWidget *page = shell.page();
+    const int built = shell.pagesBuilt();
+    time_.advance(MainShell::terminologyInterval);
+    auto casesLabel = [this] {
+        QWidget *row = shown<QWidget>(u"nav-cases"_qs);
+        return row ? row->findChild<QLabel *>(u"label"_qs)->text() : QString();
+    };
+    EXPECT_TRUE(processUntil([&] { return casesLabel() == u"Matters"; }));
+    EXPECT_EQ(shell.page(), page);
+    EXPECT_EQ(shell.pagesBuilt(), built);
+
+    window_.reset();
+    EXPECT_EQ(Strings::forLanguage(false)(u"cases"_qs), u"Cases"_qs);
+}
+
+TEST_F(ShellLifecycle, TheDeepLinksPickTheFirstDestinationAndClearOnlyWhatTheyOpened)
+{
+    const struct {
+        const char *name;
+        const char *role;
+        const char *permissions;
+        void (*set)(LaunchDeepLinks &);
+        const char *key;
+        bool financeLeft;
+        bool tasksLeft;
+    } rows[] = {
+        { "finance then tasks for a lawyer", "LAWYER", "tasks.read cases.read",
+            [](LaunchDeepLinks &l) { l.openFinance = l.openTasks = true; }, "tasks", false, false },
+        { "finance for a secretary without finance.read", "SECRETARY", "cases.read",
+            [](LaunchDeepLinks &l) { l.openFinance = true; }, "dashboard", true, false },
+        { "tasks without tasks.read", "LAWYER", "cases.read", [](LaunchDeepLinks &l) { l.openTasks = true; },
+            "dashboard", false, true },
+        { "the library home", "LAWYER", "cases.read zeziv.read",
+            [](LaunchDeepLinks &l) { l.zezivLibraryHome = true; }, "zeziv", false, false },
+        { "office notifications for an owner", "OFFICE_OWNER", "cases.read",
+            [](LaunchDeepLinks &l) { l.officeNotifications = true; }, "notifications", false, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        window_.reset();
+        links_ = {};
+        row.set(links_);
+        signIn(officeUser(permissions(row.permissions), row.role));
+        MainShell &shell = openShell();
+        EXPECT_EQ(shell.selection().key, QLatin1String(row.key));
+        EXPECT_EQ(links_.openFinance, row.financeLeft);
+        EXPECT_EQ(links_.openTasks, row.tasksLeft);
+    }
+}
+
+TEST_F(ShellLifecycle, AnOwnerWhoMayBackUpRunsTheArchivePassAtStartAndEvery1800Seconds)
+{
+    int passes = 0;
+    pages_.setArchivePass([&passes](AppSession &) -> Task<> {
+        ++passes;
+        // A failing pass changes nothing: the next tick runs all the same.
+        throw FileSystemError("Archive folder unavailable", u"/archive"_qs, 5);
+        co_return;
+    });
+    signIn(officeUser(permissions("cases.read backup.manage")));
+    MainShell &shell = openShell();
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(shell.archiveTimerActive());
+    time_.advance(MainShell::archiveInterval);
+    EXPECT_EQ(passes, 2);
+
+    window_.reset();
+    signIn(officeUser(permissions("cases.read")));
+    EXPECT_FALSE(openShell().archiveTimerActive());
+    EXPECT_EQ(passes, 2);
+}
+
+TEST_F(ShellLifecycle, TheCaseDetailsLinkOpensTheFirstCaseOrStaysOnTheCases)
+{
+    probe({ "ModulePage", "CasePage" });
+    signIn(officeUser(permissions("cases.read")));
+    server_->route("GET", "/api/v1/cases", jsonReply(R"({"items": [{"id": 41}], "total": 3})"));
+    links_.openCaseDetails = true;
+    MainShell &shell = openShell();
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
+    EXPECT_EQ(shell.selection().key, u"cases"_qs);
+    EXPECT_FALSE(links_.openCaseDetails);
+    ASSERT_EQ(requestsTo("/api/v1/cases").size(), 1u);
+    EXPECT_EQ(requestsTo("/api/v1/cases")[0].query, QByteArray("page=1&page_size=1"));
+    ASSERT_EQ(made_.back().name, u"CasePage"_qs);
+    EXPECT_EQ(made_.back().args.value("case_id", ""), "41");
+    // Back closes the pushed page.
+    settle();
+    QTest::mouseClick(shown<QWidget>(u"pushed-page-back"_qs), Qt::LeftButton);
+    EXPECT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+
+    window_.reset();
+    server_->route("GET", "/api/v1/cases", jsonReply(R"({"items": [], "total": 0})"));
+    links_.openCaseDetails = true;
+    MainShell &empty = openShell();
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/cases").size() == 2; }));
+    settle();
+    EXPECT_EQ(empty.pushedPages(), 0);
+    EXPECT_EQ(empty.selection().key, u"cases"_qs);
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
+TEST_F(ShellLifecycle, AFirstCaseThatCannotOpenIsReportedNotAsserted)
+{
+    const struct {
+        const char *name;
+        bool pageThrows;
+        const char *notice;
+    } rows[] = {
+        { "the server refuses", false, "" },
+        { "the page fails to open", true, "The request could not be completed." },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        window_.reset();
+        notices_.clear();
+        pages_ = {};
+        pages_.addPage(u"CasePage"_qs, [](const PageContext &, const PageArgs &, QWidget *) -> QWidget * {
+            throw FormatError("Unreadable case record");
+        });
+        signIn(officeUser(permissions("cases.read")));
+        server_->route("GET", "/api/v1/cases",
+            row.pageThrows ? jsonReply(R"({"items": [{"id": "7"}]})")
+                           : jsonReply(R"({"code": "forbidden"})", 403));
+        links_.openCaseDetails = true;
+        openShell();
+        ASSERT_TRUE(processUntil([this] { return !notices_.isEmpty(); }));
+        if (*row.notice) {
+            EXPECT_EQ(notices_, QStringList { QString::fromUtf8(row.notice) });
+        } else {
+            EXPECT_EQ(notices_.size(), 1);
+        }
+    }
+}
+
+// A vault whose deletions fail, as a locked keyring does.
+class LockedDeletes final : public TokenVault {
+public:
+    explicit LockedDeletes(std::shared_ptr<TokenVault> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    Task<std::optional<QString>> read(QString key) override { return inner_->read(std::move(key)); }
+    Task<> write(QString key, QString value) override
+    {
+        return inner_->write(std::move(key), std::move(value));
+    }
+    Task<> delete_(QString key) override
+    {
+        Q_UNUSED(key);
+        throw StateError("Secure storage is locked");
+        co_return;
+    }
+
+private:
+    std::shared_ptr<TokenVault> inner_;
+};
+
+TEST_F(ShellLifecycle, ASignOutWhoseRememberedEntriesStayIsReportedToTheUser)
+{
+    server_->route("POST", "/api/v1/auth/logout", jsonReply(R"({})"));
+    signIn(officeUser(permissions("cases.read")), std::make_shared<LockedDeletes>(startedVault(*server_)));
+    openShell(700);
+    QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
+    QTest::mouseClick(shown<QWidget>(u"drawer-sign-out"_qs), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return !notices_.isEmpty(); }));
+    EXPECT_EQ(notices_, QStringList { u"The request could not be completed."_qs });
+}
+
+TEST_F(ShellLifecycle, TheApplicationRootShowsTheShellWhileSignedInAndTheSignInPageAfter)
+{
+    server_->route("POST", "/api/v1/auth/logout", jsonReply(R"({})"));
+    RaradeAppOptions options;
+    options.home = mainShellHome(nullptr);
+    options.clock = &time_;
+    options.timers = &time_;
+    RaradeApp root(*session_, false, std::move(options));
+    root.show();
+    ASSERT_TRUE(processUntil([&] { return qobject_cast<MainShell *>(root.home()) != nullptr; }));
+    runToEnd(session_->logout());
+    EXPECT_TRUE(processUntil([&] { return qobject_cast<LoginPage *>(root.home()) != nullptr; }));
+}
+
+// --- push events ------------------------------------------------------------------------------
+
+class ShellPush : public ShellTest { };
+
+TEST_F(ShellPush, OnlyAValidEventIdIsAskedForAndOnlyAVisibleRouteIsOpened)
+{
+    signIn(officeUser(permissions("cases.read sessions.read"), "SECRETARY"));
+    MainShell &shell = openShell();
+    for (const QString &id : { QString(63, u'a'), QString(64, u'A'), u"../../auth/me"_qs }) {
+        runToEnd(shell.openPushEvent(id));
+    }
+    EXPECT_EQ(server_->requestCount("/api/v1/mobile-push/events/" + QByteArray(64, 'a').left(63)), 0);
+    for (const FakeRequest &request : server_->requests()) {
+        EXPECT_FALSE(request.path.startsWith("/api/v1/mobile-push")) << request.path.constData();
+    }
+
+    const struct {
+        const char *route;
+        const char *key;
+    } rows[] = {
+        { "tasks", "dashboard" }, // not visible to her
+        { "ownerApprovals", "dashboard" }, // the platform owner's
+        { "sessions", "sessions" },
+        { "elsewhere", "sessions" },
+    };
+    const QByteArray path = "/api/v1/mobile-push/events/" + validEvent.toLatin1();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.route);
+        Json answer = Json::object();
+        answer["route"] = row.route;
+        server_->route("GET", path, jsonReply(answer));
+        runToEnd(shell.openPushEvent(validEvent));
+        EXPECT_EQ(shell.selection().key, QLatin1String(row.key));
+        EXPECT_EQ(shell.pushedPages(), 0);
+    }
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
+TEST_F(ShellPush, AnEventTheServerNoLongerHasSaysSoInTheUsersLanguage)
+{
+    for (const char *language : { "en", "ar" }) {
+        SCOPED_TRACE(language);
+        window_.reset();
+        notices_.clear();
+        language_ = language;
+        MainShell &shell = openShell();
+        runToEnd(shell.openPushEvent(validEvent));
+        EXPECT_EQ(notices_,
+            QStringList { QLatin1String(language) == u"en"
+                    ? u"The event is no longer available. Refresh your list."_qs
+                    : u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة."_qs });
+    }
+}
+
+TEST_F(ShellPush, AnAnswerForAnEarlierSignInIsDroppedWithoutANotice)
+{
+    signIn(officeUser(permissions("cases.read tasks.read")));
+    FakeReply held = jsonReply(R"({"route": "tasks"})");
+    held.holdUntilReleased = true;
+    const QByteArray path = "/api/v1/mobile-push/events/" + validEvent.toLatin1();
+    server_->route("GET", path, held);
+    MainShell &shell = openShell();
+    bool done = false;
+    launch(
+        &shell,
+        [](MainShell *target, QString id, bool *finished) -> Task<> {
+            co_await target->openPushEvent(id);
+            *finished = true;
+        }(&shell, validEvent, &done),
+        [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount(path) == 1; }));
+    // Another sign-in meanwhile.
+    session_->api().setToken(u"tok-2"_qs);
+    server_->release(path);
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    EXPECT_EQ(shell.selection().key, u"dashboard"_qs);
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
+TEST_F(ShellPush, TheForegroundAlertAsksNothingUntilOpenIsPressed)
+{
+    signIn(officeUser(permissions("cases.read tasks.read")));
+    server_->route(
+        "GET", "/api/v1/mobile-push/events/" + validEvent.toLatin1(), jsonReply(R"({"route": "tasks"})"));
+    MainShell &shell = openShell();
+    shell.foregroundAlert(validEvent);
+    settle();
+    EXPECT_EQ(shown<QLabel>(u"push-alert-text"_qs)->text(), u"Important ZIRORE VAVOZ alert"_qs);
+    EXPECT_EQ(server_->requestCount("/api/v1/mobile-push/events/" + validEvent.toLatin1()), 0);
+    QTest::mouseClick(shown<QPushButton>(u"push-alert-open"_qs), Qt::LeftButton);
+    EXPECT_TRUE(processUntil([&] { return shell.selection().key == u"tasks"; }));
+}
+
+TEST_F(ShellPush, ThePlatformOwnersApprovalsOpenAsAFullPage)
+{
+    probe({ "OwnerEnrollmentPanel" });
+    signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
+    server_->route("GET", "/api/v1/mobile-push/events/" + validEvent.toLatin1(),
+        jsonReply(R"({"route": "ownerApprovals"})"));
+    MainShell &shell = openShell();
+    launch(&shell, shell.openPushEvent(validEvent), [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
+    EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Office approvals"_qs);
+    EXPECT_TRUE(shown<QWidget>(u"probe-OwnerEnrollmentPanel"_qs));
+}
+
+} // namespace
+} // namespace rarade::test

@@ -1,0 +1,45 @@
+#include "app/shell/main_shell.h"
+#include "app/shell/shell_frame.h"
+#include "app/ui/fonts.h"
+#include "app/ui/theme.h"
+#include "tests/shell/shell_test.h"
+#include "tests/support/screenshot_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include <chrono>
+
+namespace rarade::test {
+namespace {
+
+// Pictures of the shell for a person to look at, into RARADE_SCREENSHOT_DIR; skipped without it.
+class ShellScreenshots : public ShellFixture<ScreenshotTest> {
+protected:
+    void save(const QString &name) { ScreenshotTest::save(*window_, name); }
+};
+
+TEST_F(ShellScreenshots, BothFramesTheDrawerTheServicesAndANotBuiltPage)
+{
+    for (const char *language : { "ar", "en" }) {
+        const QString suffix = u'-' + QLatin1String(language);
+        window_.reset();
+        openDemo(true);
+        language_ = language;
+        MainShell &shell = openShell(1280);
+        save(u"shell-wide"_qs + suffix);
+        resize(700);
+        save(u"shell-phone"_qs + suffix);
+        QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
+        save(u"shell-drawer"_qs + suffix);
+        QTest::mouseClick(shown<QWidget>(u"nav-cases"_qs), Qt::LeftButton);
+        save(u"shell-not-built"_qs + suffix);
+        shell.choose(u"mobileServices"_qs);
+        save(u"shell-services"_qs + suffix);
+    }
+}
+
+} // namespace
+} // namespace rarade::test

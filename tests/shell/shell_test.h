@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/net/demo/demo_office_session.h"
+#include "app/shell/launch_deep_links.h"
+#include "app/shell/main_shell.h"
+#include "app/shell/shell_pages.h"
+#include "tests/support/page_test.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+// The main shell's fixture: the page test's server, session and hand-driven time, the shell in a
+// window of a chosen width, its own deep links, and a registry whose probe pages record what they
+// were made with.
+namespace rarade::test {
+
+// A permissions list of the names in one text, space between.
+inline Json permissions(const char *names)
+{
+    Json list = Json::array();
+    for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+        list.push_back(json::toStd(name));
+    }
+    return list;
+}
+
+// What a probe page was made with.
+struct ProbeMade {
+    QString name;
+    Json args;
+};
+
+template<class Base> class ShellFixture : public Base {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        Base::TearDown();
+    }
+
+    // Registers a probe page under each name: a label named "probe-<name>".
+    void probe(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            const QString pageName = QLatin1String(name);
+            std::vector<ProbeMade> *made = &made_;
+            pages_.addPage(
+                pageName, [made, pageName](const PageContext &, const PageArgs &args, QWidget *parent) {
+                    made->push_back({ pageName, args });
+                    auto *label = new QLabel(pageName, parent);
+                    label->setObjectName(u"probe-"_qs + pageName);
+                    return label;
+                });
+        }
+    }
+
+    // Signs the session in as the demo office (its owner or its visitor).
+    void openDemo(bool owner)
+    {
+        this->session_ = std::make_unique<PublicDemoOfficeSession>(
+            [] { return noExit(); }, PublicDemoOfficeSession::Options { .ownerPreview = owner });
+    }
+
+    MainShell &openShell(int width = 1280)
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->setLayoutDirection(
+            QLatin1String(this->language_) == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        auto *layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        MainShellOptions options;
+        options.clock = &this->time_;
+        options.timers = &this->time_;
+        options.deepLinks = &links_;
+        QStringList *notices = &this->notices_;
+        options.notices = [notices](QWidget *, const QString &text) { notices->append(text); };
+        shell_ = new MainShell(
+            *this->session_, Strings(QString::fromLatin1(this->language_)), pages_, options, window_.get());
+        layout->addWidget(shell_);
+        window_->resize(width, 720);
+        window_->show();
+        settle();
+        return *shell_;
+    }
+
+    void resize(int width)
+    {
+        window_->resize(width, 720);
+        settle();
+    }
+
+    // Lets queued rebuilds and posted deletions run.
+    static void settle()
+    {
+        processUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+
+    template<class W = QWidget> W *find(const QString &name) const
+    {
+        return window_->template findChild<W *>(name);
+    }
+    template<class W = QWidget> W *shown(const QString &name) const
+    {
+        for (W *widget : window_->template findChildren<W *>(name)) {
+            if (widget->isVisibleTo(window_.get())) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+    // The objects named prefix..., visible, in the order they appear.
+    QStringList shownNames(const QString &prefix) const
+    {
+        QStringList names;
+        for (QWidget *widget : window_->findChildren<QWidget *>()) {
+            if (widget->objectName().startsWith(prefix) && widget->isVisibleTo(window_.get())) {
+                names.push_back(widget->objectName().mid(prefix.size()));
+            }
+        }
+        return names;
+    }
+
+    static Task<> noExit() { co_return; }
+
+    ShellPages pages_;
+    std::vector<ProbeMade> made_;
+    LaunchDeepLinks links_;
+    std::unique_ptr<QWidget> window_;
+    MainShell *shell_ = nullptr;
+};
+
+using ShellTest = ShellFixture<PageTest>;
+
+} // namespace rarade::test
