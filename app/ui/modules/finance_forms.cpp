@@ -6,6 +6,7 @@
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/modules/act_form.h"
 #include "app/ui/modules/module_page_state.h"
 #include "app/ui/modules/record_values.h"
 #include "app/ui/navigator.h"
@@ -66,19 +67,6 @@ FormSubmit posting(ModulePageState &state, QString path, Json fixed)
     };
 }
 
-// A saved form says so and reloads the module; a cancelled one changes nothing.
-Task<> form(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
-    FormSubmit submit, EditFormOptions options)
-{
-    auto values = co_await state.untilClosed(forms::editForm(
-        over, state.context(), std::move(title), std::move(fields), std::move(submit), std::move(options)));
-    if (!values) {
-        co_return;
-    }
-    state.context().notice(over, state.s()(QStringLiteral("saved")));
-    co_await state.load();
-}
-
 QString today(const ModulePageState &state)
 {
     return state.context().clock().nowUtc().toLocalTime().date().toString(Qt::ISODate);
@@ -102,11 +90,6 @@ Task<> readReport(ApiClient *api, url::QueryItems values, std::shared_ptr<std::o
     options.query = std::move(query);
     auto answer = co_await api->get(QStringLiteral("/reports/finance"), std::move(options));
     *kept = std::move(answer);
-}
-
-Task<> untilDone(Completion<> done)
-{
-    co_await done;
 }
 
 Task<> showReport(const ModulePageState &state, QWidget *over, const Json &answer)
@@ -140,10 +123,8 @@ Task<> showReport(const ModulePageState &state, QWidget *over, const Json &answe
     buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    Completion<> closed;
-    QObject::connect(dialog, &QObject::destroyed, [closed] { closed.complete(); });
     dialog->open();
-    co_await state.untilClosed(untilDone(closed));
+    co_await state.untilClosed(acts::untilDestroyed(dialog));
 }
 
 } // namespace
@@ -198,7 +179,7 @@ Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
     const QString title = inlineText(state.context().isArabic(), "إضافة بند", "Add entry");
     FormSubmit submit
         = posting(state, QStringLiteral("/finance/ledger"), Json { { "category", json::toStd(category) } });
-    co_await form(state, over, title, std::move(fields), std::move(submit), {});
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), {});
 }
 
 Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
@@ -217,7 +198,7 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
     const QString id = text(entry, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
-    co_await form(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
 }
 
 Task<> payment(ModulePageState &state, QWidget *over, Json claim)
@@ -245,8 +226,8 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
     const QString id = text(claim, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
-    co_await form(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields), std::move(submit),
-        { .sensitive = true });
+    co_await acts::savedForm(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields),
+        std::move(submit), { .sensitive = true });
 }
 
 Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)

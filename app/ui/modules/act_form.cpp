@@ -1,0 +1,38 @@
+#include "app/ui/modules/act_form.h"
+
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/modules/module_page_state.h"
+
+#include <QWidget>
+
+namespace rarade::acts {
+
+namespace {
+
+Task<> untilDone(Completion<> done)
+{
+    co_await done;
+}
+
+} // namespace
+
+Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
+    FormSubmit submit, EditFormOptions options)
+{
+    auto values = co_await state.untilClosed(forms::editForm(
+        over, state.context(), std::move(title), std::move(fields), std::move(submit), std::move(options)));
+    if (!values) {
+        co_return;
+    }
+    state.context().notice(over, state.s()(QStringLiteral("saved")));
+    co_await state.load();
+}
+
+Task<> untilDestroyed(QWidget *dialog)
+{
+    Completion<> closed;
+    QObject::connect(dialog, &QObject::destroyed, [closed] { closed.complete(); });
+    co_await untilDone(closed);
+}
+
+} // namespace rarade::acts

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/core/task.h"
+#include "app/ui/forms/edit_dialog_controller.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+// The module page's form: the shared edit dialog over the page, which on a save says so and reloads
+// the module; a cancel changes nothing, and a failure stays in the dialog.
+namespace rarade {
+
+class ModulePageState;
+
+namespace acts {
+
+Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
+    FormSubmit submit, EditFormOptions options = {});
+
+// Awaits the dialog until it is gone.
+Task<> untilDestroyed(QWidget *dialog);
+
+} // namespace acts
+} // namespace rarade
