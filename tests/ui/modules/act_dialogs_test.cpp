@@ -91,7 +91,12 @@ protected:
         }
         QPointer<EditDialog> watched = edit;
         controller->save();
-        return processUntil([&] { return !watched || !watched->isVisible(); });
+        // Closed, or refused with the reason in the dialog.
+        processUntil([&] {
+            return !watched || !watched->isVisible()
+                || (!watched->controller()->saving() && watched->controller()->error());
+        });
+        return !watched || !watched->isVisible();
     }
     int field(EditDialog *edit, const char *key) const
     {
@@ -368,6 +373,36 @@ TEST_F(ActDialogsTest, ANewOfficeReloadsOnlyWhenRegistered)
         ASSERT_TRUE(processUntil([this] { return done_; }));
         EXPECT_EQ(listReads("platform/offices"), reads + (registered ? 1 : 0)) << registered;
     }
+}
+
+TEST_F(ActDialogsTest, InArabicTheDialogsReadRightToLeft)
+{
+    language_ = "ar";
+    start("zeziv");
+    ASSERT_TRUE(settled());
+    server_->route("GET", "/api/v1/device-policy", jsonReply("{}"));
+    run(acts::devicePolicy(*state_, over_.get()));
+    QDialog *policy = shownWindow<QDialog>("devicePolicyDialog");
+    ASSERT_NE(policy, nullptr);
+    EXPECT_TRUE(test::laidOutRightToLeft(policy));
+    EXPECT_EQ(labelTexts(policy, "policyLine").front(), QStringLiteral("١٠ مستخدمين لكل مكتب"));
+    policy->reject();
+    ASSERT_TRUE(processUntil([this] { return done_; }));
+
+    server_->route("POST", "/api/v1/zeziv/authority-matrix",
+        jsonReply(R"({"insufficient_sources": true, "missing_categories": ["contrary", "repeal"],
+            "matrix": {"supporting": [{"title": "Article 12", "citation": "RD 29/2013"}]}})"));
+    run(acts::research(*state_, over_.get()));
+    ASSERT_TRUE(
+        save(shownWindow<EditDialog>(nullptr), { { QStringLiteral("query"), QStringLiteral("إيجار") } }));
+    QDialog *matrix = shownWindow<QDialog>("authorityMatrixDialog");
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(test::laidOutRightToLeft(matrix));
+    EXPECT_EQ(labelTexts(matrix, "category"),
+        (QStringList { QStringLiteral("مؤيد"), QStringLiteral("مصادر بانتظار التقييم") }));
+    EXPECT_EQ(labelTexts(matrix, "missingCategories").front().count(QStringLiteral("، ")), 1);
+    matrix->reject();
+    ASSERT_TRUE(processUntil([this] { return done_; }));
 }
 
 TEST_F(ActDialogsTest, TheBarShowsEachActForItsModuleAndRight)

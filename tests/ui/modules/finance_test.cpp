@@ -1,5 +1,6 @@
 // The finance module: its reads for readers and non-readers, the month of collected fees, the money
 // rule, review and paging of the ledgers, and its forms, on the module page over the fake office.
+#include "app/net/demo/demo_office_session.h"
 #include "app/ui/common/pager.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/modules/finance_forms.h"
@@ -112,7 +113,12 @@ protected:
         }
         QPointer<EditDialog> watched = edit;
         controller->save();
-        return processUntil([&] { return !watched || !watched->isVisible(); });
+        // Closed, or refused with the reason in the dialog.
+        processUntil([&] {
+            return !watched || !watched->isVisible()
+                || (!watched->controller()->saving() && watched->controller()->error());
+        });
+        return !watched || !watched->isVisible();
     }
     Json lastBody(const QByteArray &path) const
     {
@@ -120,6 +126,8 @@ protected:
         return posts.empty() ? Json() : json::parse(posts.back().body);
     }
     size_t ledgerReads() const { return requestsTo(ledgerPath, "GET").size(); }
+
+    static Task<> noExit() { co_return; }
 
     ModulePage *page_ = nullptr;
 };
@@ -487,6 +495,40 @@ TEST_F(FinanceTest, TheReportSendsOnlyFilledFilters)
         QStringLiteral("Received: 0.000"));
     EXPECT_EQ(report->findChild<QListWidget *>(QStringLiteral("dailyReceipts"))->count(), 0);
     report->reject();
+}
+
+TEST_F(FinanceTest, InArabicThePageReadsRightToLeft)
+{
+    language_ = "ar";
+    as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));
+    ledgers(Json::array({ entry("e1", "pending", 8) }), 21);
+    show();
+    EXPECT_TRUE(test::laidOutRightToLeft(page_));
+    EXPECT_EQ(
+        find<QPushButton>(QStringLiteral("addEntry"), ledger("fees"))->text(), QStringLiteral("إضافة بند"));
+}
+
+TEST_F(FinanceTest, TheDemoOfficeShowsEmptyLedgersAndRefusesANewEntry)
+{
+    session_ = std::make_unique<PublicDemoOfficeSession>(
+        [] { return noExit(); }, PublicDemoOfficeSession::Options { .clock = &time_, .timers = &time_ });
+    show();
+    ASSERT_FALSE(page_->state().failure());
+    for (const char *category : { "fees", "payroll", "expenses" }) {
+        ASSERT_NE(ledger(category), nullptr) << category;
+        EXPECT_EQ(find<QLabel>(QStringLiteral("noEntries"), ledger(category))->text(),
+            QStringLiteral("No recorded entries in this section"));
+        EXPECT_NE(find(QStringLiteral("addEntry"), ledger(category)), nullptr) << category;
+    }
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("addEntry"), ledger("fees")), Qt::LeftButton);
+    EditDialog *add = dialog();
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(save(add,
+        { { QStringLiteral("title"), QStringLiteral("Paper") },
+            { QStringLiteral("amount"), QStringLiteral("3") } }));
+    ASSERT_TRUE(processUntil([add] { return !add->controller()->saving(); }));
+    EXPECT_EQ(add->controller()->error(), QStringLiteral("You do not have permission for this action."));
+    add->reject();
 }
 
 } // namespace

@@ -66,6 +66,15 @@ TEST_F(SettingsHubTest, EachRoleSeesItsEntriesInOrder)
     }
 }
 
+TEST_F(SettingsHubTest, InArabicTheHubReadsRightToLeft)
+{
+    language_ = "ar";
+    SettingsHub &hub = show("OFFICE_OWNER", Json::array({ "documents.read" }));
+    EXPECT_TRUE(test::laidOutRightToLeft(&hub));
+    EXPECT_EQ(hub.shown().front(), QStringLiteral("اللغة · العربية"));
+    EXPECT_TRUE(hub.shown().contains(QStringLiteral("مصطلحات المكتب")));
+}
+
 TEST_F(SettingsHubTest, EntriesOpenTheirPagesAndSomeReturnToSettings)
 {
     // Without a way to await pages, they open by name.
