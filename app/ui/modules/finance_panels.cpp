@@ -271,17 +271,19 @@ private:
                 && text(entry, "author_id") != me;
             ReferenceTableRow row;
             row.key = text(entry, "id");
-            row.cells = { [description](QWidget *under) {
-                             auto *label = new UserText(description, std::nullopt, under);
-                             label->setWordWrap(true);
-                             label->setMaximumWidth(280);
-                             label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
-                             alignAtReadingStart(label);
-                             return static_cast<QWidget *>(label);
-                         },
-                textPiece(finance::moneyText(json::find(entry, "amount"))),
-                textPiece(text(entry, "entry_date")),
-                textPiece(finance::financeLabel(strings, text(entry, "state"))) };
+            row.cells
+                = { [description](QWidget *under) {
+                       // One line of at most 280 pixels; the whole text on hover.
+                       auto *label = new UserText(description, std::nullopt, under);
+                       label->setText(label->fontMetrics().elidedText(description, Qt::ElideRight, 280));
+                       label->setToolTip(description);
+                       label->setMaximumWidth(280);
+                       alignAtReadingStart(label);
+                       return static_cast<QWidget *>(label);
+                   },
+                      textPiece(finance::moneyText(json::find(entry, "amount"))),
+                      textPiece(text(entry, "entry_date")),
+                      textPiece(finance::financeLabel(strings, text(entry, "state"))) };
             if (reviewable) {
                 row.cells.push_back([this, entry](QWidget *under) {
                     auto *review = new QPushButton(t("مراجعة", "Review"), under);
