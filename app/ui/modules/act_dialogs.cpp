@@ -31,19 +31,6 @@ namespace {
 
 const char *const markingName = "markingAllRead";
 
-QString text(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
-Json bodyOf(Json fixed, const url::QueryItems &values)
-{
-    for (const auto &[name, value] : values) {
-        fixed[json::toStd(name)] = json::toStd(value);
-    }
-    return fixed;
-}
-
 ApiClient::WriteOptions keyed(QString key)
 {
     ApiClient::WriteOptions options;
@@ -103,7 +90,7 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
     std::shared_ptr<Json> preview)
 {
     *request = bodyOf(Json::object(), values);
-    const QString templateId = text(*request, "template_id");
+    const QString templateId = fieldText(*request, "template_id");
     Json body = *request;
     body.erase(std::string("template_id"));
     auto answer
@@ -117,7 +104,7 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
     QPointer<ModulePageState> state, QWidget *over, DocumentPreview show)
 {
-    const QString templateId = text(*request, "template_id");
+    const QString templateId = fieldText(*request, "template_id");
     Json body = *request;
     body.erase(std::string("template_id"));
     body["overrides"] = bodyOf(Json::object(), values);
@@ -208,12 +195,12 @@ QWidget *matrixContent(const Strings &strings, const Json &answer)
             if (!source.is_object()) {
                 continue;
             }
-            QString title = text(source, "title");
+            QString title = fieldText(source, "title");
             if (title.isEmpty()) {
-                title = text(source, "article_title");
+                title = fieldText(source, "article_title");
             }
-            QLabel *shown = line(QStringList { title, text(source, "citation"), text(source, "source_url"),
-                                     text(source, "text") }
+            QLabel *shown = line(QStringList { title, fieldText(source, "citation"),
+                                     fieldText(source, "source_url"), fieldText(source, "text") }
                                      .join(QLatin1Char('\n')),
                 content, "source");
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -249,7 +236,7 @@ Task<> collectAndMark(ModulePageState *state, std::function<bool()> current)
             = co_await state->context().api().get(QStringLiteral("/notifications"), std::move(options));
         const std::vector<Json> records = api::records(answer);
         for (const Json &record : records) {
-            const QString id = text(record, "id");
+            const QString id = fieldText(record, "id");
             if (json::boolean(record, "read") != true && !seen.contains(id)) {
                 seen.insert(id);
                 ids.push_back(id);
@@ -387,7 +374,7 @@ Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview p
                 .initial = forms::textForm(&value) });
         }
     }
-    EditFormOptions options { .previewText = text(*previewAnswer, "text") };
+    EditFormOptions options { .previewText = fieldText(*previewAnswer, "text") };
     FormSubmit second = [api = &state.context().api(), request, page = QPointer<ModulePageState>(&state),
                             over, preview](url::QueryItems values, QString key) {
         return renderStep(api, std::move(values), std::move(key), request, page, over, preview);

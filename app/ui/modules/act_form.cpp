@@ -1,5 +1,6 @@
 #include "app/ui/modules/act_form.h"
 
+#include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/modules/module_page_state.h"
 
@@ -15,6 +16,19 @@ Task<> untilDone(Completion<> done)
 }
 
 } // namespace
+
+QString fieldText(const Json &record, std::string_view key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+Json bodyOf(Json fixed, const url::QueryItems &values)
+{
+    for (const auto &[name, value] : values) {
+        fixed[json::toStd(name)] = json::toStd(value);
+    }
+    return fixed;
+}
 
 Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
     FormSubmit submit, EditFormOptions options)

@@ -27,10 +27,8 @@ namespace rarade::finance {
 
 namespace {
 
-QString text(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
+using acts::bodyOf;
+using acts::fieldText;
 
 // The text of a value as the server sent it: a number keeps its digits, a missing one is empty.
 QString valueText(const Json *value)
@@ -42,14 +40,6 @@ QString valueText(const Json *value)
         return json::fromStd(value->get<std::string>());
     }
     return json::fromStd(value->dump());
-}
-
-Json bodyOf(Json fixed, const url::QueryItems &values)
-{
-    for (const auto &[name, value] : values) {
-        fixed[json::toStd(name)] = json::toStd(value);
-    }
-    return fixed;
 }
 
 Task<> post(ApiClient *api, QString path, Json body, QString key)
@@ -195,7 +185,7 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
     };
     const QString title = inlineText(strings.isArabic(), "مراجعة البند", "Review entry");
-    const QString id = text(entry, "id");
+    const QString id = fieldText(entry, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
     co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
@@ -223,7 +213,7 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
         { .key = QStringLiteral("reference"), .label = QStringLiteral("reference") },
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
     };
-    const QString id = text(claim, "id");
+    const QString id = fieldText(claim, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
     co_await acts::savedForm(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields),
@@ -245,7 +235,7 @@ Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
     const bool arabic = strings.isArabic();
     const auto amount
         = [](const Json *value) { return displayAmount(valueText(value)) + QStringLiteral(" OMR"); };
-    QStringList lines { text(*claim, "title"),
+    QStringList lines { fieldText(*claim, "title"),
         inlineText(arabic, "إجمالي الأتعاب", "Total fees") + QStringLiteral(": ")
             + amount(json::find(*claim, "total_amount")),
         inlineText(arabic, "المقدم", "Upfront") + QStringLiteral(": ")
@@ -253,11 +243,11 @@ Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
     const Json *instalments = json::find(*claim, "instalments");
     if (instalments && instalments->is_array() && !instalments->empty()) {
         for (const Json &instalment : *instalments) {
-            lines << text(instalment, "due_date") + QStringLiteral(" · ")
+            lines << fieldText(instalment, "due_date") + QStringLiteral(" · ")
                     + amount(json::find(instalment, "amount"));
         }
     } else {
-        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ") + text(*claim, "due_date");
+        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ") + fieldText(*claim, "due_date");
     }
     FormSubmit submit = [api = &state.context().api(), body = *claim](url::QueryItems, QString key) {
         return post(api, QStringLiteral("/finance/claims"), body, std::move(key));

@@ -8,6 +8,7 @@
 #include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/modules/act_form.h"
 #include "app/ui/modules/module_page_state.h"
 #include "app/ui/page_context.h"
 
@@ -21,12 +22,9 @@ namespace rarade {
 
 namespace {
 
-constexpr int ledgerPageSize = 20;
+using acts::fieldText;
 
-QString text(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
+constexpr int ledgerPageSize = 20;
 
 const Json &panel(const ModulePageState &state, const char *name)
 {
@@ -71,7 +69,10 @@ private:
         return reader() && context_.session().role() == QLatin1String("OFFICE_OWNER");
     }
     bool entryWriter() const { return writer() || context_.session().role() == QLatin1String("LAWYER"); }
-    QString t(const char *arabic, const char *english) const { return inlineText(arabic_, arabic, english); }
+    QString both(const char *arabic, const char *english) const
+    {
+        return inlineText(arabic_, arabic, english);
+    }
     QString s(const char *key) const { return context_.strings()(QString::fromLatin1(key)); }
 
     void runOn(Task<> task)
@@ -107,8 +108,8 @@ private:
         QObject::connect(months, &Pager::previousClicked, &state_, [state] { moveMonth(*state, -1); });
         QObject::connect(months, &Pager::nextClicked, &state_, [state] { moveMonth(*state, 1); });
         row->addWidget(months);
-        auto *section = new ReferenceSection(
-            t("تحصيل الأتعاب خلال الشهر", "Fees collected this month"), filledIcon("trending_up"), content);
+        auto *section = new ReferenceSection(both("تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
+            filledIcon("trending_up"), content);
         section->setObjectName(QStringLiteral("financeMonth"));
         section->setParent(parent);
         return section;
@@ -153,14 +154,15 @@ private:
             layout->addWidget(
                 parts_.named(QStringLiteral("EmployeeSalaries"), Json { { "arabic", arabic_ } }, content));
         }
-        auto *heading = new UserText(t("بنود السجل · جميع الفترات", "Ledger entries · all periods"),
+        auto *heading = new UserText(both("بنود السجل · جميع الفترات", "Ledger entries · all periods"),
             TextStyle { .size = 16, .weight = 700 }, content);
         alignAtReadingStart(heading);
         layout->addWidget(heading);
         const auto stateTotal = [&](const char *state) {
             if (const Json *totals = json::find(answer, "totals"); totals && totals->is_array()) {
                 for (const Json &row : *totals) {
-                    if (text(row, "category") == category && text(row, "state") == QLatin1String(state)) {
+                    if (fieldText(row, "category") == category
+                        && fieldText(row, "state") == QLatin1String(state)) {
                         return finance::moneyText(json::find(row, "amount"));
                     }
                 }
@@ -170,7 +172,7 @@ private:
         const qint64 total = json::integer(answer, "total").value_or(0);
         const Strings &strings = context_.strings();
         layout->addWidget(metrics(
-            { { t("عدد البنود", "Entries"), QString::number(total), wallet },
+            { { both("عدد البنود", "Entries"), QString::number(total), wallet },
                 { finance::financeLabel(strings, QStringLiteral("approved")), stateTotal("approved"), check },
                 { finance::financeLabel(strings, QStringLiteral("pending")), stateTotal("pending"), clock },
                 { finance::financeLabel(strings, QStringLiteral("rejected")), stateTotal("rejected"),
@@ -193,7 +195,7 @@ private:
         }
         if (fees && reader()) {
             layout->addWidget(collapsible(
-                QStringLiteral("claims"), t("مطالبات الموكلين", "Client claims"),
+                QStringLiteral("claims"), both("مطالبات الموكلين", "Client claims"),
                 [this](QWidget *under) { return claims(under); }, content));
             layout->addWidget(collapsible(
                 QStringLiteral("courtFees"), s("courtFeePayables"),
@@ -202,11 +204,11 @@ private:
         const char *icon = fees                    ? "balance"
             : category == QLatin1String("payroll") ? "groups"
                                                    : "account_balance_wallet";
-        const QString title = fees ? t("أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
-            : category == QLatin1String("payroll") ? t("رواتب الموظفين", "Employee payroll")
-                                                   : t("مصروفات المكتب", "Office expenses");
+        const QString title = fees ? both("أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
+            : category == QLatin1String("payroll") ? both("رواتب الموظفين", "Employee payroll")
+                                                   : both("مصروفات المكتب", "Office expenses");
         auto *section = new ReferenceSection(title, filledIcon(icon), content,
-            t("السجلات والعمليات المالية للمكتب", "Office financial records"));
+            both("السجلات والعمليات المالية للمكتب", "Office financial records"));
         section->setObjectName(QStringLiteral("ledger-") + category);
         section->setParent(parent);
         return section;
@@ -224,14 +226,14 @@ private:
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         if (entryWriter()) {
-            auto *add = new QPushButton(t("إضافة بند", "Add entry"), holder);
+            auto *add = new QPushButton(both("إضافة بند", "Add entry"), holder);
             add->setObjectName(QStringLiteral("addEntry"));
             QObject::connect(add, &QPushButton::clicked, holder,
                 [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
             row->addWidget(add);
         }
         if (category == QLatin1String("fees") && writer()) {
-            auto *claim = new QPushButton(t("مطالبة أتعاب جديدة", "New fee claim"), holder);
+            auto *claim = new QPushButton(both("مطالبة أتعاب جديدة", "New fee claim"), holder);
             claim->setObjectName(QStringLiteral("newClaim"));
             QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
                 runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
@@ -247,7 +249,7 @@ private:
         const std::vector<Json> records = api::records(answer);
         if (records.empty()) {
             auto *empty
-                = new UserText(t("لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
+                = new UserText(both("لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
                     std::nullopt, parent);
             empty->setObjectName(QStringLiteral("noEntries"));
             alignAtReadingStart(empty);
@@ -259,18 +261,18 @@ private:
         for (const auto &[arabic, english] : { std::pair { "البيان", "Description" },
                  std::pair { "المبلغ", "Amount" }, std::pair { "التاريخ", "Date" },
                  std::pair { "الحالة", "Status" }, std::pair { "الإجراء", "Action" } }) {
-            columns.push_back({ textPiece(t(arabic, english)) });
+            columns.push_back({ textPiece(both(arabic, english)) });
         }
         std::vector<ReferenceTableRow> rows;
         for (const Json &entry : records) {
-            QString description = text(entry, "title");
+            QString description = fieldText(entry, "title");
             if (const auto reason = json::text(entry, "review_reason"); reason && !reason->isEmpty()) {
                 description += QStringLiteral(" · ") + *reason;
             }
-            const bool reviewable = text(entry, "state") == QLatin1String("pending") && writer()
-                && text(entry, "author_id") != me;
+            const bool reviewable = fieldText(entry, "state") == QLatin1String("pending") && writer()
+                && fieldText(entry, "author_id") != me;
             ReferenceTableRow row;
-            row.key = text(entry, "id");
+            row.key = fieldText(entry, "id");
             row.cells
                 = { [description](QWidget *under) {
                        // One line of at most 280 pixels; the whole text on hover.
@@ -282,12 +284,12 @@ private:
                        return static_cast<QWidget *>(label);
                    },
                       textPiece(finance::moneyText(json::find(entry, "amount"))),
-                      textPiece(text(entry, "entry_date")),
-                      textPiece(finance::financeLabel(strings, text(entry, "state"))) };
+                      textPiece(fieldText(entry, "entry_date")),
+                      textPiece(finance::financeLabel(strings, fieldText(entry, "state"))) };
             if (reviewable) {
                 row.cells.push_back([this, entry](QWidget *under) {
-                    auto *review = new QPushButton(t("مراجعة", "Review"), under);
-                    review->setObjectName(QStringLiteral("review-") + text(entry, "id"));
+                    auto *review = new QPushButton(both("مراجعة", "Review"), under);
+                    review->setObjectName(QStringLiteral("review-") + fieldText(entry, "id"));
                     QObject::connect(review, &QPushButton::clicked, under, [this, under, entry] {
                         runOn(finance::reviewEntry(state_, under->window(), entry));
                     });

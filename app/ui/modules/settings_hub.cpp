@@ -112,7 +112,7 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
 
     const AppSession &session = context_.session();
     const bool arabic = context_.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    const auto both = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const Strings &strings = context_.strings();
     const bool owner = isRole(session, "OFFICE_OWNER");
     const bool platformOwner = isRole(session, "PLATFORM_OWNER");
@@ -126,50 +126,50 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
             }
         });
     if (context_.can(QStringLiteral("documents.read"))) {
-        add(t("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
+        add(both("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
             [this, withLanguage] { open(QStringLiteral("DocumentMarksPage"), withLanguage); });
     }
-    add(t("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
+    add(both("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
         [this, withLanguage] { open(QStringLiteral("PlatformAccountSecurityPage"), withLanguage); });
     if (!platformOwner) {
-        add(t("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
+        add(both("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
             [this] { open(QStringLiteral("MobileInstallPage"), Json::object()); });
     }
     if (platformOwner) {
-        add(t("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
+        add(both("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
             [this] { open(QStringLiteral("OfficeDirectorySettings"), Json::object()); });
-        add(t("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
+        add(both("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
             "notifications_active",
             [this] { open(QStringLiteral("MobilePushSettingsPage"), Json::object()); });
     }
-    add(t("بيانات التواصل مع المكتب", "Office contact details"),
-        t("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
+    add(both("بيانات التواصل مع المكتب", "Office contact details"),
+        both("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
         [this, withLanguage] { open(QStringLiteral("OfficeContactPage"), withLanguage); });
-    add(t("خطوط حسابي", "My account fonts"), {}, "font_download",
+    add(both("خطوط حسابي", "My account fonts"), {}, "font_download",
         [this, arabic] { launch(this, showTypographySettings(this, arabic), ignore); });
     if (owner) {
-        add(t("مراجعة الأرشيف الأولي", "Initial archive review"),
-            t("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
+        add(both("مراجعة الأرشيف الأولي", "Initial archive review"),
+            both("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
                 "Choose files explicitly and review case links safely"),
             "inventory_2", [this] { open(QStringLiteral("SmartImportReviewPage"), Json::object()); });
     }
-    add(t("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
-        t("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"), "wifi_tethering",
-        [this, owner] {
+    add(both("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
+        both("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"),
+        "wifi_tethering", [this, owner] {
             open(QStringLiteral("OfficeConnectionSetupPage"),
                 Json { { "initial_host", json::toStd(context_.api().server()) }, { "owner", owner } });
         });
     if (owner) {
         add(strings(QStringLiteral("zezivDeadlines")), {}, "timer",
             [this] { open(QStringLiteral("ZezivDeadlinesPage"), Json::object(), true); });
-        add(t("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {}, "how_to_reg",
+        add(both("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {}, "how_to_reg",
             [this] { open(QStringLiteral("RegistrationReviewPage"), Json::object()); });
-        add(t("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
-            t("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
+        add(both("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
+            both("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
                 "Time-limited staff invitations without technical configuration"),
             "person_add_alt_1", [this] { open(QStringLiteral("OfficeInviteOwnerPage"), Json::object()); });
-        add(t("مصطلحات المكتب", "Office terminology"),
-            t("تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
+        add(both("مصطلحات المكتب", "Office terminology"),
+            both("تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
             "edit_note", [this] { openTerminology(); });
     }
     add(strings(QStringLiteral("appearance")), {}, "contrast", [this] {

@@ -3,6 +3,7 @@
 // time, the new office, and which bar buttons they show for whom.
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/modules/act_dialogs.h"
+#include "tests/ui/modules/act_form_driving.h"
 #include "tests/ui/modules/module_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -22,21 +23,8 @@ using test::jsonReply;
 using test::listAnswer;
 using test::processUntil;
 using test::queryValue;
-
-template<class W = QWidget> W *shownWindow(const char *name)
-{
-    W *shown = nullptr;
-    processUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<W *>(widget);
-                window && window->isVisible() && (!name || widget->objectName() == QLatin1String(name))) {
-                shown = window;
-            }
-        }
-        return shown != nullptr;
-    });
-    return shown;
-}
+using test::saveForm;
+using test::shownWindow;
 
 QStringList labelTexts(const QWidget *under, const char *name)
 {
@@ -75,28 +63,6 @@ protected:
     {
         co_await std::move(act);
         *done = true;
-    }
-    bool save(EditDialog *edit, std::vector<std::pair<QString, QString>> typed)
-    {
-        EditDialogController *controller = edit->controller();
-        for (const auto &[key, text] : typed) {
-            for (size_t i = 0; i < controller->fields().size(); ++i) {
-                if (controller->fields()[i].key == key) {
-                    controller->setText(int(i), text);
-                }
-            }
-        }
-        if (controller->options().sensitive) {
-            processUntil([&] { return !controller->passwordShown(); });
-        }
-        QPointer<EditDialog> watched = edit;
-        controller->save();
-        // Closed, or refused with the reason in the dialog.
-        processUntil([&] {
-            return !watched || !watched->isVisible()
-                || (!watched->controller()->saving() && watched->controller()->error());
-        });
-        return !watched || !watched->isVisible();
     }
     int field(EditDialog *edit, const char *key) const
     {
@@ -156,7 +122,7 @@ TEST_F(ActDialogsTest, TheDevicePolicyShowsItsLinesAndSendsTheFixedLimits)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->controller()->options().sensitive);
     EXPECT_EQ(form->controller()->text(field(form, "allow_staff_mobile")), QStringLiteral("true"));
-    ASSERT_TRUE(save(form,
+    ASSERT_TRUE(saveForm(form,
         { { QStringLiteral("allow_staff_mobile"), QStringLiteral("false") },
             { QStringLiteral("reason"), QStringLiteral("Policy review") } }));
     ASSERT_TRUE(processUntil([this] { return done_; }));
@@ -214,7 +180,7 @@ TEST_F(ActDialogsTest, ADocumentIsPreviewedThenRenderedWithItsOverrides)
         first->controller()->pick(
             field(first, "template_id"), QStringLiteral("t/1"), QStringLiteral("Notice"));
         first->controller()->pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
-        ASSERT_TRUE(save(first, {})) << c.name;
+        ASSERT_TRUE(saveForm(first, {})) << c.name;
         EXPECT_EQ(lastBody(previewPath), (Json { { "case_id", "k1" } })) << "no letterhead was chosen";
 
         EditDialog *second = shownWindow<EditDialog>(nullptr);
@@ -224,7 +190,7 @@ TEST_F(ActDialogsTest, ADocumentIsPreviewedThenRenderedWithItsOverrides)
             EXPECT_EQ(second->controller()->fields()[i].key, QString::fromLatin1(c.fields[i].first));
             EXPECT_EQ(second->controller()->fields()[i].label, QString::fromLatin1(c.fields[i].second));
         }
-        ASSERT_TRUE(save(second, {})) << c.name;
+        ASSERT_TRUE(saveForm(second, {})) << c.name;
         ASSERT_TRUE(processUntil([this] { return done_; }));
         EXPECT_EQ(lastBody(renderPath),
             (Json { { "case_id", "k1" }, { "overrides", c.overrides }, { "format", "pdf" } }));
@@ -245,7 +211,7 @@ TEST_F(ActDialogsTest, ResearchShowsTheMatrixWithTheUnassessedSourcesLast)
     run(acts::research(*state_, over_.get()));
     EditDialog *form = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(save(form, { { QStringLiteral("query"), QStringLiteral("lease termination") } }));
+    ASSERT_TRUE(saveForm(form, { { QStringLiteral("query"), QStringLiteral("lease termination") } }));
     EXPECT_EQ(lastBody("/api/v1/zeziv/authority-matrix"),
         (Json { { "query", "lease termination" }, { "jurisdiction", "OM" } }));
     QDialog *matrix = shownWindow<QDialog>("authorityMatrixDialog");
@@ -394,7 +360,7 @@ TEST_F(ActDialogsTest, InArabicTheDialogsReadRightToLeft)
             "matrix": {"supporting": [{"title": "Article 12", "citation": "RD 29/2013"}]}})"));
     run(acts::research(*state_, over_.get()));
     ASSERT_TRUE(
-        save(shownWindow<EditDialog>(nullptr), { { QStringLiteral("query"), QStringLiteral("إيجار") } }));
+        saveForm(shownWindow<EditDialog>(nullptr), { { QStringLiteral("query"), QStringLiteral("إيجار") } }));
     QDialog *matrix = shownWindow<QDialog>("authorityMatrixDialog");
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(test::laidOutRightToLeft(matrix));

@@ -3,6 +3,7 @@
 #include "app/ui/modules/module_page.h"
 #include "app/ui/modules/settings_hub.h"
 #include "tests/support/screenshot_test.h"
+#include "tests/ui/modules/act_form_driving.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,20 +47,6 @@ protected:
         server_->route("GET", "/api/v1/auth/reauth-status", jsonReply(R"({"recent": true})"));
         signIn(officeUser(Json::array({ "finance.read", "finance.write", "documents.read" })));
     }
-
-    QDialog *shown(const char *name)
-    {
-        QDialog *found = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
-                    found = qobject_cast<QDialog *>(widget);
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
 };
 
 TEST_F(FinanceScreenshots, FinancePage)
@@ -84,26 +71,17 @@ TEST_F(FinanceScreenshots, ActDialogs)
         setWindowDirection(&over, context());
         ModulePageState state(context(), QStringLiteral("zeziv"));
         state.run(acts::devicePolicy(state, &over), [](const ApiFailure &) {});
-        QDialog *policy = shown("devicePolicyDialog");
+        QDialog *policy = test::shownWindow<QDialog>("devicePolicyDialog");
         ASSERT_NE(policy, nullptr);
         save(*policy, QStringLiteral("device-policy-%1").arg(QString::fromLatin1(language)));
         policy->reject();
 
         state.run(acts::research(state, &over), [](const ApiFailure &) {});
-        QDialog *query = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *edit = qobject_cast<EditDialog *>(widget); edit && edit->isVisible()) {
-                    query = edit;
-                }
-            }
-            return query != nullptr;
-        });
+        auto *query = test::shownWindow<EditDialog>();
         ASSERT_NE(query, nullptr);
-        auto *controller = static_cast<EditDialog *>(query)->controller();
-        controller->setText(0, QStringLiteral("إنهاء عقد الإيجار"));
-        controller->save();
-        QDialog *matrix = shown("authorityMatrixDialog");
+        query->controller()->setText(0, QStringLiteral("إنهاء عقد الإيجار"));
+        query->controller()->save();
+        QDialog *matrix = test::shownWindow<QDialog>("authorityMatrixDialog");
         ASSERT_NE(matrix, nullptr);
         save(*matrix, QStringLiteral("authority-matrix-%1").arg(QString::fromLatin1(language)));
         matrix->reject();

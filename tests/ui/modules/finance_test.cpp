@@ -5,6 +5,7 @@
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/modules/finance_forms.h"
 #include "app/ui/modules/module_page.h"
+#include "tests/ui/modules/act_form_driving.h"
 #include "tests/ui/modules/module_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -82,44 +83,6 @@ protected:
         return find(QStringLiteral("ledger-") + QLatin1String(category));
     }
     QString monthShown() const { return find<Pager>(QStringLiteral("monthPager"))->text(); }
-    // The edit dialog shown now, once one is.
-    EditDialog *dialog() const
-    {
-        EditDialog *shown = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *edit = qobject_cast<EditDialog *>(widget); edit && edit->isVisible()) {
-                    shown = edit;
-                }
-            }
-            return shown != nullptr;
-        });
-        return shown;
-    }
-    // Types the texts into the fields by key and saves; true when the dialog closed.
-    bool save(EditDialog *edit, std::vector<std::pair<QString, QString>> typed)
-    {
-        EditDialogController *controller = edit->controller();
-        for (const auto &[key, text] : typed) {
-            for (size_t i = 0; i < controller->fields().size(); ++i) {
-                if (controller->fields()[i].key == key) {
-                    controller->setText(int(i), text);
-                }
-            }
-        }
-        if (controller->options().sensitive) {
-            // The recent sign-in spares the password once the dialog has heard of it.
-            processUntil([&] { return !controller->passwordShown(); });
-        }
-        QPointer<EditDialog> watched = edit;
-        controller->save();
-        // Closed, or refused with the reason in the dialog.
-        processUntil([&] {
-            return !watched || !watched->isVisible()
-                || (!watched->controller()->saving() && watched->controller()->error());
-        });
-        return !watched || !watched->isVisible();
-    }
     Json lastBody(const QByteArray &path) const
     {
         const auto posts = requestsTo(path, "POST");
@@ -342,10 +305,10 @@ TEST_F(FinanceTest, LedgerFormsPostTheirFieldsAndReload)
 
     size_t reads = ledgerReads();
     QTest::mouseClick(find<QPushButton>(QStringLiteral("addEntry"), ledger("expenses")), Qt::LeftButton);
-    EditDialog *add = dialog();
+    EditDialog *add = test::shownWindow<EditDialog>();
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->controller()->text(2), QStringLiteral("2026-01-01")) << "the date starts today";
-    ASSERT_TRUE(save(add,
+    ASSERT_TRUE(test::saveForm(add,
         { { QStringLiteral("title"), QStringLiteral("Paper") },
             { QStringLiteral("amount"), QStringLiteral("3.250") } }));
     ASSERT_TRUE(settled());
@@ -357,11 +320,11 @@ TEST_F(FinanceTest, LedgerFormsPostTheirFieldsAndReload)
 
     reads = ledgerReads();
     QTest::mouseClick(find<QPushButton>(QStringLiteral("review-e/2"), ledger("fees")), Qt::LeftButton);
-    EditDialog *review = dialog();
+    EditDialog *review = test::shownWindow<EditDialog>();
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(review->controller()->options().sensitive);
     EXPECT_EQ(review->controller()->text(0), QString()) << "no preset state";
-    ASSERT_TRUE(save(review,
+    ASSERT_TRUE(test::saveForm(review,
         { { QStringLiteral("state"), QStringLiteral("rejected") },
             { QStringLiteral("reason"), QStringLiteral("No receipt") } }));
     ASSERT_TRUE(settled());
@@ -377,10 +340,10 @@ TEST_F(FinanceTest, APaymentIsSensitiveAndStartsAtBank)
     show();
     page_->state().run(
         finance::payment(page_->state(), page_, Json { { "id", "c1" } }), [](const ApiFailure &) {});
-    EditDialog *form = dialog();
+    EditDialog *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->controller()->options().sensitive);
-    ASSERT_TRUE(save(form,
+    ASSERT_TRUE(test::saveForm(form,
         { { QStringLiteral("amount"), QStringLiteral("10.5") },
             { QStringLiteral("paid_on"), QStringLiteral("2026-01-03") },
             { QStringLiteral("reason"), QStringLiteral("Instalment") } }));
@@ -418,7 +381,7 @@ TEST_F(FinanceTest, ANewClaimPreviewsItsDatesAndGoesUnchanged)
         const size_t reads = ledgerReads();
         page_->state().run(
             finance::newClaim(page_->state(), page_, std::move(editor)), [](const ApiFailure &) {});
-        EditDialog *confirm = dialog();
+        EditDialog *confirm = test::shownWindow<EditDialog>();
         ASSERT_NE(confirm, nullptr) << c.name;
         EXPECT_TRUE(confirm->controller()->fields().empty());
         EXPECT_TRUE(confirm->controller()->options().sensitive);
@@ -427,7 +390,7 @@ TEST_F(FinanceTest, ANewClaimPreviewsItsDatesAndGoesUnchanged)
             preview << QString::fromUtf8(line);
         }
         EXPECT_EQ(confirm->controller()->options().previewText, preview.join(QLatin1Char('\n'))) << c.name;
-        ASSERT_TRUE(save(confirm, {}));
+        ASSERT_TRUE(test::saveForm(confirm, {}));
         ASSERT_TRUE(processUntil([&] { return ledgerReads() > reads && !page_->state().loading(); }))
             << c.name;
         EXPECT_EQ(lastBody(claimsPath), c.claim) << c.name;
@@ -473,24 +436,17 @@ TEST_F(FinanceTest, TheReportSendsOnlyFilledFilters)
     server_->route("GET", reportPath, jsonReply("{}"));
     const size_t before = requestsTo(reportPath).size();
     page_->state().run(finance::financeReport(page_->state(), page_), [](const ApiFailure &) {});
-    EditDialog *filters = dialog();
+    EditDialog *filters = test::shownWindow<EditDialog>();
     ASSERT_NE(filters, nullptr);
     EXPECT_EQ(filters->controller()->fields().size(), 6u) << "no lawyer filter without users.read";
-    ASSERT_TRUE(save(filters, { { QStringLiteral("branch"), QStringLiteral("Sohar") } }));
+    ASSERT_TRUE(test::saveForm(filters, { { QStringLiteral("branch"), QStringLiteral("Sohar") } }));
     const auto reads = requestsTo(reportPath);
     ASSERT_EQ(reads.size(), before + 1);
     EXPECT_EQ(test::decodedQuery(reads.back()),
         (std::vector<std::pair<QString, QString>> { { QStringLiteral("period"), QStringLiteral("monthly") },
             { QStringLiteral("branch"), QStringLiteral("Sohar") } }));
-    QDialog *report = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("financeReportDialog") && widget->isVisible()) {
-                report = qobject_cast<QDialog *>(widget);
-            }
-        }
-        return report != nullptr;
-    }));
+    QDialog *report = test::shownWindow<QDialog>("financeReportDialog");
+    ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->findChild<QLabel *>(QStringLiteral("reportReceived"))->text(),
         QStringLiteral("Received: 0.000"));
     EXPECT_EQ(report->findChild<QListWidget *>(QStringLiteral("dailyReceipts"))->count(), 0);
@@ -521,9 +477,9 @@ TEST_F(FinanceTest, TheDemoOfficeShowsEmptyLedgersAndRefusesANewEntry)
         EXPECT_NE(find(QStringLiteral("addEntry"), ledger(category)), nullptr) << category;
     }
     QTest::mouseClick(find<QPushButton>(QStringLiteral("addEntry"), ledger("fees")), Qt::LeftButton);
-    EditDialog *add = dialog();
+    EditDialog *add = test::shownWindow<EditDialog>();
     ASSERT_NE(add, nullptr);
-    EXPECT_FALSE(save(add,
+    EXPECT_FALSE(test::saveForm(add,
         { { QStringLiteral("title"), QStringLiteral("Paper") },
             { QStringLiteral("amount"), QStringLiteral("3") } }));
     ASSERT_TRUE(processUntil([add] { return !add->controller()->saving(); }));
