@@ -1,5 +1,6 @@
 // The settings hub's entries for each role, where they lead and what follows their closing; which
 // settings tabs a user may open; and the office settings workspace with its host candidate notice.
+#include "app/net/demo/demo_office_session.h"
 #include "app/ui/modules/settings_hub.h"
 #include "tests/support/page_test.h"
 
@@ -33,6 +34,8 @@ protected:
         }
         return open<SettingsHub>(std::move(options));
     }
+    static Task<> noExit() { co_return; }
+
     QStringList chosen_;
 };
 
@@ -64,6 +67,29 @@ TEST_F(SettingsHubTest, EachRoleSeesItsEntriesInOrder)
     for (const Case &c : cases) {
         EXPECT_EQ(show(c.role, c.permissions).shown(), c.entries) << c.role;
     }
+}
+
+TEST_F(SettingsHubTest, TheDemoOfficeShowsTheHubInsideItsModulePage)
+{
+    session_ = std::make_unique<PublicDemoOfficeSession>(
+        [] { return noExit(); }, PublicDemoOfficeSession::Options { .clock = &time_, .timers = &time_ });
+    NamedPageFactory named = [this](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
+        if (name == QLatin1String("SettingsHub")) {
+            return new SettingsHub(context(), {}, parent);
+        }
+        return new QWidget(parent);
+    };
+    ModulePageOptions options;
+    options.applicationActive = [] { return true; };
+    options.topmost = [] { return true; };
+    auto &page = open<ModulePage>(QStringLiteral("settings"), std::move(options), std::move(named));
+    ASSERT_TRUE(processUntil([&] { return !page.state().loading(); }));
+    auto *hub = page.findChild<SettingsHub *>();
+    ASSERT_NE(hub, nullptr);
+    const QStringList shown = hub->shown();
+    EXPECT_EQ(shown.front(), QStringLiteral("Language · English"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("My account security and password")));
+    EXPECT_EQ(shown.back(), QStringLiteral("GovernanceSecurityPanel"));
 }
 
 TEST_F(SettingsHubTest, InArabicTheHubReadsRightToLeft)
