@@ -3,6 +3,7 @@
 // turning while they ran (a 5 ms heartbeat; rendering runs on a worker, layout on the event thread).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand: calculator_report_benchmark.
 #include "app/calculators/pages/calculator_report.h"
+#include "bench/widget_benchmark.h"
 #include "tests/support/run_to_end.h"
 
 #include <QApplication>
@@ -79,9 +80,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }

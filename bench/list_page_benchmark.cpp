@@ -7,6 +7,7 @@
 #include "app/ui/paged_list_controller.h"
 #include "app/ui/record_list_model.h"
 #include "app/ui/theme.h"
+#include "bench/widget_benchmark.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
 
@@ -70,20 +71,7 @@ Task<std::optional<ListAnswer>> nothing(ListQuery, AbortSignal)
     co_return ListAnswer {};
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
+using bench::PaintCounter;
 
 size_t heapInUse()
 {
@@ -164,9 +152,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }

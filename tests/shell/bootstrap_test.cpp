@@ -271,9 +271,12 @@ TEST_F(Bootstrap, AWordDocumentFollowedByTheUserIsRestoredAndHoldsTheRestart)
     auto &app = boot(entries);
     ASSERT_TRUE(settled());
     ASSERT_TRUE(app.root());
-    auto *manager = app.session().findChild<offline::WordAutoSaveManager *>();
-    ASSERT_TRUE(manager);
-    ASSERT_TRUE(test::processUntil([&] { return manager->entries().size() == 1; }));
+    // The root stands before the saved session has resumed; the manager comes with the session.
+    offline::WordAutoSaveManager *manager = nullptr;
+    ASSERT_TRUE(test::processUntil([&] {
+        manager = app.session().findChild<offline::WordAutoSaveManager *>();
+        return manager && manager->entries().size() == 1;
+    }));
     EXPECT_EQ(manager->entries().front()->id, u"d1"_qs);
     EXPECT_TRUE(barrier.holds(manager));
     EXPECT_FALSE(barrier.canRestart());

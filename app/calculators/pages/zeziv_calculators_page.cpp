@@ -160,46 +160,20 @@ bool isSuiteCalculator(const QString &code)
     return false;
 }
 
-const std::vector<std::pair<QString, QString>> &debtExampleLabels()
-{
-    static const std::vector<std::pair<QString, QString>> labels = {
-        { QStringLiteral("multiple"), QStringLiteral("عدة ديون · تخصيص لدين معين") },
-        { QStringLiteral("unequal"), QStringLiteral("أقساط غير متساوية") },
-        { QStringLiteral("split"), QStringLiteral("تقسيم دفعة بين دينين") },
-        { QStringLiteral("confirmedOrder"), QStringLiteral("ترتيب مؤكد لجميع الديون") },
-        { QStringLiteral("partialPending"), QStringLiteral("دفعة مخصصة جزئيًا") },
-        { QStringLiteral("pending"), QStringLiteral("دفعة دون تخصيص") },
-        { QStringLiteral("noSpill"), QStringLiteral("زيادة قسط لا تسدد دينًا آخر") },
-    };
-    return labels;
-}
-
 Json checkedDebtExamples(const QByteArray &bytes)
 {
     Json examples = json::parse(bytes);
-    if (!examples.is_object()) {
-        throw FormatError("Debt examples are not an object");
-    }
-    const Json *multiple = json::find(examples, "multiple");
-    if (!multiple || !multiple->is_object()) {
-        throw FormatError("Debt examples lack \"multiple\"");
-    }
-    const Json *debts = json::find(*multiple, "debts");
-    if (!debts || !debts->is_array() || debts->empty() || !debts->front().is_object()
-        || !json::text(debts->front(), "id")) {
-        throw FormatError("The \"multiple\" example has no debt");
-    }
+    DebtWorkspace::checkExamples(examples);
     return examples;
 }
 
 ZezivCalculatorsController::ZezivCalculatorsController(PageContext context, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
-    , examples_(Json::object())
-    , portfolio_(newDebtPortfolio())
     , calculator_(QStringLiteral("debt"))
     , visited_({ calculator_ })
     , debtRules_(new DebtRuleState(options_.debtRuleFetcher, this))
+    , debtWorkspace_(new DebtWorkspace(*debtRules_, this))
 {
     if (!options_.readAsset) {
         options_.readAsset = readShippedAsset;
@@ -222,28 +196,21 @@ void ZezivCalculatorsController::load()
 
 Task<> ZezivCalculatorsController::loadExamples()
 {
-    std::optional<Json> examples;
-    Json portfolio;
-    QString firstDebt;
+    bool loaded = false;
     try {
         auto bytes = co_await untilClosed(options_.readAsset(QString::fromLatin1(debtExamplesAsset)));
-        examples = checkedDebtExamples(bytes);
-        portfolio = copyDebtData(*json::find(*examples, "multiple"));
-        firstDebt = json::text(debtList(*json::find(portfolio, "debts")).front(), "id").value_or(QString());
+        debtWorkspace_->loadExamples(checkedDebtExamples(bytes));
+        loaded = true;
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcCalculatorsHub) << "debt examples refused:" << error.what();
-        examples.reset();
     }
-    if (!examples) {
+    if (!loaded) {
         loadError_ = loadErrorText;
         emit changed();
         co_return;
     }
-    examples_ = std::move(*examples);
-    portfolio_ = std::move(portfolio);
-    selectedDebtId = firstDebt;
     emit changed();
     co_await untilClosed(debtRules_->refreshRules());
 }

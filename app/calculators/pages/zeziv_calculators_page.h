@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/calculators/core/asset_reader.h"
+#include "app/calculators/debt_workspace.h"
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/rule_fetcher.h"
+#include "app/clients/public_link.h"
 #include "app/core/json.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page_controller.h"
@@ -40,9 +42,6 @@ bool isSuiteCalculator(const QString &code);
 
 inline constexpr const char *debtExamplesAsset = "assets/calculators/debt_examples.json";
 
-// The worked debt examples' keys and labels, in the examples picker's order.
-const std::vector<std::pair<QString, QString>> &debtExampleLabels();
-
 // The shipped examples: a JSON object whose "multiple" entry is a portfolio with at least one debt,
 // the first of which has a text "id". FormatError otherwise.
 Json checkedDebtExamples(const QByteArray &bytes);
@@ -54,6 +53,9 @@ struct ZezivCalculatorsPageOptions {
     AssetReader readAsset; // readShippedAsset when empty
     // What every calculator's report actions use.
     CalculatorReportActionsOptions reports;
+    // What opens the cited legal sources once openPublicLink has checked them; the desktop's when
+    // empty.
+    LinkOpener linkOpener;
 };
 
 // The hub's state: loading, the load error, the calculator shown and those visited, and what its
@@ -71,7 +73,7 @@ public:
     // bad examples asset sets loadError() and no rules are fetched. Started once by the page.
     void load();
 
-    bool loading() const { return !loadError_ && examples_.empty(); }
+    bool loading() const { return !loadError_ && !debtWorkspace_->loaded(); }
     const std::optional<QString> &loadError() const { return loadError_; }
 
     const QString &calculator() const { return calculator_; }
@@ -81,15 +83,11 @@ public:
     CalculatorOfficeIdentity &officeIdentity() { return officeIdentity_; }
     const CalculatorReportActionsOptions &reportOptions() const { return options_.reports; }
     const AssetReader &readAsset() const { return options_.readAsset; }
+    const LinkOpener &linkOpener() const { return options_.linkOpener; }
 
     // The debt calculator's state, held here so that it survives moving between calculators.
     DebtRuleState &debtRules() { return *debtRules_; }
-    const Json &examples() const { return examples_; }
-    Json &portfolio() { return portfolio_; }
-    QString selectedDebtId;
-    QString notice;
-    int step = 0;
-    int formRevision = 0;
+    DebtWorkspace &debtWorkspace() { return *debtWorkspace_; }
     bool canRefreshRules() const;
     // Refreshes the debt rules once (the debt workspace's button); never fails.
     void refreshRules();
@@ -102,13 +100,12 @@ private:
     Task<> loadExamples();
 
     Options options_;
-    Json examples_;
-    Json portfolio_;
     std::optional<QString> loadError_;
     QString calculator_;
     QSet<QString> visited_;
     CalculatorOfficeIdentity officeIdentity_;
     DebtRuleState *debtRules_;
+    DebtWorkspace *debtWorkspace_;
     SuiteRuleStore *suiteStore_ = nullptr;
 };
 

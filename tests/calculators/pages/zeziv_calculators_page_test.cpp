@@ -189,8 +189,8 @@ TEST_F(ZezivCalculatorsPageTest, TheShippedExamplesInstallTheMultiplePortfolio)
     EXPECT_FALSE(hub.loadError());
     EXPECT_EQ(assetsRead, QStringList { QString::fromLatin1(debtExamplesAsset) });
     const Json examples = checkedDebtExamples(shippedExamples());
-    EXPECT_EQ(hub.portfolio(), *json::find(examples, "multiple"));
-    EXPECT_EQ(hub.selectedDebtId, QStringLiteral("d1"));
+    EXPECT_EQ(hub.debtWorkspace().portfolio(), *json::find(examples, "multiple"));
+    EXPECT_EQ(hub.debtWorkspace().selectedDebtId(), QStringLiteral("d1"));
     EXPECT_EQ(hub.calculator(), QStringLiteral("debt"));
 }
 

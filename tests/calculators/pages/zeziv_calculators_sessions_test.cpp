@@ -67,7 +67,7 @@ TEST_F(ZezivCalculatorsSessionsTest, ThePreviewAndTheDemoOfficeAskNoServerAndKee
         EXPECT_FALSE(hub.controller().debtRules().rulesInvalid());
         EXPECT_EQ(hub.controller().debtRules().rulePolicy().version(), 0);
         // The demo computes: its portfolio gives a position, not an error.
-        const Json result = calculateDebts(hub.controller().portfolio());
+        const Json result = calculateDebts(hub.controller().debtWorkspace().portfolio());
         EXPECT_FALSE(json::contains(result, "error")) << json::compact(result).toStdString();
     }
     EXPECT_FALSE(test::settlesWithoutWaiting([&] { return server_->requestCount() != before; }));

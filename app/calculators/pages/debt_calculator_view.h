@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/calculators/debt_workspace.h"
+#include "app/calculators/pages/calculator_report_actions.h"
+#include "app/clients/public_link.h"
+#include "app/core/clock.h"
+#include "app/core/task.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+// The panel of the debt and instalment calculator inside the calculators hub: the header with the
+// rule status and the examples picker, then the four tabs walked in order (debts, schedules,
+// payments, result). It draws the workspace's state and forwards every input to it; after each
+// change it is built again, keeping the input being typed in.
+namespace rarade {
+
+class PageController;
+struct CalculatorViewArgs;
+
+// The host of the official law portal whose text of the Civil Transactions Law the result cites.
+inline constexpr const char *lawPortalHost = "qanoon.om";
+inline constexpr const char *civilTransactionsLawPath = "/p/2013/rd2013029/";
+
+struct DebtCalculatorViewOptions {
+    // What opens the law's address once openPublicLink has checked it; the desktop's when empty.
+    LinkOpener linkOpener;
+    // The report row over a result, given the builder of the result's report. Empty: no row.
+    std::function<QWidget *(CalculatorReportBuilder reportBuilder)> reportActions;
+};
+
+class DebtCalculatorView : public QWidget {
+    Q_OBJECT
+
+public:
+    // workspace and controller belong to the hub and outlive the view. The controller runs the
+    // rule refresh and the law link, and gives the timers of the notice shown when the link fails.
+    DebtCalculatorView(DebtWorkspace &workspace, PageController &controller,
+        DebtCalculatorViewOptions options, QWidget *parent = nullptr);
+
+    // The address the law button opens.
+    static QString lawAddress();
+
+    // The view at the hub's position "debt", over the hub's workspace, office identity and report
+    // options.
+    static QWidget *make(const CalculatorViewArgs &args);
+
+private:
+    void rebuild();
+    QWidget *header(class DebtForm &form);
+    QWidget *stepIndicator();
+    QWidget *tabButtons(class DebtForm &form);
+    QWidget *result(class DebtForm &form);
+    QWidget *fullResult(class DebtForm &form, const Json &outcome);
+    QWidget *expandable(const QString &key, const QString &title, const QString &subtitle);
+    void openLaw();
+    void showLinkFailure(const QString &text);
+
+    DebtWorkspace &workspace_;
+    PageController &controller_;
+    DebtCalculatorViewOptions options_;
+    QScrollArea *scroll_;
+    // The expandable result rows opened during this visit of the result tab.
+    std::set<QString> openRows_;
+    int shownStep_ = -1;
+    // What a typed edit refreshes of the last build.
+    std::vector<std::function<void()>> refreshers_;
+    // The outcome of the result tab's last build, which the report is made from.
+    Json shownOutcome_;
+};
+
+} // namespace rarade

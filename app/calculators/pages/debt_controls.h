@@ -1,0 +1,148 @@
+#pragma once
+
+#include "app/calculators/debt_workspace.h"
+#include "app/ui/common/layout_widget.h"
+#include "app/ui/common/office_icons.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The shared controls of the debt calculator's tabs. Inputs are named by the workspace's form
+// revision and their key, and a rebuild hands an input of the same name back instead of making a
+// new one: a typed edit keeps the control being typed in, a structural edit (a new revision)
+// builds every input afresh from the portfolio.
+namespace rarade {
+
+// Readers of the portfolio and the outcome for the screens; none inserts.
+QString debtText(const Json &object, std::string_view key);
+// The member as a text input shows it: a text as typed, a number as written.
+QString debtShownValue(const Json &object, std::string_view key);
+// An amount of baisa of the outcome as rial text; 0 when it is missing.
+QString debtAmountOf(const Json &object, std::string_view key);
+// The member as a list; an empty one when it is missing or not a list.
+const Json &debtListOf(const Json &object, std::string_view key);
+
+// An office icon (its artwork when the kit has one) as a button icon.
+QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget);
+
+// The text with every date "YYYY-MM-DD" isolated left to right: among Arabic letters its digit groups
+// would otherwise be shown in reverse order (15-02-2026).
+QString debtIsolatedDates(const QString &text);
+
+// A full-width notice: the accent red at 8 % behind the text, a 3-unit bar of it on the right edge.
+class DebtNote : public QWidget {
+    Q_OBJECT
+public:
+    explicit DebtNote(const QString &text, QWidget *parent = nullptr);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *label_;
+};
+
+// Controls side by side in two columns when wider than 580, else one under another; gaps of 14.
+class DebtFields : public LayoutWidget {
+    Q_OBJECT
+public:
+    static constexpr int gap = 14;
+    static constexpr int twoColumnsAbove = 580;
+
+    explicit DebtFields(const std::vector<QWidget *> &controls, QWidget *parent = nullptr);
+
+protected:
+    int arrange(int width, bool apply) const override;
+    int preferredWidth() const override { return 720; }
+
+private:
+    std::vector<QWidget *> controls_;
+};
+
+// A row with a title and a subtitle that opens to show its body; closed at first.
+class DebtExpandable : public QWidget {
+    Q_OBJECT
+public:
+    DebtExpandable(const QString &title, const QString &subtitle, bool open, QWidget *parent = nullptr);
+    // Where the body's widgets go.
+    QBoxLayout *body() const { return body_; }
+    bool isOpen() const;
+    void setOpen(bool open);
+
+Q_SIGNALS:
+    void toggled(bool open);
+
+private:
+    QPushButton *header_;
+    QWidget *bodyWidget_;
+    QBoxLayout *body_;
+};
+
+// Builds the inputs of one build of the tabs. The static pieces hold no state and may be made later,
+// in a live slot.
+class DebtForm {
+public:
+    // retained: the inputs of the last build by name, for those of the same name to be reused.
+    DebtForm(DebtWorkspace &workspace, std::map<QString, QPointer<QLineEdit>> retained);
+
+    DebtWorkspace &workspace() const { return workspace_; }
+
+    // A one-line input; digits and left to right unless text is true. onText gets the whole text
+    // after each keystroke.
+    QWidget *field(const QString &key, const QString &label, const QString &value,
+        std::function<void(const QString &)> onText, bool text = false);
+    QWidget *dateField(const QString &key, const QString &label, const QString &value,
+        std::function<void(const QString &)> onText);
+    // A drop-down showing value (the first option when value is not one of them). onChoice gets
+    // the code chosen, and only when it differs from value: a list opened and closed again
+    // on the same entry changes nothing.
+    QWidget *select(const QString &key, const QString &label, const QString &value,
+        const DebtChoices &options, std::function<void(const QString &)> onChoice);
+    // Disabled when onClick is empty.
+    static QPushButton *button(const QString &label, std::function<void()> onClick, bool primary = false,
+        const QString &key = QString());
+    // A small button showing only an office icon, with a tooltip.
+    static QPushButton *iconButton(
+        const IconGlyph &glyph, const QString &tooltip, std::function<void()> onClick);
+    // A text computed again after every typed edit, without building the tab again.
+    QLabel *liveText(std::function<QString()> text, bool small = false);
+    // A slot whose widget (none when build gives null) is built again after every typed edit.
+    QWidget *live(std::function<QWidget *()> build);
+    // Runs after every typed edit.
+    void onTyped(std::function<void()> refresh);
+    // What a typed edit changes of this build: run instead of building the tab again.
+    std::vector<std::function<void()>> takeRefreshers() { return std::move(refreshers_); }
+
+    static QWidget *fields(const std::vector<QWidget *> &controls);
+    // Widgets one under another; null entries are left out.
+    static QWidget *column(const std::vector<QWidget *> &widgets);
+    static QWidget *note(const QString &text);
+    static QLabel *heading(const QString &text);
+    static QLabel *text(const QString &text, bool small = false);
+    static QWidget *divider();
+    // A row of widgets from the reading start, the rest of the row empty.
+    static QWidget *row(const std::vector<QWidget *> &widgets);
+
+private:
+    QLineEdit *lineEdit(
+        const QString &key, const QString &value, std::function<void(const QString &)> onText);
+    QWidget *labelled(const QString &label, QWidget *control);
+
+    DebtWorkspace &workspace_;
+    std::map<QString, QPointer<QLineEdit>> retained_;
+    std::vector<std::function<void()>> refreshers_;
+};
+
+} // namespace rarade

@@ -1,0 +1,2 @@
+rarade_benchmark(debt_calculator_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/debt_calculator_benchmark.cpp
+  DEPENDS rarade_calculator_pages rarade_page_test_support)

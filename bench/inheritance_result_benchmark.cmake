@@ -1,0 +1,3 @@
+rarade_benchmark(inheritance_result_benchmark
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/inheritance_result_benchmark.cpp
+  DEPENDS rarade_calculator_pages)
