@@ -50,7 +50,13 @@ const GlyphCode glyphCodes[] = {
     { u"settings", 0xE8B8 }, { u"shield", 0xE9E0 }, { u"sort", 0xE164 }, { u"storage", 0xE1DB },
     { u"tag", 0xE9EF }, { u"task_alt", 0xE2E6 }, { u"today", 0xE8DF }, { u"upload_file", 0xE9FC },
     { u"verified", 0xEF76 }, { u"visibility", 0xE8F4 }, { u"visibility_off", 0xE8F5 }, { u"warning", 0xE002 },
-    { u"work", 0xE8F9 }, { u"work_outline", 0xE943 }
+    { u"work", 0xE8F9 }, { u"work_outline", 0xE943 },
+    // The finance module, the module acts and the settings hub.
+    { u"add_business", 0xE729 }, { u"add_card", 0xEB86 }, { u"auto_stories", 0xE666 },
+    { u"contact_phone", 0xE0CF }, { u"contrast", 0xEB37 }, { u"draw", 0xE746 }, { u"edit_note", 0xE745 },
+    { u"font_download", 0xE167 }, { u"how_to_reg", 0xE174 }, { u"inventory_2", 0xE1A1 },
+    { u"person_add_alt_1", 0xEF65 }, { u"public", 0xE80B }, { u"qr_code_2", 0xE00A }, { u"timer", 0xE425 },
+    { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 }
 };
 
 } // namespace

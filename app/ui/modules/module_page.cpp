@@ -12,6 +12,7 @@
 #include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
+#include "app/ui/modules/finance_panels.h"
 #include "app/ui/modules/module_cards.h"
 #include "app/ui/modules/module_keys.h"
 #include "app/ui/modules/record_details_dialog.h"
@@ -402,7 +403,15 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
         return;
     }
     if (is(module_, "finance")) {
-        layout->addWidget(named(QStringLiteral("FinancePanels"), Json::object(), parent));
+        FinanceParts parts;
+        parts.recordTable = [this](const QString &key, std::vector<Json> records, QWidget *under) {
+            return recordTable(key, std::move(records), under);
+        };
+        parts.pagination = [this](QWidget *under) { return pagination(under); };
+        parts.named = [this](const QString &name, const PageArgs &args, QWidget *under) {
+            return named(name, args, under);
+        };
+        layout->addWidget(financePanels(context_, *state_, std::move(parts), parent));
         return;
     }
     if (is(module_, "dashboard")) {

@@ -67,6 +67,7 @@ ModulePageState::ModulePageState(
     , module_(std::move(module))
     , options_(std::move(options))
 {
+    finance_.month = financeMonthAt(this->context().clock().nowUtc());
 }
 
 ModulePageState::~ModulePageState() = default;
@@ -270,6 +271,16 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
         auto reads = co_await panel_load_graph::loadDashboardReads(std::move(getter), std::move(query),
             context().can(QStringLiteral("cases.read")), context().can(QStringLiteral("documents.read")),
             context().can(QStringLiteral("tasks.read")), std::move(acceptAll));
+        answer.data = reads.primary.value_or(Json());
+        answer.extra = reads.panelsObject();
+    } else if (is(module_, "finance")) {
+        panel_load_graph::Get getter = [this](QString readPath, url::QueryItems readQuery) {
+            return get(std::move(readPath), std::move(readQuery));
+        };
+        panel_load_graph::AcceptFailure acceptAll = [](const ApiFailure &) { return true; };
+        auto reads = co_await panel_load_graph::loadFinanceReads(std::move(getter), std::move(query),
+            finance_.courtFeesPage, finance_.month, session().role() == QLatin1String("OFFICE_OWNER"),
+            finance_.ledgerPages, context().can(QStringLiteral("finance.read")), std::move(acceptAll));
         answer.data = reads.primary.value_or(Json());
         answer.extra = reads.panelsObject();
     } else {

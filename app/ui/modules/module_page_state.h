@@ -5,6 +5,7 @@
 #include "app/core/url.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/common/registers.h"
+#include "app/ui/modules/finance_view.h"
 #include "app/ui/page_controller.h"
 
 // The state holds answers by value.
@@ -83,6 +84,9 @@ public:
     const std::optional<QDate> &sessionDay() const { return sessionDay_; }
     const std::optional<QString> &selectedClientId() const { return selectedClientId_; }
     const QString &search() const { return search_; }
+    // The finance module's month and pages; a change takes a reload().
+    FinanceView &finance() { return finance_; }
+    const FinanceView &finance() const { return finance_; }
 
     // Once, when the page is first shown: onReady after the first frame, the first load and the
     // refresh timer.
@@ -154,6 +158,7 @@ private:
     std::optional<QDate> sessionDay_;
     std::optional<QString> selectedClientId_;
     QString search_;
+    FinanceView finance_;
 };
 
 } // namespace rarade

@@ -4,11 +4,13 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 // Reads of one page that start together and are awaited together: the page waits once, for the
 // slowest of them.
@@ -38,6 +40,13 @@ Task<std::optional<Json>> optional_(Task<Json> read, AcceptFailure acceptFailure
 // read, all in flight at once.
 Task<PanelLoadResult> loadDashboardReads(Get get, url::QueryItems query, bool casesReadable,
     bool documentsReadable, bool tasksReadable, AcceptFailure acceptFailure);
+
+// The fee claims (with the list query) and beside them the three ledgers at their pages, the fee
+// summary, the court fees and, for the owner, the month's collected fees, all in flight at once. A
+// reader without "finance.read" reads the ledgers alone and gets an empty claims list. "monthly" is
+// always among the panels: null when not read or when its failure is accepted.
+Task<PanelLoadResult> loadFinanceReads(Get get, url::QueryItems query, int courtFeesPage, QDate month,
+    bool owner, std::map<QString, int> ledgerPages, bool financeReader, AcceptFailure acceptMonthlyFailure);
 
 } // namespace panel_load_graph
 } // namespace rarade

@@ -55,6 +55,8 @@ TEST_F(ModulePageStateTest, SendsEachModulesQuery)
             "q= page=1 page_size=20 sort=newest directory=true "
             "directory_starts_at=2026-03-04T20:00:00.000Z" },
     };
+    // Fee claims are read for a finance reader only.
+    signIn(officeUser(Json::array({ "finance.read" })));
     time_.advance(std::chrono::hours(24 * 63));
     ASSERT_EQ(time_.nowUtc().date(), QDate(2026, 3, 5));
     for (const Case &c : cases) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/forms/edit_dialog_controller.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+// The module page's form: the shared edit dialog over the page, which on a save says so and reloads
+// the module; a cancel changes nothing, and a failure stays in the dialog.
+namespace rarade {
+
+class ModulePageState;
+
+namespace acts {
+
+Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
+    FormSubmit submit, EditFormOptions options = {});
+
+// A record's value as text: a string as it is, a number or boolean as JSON writes it, empty for none.
+QString fieldText(const Json &record, std::string_view key);
+// The fixed values with the form's values over them, every value a text.
+Json bodyOf(Json fixed, const url::QueryItems &values);
+
+// Awaits the dialog until it is gone.
+Task<> untilDestroyed(QWidget *dialog);
+
+} // namespace acts
+} // namespace rarade

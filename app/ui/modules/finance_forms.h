@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The finance module's operations: ledger entries and their review, a claim's payment, a new fee
+// claim and the financial report. Each runs on the module page's state, so it ends with the page.
+namespace rarade {
+
+class ModulePageState;
+class Strings;
+
+namespace finance {
+
+// The fee claim editor shown as a dialog over the page: the claim, or none when cancelled.
+using FeeClaimEditor = std::function<Task<std::optional<Json>>(QWidget *over)>;
+
+// A ledger category or entry state as the reader reads it; any other key unchanged.
+QString financeLabel(const Strings &strings, const QString &key);
+// A decimal rial text as "12.5 OMR"; "—" for a missing value or one that is no decimal number.
+QString moneyText(const Json *value);
+
+// Each form saves, says so and reloads the module; a failure stays in the form.
+Task<> addEntry(ModulePageState &state, QWidget *over, QString category);
+Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry);
+Task<> payment(ModulePageState &state, QWidget *over, Json claim);
+
+// The editor's claim, confirmed on a preview, goes unchanged to the server; the module reloads after
+// the confirmation closes. No editor: the navigator opens "FeeClaimEditor" and nothing else happens.
+// A claim that comes back for another server, office, token or user is dropped.
+Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor);
+
+// The report's filters, the report read with the filled ones, and the report shown.
+Task<> financeReport(ModulePageState &state, QWidget *over);
+
+} // namespace finance
+} // namespace rarade
