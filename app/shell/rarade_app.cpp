@@ -4,6 +4,7 @@
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/office/lan_discovery.h"
 #include "app/net/session/app_session.h"
+#include "app/shell/main_shell.h"
 #include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
 #include "app/ui/account/password_recovery_page.h"
@@ -329,6 +330,10 @@ void RaradeApp::rebuild()
         // The sign-in page takes the other language in place, keeping what was typed.
         if (auto *login = qobject_cast<LoginPage *>(home_.data())) {
             login->setStrings(Strings::forLanguage(arabic_));
+            homeArabic_ = arabic_;
+        } else if (auto *shell = qobject_cast<MainShell *>(home_.data())) {
+            // The shell keeps its selection and builds its pages again in the new language.
+            shell->setStrings(Strings::forLanguage(arabic_));
             homeArabic_ = arabic_;
         } else {
             replaceHome();

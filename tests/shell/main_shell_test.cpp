@@ -244,6 +244,28 @@ TEST_F(ShellLifecycle, TheApplicationRootShowsTheShellWhileSignedInAndTheSignInP
     EXPECT_TRUE(processUntil([&] { return qobject_cast<LoginPage *>(root.home()) != nullptr; }));
 }
 
+TEST_F(ShellLifecycle, TheRootsLanguageSwitchKeepsTheShellAndItsDestination)
+{
+    RaradeAppOptions options;
+    options.home = mainShellHome(nullptr);
+    options.clock = &time_;
+    options.timers = &time_;
+    RaradeApp root(*session_, true, std::move(options));
+    root.show();
+    QPointer<MainShell> shell;
+    ASSERT_TRUE(processUntil([&] { return (shell = qobject_cast<MainShell *>(root.home())) != nullptr; }));
+    ASSERT_GE(shell->visibleKeys().size(), 2);
+    const QString chosen = shell->visibleKeys().last();
+    shell->choose(chosen);
+    const QString before = shell->selection().key;
+    ASSERT_NE(before, shell->visibleKeys().first());
+    root.switchLanguage();
+    ASSERT_TRUE(
+        processUntil([&] { return !root.arabic() && shell && shell->layoutDirection() == Qt::LeftToRight; }));
+    EXPECT_EQ(shell.data(), root.home());
+    EXPECT_EQ(shell->selection().key, before);
+}
+
 // --- push events ------------------------------------------------------------------------------
 
 class ShellPush : public ShellTest { };
