@@ -59,11 +59,28 @@ bool among(const QString &module, std::initializer_list<const char *> keys)
 IconGlyph glyphOf(const char *symbol)
 {
     QString name = QString::fromLatin1(symbol);
+    IconStyle style = IconStyle::filled;
     if (name.endsWith(QLatin1String("_outlined"))) {
         name.chop(9);
-        return { name, IconStyle::outlined };
+        style = IconStyle::outlined;
     }
-    return { name, IconStyle::filled };
+    // The kit's icon table lacks some symbols of the bar; the nearest one it holds stands in, so no
+    // button shows an empty gap before its text.
+    static const std::pair<const char *, const char *> nearest[] = { { "add", "add_task" },
+        { "create_new_folder", "folder" }, { "note_add", "description" }, { "person_add_alt", "person_add" },
+        { "beach_access", "today" }, { "campaign", "notifications_active" }, { "tune", "settings" },
+        { "account_tree", "folder_copy" }, { "add_card", "account_balance_wallet" },
+        { "add_business", "business" }, { "auto_stories", "menu_book" } };
+    if (iconCodepoint(name) == 0) {
+        QString stand = QStringLiteral("add_task");
+        for (const auto &[missing, held] : nearest) {
+            if (name == QLatin1String(missing)) {
+                stand = QString::fromLatin1(held);
+            }
+        }
+        return { stand, IconStyle::filled };
+    }
+    return { name, style };
 }
 
 } // namespace
