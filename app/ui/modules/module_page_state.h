@@ -29,6 +29,8 @@
 // load takes a new generation and applies its answer, failure and end only while it is current.
 namespace rarade {
 
+class RecordDialog;
+
 // The process-wide one-shot values of the command line that the first load which uses one
 // consumes. Each points at where start-up keeps it; a null pointer is a value never given.
 struct PendingModuleLinks {
@@ -245,6 +247,9 @@ private:
     Task<> backupDialog(Json record);
     Task<> deviceDialog(Json record);
     Task<> zezivResource(Json record);
+    // The answer of a read, or none after its failure was noticed.
+    Task<std::optional<Json>> readOrNotice(QString path);
+    RecordDialog *recordDialog(const QString &title, int width, const QString &name);
     Task<> leaveDialog(Json record, QString module);
     Task<> detailsDialog(Json record, QString module);
     Task<> saveToOfficeDisk();

@@ -454,9 +454,7 @@ Task<> ModulePageState::detailsDialog(Json record, QString module)
 Task<> ModulePageState::lawyerChoice(Json record)
 {
     const bool arabic = s().isArabic();
-    auto *dialog = new RecordDialog(textOf(record, "name"), 360, host_);
-    dialog->setObjectName(QStringLiteral("lawyerChoice"));
-    setWindowDirection(dialog, context());
+    auto *dialog = recordDialog(textOf(record, "name"), 360, QStringLiteral("lawyerChoice"));
     const std::pair<const char *, QString> choices[] = {
         { "edit", inlineText(arabic, "تعديل بيانات المستخدم", "Edit user") },
         { "grant", inlineText(arabic, "تفويض توزيع جلسات المكتب ومهامه", "Delegate office assignments") },
@@ -556,9 +554,7 @@ Task<> ModulePageState::userForm(Json record)
 Task<> ModulePageState::backupDialog(Json record)
 {
     const Strings &strings = s();
-    auto *dialog = new RecordDialog(strings(QStringLiteral("backup")), 420, host_);
-    dialog->setObjectName(QStringLiteral("backupDialog"));
-    setWindowDirection(dialog, context());
+    auto *dialog = recordDialog(strings(QStringLiteral("backup")), 420, QStringLiteral("backupDialog"));
     const Json *verified = json::find(record, "verified");
     const QString scope = textOf(record, "scope");
     dialog->addLine(strings(QStringLiteral("backupScope")) + QStringLiteral(": ") + strings(scope)
@@ -588,9 +584,7 @@ Task<> ModulePageState::deviceDialog(Json record)
     const QString applicant = present(record, "user_name")
         ? textOf(record, "user_name")
         : inlineText(strings.isArabic(), "مقدم الطلب غير متاح", "Applicant unavailable");
-    auto *dialog = new RecordDialog(applicant, 420, host_);
-    dialog->setObjectName(QStringLiteral("deviceDialog"));
-    setWindowDirection(dialog, context());
+    auto *dialog = recordDialog(applicant, 420, QStringLiteral("deviceDialog"));
     const QString status = textOf(record, "status");
     dialog->addLine(strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(status));
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
@@ -621,19 +615,17 @@ Task<> ModulePageState::deviceAction(Json record, QString action)
         && (action == QLatin1String("approve") || action == QLatin1String("reject"))) {
         QString requestId = textOf(record, "registration_request_id");
         if (requestId.isEmpty()) {
-            try {
-                auto requests = co_await get(QStringLiteral("/registration/requests"), url::QueryItems());
-                if (const Json *items = json::find(requests, "items"); items && items->is_array()) {
-                    for (const Json &request : *items) {
-                        if (request.is_object() && textOf(request, "device_id") == id) {
-                            requestId = textOf(request, "id");
-                            break;
-                        }
+            auto requests = co_await readOrNotice(QStringLiteral("/registration/requests"));
+            if (!requests) {
+                co_return;
+            }
+            if (const Json *items = json::find(*requests, "items"); items && items->is_array()) {
+                for (const Json &request : *items) {
+                    if (request.is_object() && textOf(request, "device_id") == id) {
+                        requestId = textOf(request, "id");
+                        break;
                     }
                 }
-            } catch (const ApiFailure &failure) {
-                notify(forms::failureText(s(), failure));
-                co_return;
             }
         }
         if (!requestId.isEmpty()) {
@@ -667,24 +659,36 @@ Task<> ModulePageState::deviceAction(Json record, QString action)
     co_await form(action, std::vector<FieldSpec>(), path, std::move(options));
 }
 
-Task<> ModulePageState::zezivResource(Json record)
+Task<std::optional<Json>> ModulePageState::readOrNotice(QString path)
 {
-    Json resource;
+    std::optional<Json> answer;
     try {
-        const QString path = api::path({ "zeziv", "resources", api::Id { textOf(record, "id") } });
-        auto answer = co_await get(path, url::QueryItems());
-        resource = answer.is_object() ? std::move(answer) : Json::object();
+        auto read = co_await get(std::move(path), url::QueryItems());
+        answer = std::move(read);
     } catch (const ApiFailure &failure) {
         notify(forms::failureText(s(), failure));
-        co_return;
     }
-    if (!shown()) {
-        co_return;
-    }
-    const Strings &strings = s();
-    auto *dialog = new RecordDialog(forms::recordTitle(resource), 750, host_);
-    dialog->setObjectName(QStringLiteral("zezivResource"));
+    co_return answer;
+}
+
+RecordDialog *ModulePageState::recordDialog(const QString &title, int width, const QString &name)
+{
+    auto *dialog = new RecordDialog(title, width, host_);
+    dialog->setObjectName(name);
     setWindowDirection(dialog, context());
+    return dialog;
+}
+
+Task<> ModulePageState::zezivResource(Json record)
+{
+    const QString path = api::path({ "zeziv", "resources", api::Id { textOf(record, "id") } });
+    auto answer = co_await readOrNotice(path);
+    if (!answer || !shown()) {
+        co_return;
+    }
+    const Json resource = answer->is_object() ? std::move(*answer) : Json::object();
+    const Strings &strings = s();
+    auto *dialog = recordDialog(forms::recordTitle(resource), 750, QStringLiteral("zezivResource"));
     dialog->addLine(textOf(resource, "citation") + QLatin1Char('\n') + textOf(resource, "source_url"), true);
     dialog->content()->addWidget(new StatusPill(strings, textOf(resource, "status"), false));
     dialog->addLine(strings(QStringLiteral("sourceArticles")), false, true);
@@ -704,24 +708,17 @@ Task<> ModulePageState::leaveDialog(Json record, QString module)
 {
     const bool employees = is(module, "employees");
     const QString id = textOf(record, "id");
-    Json answer;
-    try {
-        const QString path = employees ? api::path({ "hr", "employees", api::Id { id }, "balance" })
-                                       : api::path({ "hr", "leaves", api::Id { id }, "history" });
-        auto read = co_await get(path, url::QueryItems());
-        answer = std::move(read);
-    } catch (const ApiFailure &failure) {
-        notify(forms::failureText(s(), failure));
+    const QString path = employees ? api::path({ "hr", "employees", api::Id { id }, "balance" })
+                                   : api::path({ "hr", "leaves", api::Id { id }, "history" });
+    auto read = co_await readOrNotice(path);
+    if (!read || !shown()) {
         co_return;
     }
-    if (!shown()) {
-        co_return;
-    }
+    const Json answer = std::move(*read);
     const Strings &strings = s();
-    auto *dialog = new RecordDialog(
-        strings(employees ? QStringLiteral("leaveBalances") : QStringLiteral("history")), 550, host_);
-    dialog->setObjectName(employees ? QStringLiteral("leaveBalance") : QStringLiteral("leaveHistory"));
-    setWindowDirection(dialog, context());
+    auto *dialog
+        = recordDialog(strings(employees ? QStringLiteral("leaveBalances") : QStringLiteral("history")), 550,
+            employees ? QStringLiteral("leaveBalance") : QStringLiteral("leaveHistory"));
     if (employees) {
         dialog->addLine(forms::recordTitle(record), false, true);
         for (const char *key : { "entitlement", "taken", "remaining" }) {
