@@ -446,3 +446,33 @@ TEST_F(BackupCopyTest, ALargeBackupArrivesWholeAndPrivate)
 
 } // namespace
 } // namespace rarade
+
+namespace rarade {
+namespace {
+
+TEST_F(RecordOpeningTest, InArabicTheRecordDialogsReadRightToLeft)
+{
+    language_ = "ar";
+    const std::pair<Json, const char *> rows[] = {
+        { Json { { "id", "d1" }, { "status", "pending" }, { "user_name", "عائشة" } }, "deviceDialog" },
+        { Json { { "id", "u2" }, { "name", "هدى" }, { "role", "LAWYER" } }, "lawyerChoice" },
+    };
+    for (const auto &[record, name] : rows) {
+        SCOPED_TRACE(name);
+        const bool device = QString::fromLatin1(name) == QLatin1String("deviceDialog");
+        auto &page = show(device ? "devices" : "users", Json::array({ "devices.manage", "users.manage" }));
+        page.state().openRecord(record, device ? QStringLiteral("devices") : QStringLiteral("users"));
+        QWidget *dialog = window(QString::fromLatin1(name));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(test::laidOutRightToLeft(dialog));
+        if (device) {
+            EXPECT_TRUE(test::firstColumnOnTheRight(dialog->findChild<QPushButton *>(QStringLiteral("close")),
+                dialog->findChild<QPushButton *>(QStringLiteral("reject"))));
+        }
+        dismiss();
+        closePage();
+    }
+}
+
+} // namespace
+} // namespace rarade
