@@ -322,6 +322,11 @@ public:
     // The bytes of a stored file named by an API path: the node for document content and display
     // images, object storage through a checked descriptor, else the server's GET.
     Task<QByteArray> download(QString path, DownloadOptions options = {});
+    // The server's GET of a file too large to hold: each chunk handed to sink as it comes, with the
+    // announced length when there is one. No size cap and no overall limit: the head within 45 s,
+    // then the gate's silence limit between chunks. A failure of sink passes unchanged.
+    using DownloadSink = std::function<void(QByteArrayView chunk, std::optional<qint64> total)>;
+    Task<> downloadStream(QString path, DownloadSink sink, DownloadOptions options = {});
     // The checked address of a descriptor's object; ApiFailure "invalid_response" otherwise.
     QUrl validateOracleDescriptor(
         const QString &path, const Json &descriptor, qint64 maxLibraryBytes = 134'217'728) const;

@@ -301,6 +301,68 @@ Task<QByteArray> ApiClient::download(QString path, DownloadOptions options)
     throw transferOffline(error);
 }
 
+Task<> ApiClient::downloadStream(QString path, DownloadSink sink, DownloadOptions options)
+{
+    const std::optional<AbortSignal> abort = options.abort;
+    throwIfAborted(abort);
+    const RequestContext context = _requestContext();
+    HttpRequest request;
+    request.url = uri(path);
+    request.headers = headers();
+    request.abort = AbortSignal::childOf(abort);
+    const AbortSignal stop = request.abort;
+    std::exception_ptr error;
+    std::exception_ptr sinkError;
+    try {
+        auto sending = http_->send(std::move(request));
+        auto response
+            = co_await withTimeout(std::move(sending), serverWait, "Download timed out", timers_, abort);
+        _requireRequestContext(context);
+        std::unique_ptr<BodyReader> reader = std::move(response.body);
+        if (response.status >= 300) {
+            QByteArray body;
+            if (reader && response.status > 399) {
+                auto read = co_await readAll(*reader, 1024 * 1024);
+                body = std::move(read);
+            }
+            if (response.status <= 399) {
+                throw ApiFailure::invalidResponse();
+            }
+            throw refusalOf(*this, response.status, body);
+        }
+        while (reader) {
+            auto chunk = co_await reader->next();
+            _requireRequestContext(context);
+            if (!chunk) {
+                break;
+            }
+            try {
+                sink(*chunk, response.contentLength);
+            } catch (...) {
+                reader->cancel();
+                sinkError = std::current_exception();
+                break;
+            }
+        }
+    } catch (const ApiFailure &) {
+        stop.abort();
+        throwIfAborted(abort);
+        throw;
+    } catch (...) {
+        stop.abort();
+        error = std::current_exception();
+    }
+    if (sinkError) {
+        std::rethrow_exception(sinkError);
+    }
+    if (!error) {
+        co_return;
+    }
+    throwIfAborted(abort);
+    _requireRequestContext(context);
+    throw transferOffline(error);
+}
+
 Task<QByteArray> ApiClient::_recoverOfficeDocumentFromOracle(
     QString path, RequestContext context, ApiFailure failure, std::optional<AbortSignal> abort)
 {

@@ -13,9 +13,9 @@
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/modules/finance_panels.h"
+#include "app/ui/modules/action_bar.h"
 #include "app/ui/modules/module_cards.h"
 #include "app/ui/modules/module_keys.h"
-#include "app/ui/modules/record_details_dialog.h"
 #include "app/ui/modules/record_table.h"
 #include "app/ui/modules/today_work.h"
 #include "app/ui/not_in_this_build_page.h"
@@ -70,11 +70,9 @@ ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOpt
     , module_(std::move(module))
     , namedPage_(std::move(namedPage))
 {
-    if (!options.openRecord) {
-        options.openRecord = [this](const Json &record, const QString &key) { openDetails(record, key); };
-    }
     const QString initial = options.initialSearch;
     state_ = new ModulePageState(context_, module_, std::move(options), this);
+    state_->setHost(this);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("moduleSearch"));
     search_->setText(initial);
@@ -124,14 +122,6 @@ void ModulePage::resizeEvent(QResizeEvent *event)
     if (shapeOf(event->size().width()) != shape_) {
         rebuild();
     }
-}
-
-void ModulePage::openDetails(const Json &record, const QString &module)
-{
-    auto *dialog = new RecordDetailsDialog(context_.strings(), module_, record, this);
-    dialog->setObjectName(QStringLiteral("recordDetails-") + module);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }
 
 QWidget *ModulePage::orderControl(QWidget *field)
@@ -318,6 +308,9 @@ void ModulePage::rebuild()
     layout->setSpacing(16);
     if (!is(module_, "dashboard")) {
         layout->addWidget(heading(body_));
+        if (QWidget *bar = moduleActionBar(context_, state_->actions_(), body_)) {
+            layout->addWidget(bar);
+        }
     }
     if (state_->loading()) {
         auto *skeleton = new ResultsSkeleton(5, context_.isArabic(), body_);
@@ -551,9 +544,8 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
 }
 
 QWidget *makeModulePage(const PageContext &context, const PageArgs &args, QWidget *parent,
-    PendingModuleLinks pending, NamedPageFactory namedPage)
+    PendingModuleLinks pending, NamedPageFactory namedPage, ModulePageOptions options)
 {
-    ModulePageOptions options;
     options.initialSearch = json::text(args, "search").value_or(QString());
     options.pending = pending;
     auto *page = new ModulePage(context, json::text(args, "module").value_or(QString()), std::move(options),

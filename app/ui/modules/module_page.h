@@ -53,7 +53,6 @@ protected:
 
 private:
     void rebuild();
-    void openDetails(const Json &record, const QString &module);
     QWidget *orderControl(QWidget *field);
     QWidget *heading(QWidget *parent);
     QWidget *pagination(QWidget *parent);
@@ -83,8 +82,9 @@ private:
 };
 
 // The factory the shell registers as "ModulePage": the module key in args' "module", the shell's
-// search text in its optional "search".
+// search text in its optional "search"; options carries the other parts' seams (their initial
+// search and pending links are set here).
 QWidget *makeModulePage(const PageContext &context, const PageArgs &args, QWidget *parent,
-    PendingModuleLinks pending = {}, NamedPageFactory namedPage = {});
+    PendingModuleLinks pending = {}, NamedPageFactory namedPage = {}, ModulePageOptions options = {});
 
 } // namespace rarade

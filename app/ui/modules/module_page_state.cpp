@@ -523,13 +523,6 @@ Task<> ModulePageState::weekly(std::optional<QDate> startDay)
     co_await load(false);
 }
 
-void ModulePageState::openRecord(const Json &record, const QString &module)
-{
-    if (options_.openRecord) {
-        options_.openRecord(record, module);
-    }
-}
-
 void ModulePageState::armRefresh()
 {
     refreshTimer_ = context().timers().start(refreshInterval, [this] { refreshTick(); });

@@ -6,6 +6,9 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/modules/finance_view.h"
+#include "app/ui/forms/edit_dialog_controller.h"
+#include "app/ui/forms/field_spec.h"
+#include "app/ui/navigator.h"
 #include "app/ui/page_controller.h"
 
 // The state holds answers by value.
@@ -13,10 +16,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 // The state of the generic page of one office module: its list read with the module's query and
@@ -24,6 +29,8 @@
 // and clients, and the one-shot links of the command line. The latest load always wins: every
 // load takes a new generation and applies its answer, failure and end only while it is current.
 namespace rarade {
+
+class RecordDialog;
 
 // The process-wide one-shot values of the command line that the first load which uses one
 // consumes. Each points at where start-up keeps it; a null pointer is a value never given.
@@ -48,8 +55,60 @@ struct ModulePageOptions {
     // Opens the hearing distribution at an optional day and completes when it closes; none: the
     // navigator opens "SessionDistribution".
     std::function<Task<>(std::optional<QDate> day)> hearingDistribution;
-    // Opens a record of a module; the page sets its record details dialog when none is given.
+    // Takes over every record opening (the page's own rules do not run); none: the rules.
     std::function<void(const Json &record, const QString &module)> openRecord;
+    // Opens a named page of another part of the program over the module and completes with its
+    // result when it closes; none: the navigator opens it, and it counts as closed at once with
+    // no result.
+    std::function<Task<Json>(QString page, PageArgs args)> openPage;
+    // The payment of a fee claim (a finance record of a user with "finance.write"); none: such a
+    // record opens its details.
+    std::function<Task<>(Json claim)> payment;
+    // The finance, research, office, document and device-policy actions of the bar, by name
+    // ("newClaim", "financeReport", "markAllNotificationsRead", "research", "newOffice",
+    // "generateDocument", "devicePolicy"); none: those buttons are not offered.
+    std::function<Task<>(QString action)> moduleAction;
+    // Asks where to save a file: the title and the suggested name; none when cancelled. None: the
+    // system's save dialog.
+    std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
+    // Where a backup is streamed before it is saved; none: the user's cache folder.
+    QString downloadFolder;
+    // The office's local archive run: the office folder's path, or none while a run of the same
+    // office and user is going; throws LocalArchiveDiskFormat for a disk that cannot restrict
+    // access. None: the navigator opens "LocalOfficeArchive.run" and nothing is noticed.
+    std::function<Task<std::optional<QString>>()> localArchive;
+};
+
+// The failure of the local archive when the largest fixed disk cannot restrict access.
+class LocalArchiveDiskFormat : public std::runtime_error {
+public:
+    LocalArchiveDiskFormat()
+        : std::runtime_error("local archive disk format")
+    {
+    }
+};
+
+// What a button of the module's action bar shows and does.
+struct ModuleAction {
+    // A catalog key, or the inline text of the bar.
+    QString text;
+    // The symbol of the kit's icon font.
+    const char *symbol = "";
+    // Null: shown disabled.
+    std::function<void()> handler;
+    // For tests and the chrome: a stable name ("newCase", "upload", ...).
+    QString name;
+};
+
+// The options of ModulePageState::form beside its title, fields and path.
+struct ModuleFormOptions {
+    bool sensitive = false;
+    bool compactConfirmation = false;
+    std::function<QWidget *(QWidget *parent)> extraContent;
+    // Sent besides the fields; a field of the same key wins.
+    Json fixed;
+    // Does the write itself in place of the POST of the fields.
+    FormSubmit submit;
 };
 
 class ModulePageState : public PageController {
@@ -109,7 +168,51 @@ public:
 
     // The hearing distribution at an optional day; when it closes, a foreground load.
     Task<> weekly(std::optional<QDate> startDay = std::nullopt);
+
+    // The page whose dialogs this state opens and whose being shown its follow-ups check.
+    void setHost(QWidget *host) { host_ = host; }
+    QWidget *host() const { return host_; }
+    // The host is still on screen: follow-ups (a dialog, a notice, a reload) run only then.
+    bool shown() const;
+
+    // --- record opening ---
+    // Starts openRecordNow on the state.
     void openRecord(const Json &record, const QString &module);
+    // Counts the use of a case or client and opens what the record calls for; completes when that
+    // has closed and its reload has been started or done. Failures of its reads become notices.
+    Task<> openRecordNow(Json record, QString module);
+    // "approve", "reject" or "revoke" a device: the registration review of a pending device, else a
+    // compact confirmation.
+    Task<> deviceAction(Json record, QString action);
+    // Streams a backup's content to a private temporary file, asks where to save it and puts it
+    // there in one step.
+    Task<> downloadBackup(Json record);
+
+    // --- create forms ---
+    // The shared edit form; its default save POSTs fixed and the fields to path. After a save,
+    // while shown, "Saved successfully" and an awaited load. True when it saved.
+    Task<bool> form(
+        QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options = {});
+    Task<> newCase(std::optional<Json> client = std::nullopt);
+    Task<> newTask(bool followup = false);
+    Task<> newClient();
+    Task<> newSession();
+    Task<> newTemplate();
+    Task<> messageCreate();
+    Task<> userCreate();
+    Task<> leaveRequest();
+    Task<> broadcast();
+    Task<> createBackup();
+    Task<> openTaskDistribution();
+    Task<> newEmployee();
+
+    // --- action bar ---
+    // The module's buttons in order; empty for modules without any.
+    std::vector<ModuleAction> actions_();
+    // A foreground load, completing with it.
+    Task<> refreshPage();
+    bool markingAllRead() const { return markingAllRead_; }
+    void setMarkingAllRead(bool marking);
 
     // The refresh tick's checks and load, run by the timer every 5 s.
     void refreshTick();
@@ -136,6 +239,26 @@ private:
     Task<bool> markDelegates(quint64 generation, Json &answer);
     Task<bool> readRemainingDevices(quint64 generation, Json &answer, const url::QueryItems &query);
     void serveDeepLinks(quint64 generation);
+    // Opens a named page and completes when it closes.
+    Task<Json> openPage(QString page, PageArgs args);
+    // A notice over the host while it is shown.
+    void notify(const QString &text);
+    void reloadIfShown();
+    Task<> notificationFlow(Json record);
+    Task<> lawyerChoice(Json record);
+    Task<> delegate(Json record, bool enabled);
+    Task<> userForm(Json record);
+    Task<> backupDialog(Json record);
+    Task<> deviceDialog(Json record);
+    Task<> zezivResource(Json record);
+    // The answer of a read, or none after its failure was noticed.
+    Task<std::optional<Json>> readOrNotice(QString path);
+    RecordDialog *recordDialog(const QString &title, int width, const QString &name);
+    Task<> leaveDialog(Json record, QString module);
+    Task<> detailsDialog(Json record, QString module);
+    Task<> saveToOfficeDisk();
+    Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
+    Task<> manualFile();
     void armRefresh();
     void afterFrame(std::function<void()> action);
     bool applicationActive() const;
@@ -159,6 +282,8 @@ private:
     std::optional<QString> selectedClientId_;
     QString search_;
     FinanceView finance_;
+    QPointer<QWidget> host_;
+    bool markingAllRead_ = false;
 };
 
 } // namespace rarade
