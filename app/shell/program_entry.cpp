@@ -20,6 +20,7 @@
 #include "app/ui/navigator.h"
 #include "app/ui/not_in_this_build_page.h"
 #include "app/ui/page_context.h"
+#include "app/ui/reading_direction_style.h"
 #include "app/ui/strings.h"
 
 #include <QPointer>
@@ -229,6 +230,7 @@ void Program::place(QWidget *content)
 void startProgram(AppHost &host, std::shared_ptr<const ShellPages> pages)
 {
     installApplicationFont();
+    installReadingDirectionStyle();
     auto *program = new Program(host, std::move(pages));
     launch(program, program->run(), [&host](const Error &error) {
         host.startupFailed(Program::startupFailureText(QString::fromUtf8(error.what())));

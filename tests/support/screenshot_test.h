@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/fonts.h"
+#include "app/ui/reading_direction_style.h"
 #include "app/ui/theme.h"
 #include "tests/support/page_test.h"
 
@@ -14,7 +15,7 @@
 #include <chrono>
 
 // The fixture of pictures for a person to look at: pages built as in PageTest, under the
-// application's theme and fonts as the root sets them, saved as PNG files into the folder named by
+// application's theme, fonts and style as the program sets them, saved as PNG files into the folder named by
 // RARADE_SCREENSHOT_DIR. Without that variable its tests are skipped.
 namespace rarade::test {
 
@@ -28,6 +29,7 @@ protected:
         }
         ASSERT_TRUE(QDir().mkpath(folder_));
         registerApplicationFonts();
+        installReadingDirectionStyle();
         Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
         PageTest::SetUp();
     }

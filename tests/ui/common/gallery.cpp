@@ -10,6 +10,7 @@
 #include "app/ui/common/shortcut_filter.h"
 #include "app/ui/common/work_strips.h"
 #include "app/ui/fonts.h"
+#include "app/ui/reading_direction_style.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
 
@@ -262,6 +263,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installApplicationFont();
+    installReadingDirectionStyle();
     const QStringList args = app.arguments();
     QString shot;
     const auto at = args.indexOf(QStringLiteral("--screenshot"));
