@@ -97,7 +97,7 @@ Task<> nothing()
 
 void settle()
 {
-    processUntil([] { return false; }, std::chrono::milliseconds(30));
+    test::settleWidgets();
 }
 
 class RootTest : public ::testing::Test {

@@ -265,17 +265,21 @@ TEST_F(ShellLayout, EveryVisibleDestinationOfTheDemoOpensFromItsRow)
             language_ = language;
             MainShell &shell = openShell(width);
             for (const QString &key : shell.visibleKeys()) {
+                // Waits on what follows each click rather than on a time, which a loaded machine
+                // can outlast.
                 if (width < MainShell::wideWidth) {
+                    ASSERT_TRUE(processUntil([&] { return shown<QWidget>(u"shell-menu"_qs) != nullptr; }));
                     QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
                 }
-                QWidget *row = shown<QWidget>(u"nav-"_qs + key);
-                ASSERT_TRUE(row) << key.toStdString();
+                QWidget *row = nullptr;
+                ASSERT_TRUE(processUntil([&] { return (row = shown<QWidget>(u"nav-"_qs + key)) != nullptr; }))
+                    << key.toStdString();
                 QTest::mouseClick(row, Qt::LeftButton);
-                settle();
-                EXPECT_EQ(shell.selection().key, key);
-                ASSERT_TRUE(shell.page());
-                EXPECT_TRUE(shell.page()->isVisibleTo(window_.get())) << key.toStdString();
-                EXPECT_TRUE(shown<QWidget>(u"notInThisBuildPage"_qs)) << key.toStdString();
+                EXPECT_TRUE(processUntil([&] {
+                    return shell.selection().key == key && shell.page()
+                        && shell.page()->isVisibleTo(window_.get())
+                        && shown<QWidget>(u"notInThisBuildPage"_qs) != nullptr;
+                })) << key.toStdString();
             }
         }
     }

@@ -93,10 +93,7 @@ protected:
     }
 
     // Lets queued rebuilds and posted deletions run.
-    static void settle()
-    {
-        processUntil([] { return false; }, std::chrono::milliseconds(30));
-    }
+    static void settle() { test::settleWidgets(); }
 
     template<class W = QWidget> W *find(const QString &name) const
     {

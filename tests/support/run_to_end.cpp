@@ -36,4 +36,10 @@ bool settlesWithoutWaiting(const std::function<bool()> &pred, int turns)
     return pred();
 }
 
+void settleWidgets(std::chrono::milliseconds time)
+{
+    processUntil([] { return false; }, time);
+    settlesWithoutWaiting([] { return false; }, 20);
+}
+
 } // namespace rarade::test

@@ -75,4 +75,9 @@ bool processUntil(
 // a timer's time: unlike a short wall-clock limit, a loaded machine cannot make it fail.
 bool settlesWithoutWaiting(const std::function<bool()> &pred, int turns = 10);
 
+// Lets widgets settle: runs the event loop for `time`, then whatever is still ready (queued calls,
+// layout and update requests) for as many passes again, so that a machine too loaded to get through
+// them within the time still does before the test looks.
+void settleWidgets(std::chrono::milliseconds time = std::chrono::milliseconds(30));
+
 } // namespace rarade::test
