@@ -332,7 +332,16 @@ template<class Dialog> Task<int> awaitDialog(Dialog *dialog)
     } else {
         QObject::connect(
             dialog, &Dialog::finished, dialog, [completion](int result) { completion.complete(result); });
-        QObject::connect(dialog, &QObject::destroyed, [completion] { completion.complete(0); });
+        QObject::connect(dialog, &QObject::destroyed, [completion] {
+            // Resumed once the dialog is wholly gone: while it is destroyed, a QPointer to it still
+            // holds and would hand out an object that is no longer a dialog.
+            if (QCoreApplication *app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    app, [completion] { completion.complete(0); }, Qt::QueuedConnection);
+            } else {
+                completion.complete(0);
+            }
+        });
     }
     co_return co_await completion;
 }

@@ -132,10 +132,13 @@ MainShell::~MainShell()
     termsTimer_.cancel();
     archiveTimer_.cancel();
     // Pushed pages go while the shell is whole, so that their waiters end on the aborted scope.
-    while (stack_->count() > 1) {
-        QWidget *overlay = stack_->widget(stack_->count() - 1);
-        stack_->removeWidget(overlay);
-        delete overlay;
+    // A page pushed before the first destination was shown stands at the bottom of the stack.
+    for (int i = stack_->count() - 1; i >= 0; --i) {
+        QWidget *overlay = stack_->widget(i);
+        if (overlay->objectName() == u"pushed-page") {
+            stack_->removeWidget(overlay);
+            delete overlay;
+        }
     }
     Strings::clearOfficeOverrides();
 }

@@ -651,7 +651,8 @@ void ZezivSuitePage::redraw()
     QWidget *old = body_;
     old->hide();
     body_ = new QWidget(card_);
-    static_cast<QVBoxLayout *>(card_->layout())->replaceWidget(old, body_);
+    // The layout hands back the item it no longer holds.
+    delete static_cast<QVBoxLayout *>(card_->layout())->replaceWidget(old, body_);
     old->setParent(nullptr);
     old->deleteLater();
     auto *layout = new QVBoxLayout(body_);
