@@ -4,6 +4,7 @@
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/modules/module_page.h"
 #include "app/ui/modules/settings_hub.h"
+#include "tests/registry/registered_page.h"
 #include "tests/shell/shell_test.h"
 #include "tests/ui/modules/act_form_driving.h"
 
@@ -28,22 +29,6 @@ Json listAnswer(Json items, qint64 total)
     return Json { { "items", std::move(items) }, { "total", total } };
 }
 
-// A page made by the registry's factory of this name, filling the test's window.
-class Registered : public QWidget {
-public:
-    Registered(const PageContext &context, const ShellPages &pages, const char *name, const Json &args)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        const ShellPages::PageFactory *factory = pages.page(QLatin1String(name));
-        page = factory ? (*factory)(context, args, this) : nullptr;
-        if (page) {
-            layout->addWidget(page);
-        }
-    }
-    QWidget *page = nullptr;
-};
-
 class RegisteredModulePageTest : public test::PageTest {
 protected:
     void SetUp() override
@@ -63,7 +48,7 @@ protected:
     ModulePage &show(const char *module, Json permissions)
     {
         signIn(officeUser(std::move(permissions)));
-        auto &host = open<Registered>(pages_, "ModulePage", Json { { "module", module } });
+        auto &host = open<test::Registered>(pages_, "ModulePage", Json { { "module", module } });
         page_ = qobject_cast<ModulePage *>(host.page);
         EXPECT_NE(page_, nullptr);
         EXPECT_TRUE(processUntil([this] { return !page_->state().loading(); }));
