@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -96,14 +95,6 @@ QString debtShownValue(const Json &object, std::string_view key)
     return QString();
 }
 
-QString debtIsolatedDates(const QString &text)
-{
-    static const QRegularExpression date(QStringLiteral("(\\d{4}-\\d{2}-\\d{2})"));
-    QString isolated = text;
-    isolated.replace(date, QStringLiteral("\u2066\\1\u2069"));
-    return isolated;
-}
-
 QString debtAmountOf(const Json &object, std::string_view key)
 {
     return debtAmount(json::integer(object, key).value_or(0));
@@ -118,7 +109,7 @@ const Json &debtListOf(const Json &object, std::string_view key)
 
 DebtNote::DebtNote(const QString &text, QWidget *parent)
     : QWidget(parent)
-    , label_(new QLabel(debtIsolatedDates(text), this))
+    , label_(new QLabel(isolatedNumbers(text), this))
 {
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -192,7 +183,7 @@ DebtExpandable::DebtExpandable(const QString &title, const QString &subtitle, bo
     header_->setCheckable(true);
     setButtonVariant(header_, "text");
     header_->setObjectName(QStringLiteral("debt-expandable-header"));
-    header_->setText(debtIsolatedDates(subtitle.isEmpty() ? title : title + u'\n' + subtitle));
+    header_->setText(isolatedNumbers(subtitle.isEmpty() ? title : title + u'\n' + subtitle));
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     header_->setStyleSheet(QStringLiteral("text-align: right; padding: 6px;"));
     layout->addWidget(header_);
@@ -281,7 +272,7 @@ QWidget *DebtForm::select(const QString &key, const QString &label, const QStrin
         if (code == value) {
             shown = combo->count();
         }
-        combo->addItem(debtIsolatedDates(text), code);
+        combo->addItem(isolatedNumbers(text), code);
     }
     combo->setCurrentIndex(shown);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -334,7 +325,7 @@ QWidget *DebtForm::fields(const std::vector<QWidget *> &controls)
 QLabel *DebtForm::liveText(std::function<QString()> text, bool small)
 {
     QLabel *label = this->text(text(), small);
-    onTyped([label, text = std::move(text)] { label->setText(debtIsolatedDates(text())); });
+    onTyped([label, text = std::move(text)] { label->setText(isolatedNumbers(text())); });
     return label;
 }
 
@@ -388,7 +379,7 @@ QLabel *DebtForm::heading(const QString &text)
 
 QLabel *DebtForm::text(const QString &text, bool small)
 {
-    auto *label = new QLabel(debtIsolatedDates(text));
+    auto *label = new QLabel(isolatedNumbers(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (small) {

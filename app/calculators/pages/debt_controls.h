@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calculators/debt_workspace.h"
+#include "app/ui/common/bidi_text.h"
 #include "app/ui/common/layout_widget.h"
 #include "app/ui/common/office_icons.h"
 
@@ -35,10 +36,6 @@ const Json &debtListOf(const Json &object, std::string_view key);
 
 // An office icon (its artwork when the kit has one) as a button icon.
 QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget);
-
-// The text with every date "YYYY-MM-DD" isolated left to right: among Arabic letters its digit groups
-// would otherwise be shown in reverse order (15-02-2026).
-QString debtIsolatedDates(const QString &text);
 
 // A full-width notice: the accent red at 8 % behind the text, a 3-unit bar of it on the right edge.
 class DebtNote : public QWidget {

@@ -50,7 +50,7 @@ QWidget *debtPicker(DebtForm &form)
     form.onTyped([&ws, box] {
         const DebtChoices choices = ws.debtChoices(false);
         for (int i = 0; i < box->count() && std::size_t(i) < choices.size(); ++i) {
-            box->setItemText(i, debtIsolatedDates(choices[std::size_t(i)].second));
+            box->setItemText(i, isolatedNumbers(choices[std::size_t(i)].second));
         }
     });
     return form.column({ picker, buttons, form.divider() });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/common/bidi_text.h"
 #include "app/ui/common/layout_widget.h"
 #include "app/ui/common/office_icons.h"
 #include "app/ui/common/registers.h"
@@ -29,10 +30,6 @@ inline constexpr int suiteChoiceMaxLines = 2;
 // The text when it takes at most maxLines lines at width; else its first maxLines lines, the last one
 // cut with an ellipsis.
 QString clampedLines(const QString &text, const QFont &font, int width, int maxLines);
-
-// The text with each run of digits and the separators inside it (a date, an amount, a time) isolated
-// left to right, so that "2026-01-01" reads as written inside Arabic text. Only the display changes.
-QString isolatedNumbers(const QString &text);
 
 // Choice lists whose entries take at most two lines.
 class SuiteChoiceDelegate : public QStyledItemDelegate {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Text shown inside a right-to-left paragraph.
+namespace rarade {
+
+// The text with each run of digits and the separators inside it (a date, an amount, a time) isolated
+// left to right, so that "2026-01-01" reads as written inside Arabic text. Only the display changes.
+QString isolatedNumbers(const QString &text);
+
+} // namespace rarade
