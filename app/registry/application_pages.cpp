@@ -95,6 +95,7 @@ QWidget *settingsPage(
     options.onAppearance = context.onAppearance();
     options.openModule = [navigator](const QString &module) { navigator->choose(module); };
     options.namedPage = namedFrom(registry, context);
+    options.modulePage = moduleOptions(context);
     options.tab = json::text(args, "initial_tab").value_or(QStringLiteral("general"));
     return makeSettingsPage(context, std::move(options), parent);
 }

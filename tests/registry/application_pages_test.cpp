@@ -165,6 +165,18 @@ TEST_F(RegisteredModulePageTest, MarkingAllReadDisablesItsButtonUntilItEnds)
     EXPECT_EQ(requestsTo("/api/v1/notifications/n1/read", "POST").size(), 1u);
 }
 
+TEST_F(RegisteredModulePageTest, TheSettingsWorkspacesDevicesTabOffersTheDevicePolicy)
+{
+    server_->route("GET", "/api/v1/devices", jsonReply(listAnswer(Json::array(), 0)));
+    signIn(officeUser(Json::array({ "devices.read", "devices.manage" })));
+    auto &host
+        = open<test::Registered>(pages_, "OfficeSettingsWorkspace", Json { { "initial_tab", "devices" } });
+    ASSERT_NE(host.page, nullptr);
+    page_ = host.page->findChild<ModulePage *>(QStringLiteral("tab-devices"));
+    ASSERT_NE(page_, nullptr);
+    EXPECT_TRUE(processUntil([this] { return button("devicePolicy") != nullptr; }));
+}
+
 using RegisteredShellTest = test::ShellTest;
 
 TEST_F(RegisteredShellTest, TheDemoOfficesSettingsShowTheHub)
