@@ -29,8 +29,6 @@ namespace rarade::acts {
 
 namespace {
 
-const char *const markingName = "markingAllRead";
-
 ApiClient::WriteOptions keyed(QString key)
 {
     ApiClient::WriteOptions options;
@@ -425,15 +423,9 @@ Task<> research(ModulePageState &state, QWidget *over)
     co_await state.untilClosed(untilDestroyed(dialog));
 }
 
-bool markingAllRead(const ModulePageState &state)
-{
-    return state.findChild<QObject *>(QString::fromLatin1(markingName), Qt::FindDirectChildrenOnly)
-        != nullptr;
-}
-
 Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
 {
-    if (markingAllRead(state)) {
+    if (state.markingAllRead()) {
         co_return;
     }
     ModulePageState *page = &state;
@@ -441,9 +433,7 @@ Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
     std::function<bool()> current = [page, snapshot] {
         return page->module() == QLatin1String("notifications") && snapshotOf(*page) == snapshot;
     };
-    auto *flag = new QObject(&state);
-    flag->setObjectName(QString::fromLatin1(markingName));
-    emit state.changed();
+    state.setMarkingAllRead(true);
     bool failed = false;
     try {
         co_await collectAndMark(page, current);
@@ -456,8 +446,7 @@ Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
             inlineText(state.context().isArabic(), "تعذّر إكمال التعيين. يمكنك إعادة المحاولة.",
                 "Could not finish marking notifications. Please retry."));
     }
-    delete flag;
-    emit state.changed();
+    state.setMarkingAllRead(false);
     if (current()) {
         co_await state.load();
     }
@@ -502,7 +491,7 @@ std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int ro
     case 20:
         if (in("notifications")) {
             ModuleAct mark { inlineText(context.isArabic(), "تعيين الكل كمقروء", "Mark all as read"),
-                filledIcon("done_all"), !markingAllRead(state),
+                filledIcon("done_all"), !state.markingAllRead(),
                 [page, over] { return markAllNotificationsRead(*page, over); } };
             return mark;
         }
@@ -534,6 +523,23 @@ std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int ro
         break;
     }
     return std::nullopt;
+}
+
+Task<> runModuleAct(ModulePageState &state, QString name, ActPages pages)
+{
+    static const std::pair<const char *, int> rows[]
+        = { { "newClaim", 13 }, { "financeReport", 14 }, { "markAllNotificationsRead", 20 },
+              { "research", 22 }, { "newOffice", 25 }, { "generateDocument", 27 }, { "devicePolicy", 28 } };
+    for (const auto &[actName, row] : rows) {
+        if (name != QLatin1String(actName)) {
+            continue;
+        }
+        auto act = moduleAct(state, state.host(), row, std::move(pages));
+        if (act && act->enabled && act->run) {
+            co_await act->run();
+        }
+        co_return;
+    }
 }
 
 } // namespace rarade::acts

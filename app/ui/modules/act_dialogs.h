@@ -39,9 +39,6 @@ Task<> research(ModulePageState &state, QWidget *over);
 Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over);
 Task<> newOffice(ModulePageState &state, QWidget *over, NewOfficePage page);
 
-// True while marking all read runs on this page; the page's changed() tells when it flips.
-bool markingAllRead(const ModulePageState &state);
-
 // One button of the action bar.
 struct ModuleAct {
     QString text;
@@ -54,6 +51,11 @@ struct ModuleAct {
 // The bar's button of this row (13, 14, 20, 22, 25, 27 or 28) when the page's module and the
 // session call for it; none otherwise.
 std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int row, ActPages pages = {});
+
+// Runs the bar's act of this name ("newClaim", "financeReport", "markAllNotificationsRead",
+// "research", "newOffice", "generateDocument", "devicePolicy") over the state's page; an act the
+// module or the session does not offer, or one shown disabled, does nothing.
+Task<> runModuleAct(ModulePageState &state, QString name, ActPages pages = {});
 
 } // namespace acts
 } // namespace rarade

@@ -102,7 +102,7 @@ std::vector<ModuleAction> ModulePageState::actions_()
             return nullptr;
         }
         return [this, failed, name = QString::fromLatin1(action)] {
-            launch(this, untilClosed(options_.moduleAction(name)), failed);
+            launch(this, untilClosed(options_.moduleAction(*this, name)), failed);
         };
     };
     std::vector<ModuleAction> out;

@@ -41,6 +41,8 @@ struct PendingModuleLinks {
     std::optional<QString> *notificationId = nullptr;
 };
 
+class ModulePageState;
+
 struct ModulePageOptions {
     // Run once after the page's first frame, while the page is still shown.
     std::function<void()> onReady;
@@ -61,13 +63,14 @@ struct ModulePageOptions {
     // result when it closes; none: the navigator opens it, and it counts as closed at once with
     // no result.
     std::function<Task<Json>(QString page, PageArgs args)> openPage;
-    // The payment of a fee claim (a finance record of a user with "finance.write"); none: such a
-    // record opens its details.
-    std::function<Task<>(Json claim)> payment;
+    // The payment of a fee claim (a finance record of a user with "finance.write") on the page's
+    // state; none: such a record opens its details.
+    std::function<Task<>(ModulePageState &state, Json claim)> payment;
     // The finance, research, office, document and device-policy actions of the bar, by name
     // ("newClaim", "financeReport", "markAllNotificationsRead", "research", "newOffice",
-    // "generateDocument", "devicePolicy"); none: those buttons are not offered.
-    std::function<Task<>(QString action)> moduleAction;
+    // "generateDocument", "devicePolicy"), run on the page's state; none: those buttons are not
+    // offered.
+    std::function<Task<>(ModulePageState &state, QString action)> moduleAction;
     // Asks where to save a file: the title and the suggested name; none when cancelled. None: the
     // system's save dialog.
     std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;

@@ -313,7 +313,7 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
         co_return;
     }
     if (is(module, "finance") && can("finance.write") && options_.payment) {
-        auto payment = options_.payment(std::move(record));
+        auto payment = options_.payment(*this, std::move(record));
         co_await untilClosed(std::move(payment));
         co_return;
     }

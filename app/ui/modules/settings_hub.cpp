@@ -240,6 +240,8 @@ void SettingsHub::openTerminology()
 {
     auto *page = new OfficeTerminologyPage(context_);
     page->setObjectName(QStringLiteral("OfficeTerminologyPage"));
+    // The title of its window, or of the shell's bar over it.
+    page->setWindowTitle(inlineText(context_.isArabic(), "مصطلحات المكتب", "Office terminology"));
     Task<> closed = options_.showPage ? options_.showPage(page) : ownWindow(page);
     launch(this, thenSettings(std::move(closed), this, options_.openModule), ignore);
 }
@@ -314,7 +316,7 @@ OfficeSettingsWorkspace::OfficeSettingsWorkspace(
     } else {
         page = new ModulePage(context_,
             selected_ == QLatin1String("general") ? QStringLiteral("settings") : selected_,
-            ModulePageOptions {}, options_.namedPage, this);
+            options_.modulePage, options_.namedPage, this);
     }
     page->setObjectName(QStringLiteral("tab-") + selected_);
     layout->addWidget(page, 1);
@@ -338,7 +340,7 @@ QWidget *makeSettingsPage(const PageContext &context, OfficeSettingsOptions opti
         return new OfficeSettingsWorkspace(context, std::move(options), parent);
     }
     auto *page = new ModulePage(
-        context, QStringLiteral("settings"), ModulePageOptions {}, options.namedPage, parent);
+        context, QStringLiteral("settings"), std::move(options.modulePage), options.namedPage, parent);
     page->setObjectName(QStringLiteral("ModulePage"));
     return page;
 }

@@ -72,6 +72,8 @@ struct OfficeSettingsOptions {
     // The module pages' named pieces (the hub among them) and the workspace's own tab pages
     // ("BranchLinkingPage", "MaintenancePage", "ConnectedChannelsPage", "HostCandidateNotice").
     NamedPageFactory namedPage;
+    // The seams of the module pages of its tabs and of the plain settings module page.
+    ModulePageOptions modulePage;
     // The tab it opens on.
     QString tab = QStringLiteral("general");
 };

@@ -247,7 +247,7 @@ TEST_F(ActDialogsTest, MarkAllReadCollectsThenMarksOneAtATime)
     ASSERT_TRUE(settled());
     const size_t reads = listReads("notifications");
     run(acts::markAllNotificationsRead(state, over_.get()));
-    EXPECT_TRUE(acts::markingAllRead(state));
+    EXPECT_TRUE(state.markingAllRead());
     EXPECT_FALSE(acts::moduleAct(state, over_.get(), 20)->enabled) << "the button is disabled while it runs";
     const auto marksSent = [this] {
         int sent = 0;
@@ -275,7 +275,7 @@ TEST_F(ActDialogsTest, MarkAllReadCollectsThenMarksOneAtATime)
     EXPECT_EQ(pages,
         (std::vector<QString> { QStringLiteral("1/20"), QStringLiteral("2/20"), QStringLiteral("3/20"),
             QStringLiteral("1/20") }));
-    EXPECT_FALSE(acts::markingAllRead(state));
+    EXPECT_FALSE(state.markingAllRead());
     EXPECT_TRUE(acts::moduleAct(state, over_.get(), 20)->enabled);
     EXPECT_TRUE(notices_.isEmpty());
 }
@@ -302,7 +302,7 @@ TEST_F(ActDialogsTest, MarkAllReadEndsQuietlyOrSaysItFailed)
     EXPECT_EQ(
         notices_, QStringList { QStringLiteral("Could not finish marking notifications. Please retry.") });
     EXPECT_EQ(listReads("notifications"), reads + 2);
-    EXPECT_FALSE(acts::markingAllRead(state));
+    EXPECT_FALSE(state.markingAllRead());
 }
 
 TEST_F(ActDialogsTest, LeavingTheModuleStopsMarkingBeforeTheNextRequest)

@@ -210,7 +210,7 @@ TEST_F(ActionBarTest, TheDocumentsBarOfAnOwnerInOrder)
             QStringLiteral("Link and upload multiple files"), QStringLiteral("Add a file manually"),
             QStringLiteral("Create template") }));
     ModulePageOptions options;
-    options.moduleAction = [](QString) -> Task<> { co_return; };
+    options.moduleAction = [](ModulePageState &, QString) -> Task<> { co_return; };
     show("documents", Json::array({ "documents.write", "settings.manage" }), "OFFICE_OWNER",
         std::move(options));
     EXPECT_EQ(buttons().back(), QStringLiteral("Generate case document")) << "the seam's row in its place";

@@ -1,0 +1,139 @@
+#include "app/registry/application_pages.h"
+
+// The pages' headers hold records by value.
+#include <nlohmann/json.hpp>
+
+#include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/shell/launch_deep_links.h"
+#include "app/ui/account/account_security_page.h"
+#include "app/ui/modules/act_dialogs.h"
+#include "app/ui/modules/finance_forms.h"
+#include "app/ui/modules/module_page.h"
+#include "app/ui/modules/settings_hub.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page_context.h"
+#include "app/ui/pages/activity_history_dialog.h"
+#include "app/ui/pages/office_terminology_page.h"
+
+namespace rarade {
+
+namespace {
+
+// The shell's pushed pages tell nothing back: a page counts as closed without a result.
+Task<Json> pushedPage(Navigator *navigator, QString page, PageArgs args)
+{
+    co_await navigator->pushNamed(std::move(page), std::move(args));
+    co_return Json();
+}
+
+Task<> pushedNamed(Navigator *navigator, QString page, PageArgs args)
+{
+    co_await navigator->pushNamed(std::move(page), std::move(args));
+}
+
+// Another part's page or card by its registered name.
+NamedPageFactory namedFrom(const ShellPages *registry, const PageContext &context)
+{
+    return [registry, context](const QString &name, const PageArgs &args, QWidget *parent) -> QWidget * {
+        if (const ShellPages::PageFactory *factory = registry->page(name)) {
+            return (*factory)(context, args, parent);
+        }
+        return new NotInThisBuildPage(context, parent);
+    };
+}
+
+// The seams of the module page that other parts of the program fill.
+ModulePageOptions moduleOptions(const PageContext &context)
+{
+    ModulePageOptions options;
+    Navigator *navigator = &context.navigator();
+    options.openPage = [navigator](QString page, PageArgs args) {
+        return pushedPage(navigator, std::move(page), std::move(args));
+    };
+    options.payment = [](ModulePageState &state, Json claim) {
+        return finance::payment(state, state.host(), std::move(claim));
+    };
+    options.moduleAction
+        = [](ModulePageState &state, QString action) { return acts::runModuleAct(state, std::move(action)); };
+    return options;
+}
+
+QWidget *modulePage(
+    const ShellPages *registry, const PageContext &context, const PageArgs &args, QWidget *parent)
+{
+    LaunchDeepLinks &links = launchDeepLinks();
+    PendingModuleLinks pending;
+    pending.distributionDay = &links.distributionWeek;
+    pending.clientName = &links.clientName;
+    pending.clientCase = &links.clientCase;
+    pending.notificationId = &links.notificationId;
+    return makeModulePage(
+        context, args, parent, pending, namedFrom(registry, context), moduleOptions(context));
+}
+
+QWidget *settingsHub(const ShellPages *registry, const PageContext &context, QWidget *parent)
+{
+    Navigator *navigator = &context.navigator();
+    SettingsHubOptions options;
+    options.onLanguage = context.onLanguage();
+    options.onAppearance = context.onAppearance();
+    options.openModule = [navigator](const QString &module) { navigator->choose(module); };
+    options.openPage = [navigator](const QString &name, const PageArgs &args) {
+        return pushedNamed(navigator, name, args);
+    };
+    options.showPage = [context](QWidget *page) { return context.pushPage(page->windowTitle(), page); };
+    options.card = namedFrom(registry, context);
+    return new SettingsHub(context, std::move(options), parent);
+}
+
+QWidget *settingsPage(
+    const ShellPages *registry, const PageContext &context, const PageArgs &args, QWidget *parent)
+{
+    Navigator *navigator = &context.navigator();
+    OfficeSettingsOptions options;
+    options.onLanguage = context.onLanguage();
+    options.onAppearance = context.onAppearance();
+    options.openModule = [navigator](const QString &module) { navigator->choose(module); };
+    options.namedPage = namedFrom(registry, context);
+    options.modulePage = moduleOptions(context);
+    options.tab = json::text(args, "initial_tab").value_or(QStringLiteral("general"));
+    return makeSettingsPage(context, std::move(options), parent);
+}
+
+} // namespace
+
+void registerApplicationPages(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("ModulePage"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) {
+            return modulePage(registry, context, args, parent);
+        });
+    pages.addPage(QStringLiteral("SettingsHub"),
+        [registry](const PageContext &context, const PageArgs &, QWidget *parent) {
+            return settingsHub(registry, context, parent);
+        });
+    pages.addPage(QStringLiteral("OfficeSettingsWorkspace"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) {
+            return settingsPage(registry, context, args, parent);
+        });
+    pages.addPage(QStringLiteral("ZezivCalculatorsPage"), makeZezivCalculatorsPage);
+    pages.addPage(QStringLiteral("PlatformAccountSecurityPage"), makePlatformAccountSecurityPage);
+    pages.addPage(QStringLiteral("OfficeTerminologyPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficeTerminologyPage(context, parent);
+        });
+    pages.addDialog(QLatin1String(activityHistoryName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            return showPanelAudit(parent, context, json::text(args, "panel").value_or(QString()));
+        });
+}
+
+std::shared_ptr<const ShellPages> applicationPages()
+{
+    auto pages = std::make_shared<ShellPages>();
+    registerApplicationPages(*pages);
+    return pages;
+}
+
+} // namespace rarade

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/shell/shell_pages.h"
+
+#include <memory>
+
+// The pages, hosts and dialogs of this build under the names the shell asks for. A page issue
+// registers its own here; a name left out opens the not-in-this-build page.
+namespace rarade {
+
+// Adds them to pages, which must outlive every page made from it: a module page opens other parts'
+// pages by name from it.
+void registerApplicationPages(ShellPages &pages);
+
+std::shared_ptr<const ShellPages> applicationPages();
+
+} // namespace rarade

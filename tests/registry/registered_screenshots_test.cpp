@@ -1,0 +1,39 @@
+#include "app/registry/application_pages.h"
+#include "tests/registry/registered_page.h"
+#include "tests/support/screenshot_test.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace rarade {
+namespace {
+
+using test::jsonReply;
+using test::processUntil;
+
+// The finance module as the program registers it, its bar with the finance rows, for a person to
+// look at.
+class RegisteredScreenshots : public test::ScreenshotTest { };
+
+TEST_F(RegisteredScreenshots, TheFinanceBarInArabic)
+{
+    language_ = "ar";
+    for (const char *path :
+        { "/api/v1/finance/ledger", "/api/v1/finance/claims", "/api/v1/finance/court-fees" }) {
+        server_->route("GET", path, jsonReply(R"({"items": [], "total": 0})"));
+    }
+    server_->route("GET", "/api/v1/finance/summary", jsonReply(R"({"total_amount": "0", "received": "0"})"));
+    server_->route("GET", "/api/v1/reports/finance", jsonReply("{}"));
+    signIn(officeUser(Json::array({ "finance.read", "finance.write" })));
+    ShellPages pages;
+    registerApplicationPages(pages);
+    auto &host = open<test::Registered>(pages, "ModulePage", Json { { "module", "finance" } });
+    QWidget *page = host.page;
+    host.resize(1100, 800);
+    processUntil([page] { return page->findChild<QWidget *>(QStringLiteral("action-newClaim")) != nullptr; });
+    save(host, QStringLiteral("registered-finance-ar"));
+}
+
+} // namespace
+} // namespace rarade
