@@ -132,13 +132,10 @@ MainShell::~MainShell()
     termsTimer_.cancel();
     archiveTimer_.cancel();
     // Pushed pages go while the shell is whole, so that their waiters end on the aborted scope.
-    // A page pushed before the first destination was shown stands at the bottom of the stack.
-    for (int i = stack_->count() - 1; i >= 0; --i) {
-        QWidget *overlay = stack_->widget(i);
-        if (overlay->objectName() == u"pushed-page") {
-            stack_->removeWidget(overlay);
-            delete overlay;
-        }
+    // Closed ones too: taken off the stack, they wait for their deferred deletion.
+    for (QWidget *overlay : findChildren<QWidget *>(u"pushed-page"_qs, Qt::FindDirectChildrenOnly)) {
+        stack_->removeWidget(overlay);
+        delete overlay;
     }
     Strings::clearOfficeOverrides();
 }
