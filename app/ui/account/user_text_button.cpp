@@ -25,14 +25,7 @@ bool UserTextButton::event(QEvent *e)
 
 void UserTextButton::apply()
 {
-    const UserTypography *typography = TypographyScope::of(this);
-    if (typography != listened_) {
-        disconnect(listener_);
-        listened_ = typography;
-        if (typography) {
-            listener_ = connect(typography, &UserTypography::changed, this, [this] { apply(); });
-        }
-    }
+    const UserTypography *typography = typography_.follow(this, [this] { apply(); });
     const TextStyle label = Theme::of(this).text[TextRole::labelLarge];
     const std::optional<TextStyle> style = UserText::effectiveStyle(typography, label);
     // The button's own sheet wins over the kit's for what it names, and names only the face.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/common/common_widgets.h"
 #include "app/ui/typography.h"
 
 #include <QMetaObject>
@@ -23,8 +24,7 @@ protected:
 private:
     void apply();
 
-    QMetaObject::Connection listener_;
-    const UserTypography *listened_ = nullptr;
+    TypographyFollow typography_;
 };
 
 } // namespace rarade

@@ -119,16 +119,22 @@ bool UserText::event(QEvent *e)
     return QLabel::event(e);
 }
 
-void UserText::apply()
+const UserTypography *TypographyFollow::follow(QWidget *widget, std::function<void()> refresh)
 {
-    const UserTypography *typography = TypographyScope::of(this);
+    const UserTypography *typography = TypographyScope::of(widget);
     if (typography != listened_) {
-        disconnect(listener_);
+        QObject::disconnect(listener_);
         listened_ = typography;
         if (typography) {
-            listener_ = connect(typography, &UserTypography::changed, this, [this] { apply(); });
+            listener_ = QObject::connect(typography, &UserTypography::changed, widget, std::move(refresh));
         }
     }
+    return typography;
+}
+
+void UserText::apply()
+{
+    const UserTypography *typography = typography_.follow(this, [this] { apply(); });
     const std::optional<TextStyle> style = effectiveStyle(typography, style_);
     if (!style) {
         return;

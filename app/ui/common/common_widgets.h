@@ -33,6 +33,18 @@ void retire(QWidget *piece);
 // in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.
 void alignAtReadingStart(QLabel *label);
 
+// Which account typography a widget drawn with the account's fonts listens to: the one of the scope
+// it stands in now, reached again when the widget moves or is shown.
+class TypographyFollow {
+public:
+    // The typography above widget; refresh runs on each of its changes from now on.
+    const UserTypography *follow(QWidget *widget, std::function<void()> refresh);
+
+private:
+    QMetaObject::Connection listener_;
+    const UserTypography *listened_ = nullptr;
+};
+
 // A text drawn with the account's fonts when the account has custom fonts and the text a style.
 class UserText : public QLabel {
     Q_OBJECT
@@ -52,8 +64,7 @@ private:
     void apply();
 
     std::optional<TextStyle> style_;
-    QMetaObject::Connection listener_;
-    const UserTypography *listened_ = nullptr;
+    TypographyFollow typography_;
 };
 
 // The status of a record as a small coloured pill.

@@ -191,13 +191,9 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
     co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
 }
 
-Task<> payment(ModulePageState &state, QWidget *over, Json claim)
+std::vector<FieldSpec> settlementFields()
 {
-    std::vector<FieldSpec> fields {
-        { .key = QStringLiteral("amount"),
-            .label = QStringLiteral("amount"),
-            .required = true,
-            .number = true },
+    return {
         { .key = QStringLiteral("paid_on"),
             .label = QStringLiteral("paidOn"),
             .required = true,
@@ -213,6 +209,17 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
         { .key = QStringLiteral("reference"), .label = QStringLiteral("reference") },
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
     };
+}
+
+Task<> payment(ModulePageState &state, QWidget *over, Json claim)
+{
+    std::vector<FieldSpec> fields { { .key = QStringLiteral("amount"),
+        .label = QStringLiteral("amount"),
+        .required = true,
+        .number = true } };
+    for (FieldSpec &field : settlementFields()) {
+        fields.push_back(std::move(field));
+    }
     const QString id = fieldText(claim, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());

@@ -2,11 +2,13 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/forms/field_spec.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +33,8 @@ QString moneyText(const Json *value);
 Task<> addEntry(ModulePageState &state, QWidget *over, QString category);
 Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry);
 Task<> payment(ModulePageState &state, QWidget *over, Json claim);
+// What a payment or a court fee's settlement asks: the day, the method, a reference and the reason.
+std::vector<FieldSpec> settlementFields();
 
 // The editor's claim, confirmed on a preview, goes unchanged to the server; the module reloads after
 // the confirmation closes. No editor: the navigator opens "FeeClaimEditor" and nothing else happens.

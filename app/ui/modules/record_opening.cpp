@@ -7,6 +7,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/modules/finance_forms.h"
 #include "app/ui/modules/module_page_state.h"
 #include "app/ui/modules/notifications.h"
 #include "app/ui/modules/owner_password.h"
@@ -273,22 +274,7 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
         && can("finance.write")) {
         ModuleFormOptions options;
         options.sensitive = true;
-        std::vector<FieldSpec> fields {
-            { .key = QStringLiteral("paid_on"),
-                .label = QStringLiteral("paidOn"),
-                .required = true,
-                .date = true },
-            { .key = QStringLiteral("method"),
-                .label = QStringLiteral("method"),
-                .required = true,
-                .initial = QStringLiteral("bank"),
-                .options = url::QueryItems { { QStringLiteral("bank"), QStringLiteral("bank") },
-                    { QStringLiteral("cash"), QStringLiteral("cash") },
-                    { QStringLiteral("card"), QStringLiteral("card") },
-                    { QStringLiteral("other"), QStringLiteral("other") } } },
-            { .key = QStringLiteral("reference"), .label = QStringLiteral("reference") },
-            { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
-        };
+        std::vector<FieldSpec> fields = finance::settlementFields();
         const QString path
             = api::path({ "finance", "court-fees", api::Id { textOf(record, "session_id") }, "settle" });
         co_await form(QStringLiteral("settleCourtFee"), std::move(fields), path, std::move(options));
