@@ -548,15 +548,15 @@ void MainShell::requestRebuild()
         Qt::QueuedConnection);
 }
 
-QWidget *MainShell::makePage(const nav::PageSpec &spec, QWidget *parent)
+QWidget *MainShell::makePage(const nav::PageSpec &wanted, QWidget *parent)
 {
-    if (const ShellPages::PageFactory *factory = pages_.page(spec.name)) {
-        return (*factory)(context(), spec.args, parent);
+    if (const ShellPages::PageFactory *factory = pages_.page(wanted.name)) {
+        return (*factory)(context(), wanted.args, parent);
     }
     auto *holder = new QWidget(parent);
-    holder->setObjectName(u"not-built-"_qs + spec.name);
+    holder->setObjectName(u"not-built-"_qs + wanted.name);
     auto *column = new QVBoxLayout(holder);
-    const QString key = json::text(spec.args, "key").value_or(QString());
+    const QString key = json::text(wanted.args, "key").value_or(QString());
     if (!key.isEmpty()) {
         auto *title = new QLabel(nav::navigationLabel(key, facts(), strings_), holder);
         title->setObjectName(u"destination-title"_qs);

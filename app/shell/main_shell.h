@@ -130,7 +130,7 @@ private:
     void reportUnexpected(const Error &error, const char *what);
     void notice(const QString &text);
 
-    QWidget *makePage(const nav::PageSpec &spec, QWidget *parent);
+    QWidget *makePage(const nav::PageSpec &wanted, QWidget *parent);
     QWidget *makeTabs(const std::vector<nav::PageSpec> &tabs, QWidget *first, const QString &firstTitle);
     QWidget *decorate(QWidget *page, const nav::PageSwitchInput &input);
     QWidget *servicesPage(const nav::SessionFacts &facts);

@@ -19,7 +19,7 @@ QString languageCode(bool arabic)
     return arabic ? u"ar"_qs : u"en"_qs;
 }
 
-PageSpec spec(const char *name, const QString &key, Json values = Json::object())
+PageSpec pageOf(const char *name, const QString &key, Json values = Json::object())
 {
     Json args = Json::object();
     args["key"] = json::toStd(key);
@@ -59,7 +59,7 @@ PageChoice pageFor(const PageSwitchInput &input)
 
     if (is("developer")) {
         PageChoice choice
-            = page(spec("DeveloperWorkbench", key, Json { { "close", "platformHome" } }), keyIdentity);
+            = page(pageOf("DeveloperWorkbench", key, Json { { "close", "platformHome" } }), keyIdentity);
         choice.kind = PageChoice::Kind::developer;
         return choice;
     }
@@ -70,62 +70,62 @@ PageChoice pageFor(const PageSwitchInput &input)
         return choice;
     }
     if (is("faq")) {
-        return page(spec("OfficeFaqPage", key), keyIdentity);
+        return page(pageOf("OfficeFaqPage", key), keyIdentity);
     }
     if (is("documentTrash")) {
-        return page(spec("DocumentTrash", key), keyIdentity);
+        return page(pageOf("DocumentTrash", key), keyIdentity);
     }
     if (is("platformBranchComplaints") && facts.platformOwner()) {
-        return page(spec("PlatformBranchComplaints", key), keyIdentity);
+        return page(pageOf("PlatformBranchComplaints", key), keyIdentity);
     }
     if (is("actionRequired")) {
-        return page(spec("RequiredActionsBoard", key), keyIdentity);
+        return page(pageOf("RequiredActionsBoard", key), keyIdentity);
     }
     if (is("sharedCaseFolders") && facts.connectedCaseFolders()) {
-        return page(spec("SharedCaseFolderReviewPage", key,
+        return page(pageOf("SharedCaseFolderReviewPage", key,
                         Json { { "connected", true }, { "owner", facts.officeOwner() } }),
             keyIdentity);
     }
     if (is("sharedCaseFolders") && facts.fullOfficeReview()) {
         return page(
-            spec("SharedCaseFolderReviewPage", key, Json { { "connected", false }, { "owner", false } }),
+            pageOf("SharedCaseFolderReviewPage", key, Json { { "connected", false }, { "owner", false } }),
             keyIdentity);
     }
     if (is("templates")) {
         PageChoice choice;
         choice.kind = PageChoice::Kind::tabs;
-        PageSpec word = spec("ManualWordTemplatesPage", key);
+        PageSpec word = pageOf("ManualWordTemplatesPage", key);
         word.title = pick(arabic, u"قوالب Word", u"Word templates");
-        PageSpec existing = spec("DocumentTemplatesPage", key);
+        PageSpec existing = pageOf("DocumentTemplatesPage", key);
         existing.title = pick(arabic, u"القوالب السابقة", u"Existing templates");
         choice.tabs = { std::move(word), std::move(existing) };
         choice.identity = keyIdentity;
         return choice;
     }
     if (is("zezivCalculators")) {
-        return page(spec("ZezivCalculatorsPage", key, Json { { "rule_readers", !facts.previewServer } }),
+        return page(pageOf("ZezivCalculatorsPage", key, Json { { "rule_readers", !facts.previewServer } }),
             keyIdentity);
     }
     if (is("settings") && facts.usesOfficeSettings()) {
         return page(
-            spec("OfficeSettingsWorkspace", key, Json { { "initial_tab", "general" }, { "flag", true } }),
+            pageOf("OfficeSettingsWorkspace", key, Json { { "initial_tab", "general" }, { "flag", true } }),
             keyIdentity);
     }
     if (is("hr")) {
-        return page(spec("AdministrationPage", key), userIdentity(facts) + u'|' + languageCode(arabic));
+        return page(pageOf("AdministrationPage", key), userIdentity(facts) + u'|' + languageCode(arabic));
     }
     if (is("archive") || is("executionFiles")) {
-        return page(spec("PracticeWorkspace", key, Json { { "archive", is("archive") } }), keyIdentity);
+        return page(pageOf("PracticeWorkspace", key, Json { { "archive", is("archive") } }), keyIdentity);
     }
     if (is("dailyBag")) {
-        return page(spec("DailyBagPage", key), keyIdentity);
+        return page(pageOf("DailyBagPage", key), keyIdentity);
     }
     if (is("platformHome")) {
         Json visible = Json::array();
         for (const QString &visibleKey : visibleKeys(facts)) {
             visible.push_back(json::toStd(visibleKey));
         }
-        return page(spec("PlatformHomePage", key,
+        return page(pageOf("PlatformHomePage", key,
                         Json { { "visible", std::move(visible) }, { "owner_view", facts.platformOwner() } }),
             keyIdentity);
     }
@@ -148,28 +148,28 @@ PageChoice pageFor(const PageSwitchInput &input)
         Json values = Json { { "storage", is("platformStorage") } };
         values["focus"]
             = input.selection.storageFocus ? Json(json::toStd(*input.selection.storageFocus)) : Json();
-        return page(spec("PlatformMetricsPage", key, std::move(values)),
+        return page(pageOf("PlatformMetricsPage", key, std::move(values)),
             keyIdentity + u'|' + input.selection.storageFocus.value_or(QString()));
     }
     for (const auto &row : plainPages) {
         if (is(row.key)) {
-            return page(spec(row.page, key), keyIdentity);
+            return page(pageOf(row.page, key), keyIdentity);
         }
     }
     if (is("platformComms")) {
-        return page(spec("ConnectedChannelsPage", key, Json { { "settings_mode", false } }), keyIdentity);
+        return page(pageOf("ConnectedChannelsPage", key, Json { { "settings_mode", false } }), keyIdentity);
     }
     if (is("branches")) {
-        return page(spec("BranchLinkingPage", key), moduleIdentity(input));
+        return page(pageOf("BranchLinkingPage", key), moduleIdentity(input));
     }
     if (is("maintenance")) {
-        return page(spec("MaintenancePage", key, Json { { "staff_side", false } }), moduleIdentity(input));
+        return page(pageOf("MaintenancePage", key, Json { { "staff_side", false } }), moduleIdentity(input));
     }
     if (is("support") || is("supportAdmin")) {
         return page(
-            spec("SupportCenter", key, Json { { "central", is("supportAdmin") } }), moduleIdentity(input));
+            pageOf("SupportCenter", key, Json { { "central", is("supportAdmin") } }), moduleIdentity(input));
     }
-    return page(spec("ModulePage", key,
+    return page(pageOf("ModulePage", key,
                     Json { { "module", json::toStd(key) }, { "search", json::toStd(input.searchText) } }),
         moduleIdentity(input));
 }
@@ -193,14 +193,14 @@ Decorations decorationsFor(const PageSwitchInput &input)
     if (key == QLatin1String("cases") && facts.can(QStringLiteral("cases.read"))
         && (facts.officeOwner() || facts.role == QLatin1String("LAWYER"))) {
         decorations.urgentDeadlines = true;
-        decorations.deadlines = spec("CaseDeadlinePanel", key,
+        decorations.deadlines = pageOf("CaseDeadlinePanel", key,
             Json {
                 { "urgent", true }, { "active", false }, { "page_size", 12 }, { "assignment_view", false } });
     }
     if (key == QLatin1String("zeziv")) {
         decorations.zezivTabs = true;
         decorations.libraryTitle = pick(input.arabic, u"المكتبة القانونية", u"Zeziv library");
-        decorations.officialUpdates = spec("OfficialUpdatesPage", key);
+        decorations.officialUpdates = pageOf("OfficialUpdatesPage", key);
         decorations.officialUpdates.title = pick(input.arabic, u"التحديثات الرسمية", u"Official updates");
     }
     return decorations;

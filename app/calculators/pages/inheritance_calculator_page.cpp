@@ -477,25 +477,26 @@ QWidget *InheritanceCalculatorPage::alive(const std::string &key, const QString 
 }
 
 QWidget *InheritanceCalculatorPage::number(
-    const std::string &key, const QString &label, NumberSpec spec, QWidget *parent)
+    const std::string &key, const QString &label, NumberSpec limits, QWidget *parent)
 {
     const Json *source = &controller_->flow().answers();
     QString owner = QStringLiteral("main");
-    if (spec.group) {
+    if (limits.group) {
         const Json *farKin = json::find(*source, "farKin");
-        source = &farKin->at(*spec.group);
-        owner = QStringLiteral("group") + QString::number(*spec.group);
+        source = &farKin->at(*limits.group);
+        owner = QStringLiteral("group") + QString::number(*limits.group);
     }
     const QString identity = QStringLiteral("inheritance-") + QString::number(controller_->revision())
         + QLatin1Char('-') + QString::fromStdString(key) + QLatin1Char('-') + owner;
-    const bool decimal = key == "amount" && !spec.group;
+    const bool decimal = key == "amount" && !limits.group;
     const QString shown = plainNumber(json::find(*source, key));
-    const std::optional<std::size_t> group = spec.group;
+    const std::optional<std::size_t> group = limits.group;
     QWidget *box = scroll_->kept().take(identity, [&] {
         const auto made = labelledField(label, identity, shown, true, QMargins(0, 4, 0, 4), this);
         made.edit->setFixedWidth(260);
-        const QString bounds = decimal ? s("ر.ع. · صافي التركة بعد الحقوق السابقة")
-                                       : plainNumber(spec.min) + QStringLiteral("–") + plainNumber(spec.max);
+        const QString bounds = decimal
+            ? s("ر.ع. · صافي التركة بعد الحقوق السابقة")
+            : plainNumber(limits.min) + QStringLiteral("–") + plainNumber(limits.max);
         made.layout->addWidget(text(bounds, Theme::of(this).text[TextRole::bodySmall], made.box));
         connect(made.edit, &QLineEdit::textEdited, this, [this, key, decimal, group](const QString &typed) {
             const Json value = decimal ? decimalValue(typed) : wholeValue(typed);

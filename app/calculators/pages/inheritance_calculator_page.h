@@ -53,7 +53,7 @@ private:
     QWidget *choose(
         const std::string &key, const QString &question, const Choices &choices, bool gate, QWidget *parent);
     QWidget *alive(const std::string &key, const QString &label, QWidget *parent);
-    QWidget *number(const std::string &key, const QString &label, NumberSpec spec, QWidget *parent);
+    QWidget *number(const std::string &key, const QString &label, NumberSpec limits, QWidget *parent);
     QWidget *relatives(const std::vector<InheritanceRelative> &relatives, QWidget *parent);
     QWidget *farEditor(QWidget *parent);
     QWidget *maternalLink(int index, QWidget *parent);

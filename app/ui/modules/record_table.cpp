@@ -158,10 +158,10 @@ RecordTable::RecordTable(
     const bool users = pageModule == QLatin1String("users");
     const Strings texts = strings_;
     for (const QString &column : modules::columns(tableKey_)) {
-        ColumnSpec spec;
-        spec.key = json::toStd(column);
-        spec.header = ModulePageState::label_(column);
-        spec.format = [texts, pageModule, column, users](const Json &record) -> QVariant {
+        ColumnSpec described;
+        described.key = json::toStd(column);
+        described.header = ModulePageState::label_(column);
+        described.format = [texts, pageModule, column, users](const Json &record) -> QVariant {
             QString text = ModulePageState::value_(texts, pageModule, record, column);
             if (users && column == QLatin1String("name") && isTrue(record, "delegated")) {
                 text += QStringLiteral(" · ")
@@ -169,7 +169,7 @@ RecordTable::RecordTable(
             }
             return text;
         };
-        columns.push_back(std::move(spec));
+        columns.push_back(std::move(described));
     }
     model_ = std::make_unique<RecordListModel>(std::move(columns), strings_);
     model_->reset(std::move(records));
@@ -255,8 +255,8 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
             }
             if (table) {
                 std::vector<ReferenceTableColumn> headers;
-                for (const ColumnSpec &spec : model_->columns()) {
-                    headers.push_back({ textPiece(strings_(spec.header)) });
+                for (const ColumnSpec &described : model_->columns()) {
+                    headers.push_back({ textPiece(strings_(described.header)) });
                 }
                 std::vector<ReferenceTableRow> rows;
                 for (int row = first; row < first + count; ++row) {

@@ -80,8 +80,8 @@ protected:
     static QStringList keys(EditDialog &dialog)
     {
         QStringList out;
-        for (const FieldSpec &spec : dialog.controller()->fields()) {
-            out << spec.key;
+        for (const FieldSpec &fieldSpec : dialog.controller()->fields()) {
+            out << fieldSpec.key;
         }
         return out;
     }
