@@ -3,7 +3,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/forms/edit_dialog_controller.h"
-#include "app/ui/forms/field_spec.h"
+#include "app/ui/forms/form_field.h"
 #include "app/ui/page_context.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/url.h"
-#include "app/ui/forms/field_spec.h"
+#include "app/ui/forms/form_field.h"
 #include "app/ui/strings.h"
 
 #include <optional>

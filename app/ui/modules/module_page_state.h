@@ -6,7 +6,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/forms/edit_dialog_controller.h"
-#include "app/ui/forms/field_spec.h"
+#include "app/ui/forms/form_field.h"
 #include "app/ui/modules/finance_view.h"
 #include "app/ui/navigator.h"
 #include "app/ui/page_controller.h"
