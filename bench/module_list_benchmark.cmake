@@ -1,2 +1,2 @@
 rarade_benchmark(module_list_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/module_list_benchmark.cpp
-  DEPENDS rarade_ui_modules rarade_page_test_support)
+  DEPENDS rarade_modules rarade_page_test_support)

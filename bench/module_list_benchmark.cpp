@@ -4,10 +4,10 @@
 // fresh process of this program reports the peak memory growth (getrusage) of one page with the
 // 1,000 devices shown. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Run by hand: module_list_benchmark.
+#include "app/modules/module_page.h"
+#include "app/modules/record_table.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/fonts.h"
-#include "app/ui/modules/module_page.h"
-#include "app/ui/modules/record_table.h"
 #include "app/ui/theme.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"

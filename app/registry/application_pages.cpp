@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/modules/act_dialogs.h"
+#include "app/modules/finance_forms.h"
+#include "app/modules/module_page.h"
+#include "app/modules/settings_hub.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/ui/account/account_security_page.h"
-#include "app/ui/modules/act_dialogs.h"
-#include "app/ui/modules/finance_forms.h"
-#include "app/ui/modules/module_page.h"
-#include "app/ui/modules/settings_hub.h"
 #include "app/ui/not_in_this_build_page.h"
 #include "app/ui/page_context.h"
 #include "app/ui/pages/activity_history_dialog.h"

@@ -1,12 +1,12 @@
 // The module page and the settings destination as the program registers them: the finance and
 // notification acts of the bar, a fee claim's payment and the settings hub of the demo office.
+#include "app/modules/module_page.h"
+#include "app/modules/settings_hub.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/modules/module_page.h"
-#include "app/ui/modules/settings_hub.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/registry/registered_page.h"
 #include "tests/shell/shell_test.h"
-#include "tests/ui/modules/act_form_driving.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,545 @@
+#include "app/modules/act_dialogs.h"
+
+#include "app/modules/act_form.h"
+#include "app/modules/module_page_state.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/navigator.h"
+#include "app/ui/strings.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace rarade::acts {
+
+namespace {
+
+ApiClient::WriteOptions keyed(QString key)
+{
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    return options;
+}
+
+// A dialog of the page in its language, gone when closed.
+QDialog *actDialog(const ModulePageState &state, QWidget *over, const char *name, const QString &title)
+{
+    auto *dialog = new QDialog(over);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    setWindowDirection(dialog, state.context());
+    return dialog;
+}
+
+QLabel *line(const QString &shown, QWidget *parent, const char *name = nullptr)
+{
+    auto *label = new UserText(shown, std::nullopt, parent);
+    label->setWordWrap(true);
+    alignAtReadingStart(label);
+    if (name) {
+        label->setObjectName(QString::fromLatin1(name));
+    }
+    return label;
+}
+
+// --- device policy ---
+
+Task<> patchPolicy(ApiClient *api, url::QueryItems values, QString key)
+{
+    Json body = Json::object();
+    for (const auto &[name, value] : values) {
+        if (name == QLatin1String("allow_staff_mobile")) {
+            body["allow_staff_mobile"] = value == QLatin1String("true");
+        } else {
+            body[json::toStd(name)] = json::toStd(value);
+        }
+    }
+    // The limits are fixed for every office.
+    for (const char *limit : { "computer_device_limit", "phone_device_limit", "tablet_device_limit" }) {
+        body[limit] = 4;
+    }
+    co_await api->patch(QStringLiteral("/device-policy"), std::move(body), keyed(std::move(key)));
+}
+
+// --- document generation ---
+
+QString templatePath(const QString &templateId, const char *step)
+{
+    return api::path({ "zeziv/templates", api::Id { templateId }, step });
+}
+
+Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
+    std::shared_ptr<Json> preview)
+{
+    *request = bodyOf(Json::object(), values);
+    const QString templateId = fieldText(*request, "template_id");
+    Json body = *request;
+    body.erase(std::string("template_id"));
+    auto answer
+        = co_await api->post(templatePath(templateId, "preview"), std::move(body), keyed(std::move(key)));
+    if (!answer.is_object()) {
+        throw ApiFailure::invalidResponse();
+    }
+    *preview = std::move(answer);
+}
+
+Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
+    QPointer<ModulePageState> state, QWidget *over, DocumentPreview show)
+{
+    const QString templateId = fieldText(*request, "template_id");
+    Json body = *request;
+    body.erase(std::string("template_id"));
+    body["overrides"] = bodyOf(Json::object(), values);
+    body["format"] = "pdf";
+    auto document
+        = co_await api->post(templatePath(templateId, "render"), std::move(body), keyed(std::move(key)));
+    if (!document.is_object()) {
+        throw ApiFailure::invalidResponse();
+    }
+    if (!state) {
+        co_return;
+    }
+    if (show) {
+        co_await show(over, std::move(document));
+    } else {
+        state->context().navigator().open(
+            QStringLiteral("DocumentPreview"), Json { { "document", document } });
+    }
+}
+
+QString placeholderLabel(const std::string &key)
+{
+    static const std::pair<const char *, const char *> labels[] = {
+        { "client_name", "client" },
+        { "client_phone", "phone" },
+        { "case_number", "number" },
+        { "file_number", "fileNumber" },
+        { "court", "court" },
+        { "case_title", "title" },
+        { "branch", "branch" },
+        { "office_name", "office" },
+        { "today", "date" },
+    };
+    for (const auto &[placeholder, label] : labels) {
+        if (key == placeholder) {
+            return QString::fromLatin1(label);
+        }
+    }
+    return QStringLiteral("details");
+}
+
+// --- research ---
+
+Task<> postResearch(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> kept)
+{
+    Json body = bodyOf(Json::object(), values);
+    body["jurisdiction"] = "OM";
+    auto answer = co_await api->post(
+        QStringLiteral("/zeziv/authority-matrix"), std::move(body), keyed(std::move(key)));
+    *kept = std::move(answer);
+}
+
+QWidget *matrixContent(const Strings &strings, const Json &answer)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addWidget(line(strings(QStringLiteral("zezivHint")), content));
+    layout->addSpacing(18);
+    if (json::boolean(answer, "insufficient_sources") == true) {
+        layout->addWidget(line(strings(QStringLiteral("insufficientAssessment")), content, "insufficient"));
+    }
+    if (const Json *missing = json::find(answer, "missing_categories"); missing && missing->is_array()) {
+        QStringList names;
+        for (const Json &category : *missing) {
+            names << strings(forms::textForm(&category));
+        }
+        layout->addWidget(line(strings(QStringLiteral("missingCategories")) + QStringLiteral(": ")
+                + names.join(strings.isArabic() ? QStringLiteral("، ") : QStringLiteral(", ")),
+            content, "missingCategories"));
+    }
+    const Json *given = json::find(answer, "matrix");
+    Json matrix = given && given->is_object() ? *given : Json::object();
+    const Json *unassessed = json::find(answer, "unassessed");
+    matrix["unassessed"] = unassessed ? *unassessed : Json::array();
+    for (const auto &[key, sources] : matrix.items()) {
+        if (!sources.is_array()) {
+            continue;
+        }
+        layout->addSpacing(18);
+        auto *heading = new UserText(strings(json::fromStd(key)), TextStyle { .weight = 700 }, content);
+        heading->setObjectName(QStringLiteral("category"));
+        alignAtReadingStart(heading);
+        layout->addWidget(heading);
+        if (sources.empty()) {
+            layout->addWidget(line(strings(QStringLiteral("empty")), content, "noSources"));
+        }
+        for (const Json &source : sources) {
+            if (!source.is_object()) {
+                continue;
+            }
+            QString title = fieldText(source, "title");
+            if (title.isEmpty()) {
+                title = fieldText(source, "article_title");
+            }
+            QLabel *shown = line(QStringList { title, fieldText(source, "citation"),
+                                     fieldText(source, "source_url"), fieldText(source, "text") }
+                                     .join(QLatin1Char('\n')),
+                content, "source");
+            shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            layout->addWidget(shown);
+        }
+    }
+    layout->addStretch();
+    return content;
+}
+
+// --- marking all read ---
+
+auto snapshotOf(const ModulePageState &state)
+{
+    const ApiClient &api = state.context().api();
+    return std::make_tuple(api.server(), api.office(), state.session().userId(), api.token());
+}
+
+Task<> collectAndMark(ModulePageState *state, std::function<bool()> current)
+{
+    std::vector<QString> ids;
+    QSet<QString> seen;
+    for (int page = 1;; ++page) {
+        if (!current()) {
+            co_return;
+        }
+        ApiClient::GetOptions options;
+        url::QueryItems query { { QStringLiteral("page"), QString::number(page) },
+            { QStringLiteral("page_size"), QStringLiteral("20") } };
+        options.query = std::move(query);
+        options.abort = state->abortSignal();
+        auto answer
+            = co_await state->context().api().get(QStringLiteral("/notifications"), std::move(options));
+        const std::vector<Json> records = api::records(answer);
+        for (const Json &record : records) {
+            const QString id = fieldText(record, "id");
+            if (json::boolean(record, "read") != true && !seen.contains(id)) {
+                seen.insert(id);
+                ids.push_back(id);
+            }
+        }
+        if (records.empty()) {
+            break;
+        }
+        const qint64 total = answer.is_object() ? json::integer(answer, "total").value_or(0) : 0;
+        if (qint64(page) * 20 >= total) {
+            break;
+        }
+    }
+    for (const QString &id : ids) {
+        if (!current()) {
+            co_return;
+        }
+        ApiClient::WriteOptions options;
+        options.abort = state->abortSignal();
+        const QString path = api::path({ "notifications", api::Id { id }, "read" });
+        co_await state->context().api().post(path, Json::object(), std::move(options));
+    }
+}
+
+} // namespace
+
+Task<> devicePolicy(ModulePageState &state, QWidget *over)
+{
+    const Strings &strings = state.s();
+    std::optional<Json> policy;
+    std::optional<ApiFailure> failure;
+    try {
+        ApiClient::GetOptions options;
+        options.abort = state.abortSignal();
+        auto answer
+            = co_await state.context().api().get(QStringLiteral("/device-policy"), std::move(options));
+        policy = std::move(answer);
+    } catch (const ApiFailure &refused) {
+        // An abort is no ApiFailure: the page is still here.
+        failure = refused;
+    }
+    if (failure) {
+        state.context().notice(over, forms::failureText(strings, *failure));
+        co_return;
+    }
+    const bool arabic = strings.isArabic();
+    QDialog *dialog = actDialog(state, over, "devicePolicyDialog", strings(QStringLiteral("devicePolicy")));
+    dialog->setMaximumWidth(420);
+    auto *layout = new QVBoxLayout(dialog);
+    QStringList lines { inlineText(arabic, "١٠ مستخدمين لكل مكتب", "10 users per office"),
+        inlineText(arabic, "٤ أجهزة إجمالًا لكل مستخدم، من جميع الأنواع مجتمعة",
+            "4 devices in total per user, across all device types"),
+        inlineText(arabic,
+            "جلسة حاسوب واحدة لكل مستخدم؛ الدخول من لابتوب أو كمبيوتر آخر يغلق جلسة الحاسوب السابقة تلقائيًا.",
+            "One computer session per user. Signing in on another laptop or desktop automatically ends the "
+            "previous computer session."),
+        inlineText(arabic, "الحدود ثابتة ولا يمكن لمالك المكتب تعديلها.",
+            "These limits are fixed and cannot be changed by the office owner.") };
+    if (json::boolean(*policy, "limits_editable") != false) {
+        lines << inlineText(arabic, "الخادم لم يؤكد تفعيل السياسة الجديدة بعد.",
+            "The server has not confirmed activation of this policy yet.");
+    }
+    for (const QString &shown : lines) {
+        layout->addWidget(line(shown, dialog, "policyLine"));
+    }
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *staff
+        = buttons->addButton(strings(QStringLiteral("staffMobile")), QDialogButtonBox::AcceptRole);
+    staff->setObjectName(QStringLiteral("staffMobile"));
+    buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("close"));
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, chosen] {
+        *chosen = true;
+        dialog->accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->open();
+    co_await state.untilClosed(untilDestroyed(dialog));
+    if (!*chosen) {
+        co_return;
+    }
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("allow_staff_mobile"),
+            .label = QStringLiteral("staffMobile"),
+            .required = true,
+            .initial = json::boolean(*policy, "allow_staff_mobile") == true ? QStringLiteral("true")
+                                                                            : QStringLiteral("false"),
+            .options = url::QueryItems { { QStringLiteral("true"), QStringLiteral("true") },
+                { QStringLiteral("false"), QStringLiteral("false") } } },
+        { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
+    };
+    FormSubmit submit = [api = &state.context().api()](url::QueryItems values, QString key) {
+        return patchPolicy(api, std::move(values), std::move(key));
+    };
+    co_await savedForm(state, over, strings(QStringLiteral("staffMobile")), std::move(fields),
+        std::move(submit), { .sensitive = true });
+}
+
+Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview preview)
+{
+    const Strings &strings = state.s();
+    const QString title = strings(QStringLiteral("generateDocument"));
+    auto request = std::make_shared<Json>(Json::object());
+    auto previewAnswer = std::make_shared<Json>(Json::object());
+    std::vector<FieldSpec> choices {
+        { .key = QStringLiteral("template_id"),
+            .label = QStringLiteral("templates"),
+            .required = true,
+            .picker = QStringLiteral("zeziv/templates") },
+        { .key = QStringLiteral("case_id"),
+            .label = QStringLiteral("case"),
+            .required = true,
+            .picker = QStringLiteral("cases") },
+        { .key = QStringLiteral("letterhead_document_id"),
+            .label = QStringLiteral("letterhead"),
+            .picker = QStringLiteral("documents") },
+    };
+    FormSubmit first
+        = [api = &state.context().api(), request, previewAnswer](url::QueryItems values, QString key) {
+              return previewStep(api, std::move(values), std::move(key), request, previewAnswer);
+          };
+    auto chosen = co_await state.untilClosed(
+        forms::editForm(over, state.context(), title, std::move(choices), std::move(first)));
+    if (!chosen) {
+        co_return;
+    }
+    std::vector<FieldSpec> placeholders;
+    if (const Json *given = json::find(*previewAnswer, "fields"); given && given->is_object()) {
+        for (const auto &[key, value] : given->items()) {
+            placeholders.push_back({ .key = json::fromStd(key),
+                .label = placeholderLabel(key),
+                .required = true,
+                .initial = forms::textForm(&value) });
+        }
+    }
+    EditFormOptions options { .previewText = fieldText(*previewAnswer, "text") };
+    FormSubmit second = [api = &state.context().api(), request, page = QPointer<ModulePageState>(&state),
+                            over, preview](url::QueryItems values, QString key) {
+        return renderStep(api, std::move(values), std::move(key), request, page, over, preview);
+    };
+    auto rendered = co_await state.untilClosed(forms::editForm(
+        over, state.context(), title, std::move(placeholders), std::move(second), std::move(options)));
+    if (rendered) {
+        state.reload();
+    }
+}
+
+Task<> research(ModulePageState &state, QWidget *over)
+{
+    const Strings &strings = state.s();
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("query"),
+            .label = QStringLiteral("zezivQuery"),
+            .required = true,
+            .multiline = true },
+        { .key = QStringLiteral("case_id"),
+            .label = QStringLiteral("case"),
+            .picker = QStringLiteral("cases") },
+    };
+    auto kept = std::make_shared<Json>(Json::object());
+    FormSubmit submit = [api = &state.context().api(), kept](url::QueryItems values, QString key) {
+        return postResearch(api, std::move(values), std::move(key), kept);
+    };
+    auto values = co_await state.untilClosed(forms::editForm(
+        over, state.context(), strings(QStringLiteral("authority")), std::move(fields), std::move(submit)));
+    if (!values) {
+        co_return;
+    }
+    const Json answer = kept->is_object() ? *kept : Json::object();
+    QDialog *dialog = actDialog(state, over, "authorityMatrixDialog", strings(QStringLiteral("authority")));
+    dialog->setFixedWidth(700);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(matrixContent(strings, answer));
+    layout->addWidget(scroll, 1);
+    auto *buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->resize(700, 560);
+    dialog->open();
+    co_await state.untilClosed(untilDestroyed(dialog));
+}
+
+Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
+{
+    if (state.markingAllRead()) {
+        co_return;
+    }
+    ModulePageState *page = &state;
+    const auto snapshot = snapshotOf(state);
+    std::function<bool()> current = [page, snapshot] {
+        return page->module() == QLatin1String("notifications") && snapshotOf(*page) == snapshot;
+    };
+    state.setMarkingAllRead(true);
+    bool failed = false;
+    try {
+        co_await collectAndMark(page, current);
+    } catch (const ApiFailure &) {
+        // The page still stands: a page that went ends the run with an abort instead.
+        failed = true;
+    }
+    if (failed && current()) {
+        state.context().notice(over,
+            inlineText(state.context().isArabic(), "تعذّر إكمال التعيين. يمكنك إعادة المحاولة.",
+                "Could not finish marking notifications. Please retry."));
+    }
+    state.setMarkingAllRead(false);
+    if (current()) {
+        co_await state.load();
+    }
+}
+
+Task<> newOffice(ModulePageState &state, QWidget *over, NewOfficePage page)
+{
+    if (!page) {
+        state.context().navigator().open(QStringLiteral("NewOfficeRegistrationPage"), Json::object());
+        co_return;
+    }
+    const bool registered = co_await state.untilClosed(page(over));
+    if (registered) {
+        co_await state.load();
+    }
+}
+
+std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int row, ActPages pages)
+{
+    const PageContext &context = state.context();
+    const QString &module = state.module();
+    const auto in = [&module](const char *key) { return module == QLatin1String(key); };
+    const auto act = [&](const char *key, const char *symbol, std::function<Task<>()> run) {
+        return std::optional<ModuleAct>(ModuleAct {
+            context.strings()(QString::fromLatin1(key)), outlinedIcon(symbol), true, std::move(run) });
+    };
+    ModulePageState *page = &state;
+    switch (row) {
+    case 13:
+        if (in("finance") && context.can(QStringLiteral("finance.write"))) {
+            return act("addClaim", "add_card", [page, over, editor = pages.feeClaimEditor] {
+                return finance::newClaim(*page, over, editor);
+            });
+        }
+        break;
+    case 14:
+        if (in("finance") && context.can(QStringLiteral("finance.read"))) {
+            return act(
+                "financeReport", "assessment", [page, over] { return finance::financeReport(*page, over); });
+        }
+        break;
+    case 20:
+        if (in("notifications")) {
+            ModuleAct mark { inlineText(context.isArabic(), "تعيين الكل كمقروء", "Mark all as read"),
+                filledIcon("done_all"), !state.markingAllRead(),
+                [page, over] { return markAllNotificationsRead(*page, over); } };
+            return mark;
+        }
+        break;
+    case 22:
+        if (in("zeziv") && context.can(QStringLiteral("zeziv.ai"))) {
+            return act("research", "manage_search", [page, over] { return research(*page, over); });
+        }
+        break;
+    case 25:
+        if (in("owner") && context.session().role() == QLatin1String("PLATFORM_OWNER")) {
+            return act("newOffice", "add_business",
+                [page, over, office = pages.newOfficePage] { return newOffice(*page, over, office); });
+        }
+        break;
+    case 27:
+        if (in("documents") && context.can(QStringLiteral("documents.write"))) {
+            return act("generateDocument", "auto_stories", [page, over, preview = pages.previewDocument] {
+                return generateDocument(*page, over, preview);
+            });
+        }
+        break;
+    case 28:
+        if (in("devices") && context.can(QStringLiteral("devices.manage"))) {
+            return act("devicePolicy", "security", [page, over] { return devicePolicy(*page, over); });
+        }
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+Task<> runModuleAct(ModulePageState &state, QString name, ActPages pages)
+{
+    static const std::pair<const char *, int> rows[]
+        = { { "newClaim", 13 }, { "financeReport", 14 }, { "markAllNotificationsRead", 20 },
+              { "research", 22 }, { "newOffice", 25 }, { "generateDocument", 27 }, { "devicePolicy", 28 } };
+    for (const auto &[actName, row] : rows) {
+        if (name != QLatin1String(actName)) {
+            continue;
+        }
+        auto act = moduleAct(state, state.host(), row, std::move(pages));
+        if (act && act->enabled && act->run) {
+            co_await act->run();
+        }
+        co_return;
+    }
+}
+
+} // namespace rarade::acts

@@ -1,0 +1,355 @@
+#include "app/modules/create_forms.h"
+
+#include "app/modules/module_page_state.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace rarade {
+
+namespace case_deadline_panel {
+
+namespace {
+
+const char *const courtStages[]
+    = { "first_instance", "appeal", "supreme", "enforcement", "execution_dispute", "petition_order" };
+
+bool courtStage(const QString &value)
+{
+    return std::any_of(std::begin(courtStages), std::end(courtStages),
+        [&](const char *held) { return value == QLatin1String(held); });
+}
+
+} // namespace
+
+std::vector<FieldSpec> caseClassificationFields(const Strings &strings, const std::optional<Json> &existing)
+{
+    const bool arabic = strings.isArabic();
+    const QString type = existing ? forms::textForm(json::find(*existing, "case_type")) : QString();
+    const QString stage = existing ? forms::textForm(json::find(*existing, "case_stage")) : QString();
+    const auto choice = [](const char *value, const QString &label) {
+        return std::pair { QString::fromLatin1(value), label };
+    };
+    const auto ar = [](const char *text) { return QString::fromUtf8(text); };
+    url::QueryItems types { choice("investment", ar("الاستثمار")), choice("labor", ar("العمالي")),
+        choice("personal_status", ar("الشرعي")), choice("cheques", ar("جزائي – دعاوى الشيكات")),
+        choice("administrative", ar("الإداري")), choice("civil", ar("المدني")),
+        choice("criminal", ar("الجزائي")), choice("execution_dispute", ar("دعوى إشكال")),
+        choice("petition_order", ar("دعوى الأمر على عريضة")), choice("other", ar("أخرى")) };
+    const bool knownType
+        = std::any_of(types.begin(), types.end(), [&](const auto &item) { return item.first == type; });
+    url::QueryItems authorities { choice("court", inlineText(arabic, "محكمة", "Court")),
+        choice("prosecution", inlineText(arabic, "نيابة عامة", "Public Prosecution")) };
+    url::QueryItems stages { choice("first_instance", inlineText(arabic, "ابتدائي", "First instance")),
+        choice("appeal", inlineText(arabic, "استئناف", "Appeal")),
+        choice("supreme", inlineText(arabic, "عليا", "Supreme Court")),
+        choice("enforcement", inlineText(arabic, "تنفيذ", "Enforcement")),
+        choice("execution_dispute", inlineText(arabic, "إشكال", "Enforcement dispute")),
+        choice("petition_order", inlineText(arabic, "أمر على عريضة", "Order on petition")) };
+    std::optional<QString> authority;
+    if (courtStage(stage)) {
+        authority = QStringLiteral("court");
+    } else if (stage == QLatin1String("prosecution")) {
+        authority = QStringLiteral("prosecution");
+    }
+    return {
+        { .key = QStringLiteral("case_type"),
+            .label = inlineText(arabic, "نوع القضية", "Case type"),
+            .required = true,
+            .initial = knownType ? std::optional(type) : std::nullopt,
+            .options = types },
+        { .key = QStringLiteral("case_authority"),
+            .label = inlineText(arabic, "الجهة", "Authority"),
+            .required = true,
+            .initial = authority,
+            .options = authorities },
+        { .key = QStringLiteral("case_stage"),
+            .label = inlineText(arabic, "درجة المحكمة", "Court stage"),
+            .required = true,
+            .initial = courtStage(stage) ? std::optional(stage) : std::nullopt,
+            .options = stages,
+            .visibleWhen = std::pair { QStringLiteral("case_authority"), QStringLiteral("court") } },
+    };
+}
+
+void applyCaseClassification(url::QueryItems &values)
+{
+    QString authority;
+    for (auto it = values.begin(); it != values.end();) {
+        if (it->first == QLatin1String("case_authority")) {
+            authority = it->second;
+            it = values.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (authority == QLatin1String("prosecution")) {
+        values.erase(std::remove_if(values.begin(), values.end(),
+                         [](const auto &item) { return item.first == QLatin1String("case_stage"); }),
+            values.end());
+        values.emplace_back(QStringLiteral("case_stage"), QStringLiteral("prosecution"));
+    }
+}
+
+} // namespace case_deadline_panel
+
+namespace {
+
+// The fixed values, then every collected value over them.
+Json bodyOf(const Json &fixed, const url::QueryItems &values)
+{
+    Json body = fixed.is_object() ? fixed : Json::object();
+    for (const auto &[key, value] : values) {
+        body[json::toStd(key)] = json::toStd(value);
+    }
+    return body;
+}
+
+Task<> postValues(ApiClient &api, QString path, Json fixed, url::QueryItems values, QString key)
+{
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api.post(std::move(path), bodyOf(fixed, values), std::move(options));
+}
+
+Task<> postCase(ApiClient &api, url::QueryItems values, QString key)
+{
+    case_deadline_panel::applyCaseClassification(values);
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api.post(QStringLiteral("/cases"), bodyOf(Json::object(), values), std::move(options));
+}
+
+Task<> postBackup(ApiClient &api, url::QueryItems values, QString key)
+{
+    std::optional<ApiFailure> unavailable;
+    try {
+        ApiClient::WriteOptions options;
+        options.key = std::move(key);
+        co_await api.post(QStringLiteral("/backups"), bodyOf(Json::object(), values), std::move(options));
+    } catch (const ApiFailure &failure) {
+        if (failure.status() != 503) {
+            throw;
+        }
+        unavailable = ApiFailure(QStringLiteral("backup_unavailable"),
+            { .messageKey = std::nullopt, .traceId = failure.traceId(), .status = 503 });
+    }
+    if (unavailable) {
+        throw *unavailable;
+    }
+}
+
+FieldSpec textField(const char *key, const char *label, bool required = false)
+{
+    return { .key = QString::fromLatin1(key), .label = QString::fromLatin1(label), .required = required };
+}
+
+FieldSpec multiline(const char *key, const char *label, bool required = false)
+{
+    FieldSpec field = textField(key, label, required);
+    field.multiline = true;
+    return field;
+}
+
+FieldSpec picker(const char *key, const char *label, const char *source, bool required = false)
+{
+    FieldSpec field = textField(key, label, required);
+    field.picker = QString::fromLatin1(source);
+    return field;
+}
+
+FieldSpec choice(const char *key, const char *label, url::QueryItems options, std::optional<QString> initial)
+{
+    FieldSpec field = textField(key, label, true);
+    field.options = std::move(options);
+    field.initial = std::move(initial);
+    return field;
+}
+
+std::pair<QString, QString> item(const char *value, const char *label)
+{
+    return { QString::fromLatin1(value), QString::fromUtf8(label) };
+}
+
+} // namespace
+
+Task<bool> ModulePageState::form(
+    QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options)
+{
+    FormSubmit submit = options.submit;
+    if (!submit) {
+        submit = [api = &context().api(), path, fixed = options.fixed](url::QueryItems values, QString key) {
+            return postValues(*api, path, fixed, std::move(values), std::move(key));
+        };
+    }
+    EditFormOptions editOptions;
+    editOptions.sensitive = options.sensitive;
+    editOptions.compactConfirmation = options.compactConfirmation;
+    editOptions.extraContent = options.extraContent;
+    auto values = co_await untilClosed(forms::editForm(
+        host_, context(), std::move(title), std::move(fields), std::move(submit), std::move(editOptions)));
+    if (!values || !shown()) {
+        co_return false;
+    }
+    notify(s()(QStringLiteral("saved")));
+    co_await load(false);
+    co_return true;
+}
+
+Task<> ModulePageState::newSession()
+{
+    std::vector<FieldSpec> fields { picker("case_id", "case", "cases", true),
+        textField("scheduled_at", "scheduledAt", true) };
+    fields.back().officeDay = true;
+    if (context().can(QStringLiteral("users.read"))) {
+        fields.push_back(picker("lawyer_id", "lawyer", "users"));
+    }
+    co_await form(QStringLiteral("addSession"), std::move(fields), QStringLiteral("/sessions"));
+}
+
+Task<> ModulePageState::newTask(bool followup)
+{
+    const bool users = context().can(QStringLiteral("users.read"));
+    std::vector<FieldSpec> fields { textField("title", "title", true), picker("case_id", "case", "cases") };
+    if (users) {
+        fields.push_back(picker("assignee_id", "assignTo", "office_lawyers", true));
+    }
+    fields.push_back(textField("due_at", "dueAt"));
+    fields.back().officeDay = true;
+    ModuleFormOptions options;
+    options.fixed = Json { { "kind", followup ? "followup" : "task" } };
+    if (!users) {
+        options.fixed["assignee_id"] = json::toStd(session().userId());
+    }
+    const QString title = followup ? QStringLiteral("followup") : QStringLiteral("newTask");
+    co_await form(title, std::move(fields), QStringLiteral("/tasks"), std::move(options));
+}
+
+Task<> ModulePageState::newClient()
+{
+    std::vector<FieldSpec> fields { textField("name", "name", true), textField("phone", "phone", true),
+        choice("preferred_language", "preferredMessageLanguage",
+            { item("ar", "العربية"), item("en", "English"), item("fr", "Français"), item("ur", "اردو"),
+                item("zh_CN", "中文") },
+            QStringLiteral("ar")),
+        textField("email", "email"), textField("nationality", "nationality"), multiline("address", "address"),
+        multiline("notes", "notes"), textField("branch", "branch", true) };
+    fields.back().initial = QStringLiteral("main");
+    co_await form(QStringLiteral("newClient"), std::move(fields), QStringLiteral("/clients"));
+}
+
+Task<> ModulePageState::newCase(std::optional<Json> client)
+{
+    std::vector<FieldSpec> fields { picker("client_id", "client", "clients", true) };
+    if (client) {
+        fields.back().initial = forms::textForm(json::find(*client, "id"));
+    }
+    fields.push_back(textField("number", "number", true));
+    fields.push_back(textField("file_number", "fileNumber"));
+    for (FieldSpec &field : case_deadline_panel::caseClassificationFields(s())) {
+        fields.push_back(std::move(field));
+    }
+    fields.push_back({ .key = QStringLiteral("court"),
+        .label = inlineText(s().isArabic(), "اسم المحكمة أو النيابة", "Court or prosecution office name"),
+        .required = true });
+    fields.push_back(textField("title", "title"));
+    fields.push_back(textField("branch", "branch", true));
+    const QString branch = forms::textForm(json::find(session().user(), "branch"));
+    fields.back().initial = branch.isEmpty() ? QStringLiteral("main") : branch;
+    if (context().can(QStringLiteral("users.read"))) {
+        fields.push_back(picker("assigned_lawyer_id", "lawyer", "users"));
+    }
+    ModuleFormOptions options;
+    options.submit = [api = &context().api()](url::QueryItems values, QString key) {
+        return postCase(*api, std::move(values), std::move(key));
+    };
+    co_await form(QStringLiteral("newCase"), std::move(fields), QStringLiteral("/cases"), std::move(options));
+}
+
+Task<> ModulePageState::userCreate()
+{
+    std::vector<FieldSpec> fields { textField("name", "name", true), textField("email", "email", true),
+        textField("password", "password", true),
+        choice("role", "role",
+            { item("OFFICE_OWNER", "OFFICE_OWNER"), item("LAWYER", "LAWYER"), item("SECRETARY", "SECRETARY"),
+                item("HR", "HR"), item("FINANCE", "FINANCE") },
+            QStringLiteral("LAWYER")),
+        textField("branch", "branch", true) };
+    fields[2].obscured = true;
+    fields.back().initial = QStringLiteral("main");
+    ModuleFormOptions options;
+    options.sensitive = true;
+    co_await form(QStringLiteral("newUser"), std::move(fields), QStringLiteral("/users"), std::move(options));
+}
+
+Task<> ModulePageState::messageCreate()
+{
+    std::vector<FieldSpec> fields { picker("case_id", "case", "cases", true),
+        textField("recipient", "recipient", true),
+        choice("channel", "channel", { item("sms", "sms"), item("email", "emailChannel") },
+            QStringLiteral("email")),
+        multiline("body", "body", true) };
+    co_await form(QStringLiteral("send"), std::move(fields), QStringLiteral("/messages"));
+}
+
+Task<> ModulePageState::leaveRequest()
+{
+    std::vector<FieldSpec> fields { picker("employee_id", "employees", "hr/employees", true),
+        textField("start_date", "startDate", true), textField("end_date", "endDate", true),
+        multiline("notes", "notes") };
+    fields[1].date = true;
+    fields[2].date = true;
+    co_await form(QStringLiteral("leaveRequest"), std::move(fields), QStringLiteral("/hr/leaves"));
+}
+
+Task<> ModulePageState::broadcast()
+{
+    std::vector<FieldSpec> fields { multiline("title", "title", true), textField("branch", "branch") };
+    co_await form(QStringLiteral("broadcast"), std::move(fields), QStringLiteral("/notifications/broadcast"));
+}
+
+Task<> ModulePageState::newTemplate()
+{
+    std::vector<FieldSpec> fields { textField("name", "name", true), multiline("body", "templateBody", true),
+        choice("language", "language", { item("ar", "arabic"), item("en", "english") },
+            s().isArabic() ? QStringLiteral("ar") : QStringLiteral("en")) };
+    co_await form(QStringLiteral("newTemplate"), std::move(fields), QStringLiteral("/zeziv/templates"));
+}
+
+Task<> ModulePageState::createBackup()
+{
+    ModuleFormOptions options;
+    options.sensitive = true;
+    options.submit = [api = &context().api()](url::QueryItems values, QString key) {
+        return postBackup(*api, std::move(values), std::move(key));
+    };
+    std::vector<FieldSpec> fields { textField("reason", "reason", true) };
+    co_await form(
+        QStringLiteral("manualBackup"), std::move(fields), QStringLiteral("/backups"), std::move(options));
+}
+
+Task<> ModulePageState::openTaskDistribution()
+{
+    const Json args { { "arabic", s().isArabic() } };
+    auto result = co_await openPage(QStringLiteral("TaskDistribution"), args);
+    if (result.is_boolean() && result.get<bool>() && shown()) {
+        co_await load(false);
+    }
+}
+
+Task<> ModulePageState::newEmployee()
+{
+    co_await openPage(QStringLiteral("registerStaff"), Json::object());
+    if (shown()) {
+        co_await load(false);
+    }
+}
+
+} // namespace rarade

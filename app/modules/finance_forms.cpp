@@ -1,0 +1,306 @@
+#include "app/modules/finance_forms.h"
+
+#include "app/modules/act_form.h"
+#include "app/modules/module_page_state.h"
+#include "app/modules/record_values.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/navigator.h"
+#include "app/ui/strings.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
+
+namespace rarade::finance {
+
+namespace {
+
+using acts::bodyOf;
+using acts::fieldText;
+
+// The text of a value as the server sent it: a number keeps its digits, a missing one is empty.
+QString valueText(const Json *value)
+{
+    if (!value || value->is_null()) {
+        return {};
+    }
+    if (value->is_string()) {
+        return json::fromStd(value->get<std::string>());
+    }
+    return json::fromStd(value->dump());
+}
+
+Task<> post(ApiClient *api, QString path, Json body, QString key)
+{
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api->post(std::move(path), std::move(body), std::move(options));
+}
+
+FormSubmit posting(ModulePageState &state, QString path, Json fixed)
+{
+    return [api = &state.context().api(), path = std::move(path), fixed = std::move(fixed)](
+               url::QueryItems values, QString key) {
+        return post(api, path, bodyOf(fixed, values), std::move(key));
+    };
+}
+
+QString today(const ModulePageState &state)
+{
+    return state.context().clock().nowUtc().toLocalTime().date().toString(Qt::ISODate);
+}
+
+auto requestContext(const ModulePageState &state)
+{
+    const ApiClient &api = state.context().api();
+    return std::make_tuple(api.server(), api.office(), api.token(), state.session().userId());
+}
+
+Task<> readReport(ApiClient *api, url::QueryItems values, std::shared_ptr<std::optional<Json>> kept)
+{
+    url::QueryItems query;
+    for (const auto &[name, value] : values) {
+        if (!value.isEmpty()) {
+            query.emplace_back(name, value);
+        }
+    }
+    ApiClient::GetOptions options;
+    options.query = std::move(query);
+    auto answer = co_await api->get(QStringLiteral("/reports/finance"), std::move(options));
+    *kept = std::move(answer);
+}
+
+Task<> showReport(const ModulePageState &state, QWidget *over, const Json &answer)
+{
+    const Strings &strings = state.s();
+    auto *dialog = new QDialog(over);
+    dialog->setObjectName(QStringLiteral("financeReportDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(strings(QStringLiteral("financeReport")));
+    setWindowDirection(dialog, state.context());
+    dialog->setFixedWidth(650);
+    auto *layout = new QVBoxLayout(dialog);
+    const Json *received = json::find(answer, "received");
+    const QString receivedText
+        = received && !received->is_null() ? valueText(received) : QStringLiteral("0.000");
+    auto *line = new UserText(
+        strings(QStringLiteral("received")) + QStringLiteral(": ") + receivedText, std::nullopt, dialog);
+    line->setObjectName(QStringLiteral("reportReceived"));
+    alignAtReadingStart(line);
+    layout->addWidget(line);
+    auto *list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("dailyReceipts"));
+    if (const Json *daily = json::find(answer, "daily_receipts"); daily && daily->is_array()) {
+        for (const Json &day : *daily) {
+            list->addItem(pages::dateLabel(json::find(day, "date")) + QStringLiteral("  ")
+                + valueText(json::find(day, "received")));
+        }
+    }
+    layout->addWidget(list, 1);
+    auto *buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->open();
+    co_await state.untilClosed(acts::untilDestroyed(dialog));
+}
+
+} // namespace
+
+QString financeLabel(const Strings &strings, const QString &key)
+{
+    struct Label {
+        const char *key;
+        const char *arabic;
+        const char *english;
+    };
+    static constexpr Label labels[] = {
+        { "fees", "الأتعاب", "Fees" },
+        { "payroll", "الرواتب", "Payroll" },
+        { "expenses", "مصاريف المكتب", "Office expenses" },
+        { "pending", "بانتظار الاعتماد", "Pending review" },
+        { "approved", "معتمد", "Approved" },
+        { "rejected", "مرفوض", "Rejected" },
+    };
+    for (const Label &label : labels) {
+        if (key == QLatin1String(label.key)) {
+            return inlineText(strings.isArabic(), label.arabic, label.english);
+        }
+    }
+    return key;
+}
+
+QString moneyText(const Json *value)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString shown = valueText(value).trimmed();
+    if (shown.isEmpty() || !decimal.match(shown).hasMatch()) {
+        return QStringLiteral("—");
+    }
+    return displayAmount(shown) + QStringLiteral(" OMR");
+}
+
+Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
+{
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("title"), .label = QStringLiteral("title"), .required = true },
+        { .key = QStringLiteral("amount"),
+            .label = QStringLiteral("amount"),
+            .required = true,
+            .number = true },
+        { .key = QStringLiteral("entry_date"),
+            .label = QStringLiteral("date"),
+            .required = true,
+            .date = true,
+            .initial = today(state) },
+    };
+    const QString title = inlineText(state.context().isArabic(), "إضافة بند", "Add entry");
+    FormSubmit submit
+        = posting(state, QStringLiteral("/finance/ledger"), Json { { "category", json::toStd(category) } });
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), {});
+}
+
+Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
+{
+    const Strings &strings = state.s();
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("state"),
+            .label = QStringLiteral("status"),
+            .required = true,
+            .options = url::QueryItems { { QStringLiteral("approved"),
+                                             financeLabel(strings, QStringLiteral("approved")) },
+                { QStringLiteral("rejected"), financeLabel(strings, QStringLiteral("rejected")) } } },
+        { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
+    };
+    const QString title = inlineText(strings.isArabic(), "مراجعة البند", "Review entry");
+    const QString id = fieldText(entry, "id");
+    FormSubmit submit
+        = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
+}
+
+std::vector<FieldSpec> settlementFields()
+{
+    return {
+        { .key = QStringLiteral("paid_on"),
+            .label = QStringLiteral("paidOn"),
+            .required = true,
+            .date = true },
+        { .key = QStringLiteral("method"),
+            .label = QStringLiteral("method"),
+            .required = true,
+            .initial = QStringLiteral("bank"),
+            .options = url::QueryItems { { QStringLiteral("bank"), QStringLiteral("bank") },
+                { QStringLiteral("cash"), QStringLiteral("cash") },
+                { QStringLiteral("card"), QStringLiteral("card") },
+                { QStringLiteral("other"), QStringLiteral("other") } } },
+        { .key = QStringLiteral("reference"), .label = QStringLiteral("reference") },
+        { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
+    };
+}
+
+Task<> payment(ModulePageState &state, QWidget *over, Json claim)
+{
+    std::vector<FieldSpec> fields { { .key = QStringLiteral("amount"),
+        .label = QStringLiteral("amount"),
+        .required = true,
+        .number = true } };
+    for (FieldSpec &field : settlementFields()) {
+        fields.push_back(std::move(field));
+    }
+    const QString id = fieldText(claim, "id");
+    FormSubmit submit
+        = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
+    co_await acts::savedForm(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields),
+        std::move(submit), { .sensitive = true });
+}
+
+Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
+{
+    if (!editor) {
+        state.context().navigator().open(QStringLiteral("FeeClaimEditor"), Json::object());
+        co_return;
+    }
+    const auto asked = requestContext(state);
+    auto claim = co_await state.untilClosed(editor(over));
+    if (!claim || !claim->is_object() || requestContext(state) != asked) {
+        co_return;
+    }
+    const Strings &strings = state.s();
+    const bool arabic = strings.isArabic();
+    const auto amount
+        = [](const Json *value) { return displayAmount(valueText(value)) + QStringLiteral(" OMR"); };
+    QStringList lines { fieldText(*claim, "title"),
+        inlineText(arabic, "إجمالي الأتعاب", "Total fees") + QStringLiteral(": ")
+            + amount(json::find(*claim, "total_amount")),
+        inlineText(arabic, "المقدم", "Upfront") + QStringLiteral(": ")
+            + amount(json::find(*claim, "upfront_amount")) };
+    const Json *instalments = json::find(*claim, "instalments");
+    if (instalments && instalments->is_array() && !instalments->empty()) {
+        for (const Json &instalment : *instalments) {
+            lines << fieldText(instalment, "due_date") + QStringLiteral(" · ")
+                    + amount(json::find(instalment, "amount"));
+        }
+    } else {
+        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ") + fieldText(*claim, "due_date");
+    }
+    FormSubmit submit = [api = &state.context().api(), body = *claim](url::QueryItems, QString key) {
+        return post(api, QStringLiteral("/finance/claims"), body, std::move(key));
+    };
+    EditFormOptions options { .sensitive = true, .previewText = lines.join(QLatin1Char('\n')) };
+    co_await state.untilClosed(forms::editForm(over, state.context(), strings(QStringLiteral("addClaim")), {},
+        std::move(submit), std::move(options)));
+    co_await state.load();
+}
+
+Task<> financeReport(ModulePageState &state, QWidget *over)
+{
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("period"),
+            .label = QStringLiteral("period"),
+            .required = true,
+            .initial = QStringLiteral("monthly"),
+            .options = url::QueryItems { { QStringLiteral("daily"), QStringLiteral("daily") },
+                { QStringLiteral("weekly"), QStringLiteral("weeklyPeriod") },
+                { QStringLiteral("monthly"), QStringLiteral("monthlyPeriod") } } },
+        { .key = QStringLiteral("start"), .label = QStringLiteral("startDate"), .date = true },
+        { .key = QStringLiteral("end"), .label = QStringLiteral("endDate"), .date = true },
+        { .key = QStringLiteral("branch"), .label = QStringLiteral("branch") },
+        { .key = QStringLiteral("client_id"),
+            .label = QStringLiteral("client"),
+            .picker = QStringLiteral("clients") },
+        { .key = QStringLiteral("case_id"),
+            .label = QStringLiteral("case"),
+            .picker = QStringLiteral("cases") },
+    };
+    if (state.context().can(QStringLiteral("users.read"))) {
+        fields.push_back({ .key = QStringLiteral("lawyer_id"),
+            .label = QStringLiteral("lawyer"),
+            .picker = QStringLiteral("users") });
+    }
+    auto kept = std::make_shared<std::optional<Json>>();
+    FormSubmit submit = [api = &state.context().api(), kept](url::QueryItems values, QString) {
+        return readReport(api, std::move(values), kept);
+    };
+    auto values = co_await state.untilClosed(forms::editForm(over, state.context(),
+        state.s()(QStringLiteral("financeReport")), std::move(fields), std::move(submit), {}));
+    if (!values) {
+        co_return;
+    }
+    const Json answer = kept->value_or(Json::object());
+    co_await showReport(state, over, answer);
+}
+
+} // namespace rarade::finance

@@ -1,0 +1,390 @@
+#include "app/modules/finance_panels.h"
+
+#include "app/modules/act_form.h"
+#include "app/modules/module_page_state.h"
+#include "app/net/api/api.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/common/pager.h"
+#include "app/ui/common/reference_widgets.h"
+#include "app/ui/common/registers.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/page_context.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+using acts::fieldText;
+
+constexpr int ledgerPageSize = 20;
+
+const Json &panel(const ModulePageState &state, const char *name)
+{
+    static const Json empty = Json::object();
+    const Json *found = state.extra() ? json::find(*state.extra(), name) : nullptr;
+    return found && found->is_object() ? *found : empty;
+}
+
+// Owned by the widget it builds, whose buttons call back into it.
+class FinanceBody : public QObject {
+public:
+    FinanceBody(const PageContext &context, ModulePageState &state, FinanceParts parts)
+        : context_(context)
+        , state_(state)
+        , parts_(std::move(parts))
+        , arabic_(context.isArabic())
+    {
+    }
+
+    QWidget *build(QWidget *parent)
+    {
+        auto *body = new QWidget(parent);
+        body->setObjectName(QStringLiteral("financePanels"));
+        setParent(body);
+        auto *layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        if (ownerFinance()) {
+            layout->addWidget(month(body));
+        }
+        for (const char *category : { "fees", "payroll", "expenses" }) {
+            layout->addWidget(ledger(QString::fromLatin1(category), body));
+        }
+        return body;
+    }
+
+private:
+    bool reader() const { return context_.can(QStringLiteral("finance.read")); }
+    bool writer() const { return context_.can(QStringLiteral("finance.write")); }
+    bool ownerFinance() const
+    {
+        return reader() && context_.session().role() == QLatin1String("OFFICE_OWNER");
+    }
+    bool entryWriter() const { return writer() || context_.session().role() == QLatin1String("LAWYER"); }
+    QString both(const char *arabic, const char *english) const
+    {
+        return inlineText(arabic_, arabic, english);
+    }
+    QString s(const char *key) const { return context_.strings()(QString::fromLatin1(key)); }
+
+    void runOn(Task<> task)
+    {
+        state_.run(std::move(task), [](const ApiFailure &) {});
+    }
+
+    Pager *pager(QWidget *parent) const
+    {
+        auto *pager = new Pager(s("previous"), s("next"), parent);
+        pager->previousButton()->setToolTip(s("previous"));
+        pager->nextButton()->setToolTip(s("next"));
+        return pager;
+    }
+
+    QWidget *month(QWidget *parent)
+    {
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        const Json *monthly = state_.extra() ? json::find(*state_.extra(), "monthly") : nullptr;
+        const Json *received = monthly && monthly->is_object() ? json::find(*monthly, "received") : nullptr;
+        auto *figure
+            = new UserText(finance::moneyText(received), TextStyle { .size = 26, .weight = 800 }, content);
+        figure->setObjectName(QStringLiteral("monthFigure"));
+        row->addWidget(figure, 1);
+        auto *months = pager(content);
+        months->setObjectName(QStringLiteral("monthPager"));
+        const QDate shown = state_.finance().month;
+        months->setPage(shown.month(), shown.year());
+        months->setAllowed(true, true);
+        ModulePageState *state = &state_;
+        QObject::connect(months, &Pager::previousClicked, &state_, [state] { moveMonth(*state, -1); });
+        QObject::connect(months, &Pager::nextClicked, &state_, [state] { moveMonth(*state, 1); });
+        row->addWidget(months);
+        auto *section = new ReferenceSection(both("تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
+            filledIcon("trending_up"), content);
+        section->setObjectName(QStringLiteral("financeMonth"));
+        section->setParent(parent);
+        return section;
+    }
+
+    static void moveMonth(ModulePageState &state, int by)
+    {
+        state.finance().month = state.finance().month.addMonths(by);
+        state.reload();
+    }
+
+    QWidget *metrics(std::vector<ReferenceMetric> values, const char *name, QWidget *parent) const
+    {
+        auto *tiles = new ReferenceMetrics(std::move(values), parent);
+        tiles->setObjectName(QString::fromLatin1(name));
+        return tiles;
+    }
+
+    QWidget *ledger(const QString &category, QWidget *parent)
+    {
+        const Json &answer = panel(state_, category.toLatin1().constData());
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        const bool fees = category == QLatin1String("fees");
+        const IconGlyph wallet = filledIcon("account_balance_wallet");
+        const IconGlyph check = filledIcon("check_circle");
+        const IconGlyph clock = filledIcon("schedule");
+        const IconGlyph warning = filledIcon("warning");
+        if (fees && ownerFinance()) {
+            const Json &summary = panel(state_, "summary");
+            const auto money = [&](const char *key) { return finance::moneyText(json::find(summary, key)); };
+            layout->addWidget(metrics(
+                { { s("total"), money("total_amount"), wallet }, { s("received"), money("received"), check },
+                    { s("outstanding"), money("outstanding"), clock },
+                    { s("overdue"), money("overdue"), warning } },
+                "ownerTiles", content));
+        }
+        if (category == QLatin1String("payroll") && reader() && context_.can(QStringLiteral("hr.read"))
+            && parts_.named) {
+            layout->addWidget(
+                parts_.named(QStringLiteral("EmployeeSalaries"), Json { { "arabic", arabic_ } }, content));
+        }
+        auto *heading = new UserText(both("بنود السجل · جميع الفترات", "Ledger entries · all periods"),
+            TextStyle { .size = 16, .weight = 700 }, content);
+        alignAtReadingStart(heading);
+        layout->addWidget(heading);
+        const auto stateTotal = [&](const char *state) {
+            if (const Json *totals = json::find(answer, "totals"); totals && totals->is_array()) {
+                for (const Json &row : *totals) {
+                    if (fieldText(row, "category") == category
+                        && fieldText(row, "state") == QLatin1String(state)) {
+                        return finance::moneyText(json::find(row, "amount"));
+                    }
+                }
+            }
+            return QStringLiteral("0 OMR");
+        };
+        const qint64 total = json::integer(answer, "total").value_or(0);
+        const Strings &strings = context_.strings();
+        layout->addWidget(metrics(
+            { { both("عدد البنود", "Entries"), QString::number(total), wallet },
+                { finance::financeLabel(strings, QStringLiteral("approved")), stateTotal("approved"), check },
+                { finance::financeLabel(strings, QStringLiteral("pending")), stateTotal("pending"), clock },
+                { finance::financeLabel(strings, QStringLiteral("rejected")), stateTotal("rejected"),
+                    warning } },
+            "ledgerTiles", content));
+        layout->addWidget(buttons(category, content));
+        layout->addWidget(entries(category, answer, content));
+        if (total > ledgerPageSize) {
+            auto *pages = pager(content);
+            pages->setObjectName(QStringLiteral("ledgerPager"));
+            const int page = state_.finance().ledgerPage(category);
+            pages->setPage(page, int((total + ledgerPageSize - 1) / ledgerPageSize));
+            pages->setAllowed(page > 1, qint64(page) * ledgerPageSize < total);
+            ModulePageState *state = &state_;
+            QObject::connect(pages, &Pager::previousClicked, &state_,
+                [state, category, page] { turnLedger(*state, category, page - 1); });
+            QObject::connect(pages, &Pager::nextClicked, &state_,
+                [state, category, page] { turnLedger(*state, category, page + 1); });
+            layout->addWidget(pages, 0, Qt::AlignHCenter);
+        }
+        if (fees && reader()) {
+            layout->addWidget(collapsible(
+                QStringLiteral("claims"), both("مطالبات الموكلين", "Client claims"),
+                [this](QWidget *under) { return claims(under); }, content));
+            layout->addWidget(collapsible(
+                QStringLiteral("courtFees"), s("courtFeePayables"),
+                [this](QWidget *under) { return courtFees(under); }, content));
+        }
+        const char *icon = fees                    ? "balance"
+            : category == QLatin1String("payroll") ? "groups"
+                                                   : "account_balance_wallet";
+        const QString title = fees ? both("أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
+            : category == QLatin1String("payroll") ? both("رواتب الموظفين", "Employee payroll")
+                                                   : both("مصروفات المكتب", "Office expenses");
+        auto *section = new ReferenceSection(title, filledIcon(icon), content,
+            both("السجلات والعمليات المالية للمكتب", "Office financial records"));
+        section->setObjectName(QStringLiteral("ledger-") + category);
+        section->setParent(parent);
+        return section;
+    }
+
+    static void turnLedger(ModulePageState &state, const QString &category, int page)
+    {
+        state.finance().ledgerPages[category] = page;
+        state.reload();
+    }
+
+    QWidget *buttons(const QString &category, QWidget *parent)
+    {
+        auto *holder = new QWidget(parent);
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (entryWriter()) {
+            auto *add = new QPushButton(both("إضافة بند", "Add entry"), holder);
+            add->setObjectName(QStringLiteral("addEntry"));
+            QObject::connect(add, &QPushButton::clicked, holder,
+                [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
+            row->addWidget(add);
+        }
+        if (category == QLatin1String("fees") && writer()) {
+            auto *claim = new QPushButton(both("مطالبة أتعاب جديدة", "New fee claim"), holder);
+            claim->setObjectName(QStringLiteral("newClaim"));
+            QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
+                runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
+            });
+            row->addWidget(claim);
+        }
+        row->addStretch();
+        return holder;
+    }
+
+    QWidget *entries(const QString &category, const Json &answer, QWidget *parent)
+    {
+        const std::vector<Json> records = api::records(answer);
+        if (records.empty()) {
+            auto *empty
+                = new UserText(both("لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
+                    std::nullopt, parent);
+            empty->setObjectName(QStringLiteral("noEntries"));
+            alignAtReadingStart(empty);
+            return empty;
+        }
+        const Strings &strings = context_.strings();
+        const QString me = context_.session().userId();
+        std::vector<ReferenceTableColumn> columns;
+        for (const auto &[arabic, english] : { std::pair { "البيان", "Description" },
+                 std::pair { "المبلغ", "Amount" }, std::pair { "التاريخ", "Date" },
+                 std::pair { "الحالة", "Status" }, std::pair { "الإجراء", "Action" } }) {
+            columns.push_back({ textPiece(both(arabic, english)) });
+        }
+        std::vector<ReferenceTableRow> rows;
+        for (const Json &entry : records) {
+            QString description = fieldText(entry, "title");
+            if (const auto reason = json::text(entry, "review_reason"); reason && !reason->isEmpty()) {
+                description += QStringLiteral(" · ") + *reason;
+            }
+            const bool reviewable = fieldText(entry, "state") == QLatin1String("pending") && writer()
+                && fieldText(entry, "author_id") != me;
+            ReferenceTableRow row;
+            row.key = fieldText(entry, "id");
+            row.cells
+                = { [description](QWidget *under) {
+                       // One line of at most 280 pixels; the whole text on hover.
+                       auto *label = new UserText(description, std::nullopt, under);
+                       label->setText(label->fontMetrics().elidedText(description, Qt::ElideRight, 280));
+                       label->setToolTip(description);
+                       label->setMaximumWidth(280);
+                       alignAtReadingStart(label);
+                       return static_cast<QWidget *>(label);
+                   },
+                      textPiece(finance::moneyText(json::find(entry, "amount"))),
+                      textPiece(fieldText(entry, "entry_date")),
+                      textPiece(finance::financeLabel(strings, fieldText(entry, "state"))) };
+            if (reviewable) {
+                row.cells.push_back([this, entry](QWidget *under) {
+                    auto *review = new QPushButton(both("مراجعة", "Review"), under);
+                    review->setObjectName(QStringLiteral("review-") + fieldText(entry, "id"));
+                    QObject::connect(review, &QPushButton::clicked, under, [this, under, entry] {
+                        runOn(finance::reviewEntry(state_, under->window(), entry));
+                    });
+                    return static_cast<QWidget *>(review);
+                });
+            } else {
+                row.cells.push_back(textPiece(QStringLiteral("—")));
+            }
+            rows.push_back(std::move(row));
+        }
+        auto *table = new ReferenceTable(std::move(columns), std::move(rows), 640, parent);
+        table->setObjectName(QStringLiteral("entries-") + category);
+        return table;
+    }
+
+    QWidget *collapsible(const QString &name, const QString &title,
+        std::function<QWidget *(QWidget *)> content, QWidget *parent)
+    {
+        auto *holder = new QWidget(parent);
+        holder->setObjectName(QStringLiteral("section-") + name);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *toggle = new QToolButton(holder);
+        toggle->setObjectName(QStringLiteral("toggle-") + name);
+        toggle->setText(title);
+        toggle->setCheckable(true);
+        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toggle->setArrowType(Qt::DownArrow);
+        layout->addWidget(toggle, 0, Qt::AlignLeading);
+        QWidget *inner = content(holder);
+        inner->hide();
+        QObject::connect(toggle, &QToolButton::toggled, inner, &QWidget::setVisible);
+        layout->addWidget(inner);
+        return holder;
+    }
+
+    QWidget *claims(QWidget *parent)
+    {
+        auto *holder = new QWidget(parent);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (parts_.recordTable) {
+            layout->addWidget(parts_.recordTable(QStringLiteral("finance"), state_.records(), holder));
+        }
+        if (state_.total().value_or(0) > ModulePageState::pageSize && parts_.pagination) {
+            layout->addWidget(parts_.pagination(holder));
+        }
+        return holder;
+    }
+
+    QWidget *courtFees(QWidget *parent)
+    {
+        const Json &answer = panel(state_, "courtFees");
+        auto *holder = new QWidget(parent);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (parts_.recordTable) {
+            layout->addWidget(parts_.recordTable(QStringLiteral("courtFees"), api::records(answer), holder));
+        }
+        const qint64 total = json::integer(answer, "total").value_or(0);
+        if (total > ledgerPageSize) {
+            auto *pages = pager(holder);
+            pages->setObjectName(QStringLiteral("courtFeesPager"));
+            const int page = state_.finance().courtFeesPage;
+            pages->setPage(page, int((total + ledgerPageSize - 1) / ledgerPageSize));
+            pages->setAllowed(page > 1, qint64(page) * ledgerPageSize < total);
+            ModulePageState *state = &state_;
+            QObject::connect(
+                pages, &Pager::previousClicked, &state_, [state, page] { turnCourtFees(*state, page - 1); });
+            QObject::connect(
+                pages, &Pager::nextClicked, &state_, [state, page] { turnCourtFees(*state, page + 1); });
+            layout->addWidget(pages, 0, Qt::AlignHCenter);
+        }
+        return holder;
+    }
+
+    static void turnCourtFees(ModulePageState &state, int page)
+    {
+        state.finance().courtFeesPage = page;
+        state.reload();
+    }
+
+    PageContext context_;
+    ModulePageState &state_;
+    FinanceParts parts_;
+    bool arabic_;
+};
+
+} // namespace
+
+QWidget *financePanels(
+    const PageContext &context, ModulePageState &state, FinanceParts parts, QWidget *parent)
+{
+    auto *body = new FinanceBody(context, state, std::move(parts));
+    return body->build(parent);
+}
+
+} // namespace rarade

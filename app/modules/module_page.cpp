@@ -1,0 +1,559 @@
+#include "app/modules/module_page.h"
+
+#include "app/cases/case_directory.h"
+#include "app/cases/weekly_sessions.h"
+#include "app/cases/work_register.h"
+#include "app/modules/action_bar.h"
+#include "app/modules/finance_panels.h"
+#include "app/modules/module_cards.h"
+#include "app/modules/module_keys.h"
+#include "app/modules/record_table.h"
+#include "app/modules/today_work.h"
+#include "app/net/api/api.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/date_choice.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/common/pager.h"
+#include "app/ui/common/reference_widgets.h"
+#include "app/ui/common/registers.h"
+#include "app/ui/common/result_lists.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+bool is(const QString &module, const char *key)
+{
+    return module == QLatin1String(key);
+}
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new UserText(text, TextStyle { .size = 18, .weight = 700 }, parent);
+    alignAtReadingStart(label);
+    return label;
+}
+
+std::vector<Json> recordsOf(const Json *value)
+{
+    return value ? api::records(*value) : std::vector<Json> {};
+}
+
+// Holds a persistent piece in a redrawn body: shown again under its new parent.
+void place(QVBoxLayout *layout, QWidget *piece, QWidget *parent)
+{
+    piece->setParent(parent);
+    layout->addWidget(piece);
+    piece->show();
+}
+
+} // namespace
+
+ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOptions options,
+    NamedPageFactory namedPage, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , module_(std::move(module))
+    , namedPage_(std::move(namedPage))
+{
+    const QString initial = options.initialSearch;
+    state_ = new ModulePageState(context_, module_, std::move(options), this);
+    state_->setHost(this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("moduleSearch"));
+    search_->setText(initial);
+    search_->hide();
+    connect(search_, &QLineEdit::textChanged, state_, &ModulePageState::setSearch);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("moduleScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll_);
+    connect(state_, &PageController::changed, this, &ModulePage::rebuild);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (pendingScroll_) {
+            scroll_->verticalScrollBar()->setValue(std::min(*pendingScroll_, maximum));
+            if (maximum >= *pendingScroll_) {
+                pendingScroll_.reset();
+            }
+        }
+    });
+    rebuild();
+}
+
+ModulePage::~ModulePage() = default;
+
+void ModulePage::setSearchText(const QString &text)
+{
+    search_->setText(text);
+}
+
+void ModulePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    state_->start();
+}
+
+int ModulePage::shapeOf(int width) const
+{
+    return (width >= 600 ? 1 : 0) | (width >= 700 ? 2 : 0) | (width >= 1250 ? 4 : 0);
+}
+
+void ModulePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (shapeOf(event->size().width()) != shape_) {
+        rebuild();
+    }
+}
+
+QWidget *ModulePage::orderControl(QWidget *field)
+{
+    if (!state_->sortedRegister()) {
+        return field;
+    }
+    orderSearch_ = new RegisterSearch(field, state_->order(), context_.isArabic(),
+        [this](RegisterOrder order) { state_->chooseOrder(order); });
+    orderSearch_->setObjectName(QStringLiteral("orderSearch"));
+    return orderSearch_;
+}
+
+QWidget *ModulePage::named(const QString &name, const PageArgs &args, QWidget *parent)
+{
+    QWidget *page = namedPage_ ? namedPage_(name, args, parent) : new NotInThisBuildPage(context_, parent);
+    page->setObjectName(QStringLiteral("named-") + name);
+    return page;
+}
+
+QWidget *ModulePage::recordTable(const QString &key, std::vector<Json> records, QWidget *parent)
+{
+    RecordTableOptions options;
+    options.pageModule = module_;
+    options.clock = &context_.clock();
+    options.onOpen
+        = [this](const Json &record, const QString &tableKey) { state_->openRecord(record, tableKey); };
+    auto *table = new RecordTable(context_.strings(), key, std::move(records), std::move(options), parent);
+    table->setObjectName(QStringLiteral("records-") + key);
+    return table;
+}
+
+QWidget *ModulePage::heading(QWidget *parent)
+{
+    const Theme &theme = Theme::of(this);
+    const bool narrow = width() < 600;
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("refresh"));
+    refresh->setToolTip(context_.strings()(QStringLiteral("refresh")));
+    refresh->setIcon(glyphIcon(filledIcon("refresh"), 22,
+        narrow && !is(module_, "finance") ? QColor(Qt::white) : theme.scheme.primary));
+    refresh->setAutoRaise(true);
+    connect(refresh, &QToolButton::clicked, state_, &ModulePageState::reload);
+    if (is(module_, "finance")) {
+        auto *header = new ReferencePageHeader(context_.strings()(QStringLiteral("finance")),
+            inlineText(context_.isArabic(), "إدارة أموال المكتب", "Office financial management"),
+            filledIcon("account_balance_wallet"), refresh, parent);
+        header->setObjectName(QStringLiteral("heading"));
+        return header;
+    }
+    const QString title = modules::title(context_.strings(), module_);
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("heading"));
+    if (narrow) {
+        auto *grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(new MobilePageBanner(title, holder), 0, 0);
+        grid->addWidget(refresh, 0, 0, Qt::AlignTop | Qt::AlignTrailing);
+        return holder;
+    }
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new UserText(
+        title, theme.text[TextRole::headlineSmall].merged(TextStyle { .weight = 700 }), holder);
+    label->setObjectName(QStringLiteral("moduleTitle"));
+    alignAtReadingStart(label);
+    row->addWidget(label, 1);
+    row->addWidget(refresh);
+    return holder;
+}
+
+QWidget *ModulePage::pagination(QWidget *parent)
+{
+    const qint64 total = state_->total().value_or(0);
+    const int pages = int((total + ModulePageState::pageSize - 1) / ModulePageState::pageSize);
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("pagination"));
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *pager = new Pager(
+        context_.strings()(QStringLiteral("previous")), context_.strings()(QStringLiteral("next")), holder);
+    pager->setObjectName(QStringLiteral("pager"));
+    pager->setPage(state_->page(), std::max(1, pages));
+    pager->setAllowed(state_->page() > 1, qint64(state_->page()) * ModulePageState::pageSize < total);
+    pager->previousButton()->setToolTip(context_.strings()(QStringLiteral("previous")));
+    pager->nextButton()->setToolTip(context_.strings()(QStringLiteral("next")));
+    connect(pager, &Pager::previousClicked, state_, &ModulePageState::previousPage);
+    connect(pager, &Pager::nextClicked, state_, &ModulePageState::nextPage);
+    row->addStretch();
+    row->addWidget(pager);
+    row->addStretch();
+    return holder;
+}
+
+QWidget *ModulePage::searchBox()
+{
+    if (searchControl_) {
+        return searchControl_;
+    }
+    const bool arabic = context_.isArabic();
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("searchBox"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new GlyphIcon(filledIcon("search"), 20, Theme::of(this).scheme.onSurfaceVariant, box));
+    search_->setParent(box);
+    search_->show();
+    search_->setPlaceholderText(is(module_, "owner")
+            ? inlineText(arabic, "ابحث باسم المكتب أو رقمه", "Search by office name or serial")
+            : is(module_, "zeziv") ? inlineText(arabic, "ابحث باسم القانون أو رقمه أو نص المادة",
+                  "Search by law title, citation or article text")
+                                   : context_.strings()(QStringLiteral("searchHint")));
+    row->addWidget(search_, 1);
+    auto *go = new QToolButton(box);
+    go->setObjectName(QStringLiteral("searchButton"));
+    go->setToolTip(context_.strings()(QStringLiteral("search")));
+    go->setIcon(
+        glyphIcon(filledIcon(arabic ? "arrow_back" : "arrow_forward"), 20, Theme::of(this).scheme.primary));
+    row->addWidget(go);
+    connect(search_, &QLineEdit::returnPressed, state_, &ModulePageState::submitSearch);
+    connect(go, &QToolButton::clicked, state_, &ModulePageState::submitSearch);
+    searchControl_ = orderControl(box);
+    return searchControl_;
+}
+
+QWidget *ModulePage::sessionDayRow(QWidget *parent)
+{
+    const bool arabic = context_.isArabic();
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("sessionDayRow"));
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto &day = state_->sessionDay();
+    auto *choose = new QPushButton(day ? day->toString(QStringLiteral("dd/MM/yyyy"))
+                                       : inlineText(arabic, "انتقل إلى تاريخ", "Go to date"),
+        holder);
+    choose->setObjectName(QStringLiteral("goToDate"));
+    choose->setIcon(glyphIcon(filledIcon("calendar_month"), 18, Theme::of(this).scheme.primary));
+    connect(choose, &QPushButton::clicked, this, [this, arabic] {
+        const QDate shown = state_->sessionDay().value_or(context_.clock().nowUtc().toLocalTime().date());
+        state_->run(
+            [](ModulePage *page, QString title, QDate from) -> Task<> {
+                auto picked
+                    = co_await page->state_->untilClosed(forms::chooseDate(page, std::move(title), from));
+                if (picked) {
+                    page->state_->chooseSessionDay(*picked);
+                }
+            }(this, inlineText(arabic, "انتقل إلى تاريخ", "Go to date"), shown),
+            [](const ApiFailure &) {});
+    });
+    row->addWidget(choose);
+    if (day) {
+        auto *all = new QPushButton(inlineText(arabic, "جميع التواريخ", "All dates"), holder);
+        all->setObjectName(QStringLiteral("allDates"));
+        connect(all, &QPushButton::clicked, state_, [this] { state_->chooseSessionDay(std::nullopt); });
+        row->addWidget(all);
+    }
+    row->addStretch();
+    return holder;
+}
+
+void ModulePage::rebuild()
+{
+    shape_ = shapeOf(width());
+    // A redraw (also the silent refresh every 5 s) keeps where the reader was and what they typed.
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    const bool typing = search_->hasFocus();
+    const int cursor = search_->cursorPosition();
+    for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
+             static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_) }) {
+        if (persistent) {
+            persistent->hide();
+            persistent->setParent(this);
+        }
+    }
+    if (QWidget *old = scroll_->takeWidget()) {
+        retire(old);
+    }
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("moduleBody"));
+    auto *layout = new QVBoxLayout(body_);
+    const int margin = is(module_, "dashboard") && width() >= 1250 ? 10 : width() >= 700 ? 28 : 16;
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(16);
+    if (!is(module_, "dashboard")) {
+        layout->addWidget(heading(body_));
+        if (QWidget *bar = moduleActionBar(context_, state_->actions_(), body_)) {
+            layout->addWidget(bar);
+        }
+    }
+    if (state_->loading()) {
+        auto *skeleton = new ResultsSkeleton(5, context_.isArabic(), body_);
+        skeleton->setObjectName(QStringLiteral("skeleton"));
+        layout->addWidget(skeleton);
+    } else if (state_->failure()) {
+        auto *error = new ErrorCard(
+            context_.strings(), *state_->failure(), [this] { state_->reload(); }, body_);
+        error->setObjectName(QStringLiteral("errorCard"));
+        layout->addWidget(error);
+    } else {
+        addContent(layout, body_);
+    }
+    layout->addStretch();
+    // The new body's height is known once its layout has run: the position returns as soon as the
+    // range holds it.
+    pendingScroll_ = scrolled > 0 ? std::optional<int>(scrolled) : std::nullopt;
+    scroll_->setWidget(body_);
+    if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
+        scroll_->verticalScrollBar()->setValue(*pendingScroll_);
+        pendingScroll_.reset();
+    }
+    if (typing && search_->isVisible()) {
+        search_->setFocus();
+        search_->setCursorPosition(cursor);
+    }
+}
+
+void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
+{
+    const Strings &strings = context_.strings();
+    const bool arabic = context_.isArabic();
+    const auto openIn = [this](const char *key) {
+        return [this, key](const Json &record) { state_->openRecord(record, QString::fromLatin1(key)); };
+    };
+    const qint64 total = state_->total().value_or(0);
+    const bool pagingRow = state_->data() && state_->data()->is_object() && total > ModulePageState::pageSize;
+
+    if (is(module_, "devices")) {
+        layout->addWidget(recordTable(module_, state_->records(), parent));
+        if (context_.can(QStringLiteral("devices.manage"))
+            && context_.session().role() == QLatin1String("OFFICE_OWNER")) {
+            layout->addWidget(named(QStringLiteral("DeviceTransferPanel"), Json::object(), parent));
+        }
+        return;
+    }
+    if (is(module_, "cases")) {
+        if (context_.session().role() == QLatin1String("LAWYER")) {
+            auto *hint = new UserText(
+                inlineText(arabic, "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
+                    "Assigned cases appear according to your permissions. Lists refresh automatically."),
+                std::nullopt, parent);
+            hint->setObjectName(QStringLiteral("lawyerHint"));
+            hint->setWordWrap(true);
+            alignAtReadingStart(hint);
+            layout->addWidget(hint);
+        }
+        if (!cases_) {
+            CaseDirectory::Options options;
+            options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
+            cases_ = new CaseDirectory(
+                state_->records(), total, arabic, search_, [this] { state_->submitSearch(); },
+                openIn("cases"), std::move(options), parent);
+            cases_->setObjectName(QStringLiteral("caseDirectory"));
+        } else {
+            cases_->setCases(state_->records(), total);
+        }
+        place(layout, cases_, parent);
+        if (total > ModulePageState::pageSize) {
+            layout->addWidget(pagination(parent));
+        }
+        if (orderSearch_) {
+            orderSearch_->setOrder(state_->order());
+        }
+        return;
+    }
+    if (is(module_, "clients")) {
+        // The client directory is its own page elsewhere; until then its records as a table.
+        layout->addWidget(recordTable(module_, state_->records(), parent));
+        if (total > ModulePageState::pageSize) {
+            layout->addWidget(pagination(parent));
+        }
+        return;
+    }
+    if (is(module_, "finance")) {
+        FinanceParts parts;
+        parts.recordTable = [this](const QString &key, std::vector<Json> records, QWidget *under) {
+            return recordTable(key, std::move(records), under);
+        };
+        parts.pagination = [this](QWidget *under) { return pagination(under); };
+        parts.named = [this](const QString &name, const PageArgs &args, QWidget *under) {
+            return named(name, args, under);
+        };
+        layout->addWidget(financePanels(context_, *state_, std::move(parts), parent));
+        return;
+    }
+    if (is(module_, "dashboard")) {
+        const Json dashboard
+            = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
+        Json items = Json::array();
+        const auto can = [this](const QString &permission) { return context_.can(permission); };
+        for (const TodayWorkItem &item : todayWorkItems(
+                 dashboard, state_->extra().value_or(Json::object()), can, context_.clock().nowUtc())) {
+            items.push_back(Json { { "date", item.date ? json::toStd(item.date->toString(Qt::ISODate)) : "" },
+                { "lane", item.lane }, { "module", json::toStd(item.module) }, { "record", item.record },
+                { "title", json::toStd(item.title) } });
+        }
+        layout->addWidget(named(QStringLiteral("_referenceOfficeLayout"),
+            Json { { "dashboard", dashboard }, { "work_items", items } }, parent));
+        auto *toggle = new QToolButton(parent);
+        toggle->setObjectName(QStringLiteral("officeTools"));
+        toggle->setText(inlineText(arabic, "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
+        toggle->setCheckable(true);
+        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toggle->setArrowType(Qt::DownArrow);
+        layout->addWidget(toggle);
+        QWidget *tools = named(QStringLiteral("_dashboard"), Json::object(), parent);
+        tools->hide();
+        connect(toggle, &QToolButton::toggled, tools, &QWidget::setVisible);
+        layout->addWidget(tools);
+        return;
+    }
+    if (is(module_, "settings")) {
+        layout->addWidget(named(QStringLiteral("SettingsHub"), Json::object(), parent));
+        return;
+    }
+    if (is(module_, "reports")) {
+        const Json data = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
+        layout->addWidget(module_cards::metrics(strings, data,
+            { QStringLiteral("cases_total"), QStringLiteral("sessions_total"), QStringLiteral("tasks_open"),
+                QStringLiteral("documents_total") },
+            parent));
+        const Json *finance = json::find(data, "finance");
+        if (finance && finance->is_object()) {
+            layout->addWidget(module_cards::metrics(strings, *finance,
+                { QStringLiteral("total_amount"), QStringLiteral("received"), QStringLiteral("outstanding"),
+                    QStringLiteral("overdue") },
+                parent));
+        }
+        return;
+    }
+
+    if (is(module_, "inbox")) {
+        layout->addWidget(
+            module_cards::info(strings(QStringLiteral("sandbox")), filledIcon("shield"), parent));
+    }
+    if (is(module_, "zeziv")) {
+        layout->addWidget(
+            module_cards::info(strings(QStringLiteral("zezivHint")), filledIcon("verified"), parent));
+    }
+    if (is(module_, "backup")) {
+        layout->addWidget(
+            module_cards::info(strings(QStringLiteral("restoreHint")), filledIcon("restore"), parent));
+        if (state_->extra() && state_->extra()->is_object()) {
+            layout->addWidget(module_cards::storage(strings, *state_->extra(), parent));
+        }
+        if (state_->backupStatus()) {
+            layout->addWidget(module_cards::backupProtection(arabic, *state_->backupStatus(), parent));
+        }
+    }
+    static const QStringList searchable { QStringLiteral("sessions"), QStringLiteral("tasks"),
+        QStringLiteral("documents"), QStringLiteral("inbox"), QStringLiteral("zeziv"),
+        QStringLiteral("owner"), QStringLiteral("search") };
+    if (searchable.contains(module_)) {
+        place(layout, searchBox(), parent);
+        if (orderSearch_) {
+            orderSearch_->setOrder(state_->order());
+        }
+    }
+    // The page's one work register: the chosen day's hearings, or the tasks.
+    const auto showWork = [&](bool hearings) {
+        if (!work_) {
+            work_ = new WorkRegister(state_->records(), arabic, hearings,
+                openIn(hearings ? "sessions" : "tasks"), context_.clock(), parent);
+            work_->setObjectName(QStringLiteral("workRegister"));
+        } else {
+            work_->setRecords(state_->records());
+        }
+        place(layout, work_, parent);
+    };
+    if (is(module_, "sessions")) {
+        layout->addWidget(sessionDayRow(parent));
+        if (state_->sessionDay()) {
+            showWork(true);
+        } else {
+            if (!weekly_) {
+                weekly_ = new WeeklySessions(
+                    state_->records(), arabic, openIn("sessions"), context_.clock(), parent);
+                weekly_->setObjectName(QStringLiteral("weeklySessions"));
+            } else {
+                weekly_->setHearings(state_->records());
+            }
+            place(layout, weekly_, parent);
+        }
+    } else if (is(module_, "tasks")) {
+        showWork(false);
+    } else if (is(module_, "owner")) {
+        Json records = Json::array();
+        for (const Json &record : state_->records()) {
+            records.push_back(record);
+        }
+        layout->addWidget(
+            named(QStringLiteral("PlatformOfficeDirectory"), Json { { "records", records } }, parent));
+    } else if (is(module_, "search")) {
+        if (!state_->records().empty()) {
+            layout->addWidget(recordTable(module_, state_->records(), parent));
+        }
+    } else {
+        layout->addWidget(recordTable(module_, state_->records(), parent));
+    }
+    if (!is(module_, "search") && pagingRow) {
+        layout->addWidget(pagination(parent));
+    }
+    if (is(module_, "hr")) {
+        layout->addWidget(sectionTitle(strings(QStringLiteral("employees")), parent));
+        layout->addWidget(recordTable(QStringLiteral("employees"),
+            state_->extra() ? api::records(*state_->extra()) : std::vector<Json> {}, parent));
+    }
+    if (is(module_, "owner") && context_.session().role() == QLatin1String("PLATFORM_OWNER")
+        && context_.can(QStringLiteral("platform.manage"))) {
+        layout->addWidget(named(QStringLiteral("PlatformConfigurationPanel"), Json::object(), parent));
+    }
+    if (is(module_, "search") && state_->data() && state_->data()->is_object()) {
+        layout->addWidget(sectionTitle(strings(QStringLiteral("clients")), parent));
+        layout->addWidget(recordTable(
+            QStringLiteral("clients"), recordsOf(json::find(*state_->data(), "clients")), parent));
+        if (pagingRow) {
+            layout->addWidget(pagination(parent));
+        }
+    }
+}
+
+QWidget *makeModulePage(const PageContext &context, const PageArgs &args, QWidget *parent,
+    PendingModuleLinks pending, NamedPageFactory namedPage, ModulePageOptions options)
+{
+    options.initialSearch = json::text(args, "search").value_or(QString());
+    options.pending = pending;
+    auto *page = new ModulePage(context, json::text(args, "module").value_or(QString()), std::move(options),
+        std::move(namedPage), parent);
+    page->setObjectName(QStringLiteral("ModulePage"));
+    return page;
+}
+
+} // namespace rarade
+
+#include "moc_module_page.cpp"

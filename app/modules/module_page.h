@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/modules/module_page_state.h"
+#include "app/ui/navigator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+// The generic page of one office module: heading, then the loading placeholder, the error card
+// with retry, or the module's body; drawn afresh from its state whenever that changes. The search
+// field, the sort chooser and the registers stay across redraws, so what the user typed, chose or
+// selected there holds.
+namespace rarade {
+
+class CaseDirectory;
+class RegisterSearch;
+class WeeklySessions;
+class WorkRegister;
+
+// Builds the named page or panel of another part of the program inside a module body; none: the
+// not-in-this-build page.
+using NamedPageFactory = std::function<QWidget *(const QString &name, const PageArgs &args, QWidget *parent)>;
+
+class ModulePage : public QWidget {
+    Q_OBJECT
+public:
+    ModulePage(const PageContext &context, QString module, ModulePageOptions options = {},
+        NamedPageFactory namedPage = {}, QWidget *parent = nullptr);
+    ~ModulePage() override;
+
+    ModulePageState &state() const { return *state_; }
+    // The body's current pieces, for tests and the shell.
+    QWidget *body() const { return body_; }
+    QLineEdit *searchField() const { return search_; }
+    CaseDirectory *caseDirectory() const { return cases_; }
+    WorkRegister *workRegister() const { return work_; }
+    WeeklySessions *weeklySessions() const { return weekly_; }
+
+public slots:
+    // The shell's search text.
+    void setSearchText(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    QWidget *orderControl(QWidget *field);
+    QWidget *heading(QWidget *parent);
+    QWidget *pagination(QWidget *parent);
+    QWidget *named(const QString &name, const PageArgs &args, QWidget *parent);
+    QWidget *recordTable(const QString &key, std::vector<Json> records, QWidget *parent);
+    QWidget *searchBox();
+    QWidget *sessionDayRow(QWidget *parent);
+    void addContent(QVBoxLayout *layout, QWidget *parent);
+    int shapeOf(int width) const;
+
+    PageContext context_;
+    QString module_;
+    NamedPageFactory namedPage_;
+    ModulePageState *state_;
+    QScrollArea *scroll_;
+    QWidget *body_ = nullptr;
+    QLineEdit *search_;
+    QWidget *searchBox_ = nullptr;
+    QWidget *searchControl_ = nullptr;
+    RegisterSearch *orderSearch_ = nullptr;
+    CaseDirectory *cases_ = nullptr;
+    WorkRegister *work_ = nullptr;
+    WeeklySessions *weekly_ = nullptr;
+    int shape_ = -1;
+    // Where the reader was before a redraw, until the new body is tall enough to return there.
+    std::optional<int> pendingScroll_;
+};
+
+// The factory the shell registers as "ModulePage": the module key in args' "module", the shell's
+// search text in its optional "search"; options carries the other parts' seams (their initial
+// search and pending links are set here).
+QWidget *makeModulePage(const PageContext &context, const PageArgs &args, QWidget *parent,
+    PendingModuleLinks pending = {}, NamedPageFactory namedPage = {}, ModulePageOptions options = {});
+
+} // namespace rarade

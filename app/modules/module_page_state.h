@@ -1,0 +1,292 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/modules/finance_view.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/common/registers.h"
+#include "app/ui/forms/edit_dialog_controller.h"
+#include "app/ui/forms/form_field.h"
+#include "app/ui/navigator.h"
+#include "app/ui/page_controller.h"
+
+// The state holds answers by value.
+#include <nlohmann/json.hpp>
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// The state of the generic page of one office module: its list read with the module's query and
+// further reads, paging, search and order, the chosen hearings day, the silent refresh of cases
+// and clients, and the one-shot links of the command line. The latest load always wins: every
+// load takes a new generation and applies its answer, failure and end only while it is current.
+namespace rarade {
+
+class RecordDialog;
+
+// The process-wide one-shot values of the command line that the first load which uses one
+// consumes. Each points at where start-up keeps it; a null pointer is a value never given.
+struct PendingModuleLinks {
+    std::optional<QDateTime> *distributionDay = nullptr;
+    std::optional<QString> *clientName = nullptr;
+    std::optional<QString> *clientCase = nullptr;
+    std::optional<QString> *notificationId = nullptr;
+};
+
+class ModulePageState;
+
+struct ModulePageOptions {
+    // Run once after the page's first frame, while the page is still shown.
+    std::function<void()> onReady;
+    // The search box's text at the start.
+    QString initialSearch;
+    // Whether the application's window is shown and in front; none: the application's state.
+    std::function<bool()> applicationActive;
+    // Whether nothing covers the page (no page pushed over it, no modal dialog); none: no modal
+    // widget is active.
+    std::function<bool()> topmost;
+    PendingModuleLinks pending;
+    // Opens the hearing distribution at an optional day and completes when it closes; none: the
+    // navigator opens "SessionDistribution".
+    std::function<Task<>(std::optional<QDate> day)> hearingDistribution;
+    // Takes over every record opening (the page's own rules do not run); none: the rules.
+    std::function<void(const Json &record, const QString &module)> openRecord;
+    // Opens a named page of another part of the program over the module and completes with its
+    // result when it closes; none: the navigator opens it, and it counts as closed at once with
+    // no result.
+    std::function<Task<Json>(QString page, PageArgs args)> openPage;
+    // The payment of a fee claim (a finance record of a user with "finance.write") on the page's
+    // state; none: such a record opens its details.
+    std::function<Task<>(ModulePageState &state, Json claim)> payment;
+    // The finance, research, office, document and device-policy actions of the bar, by name
+    // ("newClaim", "financeReport", "markAllNotificationsRead", "research", "newOffice",
+    // "generateDocument", "devicePolicy"), run on the page's state; none: those buttons are not
+    // offered.
+    std::function<Task<>(ModulePageState &state, QString action)> moduleAction;
+    // Asks where to save a file: the title and the suggested name; none when cancelled. None: the
+    // system's save dialog.
+    std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
+    // Where a backup is streamed before it is saved; none: the user's cache folder.
+    QString downloadFolder;
+    // The office's local archive run: the office folder's path, or none while a run of the same
+    // office and user is going; throws LocalArchiveDiskFormat for a disk that cannot restrict
+    // access. None: the navigator opens "LocalOfficeArchive.run" and nothing is noticed.
+    std::function<Task<std::optional<QString>>()> localArchive;
+};
+
+// The failure of the local archive when the largest fixed disk cannot restrict access.
+class LocalArchiveDiskFormat : public std::runtime_error {
+public:
+    LocalArchiveDiskFormat()
+        : std::runtime_error("local archive disk format")
+    {
+    }
+};
+
+// What a button of the module's action bar shows and does.
+struct ModuleAction {
+    // A catalog key, or the inline text of the bar.
+    QString text;
+    // The symbol of the kit's icon font.
+    const char *symbol = "";
+    // Null: shown disabled.
+    std::function<void()> handler;
+    // For tests and the chrome: a stable name ("newCase", "upload", ...).
+    QString name;
+};
+
+// The options of ModulePageState::form beside its title, fields and path.
+struct ModuleFormOptions {
+    bool sensitive = false;
+    bool compactConfirmation = false;
+    std::function<QWidget *(QWidget *parent)> extraContent;
+    // Sent besides the fields; a field of the same key wins.
+    Json fixed;
+    // Does the write itself in place of the POST of the fields.
+    FormSubmit submit;
+};
+
+class ModulePageState : public PageController {
+    Q_OBJECT
+
+public:
+    static constexpr int pageSize = 20;
+    static constexpr Milliseconds refreshInterval = std::chrono::seconds(5);
+
+    ModulePageState(
+        PageContext context, QString module, ModulePageOptions options = {}, QObject *parent = nullptr);
+    ~ModulePageState() override;
+
+    const QString &module() const { return module_; }
+    const Strings &s() const { return context().strings(); }
+    AppSession &session() const { return context().session(); }
+    RegisterOrder order() const;
+    bool sortedRegister() const;
+
+    bool loading() const { return loading_; }
+    bool backgroundLoading() const { return backgroundLoading_; }
+    const std::optional<Json> &data() const { return data_; }
+    const std::optional<Json> &extra() const { return extra_; }
+    const std::optional<Json> &backupStatus() const { return backupStatus_; }
+    const std::optional<ApiFailure> &failure() const { return failure_; }
+    // The records of data, converted when the answer came.
+    const std::vector<Json> &records() const { return records_; }
+    // data's integer "total"; none when data is no object or has none.
+    std::optional<qint64> total() const;
+    int page() const { return page_; }
+    quint64 loadGeneration() const { return loadGeneration_; }
+    const std::optional<QDate> &sessionDay() const { return sessionDay_; }
+    const std::optional<QString> &selectedClientId() const { return selectedClientId_; }
+    const QString &search() const { return search_; }
+    // The finance module's month and pages; a change takes a reload().
+    FinanceView &finance() { return finance_; }
+    const FinanceView &finance() const { return finance_; }
+
+    // Once, when the page is first shown: onReady after the first frame, the first load and the
+    // refresh timer.
+    void start();
+    // Never fails: a failure of a foreground load becomes failure().
+    Task<> load(bool background = false);
+    // Starts a foreground load.
+    void reload();
+
+    void setSearch(const QString &text) { search_ = text; }
+    // Page 1 with the search text.
+    void submitSearch();
+    // A different order goes back to page 1 and loads; the order in force does nothing.
+    void chooseOrder(RegisterOrder order);
+    void previousPage();
+    void nextPage();
+    // The hearings day, none for the weekly view; back to page 1 and loads.
+    void chooseSessionDay(std::optional<QDate> day);
+    void selectClient(const QString &id);
+
+    // The hearing distribution at an optional day; when it closes, a foreground load.
+    Task<> weekly(std::optional<QDate> startDay = std::nullopt);
+
+    // The page whose dialogs this state opens and whose being shown its follow-ups check.
+    void setHost(QWidget *host) { host_ = host; }
+    QWidget *host() const { return host_; }
+    // The host is still on screen: follow-ups (a dialog, a notice, a reload) run only then.
+    bool shown() const;
+
+    // --- record opening ---
+    // Starts openRecordNow on the state.
+    void openRecord(const Json &record, const QString &module);
+    // Counts the use of a case or client and opens what the record calls for; completes when that
+    // has closed and its reload has been started or done. Failures of its reads become notices.
+    Task<> openRecordNow(Json record, QString module);
+    // "approve", "reject" or "revoke" a device: the registration review of a pending device, else a
+    // compact confirmation.
+    Task<> deviceAction(Json record, QString action);
+    // Streams a backup's content to a private temporary file, asks where to save it and puts it
+    // there in one step.
+    Task<> downloadBackup(Json record);
+
+    // --- create forms ---
+    // The shared edit form; its default save POSTs fixed and the fields to path. After a save,
+    // while shown, "Saved successfully" and an awaited load. True when it saved.
+    Task<bool> form(
+        QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options = {});
+    Task<> newCase(std::optional<Json> client = std::nullopt);
+    Task<> newTask(bool followup = false);
+    Task<> newClient();
+    Task<> newSession();
+    Task<> newTemplate();
+    Task<> messageCreate();
+    Task<> userCreate();
+    Task<> leaveRequest();
+    Task<> broadcast();
+    Task<> createBackup();
+    Task<> openTaskDistribution();
+    Task<> newEmployee();
+
+    // --- action bar ---
+    // The module's buttons in order; empty for modules without any.
+    std::vector<ModuleAction> actions_();
+    // A foreground load, completing with it.
+    Task<> refreshPage();
+    bool markingAllRead() const { return markingAllRead_; }
+    void setMarkingAllRead(bool marking);
+
+    // The refresh tick's checks and load, run by the timer every 5 s.
+    void refreshTick();
+
+    // Field rules of the record tables and the record details.
+    static QString value_(
+        const Strings &strings, const QString &pageModule, const Json &record, const QString &field);
+    static QString label_(const QString &field);
+
+    // The query of the next load.
+    url::QueryItems query() const;
+
+private:
+    struct Answer {
+        Json data;
+        std::optional<Json> extra;
+        std::optional<Json> backupStatus;
+        std::vector<Json> records;
+    };
+    bool current(quint64 generation) const { return generation == loadGeneration_; }
+    Task<Json> get(QString path, url::QueryItems query) const;
+    Task<std::optional<Answer>> fetch(quint64 generation, url::QueryItems query);
+    Task<> readClientCase(quint64 generation, const Json &answer, Json &extra);
+    Task<bool> markDelegates(quint64 generation, Json &answer);
+    Task<bool> readRemainingDevices(quint64 generation, Json &answer, const url::QueryItems &query);
+    void serveDeepLinks(quint64 generation);
+    // Opens a named page and completes when it closes.
+    Task<Json> openPage(QString page, PageArgs args);
+    // A notice over the host while it is shown.
+    void notify(const QString &text);
+    void reloadIfShown();
+    Task<> notificationFlow(Json record);
+    Task<> lawyerChoice(Json record);
+    Task<> delegate(Json record, bool enabled);
+    Task<> userForm(Json record);
+    Task<> backupDialog(Json record);
+    Task<> deviceDialog(Json record);
+    Task<> zezivResource(Json record);
+    // The answer of a read, or none after its failure was noticed.
+    Task<std::optional<Json>> readOrNotice(QString path);
+    RecordDialog *recordDialog(const QString &title, int width, const QString &name);
+    Task<> leaveDialog(Json record, QString module);
+    Task<> detailsDialog(Json record, QString module);
+    Task<> saveToOfficeDisk();
+    Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
+    Task<> manualFile();
+    void armRefresh();
+    void afterFrame(std::function<void()> action);
+    bool applicationActive() const;
+    bool topmost() const;
+
+    QString module_;
+    ModulePageOptions options_;
+    bool started_ = false;
+    TimerHandle refreshTimer_;
+    bool backgroundLoading_ = false;
+    std::optional<Json> data_;
+    std::optional<Json> extra_;
+    std::optional<Json> backupStatus_;
+    std::vector<Json> records_;
+    bool loading_ = true;
+    std::optional<ApiFailure> failure_;
+    std::optional<RegisterOrder> chosenOrder_;
+    int page_ = 1;
+    quint64 loadGeneration_ = 0;
+    std::optional<QDate> sessionDay_;
+    std::optional<QString> selectedClientId_;
+    QString search_;
+    FinanceView finance_;
+    QPointer<QWidget> host_;
+    bool markingAllRead_ = false;
+};
+
+} // namespace rarade

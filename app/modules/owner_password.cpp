@@ -1,0 +1,101 @@
+#include "app/modules/owner_password.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/recent_authentication.h"
+#include "app/ui/common/common_widgets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace rarade {
+
+OwnerPasswordDialog::OwnerPasswordDialog(const PageContext &context, QWidget *parent)
+    : QDialog(parent)
+{
+    const bool arabic = context.isArabic();
+    setObjectName(QStringLiteral("ownerPassword"));
+    setWindowTitle(context.session().role() == QLatin1String("OFFICE_OWNER")
+            ? inlineText(arabic, "تأكيد كلمة مرور مالك المكتب", "Confirm office owner password")
+            : inlineText(arabic, "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"));
+    setWindowDirection(this, context);
+    auto *layout = new QVBoxLayout(this);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("password"));
+    field_->setEchoMode(QLineEdit::Password);
+    field_->setInputMethodHints(
+        Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
+    layout->addWidget(field_);
+    auto *buttons = new QDialogButtonBox(this);
+    auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *confirm = buttons->addButton(inlineText(arabic, "تأكيد", "Confirm"), QDialogButtonBox::AcceptRole);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    confirm->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        typed_ = field_->text();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    field_->setFocus();
+}
+
+namespace owner_password {
+
+namespace {
+
+auto accountOf(AppSession &session)
+{
+    const ApiClient &api = session.api();
+    return std::make_tuple(api.server(), api.office(), api.token(), session.userId());
+}
+
+} // namespace
+
+Task<bool> confirmDesignPassword(QWidget *view, PageContext context, bool fresh)
+{
+    AppSession &session = context.session();
+    if (!fresh) {
+        const bool recent = co_await hasRecentAuthentication(session);
+        if (recent) {
+            co_return true;
+        }
+    }
+    QPointer<QWidget> watched = view;
+    if (!watched || !watched->isVisible()) {
+        co_return false;
+    }
+    const auto before = accountOf(session);
+    auto *dialog = new OwnerPasswordDialog(context, view);
+    dialog->setModal(true);
+    QPointer<OwnerPasswordDialog> shown = dialog;
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    QString typed;
+    if (shown) {
+        if (result == QDialog::Accepted) {
+            typed = shown->typed();
+        }
+        shown->deleteLater();
+    }
+    if (typed.isEmpty() || !watched || accountOf(session) != before) {
+        co_return false;
+    }
+    const Json body { { "password", json::toStd(typed) } };
+    co_await session.api().post(QStringLiteral("/auth/reauth"), body);
+    co_return true;
+}
+
+} // namespace owner_password
+
+} // namespace rarade
+
+#include "moc_owner_password.cpp"

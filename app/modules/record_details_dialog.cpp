@@ -1,0 +1,58 @@
+#include "app/modules/record_details_dialog.h"
+
+#include "app/modules/module_page_state.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/form_labels.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+RecordDetailsDialog::RecordDetailsDialog(
+    const Strings &strings, const QString &pageModule, const Json &record, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(forms::recordTitle(record));
+    setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setFixedWidth(540);
+    auto *column = new QVBoxLayout(content);
+    if (record.is_object()) {
+        for (const auto &[key, value] : record.items()) {
+            const QString field = json::fromStd(key);
+            if (field == QLatin1String("id") || field.endsWith(QLatin1String("_id")) || value.is_array()
+                || value.is_object()) {
+                continue;
+            }
+            blocks_.emplace_back(strings(ModulePageState::label_(field)),
+                ModulePageState::value_(strings, pageModule, record, field));
+            auto *block
+                = new QLabel(blocks_.back().first + QLatin1Char('\n') + blocks_.back().second, content);
+            block->setTextFormat(Qt::PlainText);
+            block->setWordWrap(true);
+            alignAtReadingStart(block);
+            column->addWidget(block);
+        }
+    }
+    column->addStretch();
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    auto *buttons = new QDialogButtonBox(this);
+    auto *close = buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("close"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(580, 520);
+}
+
+} // namespace rarade
+
+#include "moc_record_details_dialog.cpp"

@@ -1,0 +1,732 @@
+#include "app/modules/record_opening.h"
+
+#include "app/modules/finance_forms.h"
+#include "app/modules/module_page_state.h"
+#include "app/modules/notifications.h"
+#include "app/modules/owner_password.h"
+#include "app/modules/record_details_dialog.h"
+#include "app/modules/record_values.h"
+#include "app/modules/usage_store.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+RecordDialog::RecordDialog(const QString &title, int width, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget(scroll);
+    inner->setObjectName(QStringLiteral("dialogContent"));
+    content_ = new QVBoxLayout(inner);
+    content_->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(inner);
+    layout->addWidget(scroll, 1);
+    buttons_ = new QWidget(this);
+    auto *row = new QHBoxLayout(buttons_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    layout->addWidget(buttons_);
+    setMinimumWidth(width);
+}
+
+void RecordDialog::addLine(const QString &text, bool selectable, bool bold)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (selectable) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    content_->addWidget(label);
+}
+
+void RecordDialog::addButton(const QString &name, const QString &text, bool emphasised)
+{
+    auto *button = new QPushButton(text, buttons_);
+    button->setObjectName(name);
+    button->setDefault(emphasised);
+    button->setAutoDefault(emphasised);
+    static_cast<QHBoxLayout *>(buttons_->layout())->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, name] {
+        chosen_ = name;
+        accept();
+    });
+}
+
+namespace {
+
+bool is(const QString &module, const char *key)
+{
+    return module == QLatin1String(key);
+}
+
+QString textOf(const Json &record, std::string_view key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+bool present(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    return value && !value->is_null()
+        && !(value->is_string() && value->get_ref<const std::string &>().empty());
+}
+
+// Shows a dialog made by the caller and completes with the name of the button that closed it.
+Task<QString> ask(RecordDialog *dialog)
+{
+    QPointer<RecordDialog> held = dialog;
+    dialog->open();
+    co_await awaitDialog(dialog);
+    QString chosen;
+    if (held) {
+        chosen = held->chosen();
+        held->deleteLater();
+    }
+    co_return chosen;
+}
+
+std::vector<FieldSpec> reasonField()
+{
+    return { FieldSpec {
+        .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true } };
+}
+
+QString valueOf(const url::QueryItems &values, const char *key)
+{
+    for (const auto &[name, value] : values) {
+        if (name == QLatin1String(key)) {
+            return value;
+        }
+    }
+    return QString();
+}
+
+Task<> sendDecision(ApiClient &api, QString path, url::QueryItems values, QString key)
+{
+    const Json body { { "approved", valueOf(values, "approved") == QLatin1String("true") },
+        { "reason", json::toStd(valueOf(values, "reason")) } };
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api.post(std::move(path), body, std::move(options));
+}
+
+Task<> sendUser(ApiClient &api, QString path, url::QueryItems values, QString key)
+{
+    Json body = Json::object();
+    for (const auto &[name, value] : values) {
+        if (name == QLatin1String("is_active")) {
+            body["is_active"] = value == QLatin1String("true");
+        } else {
+            body[json::toStd(name)] = json::toStd(value);
+        }
+    }
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api.patch(std::move(path), std::move(body), std::move(options));
+}
+
+Task<> countUse(AppSession &session, const Clock &clock, QString type, QString id)
+{
+    try {
+        PersonalUsage usage(session, clock);
+        co_await usage.record(std::move(type), std::move(id));
+    } catch (const std::exception &) {
+        // Counting is a help for quick access; a failed store never stops the opening.
+    }
+}
+
+} // namespace
+
+bool ModulePageState::shown() const
+{
+    return host_ && host_->isVisible();
+}
+
+void ModulePageState::notify(const QString &text)
+{
+    if (shown()) {
+        context().notice(host_, text);
+    }
+}
+
+void ModulePageState::reloadIfShown()
+{
+    if (shown()) {
+        reload();
+    }
+}
+
+Task<Json> ModulePageState::openPage(QString page, PageArgs args)
+{
+    if (options_.openPage) {
+        auto opened = options_.openPage(std::move(page), std::move(args));
+        co_return co_await untilClosed(std::move(opened));
+    }
+    context().navigator().open(page, args);
+    co_return Json();
+}
+
+void ModulePageState::openRecord(const Json &record, const QString &module)
+{
+    if (options_.openRecord) {
+        options_.openRecord(record, module);
+        return;
+    }
+    launch(this, openRecordNow(record, module),
+        [this](const ApiFailure &failure) { notify(forms::failureText(s(), failure)); });
+}
+
+Task<> ModulePageState::openRecordNow(Json record, QString module)
+{
+    const Json *id = json::find(record, "id");
+    if ((is(module, "cases") || is(module, "search") || is(module, "clients")) && id && id->is_string()) {
+        launch(this,
+            countUse(session(), context().clock(),
+                is(module, "clients") ? QStringLiteral("clients") : QStringLiteral("cases"),
+                QString::fromStdString(id->get<std::string>())),
+            [](const ApiFailure &) {});
+    }
+    const QString recordId = textOf(record, "id");
+    const auto can
+        = [this](const char *permission) { return context().can(QString::fromLatin1(permission)); };
+
+    if (is(module, "tasks") && !present(record, "case_id")) {
+        const Json args { { "task_id", json::toStd(recordId) },
+            { "title", json::toStd(forms::recordTitle(record)) }, { "case", false } };
+        co_await openPage(QStringLiteral("DailyTaskDocumentsPage"), args);
+        reloadIfShown();
+        co_return;
+    }
+    if (is(module, "clients")) {
+        const Json args { { "client_id", json::toStd(recordId) } };
+        co_await openPage(QStringLiteral("ClientProfilePage"), args);
+        reloadIfShown();
+        co_return;
+    }
+    if (is(module, "cases") || is(module, "search")) {
+        const Json args { { "case_id", json::toStd(recordId) } };
+        co_await openPage(QStringLiteral("CasePage"), args);
+        reloadIfShown();
+        co_return;
+    }
+    if (is(module, "sessions")) {
+        const Json args { { "session", record } };
+        co_await openPage(QStringLiteral("pages.sessionDecision"), args);
+        reloadIfShown();
+        co_return;
+    }
+    if (is(module, "documents")) {
+        const Json args { { "document", record }, { "writable", true } };
+        co_await openPage(QStringLiteral("pages.previewDocument"), args);
+        co_return;
+    }
+    if (is(module, "zeziv")) {
+        co_await zezivResource(std::move(record));
+        co_return;
+    }
+    if (is(module, "backup")) {
+        co_await backupDialog(std::move(record));
+        co_return;
+    }
+    if (is(module, "authSessions")) {
+        ModuleFormOptions options;
+        options.sensitive = true;
+        const QString path = api::path({ "sessions", api::Id { textOf(record, "session_id") }, "revoke" });
+        co_await form(QStringLiteral("endSession"), reasonField(), path, std::move(options));
+        co_return;
+    }
+    if (is(module, "courtFees") && textOf(record, "status") == QLatin1String("outstanding")
+        && can("finance.write")) {
+        ModuleFormOptions options;
+        options.sensitive = true;
+        std::vector<FieldSpec> fields = finance::settlementFields();
+        const QString path
+            = api::path({ "finance", "court-fees", api::Id { textOf(record, "session_id") }, "settle" });
+        co_await form(QStringLiteral("settleCourtFee"), std::move(fields), path, std::move(options));
+        co_return;
+    }
+    if (is(module, "users") && can("users.manage")
+        && textOf(record, "role") != QLatin1String("PLATFORM_OWNER")) {
+        if (session().role() == QLatin1String("OFFICE_OWNER")
+            && textOf(record, "role") == QLatin1String("LAWYER")) {
+            co_await lawyerChoice(std::move(record));
+        } else {
+            co_await userForm(std::move(record));
+        }
+        co_return;
+    }
+    if (is(module, "tasks") && can("tasks.write")) {
+        const Json args { { "task", record } };
+        co_await openPage(QStringLiteral("pages.completeCaseTask"), args);
+        if (shown()) {
+            co_await load(false);
+        }
+        co_return;
+    }
+    if (is(module, "finance") && can("finance.write") && options_.payment) {
+        auto payment = options_.payment(*this, std::move(record));
+        co_await untilClosed(std::move(payment));
+        co_return;
+    }
+    if (is(module, "notifications") && textOf(record, "kind") == QLatin1String("daily_bag_ready")) {
+        context().navigator().choose(QStringLiteral("dailyBag"));
+        co_return;
+    }
+    if (is(module, "devices") && can("devices.manage")) {
+        co_await deviceDialog(std::move(record));
+        co_return;
+    }
+    if (is(module, "hr") && can("hr.approve") && textOf(record, "status") == QLatin1String("pending")) {
+        ModuleFormOptions options;
+        const QString path = api::path({ "hr", "leaves", api::Id { recordId }, "decision" });
+        options.submit = [api = &context().api(), path](url::QueryItems values, QString key) {
+            return sendDecision(*api, path, std::move(values), std::move(key));
+        };
+        std::vector<FieldSpec> fields {
+            { .key = QStringLiteral("approved"),
+                .label = QStringLiteral("decision"),
+                .required = true,
+                .initial = QStringLiteral("true"),
+                .options = url::QueryItems { { QStringLiteral("true"), QStringLiteral("approve") },
+                    { QStringLiteral("false"), QStringLiteral("reject") } } },
+            { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
+        };
+        co_await form(QStringLiteral("leaves"), std::move(fields), QString(), std::move(options));
+        co_return;
+    }
+    if (is(module, "hr") || is(module, "employees")) {
+        co_await leaveDialog(std::move(record), std::move(module));
+        co_return;
+    }
+    if (is(module, "notifications")) {
+        co_await notificationFlow(std::move(record));
+        co_return;
+    }
+    co_await detailsDialog(std::move(record), std::move(module));
+}
+
+Task<> ModulePageState::notificationFlow(Json record)
+{
+    bool failed = false;
+    try {
+        const QString path = api::path({ "notifications", api::Id { textOf(record, "id") }, "read" });
+        ApiClient::WriteOptions options;
+        options.abort = abortSignal();
+        co_await context().api().post(path, Json::object(), std::move(options));
+    } catch (const ApiFailure &failure) {
+        notify(forms::failureText(s(), failure));
+        failed = true;
+    }
+    if (!failed) {
+        bool ended = false;
+        try {
+            const auto destination = notifications::notificationDestination(record);
+            if (destination && shown()) {
+                if (destination->module == QLatin1String("dailyBag")) {
+                    context().navigator().choose(QStringLiteral("dailyBag"));
+                    co_return;
+                }
+                const QString module = destination->module;
+                const QString entity = destination->entityId.value_or(QString());
+                if (context().can(module + QStringLiteral(".read"))) {
+                    if (is(module, "cases") || is(module, "clients")) {
+                        const Json target { { "id", json::toStd(entity) } };
+                        co_await openRecordNow(target, module);
+                        co_return;
+                    }
+                    if (is(module, "tasks") || is(module, "sessions") || is(module, "documents")) {
+                        const std::string kindPath = json::toStd(module);
+                        const QString path = api::path({ kindPath.c_str(), api::Id { entity } });
+                        auto answer = co_await get(path, url::QueryItems());
+                        if (shown()) {
+                            if (!answer.is_object()) {
+                                answer = Json::object();
+                            }
+                            co_await openRecordNow(std::move(answer), module);
+                        }
+                        co_return;
+                    }
+                }
+            }
+            const QString kind = textOf(record, "kind");
+            if (textOf(record, "entity_type") == QLatin1String("calendar")) {
+                const QString path = api::path(
+                    { "office", "personal", "calendar", api::Id { textOf(record, "entity_id") } });
+                auto event = co_await get(path, url::QueryItems());
+                if (shown()) {
+                    const QDateTime starts
+                        = QDateTime::fromString(textOf(event, "starts_at"), Qt::ISODateWithMs).toLocalTime();
+                    const Json args { { "at", json::toStd(starts.toString(Qt::ISODate)) } };
+                    co_await openPage(QStringLiteral("PersonalCalendar"), args);
+                }
+                ended = true;
+            } else if (kind == QLatin1String("registration_request")
+                && session().role() == QLatin1String("OFFICE_OWNER")) {
+                if (shown()) {
+                    co_await openPage(QStringLiteral("RegistrationReviewPage"), Json::object());
+                }
+                ended = true;
+            } else if ((kind == QLatin1String("support_reply") || kind == QLatin1String("support_status"))
+                && context().can(QStringLiteral("support.read"))) {
+                if (shown()) {
+                    context().navigator().choose(QStringLiteral("support"));
+                }
+            } else {
+                reloadIfShown();
+            }
+        } catch (const ApiFailure &failure) {
+            notify(forms::failureText(s(), failure));
+        }
+        if (ended) {
+            co_return;
+        }
+    }
+    if (shown()) {
+        co_await detailsDialog(std::move(record), QStringLiteral("notifications"));
+    }
+}
+
+Task<> ModulePageState::detailsDialog(Json record, QString module)
+{
+    if (!shown()) {
+        co_return;
+    }
+    auto *dialog = new RecordDetailsDialog(s(), module_, record, host_);
+    dialog->setObjectName(QStringLiteral("recordDetails-") + module);
+    setWindowDirection(dialog, context());
+    QPointer<RecordDetailsDialog> held = dialog;
+    dialog->open();
+    co_await untilClosed(awaitDialog(dialog));
+    if (held) {
+        held->deleteLater();
+    }
+}
+
+Task<> ModulePageState::lawyerChoice(Json record)
+{
+    const bool arabic = s().isArabic();
+    auto *dialog = recordDialog(textOf(record, "name"), 360, QStringLiteral("lawyerChoice"));
+    const std::pair<const char *, QString> choices[] = {
+        { "edit", inlineText(arabic, "تعديل بيانات المستخدم", "Edit user") },
+        { "grant", inlineText(arabic, "تفويض توزيع جلسات المكتب ومهامه", "Delegate office assignments") },
+        { "revoke", inlineText(arabic, "إلغاء تفويض التوزيع", "Revoke assignment delegation") },
+    };
+    for (const auto &[name, text] : choices) {
+        auto *button = new QPushButton(text, dialog);
+        button->setObjectName(QStringLiteral("choice-") + QLatin1String(name));
+        button->setFlat(true);
+        button->setStyleSheet(
+            QStringLiteral("text-align: %1; padding: 10px;").arg(arabic ? u"right" : u"left"));
+        dialog->content()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, key = QString::fromLatin1(name)] {
+            dialog->setProperty("choice", key);
+            dialog->accept();
+        });
+    }
+    QPointer<RecordDialog> held = dialog;
+    dialog->open();
+    co_await untilClosed(awaitDialog(dialog));
+    QString choice;
+    if (held) {
+        choice = held->property("choice").toString();
+        held->deleteLater();
+    }
+    if (choice.isEmpty() || !shown()) {
+        co_return;
+    }
+    if (choice == QLatin1String("edit")) {
+        co_await userForm(std::move(record));
+        co_return;
+    }
+    co_await delegate(std::move(record), choice == QLatin1String("grant"));
+}
+
+Task<> ModulePageState::delegate(Json record, bool enabled)
+{
+    try {
+        auto confirmed = co_await untilClosed(owner_password::confirmDesignPassword(host_, context(), true));
+        if (!confirmed) {
+            co_return;
+        }
+        const QString path
+            = api::path({ "office", "distribution", "delegates", api::Id { textOf(record, "id") } });
+        const Json body { { "enabled", enabled } };
+        ApiClient::WriteOptions options;
+        options.abort = abortSignal();
+        co_await context().api().put(path, body, std::move(options));
+    } catch (const ApiFailure &failure) {
+        notify(forms::failureText(s(), failure));
+        co_return;
+    }
+    if (shown()) {
+        notify(inlineText(s().isArabic(), "حُفظ التغيير", "Change saved"));
+        co_await load(false);
+    }
+}
+
+Task<> ModulePageState::userForm(Json record)
+{
+    const auto role = [](const char *value) {
+        return std::pair { QString::fromLatin1(value), QString::fromLatin1(value) };
+    };
+    const Json *active = json::find(record, "is_active");
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("name"),
+            .label = QStringLiteral("name"),
+            .required = true,
+            .initial = textOf(record, "name") },
+        { .key = QStringLiteral("branch"),
+            .label = QStringLiteral("branch"),
+            .required = true,
+            .initial = textOf(record, "branch") },
+        { .key = QStringLiteral("role"),
+            .label = QStringLiteral("role"),
+            .required = true,
+            .initial = textOf(record, "role"),
+            .options = url::QueryItems { role("OFFICE_OWNER"), role("LAWYER"), role("SECRETARY"), role("HR"),
+                role("FINANCE") } },
+        { .key = QStringLiteral("is_active"),
+            .label = QStringLiteral("is_active"),
+            .required = true,
+            .initial = active && !active->is_null() ? forms::textForm(active) : QStringLiteral("true"),
+            .options = url::QueryItems { { QStringLiteral("true"), QStringLiteral("true") },
+                { QStringLiteral("false"), QStringLiteral("false") } } },
+        { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
+    };
+    ModuleFormOptions options;
+    options.sensitive = true;
+    const QString path = api::path({ "users", api::Id { textOf(record, "id") } });
+    options.submit = [api = &context().api(), path](url::QueryItems values, QString key) {
+        return sendUser(*api, path, std::move(values), std::move(key));
+    };
+    co_await form(QStringLiteral("users"), std::move(fields), QString(), std::move(options));
+}
+
+Task<> ModulePageState::backupDialog(Json record)
+{
+    const Strings &strings = s();
+    auto *dialog = recordDialog(strings(QStringLiteral("backup")), 420, QStringLiteral("backupDialog"));
+    const Json *verified = json::find(record, "verified");
+    const QString scope = textOf(record, "scope");
+    dialog->addLine(strings(QStringLiteral("backupScope")) + QStringLiteral(": ") + strings(scope)
+        + QLatin1Char('\n') + strings(QStringLiteral("verifiedBackup")) + QStringLiteral(": ")
+        + strings(verified && verified->is_boolean() && verified->get<bool>() ? QStringLiteral("true")
+                                                                              : QStringLiteral("false")));
+    dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
+    dialog->addButton(QStringLiteral("verify"), strings(QStringLiteral("verify")));
+    dialog->addButton(QStringLiteral("download"), strings(QStringLiteral("download")), true);
+    auto chosen = co_await untilClosed(ask(dialog));
+    if (!shown()) {
+        co_return;
+    }
+    if (chosen == QLatin1String("verify")) {
+        ModuleFormOptions options;
+        options.sensitive = true;
+        const QString path = api::path({ "backups", api::Id { textOf(record, "id") }, "verify" });
+        co_await form(QStringLiteral("verify"), reasonField(), path, std::move(options));
+    } else if (chosen == QLatin1String("download")) {
+        co_await downloadBackup(std::move(record));
+    }
+}
+
+Task<> ModulePageState::deviceDialog(Json record)
+{
+    const Strings &strings = s();
+    const QString applicant = present(record, "user_name")
+        ? textOf(record, "user_name")
+        : inlineText(strings.isArabic(), "مقدم الطلب غير متاح", "Applicant unavailable");
+    auto *dialog = recordDialog(applicant, 420, QStringLiteral("deviceDialog"));
+    const QString status = textOf(record, "status");
+    dialog->addLine(strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(status));
+    dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
+    if (status == QLatin1String("pending")) {
+        dialog->addButton(QStringLiteral("reject"), strings(QStringLiteral("reject")));
+        dialog->addButton(QStringLiteral("device-approve-") + textOf(record, "id"),
+            strings(QStringLiteral("approve")), true);
+    } else if (status == QLatin1String("approved")) {
+        dialog->addButton(QStringLiteral("revoke"), strings(QStringLiteral("revoke")), true);
+    }
+    auto chosen = co_await untilClosed(ask(dialog));
+    if (chosen.startsWith(QLatin1String("device-approve-"))) {
+        chosen = QStringLiteral("approve");
+    }
+    if (chosen == QLatin1String("close") || chosen.isEmpty() || !shown()) {
+        co_return;
+    }
+    // The dialog does not wait for the action.
+    launch(this, deviceAction(std::move(record), std::move(chosen)),
+        [this](const ApiFailure &failure) { notify(forms::failureText(s(), failure)); });
+}
+
+Task<> ModulePageState::deviceAction(Json record, QString action)
+{
+    const QString id = textOf(record, "id");
+    if (session().role() == QLatin1String("OFFICE_OWNER")
+        && textOf(record, "status") == QLatin1String("pending")
+        && (action == QLatin1String("approve") || action == QLatin1String("reject"))) {
+        QString requestId = textOf(record, "registration_request_id");
+        if (requestId.isEmpty()) {
+            auto requests = co_await readOrNotice(QStringLiteral("/registration/requests"));
+            if (!requests) {
+                co_return;
+            }
+            if (const Json *items = json::find(*requests, "items"); items && items->is_array()) {
+                for (const Json &request : *items) {
+                    if (request.is_object() && textOf(request, "device_id") == id) {
+                        requestId = textOf(request, "id");
+                        break;
+                    }
+                }
+            }
+        }
+        if (!requestId.isEmpty()) {
+            if (!shown()) {
+                co_return;
+            }
+            const Json args { { "request_id", json::toStd(requestId) } };
+            co_await openPage(QStringLiteral("RegistrationReviewPage"), args);
+            if (shown()) {
+                co_await load(false);
+            }
+            co_return;
+        }
+    }
+    const char *reason = action == QLatin1String("approve")
+        ? "Office owner reviewed and approved this device in the application"
+        : action == QLatin1String("revoke") ? "Office owner revoked device access"
+                                            : "Office owner rejected a pending device";
+    ModuleFormOptions options;
+    options.compactConfirmation = true;
+    options.fixed = Json { { "reason", reason } };
+    const QString applicant = textOf(record, "name");
+    options.extraContent = [applicant](QWidget *parent) {
+        auto *header = new QLabel(applicant, parent);
+        header->setObjectName(QStringLiteral("deviceApplicant"));
+        header->setTextFormat(Qt::PlainText);
+        return static_cast<QWidget *>(header);
+    };
+    const std::string verb = json::toStd(action);
+    const QString path = api::path({ "devices", api::Id { id }, verb.c_str() });
+    co_await form(action, std::vector<FieldSpec>(), path, std::move(options));
+}
+
+Task<std::optional<Json>> ModulePageState::readOrNotice(QString path)
+{
+    std::optional<Json> answer;
+    try {
+        auto read = co_await get(std::move(path), url::QueryItems());
+        answer = std::move(read);
+    } catch (const ApiFailure &failure) {
+        notify(forms::failureText(s(), failure));
+    }
+    co_return answer;
+}
+
+RecordDialog *ModulePageState::recordDialog(const QString &title, int width, const QString &name)
+{
+    auto *dialog = new RecordDialog(title, width, host_);
+    dialog->setObjectName(name);
+    setWindowDirection(dialog, context());
+    return dialog;
+}
+
+Task<> ModulePageState::zezivResource(Json record)
+{
+    const QString path = api::path({ "zeziv", "resources", api::Id { textOf(record, "id") } });
+    auto answer = co_await readOrNotice(path);
+    if (!answer || !shown()) {
+        co_return;
+    }
+    const Json resource = answer->is_object() ? std::move(*answer) : Json::object();
+    const Strings &strings = s();
+    auto *dialog = recordDialog(forms::recordTitle(resource), 750, QStringLiteral("zezivResource"));
+    dialog->addLine(textOf(resource, "citation") + QLatin1Char('\n') + textOf(resource, "source_url"), true);
+    dialog->content()->addWidget(new StatusPill(strings, textOf(resource, "status"), false));
+    dialog->addLine(strings(QStringLiteral("sourceArticles")), false, true);
+    if (const Json *articles = json::find(resource, "articles")) {
+        for (const Json &article : api::records(*articles)) {
+            dialog->addLine(
+                strings(QStringLiteral("article")) + QStringLiteral(": ") + textOf(article, "article_number"),
+                false, true);
+            dialog->addLine(textOf(article, "text"), true);
+        }
+    }
+    dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
+    co_await untilClosed(ask(dialog));
+}
+
+Task<> ModulePageState::leaveDialog(Json record, QString module)
+{
+    const bool employees = is(module, "employees");
+    const QString id = textOf(record, "id");
+    const QString path = employees ? api::path({ "hr", "employees", api::Id { id }, "balance" })
+                                   : api::path({ "hr", "leaves", api::Id { id }, "history" });
+    auto read = co_await readOrNotice(path);
+    if (!read || !shown()) {
+        co_return;
+    }
+    const Json answer = std::move(*read);
+    const Strings &strings = s();
+    auto *dialog
+        = recordDialog(strings(employees ? QStringLiteral("leaveBalances") : QStringLiteral("history")), 550,
+            employees ? QStringLiteral("leaveBalance") : QStringLiteral("leaveHistory"));
+    if (employees) {
+        dialog->addLine(forms::recordTitle(record), false, true);
+        for (const char *key : { "entitlement", "taken", "remaining" }) {
+            dialog->addLine(strings(QString::fromLatin1(key)) + QStringLiteral(": ") + textOf(answer, key));
+        }
+    } else {
+        dialog->addLine(
+            strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(textOf(record, "status")));
+        dialog->addLine(textOf(record, "notes"), true);
+        for (const Json &entry : api::records(answer)) {
+            const Json *approved = json::find(entry, "approved");
+            const bool yes = approved && approved->is_boolean() && approved->get<bool>();
+            dialog->addLine(
+                strings(yes ? QStringLiteral("approved") : QStringLiteral("rejected")), false, true);
+            dialog->addLine(textOf(entry, "reason") + QLatin1Char('\n')
+                + pages::dateLabel(json::find(entry, "created_at")));
+        }
+    }
+    dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
+    co_await untilClosed(ask(dialog));
+}
+
+} // namespace rarade
+
+#include "moc_record_opening.cpp"

@@ -1,0 +1,196 @@
+#include "app/modules/module_page_state.h"
+#include "app/native/local_files.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include <unistd.h>
+
+// Saving a backup copy: the content is streamed to a private temporary file, never held whole,
+// and reaches the chosen path in one step, so a failed or cancelled save leaves it as it was.
+namespace rarade {
+
+namespace {
+
+ApiFailure saveCopyUnavailable()
+{
+    return ApiFailure(
+        QStringLiteral("saveCopyUnavailable"), { .messageKey = QStringLiteral("saveCopyUnavailable") });
+}
+
+// Copies the finished temporary file beside the target under a temporary name, flushes it and
+// puts it in the target's place; the temporary name is removed on any failure.
+void placeCopy(const QString &from, const QString &target)
+{
+    const QFileInfo info(target);
+    const QString beside
+        = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+    QFile source(from);
+    QFile out(beside);
+    const auto fail = [&] {
+        out.close();
+        QFile::remove(beside);
+        throw saveCopyUnavailable();
+    };
+    if (!source.open(QIODevice::ReadOnly)
+        || !out.open(
+            QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        fail();
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray block;
+    while (!(block = source.read(1 << 20)).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            fail();
+        }
+    }
+    if (source.error() != QFileDevice::NoError || !out.flush() || ::fsync(out.handle()) != 0) {
+        fail();
+    }
+    out.close();
+    try {
+        native::PosixFiles().replace(beside, target);
+    } catch (const std::exception &) {
+        QFile::remove(beside);
+        throw saveCopyUnavailable();
+    }
+}
+
+Task<std::optional<QString>> systemSaveDialog(QWidget *parent, QString title, QString suggested)
+{
+    auto *dialog = new QFileDialog(parent, title, suggested);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(suggested);
+    QPointer<QFileDialog> held = dialog;
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    std::optional<QString> chosen;
+    if (held) {
+        if (result == QDialog::Accepted && !held->selectedFiles().isEmpty()) {
+            chosen = held->selectedFiles().front();
+        }
+        held->deleteLater();
+    }
+    co_return chosen;
+}
+
+struct BackupSave {
+    ApiClient *api;
+    QString path;
+    QString suggested;
+    QString folder;
+    QString title;
+    std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
+    QWidget *host;
+    std::shared_ptr<QPointer<QProgressBar>> progress;
+    AbortSignal abort;
+};
+
+Task<> saveBackup(BackupSave save, url::QueryItems, QString)
+{
+    QDir().mkpath(save.folder);
+    auto temporary = std::make_unique<QTemporaryFile>(save.folder + QStringLiteral("/rarade-backup-XXXXXX"));
+    if (!temporary->open()) {
+        throw saveCopyUnavailable();
+    }
+    temporary->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qint64 received = 0;
+    ApiClient::DownloadSink sink = [file = temporary.get(), &received, progress = save.progress](
+                                       QByteArrayView chunk, std::optional<qint64> total) {
+        if (file->write(chunk.data(), chunk.size()) != chunk.size()) {
+            throw saveCopyUnavailable();
+        }
+        received += chunk.size();
+        if (QProgressBar *bar = *progress) {
+            bar->show();
+            if (total && *total > 0) {
+                bar->setRange(0, 1000);
+                bar->setValue(int(received * 1000 / *total));
+            } else {
+                bar->setRange(0, 0);
+            }
+        }
+    };
+    ApiClient::DownloadOptions downloadOptions;
+    downloadOptions.abort = save.abort;
+    co_await save.api->downloadStream(save.path, std::move(sink), std::move(downloadOptions));
+    if (!temporary->flush()) {
+        throw saveCopyUnavailable();
+    }
+    temporary->close();
+    std::optional<QString> chosen;
+    try {
+        if (save.saveFile) {
+            auto picked = co_await save.saveFile(save.title, save.suggested);
+            chosen = std::move(picked);
+        } else {
+            auto picked = co_await systemSaveDialog(save.host, save.title, save.suggested);
+            chosen = std::move(picked);
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        throw saveCopyUnavailable();
+    }
+    if (!chosen) {
+        co_return;
+    }
+    const QString from = temporary->fileName();
+    const QString target = *chosen;
+    auto copy = [from, target] { placeCopy(from, target); };
+    co_await runOnWorker(std::move(copy));
+}
+
+} // namespace
+
+Task<> ModulePageState::downloadBackup(Json record)
+{
+    const QString id = forms::textForm(json::find(record, "id"));
+    auto progress = std::make_shared<QPointer<QProgressBar>>();
+    const QString path = api::path({ "backups", api::Id { id }, "content" });
+    BackupSave save { .api = &context().api(),
+        .path = path,
+        .suggested = QStringLiteral("rarade-backup-") + id + QStringLiteral(".qvbackup"),
+        .folder = options_.downloadFolder.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+            : options_.downloadFolder,
+        .title = s()(QStringLiteral("download")),
+        .saveFile = options_.saveFile,
+        .host = host_,
+        .progress = progress,
+        .abort = abortSignal() };
+    EditFormOptions options;
+    options.sensitive = true;
+    options.extraContent = [progress](QWidget *parent) {
+        auto *bar = new QProgressBar(parent);
+        bar->setObjectName(QStringLiteral("backupProgress"));
+        bar->setTextVisible(false);
+        bar->hide();
+        *progress = bar;
+        return static_cast<QWidget *>(bar);
+    };
+    FormSubmit submit = [save](url::QueryItems values, QString key) {
+        return saveBackup(save, std::move(values), std::move(key));
+    };
+    auto editing = forms::editForm(host_, context(), s()(QStringLiteral("download")),
+        std::vector<FieldSpec>(), std::move(submit), std::move(options));
+    co_await untilClosed(std::move(editing));
+}
+
+} // namespace rarade

@@ -1,0 +1,204 @@
+#include "app/modules/record_values.h"
+
+#include "app/modules/module_page_state.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/office_days.h"
+#include "app/ui/strings.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace rarade {
+
+namespace {
+
+const QString dash = QStringLiteral("—");
+
+QString textOr(const Json *value, const QString &fallback)
+{
+    if (!value || value->is_null()) {
+        return fallback;
+    }
+    return forms::textForm(value);
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+constexpr std::array notificationKinds { u"new_device", u"device_approved", u"device_rejected",
+    u"device_revoked", u"removed_device", u"missing_session_decision", u"session_approaching", u"task_due",
+    u"fee_due", u"hr_approval", u"document_pending", u"session_scheduled", u"session_assignment",
+    u"task_assigned", u"support_reply", u"support_status" };
+
+} // namespace
+
+namespace pages {
+
+QString dateLabel(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!instant.isValid()) {
+        instant = QDateTime::fromString(trimmed, Qt::ISODate);
+    }
+    if (!instant.isValid()) {
+        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+        if (!day.isValid()) {
+            return dash;
+        }
+        instant = QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    }
+    const QDateTime local = instant.toLocalTime();
+    return twoDigits(local.date().day()) + QLatin1Char('/') + twoDigits(local.date().month())
+        + QLatin1Char('/') + QString::number(local.date().year()) + QStringLiteral(" · ")
+        + twoDigits(local.time().hour()) + QLatin1Char(':') + twoDigits(local.time().minute());
+}
+
+QString dateLabel(const Json *value)
+{
+    if (!value || value->is_null()) {
+        return dash;
+    }
+    return dateLabel(forms::textForm(value));
+}
+
+QString notificationTitle(const Json &record, const Strings &strings)
+{
+    const bool arabic = strings.isArabic();
+    const QString kind = json::text(record, "kind").value_or(QString());
+    const auto applicant = json::text(record, "applicant_name");
+    if (json::text(record, "entity_type") == QStringLiteral("device") && applicant) {
+        return strings(kind) + QStringLiteral(" — ") + *applicant;
+    }
+    const auto caseContext = json::text(record, "case_context");
+    if (kind == QLatin1String("case_mention") && caseContext) {
+        return (arabic ? QStringLiteral("تمت الإشارة إليك في قضية ")
+                       : QStringLiteral("You were mentioned in case "))
+            + *caseContext;
+    }
+    if (kind == QLatin1String("whatsapp_reminder")) {
+        return arabic ? QStringLiteral("حان موعد إرسال رسالة واتساب؛ راجع بطاقات الرسائل.")
+                      : QStringLiteral("A WhatsApp message is due. Check your message cards.");
+    }
+    if (kind == QLatin1String("mobile_upload_completed")) {
+        return arabic ? QStringLiteral("اكتمل رفع مستند من الهاتف")
+                      : QStringLiteral("Mobile document upload completed");
+    }
+    const QString title = forms::textForm(json::find(record, "title"));
+    if (kind == QLatin1String("storage")) {
+        static const QRegularExpression percent(QStringLiteral("\\d+%"));
+        return strings(QStringLiteral("storage")) + QStringLiteral(": ") + percent.match(title).captured();
+    }
+    if (json::text(record, "title") == QStringLiteral("Leave request pending approval")) {
+        return strings(QStringLiteral("leaveApprovalPending"));
+    }
+    if (json::text(record, "title") == QStringLiteral("Leave request decision recorded")) {
+        return strings(QStringLiteral("leaveDecisionRecorded"));
+    }
+    for (const char16_t *known : notificationKinds) {
+        if (kind == QStringView(known)) {
+            return strings(kind);
+        }
+    }
+    const Json *titleValue = json::find(record, "title");
+    if (!titleValue || titleValue->is_null()) {
+        return strings(QStringLiteral("notifications"));
+    }
+    return title;
+}
+
+} // namespace pages
+
+QString ModulePageState::label_(const QString &field)
+{
+    static const std::array<std::pair<const char *, const char *>, 29> labels { {
+        { "lawyer_name", "lawyer" },
+        { "scheduled_at", "scheduledAt" },
+        { "due_at", "dueAt" },
+        { "created_at", "time" },
+        { "last_activity", "time" },
+        { "total_amount", "total" },
+        { "media_type", "file" },
+        { "employee_id", "employees" },
+        { "start_date", "startDate" },
+        { "end_date", "endDate" },
+        { "annual_leave_days", "annualLeave" },
+        { "job_title", "jobTitle" },
+        { "device_type", "deviceType" },
+        { "os", "os" },
+        { "entity_type", "entity" },
+        { "actor_id", "actor" },
+        { "actor_name", "actor" },
+        { "effective_date", "effectiveDate" },
+        { "source_url", "source" },
+        { "days", "days" },
+        { "user_name", "user" },
+        { "device_name", "deviceName" },
+        { "expires_at", "expiry" },
+        { "case_number", "number" },
+        { "file_number", "fileNumber" },
+        { "client_name", "client" },
+        { "verified", "verifiedBackup" },
+        { "scope", "backupScope" },
+        { "id", "reference" },
+    } };
+    for (const auto &[key, label] : labels) {
+        if (field == QLatin1String(key)) {
+            return QString::fromLatin1(label);
+        }
+    }
+    return field;
+}
+
+QString ModulePageState::value_(
+    const Strings &strings, const QString &pageModule, const Json &record, const QString &field)
+{
+    const std::string key = json::toStd(field);
+    const Json *value = json::find(record, key);
+    if (field == QLatin1String("client")) {
+        if (value && value->is_object()) {
+            return forms::textForm(json::find(*value, "name"));
+        }
+        return textOr(json::find(record, "client_name"), dash);
+    }
+    if (field == QLatin1String("case")) {
+        for (const char *member : { "case_number", "case_id" }) {
+            const Json *found = json::find(record, member);
+            if (found && !found->is_null()) {
+                return forms::textForm(found);
+            }
+        }
+        return dash;
+    }
+    if (field == QLatin1String("title") && pageModule == QLatin1String("notifications")) {
+        return pages::notificationTitle(record, strings);
+    }
+    if (field == QLatin1String("actor_name") && pageModule == QLatin1String("audit")) {
+        if (value && !value->is_null()) {
+            return forms::textForm(value);
+        }
+        return textOr(json::find(record, "actor_id"), dash);
+    }
+    if (field == QLatin1String("verified")) {
+        const bool yes = value && value->is_boolean() && value->get<bool>();
+        return strings(yes ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    if (field == QLatin1String("scope") || field == QLatin1String("role")
+        || field == QLatin1String("device_type") || field == QLatin1String("channel")) {
+        return strings(forms::textForm(value));
+    }
+    if (field == QLatin1String("scheduled_at") || field == QLatin1String("next_session_at")
+        || field == QLatin1String("due_at")) {
+        return forms::officeDayLabel(value);
+    }
+    if (field.endsWith(QLatin1String("_at")) || field.endsWith(QLatin1String("_date"))) {
+        return pages::dateLabel(value);
+    }
+    return textOr(value, dash);
+}
+
+} // namespace rarade

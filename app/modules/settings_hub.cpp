@@ -1,0 +1,350 @@
+#include "app/modules/settings_hub.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/office_icons.h"
+#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/pages/office_terminology_page.h"
+#include "app/ui/theme.h"
+#include "app/ui/user_typography.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace rarade {
+
+namespace {
+
+bool isRole(const AppSession &session, const char *role)
+{
+    return session.role() == QLatin1String(role);
+}
+
+void ignore(const Error &) { }
+
+Task<> untilDone(Completion<> done)
+{
+    co_await done;
+}
+
+// Awaits the page's closing, then sends the reader back to the settings destination while the hub
+// still stands.
+Task<> thenSettings(Task<> closed, QPointer<SettingsHub> hub, std::function<void(const QString &)> openModule)
+{
+    co_await std::move(closed);
+    if (hub && openModule) {
+        openModule(QStringLiteral("settings"));
+    }
+}
+
+Task<> ownWindow(QWidget *page)
+{
+    Completion<> closed;
+    QObject::connect(page, &QObject::destroyed, [closed] { closed.complete(); });
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setWindowFlag(Qt::Window);
+    page->resize(900, 640);
+    page->show();
+    co_await untilDone(closed);
+}
+
+// An entry of the hub: its office icon, title and optional subtitle, all one button.
+class HubEntry : public QPushButton {
+public:
+    HubEntry(const QString &title, const QString &subtitle, const char *symbol, QWidget *parent)
+        : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("settingsEntry"));
+        setAccessibleName(title);
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        const Theme &theme = Theme::of(this);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(14);
+        auto *icon = new OfficeIcon(
+            OfficeIconLook { .glyph = filledIcon(symbol), .size = 26, .color = theme.scheme.primary }, this);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *titleLabel = new UserText(title, TextStyle { .size = 15, .weight = 600 }, this);
+        titleLabel->setObjectName(QStringLiteral("entryTitle"));
+        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        alignAtReadingStart(titleLabel);
+        texts->addWidget(titleLabel);
+        if (!subtitle.isEmpty()) {
+            auto *subtitleLabel = new UserText(subtitle, TextStyle { .size = 12 }, this);
+            subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+            subtitleLabel->setWordWrap(true);
+            alignAtReadingStart(subtitleLabel);
+            texts->addWidget(subtitleLabel);
+        }
+        row->addLayout(texts, 1);
+        setMinimumHeight(row->sizeHint().height());
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+};
+
+} // namespace
+
+SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , options_(std::move(options))
+{
+    setObjectName(QStringLiteral("settingsHub"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new PlainCard(this);
+    outer->addWidget(card_);
+    auto *column = new QVBoxLayout(card_);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(4);
+
+    const AppSession &session = context_.session();
+    const bool arabic = context_.isArabic();
+    const auto both = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    const Strings &strings = context_.strings();
+    const bool owner = isRole(session, "OFFICE_OWNER");
+    const bool platformOwner = isRole(session, "PLATFORM_OWNER");
+    const Json withLanguage { { "arabic", arabic } };
+
+    add(strings(QStringLiteral("language")) + QStringLiteral(" · ")
+            + (arabic ? QStringLiteral("العربية") : QStringLiteral("English")),
+        {}, "translate", [this] {
+            if (options_.onLanguage) {
+                options_.onLanguage();
+            }
+        });
+    if (context_.can(QStringLiteral("documents.read"))) {
+        add(both("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
+            [this, withLanguage] { open(QStringLiteral("DocumentMarksPage"), withLanguage); });
+    }
+    add(both("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
+        [this, withLanguage] { open(QStringLiteral("PlatformAccountSecurityPage"), withLanguage); });
+    if (!platformOwner) {
+        add(both("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
+            [this] { open(QStringLiteral("MobileInstallPage"), Json::object()); });
+    }
+    if (platformOwner) {
+        add(both("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
+            [this] { open(QStringLiteral("OfficeDirectorySettings"), Json::object()); });
+        add(both("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
+            "notifications_active",
+            [this] { open(QStringLiteral("MobilePushSettingsPage"), Json::object()); });
+    }
+    add(both("بيانات التواصل مع المكتب", "Office contact details"),
+        both("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
+        [this, withLanguage] { open(QStringLiteral("OfficeContactPage"), withLanguage); });
+    add(both("خطوط حسابي", "My account fonts"), {}, "font_download",
+        [this, arabic] { launch(this, showTypographySettings(this, arabic), ignore); });
+    if (owner) {
+        add(both("مراجعة الأرشيف الأولي", "Initial archive review"),
+            both("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
+                "Choose files explicitly and review case links safely"),
+            "inventory_2", [this] { open(QStringLiteral("SmartImportReviewPage"), Json::object()); });
+    }
+    add(both("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
+        both("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"),
+        "wifi_tethering", [this, owner] {
+            open(QStringLiteral("OfficeConnectionSetupPage"),
+                Json { { "initial_host", json::toStd(context_.api().server()) }, { "owner", owner } });
+        });
+    if (owner) {
+        add(strings(QStringLiteral("zezivDeadlines")), {}, "timer",
+            [this] { open(QStringLiteral("ZezivDeadlinesPage"), Json::object(), true); });
+        add(both("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {}, "how_to_reg",
+            [this] { open(QStringLiteral("RegistrationReviewPage"), Json::object()); });
+        add(both("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
+            both("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
+                "Time-limited staff invitations without technical configuration"),
+            "person_add_alt_1", [this] { open(QStringLiteral("OfficeInviteOwnerPage"), Json::object()); });
+        add(both("مصطلحات المكتب", "Office terminology"),
+            both("تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
+            "edit_note", [this] { openTerminology(); });
+    }
+    add(strings(QStringLiteral("appearance")), {}, "contrast", [this] {
+        if (options_.onAppearance) {
+            options_.onAppearance();
+        }
+    });
+    auto *divider = new QFrame(card_);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    shown_ << QStringLiteral("—");
+    addCard(QStringLiteral("IdentityRegistryCard"));
+    addCard(QStringLiteral("GovernanceSecurityPanel"));
+    if (context_.can(QStringLiteral("platform.manage"))) {
+        addCard(QStringLiteral("ReviewedAgreementsPanel"));
+    }
+}
+
+QStringList SettingsHub::shown() const
+{
+    return shown_;
+}
+
+QAbstractButton *SettingsHub::entry(const QString &title) const
+{
+    for (QPushButton *button : card_->findChildren<QPushButton *>(QStringLiteral("settingsEntry"))) {
+        if (button->accessibleName() == title) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void SettingsHub::add(
+    const QString &title, const QString &subtitle, const char *symbol, std::function<void()> tap)
+{
+    auto *button = new HubEntry(title, subtitle, symbol, card_);
+    connect(button, &QPushButton::clicked, this, std::move(tap));
+    card_->layout()->addWidget(button);
+    shown_ << title;
+}
+
+void SettingsHub::addCard(const QString &name)
+{
+    QWidget *card = options_.card ? options_.card(name, Json { { "arabic", context_.isArabic() } }, card_)
+                                  : new NotInThisBuildPage(context_, card_);
+    card->setObjectName(QStringLiteral("card-") + name);
+    card_->layout()->addWidget(card);
+    shown_ << name;
+}
+
+void SettingsHub::open(const QString &name, PageArgs args, bool reopenSettings)
+{
+    if (!options_.openPage) {
+        context_.navigator().open(name, args);
+        return;
+    }
+    Task<> closed = options_.openPage(name, args);
+    if (reopenSettings) {
+        launch(this, thenSettings(std::move(closed), this, options_.openModule), ignore);
+    } else {
+        launch(this, std::move(closed), ignore);
+    }
+}
+
+void SettingsHub::openTerminology()
+{
+    auto *page = new OfficeTerminologyPage(context_);
+    page->setObjectName(QStringLiteral("OfficeTerminologyPage"));
+    // The title of its window, or of the shell's bar over it.
+    page->setWindowTitle(inlineText(context_.isArabic(), "مصطلحات المكتب", "Office terminology"));
+    Task<> closed = options_.showPage ? options_.showPage(page) : ownWindow(page);
+    launch(this, thenSettings(std::move(closed), this, options_.openModule), ignore);
+}
+
+namespace office_settings_workspace {
+
+bool usesOfficeSettings(const AppSession &session)
+{
+    return isRole(session, "OFFICE_OWNER") || isRole(session, "LAWYER");
+}
+
+bool officeSettingsAllowed(const AppSession &session, const QString &key)
+{
+    static constexpr std::array<std::pair<const char *, const char *>, 6> tabs { {
+        { "users", "users.read" },
+        { "devices", "devices.read" },
+        { "branches", "branches.manage" },
+        { "backup", "backup.manage" },
+        { "maintenance", "maintenance.approve" },
+        { "connectedMail", "messages.read" },
+    } };
+    if (!usesOfficeSettings(session)) {
+        return false;
+    }
+    for (const auto &[tab, permission] : tabs) {
+        if (key != QLatin1String(tab)) {
+            continue;
+        }
+        if (!session.can(QString::fromLatin1(permission))) {
+            return false;
+        }
+        const bool ownersOnly = key == QLatin1String("branches") || key == QLatin1String("maintenance");
+        return !ownersOnly || isRole(session, "OFFICE_OWNER");
+    }
+    return false;
+}
+
+} // namespace office_settings_workspace
+
+OfficeSettingsWorkspace::OfficeSettingsWorkspace(
+    const PageContext &context, OfficeSettingsOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , options_(std::move(options))
+    , selected_(options_.tab)
+{
+    setObjectName(QStringLiteral("OfficeSettingsWorkspace"));
+    const AppSession &session = context_.session();
+    if (selected_ != QLatin1String("general")
+        && !office_settings_workspace::officeSettingsAllowed(session, selected_)) {
+        selected_ = QStringLiteral("general");
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto &token = context_.api().token();
+    if (isRole(session, "OFFICE_OWNER") && token && !token->isEmpty()) {
+        QWidget *notice
+            = named(QStringLiteral("HostCandidateNotice"), Json { { "arabic", context_.isArabic() } });
+        notice->setObjectName(QStringLiteral("hostCandidateNotice"));
+        layout->addWidget(notice);
+    }
+    QWidget *page = nullptr;
+    const Json withLanguage { { "arabic", context_.isArabic() } };
+    if (selected_ == QLatin1String("branches")) {
+        page = named(QStringLiteral("BranchLinkingPage"), withLanguage);
+    } else if (selected_ == QLatin1String("maintenance")) {
+        page = named(QStringLiteral("MaintenancePage"), Json { { "staff", false } });
+    } else if (selected_ == QLatin1String("connectedMail")) {
+        page = named(QStringLiteral("ConnectedChannelsPage"),
+            Json { { "arabic", context_.isArabic() }, { "settings_mode", false } });
+    } else {
+        page = new ModulePage(context_,
+            selected_ == QLatin1String("general") ? QStringLiteral("settings") : selected_,
+            options_.modulePage, options_.namedPage, this);
+    }
+    page->setObjectName(QStringLiteral("tab-") + selected_);
+    layout->addWidget(page, 1);
+}
+
+void OfficeSettingsWorkspace::choose(const QString &module)
+{
+    if (options_.openModule) {
+        options_.openModule(module);
+    }
+}
+
+QWidget *OfficeSettingsWorkspace::named(const QString &name, const PageArgs &args)
+{
+    return options_.namedPage ? options_.namedPage(name, args, this) : new NotInThisBuildPage(context_, this);
+}
+
+QWidget *makeSettingsPage(const PageContext &context, OfficeSettingsOptions options, QWidget *parent)
+{
+    if (office_settings_workspace::usesOfficeSettings(context.session())) {
+        return new OfficeSettingsWorkspace(context, std::move(options), parent);
+    }
+    auto *page = new ModulePage(
+        context, QStringLiteral("settings"), std::move(options.modulePage), options.namedPage, parent);
+    page->setObjectName(QStringLiteral("ModulePage"));
+    return page;
+}
+
+} // namespace rarade
+
+#include "moc_settings_hub.cpp"

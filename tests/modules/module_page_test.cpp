@@ -1,0 +1,333 @@
+#include "app/cases/case_directory.h"
+#include "app/cases/weekly_sessions.h"
+#include "app/cases/work_register.h"
+#include "app/modules/module_page.h"
+#include "app/modules/record_details_dialog.h"
+#include "app/modules/record_table.h"
+#include "app/net/demo/demo_office_session.h"
+#include "app/ui/common/common_widgets.h"
+#include "app/ui/common/pager.h"
+#include "app/ui/common/registers.h"
+#include "app/ui/record_list_model.h"
+#include "tests/modules/module_test_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+using test::jsonReply;
+using test::listAnswer;
+using test::numbered;
+using test::processUntil;
+
+class ModulePageTest : public test::PageTest {
+protected:
+    ModulePage &show(const char *module, const char *language = "en", NamedPageFactory named = {})
+    {
+        language_ = language;
+        ModulePageOptions options;
+        options.applicationActive = [] { return true; };
+        options.topmost = [] { return true; };
+        page_ = &open<ModulePage>(QString::fromLatin1(module), std::move(options), std::move(named));
+        return *page_;
+    }
+    bool settled()
+    {
+        return processUntil(
+            [this] { return !page_->state().loading() && !page_->state().backgroundLoading(); });
+    }
+    template<class W> W *find(const char *name) const
+    {
+        return page_->findChild<W *>(QString::fromLatin1(name));
+    }
+    // The texts of the labels shown under the widget.
+    QStringList texts(const QWidget *under) const
+    {
+        QStringList out;
+        for (const QLabel *label : under->findChildren<QLabel *>()) {
+            out << label->text();
+        }
+        return out;
+    }
+
+    ModulePage *page_ = nullptr;
+};
+
+TEST_F(ModulePageTest, ThePagingRowFollowsTheTotal)
+{
+    struct Case {
+        qint64 total;
+        bool shown;
+    };
+    for (const Case c : { Case { 20, false }, Case { 21, true } }) {
+        server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(20), c.total)));
+        show("tasks");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(find<Pager>("pager") != nullptr, c.shown) << c.total;
+    }
+    auto *pager = find<Pager>("pager");
+    EXPECT_EQ(pager->text(), QStringLiteral("1 / 2"));
+    EXPECT_FALSE(pager->previousButton()->isEnabled());
+    EXPECT_TRUE(pager->nextButton()->isEnabled());
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    pager = find<Pager>("pager");
+    EXPECT_EQ(pager->text(), QStringLiteral("2 / 2"));
+    EXPECT_TRUE(pager->previousButton()->isEnabled());
+    EXPECT_FALSE(pager->nextButton()->isEnabled());
+}
+
+TEST_F(ModulePageTest, AFailedLoadShowsTheErrorCardWhoseRetryLoadsAgain)
+{
+    server_->route("GET", "/api/v1/messages", jsonReply("{}", 500));
+    show("inbox");
+    ASSERT_TRUE(settled());
+    auto *card = find<ErrorCard>("errorCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(find<RecordTable>("records-inbox"), nullptr);
+    server_->route("GET", "/api/v1/messages", jsonReply(listAnswer(numbered(2), 2)));
+    QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("retry")), Qt::LeftButton);
+    EXPECT_NE(find<ResultsSkeleton>("skeleton"), nullptr) << "a foreground load shows the placeholder";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(find<ErrorCard>("errorCard"), nullptr);
+    ASSERT_NE(find<RecordTable>("records-inbox"), nullptr);
+    EXPECT_EQ(find<RecordTable>("records-inbox")->model().rowCount(), 2);
+}
+
+TEST_F(ModulePageTest, TheStorageCardWarnsFromHalfAndTurnsRedAtNinety)
+{
+    struct Case {
+        double used;
+        const char *warning;
+        bool red;
+    };
+    const Case cases[] = {
+        { 49.9, nullptr, false },
+        { 50, "Storage use is increasing. Review your office capacity and backup retention.", false },
+        { 90, "Storage is nearly full. Free space or expand capacity before further uploads.", true },
+    };
+    server_->route("GET", "/api/v1/backups", jsonReply(listAnswer(Json::array(), 0)));
+    server_->route("GET", "/api/v1/backups/daily-status", jsonReply(R"({"status": "OK"})"));
+    for (const Case &c : cases) {
+        server_->route("GET", "/api/v1/system/storage", jsonReply(Json { { "used_percent", c.used } }));
+        show("backup");
+        ASSERT_TRUE(settled()) << c.used;
+        auto *warning = find<QLabel>("storageWarning");
+        EXPECT_EQ(warning != nullptr, c.warning != nullptr) << c.used;
+        if (warning) {
+            EXPECT_EQ(warning->text(), QString::fromUtf8(c.warning));
+            EXPECT_EQ(warning->property("warningColour").isValid(), c.red) << "the ordinary colour below 90";
+        }
+        const QColor bar = find<QWidget>("storageBar")->property("barColour").value<QColor>();
+        EXPECT_EQ(bar, c.red ? QColor::fromRgba(0xFFBA202B) : QColor::fromRgba(0xFF187849)) << c.used;
+    }
+}
+
+TEST_F(ModulePageTest, TheBackupCardsReadTheStatusAndTheStorageFailure)
+{
+    server_->route("GET", "/api/v1/backups", jsonReply(listAnswer(Json::array(), 0)));
+    server_->route("GET", "/api/v1/system/storage", jsonReply(R"({"used_percent": 10})"));
+    server_->route("GET", "/api/v1/backups/daily-status", jsonReply("{}", 500));
+    show("backup");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(find<QLabel>("lastState")->text(), QStringLiteral("Last state: UNAVAILABLE"));
+    EXPECT_EQ(find<QLabel>("receipts")->text(), QStringLiteral("Signed receiver receipts: 0 of 2"));
+    EXPECT_EQ(find<QLabel>("acceptance")->text(),
+        QStringLiteral("Independent backups are not yet accepted as proven recoverable."));
+
+    server_->route("GET", "/api/v1/system/storage", jsonReply("{}", 503));
+    show("backup");
+    ASSERT_TRUE(settled());
+    auto *card = find<ErrorCard>("errorCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(texts(card).contains(QStringLiteral(
+        "Backup is unavailable until the server encryption key is configured. No backup was created.")));
+}
+
+TEST_F(ModulePageTest, ReportsReadZeroesForMissingMetrics)
+{
+    server_->route("GET", "/api/v1/reports",
+        jsonReply(R"({"cases_total": 5, "finance": {"received": "1.500", "total_amount": "3.000"}})"));
+    show("reports");
+    ASSERT_TRUE(settled());
+    struct Case {
+        const char *metric;
+        const char *value;
+    };
+    for (const Case c : { Case { "cases_total", "5" }, Case { "tasks_open", "0.000" },
+             Case { "received", "1.500" }, Case { "total_amount", "3.000" }, Case { "overdue", "0.000" } }) {
+        auto *value = find<QLabel>((std::string("metric-") + c.metric).c_str());
+        ASSERT_NE(value, nullptr) << c.metric;
+        EXPECT_EQ(value->text(), QString::fromLatin1(c.value)) << c.metric;
+    }
+}
+
+TEST_F(ModulePageTest, HearingsSwitchBetweenTheWeekAndAChosenDay)
+{
+    server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(2), 2)));
+    auto &page = show("sessions");
+    ASSERT_TRUE(settled());
+    EXPECT_NE(page.weeklySessions(), nullptr);
+    EXPECT_TRUE(page.weeklySessions()->isVisible());
+    EXPECT_EQ(find<QPushButton>("goToDate")->text(), QStringLiteral("Go to date"));
+    EXPECT_EQ(find<QPushButton>("allDates"), nullptr);
+
+    page.state().chooseSessionDay(QDate(2026, 12, 17));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(find<QPushButton>("goToDate")->text(), QStringLiteral("17/12/2026"));
+    ASSERT_NE(page.workRegister(), nullptr);
+    EXPECT_TRUE(page.workRegister()->isVisible());
+    EXPECT_FALSE(page.weeklySessions()->isVisible());
+    QTest::mouseClick(find<QPushButton>("allDates"), Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(page.weeklySessions()->isVisible());
+    EXPECT_FALSE(page.state().sessionDay().has_value());
+}
+
+TEST_F(ModulePageTest, TheSilentRefreshKeepsTheScrollPosition)
+{
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(20), 20)));
+    auto &page = show("cases");
+    ASSERT_TRUE(settled());
+    auto *bar = page.findChild<QScrollArea *>(QStringLiteral("moduleScroll"))->verticalScrollBar();
+    ASSERT_TRUE(processUntil([&] { return bar->maximum() > 300; }));
+    bar->setValue(300);
+    time_.advance(ModulePageState::refreshInterval);
+    ASSERT_TRUE(page.state().backgroundLoading());
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(processUntil([&] { return bar->maximum() > 300; }));
+    EXPECT_EQ(bar->value(), 300);
+}
+
+TEST_F(ModulePageTest, SearchSubmitsFromThePagesField)
+{
+    server_->route("GET", "/api/v1/documents", jsonReply(listAnswer(numbered(1), 1)));
+    auto &page = show("documents");
+    ASSERT_TRUE(settled());
+    page.setSearchText(QStringLiteral(" lease "));
+    QTest::keyClick(page.searchField(), Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(test::queryValue(requestsTo("/api/v1/documents").back(), "q"), QStringLiteral("lease"));
+    EXPECT_EQ(page.searchField()->text(), QStringLiteral(" lease ")) << "the field holds across redraws";
+}
+
+TEST_F(ModulePageTest, OnlyALawyerReadsTheAssignedCasesLine)
+{
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(1), 1)));
+    for (const char *role : { "LAWYER", "SECRETARY" }) {
+        signIn(officeUser(Json::array(), role));
+        show("cases");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(find<QLabel>("lawyerHint") != nullptr, QLatin1String(role) == QLatin1String("LAWYER"))
+            << role;
+    }
+}
+
+TEST_F(ModulePageTest, SearchResultsShowTheirClientsSection)
+{
+    Json answer = listAnswer(Json::array(), 0);
+    answer["clients"] = Json::array({ Json { { "id", "k1" }, { "name", "Salim" } } });
+    server_->route("GET", "/api/v1/search", jsonReply(answer));
+    show("search");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(find<RecordTable>("records-search"), nullptr) << "no first table without items";
+    ASSERT_NE(find<RecordTable>("records-clients"), nullptr);
+    EXPECT_EQ(find<RecordTable>("records-clients")->model().cell(0, 0).toString(), QStringLiteral("Salim"));
+}
+
+TEST_F(ModulePageTest, ARecordOpensItsDetails)
+{
+    server_->route("GET", "/api/v1/audit",
+        jsonReply(listAnswer(Json::array({ Json { { "id", "a1" }, { "action", "login" }, { "case_id", "c1" },
+                                 { "actor_id", 4 }, { "changes", Json::array() } } }),
+            1)));
+    auto &page = show("audit");
+    ASSERT_TRUE(settled());
+    page.state().openRecord(page.state().records().front(), QStringLiteral("audit"));
+    RecordDetailsDialog *dialog = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        dialog = page.findChild<RecordDetailsDialog *>(QStringLiteral("recordDetails-audit"));
+        return dialog && dialog->isVisible();
+    }));
+    ASSERT_EQ(dialog->blocks().size(), 1u) << "no ids, lists or maps";
+    EXPECT_EQ(dialog->blocks()[0], std::make_pair(QStringLiteral("Action"), QStringLiteral("login")));
+    dialog->reject();
+}
+
+TEST_F(ModulePageTest, ArabicPagesReadRightToLeft)
+{
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(3), 3)));
+    server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(3), 3)));
+    server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(3), 3)));
+    server_->route("GET", "/api/v1/users", jsonReply(listAnswer(numbered(3), 3)));
+    for (const char *module : { "cases", "tasks", "sessions", "users" }) {
+        auto &page = show(module, "ar");
+        ASSERT_TRUE(settled()) << module;
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_TRUE(test::laidOutRightToLeft(&page)) << module;
+        auto *title = find<QLabel>("moduleTitle");
+        auto *refresh = find<QWidget>("refresh");
+        ASSERT_TRUE(title && refresh) << module;
+        EXPECT_TRUE(test::firstColumnOnTheRight(title, refresh)) << module;
+    }
+}
+
+TEST_F(ModulePageTest, TheShellsFactoryTakesTheModuleAndItsSearchFromTheArguments)
+{
+    server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(1), 1)));
+    std::optional<QString> notification = QStringLiteral("n1");
+    std::unique_ptr<QWidget> made(
+        makeModulePage(context(), Json { { "module", "tasks" }, { "search", "lease" } }, nullptr,
+            PendingModuleLinks { .notificationId = &notification }));
+    auto *page = qobject_cast<ModulePage *>(made.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->state().module(), QStringLiteral("tasks"));
+    page->show();
+    ASSERT_TRUE(processUntil([&] { return !page->state().loading(); }));
+    EXPECT_EQ(test::queryValue(requestsTo("/api/v1/tasks").back(), "q"), QStringLiteral("lease"));
+    EXPECT_EQ(notification, QStringLiteral("n1")) << "only the notifications module consumes it";
+}
+
+class DemoModulePageTest : public ModulePageTest {
+protected:
+    void SetUp() override
+    {
+        ModulePageTest::SetUp();
+        session_ = std::make_unique<PublicDemoOfficeSession>(
+            [] { return done(); }, PublicDemoOfficeSession::Options { .clock = &time_, .timers = &time_ });
+    }
+    static Task<> done() { co_return; }
+};
+
+TEST_F(DemoModulePageTest, TheDemoOfficesRegisters)
+{
+    auto &cases = show("cases");
+    ASSERT_TRUE(settled());
+    ASSERT_NE(cases.caseDirectory(), nullptr);
+    EXPECT_EQ(cases.caseDirectory()->foot()->text(), QStringLiteral("Showing 20 / 28"));
+    EXPECT_EQ(find<Pager>("pager")->text(), QStringLiteral("1 / 2"));
+
+    auto &sessions = show("sessions");
+    ASSERT_TRUE(settled());
+    ASSERT_NE(sessions.weeklySessions(), nullptr);
+    EXPECT_EQ(sessions.weeklySessions()->header()->text(), QStringLiteral("Weekly hearings · 12"));
+    EXPECT_EQ(sessions.weeklySessions()->shownWeek(), WeeklySessions::week(time_.nowUtc().addSecs(4 * 3600)));
+
+    show("tasks");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(find<Pager>("pager")->text(), QStringLiteral("1 / 2"));
+}
+
+} // namespace
+} // namespace rarade
