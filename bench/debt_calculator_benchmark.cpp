@@ -9,7 +9,7 @@
 #include "app/calculators/pages/debt_calculator_view.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/ui/fonts.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/recording_navigator.h"

@@ -4,8 +4,8 @@
 // Run by hand: list_page_benchmark. Target: a median under 16 ms (one frame).
 #include "app/ui/common/list_page.h"
 #include "app/ui/fonts.h"
-#include "app/ui/paged_list_controller.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/recording_navigator.h"

@@ -9,7 +9,7 @@
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>

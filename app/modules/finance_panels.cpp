@@ -10,7 +10,7 @@
 #include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

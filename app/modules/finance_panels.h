@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/modules/finance_forms.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 #include <QString>
 

@@ -18,7 +18,7 @@
 #include "app/ui/common/reference_widgets.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
-#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/theme.h"
 
 #include <QGridLayout>

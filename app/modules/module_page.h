@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/module_page_state.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include "app/ui/common/registers.h"
 #include "app/ui/forms/edit_dialog_controller.h"
 #include "app/ui/forms/form_field.h"
-#include "app/ui/navigator.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_controller.h"
 
 // The state holds answers by value.
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QDialog>
 

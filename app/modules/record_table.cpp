@@ -10,7 +10,7 @@
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>

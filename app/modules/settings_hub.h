@@ -2,7 +2,7 @@
 
 #include "app/core/task.h"
 #include "app/modules/module_page.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QString>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_profile.h"
 #include "app/shell/rarade_app.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QWidget>
 

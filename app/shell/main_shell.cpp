@@ -10,7 +10,7 @@
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/failure_texts.h"
-#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/user_typography.h"
 
 #include <QHBoxLayout>

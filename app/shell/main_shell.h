@@ -5,8 +5,8 @@
 #include "app/core/task.h"
 #include "app/shell/destinations.h"
 #include "app/shell/page_switch.h"
-#include "app/ui/navigator.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/destinations.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 // Its records hold their arguments by value.
 #include <nlohmann/json.hpp>

@@ -17,9 +17,9 @@
 #include "app/shell/staying_navigator.h"
 #include "app/shell/update_handover.h"
 #include "app/ui/fonts.h"
-#include "app/ui/navigator.h"
-#include "app/ui/not_in_this_build_page.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/not_in_this_build_page.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/reading_direction_style.h"
 #include "app/ui/strings.h"
 

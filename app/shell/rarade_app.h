@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/task.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/sign_in/login_controller.h"
 #include "app/ui/theme.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page/not_in_this_build_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

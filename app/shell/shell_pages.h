@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 #include <QString>
 #include <QWidget>

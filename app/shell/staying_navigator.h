@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 // Until the shell's destination registry exists there is nowhere to go: every request to move is
 // declined, and the root stays where it is.

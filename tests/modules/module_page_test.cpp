@@ -8,7 +8,7 @@
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/common/pager.h"
 #include "app/ui/common/registers.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/modules/module_test_support.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "app/ui/common/notice_card.h"
 #include "app/ui/common/registers.h"
 #include "app/ui/common/result_lists.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/modules/module_test_support.h"
 
 #include <nlohmann/json.hpp>

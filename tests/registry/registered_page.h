@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/shell_pages.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/net/session/app_session.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/navigator.h"
+#include "app/ui/page/navigator.h"
 
 #include <nlohmann/json.hpp>
 

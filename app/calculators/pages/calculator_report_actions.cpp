@@ -3,7 +3,7 @@
 #include "app/calculators/pages/report_desktop.h"
 #include "app/ui/common/office_icons.h"
 #include "app/ui/notices.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
 #include <QDialogButtonBox>

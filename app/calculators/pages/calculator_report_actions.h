@@ -3,7 +3,7 @@
 #include "app/calculators/core/asset_reader.h"
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/ui/notices.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/pages/public_link_opener.h"
 #include "app/core/json.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "app/calculators/zeziv_suite_engine.h"
 #include "app/ui/common/common_widgets.h"
 #include "app/ui/common/registers.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

@@ -7,7 +7,7 @@
 #include "app/calculators/suite_wizard.h"
 #include "app/clients/public_link.h"
 #include "app/core/json.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/calculators/pages/calculator_widgets.h"
 #include "app/calculators/pages/zakat_calculator_controller.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QStyledItemDelegate>
 #include <QWidget>

@@ -7,8 +7,8 @@
 #include "app/calculators/rule_fetcher.h"
 #include "app/clients/public_link.h"
 #include "app/core/json.h"
-#include "app/ui/navigator.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QSet>
 #include <QString>

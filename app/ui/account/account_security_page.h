@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ui/account/account_security_controller.h"
-#include "app/ui/navigator.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_context.h"
 
 #include <QWidget>
 

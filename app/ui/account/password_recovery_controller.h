@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QHash>
 #include <QObject>

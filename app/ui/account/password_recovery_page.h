@@ -2,7 +2,7 @@
 
 #include "app/core/task.h"
 #include "app/ui/account/password_recovery_controller.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 #include "app/ui/common/office_icons.h"
 #include "app/ui/common/pager.h"
 #include "app/ui/common/result_lists.h"
-#include "app/ui/paged_list_controller.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "app/core/url.h"
 #include "app/ui/forms/edit_dialog_controller.h"
 #include "app/ui/forms/form_field.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QDialog>
 #include <QString>

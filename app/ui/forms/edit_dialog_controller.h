@@ -4,7 +4,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/forms/form_field.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/ui/page_controller.h"
-#include "app/ui/paged_list_controller.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/strings.h"
 
 #include <QObject>

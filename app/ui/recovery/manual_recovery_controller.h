@@ -4,7 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/offline/recovery_queue.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/strings.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/sign_in/login_controller.h"
 
 #include <QWidget>

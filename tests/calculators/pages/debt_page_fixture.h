@@ -4,7 +4,7 @@
 #include "app/calculators/pages/debt_calculator_view.h"
 #include "app/calculators/pages/debt_controls.h"
 #include "app/core/errors.h"
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 #include "tests/calculators/debt_workspace_fixture.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/page_test.h"

@@ -1,7 +1,7 @@
-#include "app/ui/paged_list_controller.h"
+#include "app/ui/page/paged_list_controller.h"
 
 #include "app/net/api/api_failure.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QLoggingCategory>
 

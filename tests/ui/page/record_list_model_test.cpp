@@ -1,4 +1,4 @@
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 

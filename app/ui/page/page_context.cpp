@@ -1,8 +1,8 @@
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include "app/net/session/app_session.h"
-#include "app/ui/navigator.h"
 #include "app/ui/notices.h"
+#include "app/ui/page/navigator.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "app/ui/not_in_this_build_page.h"
+#include "app/ui/page/not_in_this_build_page.h"
 
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 

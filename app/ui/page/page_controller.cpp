@@ -1,4 +1,4 @@
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include "app/ui/failure_texts.h"
 

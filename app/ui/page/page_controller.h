@@ -4,7 +4,7 @@
 #include "app/core/errors.h"
 #include "app/core/task.h"
 #include "app/net/api/api_failure.h"
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/ui/page_context.h"
+#include "app/ui/page/page_context.h"
 
 #include "app/net/session/app_session.h"
 #include "app/ui/notices.h"

@@ -1,4 +1,4 @@
-#include "app/ui/page_controller.h"
+#include "app/ui/page/page_controller.h"
 
 #include "app/net/session/app_session.h"
 #include "tests/support/fake_office_server.h"

@@ -1,6 +1,6 @@
 #include "app/net/api/api_failure.h"
-#include "app/ui/paged_list_controller.h"
-#include "app/ui/record_list_model.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/page_test.h"
 #include "tests/support/run_to_end.h"
 
