@@ -2,8 +2,8 @@
 // into cells included) to the table painted, over 31 resets of 1,000 rows by 1,000 others, and the heap the
 // 1,000 rows add (records, cells and the view's state). Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Run by hand: list_page_benchmark. Target: a median under 16 ms (one frame).
-#include "app/ui/common/list_page.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/list_page.h"
 #include "app/ui/page/paged_list_controller.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"

@@ -6,8 +6,8 @@
 // Run by hand: module_list_benchmark.
 #include "app/modules/module_page.h"
 #include "app/modules/record_table.h"
-#include "app/ui/common/registers.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/theme.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"

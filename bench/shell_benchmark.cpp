@@ -11,8 +11,8 @@
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
-#include "app/ui/common/result_lists.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/theme.h"
 #include "bench/widget_benchmark.h"
 

@@ -1,12 +1,12 @@
 #include "app/cases/case_directory.h"
 
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/reference_widgets.h"
-#include "app/ui/common/registers.h"
-#include "app/ui/common/shortcut_filter.h"
-#include "app/ui/common/wrapping_row.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/registers.h"
+#include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "app/cases/work_register.h"
 
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/shortcut_filter.h"
-#include "app/ui/common/work_strips.h"
-#include "app/ui/common/wrapping_row.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/work_strips.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 
 #include <QLabel>

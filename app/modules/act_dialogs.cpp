@@ -5,10 +5,10 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/common/common_widgets.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/strings.h"
 

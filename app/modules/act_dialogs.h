@@ -3,7 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/modules/finance_forms.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QString>
 

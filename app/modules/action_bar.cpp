@@ -1,10 +1,10 @@
 #include "app/modules/action_bar.h"
 
 #include "app/net/session/app_session.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/wrapping_row.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
 
 #include <nlohmann/json.hpp>

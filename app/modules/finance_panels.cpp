@@ -4,12 +4,12 @@
 #include "app/modules/module_page_state.h"
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/pager.h"
-#include "app/ui/common/reference_widgets.h"
-#include "app/ui/common/registers.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/page_context.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "app/modules/module_cards.h"
 
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/reference_widgets.h"
-#include "app/ui/common/wrapping_row.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QString>
 #include <QStringList>

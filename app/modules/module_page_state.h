@@ -5,9 +5,9 @@
 #include "app/core/url.h"
 #include "app/modules/finance_view.h"
 #include "app/net/api/api_failure.h"
-#include "app/ui/common/registers.h"
 #include "app/ui/forms/edit_dialog_controller.h"
 #include "app/ui/forms/form_field.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
 

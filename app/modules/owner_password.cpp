@@ -3,7 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/recent_authentication.h"
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "app/modules/record_details_dialog.h"
 
 #include "app/modules/module_page_state.h"
-#include "app/ui/common/common_widgets.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

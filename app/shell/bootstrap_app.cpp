@@ -12,7 +12,7 @@
 #include "app/shell/installation_vault.h"
 #include "app/shell/session_hosts.h"
 #include "app/shell/staying_navigator.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
 
 #include <QLabel>

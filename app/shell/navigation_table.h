@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QString>
 #include <QStringList>

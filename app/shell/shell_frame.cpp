@@ -1,7 +1,7 @@
 #include "app/shell/shell_frame.h"
 
 #include "app/shell/navigation_table.h"
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/ui/common/layout_widget.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/layout_widget.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
 #include "app/net/demo/demo_office_session.h"
-#include "app/ui/common/pager.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/pager.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/modules/module_test_support.h"
 

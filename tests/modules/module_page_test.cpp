@@ -5,9 +5,9 @@
 #include "app/modules/record_details_dialog.h"
 #include "app/modules/record_table.h"
 #include "app/net/demo/demo_office_session.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/pager.h"
-#include "app/ui/common/registers.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/module_test_support.h"
 

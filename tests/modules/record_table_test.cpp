@@ -1,8 +1,8 @@
 #include "app/modules/record_table.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/notice_card.h"
-#include "app/ui/common/registers.h"
-#include "app/ui/common/result_lists.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/notice_card.h"
+#include "app/ui/kit/registers.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/module_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
-#include "app/ui/common/record_picker.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/record_picker.h"
 #include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
 #include "tests/support/page_test.h"

@@ -1,7 +1,7 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 
 #include "app/calculators/pages/report_desktop.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"

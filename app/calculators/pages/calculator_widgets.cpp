@@ -1,6 +1,6 @@
 #include "app/calculators/pages/calculator_widgets.h"
 
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/common/layout_widget.h"
+#include "app/ui/kit/layout_widget.h"
 #include "app/ui/typography.h"
 
 #include <QMargins>

@@ -2,7 +2,7 @@
 
 #include "app/calculators/zeziv_debt_engine.h"
 
-#include "app/ui/common/office_box.h"
+#include "app/ui/kit/office_box.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 

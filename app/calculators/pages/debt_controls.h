@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/calculators/debt_workspace.h"
-#include "app/ui/common/bidi_text.h"
-#include "app/ui/common/layout_widget.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/layout_widget.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "app/calculators/inheritance/inheritance_engine.h"
 #include "app/calculators/inheritance/inheritance_flow_numbers.h"
 #include "app/calculators/pages/inheritance_result_view.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/shortcut_filter.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

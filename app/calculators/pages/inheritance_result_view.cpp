@@ -4,7 +4,7 @@
 #include "app/calculators/inheritance/cited_links.h"
 #include "app/calculators/inheritance/inheritance_amount.h"
 #include "app/calculators/pages/calculator_widgets.h"
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

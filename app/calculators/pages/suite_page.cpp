@@ -4,8 +4,8 @@
 #include "app/calculators/pages/suite_widgets.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_suite_engine.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/registers.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 

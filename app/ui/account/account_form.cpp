@@ -1,6 +1,6 @@
 #include "app/ui/account/account_form.h"
 
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "app/ui/account/account_form.h"
 #include "app/ui/account/secret_field.h"
 #include "app/ui/account/user_text_button.h"
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "app/ui/account/secret_field.h"
 
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/typography.h"
 
 #include <QMetaObject>

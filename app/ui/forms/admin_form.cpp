@@ -2,7 +2,7 @@
 
 #include "app/ui/forms/bilingual.h"
 
-#include "app/ui/common/common_widgets.h"
+#include "app/ui/kit/common_widgets.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "app/ui/forms/bilingual.h"
 
 #include "app/net/api/api_client.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/result_lists.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/result_lists.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,13 +2,13 @@
 
 #include "app/net/api/api_failure.h"
 #include "app/offline/update_restart_barrier.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/date_choice.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/bilingual.h"
 #include "app/ui/forms/office_lawyer_dropdown.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

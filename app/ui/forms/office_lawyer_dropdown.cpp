@@ -4,9 +4,9 @@
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/record_picker.h"
 
 #include <nlohmann/json.hpp>
 

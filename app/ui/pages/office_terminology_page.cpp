@@ -1,8 +1,8 @@
 #include "app/ui/pages/office_terminology_page.h"
 
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/list_page.h"
-#include "app/ui/common/office_icons.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/list_page.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/pages/office_terminology_controller.h"
 #include "app/ui/theme.h"
 

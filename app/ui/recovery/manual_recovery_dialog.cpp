@@ -2,12 +2,12 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/common/common_widgets.h"
-#include "app/ui/common/date_choice.h"
-#include "app/ui/common/office_box.h"
-#include "app/ui/common/office_icons.h"
-#include "app/ui/common/record_picker.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/office_box.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

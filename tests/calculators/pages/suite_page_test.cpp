@@ -2,7 +2,7 @@
 
 #include "app/calculators/pages/suite_widgets.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
-#include "app/ui/common/result_lists.h"
+#include "app/ui/kit/result_lists.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/calculators/suite_test_support.h"
 #include "tests/support/page_test.h"

@@ -5,8 +5,8 @@
 
 #include "app/net/api/api_client.h"
 #include "app/offline/update_restart_barrier.h"
-#include "app/ui/common/record_picker.h"
 #include "app/ui/forms/office_lawyer_dropdown.h"
+#include "app/ui/kit/record_picker.h"
 #include "tests/support/page_test.h"
 #include "tests/ui/forms/forms_test_support.h"
 

@@ -1,0 +1,173 @@
+#include "app/ui/kit/office_box.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace rarade {
+
+ResolvedCorners resolveCorners(const Corners &c, Qt::LayoutDirection direction)
+{
+    if (c.absolute || direction == Qt::LeftToRight) {
+        return { c.topStart, c.topEnd, c.bottomStart, c.bottomEnd };
+    }
+    return { c.topEnd, c.topStart, c.bottomEnd, c.bottomStart };
+}
+
+QPainterPath roundedPath(const QRectF &r, const ResolvedCorners &c)
+{
+    const double limit = std::min(r.width(), r.height()) / 2;
+    const double tl = std::clamp(c.topLeft, 0.0, limit), tr = std::clamp(c.topRight, 0.0, limit);
+    const double bl = std::clamp(c.bottomLeft, 0.0, limit), br = std::clamp(c.bottomRight, 0.0, limit);
+    QPainterPath path;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+bool paintOfficeRim(QPainter &painter, const QRectF &rect, const ResolvedCorners &c)
+{
+    if (rect.width() < 6 || rect.height() < 6) {
+        return false;
+    }
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setSpread(QGradient::PadSpread);
+    gradient.setColorAt(0.0, QColor(255, 255, 255, 0xB8));
+    gradient.setColorAt(0.33, QColor(255, 255, 255, 0x36));
+    gradient.setColorAt(0.58, QColor(0x28, 0x38, 0x50, 0x10));
+    gradient.setColorAt(1.0, QColor(0x28, 0x38, 0x50, 0x23));
+    const double inset = 0.85;
+    const ResolvedCorners shrunk { std::max(0.0, c.topLeft - inset), std::max(0.0, c.topRight - inset),
+        std::max(0.0, c.bottomLeft - inset), std::max(0.0, c.bottomRight - inset) };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QBrush(gradient), 1.05));
+    painter.drawPath(roundedPath(rect.adjusted(inset, inset, -inset, -inset), shrunk));
+    painter.restore();
+    return true;
+}
+
+void paintOfficeRaisedBorder(
+    QPainter &painter, const QRectF &rect, const OfficeRaisedBorder &border, Qt::LayoutDirection direction)
+{
+    const ResolvedCorners corners = resolveCorners(border.corners, direction);
+    if (border.side && border.side->width > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(border.side->color, border.side->width));
+        const double half = border.side->width / 2;
+        painter.drawPath(roundedPath(rect.adjusted(half, half, -half, -half), corners));
+        painter.restore();
+    }
+    paintOfficeRim(painter, rect, corners);
+}
+
+void paintBoxShadow(QPainter &painter, const QPainterPath &path, const BoxShadow &shadow)
+{
+    if (shadow.color.alpha() == 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(shadow.offset);
+    const int layers = shadow.blur > 0 ? 4 : 1;
+    QColor layer = shadow.color;
+    layer.setAlphaF(shadow.color.alphaF() / layers);
+    for (int i = layers; i >= 1; --i) {
+        const double width = shadow.blur * i / layers;
+        painter.setPen(
+            width > 0 ? QPen(layer, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+        painter.setBrush(layer);
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+void OfficeBox::paint(QPainter &painter, const QRectF &rect, Qt::LayoutDirection direction) const
+{
+    const ResolvedCorners corners = resolveCorners(this->corners, direction);
+    QPainterPath path;
+    if (circle) {
+        path.addEllipse(rect);
+    } else {
+        path = roundedPath(rect, corners);
+    }
+    for (const BoxShadow &shadow : shadows) {
+        paintBoxShadow(painter, path, shadow);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (gradient && !gradient->colors.isEmpty()) {
+        QPointF from, to;
+        switch (gradient->direction) {
+        case BoxGradient::Direction::vertical:
+            from = rect.topLeft();
+            to = rect.bottomLeft();
+            break;
+        case BoxGradient::Direction::horizontal:
+            from = rect.topLeft();
+            to = rect.topRight();
+            break;
+        case BoxGradient::Direction::diagonal:
+            from = rect.topLeft();
+            to = rect.bottomRight();
+            break;
+        case BoxGradient::Direction::startToEnd:
+            from = direction == Qt::RightToLeft ? rect.topRight() : rect.topLeft();
+            to = direction == Qt::RightToLeft ? rect.bottomLeft() : rect.bottomRight();
+            break;
+        }
+        QLinearGradient fill(from, to);
+        const auto n = gradient->colors.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            fill.setColorAt(n == 1 ? 0.0 : double(i) / double(n - 1), gradient->colors[i]);
+        }
+        painter.setBrush(fill);
+        painter.drawPath(path);
+    } else if (color) {
+        painter.setBrush(*color);
+        painter.drawPath(path);
+    }
+    if (border && border->width > 0) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(border->color, border->width));
+        const double half = border->width / 2;
+        const QRectF inner = rect.adjusted(half, half, -half, -half);
+        if (circle) {
+            painter.drawEllipse(inner);
+        } else {
+            painter.drawPath(roundedPath(inner, corners));
+        }
+    }
+    painter.restore();
+    if (paintsRim()) {
+        paintOfficeRim(painter, rect, corners);
+    }
+}
+
+QMarginsF OfficeBox::shadowRoom() const
+{
+    QMarginsF room;
+    for (const BoxShadow &s : shadows) {
+        const double b = s.blur / 2 + 1;
+        room.setLeft(std::max(room.left(), b - s.offset.x()));
+        room.setRight(std::max(room.right(), b + s.offset.x()));
+        room.setTop(std::max(room.top(), b - s.offset.y()));
+        room.setBottom(std::max(room.bottom(), b + s.offset.y()));
+    }
+    return room;
+}
+
+} // namespace rarade
