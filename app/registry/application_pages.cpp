@@ -9,7 +9,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
 #include "app/shell/launch_deep_links.h"
-#include "app/ui/account/account_security_page.h"
+#include "app/sign_in/account_security_page.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/pages/activity_history_dialog.h"

@@ -7,9 +7,9 @@
 #include "app/shell/main_shell.h"
 #include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
-#include "app/ui/account/password_recovery_page.h"
+#include "app/sign_in/login_page.h"
+#include "app/sign_in/password_recovery_page.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/sign_in/login_page.h"
 #include "app/ui/user_typography.h"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/task.h"
+#include "app/sign_in/login_controller.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/sign_in/login_controller.h"
 #include "app/ui/theme.h"
 
 #include <QPointer>

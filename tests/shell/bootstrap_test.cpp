@@ -7,7 +7,7 @@
 #include "app/offline/word_autosave.h"
 #include "app/shell/bootstrap_app.h"
 #include "app/shell/rarade_app.h"
-#include "app/ui/sign_in/login_page.h"
+#include "app/sign_in/login_page.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/page_test.h"

@@ -4,7 +4,7 @@
 #include "app/shell/rarade_app.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_home.h"
-#include "app/ui/sign_in/login_page.h"
+#include "app/sign_in/login_page.h"
 #include "app/ui/strings.h"
 #include "tests/shell/shell_test.h"
 

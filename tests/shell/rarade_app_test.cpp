@@ -2,14 +2,14 @@
 // session's identity, the language, the demo bar, and a sign-in driven as a person would against
 // the fake directory and office.
 #include "app/shell/rarade_app.h"
-#include "app/ui/account/password_recovery_page.h"
+#include "app/sign_in/password_recovery_page.h"
 
 #include "app/net/api/api_client.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/session_root.h"
-#include "app/ui/sign_in/login_page.h"
+#include "app/sign_in/login_page.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/sign_in_offices.h"
 

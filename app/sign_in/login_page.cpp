@@ -1,9 +1,9 @@
-#include "app/ui/sign_in/login_page.h"
+#include "app/sign_in/login_page.h"
 
 #include "app/net/api/api_client.h"
+#include "app/sign_in/sign_in_pages.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/sign_in/sign_in_pages.h"
 #include "app/ui/theme.h"
 
 #include <QAction>

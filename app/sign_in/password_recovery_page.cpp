@@ -1,9 +1,9 @@
-#include "app/ui/account/password_recovery_page.h"
+#include "app/sign_in/password_recovery_page.h"
 
 #include "app/net/api/api_client.h"
-#include "app/ui/account/account_form.h"
-#include "app/ui/account/secret_field.h"
-#include "app/ui/account/user_text_button.h"
+#include "app/sign_in/account_form.h"
+#include "app/sign_in/secret_field.h"
+#include "app/sign_in/user_text_button.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/account/account_security_controller.h"
+#include "app/sign_in/account_security_controller.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
 

@@ -1,6 +1,6 @@
-#include "app/ui/account/account_security_page.h"
-#include "app/ui/account/secret_field.h"
-#include "tests/ui/account/account_page_test.h"
+#include "app/sign_in/account_security_page.h"
+#include "app/sign_in/secret_field.h"
+#include "tests/sign_in/account_page_test.h"
 
 #include <nlohmann/json.hpp>
 

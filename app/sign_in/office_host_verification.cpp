@@ -1,4 +1,4 @@
-#include "app/ui/sign_in/office_host_verification.h"
+#include "app/sign_in/office_host_verification.h"
 
 #include "app/core/abort.h"
 #include "app/core/errors.h"

@@ -1,8 +1,8 @@
 #include "app/net/api/api_client.h"
 #include "app/net/office/office_host_resolution.h"
-#include "app/ui/account/password_recovery_page.h"
-#include "app/ui/account/secret_field.h"
-#include "tests/ui/account/account_page_test.h"
+#include "app/sign_in/password_recovery_page.h"
+#include "app/sign_in/secret_field.h"
+#include "tests/sign_in/account_page_test.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/ui/account/password_recovery_controller.h"
+#include "app/sign_in/password_recovery_controller.h"
 #include "app/ui/page/page_context.h"
 
 #include <QWidget>

@@ -1,11 +1,11 @@
 // Pictures of the account pages for a person to look at, in Arabic and in English, saved as PNG
 // files into the folder named by RARADE_SCREENSHOT_DIR (skipped without it), for instance:
-// RARADE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a ui_account_tests
+// RARADE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a sign_in_tests
 // --gtest_filter='Screenshots.*'
 #include "app/net/api/api_client.h"
-#include "app/ui/account/account_security_page.h"
-#include "app/ui/account/password_recovery_page.h"
-#include "app/ui/account/secret_field.h"
+#include "app/sign_in/account_security_page.h"
+#include "app/sign_in/password_recovery_page.h"
+#include "app/sign_in/secret_field.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>

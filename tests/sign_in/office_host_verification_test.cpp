@@ -1,6 +1,6 @@
 // The verified office host against the fake platform directory and offices on loopback TLS, with
 // LAN discovery answered by the test.
-#include "app/ui/sign_in/office_host_verification.h"
+#include "app/sign_in/office_host_verification.h"
 
 #include "app/core/errors.h"
 #include "tests/support/sign_in_offices.h"

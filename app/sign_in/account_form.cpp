@@ -1,4 +1,4 @@
-#include "app/ui/account/account_form.h"
+#include "app/sign_in/account_form.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"

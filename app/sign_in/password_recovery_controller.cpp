@@ -1,4 +1,4 @@
-#include "app/ui/account/password_recovery_controller.h"
+#include "app/sign_in/password_recovery_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/net/office/office_host_resolution.h"

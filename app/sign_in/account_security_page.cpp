@@ -1,8 +1,8 @@
-#include "app/ui/account/account_security_page.h"
+#include "app/sign_in/account_security_page.h"
 
-#include "app/ui/account/account_form.h"
-#include "app/ui/account/secret_field.h"
-#include "app/ui/account/user_text_button.h"
+#include "app/sign_in/account_form.h"
+#include "app/sign_in/secret_field.h"
+#include "app/sign_in/user_text_button.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 

@@ -2,8 +2,8 @@
 // the owner's e-mailed code, and the remembered sign-in.
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
+#include "tests/sign_in/sign_in_test_support.h"
 #include "tests/support/page_test.h"
-#include "tests/ui/sign_in/sign_in_test_support.h"
 
 #include <nlohmann/json.hpp>
 

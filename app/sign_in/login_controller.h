@@ -2,8 +2,8 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/sign_in/office_host_verification.h"
 #include "app/ui/page/page_controller.h"
-#include "app/ui/sign_in/office_host_verification.h"
 
 #include <QPointer>
 #include <QSet>

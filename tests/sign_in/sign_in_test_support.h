@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/sign_in/login_page.h"
+#include "app/sign_in/login_page.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/sign_in_offices.h"
 

@@ -1,11 +1,11 @@
-#include "app/ui/sign_in/sign_in_pages.h"
+#include "app/sign_in/sign_in_pages.h"
 
 #include "app/net/api/api_client.h"
+#include "app/sign_in/login_controller.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/sign_in/login_controller.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 

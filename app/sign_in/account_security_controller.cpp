@@ -1,4 +1,4 @@
-#include "app/ui/account/account_security_controller.h"
+#include "app/sign_in/account_security_controller.h"
 
 #include "app/net/api/api_client.h"
 

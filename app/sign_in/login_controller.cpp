@@ -1,9 +1,9 @@
-#include "app/ui/sign_in/login_controller.h"
+#include "app/sign_in/login_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/sign_in/sign_in_pages.h"
 #include "app/ui/failure_texts.h"
-#include "app/ui/sign_in/sign_in_pages.h"
 
 #include <nlohmann/json.hpp>
 

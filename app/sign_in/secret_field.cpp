@@ -1,4 +1,4 @@
-#include "app/ui/account/secret_field.h"
+#include "app/sign_in/secret_field.h"
 
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"

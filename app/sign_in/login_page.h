@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/sign_in/login_controller.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/sign_in/login_controller.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/ui/account/user_text_button.h"
+#include "app/sign_in/user_text_button.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
