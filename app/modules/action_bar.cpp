@@ -1,11 +1,11 @@
 #include "app/modules/action_bar.h"
 
 #include "app/net/session/app_session.h"
+#include "app/recovery/manual_recovery_dialog.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/wrapping_row.h"
-#include "app/ui/recovery/manual_recovery_dialog.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,10 +2,10 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/office_settings/office_terminology_page.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/not_in_this_build_page.h"
-#include "app/ui/pages/office_terminology_page.h"
 #include "app/ui/theme.h"
 #include "app/ui/user_typography.h"
 

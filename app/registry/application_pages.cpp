@@ -8,12 +8,12 @@
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
+#include "app/office_settings/activity_history_dialog.h"
+#include "app/office_settings/office_terminology_page.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/pages/activity_history_dialog.h"
-#include "app/ui/pages/office_terminology_page.h"
 
 namespace rarade {
 

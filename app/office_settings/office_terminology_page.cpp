@@ -1,9 +1,9 @@
-#include "app/ui/pages/office_terminology_page.h"
+#include "app/office_settings/office_terminology_page.h"
 
+#include "app/office_settings/office_terminology_controller.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/list_page.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/pages/office_terminology_controller.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>

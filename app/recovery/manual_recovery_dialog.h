@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/recovery/manual_recovery_controller.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/recovery/manual_recovery_controller.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>

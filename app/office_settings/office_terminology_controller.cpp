@@ -1,4 +1,4 @@
-#include "app/ui/pages/office_terminology_controller.h"
+#include "app/office_settings/office_terminology_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"

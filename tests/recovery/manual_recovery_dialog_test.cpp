@@ -1,8 +1,8 @@
 #include "app/net/api/api_failure.h"
 #include "app/offline/recovery_queue.h"
+#include "app/recovery/manual_recovery_dialog.h"
 #include "app/ui/fonts.h"
 #include "app/ui/kit/record_picker.h"
-#include "app/ui/recovery/manual_recovery_dialog.h"
 #include "app/ui/theme.h"
 #include "tests/support/page_test.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/pages/activity_history_controller.h"
+#include "app/office_settings/activity_history_controller.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/theme_arabic_dates.h"

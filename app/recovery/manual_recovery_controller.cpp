@@ -1,4 +1,4 @@
-#include "app/ui/recovery/manual_recovery_controller.h"
+#include "app/recovery/manual_recovery_controller.h"
 
 #include "app/core/errors.h"
 #include "app/net/api/api_failure.h"

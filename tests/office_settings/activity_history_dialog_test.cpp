@@ -1,5 +1,5 @@
-#include "app/ui/pages/activity_history_controller.h"
-#include "app/ui/pages/activity_history_dialog.h"
+#include "app/office_settings/activity_history_controller.h"
+#include "app/office_settings/activity_history_dialog.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/office_settings/activity_history_controller.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/pages/activity_history_controller.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>

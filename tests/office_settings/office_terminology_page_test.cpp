@@ -1,5 +1,5 @@
-#include "app/ui/pages/office_terminology_controller.h"
-#include "app/ui/pages/office_terminology_page.h"
+#include "app/office_settings/office_terminology_controller.h"
+#include "app/office_settings/office_terminology_page.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/ui/pages/activity_history_dialog.h"
+#include "app/office_settings/activity_history_dialog.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/list_page.h"

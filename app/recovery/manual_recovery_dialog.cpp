@@ -1,4 +1,4 @@
-#include "app/ui/recovery/manual_recovery_dialog.h"
+#include "app/recovery/manual_recovery_dialog.h"
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
