@@ -2,9 +2,9 @@
 
 #include "app/calculators/debt_workspace.h"
 #include "app/calculators/pages/calculator_report_actions.h"
-#include "app/clients/public_link.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
+#include "app/native/public_link.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/calculators/pages/public_link_opener.h"
 
-#include "app/clients/public_link.h"
+#include "app/native/public_link.h"
 
 namespace rarade {
 

@@ -5,8 +5,8 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/suite_rule_store.h"
 #include "app/calculators/suite_wizard.h"
-#include "app/clients/public_link.h"
 #include "app/core/json.h"
+#include "app/native/public_link.h"
 #include "app/ui/page/page_context.h"
 
 #include <QHash>

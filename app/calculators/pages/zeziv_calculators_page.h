@@ -5,8 +5,8 @@
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/rule_fetcher.h"
-#include "app/clients/public_link.h"
 #include "app/core/json.h"
+#include "app/native/public_link.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
 

@@ -1,4 +1,4 @@
-#include "app/clients/public_link.h"
+#include "app/native/public_link.h"
 
 #include <QDesktopServices>
 
