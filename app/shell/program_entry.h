@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_library.h"
+#include "app/core/app_host.h"
 #include "app/core/task.h"
 #include "app/shell/launch_profile.h"
 
