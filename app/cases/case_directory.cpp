@@ -78,7 +78,8 @@ CaseDirectory::CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic,
     summary_->setObjectName(QStringLiteral("caseSummary"));
     auto *summaryColumn = new QVBoxLayout(summary_);
     summaryColumn->setContentsMargins(18, 16, 18, 16);
-    title_ = new UserText(QString(), TextStyle { .size = 18, .weight = 700, .color = Qt::white }, summary_);
+    title_ = new UserText(QString(),
+        TextStyle { .size = 18, .weight = 700, .color = DesktopPalette::of(this).onBrand() }, summary_);
     title_->setObjectName(QStringLiteral("caseRegisterTitle"));
     alignAtReadingStart(title_);
     summaryColumn->addWidget(title_);
@@ -227,12 +228,12 @@ void CaseDirectory::rebuild()
         auto *counter = new QWidget;
         auto *column = new QVBoxLayout(counter);
         column->setContentsMargins(0, 0, 0, 0);
-        auto *name
-            = new UserText(label(status, arabic_), TextStyle { .size = 13, .color = Qt::white }, counter);
+        auto *name = new UserText(label(status, arabic_),
+            TextStyle { .size = 13, .color = DesktopPalette::of(this).onBrand() }, counter);
         auto *number = new UserText(QString::number(count(status)),
             TextStyle { .size = 22,
                 .weight = 800,
-                .color = status == QLatin1String("open") ? openCount : QColor(Qt::white) },
+                .color = status == QLatin1String("open") ? openCount : DesktopPalette::of(this).onBrand() },
             counter);
         number->setObjectName(QStringLiteral("count-") + status.value_or(QStringLiteral("all")));
         alignAtReadingStart(name);

@@ -1,6 +1,7 @@
 #include "app/cases/register_status.h"
 
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 
 namespace rarade::register_status {
@@ -47,15 +48,15 @@ QString label(RegisterStatus status, bool arabic)
 {
     switch (status) {
     case RegisterStatus::done:
-        return arabic ? QStringLiteral("المنجز") : QStringLiteral("Completed");
+        return inlineText(arabic, "المنجز", "Completed");
     case RegisterStatus::pending:
-        return arabic ? QStringLiteral("المعلّق") : QStringLiteral("Pending");
+        return inlineText(arabic, "المعلّق", "Pending");
     case RegisterStatus::late:
-        return arabic ? QStringLiteral("المتأخر") : QStringLiteral("Overdue");
+        return inlineText(arabic, "المتأخر", "Overdue");
     case RegisterStatus::decision:
-        return arabic ? QStringLiteral("بانتظار القرار") : QStringLiteral("Awaiting decision");
+        return inlineText(arabic, "بانتظار القرار", "Awaiting decision");
     case RegisterStatus::cancelled:
-        return arabic ? QStringLiteral("ملغاة") : QStringLiteral("Cancelled");
+        return inlineText(arabic, "ملغاة", "Cancelled");
     }
     return {};
 }

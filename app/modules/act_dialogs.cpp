@@ -170,7 +170,7 @@ QWidget *matrixContent(const Strings &strings, const Json &answer)
             names << strings(forms::textForm(&category));
         }
         layout->addWidget(line(strings(QStringLiteral("missingCategories")) + QStringLiteral(": ")
-                + names.join(strings.isArabic() ? QStringLiteral("، ") : QStringLiteral(", ")),
+                + names.join(inlineText(strings.isArabic(), "، ", ", ")),
             content, "missingCategories"));
     }
     const Json *given = json::find(answer, "matrix");

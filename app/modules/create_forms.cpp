@@ -318,8 +318,7 @@ Task<> ModulePageState::broadcast()
 Task<> ModulePageState::newTemplate()
 {
     std::vector<FieldSpec> fields { textField("name", "name", true), multiline("body", "templateBody", true),
-        choice("language", "language", { item("ar", "arabic"), item("en", "english") },
-            s().isArabic() ? QStringLiteral("ar") : QStringLiteral("en")) };
+        choice("language", "language", { item("ar", "arabic"), item("en", "english") }, s().languageCode()) };
     co_await form(QStringLiteral("newTemplate"), std::move(fields), QStringLiteral("/zeziv/templates"));
 }
 

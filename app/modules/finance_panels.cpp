@@ -69,10 +69,6 @@ private:
         return reader() && context_.session().role() == QLatin1String("OFFICE_OWNER");
     }
     bool entryWriter() const { return writer() || context_.session().role() == QLatin1String("LAWYER"); }
-    QString both(const char *arabic, const char *english) const
-    {
-        return inlineText(arabic_, arabic, english);
-    }
     QString s(const char *key) const { return context_.strings()(QString::fromLatin1(key)); }
 
     void runOn(Task<> task)
@@ -108,7 +104,8 @@ private:
         QObject::connect(months, &Pager::previousClicked, &state_, [state] { moveMonth(*state, -1); });
         QObject::connect(months, &Pager::nextClicked, &state_, [state] { moveMonth(*state, 1); });
         row->addWidget(months);
-        auto *section = new ReferenceSection(both("تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
+        auto *section = new ReferenceSection(
+            inlineText(arabic_, "تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
             filledIcon("trending_up"), content);
         section->setObjectName(QStringLiteral("financeMonth"));
         section->setParent(parent);
@@ -154,8 +151,9 @@ private:
             layout->addWidget(
                 parts_.named(QStringLiteral("EmployeeSalaries"), Json { { "arabic", arabic_ } }, content));
         }
-        auto *heading = new UserText(both("بنود السجل · جميع الفترات", "Ledger entries · all periods"),
-            TextStyle { .size = 16, .weight = 700 }, content);
+        auto *heading
+            = new UserText(inlineText(arabic_, "بنود السجل · جميع الفترات", "Ledger entries · all periods"),
+                TextStyle { .size = 16, .weight = 700 }, content);
         alignAtReadingStart(heading);
         layout->addWidget(heading);
         const auto stateTotal = [&](const char *state) {
@@ -172,7 +170,7 @@ private:
         const qint64 total = json::integer(answer, "total").value_or(0);
         const Strings &strings = context_.strings();
         layout->addWidget(metrics(
-            { { both("عدد البنود", "Entries"), QString::number(total), wallet },
+            { { inlineText(arabic_, "عدد البنود", "Entries"), QString::number(total), wallet },
                 { finance::financeLabel(strings, QStringLiteral("approved")), stateTotal("approved"), check },
                 { finance::financeLabel(strings, QStringLiteral("pending")), stateTotal("pending"), clock },
                 { finance::financeLabel(strings, QStringLiteral("rejected")), stateTotal("rejected"),
@@ -195,7 +193,7 @@ private:
         }
         if (fees && reader()) {
             layout->addWidget(collapsible(
-                QStringLiteral("claims"), both("مطالبات الموكلين", "Client claims"),
+                QStringLiteral("claims"), inlineText(arabic_, "مطالبات الموكلين", "Client claims"),
                 [this](QWidget *under) { return claims(under); }, content));
             layout->addWidget(collapsible(
                 QStringLiteral("courtFees"), s("courtFeePayables"),
@@ -204,11 +202,12 @@ private:
         const char *icon = fees                    ? "balance"
             : category == QLatin1String("payroll") ? "groups"
                                                    : "account_balance_wallet";
-        const QString title = fees ? both("أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
-            : category == QLatin1String("payroll") ? both("رواتب الموظفين", "Employee payroll")
-                                                   : both("مصروفات المكتب", "Office expenses");
+        const QString title = fees
+            ? inlineText(arabic_, "أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
+            : category == QLatin1String("payroll") ? inlineText(arabic_, "رواتب الموظفين", "Employee payroll")
+                                                   : inlineText(arabic_, "مصروفات المكتب", "Office expenses");
         auto *section = new ReferenceSection(title, filledIcon(icon), content,
-            both("السجلات والعمليات المالية للمكتب", "Office financial records"));
+            inlineText(arabic_, "السجلات والعمليات المالية للمكتب", "Office financial records"));
         section->setObjectName(QStringLiteral("ledger-") + category);
         section->setParent(parent);
         return section;
@@ -226,14 +225,14 @@ private:
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         if (entryWriter()) {
-            auto *add = new QPushButton(both("إضافة بند", "Add entry"), holder);
+            auto *add = new QPushButton(inlineText(arabic_, "إضافة بند", "Add entry"), holder);
             add->setObjectName(QStringLiteral("addEntry"));
             QObject::connect(add, &QPushButton::clicked, holder,
                 [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
             row->addWidget(add);
         }
         if (category == QLatin1String("fees") && writer()) {
-            auto *claim = new QPushButton(both("مطالبة أتعاب جديدة", "New fee claim"), holder);
+            auto *claim = new QPushButton(inlineText(arabic_, "مطالبة أتعاب جديدة", "New fee claim"), holder);
             claim->setObjectName(QStringLiteral("newClaim"));
             QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
                 runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
@@ -248,9 +247,9 @@ private:
     {
         const std::vector<Json> records = api::records(answer);
         if (records.empty()) {
-            auto *empty
-                = new UserText(both("لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
-                    std::nullopt, parent);
+            auto *empty = new UserText(
+                inlineText(arabic_, "لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
+                std::nullopt, parent);
             empty->setObjectName(QStringLiteral("noEntries"));
             alignAtReadingStart(empty);
             return empty;
@@ -261,7 +260,7 @@ private:
         for (const auto &[arabic, english] : { std::pair { "البيان", "Description" },
                  std::pair { "المبلغ", "Amount" }, std::pair { "التاريخ", "Date" },
                  std::pair { "الحالة", "Status" }, std::pair { "الإجراء", "Action" } }) {
-            columns.push_back({ textPiece(both(arabic, english)) });
+            columns.push_back({ textPiece(inlineText(arabic_, arabic, english)) });
         }
         std::vector<ReferenceTableRow> rows;
         for (const Json &entry : records) {
@@ -288,7 +287,7 @@ private:
                       textPiece(finance::financeLabel(strings, fieldText(entry, "state"))) };
             if (reviewable) {
                 row.cells.push_back([this, entry](QWidget *under) {
-                    auto *review = new QPushButton(both("مراجعة", "Review"), under);
+                    auto *review = new QPushButton(inlineText(arabic_, "مراجعة", "Review"), under);
                     review->setObjectName(QStringLiteral("review-") + fieldText(entry, "id"));
                     QObject::connect(review, &QPushButton::clicked, under, [this, under, entry] {
                         runOn(finance::reviewEntry(state_, under->window(), entry));

@@ -162,7 +162,7 @@ QWidget *ModulePage::heading(QWidget *parent)
     refresh->setObjectName(QStringLiteral("refresh"));
     refresh->setToolTip(context_.strings()(QStringLiteral("refresh")));
     refresh->setIcon(glyphIcon(filledIcon("refresh"), 22,
-        narrow && !is(module_, "finance") ? QColor(Qt::white) : theme.scheme.primary));
+        narrow && !is(module_, "finance") ? theme.scheme.onPrimary : theme.scheme.primary));
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, state_, &ModulePageState::reload);
     if (is(module_, "finance")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/errors.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
@@ -83,10 +84,10 @@ struct ModulePageOptions {
 };
 
 // The failure of the local archive when the largest fixed disk cannot restrict access.
-class LocalArchiveDiskFormat : public std::runtime_error {
+class LocalArchiveDiskFormat : public Error {
 public:
     LocalArchiveDiskFormat()
-        : std::runtime_error("local archive disk format")
+        : Error("local archive disk format")
     {
     }
 };

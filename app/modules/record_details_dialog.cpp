@@ -17,7 +17,7 @@ RecordDetailsDialog::RecordDetailsDialog(
     : QDialog(parent)
 {
     setWindowTitle(forms::recordTitle(record));
-    setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings.direction());
     auto *layout = new QVBoxLayout(this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -164,8 +164,7 @@ RecordTable::RecordTable(
         described.format = [texts, pageModule, column, users](const Json &record) -> QVariant {
             QString text = ModulePageState::value_(texts, pageModule, record, column);
             if (users && column == QLatin1String("name") && isTrue(record, "delegated")) {
-                text += QStringLiteral(" · ")
-                    + (texts.isArabic() ? QStringLiteral("مفوّض") : QStringLiteral("Delegated"));
+                text += QStringLiteral(" · ") + inlineText(texts.isArabic(), "مفوّض", "Delegated");
             }
             return text;
         };

@@ -2,6 +2,7 @@
 
 #include "app/modules/module_page_state.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 #include "app/ui/strings.h"
 
@@ -76,17 +77,15 @@ QString notificationTitle(const Json &record, const Strings &strings)
     }
     const auto caseContext = json::text(record, "case_context");
     if (kind == QLatin1String("case_mention") && caseContext) {
-        return (arabic ? QStringLiteral("تمت الإشارة إليك في قضية ")
-                       : QStringLiteral("You were mentioned in case "))
+        return (inlineText(arabic, "تمت الإشارة إليك في قضية ", "You were mentioned in case "))
             + *caseContext;
     }
     if (kind == QLatin1String("whatsapp_reminder")) {
-        return arabic ? QStringLiteral("حان موعد إرسال رسالة واتساب؛ راجع بطاقات الرسائل.")
-                      : QStringLiteral("A WhatsApp message is due. Check your message cards.");
+        return inlineText(arabic, "حان موعد إرسال رسالة واتساب؛ راجع بطاقات الرسائل.",
+            "A WhatsApp message is due. Check your message cards.");
     }
     if (kind == QLatin1String("mobile_upload_completed")) {
-        return arabic ? QStringLiteral("اكتمل رفع مستند من الهاتف")
-                      : QStringLiteral("Mobile document upload completed");
+        return inlineText(arabic, "اكتمل رفع مستند من الهاتف", "Mobile document upload completed");
     }
     const QString title = forms::textForm(json::find(record, "title"));
     if (kind == QLatin1String("storage")) {

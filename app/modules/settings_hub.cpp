@@ -119,7 +119,7 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
     const Json withLanguage { { "arabic", arabic } };
 
     add(strings(QStringLiteral("language")) + QStringLiteral(" · ")
-            + (arabic ? QStringLiteral("العربية") : QStringLiteral("English")),
+            + (inlineText(arabic, "العربية", "English")),
         {}, "translate", [this] {
             if (options_.onLanguage) {
                 options_.onLanguage();

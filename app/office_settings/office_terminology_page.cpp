@@ -41,7 +41,7 @@ OfficeTerminologyPage::OfficeTerminologyPage(const PageContext &context, QWidget
     , strings_(context.strings())
     , controller_(new OfficeTerminologyController(context, this))
 {
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings_.direction());
     const Theme &theme = Theme::of(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -256,8 +256,8 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     documentDate_->setObjectName(QStringLiteral("documentDate"));
     documentDate_->setReadOnly(true);
     // Digits alone carry no direction: held to the start side of the dialog's language.
-    documentDate_->setAlignment(
-        (strings_.isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    documentDate_->setAlignment((strings_.direction() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+        | Qt::AlignAbsolute | Qt::AlignVCenter);
     documentDate_->installEventFilter(this);
     form->addWidget(documentDate_);
 

@@ -1,4 +1,5 @@
 #include "app/shell/destinations.h"
+#include "app/ui/kit/inline_text.h"
 
 #include "app/core/json.h"
 #include "app/net/api/api_client.h"
@@ -198,7 +199,7 @@ QString navigationLabel(const QString &key, const SessionFacts &facts, const Str
         return label;
     }
     if (key == QLatin1String("owner") && facts.platformOwner()) {
-        return strings.isArabic() ? u"المكاتب"_qs : u"Offices"_qs;
+        return inlineText(strings.isArabic(), u"المكاتب", u"Offices");
     }
     return strings(key);
 }

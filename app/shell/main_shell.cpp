@@ -10,6 +10,7 @@
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/user_typography.h"
 
@@ -33,11 +34,6 @@ namespace rarade {
 Q_LOGGING_CATEGORY(lcShell, "rarade.shell", QtWarningMsg)
 
 namespace {
-
-QString pick(bool arabic, const char16_t *arabicText, const char16_t *englishText)
-{
-    return QString::fromUtf16(arabic ? arabicText : englishText);
-}
 
 // Pages open in the shell's notice only for the server's failures; a failure of this kind is a
 // bug, which launch logs and asserts.
@@ -79,7 +75,7 @@ MainShell::MainShell(
     , searchText_(std::make_shared<QString>())
 {
     setObjectName(u"main-shell"_qs);
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings_.direction());
     if (facts().platformOwner()) {
         // The platform owner's console is drawn in the native pages' theme, in the other brand.
         const Theme &base = options_.theme ? *options_.theme : Theme::of(parent);
@@ -209,7 +205,7 @@ void MainShell::ownerSearch(const QString &query)
 void MainShell::setStrings(Strings strings)
 {
     strings_ = std::move(strings);
-    setLayoutDirection(strings_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings_.direction());
     rebuild();
 }
 
@@ -251,9 +247,10 @@ Task<> MainShell::pushPage(QString title, QWidget *page)
     back->setObjectName(u"pushed-page-back"_qs);
     back->setAutoRaise(true);
     // The arrow points back: towards the reading start.
-    back->setIcon(glyphIcon(roundedIcon(strings_.isArabic() ? "arrow_forward" : "arrow_back"), 22,
-        Theme::of(this).scheme.onSurface));
-    back->setToolTip(pick(strings_.isArabic(), u"رجوع", u"Back"));
+    back->setIcon(
+        glyphIcon(roundedIcon(strings_.direction() == Qt::RightToLeft ? "arrow_forward" : "arrow_back"), 22,
+            Theme::of(this).scheme.onSurface));
+    back->setToolTip(inlineText(strings_.isArabic(), u"رجوع", u"Back"));
     back->setAccessibleName(back->toolTip());
     row->addWidget(back);
     auto *heading = new QLabel(title, bar);
@@ -485,7 +482,7 @@ Task<> MainShell::openPushEvent(QString eventId)
         if (route == QLatin1String("ownerApprovals")) {
             if (sessionFacts.platformOwner() && session_.can(u"platform.manage"_qs)) {
                 Json args = Json::object();
-                args["title"] = json::toStd(pick(arabic, u"طلبات اعتماد المكاتب", u"Office approvals"));
+                args["title"] = json::toStd(inlineText(arabic, u"طلبات اعتماد المكاتب", u"Office approvals"));
                 co_await pushNamed(u"OwnerEnrollmentPanel"_qs, std::move(args));
             }
             co_return;
@@ -500,7 +497,7 @@ Task<> MainShell::openPushEvent(QString eventId)
     } catch (const Error &) {
         // An answer for an earlier sign-in is dropped without a word.
         if (!abort.aborted() && snapshot() == before) {
-            notice(pick(arabic, u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة.",
+            notice(inlineText(arabic, u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة.",
                 u"The event is no longer available. Refresh your list."));
         }
     }
@@ -509,8 +506,8 @@ Task<> MainShell::openPushEvent(QString eventId)
 void MainShell::foregroundAlert(const QString &eventId)
 {
     const bool arabic = strings_.isArabic();
-    alert_->show(pick(arabic, u"لديك تنبيه مهم من ZIRORE VAVOZ", u"Important ZIRORE VAVOZ alert"),
-        pick(arabic, u"فتح", u"Open"),
+    alert_->show(inlineText(arabic, u"لديك تنبيه مهم من ZIRORE VAVOZ", u"Important ZIRORE VAVOZ alert"),
+        inlineText(arabic, u"فتح", u"Open"),
         [this, eventId] { launch(this, openPushEvent(eventId), ignoreServerFailure); });
 }
 
@@ -728,7 +725,7 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
         model.phoneItems.push_back(destination(visible.front()));
     }
     model.phoneItems.push_back({ QLatin1String(nav::mobileServicesKey),
-        pick(model.arabic, u"كل الخدمات", u"Services"), nav::mobileServicesIcon() });
+        inlineText(model.arabic, u"كل الخدمات", u"Services"), nav::mobileServicesIcon() });
     model.markedPhoneItem = int(model.phoneItems.size()) - 1;
     for (int i = 0; i < int(model.phoneItems.size()) - 1; ++i) {
         if (model.phoneItems[i].key == selected) {
@@ -742,7 +739,7 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
         visible.begin(), visible.end(), [](const nav::NavItem *row) { return row->keyText() == u"cases"; });
     model.searchEnabled = platformOwner || hasCases;
     model.searchHint = platformOwner
-        ? pick(model.arabic, u"ابحث عن مكتب بالاسم أو الرقم", u"Search an office by name or number")
+        ? inlineText(model.arabic, u"ابحث عن مكتب بالاسم أو الرقم", u"Search an office by name or number")
         : strings_(u"searchHint"_qs);
     model.searchText = *searchText_;
     model.sidebarScroll = sidebarScroll_;
@@ -756,8 +753,8 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
         = [this] { launch(this, showTypographySettings(this, strings_.isArabic()), ignoreServerFailure); };
     actions.openContact = [this] {
         Json args = Json::object();
-        args["title"]
-            = json::toStd(pick(strings_.isArabic(), u"بيانات التواصل مع المكتب", u"Office contact details"));
+        args["title"] = json::toStd(
+            inlineText(strings_.isArabic(), u"بيانات التواصل مع المكتب", u"Office contact details"));
         open(u"OfficeContactPage"_qs, args);
     };
     actions.notifications

@@ -2,17 +2,13 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
 namespace rarade::nav {
 
 namespace {
-
-QString pick(bool arabic, const char16_t *arabicText, const char16_t *englishText)
-{
-    return QString::fromUtf16(arabic ? arabicText : englishText);
-}
 
 QString languageCode(bool arabic)
 {
@@ -95,9 +91,9 @@ PageChoice pageFor(const PageSwitchInput &input)
         PageChoice choice;
         choice.kind = PageChoice::Kind::tabs;
         PageSpec word = pageOf("ManualWordTemplatesPage", key);
-        word.title = pick(arabic, u"قوالب Word", u"Word templates");
+        word.title = inlineText(arabic, u"قوالب Word", u"Word templates");
         PageSpec existing = pageOf("DocumentTemplatesPage", key);
-        existing.title = pick(arabic, u"القوالب السابقة", u"Existing templates");
+        existing.title = inlineText(arabic, u"القوالب السابقة", u"Existing templates");
         choice.tabs = { std::move(word), std::move(existing) };
         choice.identity = keyIdentity;
         return choice;
@@ -199,9 +195,10 @@ Decorations decorationsFor(const PageSwitchInput &input)
     }
     if (key == QLatin1String("zeziv")) {
         decorations.zezivTabs = true;
-        decorations.libraryTitle = pick(input.arabic, u"المكتبة القانونية", u"Zeziv library");
+        decorations.libraryTitle = inlineText(input.arabic, u"المكتبة القانونية", u"Zeziv library");
         decorations.officialUpdates = pageOf("OfficialUpdatesPage", key);
-        decorations.officialUpdates.title = pick(input.arabic, u"التحديثات الرسمية", u"Official updates");
+        decorations.officialUpdates.title
+            = inlineText(input.arabic, u"التحديثات الرسمية", u"Official updates");
     }
     return decorations;
 }

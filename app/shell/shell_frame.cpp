@@ -25,18 +25,13 @@ namespace rarade::shell {
 
 namespace {
 
-const QColor kWhite = QColor::fromRgba(0xFFFFFFFF);
+const QColor kWhite = DesktopPalette {}.onBrand();
 const QColor kSectionTitle = QColor::fromRgba(0xFFD4DCE8);
 const QColor kRowText = QColor::fromRgba(0xFFC6C7CD);
 const QColor kRowGlyph = QColor::fromRgba(0xFFEEEEEF);
 const QColor kRule = QColor::fromRgba(0xFF34363A);
 const QColor kRoleText = QColor::fromRgba(0xFF9EA3AD);
 const QColor kBalance = QColor::fromRgba(0xFFBA202B);
-
-QString pick(bool arabic, const char16_t *arabicText, const char16_t *englishText)
-{
-    return QString::fromUtf16(arabic ? arabicText : englishText);
-}
 
 QFont sizedFont(const QWidget *widget, double size, int weight)
 {
@@ -230,14 +225,15 @@ QWidget *topBar(const FrameModel &model, const FrameActions &actions, bool withM
 
     const bool arabic = model.arabic;
     auto *account = barButton("my-account-menu", outlinedIcon("account_circle"),
-        pick(arabic, u"إعدادات حسابي والمكتب", u"Account and office settings"), bar);
+        inlineText(arabic, u"إعدادات حسابي والمكتب", u"Account and office settings"), bar);
     auto *menu = new QMenu(account);
     menu->setObjectName(u"account-menu"_qs);
     menu->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    QAction *fonts = menu->addAction(pick(arabic, u"خطوط حسابي", u"My account fonts"));
+    QAction *fonts = menu->addAction(inlineText(arabic, u"خطوط حسابي", u"My account fonts"));
     fonts->setObjectName(u"account-menu-fonts"_qs);
     QObject::connect(fonts, &QAction::triggered, bar, [open = actions.openFonts] { open(); });
-    QAction *contact = menu->addAction(pick(arabic, u"بيانات التواصل مع المكتب", u"Office contact details"));
+    QAction *contact
+        = menu->addAction(inlineText(arabic, u"بيانات التواصل مع المكتب", u"Office contact details"));
     contact->setObjectName(u"account-menu-contact"_qs);
     QObject::connect(contact, &QAction::triggered, bar, [open = actions.openContact] { open(); });
     account->setMenu(menu);
@@ -245,7 +241,7 @@ QWidget *topBar(const FrameModel &model, const FrameActions &actions, bool withM
     row->addWidget(account);
 
     auto *fontsButton = barButton("account-font-settings", outlinedIcon("text_fields"),
-        pick(arabic, u"خطوط حسابي", u"My account fonts"), bar);
+        inlineText(arabic, u"خطوط حسابي", u"My account fonts"), bar);
     QObject::connect(fontsButton, &QToolButton::clicked, bar, [open = actions.openFonts] { open(); });
     row->addWidget(fontsButton);
 
@@ -339,7 +335,8 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
     signOut->setObjectName(u"drawer-sign-out"_qs);
     setButtonVariant(signOut, "text");
     signOut->setStyleSheet(
-        u"QPushButton { color: white; background: transparent; border: none; padding: 6px 16px; }"_qs);
+        u"QPushButton { color: %1; background: transparent; border: none; padding: 6px 16px; }"_qs.arg(
+            cssColor(kWhite)));
     QObject::connect(signOut, &QPushButton::clicked, drawer, [out = actions.signOut] { out(); });
     column->addWidget(signOut, 0, Qt::AlignLeading);
     return drawer;
@@ -437,7 +434,7 @@ public:
         scrim_ = new QWidget(this);
         scrim_->setObjectName(u"drawer-scrim"_qs);
         scrim_->setAttribute(Qt::WA_StyledBackground);
-        scrim_->setStyleSheet(u"background: rgba(0, 0, 0, 90);"_qs);
+        scrim_->setStyleSheet(u"background: %1;"_qs.arg(cssColor(DesktopPalette { model.olive }.scrim())));
         scrim_->installEventFilter(this);
         drawer_ = drawerColumn(
             model, actions,
@@ -605,7 +602,7 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    auto *heading = plainLabel(pick(arabic, u"كل خدماتك", u"Your services"), body);
+    auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body);
     heading->setObjectName(u"services-heading"_qs);
     heading->setFont(sizedFont(body, 20, 700));
     alignAtReadingStart(heading);
@@ -629,12 +626,9 @@ ShellAlert::ShellAlert(TimerSource &timers, QWidget *parent)
 {
     setObjectName(u"push-alert"_qs);
     setAttribute(Qt::WA_StyledBackground);
-    const QColor ink = DesktopPalette::of(parent).ink();
-    setStyleSheet(
-        u"#push-alert { background: rgba(%1, %2, %3, 235); border-radius: 10px; } QLabel { color: white; }"_qs
-            .arg(ink.red())
-            .arg(ink.green())
-            .arg(ink.blue()));
+    const DesktopPalette palette = DesktopPalette::of(parent);
+    setStyleSheet(u"#push-alert { background: %1; border-radius: 10px; } QLabel { color: %2; }"_qs.arg(
+        cssColor(withAlpha(palette.ink(), 235)), cssColor(palette.onBrand())));
     text_->setObjectName(u"push-alert-text"_qs);
     action_->setObjectName(u"push-alert-open"_qs);
     setButtonVariant(action_, "text");

@@ -636,7 +636,8 @@ Task<> LoginController::openingOfficeRegistration(bool allowCreate, QPointer<QWi
         showStatus(
             [serial](const Strings &strings) {
                 const QString text = strings(QStringLiteral("signInQaOfficeCreated"));
-                return strings.isArabic() ? text.arg(serial) : text;
+                // Only the Arabic text names the office number.
+                return text.contains(QLatin1String("%1")) ? text.arg(serial) : text;
             },
             true);
     }

@@ -176,7 +176,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     code_->setMaxLength(8);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);
     approve_ = pageButton("owner-email-code-confirm", "filled", nullptr);
-    approve_->setIcon(glyphIcon(filledIcon("security"), 20, Qt::white));
+    approve_->setIcon(glyphIcon(filledIcon("security"), 20, Theme::of(this).scheme.onPrimary));
     returnToSignIn_ = pageButton("returnToSignIn", "text", nullptr);
     codeFields_ = group(card_, { codeLabel_, code_, approve_, returnToSignIn_ });
     codeLabel_->setBuddy(code_);
@@ -218,7 +218,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
 
 void LoginPage::setStrings(const Strings &strings)
 {
-    setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings.direction());
     controller_->setStrings(strings);
     retranslate();
     render();
@@ -264,8 +264,12 @@ void LoginPage::retranslate()
     registration_->setText(strings(QStringLiteral("signInRegistration")));
     forgot_->setText(strings(QStringLiteral("signInForgot")));
     // The other language under its own name, from its own table.
-    language_->setText(strings.isArabic() ? Strings::forLanguage(false)(QStringLiteral("english"))
-                                          : Strings::forLanguage(true)(QStringLiteral("arabic")));
+    // The switch names the other language in that language.
+    if (strings.isArabic()) {
+        language_->setText(Strings::forLanguage(false)(QStringLiteral("english")));
+    } else {
+        language_->setText(Strings::forLanguage(true)(QStringLiteral("arabic")));
+    }
     for (QLabel *error : { officeError_, userError_, passwordError_ }) {
         error->setText(strings(QStringLiteral("required")));
     }

@@ -58,7 +58,7 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
     : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(strings.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(strings.direction());
     const Theme &theme = Theme::of(this);
 
     auto *bar = new QWidget(this);
@@ -69,8 +69,9 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
     back->setToolTip(strings(QStringLiteral("signInBack")));
     setButtonVariant(back, "text");
     // The arrow points to where the reader came from: the start edge.
-    back->setIcon(glyphIcon(
-        filledIcon(strings.isArabic() ? "arrow_forward" : "arrow_back"), 22, theme.scheme.onSurface));
+    back->setIcon(
+        glyphIcon(filledIcon(strings.direction() == Qt::RightToLeft ? "arrow_forward" : "arrow_back"), 22,
+            theme.scheme.onSurface));
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     barRow->addWidget(back);
     auto *heading = new UserText(title, theme.text[TextRole::titleLarge], bar);

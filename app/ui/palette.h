@@ -22,6 +22,13 @@ struct DesktopPalette {
     {
         return olive ? QColor::fromRgba(0xFF3A4629) : QColor::fromRgba(0xFFC8102E);
     }
+    // What is drawn on the brand colour and on the deep and banner colours: text and icons at full
+    // strength, the light overlays, rims and sheens of glass pieces at a lower alpha (0-255).
+    QColor onBrand(int alpha = 255) const { return QColor(255, 255, 255, alpha); }
+    // The shade laid over a page below an open drawer.
+    QColor scrim() const { return QColor(0, 0, 0, 90); }
+    // The white of paper-like cards and printed sheets, the same under both palettes.
+    QColor sheet() const { return QColor(255, 255, 255); }
     QColor ink() const { return olive ? QColor::fromRgba(0xFF252A1A) : QColor::fromRgba(0xFF17171B); }
     QColor muted() const { return olive ? QColor::fromRgba(0xFF6F6A58) : QColor::fromRgba(0xFF6B7280); }
     QColor surface() const { return olive ? QColor::fromRgba(0xFFFBF8F2) : QColor::fromRgba(0xFFFFFFFF); }

@@ -36,6 +36,10 @@ public:
     Strings &operator=(const Strings &) = default;
 
     bool isArabic() const { return arabic_; }
+    // Right to left for Arabic, left to right for English.
+    Qt::LayoutDirection direction() const { return arabic_ ? Qt::RightToLeft : Qt::LeftToRight; }
+    // "ar" or "en".
+    QString languageCode() const { return arabic_ ? QStringLiteral("ar") : QStringLiteral("en"); }
 
     // The office override of this language, else the built-in text of this language, else
     // "تفاصيل" / "Details". Never the other language's text. A specialised catalog may replace it.

@@ -20,15 +20,6 @@ Theme &applicationTheme()
     return theme;
 }
 
-QString css(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
 QString px(double value)
 {
     return QString::number(std::lround(value)) + QStringLiteral("px");
@@ -45,6 +36,15 @@ OfficeRaisedBorder raisedCorners(double radius)
 }
 
 } // namespace
+
+QString cssColor(const QColor &colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
 
 QColor withAlpha(QColor colour, int alpha)
 {
@@ -163,7 +163,7 @@ Theme Theme::plain(std::optional<DesktopPalette> palette)
     Theme t;
     t.palette = palette;
     t.scheme.primary = colours.brand();
-    t.scheme.onPrimary = Qt::white;
+    t.scheme.onPrimary = colours.onBrand();
     t.scheme.surface = colours.surface();
     t.scheme.surfaceLow = over(withAlpha(colours.ink(), 6), colours.surface());
     t.scheme.surfaceHigh = over(withAlpha(colours.ink(), 14), colours.surface());
@@ -255,12 +255,13 @@ QString Theme::styleSheet() const
         const double radius = style.outline ? style.outline->corners.topStart : 20;
         QString borderCss;
         if (side) {
-            borderCss = QStringLiteral("border: %1 solid %2;").arg(px(side->width), css(side->color));
+            borderCss = QStringLiteral("border: %1 solid %2;").arg(px(side->width), cssColor(side->color));
         } else if (style.outline && style.outline->raised) {
             // The raised rim: light at the top, a faint shade at the bottom.
             borderCss = QStringLiteral("border: 1px solid %1; border-top-color: %2; border-bottom-color: %3;")
-                            .arg(css(QColor(255, 255, 255, 0x36)), css(QColor(255, 255, 255, 0xB8)),
-                                css(QColor(0x28, 0x38, 0x50, 0x23)));
+                            .arg(cssColor(paletteOrDefault().onBrand(0x36)),
+                                cssColor(paletteOrDefault().onBrand(0xB8)),
+                                cssColor(QColor(0x28, 0x38, 0x50, 0x23)));
         } else {
             borderCss = QStringLiteral("border: none;");
         }
@@ -269,24 +270,24 @@ QString Theme::styleSheet() const
         QString out = selector
             + QStringLiteral(" { color: %1; background: %2; %3 border-radius: %4; padding: %5 %6;"
                              " min-width: %7; min-height: %8; font-size: %9; font-weight: %10; }\n")
-                  .arg(css(style.foreground.value_or(fg)), css(style.background.value_or(bg)), borderCss,
-                      px(radius), px(padding.height()), px(padding.width()),
+                  .arg(cssColor(style.foreground.value_or(fg)), cssColor(style.background.value_or(bg)),
+                      borderCss, px(radius), px(padding.height()), px(padding.width()),
                       px(std::max(0.0, minimum.width() - 2 * padding.width() - 2 * border)),
                       px(std::max(0.0, minimum.height() - 2 * padding.height() - 2 * border)),
                       px(scaler.scale(label.size.value_or(14))))
                   .arg(cssWeight(label.weight.value_or(500)));
         out += selector
             + QStringLiteral(":disabled { color: %1; background: %2; }\n")
-                  .arg(css(style.disabledForeground.value_or(withAlpha(onSurface, 97))),
-                      css(style.disabledBackground.value_or(withAlpha(onSurface, 20))));
+                  .arg(cssColor(style.disabledForeground.value_or(withAlpha(onSurface, 97))),
+                      cssColor(style.disabledBackground.value_or(withAlpha(onSurface, 20))));
         out += selector
             + QStringLiteral(":hover { background: %1; }\n")
-                  .arg(css(over(withAlpha(fg, 20),
+                  .arg(cssColor(over(withAlpha(fg, 20),
                       style.background.value_or(bg).alpha() == 0 ? scheme.surface
                                                                  : style.background.value_or(bg))));
         out += selector
             + QStringLiteral(":pressed { background: %1; }\n")
-                  .arg(css(over(withAlpha(fg, 40),
+                  .arg(cssColor(over(withAlpha(fg, 40),
                       style.background.value_or(bg).alpha() == 0 ? scheme.surface
                                                                  : style.background.value_or(bg))));
         return out;
@@ -304,31 +305,31 @@ QString Theme::styleSheet() const
         = input.focusedOutline.value_or(Outline { inputOutline.corners, Side { scheme.primary, 2 } });
     sheet += QStringLiteral("QLineEdit { color: %1; background: %2; border: %3 solid %4; border-radius: %5;"
                             " padding: %6 %7; selection-background-color: %8; }\n")
-                 .arg(css(onSurface), css(input.fill.value_or(scheme.surface)),
+                 .arg(cssColor(onSurface), cssColor(input.fill.value_or(scheme.surface)),
                      px(inputOutline.side ? inputOutline.side->width : 1),
-                     css(inputOutline.side ? inputOutline.side->color : scheme.outline),
+                     cssColor(inputOutline.side ? inputOutline.side->color : scheme.outline),
                      px(inputOutline.corners.topStart), px(inputPadding.height()), px(inputPadding.width()),
-                     css(withAlpha(scheme.primary, 90)));
+                     cssColor(withAlpha(scheme.primary, 90)));
     sheet += QStringLiteral("QLineEdit:focus { border: %1 solid %2; }\n")
                  .arg(px(std::max(1.0, focused.side ? focused.side->width : 2)),
-                     css(focused.side ? focused.side->color : scheme.primary));
+                     cssColor(focused.side ? focused.side->color : scheme.primary));
     sheet += QStringLiteral("QDialog { background: %1; }\n")
-                 .arg(css(dialog.background.value_or(scheme.surface)));
+                 .arg(cssColor(dialog.background.value_or(scheme.surface)));
     sheet += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
                             " padding: 6px; }\nQMenu::item { min-height: 36px; padding: 6px 28px 6px 28px;"
                             " border-radius: 8px; }\nQMenu::item:selected { background: %4; }\n")
-                 .arg(css(scheme.surface), css(onSurface), css(scheme.outlineVariant),
-                     css(withAlpha(scheme.primary, 28)));
+                 .arg(cssColor(scheme.surface), cssColor(onSurface), cssColor(scheme.outlineVariant),
+                     cssColor(withAlpha(scheme.primary, 28)));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
-                 .arg(css(onSurface), css(scheme.surface));
+                 .arg(cssColor(onSurface), cssColor(scheme.surface));
     sheet += QStringLiteral(
         "QProgressBar { background: %1; border: none; max-height: 4px; border-radius: 2px; }\n"
         "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
-                 .arg(css(withAlpha(scheme.primary, 40)), css(scheme.primary));
+                 .arg(cssColor(withAlpha(scheme.primary, 40)), cssColor(scheme.primary));
     sheet += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
     sheet += QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 8px; }\n"
                             "QToolButton:hover { background: %1; }\n")
-                 .arg(css(withAlpha(scheme.onSurface, 18)));
+                 .arg(cssColor(withAlpha(scheme.onSurface, 18)));
     return sheet;
 }
 
@@ -415,7 +416,7 @@ Theme referenceNativeTheme(const Theme &theme, bool referenceBrand)
         .outline = Outline::of(raisedCorners(14)) };
 
     t.scheme.primary = primary;
-    t.scheme.onPrimary = Qt::white;
+    t.scheme.onPrimary = colours.onBrand();
     t.scheme.surface = t.scheme.surfaceLow = t.scheme.surfaceHigh = colours.surface();
     t.scheme.onSurface = ink;
     t.scheme.onSurfaceVariant = colours.muted();
@@ -430,7 +431,7 @@ Theme referenceNativeTheme(const Theme &theme, bool referenceBrand)
     t.filledButton = base;
     t.filledButton.background = primary;
     t.filledButton.disabledBackground = line;
-    t.filledButton.foreground = Qt::white;
+    t.filledButton.foreground = colours.onBrand();
     t.outlinedButton = base;
     t.outlinedButton.foreground = ink;
     t.outlinedButton.background = colours.surface();

@@ -179,6 +179,9 @@ struct Theme {
     bool operator==(const Theme &) const = default;
 };
 
+// A colour as a style sheet writes it, alpha included.
+QString cssColor(const QColor &colour);
+
 // The raised theme: buttons, dialogs, chips and cards with the office-depth outline.
 Theme withOfficeDepth(const Theme &theme);
 // The card look of raised panels.

@@ -1,4 +1,5 @@
 #include "app/calculators/pages/calculator_report.h"
+#include "app/ui/palette.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -423,7 +424,7 @@ Task<QByteArray> buildCalculatorReport(
                                        row.height),
                             reportRed);
                     }
-                    p.setPen(heading ? QColor(Qt::white) : QColor(Qt::black));
+                    p.setPen(heading ? DesktopPalette {}.onBrand() : QColor(Qt::black));
                     for (int c = 0; c < columnCount; ++c) {
                         const auto &cell = row.cells[c];
                         cell->draw(p, xs[c] + cellPadding, (row.height - cell->height()) / 2);

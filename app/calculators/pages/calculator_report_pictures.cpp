@@ -1,6 +1,7 @@
 #include "app/calculators/pages/calculator_report.h"
 #include "app/calculators/pages/report_desktop.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/palette.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -40,7 +41,7 @@ std::vector<PagePicture> renderPages(const QByteArray &pdf, double dpi)
         }
         // Pages are paper: a white ground under the transparent page.
         QImage paper(image.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
+        paper.fill(DesktopPalette {}.sheet());
         {
             QPainter painter(&paper);
             painter.drawImage(0, 0, image);

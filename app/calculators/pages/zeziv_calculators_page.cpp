@@ -82,7 +82,8 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 7, 8, 7);
         layout->setSpacing(8);
-        auto *icon = new OfficeIcon({ .glyph = row.icon, .size = 22, .color = Qt::white }, this);
+        const QColor onBrand = DesktopPalette::of(parent).onBrand();
+        auto *icon = new OfficeIcon({ .glyph = row.icon, .size = 22, .color = onBrand }, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(icon);
         auto *texts = new QVBoxLayout;
@@ -104,7 +105,7 @@ public:
             // The tile's width is the rail's: the texts wrap inside it.
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-            l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(onBrand)));
             texts->addWidget(l);
         }
         layout->addLayout(texts, 1);
@@ -116,8 +117,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const QColor fill
-            = isChecked() ? DesktopPalette::of(this).brand() : QColor(255, 255, 255, underMouse() ? 40 : 20);
+        const DesktopPalette palette = DesktopPalette::of(this);
+        const QColor fill = isChecked() ? palette.brand() : palette.onBrand(underMouse() ? 40 : 20);
         painter.setBrush(fill);
         const QRectF r = QRectF(rect()).adjusted(0, 2, 0, -2);
         painter.drawPath(roundedPath(r, resolveCorners(Corners::all(14), layoutDirection())));
@@ -348,7 +349,8 @@ void ZezivCalculatorsPage::buildWorkspace()
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    heading->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                               .arg(cssColor(DesktopPalette::of(tiles).onBrand())));
     tileColumn->addWidget(heading);
     for (const CalculatorRow &row : calculatorRows()) {
         auto *tile = new CalculatorTile(row, tiles);

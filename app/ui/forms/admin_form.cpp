@@ -1,6 +1,6 @@
 #include "app/ui/forms/admin_form.h"
 
-#include "app/ui/forms/bilingual.h"
+#include "app/ui/kit/inline_text.h"
 
 #include "app/ui/kit/common_widgets.h"
 
@@ -111,10 +111,10 @@ AdminFormDialog::AdminFormDialog(
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel
-        = buttons->addButton(forms::bilingual(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+        = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton *proceed
-        = buttons->addButton(forms::bilingual(arabic, u"متابعة", u"Continue"), QDialogButtonBox::AcceptRole);
+        = buttons->addButton(inlineText(arabic, u"متابعة", u"Continue"), QDialogButtonBox::AcceptRole);
     proceed->setObjectName(QStringLiteral("continue"));
     proceed->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,6 @@
 #include "app/ui/forms/document_preview_loader.h"
 
-#include "app/ui/forms/bilingual.h"
+#include "app/ui/kit/inline_text.h"
 
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
@@ -62,7 +62,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
 
     auto *loading = new QWidget(views_);
     loading->setObjectName(QStringLiteral("opening"));
-    loading->setAccessibleName(forms::bilingual(arabic, u"جارٍ فتح المستند", u"Opening document"));
+    loading->setAccessibleName(inlineText(arabic, u"جارٍ فتح المستند", u"Opening document"));
     auto *loadingColumn = new QVBoxLayout(loading);
     loadingColumn->setSpacing(14);
     auto *progress = new QProgressBar(loading);
@@ -76,7 +76,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
         loadingColumn->addWidget(bar, 0, Qt::AlignLeading);
         bar->setMinimumWidth(int(share * 400));
     }
-    auto *opening = new QLabel(forms::bilingual(arabic, u"جارٍ فتح المستند…", u"Opening document…"), loading);
+    auto *opening = new QLabel(inlineText(arabic, u"جارٍ فتح المستند…", u"Opening document…"), loading);
     opening->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(opening);
     loadingColumn->addStretch();
@@ -91,7 +91,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
     failure_->setTextFormat(Qt::PlainText);
     failure_->setWordWrap(true);
     failedColumn->addWidget(failure_);
-    auto *retry = new QPushButton(forms::bilingual(arabic, u"إعادة المحاولة", u"Try again"), failed);
+    auto *retry = new QPushButton(inlineText(arabic, u"إعادة المحاولة", u"Try again"), failed);
     retry->setObjectName(QStringLiteral("retry"));
     connect(retry, &QPushButton::clicked, controller_, &DocumentPreviewController::start);
     failedColumn->addWidget(retry, 0, Qt::AlignCenter);
@@ -129,8 +129,8 @@ QString documentPreviewLoadFailureText(const Strings &strings, const std::except
     if (const auto *apiFailure = dynamic_cast<const ApiFailure *>(&failure)) {
         return documentPreviewFailureText(strings, *apiFailure);
     }
-    return strings.isArabic() ? QStringLiteral("تعذر فتح المستند. حاول مرة أخرى.")
-                              : QStringLiteral("Unable to open document. Try again.");
+    return inlineText(
+        strings.isArabic(), u"تعذر فتح المستند. حاول مرة أخرى.", u"Unable to open document. Try again.");
 }
 
 } // namespace forms

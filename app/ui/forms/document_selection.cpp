@@ -1,6 +1,6 @@
 #include "app/ui/forms/document_selection.h"
 
-#include "app/ui/forms/bilingual.h"
+#include "app/ui/kit/inline_text.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
@@ -83,7 +83,7 @@ void DocumentSelectionController::failed(quint64 generation)
         return;
     }
     // The failure's own message is never shown: one text, with "Try again".
-    error_ = forms::bilingual(
+    error_ = inlineText(
         arabic_, u"تعذر تحميل المستندات. أعد المحاولة.", u"Unable to load documents. Try again.");
     loading_ = false;
     emit changed();
@@ -170,10 +170,10 @@ QString DocumentSelectionController::sizeText(const Json &document, bool arabic)
     constexpr qint64 mebibyte = 1048576;
     if (bytes < mebibyte) {
         const qint64 kilobytes = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
-        return QString::number(kilobytes) + (arabic ? QStringLiteral(" كيلوبايت") : QStringLiteral(" KB"));
+        return QString::number(kilobytes) + (inlineText(arabic, " كيلوبايت", " KB"));
     }
     return QString::number(double(bytes) / double(mebibyte), 'f', 1)
-        + (arabic ? QStringLiteral(" ميغابايت") : QStringLiteral(" MB"));
+        + (inlineText(arabic, " ميغابايت", " MB"));
 }
 
 DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool arabic, QWidget *parent)
@@ -183,17 +183,17 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     setObjectName(QStringLiteral("documentSelection"));
     setModal(true);
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    const QString title = forms::bilingual(arabic, u"إرفاق مستندات المكتب", u"Attach office documents");
+    const QString title = inlineText(arabic, u"إرفاق مستندات المكتب", u"Attach office documents");
     setWindowTitle(title);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("title"));
     outer->addWidget(heading);
-    auto *help = new QLabel(
-        forms::bilingual(arabic, u"اختر حتى خمسة مستندات. تبقى اختياراتك محفوظة عند تغيير الصفحة.",
-            u"Choose up to five documents. Selections remain when changing pages."),
-        this);
+    auto *help
+        = new QLabel(inlineText(arabic, u"اختر حتى خمسة مستندات. تبقى اختياراتك محفوظة عند تغيير الصفحة.",
+                         u"Choose up to five documents. Selections remain when changing pages."),
+            this);
     help->setObjectName(QStringLiteral("help"));
     help->setWordWrap(true);
     outer->addWidget(help);
@@ -201,9 +201,9 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     auto *searchRow = new QHBoxLayout();
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("search"));
-    field_->setPlaceholderText(forms::bilingual(arabic, u"ابحث باسم المستند", u"Search document name"));
+    field_->setPlaceholderText(inlineText(arabic, u"ابحث باسم المستند", u"Search document name"));
     searchRow->addWidget(field_, 1);
-    searchButton_ = new QPushButton(forms::bilingual(arabic, u"بحث", u"Search"), this);
+    searchButton_ = new QPushButton(inlineText(arabic, u"بحث", u"Search"), this);
     searchButton_->setObjectName(QStringLiteral("searchButton"));
     searchButton_->setAutoDefault(false);
     searchRow->addWidget(searchButton_);
@@ -226,7 +226,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     message_->setTextFormat(Qt::PlainText);
     failureColumn->addStretch();
     failureColumn->addWidget(message_);
-    retry_ = new QPushButton(forms::bilingual(arabic, u"إعادة المحاولة", u"Try again"), failure);
+    retry_ = new QPushButton(inlineText(arabic, u"إعادة المحاولة", u"Try again"), failure);
     retry_->setObjectName(QStringLiteral("retry"));
     retry_->setAutoDefault(false);
     connect(retry_, &QPushButton::clicked, controller_, &DocumentSelectionController::load);
@@ -245,7 +245,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
 
     auto *pager = new QHBoxLayout();
     pager->addStretch();
-    previous_ = new QPushButton(forms::bilingual(arabic, u"السابق", u"Previous"), this);
+    previous_ = new QPushButton(inlineText(arabic, u"السابق", u"Previous"), this);
     previous_->setObjectName(QStringLiteral("document-picker-previous"));
     previous_->setAutoDefault(false);
     connect(previous_, &QPushButton::clicked, controller_, &DocumentSelectionController::previousPage);
@@ -255,7 +255,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     // "2 / 3" reads the same way in both languages.
     pageLabel_->setLayoutDirection(Qt::LeftToRight);
     pager->addWidget(pageLabel_);
-    next_ = new QPushButton(forms::bilingual(arabic, u"التالي", u"Next"), this);
+    next_ = new QPushButton(inlineText(arabic, u"التالي", u"Next"), this);
     next_->setObjectName(QStringLiteral("document-picker-next"));
     next_->setAutoDefault(false);
     connect(next_, &QPushButton::clicked, controller_, &DocumentSelectionController::nextPage);
@@ -268,12 +268,12 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
 
     auto *actions = new QHBoxLayout();
     actions->addStretch();
-    auto *cancel = new QPushButton(forms::bilingual(arabic, u"إلغاء", u"Cancel"), this);
+    auto *cancel = new QPushButton(inlineText(arabic, u"إلغاء", u"Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(cancel);
-    auto *proceed = new QPushButton(forms::bilingual(arabic, u"متابعة", u"Continue"), this);
+    auto *proceed = new QPushButton(inlineText(arabic, u"متابعة", u"Continue"), this);
     proceed->setObjectName(QStringLiteral("document-picker-continue"));
     proceed->setAutoDefault(false);
     connect(proceed, &QPushButton::clicked, this, [this] {
@@ -320,7 +320,7 @@ void DocumentSelectionDialog::rebuild()
         retry_->show();
         body_->setCurrentIndex(1);
     } else if (c.items().empty()) {
-        message_->setText(forms::bilingual(arabic, u"لا توجد مستندات مطابقة", u"No matching documents"));
+        message_->setText(inlineText(arabic, u"لا توجد مستندات مطابقة", u"No matching documents"));
         retry_->hide();
         body_->setCurrentIndex(1);
     } else {

@@ -3,10 +3,10 @@
 #include "app/net/api/api_failure.h"
 #include "app/offline/update_restart_barrier.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/forms/bilingual.h"
 #include "app/ui/forms/office_lawyer_dropdown.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
@@ -208,7 +208,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
     auto *passwordColumn = new QVBoxLayout(passwordSection_);
     passwordColumn->setContentsMargins(0, 0, 0, 0);
     const QString hint = opts.compactConfirmation
-        ? forms::bilingual(context.isArabic(), u"أكّد كلمة مرور حسابك لتنفيذ هذا الإجراء.",
+        ? inlineText(context.isArabic(), u"أكّد كلمة مرور حسابك لتنفيذ هذا الإجراء.",
             u"Confirm your account password to continue.")
         : strings(QStringLiteral("reauthHint"));
     passwordColumn->addWidget(plain(hint, passwordSection_, QStringLiteral("reauthHint")));
@@ -316,9 +316,8 @@ void EditDialog::refresh()
         context_.theme().scheme.onSurfaceVariant));
     showPassword_->setEnabled(!saving);
     const bool arabic = context_.isArabic();
-    showPassword_->setToolTip(passwordVisible_
-            ? forms::bilingual(arabic, u"إخفاء كلمة المرور", u"Hide password")
-            : forms::bilingual(arabic, u"إظهار كلمة المرور", u"Show password"));
+    showPassword_->setToolTip(passwordVisible_ ? inlineText(arabic, u"إخفاء كلمة المرور", u"Hide password")
+                                               : inlineText(arabic, u"إظهار كلمة المرور", u"Show password"));
     showMessage(passwordError_, controller_->passwordError());
     showMessage(error_, controller_->error());
     cancel_->setEnabled(!saving);

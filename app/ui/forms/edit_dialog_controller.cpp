@@ -7,7 +7,7 @@
 #include "app/net/session/recent_authentication.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/forms/bilingual.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 
 #include <nlohmann/json.hpp>
@@ -77,8 +77,7 @@ EditDialogController::EditDialogController(PageContext context, std::vector<Fiel
         }
         if (field.effectivePicker() && field.initial) {
             picked_[field.key] = *field.initial;
-            text = arabic ? QStringLiteral("تم الاختيار — اضغط للتغيير")
-                          : QStringLiteral("Selected — tap to change");
+            text = inlineText(arabic, "تم الاختيار — اضغط للتغيير", "Selected — tap to change");
         }
         texts_.push_back(text);
     }

@@ -1,6 +1,6 @@
 #include "app/ui/forms/office_lawyer_dropdown.h"
 
-#include "app/ui/forms/bilingual.h"
+#include "app/ui/kit/inline_text.h"
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -119,7 +119,7 @@ void OfficeLawyersController::failed(const Error &error)
     if (!shown_) {
         return;
     }
-    error_ = forms::bilingual(context().isArabic(), u"تعذر تحميل محامي المكتب؛ أعد المحاولة",
+    error_ = inlineText(context().isArabic(), u"تعذر تحميل محامي المكتب؛ أعد المحاولة",
         u"Could not load office lawyers; retry");
     loading_ = false;
     emit changed();
@@ -156,17 +156,17 @@ std::optional<QString> OfficeLawyersController::validate(bool required) const
     if (!required || (selected_ && !selected_->isEmpty() && canChoose())) {
         return std::nullopt;
     }
-    return forms::bilingual(context().isArabic(), u"اختر المحامي المكلف", u"Choose the assigned lawyer");
+    return inlineText(context().isArabic(), u"اختر المحامي المكلف", u"Choose the assigned lawyer");
 }
 
 QString OfficeLawyersController::helpText() const
 {
     const bool arabic = context().isArabic();
     if (loading_) {
-        return forms::bilingual(arabic, u"جارٍ تحميل محامي المكتب…", u"Loading office lawyers…");
+        return inlineText(arabic, u"جارٍ تحميل محامي المكتب…", u"Loading office lawyers…");
     }
     if (!error_ && lawyers_.empty()) {
-        return forms::bilingual(arabic, u"لا يوجد محامون نشطون في المكتب", u"No active office lawyers");
+        return inlineText(arabic, u"لا يوجد محامون نشطون في المكتب", u"No active office lawyers");
     }
     return QString();
 }

@@ -75,7 +75,7 @@ protected:
         box.gradient = BoxGradient { { look.gradient[0], look.gradient[1], look.gradient[2] },
             BoxGradient::Direction::diagonal };
         box.corners = Corners::fixed(26, 14, 14, 26);
-        box.border = Side { QColor(255, 255, 255, 150), 1 };
+        box.border = Side { palette.onBrand(150), 1 };
         box.shadows = { { withAlpha(palette.ink(), 28), QPointF(0, 5), 12 } };
         box.paint(painter, QRectF(rect()).adjusted(0, 0, 0, -6), layoutDirection());
         const QRectF bar = bar_->geometry();
@@ -116,25 +116,25 @@ CaseHomeMetrics::TileLook CaseHomeMetrics::lookFor(int index, bool olive)
 {
     const DesktopPalette palette { .olive = olive };
     const auto h = palette.highlight();
-    const QColor white(Qt::white);
+    const QColor sheet = palette.sheet();
     TileLook look;
     switch (index % 3) {
     case 0:
         look.gradient = olive
             ? std::array { QColor::fromRgba(0xFFFFFDF6), QColor::fromRgba(0xFFEADBBE),
                   QColor::fromRgba(0xFFD8C29A) }
-            : std::array { white, QColor::fromRgba(0xFFECECEF), QColor::fromRgba(0xFFD4D4D8) };
+            : std::array { sheet, QColor::fromRgba(0xFFECECEF), QColor::fromRgba(0xFFD4D4D8) };
         look.text = palette.ink();
         break;
     case 1:
         look.gradient = olive
             ? std::array { QColor::fromRgba(0xFF8FA46C), QColor::fromRgba(0xFF56673E), palette.deep() }
             : std::array { QColor::fromRgba(0xFF55555E), QColor::fromRgba(0xFF2A2A31), palette.deep() };
-        look.text = white;
+        look.text = palette.onBrand();
         break;
     default:
         look.gradient = h;
-        look.text = olive ? palette.ink() : white;
+        look.text = olive ? palette.ink() : palette.onBrand();
         break;
     }
     if (olive && index % 3 == 0) {

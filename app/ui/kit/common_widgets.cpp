@@ -43,11 +43,6 @@ private:
 
 } // namespace
 
-QString inlineText(bool arabic, const char *arabicText, const char *englishText)
-{
-    return QString::fromUtf8(arabic ? arabicText : englishText);
-}
-
 void retire(QWidget *piece)
 {
     piece->hide();
@@ -172,7 +167,9 @@ StatusPill::StatusPill(const Strings &strings, const QString &status, bool caseM
     , look_(lookFor(status, caseMode))
 {
     label_ = new UserText(strings(status),
-        TextStyle { .size = 12, .weight = 600, .color = look_.filled ? QColor(Qt::white) : look_.color },
+        TextStyle { .size = 12,
+            .weight = 600,
+            .color = look_.filled ? DesktopPalette::of(parent).onBrand() : look_.color },
         this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(9, 3, 9, 3);
@@ -333,7 +330,7 @@ MobilePageBanner::MobilePageBanner(const QString &title, QWidget *parent)
     title_->setMaximumHeight(64);
     title_->setFont(Theme::of(parent).font(TextStyle { .size = 21, .weight = 700 }));
     QPalette p = title_->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::WindowText, DesktopPalette::of(parent).onBrand());
     title_->setPalette(p);
     layout->addWidget(title_, 1, Qt::AlignVCenter);
 }
@@ -363,10 +360,11 @@ OfficeSidebar::OfficeSidebar(QWidget *child, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 16, 14, 16);
+    const QColor onBrand = DesktopPalette::of(this).onBrand();
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::WindowText, onBrand);
+    p.setColor(QPalette::Text, onBrand);
+    p.setColor(QPalette::ButtonText, onBrand);
     setPalette(p);
     if (child) {
         layout->addWidget(child);
@@ -384,11 +382,12 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 9, 12, 9);
         row->setSpacing(10);
-        row->addWidget(new GlyphIcon(icon, 20, Qt::white, this));
+        const QColor onBrand = DesktopPalette::of(this).onBrand();
+        row->addWidget(new GlyphIcon(icon, 20, onBrand, this));
         auto *label = new QLabel(title, this);
         label->setTextFormat(Qt::PlainText);
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
+        p.setColor(QPalette::WindowText, onBrand);
         label->setPalette(p);
         row->addWidget(label, 1);
     }
@@ -401,10 +400,11 @@ protected:
         const ResolvedCorners corners = resolveCorners(Corners::all(16), layoutDirection());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(selected_ ? DesktopPalette::of(this).brand() : QColor(255, 255, 255, 24));
+        const DesktopPalette palette = DesktopPalette::of(this);
+        painter.setBrush(selected_ ? palette.brand() : palette.onBrand(24));
         painter.drawPath(roundedPath(r, corners));
         paintOfficeRaisedBorder(
-            painter, r, { Corners::all(16), Side { QColor(255, 255, 255, 35), 1 } }, layoutDirection());
+            painter, r, { Corners::all(16), Side { palette.onBrand(35), 1 } }, layoutDirection());
     }
 
 private:
@@ -421,11 +421,12 @@ QWidget *OfficeSidebar::row(const IconGlyph &icon, const QString &title, bool se
 void OfficeSidebar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const auto [start, end] = DesktopPalette::of(this).banner();
+    const DesktopPalette palette = DesktopPalette::of(this);
+    const auto [start, end] = palette.banner();
     OfficeBox box;
     box.gradient = BoxGradient { { start, end }, BoxGradient::Direction::diagonal };
     box.corners = Corners::all(22);
-    box.border = Side { QColor(255, 255, 255, 65), 1 };
+    box.border = Side { palette.onBrand(65), 1 };
     box.paint(painter, QRectF(rect()), layoutDirection());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/strings.h"
@@ -21,9 +22,6 @@ class UserTypography;
 
 // An amount without trailing zeros after the point; "—" for none. Nothing is rounded or grouped.
 QString displayAmount(const QVariant &value);
-
-// One of a pair of fixed texts written inline in both languages (UTF-8), by the reader's language.
-QString inlineText(bool arabic, const char *arabicText, const char *englishText);
 
 // Takes a piece that a redraw replaces out of its parent at once and deletes it when the event loop
 // comes back, since the piece may be the sender of the click that replaced it.

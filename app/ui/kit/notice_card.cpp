@@ -257,14 +257,14 @@ void RaradeNoticeCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const Theme &theme = Theme::of(this);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1 - 7);
-    const QColor white(Qt::white);
+    const QColor sheet = theme.paletteOrDefault().sheet();
     OfficeBox box;
     box.corners = Corners::all(14);
     box.border = Side { theme.scheme.outline, 1 };
     if (read_.value_or(false)) {
-        box.color = white;
+        box.color = sheet;
     } else {
-        box.gradient = BoxGradient { { white, over(withAlpha(QColor::fromRgba(0xFFA81728), 14), white) },
+        box.gradient = BoxGradient { { sheet, over(withAlpha(QColor::fromRgba(0xFFA81728), 14), sheet) },
             BoxGradient::Direction::vertical };
     }
     const double elevation = theme.dark ? 6 : 3;

@@ -41,8 +41,10 @@ bool paintOfficeRim(QPainter &painter, const QRectF &rect, const ResolvedCorners
     }
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     gradient.setSpread(QGradient::PadSpread);
-    gradient.setColorAt(0.0, QColor(255, 255, 255, 0xB8));
-    gradient.setColorAt(0.33, QColor(255, 255, 255, 0x36));
+    // The rim catches the same light under both palettes.
+    const DesktopPalette light;
+    gradient.setColorAt(0.0, light.onBrand(0xB8));
+    gradient.setColorAt(0.33, light.onBrand(0x36));
     gradient.setColorAt(0.58, QColor(0x28, 0x38, 0x50, 0x10));
     gradient.setColorAt(1.0, QColor(0x28, 0x38, 0x50, 0x23));
     const double inset = 0.85;

@@ -166,10 +166,10 @@ void ReferenceChoice::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRect iconRect
         = QStyle::visualRect(layoutDirection(), rect(), QRect(14, (height() - 16) / 2, 16, 16));
-    paintGlyph(painter, iconRect, icon_, 16, selected_ ? QColor(Qt::white) : palette.brand());
+    paintGlyph(painter, iconRect, icon_, 16, selected_ ? palette.onBrand() : palette.brand());
     const QRect textRect = QStyle::visualRect(
         layoutDirection(), rect(), QRect(14 + 16 + 8, 0, width() - 14 - 16 - 8 - 12, height()));
-    painter.setPen(selected_ ? QColor(Qt::white) : palette.ink());
+    painter.setPen(selected_ ? palette.onBrand() : palette.ink());
     painter.drawText(
         textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading), label_);
 }
@@ -213,13 +213,13 @@ void ReferenceIcon::paint(QPainter &painter, const QRectF &square, const IconGly
         box.gradient = BoxGradient { { over(withAlpha(palette.brand(), 12), palette.surface()),
                                          over(withAlpha(palette.brand(), 35), palette.surface()) },
             BoxGradient::Direction::diagonal };
-        box.border = Side { QColor(255, 255, 255, 220), 1 };
+        box.border = Side { palette.onBrand(220), 1 };
         box.shadows = { { withAlpha(palette.brand(), 16), QPointF(0, 3), 8 } };
         box.rim = false;
     }
     box.paint(painter, square, Qt::LeftToRight);
     paintGlyph(
-        painter, square, icon, (strong ? 0.55 : 0.52) * size, strong ? QColor(Qt::white) : palette.brand());
+        painter, square, icon, (strong ? 0.55 : 0.52) * size, strong ? palette.onBrand() : palette.brand());
 }
 
 void ReferenceIcon::paintEvent(QPaintEvent *)

@@ -80,7 +80,7 @@ QColor ShortcutFilterChip::labelColor() const
     if (!onSelected_) {
         return withAlpha(theme.scheme.onSurface, 97);
     }
-    return selected_ ? QColor(Qt::white) : theme.scheme.onSurface;
+    return selected_ ? theme.scheme.onPrimary : theme.scheme.onSurface;
 }
 
 QColor ShortcutFilterChip::fillColor() const

@@ -55,7 +55,7 @@ protected:
         box.shadows = { { withAlpha(colour_, 80), QPointF(0, 3), 7 } };
         const QRectF square(4, 2, 44, 44);
         box.paint(painter, square, layoutDirection());
-        paintGlyph(painter, square, icon_, 21, Qt::white);
+        paintGlyph(painter, square, icon_, 21, DesktopPalette::of(this).onBrand());
     }
 
 private:
@@ -106,7 +106,8 @@ QWidget *stripContent(const QString &title, const QString &subtitle, const QStri
 
 std::array<QColor, 3> WorkStatusStrip::tileGradient(const QColor &colour)
 {
-    return { mixed(colour, Qt::white, 0.18), colour, mixed(colour, Qt::black, 0.22) };
+    // A sheen at the top and a shade at the bottom of the tile's own colour.
+    return { mixed(colour, DesktopPalette {}.onBrand(), 0.18), colour, mixed(colour, Qt::black, 0.22) };
 }
 
 WorkStatusStrip::WorkStatusStrip(const QString &title, const QString &subtitle, const QString &status,
@@ -155,7 +156,7 @@ protected:
 QWidget *dayContent(const QDate &day, int position, int count, bool arabic, bool selected, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
-    const QColor colour = selected ? QColor(Qt::white) : theme.scheme.onSurface;
+    const QColor colour = selected ? theme.scheme.onPrimary : theme.scheme.onSurface;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);

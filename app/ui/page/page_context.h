@@ -56,7 +56,7 @@ public:
 
     const Strings &strings() const { return strings_; }
     bool isArabic() const { return strings_.isArabic(); }
-    Qt::LayoutDirection direction() const { return isArabic() ? Qt::RightToLeft : Qt::LeftToRight; }
+    Qt::LayoutDirection direction() const { return strings().direction(); }
 
     Navigator &navigator() const { return *navigator_; }
     void notice(QWidget *where, const QString &text) const;
