@@ -11,6 +11,9 @@ struct AbortSignal::State {
     bool aborted = false;
     std::uint64_t nextId = 1;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks;
+    // A child keeps its parent alive: a chain holds even when nobody holds its middle signals.
+    // Declared before the link, so the link leaves the parent's list before the parent may go.
+    std::shared_ptr<State> parent;
     Subscription parentLink;
 };
 
@@ -31,6 +34,7 @@ AbortSignal::AbortSignal()
 AbortSignal AbortSignal::childOf(const AbortSignal &parent)
 {
     AbortSignal child;
+    child.state_->parent = parent.state_;
     std::weak_ptr<State> weak = child.state_;
     child.state_->parentLink = parent.onAbort([weak] {
         if (auto state = weak.lock()) {

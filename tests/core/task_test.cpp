@@ -359,6 +359,29 @@ TEST(Abort, ChildFollowsParentAndScopeFiresOnDestruction)
     EXPECT_EQ(dropped, 0) << "a dropped subscription is not called";
 }
 
+// Requests take a child of their caller's signal, and their senders a child of that: a chain
+// whose middle signals nobody holds must still carry the page's abort to the bottom.
+TEST(Abort, AChainHoldsWhenNobodyHoldsItsMiddle)
+{
+    AbortSignal top;
+    AbortSignal bottom = AbortSignal::childOf(AbortSignal::childOf(AbortSignal::childOf(top)));
+    int fired = 0;
+    auto sub = bottom.onAbort([&fired] { ++fired; });
+    top.abort();
+    EXPECT_TRUE(bottom.aborted());
+    EXPECT_EQ(fired, 1);
+
+    // A bottom that goes first leaves the top with nothing to reach.
+    AbortSignal second;
+    {
+        AbortSignal gone = AbortSignal::childOf(AbortSignal::childOf(second));
+        auto late = gone.onAbort([&fired] { ++fired; });
+    }
+    second.abort();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(second.aborted());
+}
+
 // A callback that ends another subscriber (a page closing a dialog it owns) must not see that
 // subscriber's callback run afterwards on an object that is gone.
 TEST(Abort, ASubscriptionDroppedByAnEarlierCallbackIsNotCalled)
