@@ -94,7 +94,7 @@ TEST(DemoOfficeData, EachSetHasItsCountAndItsKeysInOrder)
             { "id", "case_id", "case_title", "case_number", "title", "court", "status", "scheduled_at",
                 "created_at" } },
         { "documents", demo::documents(today, cases), 18,
-            { "id", "title", "file_name", "case_id", "created_at" } },
+            { "id", "title", "name", "file_name", "case_id", "created_at" } },
         { "revisions", revisions, 8, { "id", "title", "revision", "body", "approved", "uncertainties" } },
         { "templates", demo::templates(revisions), 8, { "id", "name", "slots" } },
     };
@@ -169,6 +169,7 @@ TEST(DemoOfficeData, RecordsFollowTheirRules)
     EXPECT_EQ(str(documents.at(0).at("id")), "demo-document-0");
     EXPECT_EQ(str(documents.at(0).at("file_name")), "demo-document-1.txt");
     EXPECT_EQ(str(documents.at(0).at("title")), "مستند تدريبي 1");
+    EXPECT_EQ(str(documents.at(17).at("name")), "demo-document-18.txt");
 
     EXPECT_EQ(str(revisions.at(7).at("body")),
         "طلب تأجيل جلسة\n\nالملف: {{case_number}}\nالموكل: {{client_name}}\n\nهذا نموذج تدريبي ببيانات "

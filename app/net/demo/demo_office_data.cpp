@@ -193,7 +193,9 @@ Json documents(QDate today, const Json &cases)
         Json record = Json::object();
         record["id"] = "demo-document-" + number(i);
         record["title"] = "مستند تدريبي " + number(i + 1);
-        record["file_name"] = "demo-document-" + number(i + 1) + ".txt";
+        // Pages show a document by its "name".
+        record["name"] = "demo-document-" + number(i + 1) + ".txt";
+        record["file_name"] = record.at("name");
         record["case_id"] = cases.at(i).at("id");
         record["created_at"] = day;
         list.push_back(std::move(record));
