@@ -178,7 +178,6 @@ Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
         theme.text = typography->theme(theme.text);
     }
     theme.scheme.primary = palette.brand();
-    theme.scheme.secondary = QColor::fromRgba(0xFF187849);
     theme.scheme.onSurface = ink;
     theme.canvas = palette.page();
     theme.dialog.background = palette.surface();
