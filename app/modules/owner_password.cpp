@@ -53,6 +53,12 @@ namespace owner_password {
 
 namespace {
 
+// Drops the watch on the view when the check ends, however it ends.
+struct ViewWatch {
+    QMetaObject::Connection connection;
+    ~ViewWatch() { QObject::disconnect(connection); }
+};
+
 auto accountOf(AppSession &session)
 {
     const ApiClient &api = session.api();
@@ -67,9 +73,9 @@ Task<bool> confirmDesignPassword(QWidget *view, PageContext context, bool fresh)
         co_return false;
     }
     AppSession &session = context.session();
-    // Fires when the view goes; the connection goes with the view.
+    // Fires when the view goes.
     AbortSignal viewGone;
-    QObject::connect(view, &QObject::destroyed, [viewGone] { viewGone.abort(); });
+    const ViewWatch watch { QObject::connect(view, &QObject::destroyed, [viewGone] { viewGone.abort(); }) };
     if (!fresh) {
         std::optional<bool> recent;
         try {
