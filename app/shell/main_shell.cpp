@@ -44,6 +44,12 @@ MainShell::MainShell(
     , searchText_(std::make_shared<QString>())
 {
     setObjectName(u"main-shell"_qs);
+    // First: the hosts and pages made below may already open pages through the shell.
+    ShellControllerHooks hooks;
+    hooks.termsChanged = [this] { requestRebuild(); };
+    hooks.selected = [this] { return selection_.key; };
+    hooks.notice = [this](const QString &text) { notice(text); };
+    controller_ = std::make_unique<ShellController>(context(), pages_, links_, std::move(hooks));
     setLayoutDirection(strings_.direction());
     if (facts().platformOwner()) {
         // The platform owner's console is drawn in the native pages' theme, in the other brand.
@@ -81,11 +87,6 @@ MainShell::MainShell(
         }
     }
     alert_ = new shell::ShellAlert(*timers_, this);
-    ShellControllerHooks hooks;
-    hooks.termsChanged = [this] { requestRebuild(); };
-    hooks.selected = [this] { return selection_.key; };
-    hooks.notice = [this](const QString &text) { notice(text); };
-    controller_ = std::make_unique<ShellController>(hostContext, pages_, links_, std::move(hooks));
 
     firstDestination();
     // The office's terms of the last shell go; this office's arrive with the first load.
@@ -262,7 +263,7 @@ Task<> MainShell::pushNamed(QString name, PageArgs args)
     co_await pushPage(title, page);
 }
 
-// --- start and timers ---------------------------------------------------------------------------
+// --- start ---------------------------------------------------------------------------------------
 
 void MainShell::firstDestination()
 {
