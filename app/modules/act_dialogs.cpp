@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -99,21 +98,22 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
     *preview = std::move(answer);
 }
 
+// Runs in the form's save, which may outlive the page: the page's signal ends it once the page has
+// gone, and state is touched only while the signal has not fired.
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
-    QPointer<ModulePageState> state, QWidget *over, DocumentPreview show)
+    ModulePageState *state, AbortSignal abort, QWidget *over, DocumentPreview show)
 {
     const QString templateId = fieldText(*request, "template_id");
     Json body = *request;
     body.erase(std::string("template_id"));
     body["overrides"] = bodyOf(Json::object(), values);
     body["format"] = "pdf";
-    auto document
-        = co_await api->post(templatePath(templateId, "render"), std::move(body), keyed(std::move(key)));
+    ApiClient::WriteOptions options = keyed(std::move(key));
+    options.abort = abort;
+    auto document = co_await api->post(templatePath(templateId, "render"), std::move(body), options);
+    abort.throwIfAborted();
     if (!document.is_object()) {
         throw ApiFailure::invalidResponse();
-    }
-    if (!state) {
-        co_return;
     }
     if (show) {
         co_await show(over, std::move(document));
@@ -373,9 +373,9 @@ Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview p
         }
     }
     EditFormOptions options { .previewText = fieldText(*previewAnswer, "text") };
-    FormSubmit second = [api = &state.context().api(), request, page = QPointer<ModulePageState>(&state),
+    FormSubmit second = [api = &state.context().api(), request, page = &state, abort = state.abortSignal(),
                             over, preview](url::QueryItems values, QString key) {
-        return renderStep(api, std::move(values), std::move(key), request, page, over, preview);
+        return renderStep(api, std::move(values), std::move(key), request, page, abort, over, preview);
     };
     auto rendered = co_await state.untilClosed(forms::editForm(
         over, state.context(), title, std::move(placeholders), std::move(second), std::move(options)));

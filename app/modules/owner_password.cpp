@@ -9,10 +9,11 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
 #include <tuple>
 
 namespace rarade {
@@ -52,6 +53,12 @@ namespace owner_password {
 
 namespace {
 
+// Drops the watch on the view when the check ends, however it ends.
+struct ViewWatch {
+    QMetaObject::Connection connection;
+    ~ViewWatch() { QObject::disconnect(connection); }
+};
+
 auto accountOf(AppSession &session)
 {
     const ApiClient &api = session.api();
@@ -62,34 +69,44 @@ auto accountOf(AppSession &session)
 
 Task<bool> confirmDesignPassword(QWidget *view, PageContext context, bool fresh)
 {
+    if (!view) {
+        co_return false;
+    }
     AppSession &session = context.session();
+    // Fires when the view goes.
+    AbortSignal viewGone;
+    const ViewWatch watch { QObject::connect(view, &QObject::destroyed, [viewGone] { viewGone.abort(); }) };
     if (!fresh) {
-        const bool recent = co_await hasRecentAuthentication(session);
-        if (recent) {
+        std::optional<bool> recent;
+        try {
+            const bool found = co_await untilAborted(hasRecentAuthentication(session), viewGone);
+            recent = found;
+        } catch (const AbortError &) {
+            // The view went while the session was asked: nobody is left to confirm.
+        }
+        if (!recent) {
+            co_return false;
+        }
+        if (*recent) {
             co_return true;
         }
     }
-    QPointer<QWidget> watched = view;
-    if (!watched || !watched->isVisible()) {
+    if (!view->isVisible()) {
         co_return false;
     }
     const auto before = accountOf(session);
     auto *dialog = new OwnerPasswordDialog(context, view);
     dialog->setModal(true);
-    QPointer<OwnerPasswordDialog> shown = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the dialog closes: it is gone by the time the wait ends.
+    auto typed = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, typed] { *typed = dialog->typed(); });
     dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    QString typed;
-    if (shown) {
-        if (result == QDialog::Accepted) {
-            typed = shown->typed();
-        }
-        shown->deleteLater();
-    }
-    if (typed.isEmpty() || !watched || accountOf(session) != before) {
+    co_await awaitDialog(dialog);
+    if (typed->isEmpty() || viewGone.aborted() || accountOf(session) != before) {
         co_return false;
     }
-    const Json body { { "password", json::toStd(typed) } };
+    const Json body { { "password", json::toStd(*typed) } };
     co_await session.api().post(QStringLiteral("/auth/reauth"), body);
     co_return true;
 }

@@ -5,6 +5,7 @@
 #include "app/office_settings/office_terminology_page.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/page/navigator.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/theme.h"
 #include "app/ui/user_typography.h"
@@ -12,7 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,16 +33,6 @@ void ignore(const Error &) { }
 Task<> untilDone(Completion<> done)
 {
     co_await done;
-}
-
-// Awaits the page's closing, then sends the reader back to the settings destination while the hub
-// still stands.
-Task<> thenSettings(Task<> closed, QPointer<SettingsHub> hub, std::function<void(const QString &)> openModule)
-{
-    co_await std::move(closed);
-    if (hub && openModule) {
-        openModule(QStringLiteral("settings"));
-    }
 }
 
 Task<> ownWindow(QWidget *page)
@@ -96,10 +86,46 @@ public:
 
 } // namespace
 
+SettingsHubController::SettingsHubController(PageContext context, SettingsHubOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , options_(std::move(options))
+{
+}
+
+void SettingsHubController::open(const QString &name, const PageArgs &args, bool reopenSettings)
+{
+    if (!options_.openPage) {
+        context().navigator().open(name, args);
+        return;
+    }
+    run(afterClosing(options_.openPage(name, args), reopenSettings), ignore);
+}
+
+void SettingsHubController::show(QWidget *page)
+{
+    Task<> closed = options_.showPage ? options_.showPage(page) : ownWindow(page);
+    run(afterClosing(std::move(closed), true), ignore);
+}
+
+void SettingsHubController::showTypography(QWidget *place)
+{
+    run(showTypographySettings(place, context().isArabic()), ignore);
+}
+
+// Awaits the page's closing, then sends the reader back to the settings destination while the hub
+// still stands.
+Task<> SettingsHubController::afterClosing(Task<> closed, bool reopenSettings)
+{
+    co_await untilClosed(std::move(closed));
+    if (reopenSettings && options_.openModule) {
+        options_.openModule(QStringLiteral("settings"));
+    }
+}
+
 SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options, QWidget *parent)
     : QWidget(parent)
     , context_(context)
-    , options_(std::move(options))
+    , controller_(new SettingsHubController(context, std::move(options), this))
 {
     setObjectName(QStringLiteral("settingsHub"));
     auto *outer = new QVBoxLayout(this);
@@ -121,60 +147,64 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
     add(strings(QStringLiteral("language")) + QStringLiteral(" · ")
             + (inlineText(arabic, "العربية", "English")),
         {}, "translate", [this] {
-            if (options_.onLanguage) {
-                options_.onLanguage();
+            if (controller_->options().onLanguage) {
+                controller_->options().onLanguage();
             }
         });
     if (context_.can(QStringLiteral("documents.read"))) {
         add(both("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
-            [this, withLanguage] { open(QStringLiteral("DocumentMarksPage"), withLanguage); });
+            [this, withLanguage] { controller_->open(QStringLiteral("DocumentMarksPage"), withLanguage); });
     }
     add(both("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
-        [this, withLanguage] { open(QStringLiteral("PlatformAccountSecurityPage"), withLanguage); });
+        [this, withLanguage] {
+            controller_->open(QStringLiteral("PlatformAccountSecurityPage"), withLanguage);
+        });
     if (!platformOwner) {
         add(both("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
-            [this] { open(QStringLiteral("MobileInstallPage"), Json::object()); });
+            [this] { controller_->open(QStringLiteral("MobileInstallPage"), Json::object()); });
     }
     if (platformOwner) {
         add(both("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
-            [this] { open(QStringLiteral("OfficeDirectorySettings"), Json::object()); });
+            [this] { controller_->open(QStringLiteral("OfficeDirectorySettings"), Json::object()); });
         add(both("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
             "notifications_active",
-            [this] { open(QStringLiteral("MobilePushSettingsPage"), Json::object()); });
+            [this] { controller_->open(QStringLiteral("MobilePushSettingsPage"), Json::object()); });
     }
     add(both("بيانات التواصل مع المكتب", "Office contact details"),
         both("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
-        [this, withLanguage] { open(QStringLiteral("OfficeContactPage"), withLanguage); });
+        [this, withLanguage] { controller_->open(QStringLiteral("OfficeContactPage"), withLanguage); });
     add(both("خطوط حسابي", "My account fonts"), {}, "font_download",
-        [this, arabic] { launch(this, showTypographySettings(this, arabic), ignore); });
+        [this] { controller_->showTypography(this); });
     if (owner) {
         add(both("مراجعة الأرشيف الأولي", "Initial archive review"),
             both("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
                 "Choose files explicitly and review case links safely"),
-            "inventory_2", [this] { open(QStringLiteral("SmartImportReviewPage"), Json::object()); });
+            "inventory_2",
+            [this] { controller_->open(QStringLiteral("SmartImportReviewPage"), Json::object()); });
     }
     add(both("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
         both("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"),
         "wifi_tethering", [this, owner] {
-            open(QStringLiteral("OfficeConnectionSetupPage"),
+            controller_->open(QStringLiteral("OfficeConnectionSetupPage"),
                 Json { { "initial_host", json::toStd(context_.api().server()) }, { "owner", owner } });
         });
     if (owner) {
         add(strings(QStringLiteral("zezivDeadlines")), {}, "timer",
-            [this] { open(QStringLiteral("ZezivDeadlinesPage"), Json::object(), true); });
+            [this] { controller_->open(QStringLiteral("ZezivDeadlinesPage"), Json::object(), true); });
         add(both("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {}, "how_to_reg",
-            [this] { open(QStringLiteral("RegistrationReviewPage"), Json::object()); });
+            [this] { controller_->open(QStringLiteral("RegistrationReviewPage"), Json::object()); });
         add(both("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
             both("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
                 "Time-limited staff invitations without technical configuration"),
-            "person_add_alt_1", [this] { open(QStringLiteral("OfficeInviteOwnerPage"), Json::object()); });
+            "person_add_alt_1",
+            [this] { controller_->open(QStringLiteral("OfficeInviteOwnerPage"), Json::object()); });
         add(both("مصطلحات المكتب", "Office terminology"),
             both("تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
             "edit_note", [this] { openTerminology(); });
     }
     add(strings(QStringLiteral("appearance")), {}, "contrast", [this] {
-        if (options_.onAppearance) {
-            options_.onAppearance();
+        if (controller_->options().onAppearance) {
+            controller_->options().onAppearance();
         }
     });
     auto *divider = new QFrame(card_);
@@ -215,25 +245,12 @@ void SettingsHub::add(
 
 void SettingsHub::addCard(const QString &name)
 {
-    QWidget *card = options_.card ? options_.card(name, Json { { "arabic", context_.isArabic() } }, card_)
-                                  : new NotInThisBuildPage(context_, card_);
+    const NamedPageFactory &factory = controller_->options().card;
+    QWidget *card = factory ? factory(name, Json { { "arabic", context_.isArabic() } }, card_)
+                            : new NotInThisBuildPage(context_, card_);
     card->setObjectName(QStringLiteral("card-") + name);
     card_->layout()->addWidget(card);
     shown_ << name;
-}
-
-void SettingsHub::open(const QString &name, PageArgs args, bool reopenSettings)
-{
-    if (!options_.openPage) {
-        context_.navigator().open(name, args);
-        return;
-    }
-    Task<> closed = options_.openPage(name, args);
-    if (reopenSettings) {
-        launch(this, thenSettings(std::move(closed), this, options_.openModule), ignore);
-    } else {
-        launch(this, std::move(closed), ignore);
-    }
 }
 
 void SettingsHub::openTerminology()
@@ -242,8 +259,7 @@ void SettingsHub::openTerminology()
     page->setObjectName(QStringLiteral("OfficeTerminologyPage"));
     // The title of its window, or of the shell's bar over it.
     page->setWindowTitle(inlineText(context_.isArabic(), "مصطلحات المكتب", "Office terminology"));
-    Task<> closed = options_.showPage ? options_.showPage(page) : ownWindow(page);
-    launch(this, thenSettings(std::move(closed), this, options_.openModule), ignore);
+    controller_->show(page);
 }
 
 namespace office_settings_workspace {
@@ -281,24 +297,43 @@ bool officeSettingsAllowed(const AppSession &session, const QString &key)
 
 } // namespace office_settings_workspace
 
+OfficeSettingsController::OfficeSettingsController(
+    PageContext context, OfficeSettingsOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , options_(std::move(options))
+    , selected_(options_.tab)
+{
+    if (selected_ != QLatin1String("general")
+        && !office_settings_workspace::officeSettingsAllowed(this->context().session(), selected_)) {
+        selected_ = QStringLiteral("general");
+    }
+}
+
+bool OfficeSettingsController::showsHostCandidate() const
+{
+    const auto &token = context().api().token();
+    return isRole(context().session(), "OFFICE_OWNER") && token && !token->isEmpty();
+}
+
+void OfficeSettingsController::choose(const QString &module)
+{
+    if (options_.openModule) {
+        options_.openModule(module);
+    }
+}
+
 OfficeSettingsWorkspace::OfficeSettingsWorkspace(
     const PageContext &context, OfficeSettingsOptions options, QWidget *parent)
     : QWidget(parent)
     , context_(context)
-    , options_(std::move(options))
-    , selected_(options_.tab)
+    , controller_(new OfficeSettingsController(context, std::move(options), this))
 {
     setObjectName(QStringLiteral("OfficeSettingsWorkspace"));
-    const AppSession &session = context_.session();
-    if (selected_ != QLatin1String("general")
-        && !office_settings_workspace::officeSettingsAllowed(session, selected_)) {
-        selected_ = QStringLiteral("general");
-    }
+    const QString &selected = controller_->selected();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const auto &token = context_.api().token();
-    if (isRole(session, "OFFICE_OWNER") && token && !token->isEmpty()) {
+    if (controller_->showsHostCandidate()) {
         QWidget *notice
             = named(QStringLiteral("HostCandidateNotice"), Json { { "arabic", context_.isArabic() } });
         notice->setObjectName(QStringLiteral("hostCandidateNotice"));
@@ -306,32 +341,27 @@ OfficeSettingsWorkspace::OfficeSettingsWorkspace(
     }
     QWidget *page = nullptr;
     const Json withLanguage { { "arabic", context_.isArabic() } };
-    if (selected_ == QLatin1String("branches")) {
+    if (selected == QLatin1String("branches")) {
         page = named(QStringLiteral("BranchLinkingPage"), withLanguage);
-    } else if (selected_ == QLatin1String("maintenance")) {
+    } else if (selected == QLatin1String("maintenance")) {
         page = named(QStringLiteral("MaintenancePage"), Json { { "staff", false } });
-    } else if (selected_ == QLatin1String("connectedMail")) {
+    } else if (selected == QLatin1String("connectedMail")) {
         page = named(QStringLiteral("ConnectedChannelsPage"),
             Json { { "arabic", context_.isArabic() }, { "settings_mode", false } });
     } else {
+        const OfficeSettingsOptions &options = controller_->options();
         page = new ModulePage(context_,
-            selected_ == QLatin1String("general") ? QStringLiteral("settings") : selected_,
-            options_.modulePage, options_.namedPage, this);
+            selected == QLatin1String("general") ? QStringLiteral("settings") : selected, options.modulePage,
+            options.namedPage, this);
     }
-    page->setObjectName(QStringLiteral("tab-") + selected_);
+    page->setObjectName(QStringLiteral("tab-") + selected);
     layout->addWidget(page, 1);
-}
-
-void OfficeSettingsWorkspace::choose(const QString &module)
-{
-    if (options_.openModule) {
-        options_.openModule(module);
-    }
 }
 
 QWidget *OfficeSettingsWorkspace::named(const QString &name, const PageArgs &args)
 {
-    return options_.namedPage ? options_.namedPage(name, args, this) : new NotInThisBuildPage(context_, this);
+    const NamedPageFactory &factory = controller_->options().namedPage;
+    return factory ? factory(name, args, this) : new NotInThisBuildPage(context_, this);
 }
 
 QWidget *makeSettingsPage(const PageContext &context, OfficeSettingsOptions options, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "app/core/task.h"
 #include "app/modules/module_page.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QString>
 #include <QWidget>
@@ -34,11 +35,35 @@ struct SettingsHubOptions {
     NamedPageFactory card;
 };
 
+// The hub's work: the pages its entries open, and the return to the settings destination once some
+// of them close. It ends with the hub.
+class SettingsHubController : public PageController {
+    Q_OBJECT
+public:
+    SettingsHubController(PageContext context, SettingsHubOptions options, QObject *parent = nullptr);
+
+    const SettingsHubOptions &options() const { return options_; }
+
+    // Opens a named page; with reopenSettings the reader is sent back to the settings destination
+    // once it closes.
+    void open(const QString &name, const PageArgs &args, bool reopenSettings = false);
+    // Shows a page the hub built, then sends the reader back to the settings destination.
+    void show(QWidget *page);
+    // The "My account fonts" dialog over place.
+    void showTypography(QWidget *place);
+
+private:
+    Task<> afterClosing(Task<> closed, bool reopenSettings);
+
+    SettingsHubOptions options_;
+};
+
 class SettingsHub : public QWidget {
     Q_OBJECT
 public:
     SettingsHub(const PageContext &context, SettingsHubOptions options, QWidget *parent = nullptr);
 
+    SettingsHubController &controller() const { return *controller_; }
     // The titles of the entries shown, in order; "—" for the divider and the card's name for an
     // inline card.
     QStringList shown() const;
@@ -48,11 +73,10 @@ public:
 private:
     void add(const QString &title, const QString &subtitle, const char *symbol, std::function<void()> tap);
     void addCard(const QString &name);
-    void open(const QString &name, PageArgs args, bool reopenSettings = false);
     void openTerminology();
     QWidget *card_;
     PageContext context_;
-    SettingsHubOptions options_;
+    SettingsHubController *controller_;
     QStringList shown_;
 };
 
@@ -78,21 +102,40 @@ struct OfficeSettingsOptions {
     QString tab = QStringLiteral("general");
 };
 
+// The workspace's state: the tab it shows (the one asked for when the user may open it, else
+// "general") and the way to another module.
+class OfficeSettingsController : public PageController {
+    Q_OBJECT
+public:
+    OfficeSettingsController(PageContext context, OfficeSettingsOptions options, QObject *parent = nullptr);
+
+    const OfficeSettingsOptions &options() const { return options_; }
+    const QString &selected() const { return selected_; }
+    // Whether the owner's notice of a host candidate stands above the tab.
+    bool showsHostCandidate() const;
+    // The module key to the shell.
+    void choose(const QString &module);
+
+private:
+    OfficeSettingsOptions options_;
+    QString selected_;
+};
+
 class OfficeSettingsWorkspace : public QWidget {
     Q_OBJECT
 public:
     OfficeSettingsWorkspace(
         const PageContext &context, OfficeSettingsOptions options, QWidget *parent = nullptr);
 
-    const QString &selected() const { return selected_; }
+    OfficeSettingsController &controller() const { return *controller_; }
+    const QString &selected() const { return controller_->selected(); }
     // The module key to the shell.
-    void choose(const QString &module);
+    void choose(const QString &module) { controller_->choose(module); }
 
 private:
     QWidget *named(const QString &name, const PageArgs &args);
     PageContext context_;
-    OfficeSettingsOptions options_;
-    QString selected_;
+    OfficeSettingsController *controller_;
 };
 
 // What the shell shows for its destination "settings": the workspace for those who use office

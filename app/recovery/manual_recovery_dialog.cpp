@@ -26,7 +26,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -496,12 +495,9 @@ Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
     connect(buttons, &QDialogButtonBox::accepted, confirm, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, confirm, &QDialog::reject);
     layout->addWidget(buttons);
-    const QPointer<QDialog> guard(confirm);
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
     confirm->open();
     const int result = co_await controller_->untilClosed(awaitDialog(confirm));
-    if (guard) {
-        guard->deleteLater();
-    }
     if (result == QDialog::Accepted) {
         controller_->discard(operation);
     }
@@ -513,34 +509,29 @@ Task<std::vector<PickedFile>> pickManualFiles(QWidget *parent, Strings strings)
     dialog->setObjectName(QStringLiteral("filePicker"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilter(manual_recovery::pickerFilter());
-    const QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    std::vector<PickedFile> picked;
-    if (guard) {
-        if (result == QDialog::Accepted) {
-            for (const QString &path : guard->selectedFiles()) {
-                picked.push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
-            }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the picker closes: it is gone by the time the wait ends.
+    auto picked = std::make_shared<std::vector<PickedFile>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] {
+        for (const QString &path : dialog->selectedFiles()) {
+            picked->push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
         }
-        guard->deleteLater();
-    }
-    co_return picked;
+    });
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return std::vector<PickedFile>(*picked);
 }
 
 Task<std::optional<bool>> manualRecovery(QWidget *parent, PageContext context, ManualRecoveryOptions options)
 {
     auto *dialog = new ManualRecoveryDialog(context, std::move(options), parent);
-    const QPointer<ManualRecoveryDialog> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the dialog closes: it is gone by the time the wait ends.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, outcome] { *outcome = dialog->outcome(); });
     dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    (void)result;
-    std::optional<bool> outcome;
-    if (guard) {
-        outcome = guard->outcome();
-        guard->deleteLater();
-    }
-    co_return outcome;
+    co_await awaitDialog(dialog);
+    co_return std::optional<bool>(*outcome);
 }
 
 } // namespace rarade

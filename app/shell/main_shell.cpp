@@ -1,24 +1,18 @@
 #include "app/shell/main_shell.h"
 
-#include "app/core/errors.h"
-#include "app/net/api/api.h"
-#include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
-#include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/user_typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTabWidget>
@@ -27,38 +21,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <tuple>
-
 namespace rarade {
-
-Q_LOGGING_CATEGORY(lcShell, "rarade.shell", QtWarningMsg)
 
 namespace {
 
-// Pages open in the shell's notice only for the server's failures; a failure of this kind is a
-// bug, which launch logs and asserts.
+// The shell's dialogs tell the user of the server's failures themselves; a failure of this kind
+// that reaches launch is a bug, which launch logs and asserts.
 void ignoreServerFailure(const ApiFailure &) { }
-
-Task<> runArchivePass(ShellPages::ArchivePass pass, AppSession &session)
-{
-    try {
-        co_await pass(session);
-    } catch (const std::exception &error) {
-        // A pass that fails waits for the next tick; nobody is told.
-        qCInfo(lcShell) << "local archive pass failed:" << error.what();
-    }
-}
-
-QString recordId(const Json &record)
-{
-    if (const auto text = json::text(record, "id")) {
-        return *text;
-    }
-    if (const auto number = json::integer(record, "id")) {
-        return QString::number(*number);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -75,6 +44,12 @@ MainShell::MainShell(
     , searchText_(std::make_shared<QString>())
 {
     setObjectName(u"main-shell"_qs);
+    // First: the hosts and pages made below may already open pages through the shell.
+    ShellControllerHooks hooks;
+    hooks.termsChanged = [this] { requestRebuild(); };
+    hooks.selected = [this] { return selection_.key; };
+    hooks.notice = [this](const QString &text) { notice(text); };
+    controller_ = std::make_unique<ShellController>(context(), pages_, links_, std::move(hooks));
     setLayoutDirection(strings_.direction());
     if (facts().platformOwner()) {
         // The platform owner's console is drawn in the native pages' theme, in the other brand.
@@ -113,20 +88,18 @@ MainShell::MainShell(
     }
     alert_ = new shell::ShellAlert(*timers_, this);
 
-    startArchive();
     firstDestination();
     // The office's terms of the last shell go; this office's arrive with the first load.
     Strings::clearOfficeOverrides();
-    termsTick();
+    controller_->start();
     rebuild();
 }
 
 MainShell::~MainShell()
 {
     destroying_ = true;
-    scope_.abortAll();
-    termsTimer_.cancel();
-    archiveTimer_.cancel();
+    // Its timers stop and its waiters end on its aborted scope, the pushed pages' among them.
+    controller_.reset();
     // Pushed pages go while the shell is whole, so that their waiters end on the aborted scope.
     // Closed ones too: taken off the stack, they wait for their deferred deletion.
     for (QWidget *overlay : findChildren<QWidget *>(u"pushed-page"_qs, Qt::FindDirectChildrenOnly)) {
@@ -174,12 +147,6 @@ void MainShell::notice(const QString &text)
     context().notice(this, text);
 }
 
-void MainShell::reportUnexpected(const Error &error, const char *what)
-{
-    qCWarning(lcShell) << what << "failed:" << error.what();
-    notice(strings_.builtIn(u"error"_qs));
-}
-
 // --- choice -------------------------------------------------------------------------------------
 
 void MainShell::choose(const QString &key)
@@ -205,13 +172,14 @@ void MainShell::ownerSearch(const QString &query)
 void MainShell::setStrings(Strings strings)
 {
     strings_ = std::move(strings);
+    controller_->setStrings(strings_);
     setLayoutDirection(strings_.direction());
     rebuild();
 }
 
 void MainShell::open(const QString &page, const PageArgs &args)
 {
-    launch(this, pushNamed(page, args), ignoreServerFailure);
+    controller_->open(page, args);
 }
 
 void MainShell::openRecord(const QString &kind, const QString &id)
@@ -231,7 +199,7 @@ void MainShell::openRecord(const QString &kind, const QString &id)
 
 Task<> MainShell::pushPage(QString title, QWidget *page)
 {
-    AbortSignal abort = scope_.signal();
+    AbortSignal abort = controller_->abortSignal();
     Completion<> closed;
     auto *overlay = new QWidget(this);
     overlay->setObjectName(u"pushed-page"_qs);
@@ -295,54 +263,7 @@ Task<> MainShell::pushNamed(QString name, PageArgs args)
     co_await pushPage(title, page);
 }
 
-// --- start and timers ---------------------------------------------------------------------------
-
-void MainShell::startArchive()
-{
-    const nav::SessionFacts sessionFacts = facts();
-    if (!pages_.archivePass() || !sessionFacts.officeOwner() || !session_.can(u"backup.manage"_qs)) {
-        return;
-    }
-    archiveTick();
-}
-
-void MainShell::archiveTick()
-{
-    launch(this, runArchivePass(pages_.archivePass(), session_), ignoreServerFailure);
-    archiveTimer_ = timers_->start(archiveInterval, [this] { archiveTick(); });
-}
-
-void MainShell::termsTick()
-{
-    launch(this, loadTerms(scope_.signal()), ignoreServerFailure);
-    termsTimer_ = timers_->start(terminologyInterval, [this] { termsTick(); });
-}
-
-Task<> MainShell::loadTerms(AbortSignal abort)
-{
-    if (facts().platformOwner()) {
-        co_return;
-    }
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abort;
-        const Json answer = co_await session_.api().get(u"/office/terminology"_qs, options);
-        abort.throwIfAborted();
-        if (!answer.is_object()) {
-            co_return;
-        }
-        const Json *overrides = json::find(answer, "overrides");
-        if (overrides) {
-            Strings::installOfficeOverrides(*overrides);
-        }
-        requestRebuild();
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &error) {
-        // The terms in force stay until the next tick.
-        qCInfo(lcShell) << "office terminology not loaded:" << error.what();
-    }
-}
+// --- start ---------------------------------------------------------------------------------------
 
 void MainShell::firstDestination()
 {
@@ -400,115 +321,20 @@ void MainShell::afterFirstFrame()
 {
     if (openCaseAfterFrame_) {
         openCaseAfterFrame_ = false;
-        launch(this, openFirstCase(scope_.signal()), ignoreServerFailure);
+        controller_->openFirstCase();
     }
 }
-
-Task<> MainShell::openFirstCase(AbortSignal abort)
-{
-    try {
-        ApiClient::GetOptions options;
-        options.query = url::QueryItems { { u"page"_qs, u"1"_qs }, { u"page_size"_qs, u"1"_qs } };
-        options.abort = abort;
-        const Json answer = co_await session_.api().get(u"/cases"_qs, options);
-        abort.throwIfAborted();
-        const std::vector<Json> records = api::records(answer);
-        if (selection_.key != QLatin1String("cases") || records.empty()) {
-            co_return;
-        }
-        Json args = Json::object();
-        args["case_id"] = json::toStd(recordId(records.front()));
-        co_await pushNamed(u"CasePage"_qs, std::move(args));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const ApiFailure &failure) {
-        if (!abort.aborted()) {
-            notice(forms::failureText(strings_, failure));
-        }
-    } catch (const Error &error) {
-        // Not the server's: a page that failed to open. Logged, and the user is told.
-        if (!abort.aborted()) {
-            reportUnexpected(error, "opening the first case");
-        }
-    }
-}
-
-Task<> MainShell::signOut(AbortSignal abort)
-{
-    try {
-        co_await session_.logout();
-    } catch (const AbortError &) {
-        throw;
-    } catch (const ApiFailure &failure) {
-        // The server may be out of reach: the principal is cleared all the same, and the root
-        // returns to the sign-in page.
-        qCInfo(lcShell) << "sign-out not confirmed by the server:" << failure.what();
-    } catch (const Error &error) {
-        // The vault: the remembered password may still be stored. The user must learn it.
-        if (!abort.aborted()) {
-            reportUnexpected(error, "sign-out");
-        }
-    }
-}
-
-// --- push events --------------------------------------------------------------------------------
 
 Task<> MainShell::openPushEvent(QString eventId)
 {
-    static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{64}$"));
-    if (!valid.match(eventId).hasMatch()) {
-        co_return;
-    }
-    AbortSignal abort = scope_.signal();
-    ApiClient &api = session_.api();
-    auto snapshot = [&api, session = &session_] {
-        return std::tuple(api.token(), session->userId(), api.server(), api.office());
-    };
-    const auto before = snapshot();
-    const bool arabic = strings_.isArabic();
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abort;
-        const Json answer = co_await api.get(u"/mobile-push/events/"_qs + eventId, options);
-        abort.throwIfAborted();
-        if (snapshot() != before) {
-            co_return;
-        }
-        if (!answer.is_object()) {
-            throw FormatError("invalid_response");
-        }
-        const QString route = json::text(answer, "route").value_or(QString());
-        const nav::SessionFacts sessionFacts = facts();
-        if (route == QLatin1String("ownerApprovals")) {
-            if (sessionFacts.platformOwner() && session_.can(u"platform.manage"_qs)) {
-                Json args = Json::object();
-                args["title"] = json::toStd(inlineText(arabic, u"طلبات اعتماد المكاتب", u"Office approvals"));
-                co_await pushNamed(u"OwnerEnrollmentPanel"_qs, std::move(args));
-            }
-            co_return;
-        }
-        if ((route == QLatin1String("tasks") || route == QLatin1String("sessions")
-                || route == QLatin1String("notifications"))
-            && nav::visibleKeys(sessionFacts).contains(route)) {
-            choose(route);
-        }
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        // An answer for an earlier sign-in is dropped without a word.
-        if (!abort.aborted() && snapshot() == before) {
-            notice(inlineText(arabic, u"الطلب لم يعد متاحًا أو تغيرت صلاحياتك. حدّث القائمة.",
-                u"The event is no longer available. Refresh your list."));
-        }
-    }
+    co_await controller_->openPushEvent(std::move(eventId));
 }
 
 void MainShell::foregroundAlert(const QString &eventId)
 {
     const bool arabic = strings_.isArabic();
     alert_->show(inlineText(arabic, u"لديك تنبيه مهم من ZIRORE VAVOZ", u"Important ZIRORE VAVOZ alert"),
-        inlineText(arabic, u"فتح", u"Open"),
-        [this, eventId] { launch(this, openPushEvent(eventId), ignoreServerFailure); });
+        inlineText(arabic, u"فتح", u"Open"), [this, eventId] { controller_->startPushEvent(eventId); });
 }
 
 // --- builds -------------------------------------------------------------------------------------
@@ -653,7 +479,7 @@ QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
         connect(button, &QPushButton::clicked, this, [this, opener, key] {
             Json args = Json::object();
             args["panel"] = json::toStd(key);
-            launch(this, opener(this, context(), args), ignoreServerFailure);
+            controller_->run(opener(this, context(), args), ignoreServerFailure);
         });
         line->addWidget(button);
         column->addLayout(line);
@@ -749,8 +575,9 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
 
     shell::FrameActions actions;
     actions.choose = [this](const QString &key) { choose(key); };
-    actions.openFonts
-        = [this] { launch(this, showTypographySettings(this, strings_.isArabic()), ignoreServerFailure); };
+    actions.openFonts = [this] {
+        controller_->run(showTypographySettings(this, strings_.isArabic()), ignoreServerFailure);
+    };
     actions.openContact = [this] {
         Json args = Json::object();
         args["title"] = json::toStd(
@@ -761,7 +588,7 @@ QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &session
         = [this, platformOwner] { choose(platformOwner ? u"platformAlerts"_qs : u"notifications"_qs); };
     actions.searchEdited = [this](const QString &text) { *searchText_ = text; };
     actions.submitSearch = [this, platformOwner] { choose(platformOwner ? u"owner"_qs : u"search"_qs); };
-    actions.signOut = [this] { launch(this, signOut(scope_.signal()), ignoreServerFailure); };
+    actions.signOut = [this] { controller_->signOut(); };
     actions.sidebarScrolled = [this](int position) { sidebarScroll_ = position; };
     return shell::buildFrame(model, content, actions, frameSlot_);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/abort.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/shell/destinations.h"
 #include "app/shell/page_switch.h"
+#include "app/shell/shell_controller.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
@@ -24,9 +24,8 @@ class QVBoxLayout;
 // The signed-in user's home: the destinations the session may see in a sidebar, a phone bar and a
 // services grid, the page of the chosen destination with the shell's decorations and shared hosts,
 // and the full pages pushed over it. It is the pages' Navigator. At start it takes its first
-// destination from the launch deep links, loads the office's terminology (again every 45 s) and,
-// for an owner who may back up, runs the local archive pass (again every 1,800 s); it opens push
-// events by asking the server what they are.
+// destination from the launch deep links; its controller loads the office's terminology (again
+// every 45 s), runs the owner's local archive pass (again every 1,800 s) and opens push events.
 namespace rarade {
 
 class AppSession;
@@ -58,8 +57,8 @@ class MainShell : public QWidget, public Navigator {
 public:
     using Options = MainShellOptions;
 
-    static constexpr std::chrono::seconds terminologyInterval { 45 };
-    static constexpr std::chrono::seconds archiveInterval { 1800 };
+    static constexpr std::chrono::seconds terminologyInterval = ShellController::terminologyInterval;
+    static constexpr std::chrono::seconds archiveInterval = ShellController::archiveInterval;
     static constexpr int wideWidth = 800;
     static constexpr int tabletWideWidth = 600;
 
@@ -97,8 +96,10 @@ public:
     int pagesBuilt() const { return pagesBuilt_; }
     QString searchText() const { return *searchText_; }
     void setSearchText(const QString &text);
-    bool terminologyTimerActive() const { return termsTimer_.isActive(); }
-    bool archiveTimerActive() const { return archiveTimer_.isActive(); }
+    bool terminologyTimerActive() const { return controller_->terminologyTimerActive(); }
+    bool archiveTimerActive() const { return controller_->archiveTimerActive(); }
+    // The shell's work: its timers, its coroutines and the dialogs it opens.
+    ShellController &controller() const { return *controller_; }
     // The full pages over the shell, the last one in front.
     int pushedPages() const;
     // The context the shell's pages are built with.
@@ -119,15 +120,6 @@ private:
     bool computeWide(int width) const;
     void firstDestination();
     void afterFirstFrame();
-    void startArchive();
-    void archiveTick();
-    void termsTick();
-    Task<> loadTerms(AbortSignal abort);
-    Task<> archivePass(AbortSignal abort);
-    Task<> openFirstCase(AbortSignal abort);
-    Task<> signOut(AbortSignal abort);
-    // Logs a failure that is not the server's and shows the general failure text.
-    void reportUnexpected(const Error &error, const char *what);
     void notice(const QString &text);
 
     QWidget *makePage(const nav::PageSpec &wanted, QWidget *parent);
@@ -145,7 +137,8 @@ private:
     TimerSource *timers_;
     LaunchDeepLinks &links_;
     std::shared_ptr<QString> searchText_;
-    AbortScope scope_;
+    // Goes first when the shell ends.
+    std::unique_ptr<ShellController> controller_;
 
     nav::Selection selection_;
     bool wide_ = false;
@@ -169,9 +162,6 @@ private:
     int pagesBuilt_ = 0;
     std::vector<ShellHost *> hosts_;
     shell::ShellAlert *alert_;
-
-    TimerHandle termsTimer_;
-    TimerHandle archiveTimer_;
 };
 
 } // namespace rarade

@@ -1,5 +1,7 @@
 #include "app/shell/navigation_table.h"
 
+#include "app/ui/kit/inline_text.h"
+
 namespace rarade::nav {
 
 namespace {
@@ -125,7 +127,7 @@ bool fixedLabel(const QString &key, bool arabic, QString *label)
 {
     for (const LabelPair &pair : kFixedLabels) {
         if (key == QLatin1String(pair.destination)) {
-            *label = QString::fromUtf16(arabic ? pair.arabic : pair.english);
+            *label = inlineText(arabic, pair.arabic, pair.english);
             return true;
         }
     }
@@ -206,13 +208,13 @@ QString sectionTitle(Section section, bool rightToLeft)
 {
     switch (section) {
     case Section::home:
-        return rightToLeft ? u"الرئيسية"_qs : u"Home"_qs;
+        return inlineText(rightToLeft, u"الرئيسية", u"Home");
     case Section::work:
-        return rightToLeft ? u"العمل"_qs : u"Work"_qs;
+        return inlineText(rightToLeft, u"العمل", u"Work");
     case Section::office:
-        return rightToLeft ? u"المكتب"_qs : u"Office"_qs;
+        return inlineText(rightToLeft, u"المكتب", u"Office");
     case Section::system:
-        return rightToLeft ? u"النظام"_qs : u"System"_qs;
+        return inlineText(rightToLeft, u"النظام", u"System");
     }
     return {};
 }

@@ -23,7 +23,6 @@
 #include "app/ui/reading_direction_style.h"
 #include "app/ui/strings.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -82,11 +81,9 @@ private:
     bool started_ = false;
 };
 
-Task<> closeWindow(QPointer<QWidget> window)
+Task<> closeWindow(QWidget *window)
 {
-    if (window) {
-        window->close();
-    }
+    window->close();
     co_return;
 }
 
@@ -144,7 +141,9 @@ Task<> Program::run()
     const ProgramChoice choice = ProgramChoice::read(arguments);
     switch (choice.mode) {
     case ProgramMode::PublicDemo: {
-        QPointer<QWidget> window = host_.window;
+        // The session is the program's and the program the window's: the window stands whenever the
+        // session calls back.
+        QWidget *window = host_.window;
         session_ = std::make_unique<PublicDemoOfficeSession>([window] { return closeWindow(window); },
             PublicDemoOfficeSession::Options { .ownerPreview = choice.demoOwner });
         showSessionRoot();

@@ -5,6 +5,7 @@
 #include "app/net/office/lan_discovery.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/root_controller.h"
 #include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
 #include "app/sign_in/login_page.h"
@@ -24,31 +25,6 @@ namespace rarade {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcRoot, "rarade.shell.root", QtWarningMsg)
-
-QString paletteKey(const QString &userId)
-{
-    return QStringLiteral("desktop_palette_v1_") + userId;
-}
-
-QString olderPaletteKey(const QString &userId)
-{
-    return QStringLiteral("literal_desktop_theme_") + userId;
-}
-
-void ignored(const Error &error)
-{
-    qCDebug(lcRoot, "root step failed: %s", error.what());
-}
-
-Task<> closePage(QPointer<QWidget> page)
-{
-    if (page) {
-        page->close();
-    }
-    co_return;
-}
-
 // The public demo office in a full page: its own session (disposed when the page goes) under a root
 // of its own; leaving the demo closes the page.
 class PublicDemoPage : public QWidget {
@@ -57,8 +33,8 @@ public:
     {
         setObjectName(QStringLiteral("publicDemoPage"));
         setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<QWidget> self = this;
-        session_ = std::make_unique<PublicDemoOfficeSession>([self] { return closePage(self); },
+        // The session is the page's own: it calls back only while the page stands.
+        session_ = std::make_unique<PublicDemoOfficeSession>([this] { return leave(); },
             PublicDemoOfficeSession::Options { .clock = options.clock, .timers = options.timers });
         app_ = new RaradeApp(*session_, arabic, std::move(options), this);
         auto *layout = new QVBoxLayout(this);
@@ -74,6 +50,12 @@ public:
     }
 
 private:
+    Task<> leave()
+    {
+        close();
+        co_return;
+    }
+
     std::unique_ptr<PublicDemoOfficeSession> session_;
     RaradeApp *app_;
 };
@@ -102,30 +84,19 @@ QWidget *recoveryPage(const PageContext &context, const RecoveryStart &start)
 
 } // namespace
 
-Task<> showFullPage(QPointer<QStackedWidget> stack, QWidget *page)
-{
-    QPointer<QWidget> shown = page;
-    if (!stack) {
-        delete page;
-        co_return;
-    }
-    page->setLayoutDirection(stack->layoutDirection());
-    stack->addWidget(page);
-    stack->setCurrentWidget(page);
-    co_await untilDestroyed(shown);
-    if (stack && stack->count() > 0) {
-        stack->setCurrentIndex(stack->count() - 1);
-    }
-}
-
 RaradeApp::RaradeApp(AppSession &session, bool arabic, Options options, QWidget *parent)
     : QWidget(parent)
     , session_(session)
     , arabic_(arabic)
     , options_(std::move(options))
     , navigator_(options_.navigator ? options_.navigator : std::make_shared<StayingNavigator>())
+    , typography_(new UserTypography(session_.api().vault(), this))
     , stack_(new QStackedWidget(this))
 {
+    // Its context carries no theme of its own: the controller draws nothing.
+    controller_ = new RootController(PageContext(session_, Strings::forLanguage(arabic_), *navigator_,
+                                         { .clock = options_.clock, .timers = options_.timers }),
+        *typography_, this);
     setObjectName(QStringLiteral("raradeApp"));
     setWindowTitle(QStringLiteral("ZIRORE VAVOZ"));
     auto *layout = new QVBoxLayout(this);
@@ -146,23 +117,31 @@ RaradeApp::RaradeApp(AppSession &session, bool arabic, Options options, QWidget 
         demoExit_ = new QPushButton(demoBar_);
         demoExit_->setObjectName(QStringLiteral("demoExit"));
         setButtonVariant(demoExit_, "text");
-        connect(demoExit_, &QPushButton::clicked, this, [this] { launch(this, session_.logout(), ignored); });
+        connect(demoExit_, &QPushButton::clicked, controller_, &RootController::leaveDemo);
         row->addWidget(demoExit_);
         layout->addWidget(demoBar_);
     }
-    connect(&session_, &AppSession::changed, this, &RaradeApp::syncTypography);
-    syncTypography();
+    TypographyScope::set(this, typography_);
+    connect(typography_, &UserTypography::changed, this, &RaradeApp::scheduleRebuild);
+    connect(controller_, &PageController::changed, this, &RaradeApp::scheduleRebuild);
+    connect(&session_, &AppSession::changed, controller_, &RootController::followSession);
+    controller_->followSession();
     rebuild();
 }
 
 RaradeApp::~RaradeApp()
 {
     disconnect(&session_, nullptr, this, nullptr);
-    // The pages go before the typography they were drawn with.
+    // Its waiters end first, the full pages' among them, while the stack still stands; the pages
+    // go before the typography they were drawn with.
+    delete controller_;
     delete stack_;
-    if (typography_) {
-        typography_->dispose();
-    }
+    typography_->dispose();
+}
+
+bool RaradeApp::olivePalette() const
+{
+    return controller_->olivePalette();
 }
 
 RaradeApp::Key RaradeApp::currentKey() const
@@ -178,68 +157,9 @@ PageContext RaradeApp::pageContext() const
         { .clock = options_.clock, .timers = options_.timers, .theme = theme_ });
 }
 
-// --- fonts and palette ---
-
-void RaradeApp::syncTypography()
-{
-    syncAppearance();
-    if (!typography_) {
-        typography_ = new UserTypography(session_.api().vault(), this);
-        TypographyScope::set(this, typography_);
-        connect(typography_, &UserTypography::changed, this, &RaradeApp::scheduleRebuild);
-    }
-    std::optional<QString> account;
-    if (session_.principal()) {
-        const ApiClient &api = session_.api();
-        account = api.server() + u'|' + api.office() + u'|' + session_.userId();
-    }
-    launch(this, typography_->bind(std::move(account)), ignored);
-    scheduleRebuild();
-}
-
-void RaradeApp::syncAppearance()
-{
-    std::optional<QString> user;
-    if (session_.principal()) {
-        user = session_.userId();
-    }
-    if (user == appearanceUser_) {
-        return;
-    }
-    appearanceUser_ = user;
-    ++appearanceRound_;
-    olivePalette_ = true;
-    if (user) {
-        launch(this, readPalette(*user, appearanceRound_), ignored);
-    }
-}
-
-Task<> RaradeApp::readPalette(QString userId, quint64 round)
-{
-    TokenVault &vault = session_.api().vault();
-    auto stored = co_await vault.read(paletteKey(userId));
-    if (!stored) {
-        auto older = co_await vault.read(olderPaletteKey(userId));
-        stored = std::move(older);
-    }
-    // A sync or a toggle since the read began has the last word.
-    if (round != appearanceRound_) {
-        co_return;
-    }
-    olivePalette_ = !(stored == QStringLiteral("red") || stored == QStringLiteral("brand"));
-    scheduleRebuild();
-}
-
 void RaradeApp::togglePalette()
 {
-    ++appearanceRound_;
-    olivePalette_ = !olivePalette_;
-    scheduleRebuild();
-    const QString userId = appearanceUser_.value_or(QString());
-    if (!userId.isEmpty()) {
-        const QString value = olivePalette_ ? QStringLiteral("olive") : QStringLiteral("red");
-        launch(this, session_.api().vault().write(paletteKey(userId), value), ignored);
-    }
+    controller_->togglePalette();
 }
 
 Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
@@ -258,7 +178,6 @@ Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
         theme.text = typography->theme(theme.text);
     }
     theme.scheme.primary = palette.brand();
-    theme.scheme.secondary = QColor::fromRgba(0xFF187849);
     theme.scheme.onSurface = ink;
     theme.canvas = palette.page();
     theme.dialog.background = palette.surface();
@@ -307,7 +226,7 @@ void RaradeApp::scheduleRebuild()
 void RaradeApp::rebuild()
 {
     rebuildQueued_ = false;
-    const Theme theme = rootTheme(olivePalette_, typography_);
+    const Theme theme = rootTheme(controller_->olivePalette(), typography_);
     if (!(theme == theme_) || !key_) {
         theme_ = theme;
         Theme::set(this, theme_);
@@ -357,19 +276,19 @@ void RaradeApp::replaceHome()
         next = options_.home ? options_.home(context, std::move(switches), stack_)
                              : new SessionRoot(context, stack_);
     } else {
+        // The sign-in page lives in the stack: its doors never outlive the root.
         LoginOptions login = options_.signIn;
-        QPointer<QStackedWidget> stack = stack_;
-        login.showFullPage = [stack](QWidget *page) { return showFullPage(stack, page); };
+        login.showFullPage = [this](QWidget *page) { return controller_->showFullPage(stack_, page); };
         login.switchLanguage = [this] { switchLanguage(); };
         if (!login.openRecovery) {
-            login.openRecovery = [stack](const PageContext &context, RecoveryStart start) {
-                return showFullPage(stack, recoveryPage(context, start));
+            login.openRecovery = [this](const PageContext &context, RecoveryStart start) {
+                return controller_->showFullPage(stack_, recoveryPage(context, start));
             };
         }
         RaradeAppOptions demo = options_;
         demo.navigator = nullptr;
         login.openPublicDemo
-            = [this, stack, demo] { return showFullPage(stack, new PublicDemoPage(arabic_, demo)); };
+            = [this, demo] { return controller_->showFullPage(stack_, new PublicDemoPage(arabic_, demo)); };
         next = new LoginPage(context, std::move(login), stack_);
     }
     home_ = next;

@@ -28,6 +28,7 @@ namespace rarade {
 
 class AppSession;
 class Navigator;
+class RootController;
 class UserTypography;
 
 // The root's switches handed to the signed-in home.
@@ -77,11 +78,13 @@ public:
 
     AppSession &session() const { return session_; }
     bool arabic() const { return arabic_; }
-    bool olivePalette() const { return olivePalette_; }
+    bool olivePalette() const;
     const Theme &theme() const { return theme_; }
     // The sign-in page or the signed-in home shown now.
     QWidget *home() const { return home_; }
     UserTypography *typography() const { return typography_; }
+    // The root's work: fonts, palette and full pages.
+    RootController &controller() const { return *controller_; }
     // The demo bar, only for the public demo office.
     QWidget *demoBar() const { return demoBar_; }
 
@@ -99,9 +102,6 @@ protected:
 private:
     Key currentKey() const;
     PageContext pageContext() const;
-    void syncTypography();
-    void syncAppearance();
-    Task<> readPalette(QString userId, quint64 round);
     void scheduleRebuild();
     void rebuild();
     void replaceHome();
@@ -111,10 +111,9 @@ private:
     bool arabic_;
     Options options_;
     std::shared_ptr<Navigator> navigator_;
-    UserTypography *typography_ = nullptr;
-    bool olivePalette_ = true;
-    quint64 appearanceRound_ = 0;
-    std::optional<QString> appearanceUser_;
+    UserTypography *typography_;
+    // Goes first when the root ends.
+    RootController *controller_ = nullptr;
     Theme theme_;
 
     std::optional<Key> key_;
@@ -129,8 +128,5 @@ private:
 
 // LAN discovery of office servers on this machine's interfaces (mDNS).
 OfficeServerDiscovery lanOfficeDiscovery();
-
-// Shows page over what stack shows until the page is destroyed; completes then.
-Task<> showFullPage(QPointer<QStackedWidget> stack, QWidget *page);
 
 } // namespace rarade

@@ -25,13 +25,13 @@ namespace rarade::shell {
 
 namespace {
 
+// What the header and the drawer draw on the deep colour: the marked row and the names at full
+// strength, section titles, rows, the role and the rule in turn fainter.
 const QColor kWhite = DesktopPalette {}.onBrand();
-const QColor kSectionTitle = QColor::fromRgba(0xFFD4DCE8);
-const QColor kRowText = QColor::fromRgba(0xFFC6C7CD);
-const QColor kRowGlyph = QColor::fromRgba(0xFFEEEEEF);
-const QColor kRule = QColor::fromRgba(0xFF34363A);
-const QColor kRoleText = QColor::fromRgba(0xFF9EA3AD);
-const QColor kBalance = QColor::fromRgba(0xFFBA202B);
+const QColor kSectionTitle = DesktopPalette {}.onBrand(218);
+const QColor kRowText = DesktopPalette {}.onBrand(192);
+const QColor kRoleText = DesktopPalette {}.onBrand(155);
+const QColor kRule = DesktopPalette {}.onBrand(33);
 
 QFont sizedFont(const QWidget *widget, double size, int weight)
 {
@@ -191,7 +191,7 @@ QWidget *brandHeader(const FrameModel &model, QWidget *parent)
     user->setMinimumWidth(1);
     names->addWidget(user);
     row->addLayout(names, 1);
-    row->addWidget(new GlyphIcon(roundedIcon("balance"), 26, kBalance, header));
+    row->addWidget(new GlyphIcon(roundedIcon("balance"), 26, Theme::of(header).scheme.error, header));
     return header;
 }
 

@@ -39,10 +39,9 @@ QString textOf(const Json &record, const char *key)
 // A page of its own when no root shows full pages.
 Task<> asWindow(QWidget *page)
 {
-    QPointer<QWidget> shown = page;
     page->setWindowFlag(Qt::Window);
     page->show();
-    co_await untilDestroyed(shown);
+    co_await untilDestroyed(page);
 }
 
 } // namespace
@@ -606,15 +605,15 @@ Task<> LoginController::openingRecovery()
     co_await untilClosed(options_.openRecovery(context().withStrings(strings_), start));
 }
 
-void LoginController::openOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage)
+void LoginController::openOfficeRegistration(bool allowCreate)
 {
     if (busy_) {
         return;
     }
-    launchFlow(openingOfficeRegistration(allowCreate, std::move(registrationPage)));
+    launchFlow(openingOfficeRegistration(allowCreate));
 }
 
-Task<> LoginController::openingOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage)
+Task<> LoginController::openingOfficeRegistration(bool allowCreate)
 {
     if (!options_.openOfficeRegistration) {
         co_await presentingNotInThisBuild();
@@ -641,9 +640,7 @@ Task<> LoginController::openingOfficeRegistration(bool allowCreate, QPointer<QWi
             },
             true);
     }
-    if (registrationPage) {
-        registrationPage->close();
-    }
+    Q_EMIT officeCreated();
 }
 
 void LoginController::openConnectionSetup()

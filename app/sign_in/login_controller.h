@@ -127,8 +127,8 @@ public:
     void openPublicDemo();
     void openRecovery();
     // Opens the office registration; with creation allowed a result fills the fields and then
-    // closes registrationPage, the page it was opened from.
-    void openOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage = {});
+    // officeCreated() closes the registration page it was opened from.
+    void openOfficeRegistration(bool allowCreate);
     void openConnectionSetup();
     void useOwnerInvitation();
     // Shows a sub-page of the sign-in page as a full page.
@@ -149,6 +149,8 @@ public:
 Q_SIGNALS:
     // The automatic sign-in waits for a frame: the page should draw one.
     void frameWanted();
+    // A registration with creation allowed filled the fields: the registration page closes.
+    void officeCreated();
 
 private:
     struct Status {
@@ -169,7 +171,7 @@ private:
     // The page of a part that is not built yet, in its place.
     Task<> presentingNotInThisBuild();
     Task<> openingRecovery();
-    Task<> openingOfficeRegistration(bool allowCreate, QPointer<QWidget> registrationPage);
+    Task<> openingOfficeRegistration(bool allowCreate);
     Task<> openingConnectionSetup();
     Task<> openingOwnerInvitation();
     Task<> requestOwnerCode(Json body, QString deviceId);

@@ -134,9 +134,8 @@ RegistrationPage::RegistrationPage(LoginController &controller, QWidget *parent)
     if (!controller.context().api().officeLocator()) {
         QPushButton *owner = iconButton(
             strings(QStringLiteral("signInRegisterOwner")), "register-office-owner", "business", this);
-        QPointer<QWidget> self = this;
-        connect(owner, &QPushButton::clicked, login,
-            [login, self] { login->openOfficeRegistration(true, self); });
+        connect(owner, &QPushButton::clicked, login, [login] { login->openOfficeRegistration(true); });
+        connect(login, &LoginController::officeCreated, this, &QWidget::close);
         column()->addWidget(owner);
     }
     QPushButton *user

@@ -41,10 +41,17 @@ const QStringList &UserTypography::allowedFonts()
 
 UserTypography::UserTypography(TokenVault &vault, QObject *parent)
     : QObject(parent)
+    , abort_(scope_.signal())
     , vault_(vault)
     , headingFont_(defaultFont)
     , bodyFont_(defaultFont)
 {
+}
+
+UserTypography::~UserTypography()
+{
+    // Whatever awaits the vault wakes while the members still stand, only to end.
+    scope_.abortAll();
 }
 
 void UserTypography::resetToDefaults()
@@ -67,16 +74,17 @@ Task<> UserTypography::bind(std::optional<QString> accountKey)
         co_return;
     }
     const QString key = *accountKey;
-    QPointer<UserTypography> self(this);
     std::optional<QString> stored;
     try {
-        auto value = co_await vault_.read(vaultKey(key));
+        auto value = co_await untilAborted(vault_.read(vaultKey(key)), abort_);
         stored = std::move(value);
+    } catch (const AbortError &) {
+        throw;
     } catch (const std::exception &) {
         // A vault that cannot be read leaves the defaults in force; nothing is reported.
         co_return;
     }
-    if (!self || accountKey_ != key || !stored) {
+    if (accountKey_ != key || !stored) {
         co_return;
     }
     try {
@@ -120,9 +128,8 @@ Task<> UserTypography::save(QString headingFont, QString bodyFont, bool headingB
     record["body"] = bodyFont.toStdString();
     record["headingBold"] = headingBold;
     record["bodyBold"] = bodyBold;
-    QPointer<UserTypography> self(this);
-    co_await vault_.write(vaultKey(key), QString::fromStdString(record.dump()));
-    if (!self || accountKey_ != key) {
+    co_await untilAborted(vault_.write(vaultKey(key), QString::fromStdString(record.dump())), abort_);
+    if (accountKey_ != key) {
         co_return;
     }
     headingFont_ = headingFont;
@@ -178,9 +185,15 @@ TypographySettingsController::TypographySettingsController(
     , bodyFont(typography.bodyFont())
     , headingBold(typography.headingBold())
     , bodyBold(typography.bodyBold())
+    , abort_(scope_.signal())
     , typography_(typography)
     , arabic_(arabic)
 {
+}
+
+TypographySettingsController::~TypographySettingsController()
+{
+    scope_.abortAll();
 }
 
 void TypographySettingsController::defaults()
@@ -196,20 +209,18 @@ void TypographySettingsController::save()
     saving_ = true;
     message_.clear();
     emit stateChanged();
-    auto run = [](TypographySettingsController *self, QPointer<TypographySettingsController> guard,
-                   UserTypography *typography, QString h, QString b, bool hb, bool bb) -> Task<> {
-        co_await typography->save(h, b, hb, bb);
-        if (guard) {
-            self->saving_ = false;
-            emit self->saved();
-        }
-    };
-    launch(this, run(this, QPointer(this), &typography_, headingFont, bodyFont, headingBold, bodyBold),
-        [this](const std::exception &) {
-            saving_ = false;
-            message_ = Strings::forLanguage(arabic_)(QStringLiteral("typographySaveFailed"));
-            emit stateChanged();
-        });
+    launch(this, saving(headingFont, bodyFont, headingBold, bodyBold), [this](const std::exception &) {
+        saving_ = false;
+        message_ = Strings::forLanguage(arabic_)(QStringLiteral("typographySaveFailed"));
+        emit stateChanged();
+    });
+}
+
+Task<> TypographySettingsController::saving(QString heading, QString body, bool boldHeading, bool boldBody)
+{
+    co_await untilAborted(typography_.save(heading, body, boldHeading, boldBody), abort_);
+    saving_ = false;
+    emit saved();
 }
 
 Task<> showTypographySettings(QWidget *place, bool arabic)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/core/abort.h"
 #include "app/core/task.h"
 #include "app/ui/typography.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +27,8 @@ public:
     static QString vaultKey(const QString &accountKey) { return QStringLiteral("typography:") + accountKey; }
 
     explicit UserTypography(TokenVault &vault, QObject *parent = nullptr);
+    // A read or write in flight ends unheard.
+    ~UserTypography() override;
 
     // Switches to an account (none: signed out). A late read for an earlier account is dropped.
     Task<> bind(std::optional<QString> accountKey);
@@ -50,6 +52,9 @@ signals:
 private:
     void resetToDefaults();
 
+    AbortScope scope_;
+    // Fires when the typography goes: its vault reads and writes are awaited on it.
+    AbortSignal abort_;
     TokenVault &vault_;
     std::optional<QString> accountKey_;
     QString headingFont_;
@@ -67,11 +72,13 @@ public:
     static UserTypography *of(const QWidget *place);
 };
 
-// The state and actions of the "My account fonts" dialog; it launches the save.
+// The state and actions of the "My account fonts" dialog; it launches the save, which ends unheard
+// once the dialog has gone.
 class TypographySettingsController : public QObject {
     Q_OBJECT
 public:
     TypographySettingsController(UserTypography &typography, bool arabic, QObject *parent = nullptr);
+    ~TypographySettingsController() override;
 
     QString headingFont, bodyFont;
     bool headingBold = true, bodyBold = false;
@@ -88,6 +95,10 @@ signals:
     void saved();
 
 private:
+    Task<> saving(QString heading, QString body, bool boldHeading, bool boldBody);
+
+    AbortScope scope_;
+    AbortSignal abort_;
     UserTypography &typography_;
     bool arabic_;
     bool saving_ = false;

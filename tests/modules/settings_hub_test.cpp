@@ -145,6 +145,13 @@ TEST_F(SettingsHubTest, EntriesOpenTheirPagesAndSomeReturnToSettings)
     delete shownPage;
     terminologyClosed.complete();
     EXPECT_EQ(chosen_, list({ "settings", "settings" }));
+
+    // A hub that has gone sends nobody back when its page closes.
+    hub.entry(QStringLiteral("Zeziv deadlines & procedures"))->click();
+    ASSERT_EQ(closing.size(), 3u);
+    delete &hub;
+    closing[2].complete();
+    EXPECT_EQ(chosen_, list({ "settings", "settings" }));
 }
 
 TEST_F(SettingsHubTest, OnlyOwnersAndLawyersOpenTheTabsTheirRightsAllow)

@@ -133,6 +133,32 @@ TEST_F(ShellLifecycle, AnOwnerWhoMayBackUpRunsTheArchivePassAtStartAndEvery1800S
     EXPECT_EQ(passes, 2);
 }
 
+TEST_F(ShellLifecycle, TheTimersAndTheReadsOfTheShellEndWithIt)
+{
+    int passes = 0;
+    pages_.setArchivePass([&passes](AppSession &) -> Task<> {
+        ++passes;
+        co_return;
+    });
+    signIn(officeUser(permissions("cases.read backup.manage")));
+    FakeReply held = jsonReply(R"({"overrides": {"en": {"cases": "Matters"}}})");
+    held.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/office/terminology", held);
+    MainShell &shell = openShell();
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/office/terminology").size() == 1; }));
+    EXPECT_TRUE(shell.terminologyTimerActive());
+    EXPECT_TRUE(shell.archiveTimerActive());
+
+    window_.reset();
+    // The held answer finds no reader, and neither tick comes again.
+    server_->releaseAll();
+    time_.advance(MainShell::archiveInterval);
+    settle();
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(requestsTo("/api/v1/office/terminology").size(), 1u);
+    EXPECT_EQ(Strings::forLanguage(false)(u"cases"_qs), u"Cases"_qs);
+}
+
 TEST_F(ShellLifecycle, TheCaseDetailsLinkOpensTheFirstCaseOrStaysOnTheCases)
 {
     probe({ "ModulePage", "CasePage" });

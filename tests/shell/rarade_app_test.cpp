@@ -181,6 +181,22 @@ TEST_F(RootTest, AToggleWinsOverAReadStillUnderWayAndIsRemembered)
     EXPECT_FALSE(app_->olivePalette());
 }
 
+TEST_F(RootTest, APaletteReadStillUnderWayWhenTheRootGoesEndsUnheard)
+{
+    runToEnd(vault_->write(u"desktop_palette_v1_7"_qs, u"red"_qs));
+    vault_->held = Completion<>();
+    make();
+    session_->become(7);
+    settle();
+    EXPECT_TRUE(app_->olivePalette());
+    app_.reset();
+    // The read completes with nobody left to set the palette on.
+    vault_->held->complete();
+    vault_->held.reset();
+    settle();
+    EXPECT_EQ(runToEnd(vault_->read(u"desktop_palette_v1_7"_qs)), u"red"_qs);
+}
+
 TEST_F(RootTest, AnyChangeOfTheSessionsIdentityEndsEveryPageBelowAndKeepsTheLanguage)
 {
     session_->become(7);

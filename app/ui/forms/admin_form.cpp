@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -152,19 +151,14 @@ QWidget *AdminFormDialog::editor(const QString &key) const
 Task<std::optional<url::QueryItems>> adminForm(
     QWidget *parent, QString title, std::vector<AdminField> fields, bool arabic)
 {
-    QPointer<AdminFormDialog> dialog = new AdminFormDialog(title, std::move(fields), arabic, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *dialog = new AdminFormDialog(title, std::move(fields), arabic, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the dialog closes: it is gone by the time the wait ends.
+    auto values = std::make_shared<std::optional<url::QueryItems>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, values] { *values = dialog->values(); });
     dialog->open();
-    const int result = co_await awaitDialog(dialog.data());
-    if (!dialog) {
-        co_return std::nullopt;
-    }
-    std::optional<url::QueryItems> values;
-    if (result == QDialog::Accepted) {
-        values = dialog->values();
-    }
-    dialog->deleteLater();
-    co_return values;
+    co_await awaitDialog(dialog);
+    co_return std::optional<url::QueryItems>(*values);
 }
 
 } // namespace rarade

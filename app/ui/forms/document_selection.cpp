@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -160,8 +159,7 @@ qint64 DocumentSelectionController::pageCount() const
 QString DocumentSelectionController::countText() const
 {
     const QString count = QString::number(selected_.size());
-    return arabic_ ? QStringLiteral("المحدد: ") + count + QStringLiteral(" من ٥")
-                   : QStringLiteral("Selected: ") + count + QStringLiteral(" of 5");
+    return inlineText(arabic_, "المحدد: %1 من ٥", "Selected: %1 of 5").arg(count);
 }
 
 QString DocumentSelectionController::sizeText(const Json &document, bool arabic)
@@ -367,15 +365,14 @@ namespace forms {
 
 Task<std::optional<std::vector<Json>>> selectDocuments(QWidget *parent, DocumentPageLoad load, bool arabic)
 {
-    QPointer<DocumentSelectionDialog> dialog = new DocumentSelectionDialog(std::move(load), arabic, parent);
+    auto *dialog = new DocumentSelectionDialog(std::move(load), arabic, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the dialog closes: it is gone by the time the wait ends.
+    auto chosen = std::make_shared<std::optional<std::vector<Json>>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen] { *chosen = dialog->chosen(); });
     dialog->open();
-    co_await awaitDialog(dialog.data());
-    std::optional<std::vector<Json>> chosen;
-    if (dialog) {
-        chosen = dialog->chosen();
-        dialog->deleteLater();
-    }
-    co_return chosen;
+    co_await awaitDialog(dialog);
+    co_return std::optional<std::vector<Json>>(*chosen);
 }
 
 namespace {

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -438,14 +437,14 @@ struct Shown {
 Task<> showEditDialog(QWidget *parent, PageContext context, QString title, std::vector<FieldSpec> fields,
     FormSubmit submit, EditFormOptions options, std::shared_ptr<Shown> shown)
 {
-    QPointer<EditDialog> dialog
+    auto *dialog
         = new EditDialog(context, title, std::move(fields), std::move(submit), std::move(options), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the dialog closes: it is gone by the time the wait ends.
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, shown] { shown->values = dialog->submitted(); });
     dialog->open();
-    co_await awaitDialog(dialog.data());
-    if (dialog) {
-        shown->values = dialog->submitted();
-        dialog->deleteLater();
-    }
+    co_await awaitDialog(dialog);
 }
 
 } // namespace
