@@ -2,8 +2,9 @@
 
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace rarade::forms {
 
@@ -20,18 +21,17 @@ Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate show
     layout->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::clicked, picker, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
-    const QPointer<QDialog> guard(picker);
-    picker->open();
-    const int result = co_await awaitDialog(picker);
-    std::optional<QDate> chosen;
-    if (guard) {
-        const QDate selected = guard->findChild<QCalendarWidget *>()->selectedDate();
-        guard->deleteLater();
-        if (result == QDialog::Accepted && selected.isValid()) {
-            chosen = selected;
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken while the picker closes: it is gone by the time the wait ends.
+    auto chosen = std::make_shared<std::optional<QDate>>();
+    QObject::connect(picker, &QDialog::accepted, picker, [calendar, chosen] {
+        if (calendar->selectedDate().isValid()) {
+            *chosen = calendar->selectedDate();
         }
-    }
-    co_return chosen;
+    });
+    picker->open();
+    co_await awaitDialog(picker);
+    co_return std::optional<QDate>(*chosen);
 }
 
 } // namespace rarade::forms
