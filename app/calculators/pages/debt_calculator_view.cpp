@@ -91,14 +91,15 @@ QString DebtCalculatorView::lawAddress()
 void DebtCalculatorView::rebuild()
 {
     // The inputs of the last build, for the one of the same name (a typed edit's) to be kept.
-    std::map<QString, QPointer<QLineEdit>> retained;
+    std::map<QString, QLineEdit *> retained;
     if (QWidget *old = scroll_->widget()) {
         for (QLineEdit *edit : old->findChildren<QLineEdit *>()) {
             retained.emplace(edit->objectName(), edit);
         }
     }
-    // Moving the input being typed in to the new tree takes its focus; it is given back below.
-    const QPointer<QWidget> focused = window()->focusWidget();
+    // Moving the input being typed in to the new tree takes its focus; it is given back below. The
+    // old tree, and with it every widget held here, is deleted only after this build.
+    QWidget *const focused = window()->focusWidget();
     const bool sameStep = workspace_.step() == shownStep_;
     if (!sameStep) {
         if (workspace_.step() == 3) {

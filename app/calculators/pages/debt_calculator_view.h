@@ -6,7 +6,6 @@
 #include "app/core/task.h"
 #include "app/native/public_link.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

@@ -208,7 +208,7 @@ void DebtExpandable::setOpen(bool open)
     header_->setChecked(open);
 }
 
-DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QPointer<QLineEdit>> retained)
+DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained)
     : workspace_(workspace)
     , retained_(std::move(retained))
 {
@@ -218,7 +218,7 @@ QLineEdit *DebtForm::lineEdit(
     const QString &key, const QString &value, std::function<void(const QString &)> onText)
 {
     const QString name = workspace_.inputName(key);
-    if (const auto kept = retained_.find(name); kept != retained_.end() && kept->second) {
+    if (const auto kept = retained_.find(name); kept != retained_.end()) {
         QLineEdit *edit = kept->second;
         retained_.erase(kept);
         return edit;

@@ -5,7 +5,6 @@
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/kit/office_icons.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -92,7 +91,7 @@ private:
 class DebtForm {
 public:
     // retained: the inputs of the last build by name, for those of the same name to be reused.
-    DebtForm(DebtWorkspace &workspace, std::map<QString, QPointer<QLineEdit>> retained);
+    DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained);
 
     DebtWorkspace &workspace() const { return workspace_; }
 
@@ -138,7 +137,7 @@ private:
     QWidget *labelled(const QString &label, QWidget *control);
 
     DebtWorkspace &workspace_;
-    std::map<QString, QPointer<QLineEdit>> retained_;
+    std::map<QString, QLineEdit *> retained_;
     std::vector<std::function<void()>> refreshers_;
 };
 
