@@ -19,13 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <chrono>
-
 namespace rarade {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 QString u8(const char *text)
 {
@@ -34,7 +30,7 @@ QString u8(const char *text)
 
 qint64 baisaOf(const Json &object, std::string_view key)
 {
-    return json::integer(object, key).value_or(0);
+    return debtInteger(object, key);
 }
 
 const char *const stepLabels[] = { "الديون", "الأقساط", "الدفعات", "النتيجة" };
@@ -42,11 +38,11 @@ const char *const stepLabels[] = { "الديون", "الأقساط", "الدفع
 } // namespace
 
 DebtCalculatorView::DebtCalculatorView(
-    DebtWorkspace &workspace, PageController &controller, DebtCalculatorViewOptions options, QWidget *parent)
+    const PageContext &context, DebtWorkspace &workspace, DebtCalculatorViewOptions options, QWidget *parent)
     : QWidget(parent)
     , workspace_(workspace)
-    , controller_(controller)
     , options_(std::move(options))
+    , controller_(new DebtCalculatorController(context, workspace, options_.linkOpener, this))
     , scroll_(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("debt-calculator"));
@@ -66,7 +62,9 @@ DebtCalculatorView::DebtCalculatorView(
         }
         rebuild();
     });
-    connect(&workspace_.rules(), &DebtRuleState::changed, this, [this] { rebuild(); });
+    connect(controller_, &PageController::changed, this, [this] { rebuild(); });
+    connect(controller_, &DebtCalculatorController::linkFailed, this,
+        [this] { showLinkFailure(u8("تعذر فتح المرجع.")); });
     rebuild();
 }
 
@@ -79,7 +77,7 @@ QWidget *DebtCalculatorView::make(const CalculatorViewArgs &args)
         return new CalculatorReportActions(
             context, hub.officeIdentity(), std::move(builder), hub.reportOptions());
     };
-    return new DebtCalculatorView(hub.debtWorkspace(), hub, std::move(options), args.parent);
+    return new DebtCalculatorView(args.context, hub.debtWorkspace(), std::move(options), args.parent);
 }
 
 QString DebtCalculatorView::lawAddress()
@@ -204,7 +202,7 @@ QWidget *DebtCalculatorView::header(DebtForm &form)
     if (workspace_.rules().canRefresh()) {
         std::function<void()> refresh;
         if (!workspace_.rules().checkingRules()) {
-            refresh = [this] { controller_.run(workspace_.rules().refreshRules()); };
+            refresh = [this] { controller_->refreshRules(); };
         }
         QPushButton *button = form.button(
             u8("التحقق من تحديث القواعد"), std::move(refresh), false, QStringLiteral("debt-refresh-rules"));
@@ -381,7 +379,7 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
         + u8(" + غير مطبق ") + debtAmountOf(outcome, "unapplied")));
     for (const Json &log : debtListOf(outcome, "logs")) {
         QStringList lines;
-        if (json::boolean(log, "future").value_or(false)) {
+        if (debtFlag(log, "future")) {
             lines.append(u8("لاحقة لتاريخ الحساب"));
         } else {
             for (const Json &allocation : debtListOf(log, "allocations")) {
@@ -412,22 +410,18 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
                                                "ثم الإدخال؛ تعادل الاستحقاق بترتيب الديون "
                                                "والأقساط.")));
     QPushButton *law = form.button(
-        u8("فتح القانون العماني"), [this] { openLaw(); }, false, QStringLiteral("debt-open-law"));
+        u8("فتح القانون العماني"), [this] { controller_->openLaw(); }, false,
+        QStringLiteral("debt-open-law"));
     setButtonVariant(law, "text");
     references->body()->addWidget(form.row({ law }));
     layout->addWidget(references);
     return box;
 }
 
-void DebtCalculatorView::openLaw()
-{
-    controller_.run(openPublicLink(lawAddress(), options_.linkOpener),
-        [this](const std::exception &) { showLinkFailure(u8("تعذر فتح المرجع.")); });
-}
-
 void DebtCalculatorView::showLinkFailure(const QString &text)
 {
-    NoticeBoard::of(window(), controller_.context().timers())->show(text, 4s);
+    NoticeBoard::of(window(), controller_->context().timers())
+        ->show(text, DebtCalculatorController::linkFailureShownFor);
 }
 
 } // namespace rarade

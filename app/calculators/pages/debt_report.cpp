@@ -1,6 +1,6 @@
 #include "app/calculators/pages/debt_report.h"
 
-#include "app/calculators/pages/debt_controls.h"
+#include "app/calculators/pages/debt_values.h"
 #include "app/calculators/zeziv_debt_engine.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +23,7 @@ CalculatorReport debtCalculatorReport(const DebtWorkspace &workspace, const Json
     CalculatorReport report;
     report.title = u8("نتيجة حاسبة المديونية والأقساط");
     report.rulesLabel = policy.label(date);
-    report.review = json::text(policy.forDate(date), "status") != u8("ACTIVE");
+    report.review = debtRulesUnderReview(policy, date);
     const QString rial = u8(" ر.ع.");
     report.summary = {
         u8("تاريخ الحساب: ") + QString::fromStdString(date),
@@ -39,15 +39,14 @@ CalculatorReport debtCalculatorReport(const DebtWorkspace &workspace, const Json
     };
     report.columns = { u8("الدين / القسط"), u8("الاستحقاق"), u8("المبلغ"), u8("المطبق"), u8("المتبقي") };
     for (const Json &row : debtListOf(outcome, "rows")) {
-        const qint64 amount = json::integer(row, "amount").value_or(0);
-        const qint64 paid = json::integer(row, "paid").value_or(0);
-        report.rows.append(
-            { debtText(row, "title") + u8(" / ") + QString::number(json::integer(row, "number").value_or(0)),
-                debtText(row, "due"), debtAmount(amount), debtAmount(paid), debtAmount(amount - paid) });
+        const qint64 amount = debtInteger(row, "amount");
+        const qint64 paid = debtInteger(row, "paid");
+        report.rows.append({ debtText(row, "title") + u8(" / ") + QString::number(debtInteger(row, "number")),
+            debtText(row, "due"), debtAmount(amount), debtAmount(paid), debtAmount(amount - paid) });
     }
     report.notes.append(
         u8("المواد 235–243 من قانون المعاملات المدنية. لا يعني التخصيص بالأقدم تطبيقًا آليًا للمادة 237."));
-    if (json::integer(outcome, "pending").value_or(0) > 0) {
+    if (debtInteger(outcome, "pending") > 0) {
         report.notes.append(u8("هذه النتيجة قبل حسم الدفعات غير المخصصة."));
     }
     report.notes.append(u8("المبالغ بالريال العماني. لا يشمل الحساب فوائد أو غرامات أو مقاصة أو تعجيلًا. "

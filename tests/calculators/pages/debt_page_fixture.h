@@ -63,7 +63,7 @@ public:
         }
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new DebtCalculatorView(workspace, controller, std::move(options), this);
+        view = new DebtCalculatorView(controller.context(), workspace, std::move(options), this);
         layout->addWidget(view);
     }
     ~DebtPage() override { delete view; }

@@ -464,8 +464,8 @@ TEST_F(SuitePageTest, TheTableShowsSixtyRowsAndTheReportAll)
         const QString note = QStringLiteral("يعرض هنا أول 60 صفًا من 61. التقرير المصدّر يتضمن جميع الصفوف.");
         EXPECT_EQ(shows(note), months == 61);
         Json scenario = page.wizard().scenario();
-        const CalculatorReport report
-            = page.makeReport(calculateSuite("alimony", scenario, *store_->rules(), time_));
+        const CalculatorReport report = page.controller().report(
+            SuiteOutcome::of(calculateSuite("alimony", scenario, *store_->rules(), time_)));
         EXPECT_EQ(report.rows.size(), months);
         closePage();
     }
@@ -482,7 +482,7 @@ TEST_F(SuitePageTest, TheReportCarriesTheResultAndTheReferences)
     EXPECT_NE(find("suite-result-lawyerFees"), nullptr);
     Json scenario = page.wizard().scenario();
     const Json result = calculateSuite("lawyerFees", scenario, *store_->rules(), time_);
-    const CalculatorReport report = page.makeReport(result);
+    const CalculatorReport report = page.controller().report(SuiteOutcome::of(result));
     EXPECT_EQ(report.title, QStringLiteral("نتيجة أتعاب المحاماة"));
     EXPECT_TRUE(report.rulesLabel.startsWith(QStringLiteral("نسخة مراجعة")))
         << report.rulesLabel.toStdString();
