@@ -3,6 +3,7 @@
 #include "app/calculators/debt_workspace.h"
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/pages/debt_calculator_controller.h"
+#include "app/calculators/pages/debt_values.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/native/public_link.h"
@@ -62,7 +63,7 @@ private:
     QWidget *stepIndicator();
     QWidget *tabButtons(class DebtForm &form);
     QWidget *result(class DebtForm &form);
-    QWidget *fullResult(class DebtForm &form, const Json &outcome);
+    QWidget *fullResult(class DebtForm &form, const DebtOutcome &outcome);
     QWidget *expandable(const QString &key, const QString &title, const QString &subtitle);
     void showLinkFailure(const QString &text);
 
@@ -76,7 +77,7 @@ private:
     // What a typed edit refreshes of the last build.
     std::vector<std::function<void()>> refreshers_;
     // The outcome of the result tab's last build, which the report is made from.
-    Json shownOutcome_;
+    DebtOutcome shownOutcome_;
 };
 
 } // namespace rarade

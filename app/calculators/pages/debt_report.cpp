@@ -18,6 +18,11 @@ QString u8(const char *text)
 
 CalculatorReport debtCalculatorReport(const DebtWorkspace &workspace, const Json &outcome)
 {
+    return debtCalculatorReport(workspace, DebtOutcome::of(outcome));
+}
+
+CalculatorReport debtCalculatorReport(const DebtWorkspace &workspace, const DebtOutcome &outcome)
+{
     const CalculatorRulePolicy &policy = workspace.rules().rulePolicy();
     const std::string date = workspace.asOf();
     CalculatorReport report;
@@ -27,26 +32,23 @@ CalculatorReport debtCalculatorReport(const DebtWorkspace &workspace, const Json
     const QString rial = u8(" ر.ع.");
     report.summary = {
         u8("تاريخ الحساب: ") + QString::fromStdString(date),
-        u8("أصل الديون: ") + debtAmountOf(outcome, "principal") + rial,
-        u8("المطبق: ") + debtAmountOf(outcome, "applied") + rial,
-        u8("المتبقي: ") + debtAmountOf(outcome, "remaining") + rial,
-        u8("المتأخر: ") + debtAmountOf(outcome, "overdue") + u8(" ر.ع. • يستحق اليوم: ")
-            + debtAmountOf(outcome, "dueToday") + u8(" ر.ع. • مستقبل: ") + debtAmountOf(outcome, "future")
-            + rial,
-        u8("غير مخصص: ") + debtAmountOf(outcome, "pending") + u8(" ر.ع. • غير مطبق: ")
-            + debtAmountOf(outcome, "unapplied") + rial,
-        u8("دفعات لاحقة مستبعدة: ") + debtAmountOf(outcome, "futureReceipts") + rial,
+        u8("أصل الديون: ") + debtAmount(outcome.principal) + rial,
+        u8("المطبق: ") + debtAmount(outcome.applied) + rial,
+        u8("المتبقي: ") + debtAmount(outcome.remaining) + rial,
+        u8("المتأخر: ") + debtAmount(outcome.overdue) + u8(" ر.ع. • يستحق اليوم: ")
+            + debtAmount(outcome.dueToday) + u8(" ر.ع. • مستقبل: ") + debtAmount(outcome.future) + rial,
+        u8("غير مخصص: ") + debtAmount(outcome.pending) + u8(" ر.ع. • غير مطبق: ")
+            + debtAmount(outcome.unapplied) + rial,
+        u8("دفعات لاحقة مستبعدة: ") + debtAmount(outcome.futureReceipts) + rial,
     };
     report.columns = { u8("الدين / القسط"), u8("الاستحقاق"), u8("المبلغ"), u8("المطبق"), u8("المتبقي") };
-    for (const Json &row : debtListOf(outcome, "rows")) {
-        const qint64 amount = debtInteger(row, "amount");
-        const qint64 paid = debtInteger(row, "paid");
-        report.rows.append({ debtText(row, "title") + u8(" / ") + QString::number(debtInteger(row, "number")),
-            debtText(row, "due"), debtAmount(amount), debtAmount(paid), debtAmount(amount - paid) });
+    for (const DebtOutcome::Row &row : outcome.rows) {
+        report.rows.append({ row.title + u8(" / ") + QString::number(row.number), row.due,
+            debtAmount(row.amount), debtAmount(row.paid), debtAmount(row.amount - row.paid) });
     }
     report.notes.append(
         u8("المواد 235–243 من قانون المعاملات المدنية. لا يعني التخصيص بالأقدم تطبيقًا آليًا للمادة 237."));
-    if (debtInteger(outcome, "pending") > 0) {
+    if (outcome.pending > 0) {
         report.notes.append(u8("هذه النتيجة قبل حسم الدفعات غير المخصصة."));
     }
     report.notes.append(u8("المبالغ بالريال العماني. لا يشمل الحساب فوائد أو غرامات أو مقاصة أو تعجيلًا. "

@@ -46,6 +46,15 @@ const Json &farGroups(const InheritanceFlow &flow)
 
 } // namespace
 
+QStringList InheritanceCalculatorController::exampleIds() const
+{
+    QStringList ids;
+    for (auto it = examples_.begin(); it != examples_.end(); ++it) {
+        ids.append(QString::fromStdString(it.key()));
+    }
+    return ids;
+}
+
 std::optional<std::string> InheritanceCalculatorController::answerText(std::string_view key) const
 {
     const auto value = json::text(flow_.answers(), key);

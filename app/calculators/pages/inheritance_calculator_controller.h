@@ -9,6 +9,7 @@
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ public:
     const InheritanceFlow &flow() const { return flow_; }
     // The examples by id, in the asset's order; empty until read.
     const Json &examples() const { return examples_; }
+    // Their ids, in that order.
+    QStringList exampleIds() const;
     const std::optional<QString> &loadError() const { return loadError_; }
     int revision() const { return revision_; }
 

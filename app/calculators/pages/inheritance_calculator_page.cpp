@@ -194,9 +194,7 @@ QWidget *InheritanceCalculatorPage::content(QWidget *parent)
     picker->setObjectName(QStringLiteral("inheritance-examples"));
     picker->setMaximumWidth(520);
     picker->setPlaceholderText(s("تجربة مثال"));
-    const Json &examples = controller_->examples();
-    for (auto it = examples.begin(); it != examples.end(); ++it) {
-        const QString id = QString::fromStdString(it.key());
+    for (const QString &id : controller_->exampleIds()) {
         picker->addItem(exampleLabel(id), id);
     }
     picker->setCurrentIndex(-1);
