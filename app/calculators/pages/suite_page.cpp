@@ -27,24 +27,6 @@ namespace {
 const QString chipTexts[] = { QStringLiteral("1 · الأساس"), QStringLiteral("2 · الوقائع"),
     QStringLiteral("3 · المبالغ والمراجعة"), QStringLiteral("4 · النتيجة") };
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *boldLabel(const QString &text, double size, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(size);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 // --- the page ---
@@ -100,12 +82,12 @@ void ZezivSuitePage::buildFrame()
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(10);
 
-    column->addWidget(boldLabel(suiteTitle(json::toStd(code())), 18, content));
-    rulesLine_ = plainLabel(QString(), content);
+    column->addWidget(suiteBoldLabel(suiteTitle(json::toStd(code())), 18, content));
+    rulesLine_ = suitePlainLabel(QString(), content);
     rulesLine_->setObjectName(QStringLiteral("suite-rules-") + code());
     column->addWidget(rulesLine_);
-    staleLine_
-        = plainLabel(QStringLiteral("تعذر الاتصال؛ تستخدم آخر حزمة معروفة مع إبقاء أي إيقاف سابق."), content);
+    staleLine_ = suitePlainLabel(
+        QStringLiteral("تعذر الاتصال؛ تستخدم آخر حزمة معروفة مع إبقاء أي إيقاف سابق."), content);
     column->addWidget(staleLine_);
     if (controller_->store().canRefresh()) {
         refresh_ = suiteIconButton(QStringLiteral("التحقق من تحديث القواعد"), filledIcon("refresh"), content);
@@ -116,7 +98,7 @@ void ZezivSuitePage::buildFrame()
         row->addStretch();
         column->addLayout(row);
     }
-    column->addWidget(plainLabel(
+    column->addWidget(suitePlainLabel(
         QStringLiteral("بيانات مؤقتة في نسخة المراجعة؛ لا تُسجل في قضية أو حسابات المكتب."), content));
 
     examples_ = new QComboBox(content);
@@ -149,7 +131,7 @@ void ZezivSuitePage::buildFrame()
     }
     column->addWidget(chips);
 
-    notice_ = plainLabel(QString(), content);
+    notice_ = suitePlainLabel(QString(), content);
     notice_->setObjectName(QStringLiteral("suite-notice-") + code());
     column->addWidget(notice_);
 
@@ -284,25 +266,25 @@ void ZezivSuitePage::drawQuestions(QVBoxLayout *layout)
 void ZezivSuitePage::drawResult(QVBoxLayout *layout)
 {
     if (const std::optional<QString> stop = controller_->resultStop()) {
-        QLabel *note = plainLabel(*stop, body_);
+        QLabel *note = suitePlainLabel(*stop, body_);
         note->setObjectName(QStringLiteral("suite-restriction-") + code());
         layout->addWidget(note);
         return;
     }
     auto outcome = std::make_shared<const SuiteOutcome>(controller_->outcome());
     if (outcome->error) {
-        QLabel *title = boldLabel(QStringLiteral("النتيجة موقوفة"), 13, body_);
+        QLabel *title = suiteBoldLabel(QStringLiteral("النتيجة موقوفة"), 13, body_);
         title->setObjectName(QStringLiteral("suite-result-blocked"));
         layout->addWidget(title);
-        layout->addWidget(plainLabel(*outcome->error, body_));
+        layout->addWidget(suitePlainLabel(*outcome->error, body_));
         drawReferences(layout);
         return;
     }
-    QLabel *title = boldLabel(QStringLiteral("نتيجة ") + suiteTitle(json::toStd(code())), 15, body_);
+    QLabel *title = suiteBoldLabel(QStringLiteral("نتيجة ") + suiteTitle(json::toStd(code())), 15, body_);
     title->setObjectName(QStringLiteral("suite-result-") + code());
     layout->addWidget(title);
     for (const QString &line : outcome->summary) {
-        layout->addWidget(plainLabel(isolatedNumbers(line), body_));
+        layout->addWidget(suitePlainLabel(isolatedNumbers(line), body_));
     }
     SuitePageController *controller = controller_;
     layout->addWidget(new CalculatorReportActions(
@@ -327,7 +309,7 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
     table->setObjectName(QStringLiteral("suite-table-") + code());
     layout->addWidget(table);
     if (total > shownRows) {
-        layout->addWidget(plainLabel(
+        layout->addWidget(suitePlainLabel(
             QStringLiteral("يعرض هنا أول 60 صفًا من %1. التقرير المصدّر يتضمن جميع الصفوف.").arg(total),
             body_));
     }
@@ -335,7 +317,7 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
         QStringLiteral("suite-details-") + code(), QStringLiteral("تفاصيل الحساب وحدوده"),
         [&outcome](QVBoxLayout *inner) {
             for (const QString &line : outcome->notes) {
-                inner->addWidget(plainLabel(isolatedNumbers(line), inner->parentWidget()));
+                inner->addWidget(suitePlainLabel(isolatedNumbers(line), inner->parentWidget()));
             }
         },
         body_));
@@ -363,9 +345,9 @@ void ZezivSuitePage::drawReferences(QVBoxLayout *layout)
                 inner->addWidget(line);
             }
             inner->addWidget(
-                plainLabel(QStringLiteral("تعتمد النتيجة على الوقائع والسند المحددين. التحديث القانوني "
-                                          "يحتاج مراجعة بشرية ونشر إصدار قواعد متوافق؛ لا تُفعل نصوص من "
-                                          "الإنترنت تلقائيًا."),
+                suitePlainLabel(QStringLiteral("تعتمد النتيجة على الوقائع والسند المحددين. التحديث القانوني "
+                                               "يحتاج مراجعة بشرية ونشر إصدار قواعد متوافق؛ لا تُفعل نصوص من "
+                                               "الإنترنت تلقائيًا."),
                     parent));
         },
         body_));

@@ -22,24 +22,6 @@ namespace {
 const char *const dateKeys[]
     = { "start", "end", "issued", "served", "event", "asOf", "firstDue", "contractDate", "date", "holidays" };
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *boldLabel(const QString &text, double size, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(size);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 // --- the controls of a step ---
@@ -73,7 +55,7 @@ QWidget *SuiteStepBuilder::field(const std::string &key, const QString &label, S
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(label, box));
+    column->addWidget(suitePlainLabel(label, box));
     const QString name = QStringLiteral("suite-%1-%2-%3-%4")
                              .arg(page_.code())
                              .arg(controller().wizard().revision())
@@ -132,7 +114,7 @@ QWidget *SuiteStepBuilder::select(const std::string &key, const QString &label, 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(label, box));
+    column->addWidget(suitePlainLabel(label, box));
     auto *combo = new QComboBox(box);
     combo->setObjectName(QStringLiteral("suite-select-%1-%2-%3-%4")
                              .arg(page_.code())
@@ -193,7 +175,7 @@ QWidget *SuiteStepBuilder::check(const std::string &key, const QString &label, S
 
 QWidget *SuiteStepBuilder::note(const QString &text)
 {
-    QLabel *label = plainLabel(text, parent_);
+    QLabel *label = suitePlainLabel(text, parent_);
     label->setForegroundRole(QPalette::PlaceholderText);
     add(label);
     return label;
@@ -206,7 +188,7 @@ QWidget *SuiteStepBuilder::itemCard(
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
-    column->addWidget(boldLabel(title, 11, card));
+    column->addWidget(suiteBoldLabel(title, 11, card));
     for (QWidget *control : controls) {
         placed_.erase(std::remove(placed_.begin(), placed_.end(), control), placed_.end());
         control->setParent(card);
