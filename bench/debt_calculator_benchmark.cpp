@@ -73,7 +73,6 @@ int run()
     auto session = test::signedInSession(server, test::startedVault(server), test::userPrincipal(7), time);
     const PageContext context(
         *session, Strings(QStringLiteral("ar")), navigator, { .clock = &time, .timers = &time });
-    PageController controller(context);
     DebtRuleState rules(RuleFetcher {});
     DebtWorkspace workspace(rules);
     fill(workspace);
@@ -81,7 +80,7 @@ int run()
     std::printf("portfolio: %d debts, %d instalments, %d payments, %d lines\n", workspace.debtCount(),
         workspace.instalmentCount(), workspace.paymentCount(), workspace.splitCount());
 
-    DebtCalculatorView view(workspace, controller, {});
+    DebtCalculatorView view(context, workspace, {});
     Theme::set(&view, theme);
     view.setLayoutDirection(Qt::RightToLeft);
     view.resize(1280, 900);

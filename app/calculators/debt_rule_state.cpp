@@ -18,31 +18,38 @@ DebtRuleState::DebtRuleState(RuleFetcher fetcher, QObject *parent)
     : QObject(parent)
     , fetcher_(std::move(fetcher))
     , rulePolicy_(CalculatorRulePolicy::trial())
+    , disposed_(scope_.signal())
 {
-}
-
-Task<> DebtRuleState::refreshRules()
-{
-    return refresh(QPointer<DebtRuleState>(this));
 }
 
 void DebtRuleState::dispose()
 {
-    disposed_ = true;
+    disposed_.abort();
 }
 
-Task<> DebtRuleState::refresh(QPointer<DebtRuleState> self)
+Task<> DebtRuleState::refreshRules()
 {
-    if (!self || self->disposed_ || !self->fetcher_) {
+    if (disposed_.aborted() || !fetcher_) {
         co_return;
     }
-    const qint64 generation = ++self->rulesGeneration_;
-    self->checkingRules_ = true;
-    emit self->changed();
+    const qint64 generation = ++rulesGeneration_;
+    checkingRules_ = true;
+    emit changed();
+    // The fetch runs on unwatched when the state goes; this refresh then ends at the wait.
+    Task<std::optional<Json>> fetch = fetchRuleDocument(fetcher_, lcDebtRules(), QStringLiteral("debt rule"));
+    try {
+        auto answer = co_await untilAborted(std::move(fetch), std::optional<AbortSignal>(disposed_));
+        install(generation, std::move(answer));
+    } catch (const AbortError &) {
+        // Disposed or destroyed while waiting: the answer is nobody's.
+    }
+}
 
-    // The fetcher may outlive nothing of ours: keep a copy for the wait.
-    auto answer = co_await fetchRuleDocument(self->fetcher_, lcDebtRules(), QStringLiteral("debt rule"));
-
+void DebtRuleState::install(qint64 generation, std::optional<Json> answer)
+{
+    if (rulesGeneration_ != generation) {
+        return;
+    }
     std::optional<CalculatorRulePolicy> policy;
     bool refused = false;
     if (answer) {
@@ -52,25 +59,22 @@ Task<> DebtRuleState::refresh(QPointer<DebtRuleState> self)
             refused = true;
         }
     }
-    if (!self || self->disposed_ || self->rulesGeneration_ != generation) {
-        co_return;
-    }
     // The policy in force is read now, after the wait: another refresh may have replaced it.
-    if (policy && policy->version() < self->rulePolicy_.version()) {
+    if (policy && policy->version() < rulePolicy_.version()) {
         qCInfo(lcDebtRules) << "debt rule catalogue refused: Rule rollback";
         policy.reset();
         refused = true;
     }
     if (policy) {
-        self->rulePolicy_ = std::move(*policy);
-        self->rulesInvalid_ = false;
+        rulePolicy_ = std::move(*policy);
+        rulesInvalid_ = false;
     } else if (refused) {
-        self->rulesInvalid_ = true;
+        rulesInvalid_ = true;
     } else {
-        self->rulePolicy_ = self->rulePolicy_.asStale();
+        rulePolicy_ = rulePolicy_.asStale();
     }
-    self->checkingRules_ = false;
-    emit self->changed();
+    checkingRules_ = false;
+    emit changed();
 }
 
 } // namespace rarade

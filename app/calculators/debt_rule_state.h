@@ -2,6 +2,7 @@
 
 #include "app/calculators/calculator_rule_policy.h"
 #include "app/calculators/rule_fetcher.h"
+#include "app/core/abort.h"
 
 #include <QObject>
 
@@ -27,10 +28,10 @@ public:
 
     // Fetches the catalogue once and installs it, marks the rules invalid, or keeps the policy in
     // force marked stale. Never fails. Only the latest of overlapping refreshes changes anything
-    // after its wait; nothing changes once the state is disposed.
+    // after its wait; once the state is disposed or gone, a waiting refresh ends without a change.
     Task<> refreshRules();
 
-    // The hub is no longer shown: answers that arrive later change nothing.
+    // The hub is no longer shown: waiting refreshes end, and later ones do nothing.
     void dispose();
 
 signals:
@@ -38,14 +39,17 @@ signals:
     void changed();
 
 private:
-    static Task<> refresh(QPointer<DebtRuleState> self);
+    // What one answer changes, unless a later refresh started meanwhile.
+    void install(qint64 generation, std::optional<Json> answer);
 
     RuleFetcher fetcher_;
     CalculatorRulePolicy rulePolicy_;
     bool checkingRules_ = false;
     bool rulesInvalid_ = false;
     qint64 rulesGeneration_ = 0;
-    bool disposed_ = false;
+    // Ends every wait when disposed or destroyed.
+    AbortScope scope_;
+    AbortSignal disposed_;
 };
 
 } // namespace rarade

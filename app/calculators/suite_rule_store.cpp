@@ -269,76 +269,77 @@ SuiteRuleStore::SuiteRuleStore(RuleFetcher fetcher, Options options, QObject *pa
     , fetcher_(std::move(fetcher))
     , clock_(options.clock ? options.clock : &Clock::system())
     , readAsset_(options.readAsset ? std::move(options.readAsset) : AssetReader(readShippedAsset))
+    , ending_(scope_.signal())
 {
     launch(this, loadBundled(), [](const std::exception &error) {
         qCWarning(lcSuiteRules) << "suite rule load ended with a failure:" << error.what();
     });
 }
 
-Task<> SuiteRuleStore::loadBundled()
-{
-    return load(QPointer<SuiteRuleStore>(this));
-}
-
-Task<> SuiteRuleStore::refresh()
-{
-    return refreshFrom(QPointer<SuiteRuleStore>(this));
-}
-
 void SuiteRuleStore::notify()
 {
-    if (!disposed_) {
+    if (!ending_.aborted()) {
         emit changed();
     }
 }
 
-Task<> SuiteRuleStore::load(QPointer<SuiteRuleStore> self)
+Task<> SuiteRuleStore::loadBundled()
 {
-    if (!self || self->disposed_) {
+    if (ending_.aborted()) {
         co_return;
     }
-    const AssetReader reader = self->readAsset_;
     bool held = false;
+    bool ended = false;
     try {
-        Task<QByteArray> pending = reader(QString::fromUtf8(suiteRulesAsset));
-        auto bytes = co_await std::move(pending);
-        if (!self || self->disposed_) {
-            co_return;
-        }
+        // The read runs on unwatched when the store goes; this load then ends at the wait.
+        Task<QByteArray> pending = readAsset_(QString::fromUtf8(suiteRulesAsset));
+        auto bytes = co_await untilAborted(std::move(pending), std::optional<AbortSignal>(ending_));
         const Json package = json::parse(bytes);
         if (!package.is_object()) {
             throw FormatError("Invalid rule catalog");
         }
-        self->rules_ = SuiteRules::parse(package);
-        self->notify();
+        rules_ = SuiteRules::parse(package);
+        notify();
         held = true;
+    } catch (const AbortError &) {
+        // Disposed or destroyed while reading: nothing of the store is touched again.
+        ended = true;
     } catch (const std::exception &error) {
         qCWarning(lcSuiteRules) << "shipped suite rules refused:" << error.what();
     }
-    if (!self || self->disposed_) {
+    if (ended) {
         co_return;
     }
     if (!held) {
-        self->failed_ = true;
-        self->notify();
+        failed_ = true;
+        notify();
         co_return;
     }
-    if (self->fetcher_) {
-        co_await refreshFrom(self);
+    if (fetcher_) {
+        co_await refresh();
     }
 }
 
-Task<> SuiteRuleStore::refreshFrom(QPointer<SuiteRuleStore> self)
+Task<> SuiteRuleStore::refresh()
 {
-    if (!self || !self->fetcher_ || self->loading_ || self->disposed_) {
+    if (!fetcher_ || loading_ || ending_.aborted()) {
         co_return;
     }
-    const qint64 generation = ++self->generation_;
-    self->loading_ = true;
-    self->notify();
+    const qint64 generation = ++generation_;
+    loading_ = true;
+    notify();
+    Task<std::optional<Json>> fetch
+        = fetchRuleDocument(fetcher_, lcSuiteRules(), QStringLiteral("suite rule"));
+    try {
+        auto answer = co_await untilAborted(std::move(fetch), std::optional<AbortSignal>(ending_));
+        install(generation, std::move(answer));
+    } catch (const AbortError &) {
+        // Disposed or destroyed while waiting: the answer is nobody's.
+    }
+}
 
-    auto answer = co_await fetchRuleDocument(self->fetcher_, lcSuiteRules(), QStringLiteral("suite rule"));
-
+void SuiteRuleStore::install(qint64 generation, std::optional<Json> answer)
+{
     std::optional<SuiteRules> fresh;
     bool refused = false;
     if (answer) {
@@ -349,33 +350,30 @@ Task<> SuiteRuleStore::refreshFrom(QPointer<SuiteRuleStore> self)
             refused = true;
         }
     }
-    if (!self || self->disposed_) {
-        co_return;
-    }
-    if (fresh && self->rules_) {
-        const qint64 held = self->rules_->version();
+    if (fresh && rules_) {
+        const qint64 held = rules_->version();
         if (fresh->version() < held
             || (fresh->version() == held
-                && suiteCanonical(fresh->package()) != suiteCanonical(self->rules_->package()))) {
+                && suiteCanonical(fresh->package()) != suiteCanonical(rules_->package()))) {
             qCInfo(lcSuiteRules) << "server suite rules refused: Rollback or same-version mutation";
             fresh.reset();
             refused = true;
         }
     }
-    if (self->generation_ != generation) {
-        co_return;
+    if (generation_ != generation) {
+        return;
     }
     if (fresh) {
-        self->rules_ = std::move(fresh);
-        self->failed_ = false;
-        self->stale_ = false;
+        rules_ = std::move(fresh);
+        failed_ = false;
+        stale_ = false;
     } else if (refused) {
-        self->failed_ = true;
+        failed_ = true;
     } else {
-        self->stale_ = true;
+        stale_ = true;
     }
-    self->loading_ = false;
-    self->notify();
+    loading_ = false;
+    notify();
 }
 
 std::optional<QString> SuiteRuleStore::restriction(std::string_view code) const
@@ -394,7 +392,7 @@ std::optional<QString> SuiteRuleStore::restriction(std::string_view code) const
 
 void SuiteRuleStore::dispose()
 {
-    disposed_ = true;
+    ending_.abort();
     ++generation_;
     disconnect(this, &SuiteRuleStore::changed, nullptr, nullptr);
 }

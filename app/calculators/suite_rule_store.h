@@ -2,6 +2,7 @@
 
 #include "app/calculators/core/asset_reader.h"
 #include "app/calculators/rule_fetcher.h"
+#include "app/core/abort.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
 
@@ -90,7 +91,7 @@ public:
     bool failed() const { return failed_; }
     bool loading() const { return loading_; }
     bool stale() const { return stale_; }
-    bool disposed() const { return disposed_; }
+    bool disposed() const { return ending_.aborted(); }
     qint64 generation() const { return generation_; }
     bool canRefresh() const { return static_cast<bool>(fetcher_); }
 
@@ -108,8 +109,8 @@ signals:
     void changed();
 
 private:
-    static Task<> load(QPointer<SuiteRuleStore> self);
-    static Task<> refreshFrom(QPointer<SuiteRuleStore> self);
+    // What one server answer changes, unless a later refresh started or the store was disposed.
+    void install(qint64 generation, std::optional<Json> answer);
     void notify();
 
     RuleFetcher fetcher_;
@@ -117,10 +118,12 @@ private:
     bool failed_ = false;
     bool loading_ = false;
     bool stale_ = false;
-    bool disposed_ = false;
     qint64 generation_ = 0;
     Clock *clock_;
     AssetReader readAsset_;
+    // Ends every wait when disposed or destroyed.
+    AbortScope scope_;
+    AbortSignal ending_;
 };
 
 } // namespace rarade

@@ -99,8 +99,11 @@ PageChoice pageFor(const PageSwitchInput &input)
         return choice;
     }
     if (is("zezivCalculators")) {
-        return page(pageOf("ZezivCalculatorsPage", key, Json { { "rule_readers", !facts.previewServer } }),
-            keyIdentity);
+        // The preview's and the demo office's servers answer no rule reads (the demo answers unknown
+        // reads with an empty page, which both rule parsers refuse).
+        const bool ruleReaders = !facts.previewServer && !facts.publicDemo;
+        return page(
+            pageOf("ZezivCalculatorsPage", key, Json { { "rule_readers", ruleReaders } }), keyIdentity);
     }
     if (is("settings") && facts.usesOfficeSettings()) {
         return page(

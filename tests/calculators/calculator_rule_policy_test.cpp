@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 
 namespace rarade {
 namespace {
@@ -290,6 +291,19 @@ TEST(DebtRuleStateTest, OnlyTheLatestRefreshCountsAndDisposalEndsAll)
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(state.rulePolicy().stale());
     EXPECT_TRUE(state.checkingRules());
+}
+
+TEST(DebtRuleStateTest, AStateDestroyedWhileARefreshWaitsEndsTheRefresh)
+{
+    ScriptedFetcher server;
+    auto state = std::make_unique<DebtRuleState>(server.fetcher());
+    Task<> waiting = state->refreshRules();
+    ASSERT_TRUE(state->checkingRules());
+    state.reset();
+    // The answer arrives for nobody: the refresh has already ended at its wait.
+    server.answer(versioned(4));
+    test::runToEnd(std::move(waiting));
+    EXPECT_EQ(server.calls, 1);
 }
 
 TEST(DebtRuleStateTest, WithoutAFetcherNothingChanges)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 
 namespace rarade {
 namespace {
@@ -425,6 +426,27 @@ TEST(SuiteRuleStoreTest, OneRefreshAtATimeAndNothingAfterDisposal)
     EXPECT_FALSE(late.rules().has_value());
     EXPECT_FALSE(late.failed());
     EXPECT_EQ(lateChanges, 0);
+}
+
+// The waits end with the store: the answers that come later reach nothing of it (the sanitizer run
+// of the tests sees any touch of the freed store).
+TEST(SuiteRuleStoreTest, AStoreDestroyedWhileItWaitsEndsItsReadAndItsRefresh)
+{
+    // Destroyed while the shipped package is read.
+    Completion<QByteArray> asset;
+    auto reading = std::make_unique<SuiteRuleStore>(RuleFetcher {},
+        SuiteRuleStore::Options { .readAsset = [asset](QString) { return scriptedAsset(asset); } });
+    reading.reset();
+    asset.complete(bytesOf(package()));
+
+    // Destroyed while the server is asked.
+    Harness h(bytesOf(package()));
+    ASSERT_EQ(h.server.calls, 1);
+    ASSERT_TRUE(h.store->loading());
+    h.store.reset();
+    h.server.answer(package());
+    EXPECT_EQ(h.server.calls, 1);
+    EXPECT_TRUE(h.server.pending.empty());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "app/ui/typography.h"
 
 #include <QMargins>
-#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
@@ -56,7 +55,9 @@ private:
 
 // Widgets that survive a redraw under the same identity: a field being typed into keeps its text,
 // cursor and focus while the screen around it is built anew. Take every kept widget of one redraw
-// between begin() and end(); the ones not taken again go with the old screen.
+// between begin() and end(); the ones not taken again go with the old screen. Every widget held is
+// on the screen shown (taken widgets are placed in the new screen) or on the old one, which is
+// deleted only after the next build, so the plain pointers never dangle while held.
 class KeptWidgets {
 public:
     void begin();
@@ -66,8 +67,8 @@ public:
     void end();
 
 private:
-    std::map<QString, QPointer<QWidget>> current_, previous_;
-    QPointer<QWidget> focused_;
+    std::map<QString, QWidget *> current_, previous_;
+    QWidget *focused_ = nullptr;
 };
 
 // A scrolling column whose content is built anew on every redraw; the scroll position stays, and

@@ -19,22 +19,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <chrono>
-
 namespace rarade {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 QString u8(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-qint64 baisaOf(const Json &object, std::string_view key)
-{
-    return json::integer(object, key).value_or(0);
 }
 
 const char *const stepLabels[] = { "الديون", "الأقساط", "الدفعات", "النتيجة" };
@@ -42,11 +33,11 @@ const char *const stepLabels[] = { "الديون", "الأقساط", "الدفع
 } // namespace
 
 DebtCalculatorView::DebtCalculatorView(
-    DebtWorkspace &workspace, PageController &controller, DebtCalculatorViewOptions options, QWidget *parent)
+    const PageContext &context, DebtWorkspace &workspace, DebtCalculatorViewOptions options, QWidget *parent)
     : QWidget(parent)
     , workspace_(workspace)
-    , controller_(controller)
     , options_(std::move(options))
+    , controller_(new DebtCalculatorController(context, workspace, options_.linkOpener, this))
     , scroll_(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("debt-calculator"));
@@ -66,7 +57,9 @@ DebtCalculatorView::DebtCalculatorView(
         }
         rebuild();
     });
-    connect(&workspace_.rules(), &DebtRuleState::changed, this, [this] { rebuild(); });
+    connect(controller_, &PageController::changed, this, [this] { rebuild(); });
+    connect(controller_, &DebtCalculatorController::linkFailed, this,
+        [this] { showLinkFailure(u8("تعذر فتح المرجع.")); });
     rebuild();
 }
 
@@ -79,7 +72,7 @@ QWidget *DebtCalculatorView::make(const CalculatorViewArgs &args)
         return new CalculatorReportActions(
             context, hub.officeIdentity(), std::move(builder), hub.reportOptions());
     };
-    return new DebtCalculatorView(hub.debtWorkspace(), hub, std::move(options), args.parent);
+    return new DebtCalculatorView(args.context, hub.debtWorkspace(), std::move(options), args.parent);
 }
 
 QString DebtCalculatorView::lawAddress()
@@ -91,14 +84,15 @@ QString DebtCalculatorView::lawAddress()
 void DebtCalculatorView::rebuild()
 {
     // The inputs of the last build, for the one of the same name (a typed edit's) to be kept.
-    std::map<QString, QPointer<QLineEdit>> retained;
+    std::map<QString, QLineEdit *> retained;
     if (QWidget *old = scroll_->widget()) {
         for (QLineEdit *edit : old->findChildren<QLineEdit *>()) {
             retained.emplace(edit->objectName(), edit);
         }
     }
-    // Moving the input being typed in to the new tree takes its focus; it is given back below.
-    const QPointer<QWidget> focused = window()->focusWidget();
+    // Moving the input being typed in to the new tree takes its focus; it is given back below. The
+    // old tree, and with it every widget held here, is deleted only after this build.
+    QWidget *const focused = window()->focusWidget();
     const bool sameStep = workspace_.step() == shownStep_;
     if (!sameStep) {
         if (workspace_.step() == 3) {
@@ -203,7 +197,7 @@ QWidget *DebtCalculatorView::header(DebtForm &form)
     if (workspace_.rules().canRefresh()) {
         std::function<void()> refresh;
         if (!workspace_.rules().checkingRules()) {
-            refresh = [this] { controller_.run(workspace_.rules().refreshRules()); };
+            refresh = [this] { controller_->refreshRules(); };
         }
         QPushButton *button = form.button(
             u8("التحقق من تحديث القواعد"), std::move(refresh), false, QStringLiteral("debt-refresh-rules"));
@@ -281,16 +275,16 @@ QWidget *DebtCalculatorView::result(DebtForm &form)
 {
     DebtResultState state = workspace_.resultState();
     if (state.kind != DebtResultState::Kind::ready) {
-        shownOutcome_ = Json();
+        shownOutcome_ = DebtOutcome();
         QWidget *only = form.note(state.text);
         only->setObjectName(QStringLiteral("debt-result-stopped"));
         return only;
     }
-    shownOutcome_ = std::move(state.outcome);
+    shownOutcome_ = DebtOutcome::of(state.outcome);
     return fullResult(form, shownOutcome_);
 }
 
-QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
+QWidget *DebtCalculatorView::fullResult(DebtForm &form, const DebtOutcome &outcome)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("debt-result"));
@@ -305,15 +299,14 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
     layout->addWidget(form.dateField(QStringLiteral("result-asOf"), u8("الحساب حتى تاريخ"),
         debtText(workspace_.portfolio(), "asOf"), [this](const QString &text) { workspace_.setAsOf(text); }));
 
-    const qint64 pending = baisaOf(outcome, "pending");
     auto *total = new QWidget;
     total->setObjectName(QStringLiteral("debt-result-total"));
     auto *totalLayout = new QVBoxLayout(total);
     totalLayout->setContentsMargins(0, 0, 0, 0);
     QLabel *totalLabel
-        = form.text(pending > 0 ? u8("الرصيد قبل حسم غير المخصص") : u8("إجمالي أصل الديون المتبقي"));
+        = form.text(outcome.pending > 0 ? u8("الرصيد قبل حسم غير المخصص") : u8("إجمالي أصل الديون المتبقي"));
     totalLabel->setObjectName(QStringLiteral("debt-result-total-label"));
-    QLabel *totalAmount = form.heading(debtAmountOf(outcome, "remaining") + u8(" ر.ع."));
+    QLabel *totalAmount = form.heading(debtAmount(outcome.remaining) + u8(" ر.ع."));
     totalAmount->setObjectName(QStringLiteral("debt-result-total-amount"));
     QFont large = totalAmount->font();
     large.setPointSizeF(large.pointSizeF() * 1.6);
@@ -321,50 +314,50 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
     totalLayout->addWidget(totalLabel);
     totalLayout->addWidget(totalAmount);
     layout->addWidget(total);
-    if (pending > 0) {
+    if (outcome.pending > 0) {
         layout->addWidget(form.note(
-            u8("غير مخصص ") + debtAmountOf(outcome, "pending") + u8(" ر.ع. لم يُحسم من الأرصدة أو المتأخر.")));
+            u8("غير مخصص ") + debtAmount(outcome.pending) + u8(" ر.ع. لم يُحسم من الأرصدة أو المتأخر.")));
     }
 
     struct Figure {
         const char *label;
         const char *key;
+        qint64 baisa;
     };
     std::vector<QWidget *> figures;
-    for (const Figure figure : { Figure { "متأخر", "overdue" }, Figure { "يستحق اليوم", "dueToday" },
-             Figure { "مستقبل", "future" } }) {
+    for (const Figure figure : { Figure { "متأخر", "overdue", outcome.overdue },
+             Figure { "يستحق اليوم", "dueToday", outcome.dueToday },
+             Figure { "مستقبل", "future", outcome.future } }) {
         auto *cell = new QWidget;
         auto *cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 24, 0);
         cellLayout->addWidget(form.text(u8(figure.label), true));
-        QLabel *amount = form.heading(debtAmountOf(outcome, figure.key));
+        QLabel *amount = form.heading(debtAmount(figure.baisa));
         amount->setObjectName(QStringLiteral("debt-result-") + QLatin1String(figure.key));
         cellLayout->addWidget(amount);
         figures.push_back(cell);
     }
     layout->addWidget(form.row(figures));
-    if (baisaOf(outcome, "unapplied") > 0) {
-        layout->addWidget(form.note(u8("سداد غير مطبق ") + debtAmountOf(outcome, "unapplied")
-            + u8(" ر.ع. لا يُنقل إلى هدف آخر تلقائيًا.")));
+    if (outcome.unapplied > 0) {
+        layout->addWidget(form.note(
+            u8("سداد غير مطبق ") + debtAmount(outcome.unapplied) + u8(" ر.ع. لا يُنقل إلى هدف آخر تلقائيًا.")));
     }
-    if (baisaOf(outcome, "futureReceipts") > 0) {
-        layout->addWidget(form.note(u8("دفعات لاحقة لتاريخ الحساب ") + debtAmountOf(outcome, "futureReceipts")
-            + u8(" ر.ع. مستبعدة.")));
+    if (outcome.futureReceipts > 0) {
+        layout->addWidget(form.note(
+            u8("دفعات لاحقة لتاريخ الحساب ") + debtAmount(outcome.futureReceipts) + u8(" ر.ع. مستبعدة.")));
     }
 
-    for (const Json &debt : debtListOf(outcome, "debts")) {
-        auto *row = static_cast<DebtExpandable *>(
-            expandable(QStringLiteral("debt-") + debtText(debt, "id"), debtText(debt, "title"),
-                u8("الأصل ") + debtAmountOf(debt, "principal") + u8(" · المطبق ")
-                    + debtAmountOf(debt, "applied") + u8(" · المتبقي ") + debtAmountOf(debt, "remaining")));
-        for (const Json &instalment : debtListOf(outcome, "rows")) {
-            if (debtText(instalment, "debtId") != debtText(debt, "id")) {
+    for (const DebtOutcome::Debt &debt : outcome.debts) {
+        auto *row = static_cast<DebtExpandable *>(expandable(QStringLiteral("debt-") + debt.id, debt.title,
+            u8("الأصل ") + debtAmount(debt.principal) + u8(" · المطبق ") + debtAmount(debt.applied)
+                + u8(" · المتبقي ") + debtAmount(debt.remaining)));
+        for (const DebtOutcome::Row &instalment : outcome.rows) {
+            if (instalment.debtId != debt.id) {
                 continue;
             }
-            QLabel *line = form.text(u8("القسط ") + QString::number(baisaOf(instalment, "number")) + u8(" · ")
-                + debtText(instalment, "due") + u8("\n") + u8("القسط ") + debtAmountOf(instalment, "amount")
-                + u8(" · المطبق ") + debtAmountOf(instalment, "paid") + u8(" · المتبقي ")
-                + debtAmountOf(instalment, "remaining"));
+            QLabel *line = form.text(u8("القسط ") + QString::number(instalment.number) + u8(" · ")
+                + instalment.due + u8("\n") + u8("القسط ") + debtAmount(instalment.amount) + u8(" · المطبق ")
+                + debtAmount(instalment.paid) + u8(" · المتبقي ") + debtAmount(instalment.remaining));
             line->setObjectName(QStringLiteral("debt-instalment-row"));
             row->body()->addWidget(line);
         }
@@ -373,26 +366,25 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
 
     auto *details = static_cast<DebtExpandable *>(
         expandable(QStringLiteral("details"), u8("تفاصيل تخصيص الدفعات والمطابقة"), QString()));
-    details->body()->addWidget(form.text(u8("الأصل ") + debtAmountOf(outcome, "principal") + u8(" − المطبق ")
-        + debtAmountOf(outcome, "applied") + u8(" = المتبقي ") + debtAmountOf(outcome, "remaining")));
-    details->body()->addWidget(form.text(u8("المقبوض ") + debtAmountOf(outcome, "received") + u8(" = مطبق ")
-        + debtAmountOf(outcome, "applied") + u8(" + غير مخصص ") + debtAmountOf(outcome, "pending")
-        + u8(" + غير مطبق ") + debtAmountOf(outcome, "unapplied")));
-    for (const Json &log : debtListOf(outcome, "logs")) {
+    details->body()->addWidget(form.text(u8("الأصل ") + debtAmount(outcome.principal) + u8(" − المطبق ")
+        + debtAmount(outcome.applied) + u8(" = المتبقي ") + debtAmount(outcome.remaining)));
+    details->body()->addWidget(form.text(u8("المقبوض ") + debtAmount(outcome.received) + u8(" = مطبق ")
+        + debtAmount(outcome.applied) + u8(" + غير مخصص ") + debtAmount(outcome.pending) + u8(" + غير مطبق ")
+        + debtAmount(outcome.unapplied)));
+    for (const DebtOutcome::Log &log : outcome.logs) {
         QStringList lines;
-        if (json::boolean(log, "future").value_or(false)) {
+        if (log.future) {
             lines.append(u8("لاحقة لتاريخ الحساب"));
         } else {
-            for (const Json &allocation : debtListOf(log, "allocations")) {
-                lines.append(debtText(allocation, "title") + u8(" / القسط ")
-                    + QString::number(baisaOf(allocation, "number")) + u8(": ")
-                    + debtAmountOf(allocation, "amount"));
+            for (const DebtOutcome::Allocation &allocation : log.allocations) {
+                lines.append(allocation.title + u8(" / القسط ") + QString::number(allocation.number)
+                    + u8(": ") + debtAmount(allocation.amount));
             }
-            lines.append(u8("غير مخصص ") + debtAmountOf(log, "pending") + u8(" · غير مطبق ")
-                + debtAmountOf(log, "unapplied"));
+            lines.append(
+                u8("غير مخصص ") + debtAmount(log.pending) + u8(" · غير مطبق ") + debtAmount(log.unapplied));
         }
-        QLabel *title = form.text(u8("دفعة ") + QString::number(baisaOf(log, "index") + 1) + u8(" · ")
-            + debtText(log, "date") + u8(" · ") + debtAmountOf(log, "amount"));
+        QLabel *title = form.text(u8("دفعة ") + QString::number(log.index + 1) + u8(" · ") + log.date
+            + u8(" · ") + debtAmount(log.amount));
         title->setObjectName(QStringLiteral("debt-log-title"));
         QLabel *subtitle = form.text(lines.join(u'\n'), true);
         subtitle->setObjectName(QStringLiteral("debt-log-subtitle"));
@@ -411,22 +403,18 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const Json &outcome)
                                                "ثم الإدخال؛ تعادل الاستحقاق بترتيب الديون "
                                                "والأقساط.")));
     QPushButton *law = form.button(
-        u8("فتح القانون العماني"), [this] { openLaw(); }, false, QStringLiteral("debt-open-law"));
+        u8("فتح القانون العماني"), [this] { controller_->openLaw(); }, false,
+        QStringLiteral("debt-open-law"));
     setButtonVariant(law, "text");
     references->body()->addWidget(form.row({ law }));
     layout->addWidget(references);
     return box;
 }
 
-void DebtCalculatorView::openLaw()
-{
-    controller_.run(openPublicLink(lawAddress(), options_.linkOpener),
-        [this](const std::exception &) { showLinkFailure(u8("تعذر فتح المرجع.")); });
-}
-
 void DebtCalculatorView::showLinkFailure(const QString &text)
 {
-    NoticeBoard::of(window(), controller_.context().timers())->show(text, 4s);
+    NoticeBoard::of(window(), controller_->context().timers())
+        ->show(text, DebtCalculatorController::linkFailureShownFor);
 }
 
 } // namespace rarade

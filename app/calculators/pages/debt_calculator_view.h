@@ -2,11 +2,12 @@
 
 #include "app/calculators/debt_workspace.h"
 #include "app/calculators/pages/calculator_report_actions.h"
+#include "app/calculators/pages/debt_calculator_controller.h"
+#include "app/calculators/pages/debt_values.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/native/public_link.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,11 +22,10 @@ class QScrollArea;
 
 // The panel of the debt and instalment calculator inside the calculators hub: the header with the
 // rule status and the examples picker, then the four tabs walked in order (debts, schedules,
-// payments, result). It draws the workspace's state and forwards every input to it; after each
-// change it is built again, keeping the input being typed in.
+// payments, result). It draws the workspace's state and forwards every input to it or to its
+// controller; after each change it is built again, keeping the input being typed in.
 namespace rarade {
 
-class PageController;
 struct CalculatorViewArgs;
 
 // The host of the official law portal whose text of the Civil Transactions Law the result cites.
@@ -43,10 +43,12 @@ class DebtCalculatorView : public QWidget {
     Q_OBJECT
 
 public:
-    // workspace and controller belong to the hub and outlive the view. The controller runs the
-    // rule refresh and the law link, and gives the timers of the notice shown when the link fails.
-    DebtCalculatorView(DebtWorkspace &workspace, PageController &controller,
+    // workspace belongs to the hub and outlives the view; the view's own controller runs the rule
+    // refresh and the law link while the view is there.
+    DebtCalculatorView(const PageContext &context, DebtWorkspace &workspace,
         DebtCalculatorViewOptions options, QWidget *parent = nullptr);
+
+    DebtCalculatorController &controller() { return *controller_; }
 
     // The address the law button opens.
     static QString lawAddress();
@@ -61,14 +63,13 @@ private:
     QWidget *stepIndicator();
     QWidget *tabButtons(class DebtForm &form);
     QWidget *result(class DebtForm &form);
-    QWidget *fullResult(class DebtForm &form, const Json &outcome);
+    QWidget *fullResult(class DebtForm &form, const DebtOutcome &outcome);
     QWidget *expandable(const QString &key, const QString &title, const QString &subtitle);
-    void openLaw();
     void showLinkFailure(const QString &text);
 
     DebtWorkspace &workspace_;
-    PageController &controller_;
     DebtCalculatorViewOptions options_;
+    DebtCalculatorController *controller_;
     QScrollArea *scroll_;
     // The expandable result rows opened during this visit of the result tab.
     std::set<QString> openRows_;
@@ -76,7 +77,7 @@ private:
     // What a typed edit refreshes of the last build.
     std::vector<std::function<void()>> refreshers_;
     // The outcome of the result tab's last build, which the report is made from.
-    Json shownOutcome_;
+    DebtOutcome shownOutcome_;
 };
 
 } // namespace rarade

@@ -1,7 +1,5 @@
 #include "app/calculators/pages/debt_controls.h"
 
-#include "app/calculators/zeziv_debt_engine.h"
-
 #include "app/ui/kit/office_box.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
@@ -15,8 +13,6 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
-
-#include <nlohmann/json.hpp>
 
 namespace rarade {
 
@@ -77,35 +73,6 @@ QWidget *lineOf(QBoxLayout::Direction direction, int spacing, const std::vector<
 }
 
 } // namespace
-
-QString debtText(const Json &object, std::string_view key)
-{
-    return json::text(object, key).value_or(QString());
-}
-
-QString debtShownValue(const Json &object, std::string_view key)
-{
-    const Json *value = json::find(object, key);
-    if (value && value->is_string()) {
-        return json::fromStd(value->get<std::string>());
-    }
-    if (value && value->is_number()) {
-        return QString::fromStdString(value->dump());
-    }
-    return QString();
-}
-
-QString debtAmountOf(const Json &object, std::string_view key)
-{
-    return debtAmount(json::integer(object, key).value_or(0));
-}
-
-const Json &debtListOf(const Json &object, std::string_view key)
-{
-    static const Json empty = Json::array();
-    const Json *found = json::find(object, key);
-    return found && found->is_array() ? *found : empty;
-}
 
 DebtNote::DebtNote(const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -208,7 +175,7 @@ void DebtExpandable::setOpen(bool open)
     header_->setChecked(open);
 }
 
-DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QPointer<QLineEdit>> retained)
+DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained)
     : workspace_(workspace)
     , retained_(std::move(retained))
 {
@@ -218,7 +185,7 @@ QLineEdit *DebtForm::lineEdit(
     const QString &key, const QString &value, std::function<void(const QString &)> onText)
 {
     const QString name = workspace_.inputName(key);
-    if (const auto kept = retained_.find(name); kept != retained_.end() && kept->second) {
+    if (const auto kept = retained_.find(name); kept != retained_.end()) {
         QLineEdit *edit = kept->second;
         retained_.erase(kept);
         return edit;

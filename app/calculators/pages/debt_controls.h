@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/calculators/debt_workspace.h"
+#include "app/calculators/pages/debt_values.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/kit/office_icons.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -24,15 +24,6 @@ class QPushButton;
 // new one: a typed edit keeps the control being typed in, a structural edit (a new revision)
 // builds every input afresh from the portfolio.
 namespace rarade {
-
-// Readers of the portfolio and the outcome for the screens; none inserts.
-QString debtText(const Json &object, std::string_view key);
-// The member as a text input shows it: a text as typed, a number as written.
-QString debtShownValue(const Json &object, std::string_view key);
-// An amount of baisa of the outcome as rial text; 0 when it is missing.
-QString debtAmountOf(const Json &object, std::string_view key);
-// The member as a list; an empty one when it is missing or not a list.
-const Json &debtListOf(const Json &object, std::string_view key);
 
 // An office icon (its artwork when the kit has one) as a button icon.
 QIcon debtOfficeIcon(const IconGlyph &glyph, double size, const QWidget *widget);
@@ -92,7 +83,7 @@ private:
 class DebtForm {
 public:
     // retained: the inputs of the last build by name, for those of the same name to be reused.
-    DebtForm(DebtWorkspace &workspace, std::map<QString, QPointer<QLineEdit>> retained);
+    DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained);
 
     DebtWorkspace &workspace() const { return workspace_; }
 
@@ -138,7 +129,7 @@ private:
     QWidget *labelled(const QString &label, QWidget *control);
 
     DebtWorkspace &workspace_;
-    std::map<QString, QPointer<QLineEdit>> retained_;
+    std::map<QString, QLineEdit *> retained_;
     std::vector<std::function<void()>> refreshers_;
 };
 

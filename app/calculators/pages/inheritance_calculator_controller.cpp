@@ -1,8 +1,13 @@
 #include "app/calculators/pages/inheritance_calculator_controller.h"
 
+#include "app/calculators/inheritance/inheritance_engine.h"
+#include "app/calculators/inheritance/inheritance_flow_numbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QLoggingCategory>
+
+#include <cmath>
 
 namespace rarade {
 
@@ -28,6 +33,84 @@ Task<> InheritanceCalculatorController::loadExamples()
     }
     examples_ = std::move(decoded);
     Q_EMIT changed();
+}
+
+namespace {
+
+const Json &farGroups(const InheritanceFlow &flow)
+{
+    static const Json none = Json::array();
+    const Json *groups = json::find(flow.answers(), "farKin");
+    return groups && groups->is_array() ? *groups : none;
+}
+
+} // namespace
+
+QStringList InheritanceCalculatorController::exampleIds() const
+{
+    QStringList ids;
+    for (auto it = examples_.begin(); it != examples_.end(); ++it) {
+        ids.append(QString::fromStdString(it.key()));
+    }
+    return ids;
+}
+
+std::optional<std::string> InheritanceCalculatorController::answerText(std::string_view key) const
+{
+    const auto value = json::text(flow_.answers(), key);
+    return value ? std::optional<std::string>(json::toStd(*value)) : std::nullopt;
+}
+
+bool InheritanceCalculatorController::answerIs(std::string_view key, std::string_view value) const
+{
+    return answerText(key) == value;
+}
+
+double InheritanceCalculatorController::answerNumber(std::string_view key) const
+{
+    const Json *value = json::find(flow_.answers(), key);
+    return value && value->is_number() ? value->get<double>() : std::nan("");
+}
+
+bool InheritanceCalculatorController::confirmed() const
+{
+    return json::boolean(flow_.answers(), "confirmed").value_or(false);
+}
+
+QString InheritanceCalculatorController::shownNumber(
+    const std::string &key, std::optional<std::size_t> group) const
+{
+    const Json &groups = farGroups(flow_);
+    if (group && *group >= groups.size()) {
+        return QString();
+    }
+    const Json &source = group ? groups.at(*group) : flow_.answers();
+    return plainNumber(json::find(source, key));
+}
+
+std::size_t InheritanceCalculatorController::farGroupCount() const
+{
+    return farGroups(flow_).size();
+}
+
+QString InheritanceCalculatorController::farGroupLabel(std::size_t index) const
+{
+    return farKinLabel(farGroups(flow_).at(index));
+}
+
+bool InheritanceCalculatorController::farGroupIsUncle(std::size_t index) const
+{
+    return json::text(farGroups(flow_).at(index), "kind") == QStringLiteral("uncle");
+}
+
+bool InheritanceCalculatorController::farGroupIsPaternal(std::size_t index) const
+{
+    return json::text(farGroups(flow_).at(index), "strength") == QStringLiteral("paternal");
+}
+
+InheritanceDivision InheritanceCalculatorController::division() const
+{
+    return InheritanceDivision::of(flow_.calculate(), flow_.answers());
 }
 
 void InheritanceCalculatorController::failLoad()

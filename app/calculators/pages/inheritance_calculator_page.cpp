@@ -50,23 +50,6 @@ QString identity(const char *prefix, const std::string &rest)
     return QString::fromLatin1(prefix) + QString::fromStdString(rest);
 }
 
-std::optional<std::string> answerText(const InheritanceFlow &flow, std::string_view key)
-{
-    const auto value = json::text(flow.answers(), key);
-    return value ? std::optional<std::string>(json::toStd(*value)) : std::nullopt;
-}
-
-bool answerIs(const InheritanceFlow &flow, std::string_view key, std::string_view value)
-{
-    return answerText(flow, key) == value;
-}
-
-double answerNumber(const Json &map, std::string_view key)
-{
-    const Json *value = json::find(map, key);
-    return value && value->is_number() ? value->get<double>() : std::nan("");
-}
-
 QPushButton *textButton(const QString &label, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
@@ -211,9 +194,7 @@ QWidget *InheritanceCalculatorPage::content(QWidget *parent)
     picker->setObjectName(QStringLiteral("inheritance-examples"));
     picker->setMaximumWidth(520);
     picker->setPlaceholderText(s("تجربة مثال"));
-    const Json &examples = controller_->examples();
-    for (auto it = examples.begin(); it != examples.end(); ++it) {
-        const QString id = QString::fromStdString(it.key());
+    for (const QString &id : controller_->exampleIds()) {
         picker->addItem(exampleLabel(id), id);
     }
     picker->setCurrentIndex(-1);
@@ -256,14 +237,12 @@ QWidget *InheritanceCalculatorPage::stepCard(QWidget *parent)
         actions.openLink = [this](const QString &link) { controller_->openLink(link); };
         actions.editAnswers = [this] { controller_->closeResult(); };
         // Computed anew on every redraw, so that the view and its report match the answers.
-        const Json result = flow.calculate();
-        const Json answers = flow.answers();
-        actions.reportActions = [this, result, answers](QWidget *into) -> QWidget * {
+        const InheritanceDivision division = controller_->division();
+        actions.reportActions = [this, division](QWidget *into) -> QWidget * {
             return new CalculatorReportActions(
-                context_, identity_, [result, answers] { return inheritanceReport(result, answers); },
-                reports_, into);
+                context_, identity_, [division] { return inheritanceReport(division); }, reports_, into);
         };
-        layout->addWidget(inheritanceResultView(result, answers, actions, card));
+        layout->addWidget(inheritanceResultView(division, actions, card));
         return card;
     }
     const std::string &step = flow.step();
@@ -298,8 +277,8 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
 {
     const InheritanceFlow &flow = controller_->flow();
     const std::string &step = flow.step();
-    const bool male = answerIs(flow, "sex", "male");
-    const bool female = answerIs(flow, "sex", "female");
+    const bool male = controller_->answerIs("sex", "male");
+    const bool female = controller_->answerIs("sex", "female");
     if (step == "sex") {
         into->addWidget(choose("sex", s("المتوفى رجل أم امرأة؟"),
             { { QStringLiteral("male"), s("رجل") }, { QStringLiteral("female"), s("امرأة") } }, false,
@@ -307,7 +286,7 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
     } else if (step == "spouse") {
         into->addWidget(choose("married", male ? s("هل توجد زوجة وقت الوفاة؟") : s("هل يوجد زوج وقت الوفاة؟"),
             { { QStringLiteral("yes"), s("نعم") }, { QStringLiteral("no"), s("لا") } }, false, parent));
-        if (male && answerIs(flow, "married", "yes")) {
+        if (male && controller_->answerIs("married", "yes")) {
             into->addWidget(number("wives", s("عدد الزوجات"), { .min = 1, .max = 4 }, parent));
         }
     } else if (step == "parents") {
@@ -338,10 +317,10 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
             why));
         into->addWidget(why);
     } else if (step == "grandparents") {
-        if (!answerIs(flow, "father", "yes")) {
+        if (!controller_->answerIs("father", "yes")) {
             into->addWidget(alive("grandfather", s("أبو الأب"), parent));
         }
-        if (!answerIs(flow, "mother", "yes")) {
+        if (!controller_->answerIs("mother", "yes")) {
             into->addWidget(alive("maternalGrandmother", s("أم الأم"), parent));
             into->addWidget(alive("paternalGrandmother", s("أم الأب"), parent));
         }
@@ -353,12 +332,12 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
         if (flow.gate("siblings") == "yes") {
             into->addWidget(relatives(inheritanceSiblings(), parent));
         }
-        if (answerIs(flow, "father", "yes")) {
+        if (controller_->answerIs("father", "yes")) {
             into->addWidget(hint(s("قد ينقص تعدد الإخوة فرض الأم رغم حجبهم بالأب."), parent));
         }
     } else if (step == "far") {
         into->addWidget(choose("farAgnates", s("هل توجد عصبات أبعد؟"), yesNoUnknown(), false, parent));
-        if (answerIs(flow, "farAgnates", "yes")) {
+        if (controller_->answerIs("farAgnates", "yes")) {
             into->addWidget(farEditor(parent));
             into->addWidget(
                 choose("otherFar", s("هل توجد عصبات أخرى غير المدخلة؟"), yesNoUnknown(), false, parent));
@@ -374,7 +353,7 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
     } else if (step == "special") {
         into->addWidget(choose("special", s("هل توجد حالة مؤثرة: حمل، مفقود، مانع إرث أو نزاع في القرابة؟"),
             yesNoUnknown(), false, parent));
-        if (answerIs(flow, "married", "yes")) {
+        if (controller_->answerIs("married", "yes")) {
             Choices choices = { { QStringLiteral("no"), s("لا") } };
             if (female) {
                 choices.push_back({ QStringLiteral("cousinFull"), s("ابن عم شقيق") });
@@ -386,14 +365,14 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
                 female ? s("هل الزوج نفسه ابن عم للمتوفاة؟") : s("هل للزوجة جهة إرث إضافية؟"), choices, false,
                 parent));
         }
-        const double maternal = answerNumber(flow.answers(), "maternal");
+        const double maternal = controller_->answerNumber("maternal");
         if (maternal > 0) {
             into->addWidget(choose("dualMaternal", s("هل أحد الإخوة لأم هو نفسه ابن عم؟"),
                 { { QStringLiteral("no"), s("لا") }, { QStringLiteral("yes"), s("نعم، أربط الشخص نفسه") },
                     { QStringLiteral("other"), s("قرابة أخرى") },
                     { QStringLiteral("unknown"), s("غير معلوم") } },
                 false, parent));
-            if (answerIs(flow, "dualMaternal", "yes")) {
+            if (controller_->answerIs("dualMaternal", "yes")) {
                 for (int i = 1; i <= int(std::min(maternal, 30.0)); ++i) {
                     into->addWidget(maternalLink(i, parent));
                 }
@@ -411,8 +390,7 @@ void InheritanceCalculatorPage::questions(QVBoxLayout *into, QWidget *parent)
         auto *confirm
             = new QCheckBox(s("أؤكد اكتمال بيانات الأسرة وتسوية الحقوق السابقة على توزيع التركة."), parent);
         confirm->setObjectName(QStringLiteral("inheritance-confirm"));
-        const Json *confirmed = json::find(flow.answers(), "confirmed");
-        confirm->setChecked(confirmed && confirmed->is_boolean() && confirmed->get<bool>());
+        confirm->setChecked(controller_->confirmed());
         connect(
             confirm, &QCheckBox::toggled, this, [this](bool on) { controller_->update("confirmed", on); });
         into->addWidget(confirm);
@@ -454,7 +432,7 @@ QWidget *InheritanceCalculatorPage::choose(
     auto *chips = new WrapRow(box);
     // A default the user has not confirmed shows no selection.
     const std::optional<std::string> current = gate ? flow.gate(key)
-        : flow.isTouched(key)                       ? answerText(flow, key)
+        : flow.isTouched(key)                       ? controller_->answerText(key)
                                                     : std::nullopt;
     for (const auto &[value, label] : choices) {
         const std::string v = json::toStd(value);
@@ -479,17 +457,14 @@ QWidget *InheritanceCalculatorPage::alive(const std::string &key, const QString 
 QWidget *InheritanceCalculatorPage::number(
     const std::string &key, const QString &label, NumberSpec limits, QWidget *parent)
 {
-    const Json *source = &controller_->flow().answers();
     QString owner = QStringLiteral("main");
     if (limits.group) {
-        const Json *farKin = json::find(*source, "farKin");
-        source = &farKin->at(*limits.group);
         owner = QStringLiteral("group") + QString::number(*limits.group);
     }
     const QString identity = QStringLiteral("inheritance-") + QString::number(controller_->revision())
         + QLatin1Char('-') + QString::fromStdString(key) + QLatin1Char('-') + owner;
     const bool decimal = key == "amount" && !limits.group;
-    const QString shown = plainNumber(json::find(*source, key));
+    const QString shown = controller_->shownNumber(key, limits.group);
     const std::optional<std::size_t> group = limits.group;
     QWidget *box = scroll_->kept().take(identity, [&] {
         const auto made = labelledField(label, identity, shown, true, QMargins(0, 4, 0, 4), this);
@@ -525,7 +500,7 @@ QWidget *InheritanceCalculatorPage::relatives(const std::vector<InheritanceRelat
     add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(add);
     for (const auto &relative : list) {
-        if (answerNumber(flow.answers(), relative.key) > 0) {
+        if (controller_->answerNumber(relative.key) > 0) {
             layout->addWidget(number(relative.key, relative.label, {}, box));
         } else {
             const std::string key = relative.key;
@@ -542,7 +517,6 @@ QWidget *InheritanceCalculatorPage::relatives(const std::vector<InheritanceRelat
 QWidget *InheritanceCalculatorPage::farEditor(QWidget *parent)
 {
     const Theme &theme = Theme::of(this);
-    const Json *farKin = json::find(controller_->flow().answers(), "farKin");
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("inheritance-far-editor"));
     auto *layout = new QVBoxLayout(box);
@@ -551,15 +525,14 @@ QWidget *InheritanceCalculatorPage::farEditor(QWidget *parent)
         hint(s("تُدخل هنا العصبات الذكور عبر وسائط ذكور. أبناء الأخوات وبنات الإخوة يدخلون ضمن ذوي "
                "الأرحام. أعداد أبناء العم هنا للأشخاص الآخرين فقط."),
             box));
-    const std::size_t groups = farKin && farKin->is_array() ? farKin->size() : 0;
+    const std::size_t groups = controller_->farGroupCount();
     for (std::size_t i = 0; i < groups; ++i) {
-        const Json &group = farKin->at(i);
-        const bool uncle = json::text(group, "kind") == QStringLiteral("uncle");
+        const bool uncle = controller_->farGroupIsUncle(i);
         auto *card = new PlainCard(box);
         card->setObjectName(QStringLiteral("inheritance-far-group-") + QString::number(i));
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(14, 12, 14, 12);
-        auto *title = text(farKinLabel(group), bold(theme.text[TextRole::titleSmall]), card);
+        auto *title = text(controller_->farGroupLabel(i), bold(theme.text[TextRole::titleSmall]), card);
         title->setObjectName(QStringLiteral("inheritance-far-title-") + QString::number(i));
         cardLayout->addWidget(title);
         cardLayout->addWidget(number("count", s("العدد"), { .min = 1, .max = 30, .group = i }, card));
@@ -576,7 +549,7 @@ QWidget *InheritanceCalculatorPage::farEditor(QWidget *parent)
         strength->setObjectName(QStringLiteral("inheritance-far-strength-") + QString::number(i));
         strength->addItem(s("شقيق"), QStringLiteral("full"));
         strength->addItem(s("لأب"), QStringLiteral("paternal"));
-        strength->setCurrentIndex(json::text(group, "strength") == QStringLiteral("paternal") ? 1 : 0);
+        strength->setCurrentIndex(controller_->farGroupIsPaternal(i) ? 1 : 0);
         connect(strength, &QComboBox::activated, this, [this, strength, i](int index) {
             controller_->setFarGroupStrength(i, json::toStd(strength->itemData(index).toString()));
         });

@@ -1,13 +1,9 @@
 #include "app/calculators/pages/inheritance_result_view.h"
 
-#include "app/calculators/core/money.h"
 #include "app/calculators/inheritance/cited_links.h"
-#include "app/calculators/inheritance/inheritance_amount.h"
 #include "app/calculators/pages/calculator_widgets.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,11 +20,6 @@ QString s(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString field(const Json &map, std::string_view key)
-{
-    return json::text(map, key).value_or(QString());
-}
-
 QPushButton *textButton(const QString &label, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
@@ -37,41 +28,34 @@ QPushButton *textButton(const QString &label, const char *name, QWidget *parent)
     return button;
 }
 
-QWidget *rowCard(const Json &row, QWidget *parent)
+QWidget *rowCard(const InheritanceDivisionRow &row, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
     auto *card = new PlainCard(parent);
     card->setObjectName(QStringLiteral("inheritance-row"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
-    const QString kind = field(row, "kind");
     // One line each: a result can hold two thousand cards, and wrapped labels are measured again at
     // every width.
-    QLabel *name = text(
-        field(row, "name") + QStringLiteral(" · ") + kind, bold(theme.text[TextRole::titleSmall]), card);
+    QLabel *name
+        = text(row.name + QStringLiteral(" · ") + row.kind, bold(theme.text[TextRole::titleSmall]), card);
     name->setWordWrap(false);
     layout->addWidget(name);
-    const auto baisa = json::integer(row, "baisa").value_or(0);
-    auto *amount = text(inheritanceMoney(baisa) + s(" ر.ع."), bold(theme.text[TextRole::titleLarge]), card);
+    auto *amount
+        = text(inheritanceMoney(row.baisa) + s(" ر.ع."), bold(theme.text[TextRole::titleLarge]), card);
     amount->setWordWrap(false);
     amount->setObjectName(QStringLiteral("inheritance-row-amount"));
     layout->addWidget(amount);
-    const QString title = kind == s("حجب")
-        ? s("سبب الحجب")
-        : s("النصيب ") + inheritanceShare(json::find(row, "share")) + s(" · التفاصيل");
+    const QString title = row.blocked() ? s("سبب الحجب") : s("النصيب ") + row.share + s(" · التفاصيل");
     auto *details = new Collapsible(title, card);
     details->fillWhenOpened([row, details](QVBoxLayout *content) {
         const Theme &theme = Theme::of(details);
         const TextStyle &body = theme.text[TextRole::bodyMedium];
-        content->addWidget(
-            text(field(row, "reason") + QLatin1Char('\n') + s("المادة ") + field(row, "ref"), body, details));
-        if (const Json *components = json::find(row, "components"); components && components->is_array()) {
-            for (const Json &component : *components) {
-                content->addWidget(text(field(component, "label") + QStringLiteral(": ")
-                        + inheritanceShare(json::find(component, "share")) + QStringLiteral(" · ")
-                        + field(component, "reason"),
-                    body, details));
-            }
+        content->addWidget(text(row.reason + QLatin1Char('\n') + s("المادة ") + row.ref, body, details));
+        for (const InheritanceDivisionRow::Component &component : row.components) {
+            content->addWidget(text(component.label + QStringLiteral(": ") + component.share
+                    + QStringLiteral(" · ") + component.reason,
+                body, details));
         }
     });
     layout->addWidget(details);
@@ -80,56 +64,14 @@ QWidget *rowCard(const Json &row, QWidget *parent)
 
 } // namespace
 
-QString inheritanceMoney(qint64 baisa)
+QWidget *inheritanceResultView(
+    const Json &result, const Json &answers, const InheritanceResultActions &actions, QWidget *parent)
 {
-    return rialQString(baisa);
-}
-
-qint64 inheritanceEstateBaisa(const Json &answers)
-{
-    const Json *amount = json::find(answers, "amount");
-    return amount ? estateBaisa(*amount).value_or(0) : 0;
-}
-
-QString inheritanceShare(const Json *share)
-{
-    if (!share) {
-        return {};
-    }
-    return QString::number(json::integer(*share, "n").value_or(0)) + QStringLiteral(" / ")
-        + QString::number(json::integer(*share, "d").value_or(1));
-}
-
-CalculatorReport inheritanceReport(const Json &result, const Json &answers)
-{
-    CalculatorReport report;
-    report.title = s("نتيجة حاسبة المواريث");
-    report.rulesLabel = s("inheritance-v7 · نسخة مراجعة تجريبية");
-    report.review = true;
-    report.summary = { s("نوع المسألة: ") + field(result, "mode"),
-        s("صافي التركة: ") + inheritanceMoney(inheritanceEstateBaisa(answers)) + s(" ر.ع.") };
-    report.columns = { s("الشخص"), s("النصيب"), s("المبلغ ر.ع."), s("السبب والمادة") };
-    if (const Json *rows = json::find(result, "rows"); rows && rows->is_array()) {
-        for (const Json &row : *rows) {
-            const bool blocked = field(row, "kind") == s("حجب");
-            report.rows.append(
-                { field(row, "name"), blocked ? s("محجوب") : inheritanceShare(json::find(row, "share")),
-                    inheritanceMoney(json::integer(row, "baisa").value_or(0)),
-                    field(row, "reason") + QLatin1Char('\n') + s("المادة ") + field(row, "ref") });
-        }
-    }
-    if (const Json *notes = json::find(result, "notes"); notes && notes->is_array()) {
-        for (const Json &note : *notes) {
-            report.notes.append(json::asText(note).value_or(QString()));
-        }
-    }
-    report.notes.append(
-        s("المبالغ لكل شخص. تسوية أجزاء البيسة بأكبر البواقي والتعادل بترتيب الصفوف. تراعى المادة 281/ج."));
-    return report;
+    return inheritanceResultView(InheritanceDivision::of(result, answers), actions, parent);
 }
 
 QWidget *inheritanceResultView(
-    const Json &result, const Json &answers, const InheritanceResultActions &actions, QWidget *parent)
+    const InheritanceDivision &division, const InheritanceResultActions &actions, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
     auto *view = new QWidget(parent);
@@ -138,18 +80,18 @@ QWidget *inheritanceResultView(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    if (const auto message = json::text(result, "message")) {
-        auto *shown = hint(*message, view);
+    if (division.message) {
+        auto *shown = hint(*division.message, view);
         shown->setObjectName(QStringLiteral("inheritance-result-message"));
         layout->addWidget(shown);
         return view;
     }
 
-    auto *heading = text(
-        s("نتيجة المواريث · ") + field(result, "mode"), bold(theme.text[TextRole::headlineSmall]), view);
+    auto *heading
+        = text(s("نتيجة المواريث · ") + division.mode, bold(theme.text[TextRole::headlineSmall]), view);
     heading->setObjectName(QStringLiteral("inheritance-result"));
     layout->addWidget(heading);
-    auto *estate = text(s("صافي التركة ") + inheritanceMoney(inheritanceEstateBaisa(answers)) + s(" ر.ع."),
+    auto *estate = text(s("صافي التركة ") + inheritanceMoney(division.estateBaisa) + s(" ر.ع."),
         theme.text[TextRole::titleMedium], view);
     estate->setObjectName(QStringLiteral("inheritance-estate"));
     layout->addWidget(estate);
@@ -157,21 +99,16 @@ QWidget *inheritanceResultView(
         layout->addWidget(actions.reportActions(view));
     }
 
-    if (const Json *rows = json::find(result, "rows"); rows && rows->is_array()) {
-        for (const Json &row : *rows) {
-            layout->addWidget(rowCard(row, view));
-        }
+    for (const InheritanceDivisionRow &row : division.rows) {
+        layout->addWidget(rowCard(row, view));
     }
 
     auto *details = new Collapsible(s("تفاصيل الحساب والمراجع"), view);
     details->setObjectName(QStringLiteral("inheritance-details"));
-    if (const Json *notes = json::find(result, "notes"); notes && notes->is_array()) {
-        for (const Json &note : *notes) {
-            details->content()->addWidget(
-                text(json::asText(note).value_or(QString()), theme.text[TextRole::bodyMedium], details));
-        }
+    for (const QString &note : division.notes) {
+        details->content()->addWidget(text(note, theme.text[TextRole::bodyMedium], details));
     }
-    details->content()->addWidget(hint(s("أصل الفروض ") + inheritanceShare(json::find(result, "initial"))
+    details->content()->addWidget(hint(s("أصل الفروض ") + division.initial
             + s(". قانون الأحوال الشخصية 32/97، المواد 243–271، مع مراعاة 281/ج. إصدار المحرك "
                 "inheritance-v7؛ اعتماد "
                 "قانوني نهائي لم يصدر بعد."),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculators/pages/calculator_report.h"
+#include "app/calculators/pages/inheritance_division.h"
 #include "app/core/json.h"
 
 #include <QString>
@@ -22,18 +22,10 @@ struct InheritanceResultActions {
     std::function<QWidget *(QWidget *parent)> reportActions;
 };
 
-// result is the flow's calculation; answers the case it was computed from (for the estate line).
+QWidget *inheritanceResultView(
+    const InheritanceDivision &division, const InheritanceResultActions &actions, QWidget *parent);
+// The same over the flow's calculation and the case it was computed from.
 QWidget *inheritanceResultView(
     const Json &result, const Json &answers, const InheritanceResultActions &actions, QWidget *parent);
-
-// The printable report of a division (a result without a message).
-CalculatorReport inheritanceReport(const Json &result, const Json &answers);
-
-// Baisa as rials with three decimals: 72000000 is 72000.000, 1005 is 1.005.
-QString inheritanceMoney(qint64 baisa);
-// The net estate in baisa of the answers, or 0 when the amount is not acceptable.
-qint64 inheritanceEstateBaisa(const Json &answers);
-// A share {"n", "d"} as "n / d".
-QString inheritanceShare(const Json *share);
 
 } // namespace rarade

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -17,19 +16,23 @@ namespace rarade {
 
 namespace {
 
+// The choice is taken as the dialog closes; the dialog deletes itself once closed, so nothing of it
+// is read after the wait.
 Task<std::optional<QString>> chosenFile(QFileDialog *dialog)
 {
-    QPointer<QFileDialog> watched = dialog;
+    auto chosen = std::make_shared<std::optional<QString>>();
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [chosen](const QStringList &files) {
+        if (!files.isEmpty()) {
+            *chosen = files.constFirst();
+        }
+    });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int answer = co_await awaitDialog(dialog);
-    std::optional<QString> chosen;
-    if (watched && answer == QDialog::Accepted && !watched->selectedFiles().isEmpty()) {
-        chosen = watched->selectedFiles().constFirst();
+    if (answer != QDialog::Accepted) {
+        co_return std::nullopt;
     }
-    if (watched) {
-        watched->deleteLater();
-    }
-    co_return chosen;
+    co_return std::optional<QString>(*chosen);
 }
 
 // Qt's own dialogs (not the platform's), so that they open and close without a nested loop.
@@ -67,13 +70,13 @@ public:
     {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);
-        QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent);
+        auto *dialog = new QPrintDialog(printer.get(), parent);
         dialog->setLayoutDirection(Qt::RightToLeft);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The dialog is deleted after the wait; the printer it was given lives until then.
+        QObject::connect(dialog, &QObject::destroyed, [printer] {});
         dialog->open();
-        const int answer = co_await awaitDialog(dialog.data());
-        if (dialog) {
-            dialog->deleteLater();
-        }
+        const int answer = co_await awaitDialog(dialog);
         if (answer == QDialog::Accepted) {
             printPdfPages(*printer, flattenedPdf);
         }

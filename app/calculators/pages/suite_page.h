@@ -3,9 +3,8 @@
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report.h"
 #include "app/calculators/pages/calculator_report_actions.h"
-#include "app/calculators/suite_rule_store.h"
-#include "app/calculators/suite_wizard.h"
-#include "app/core/json.h"
+#include "app/calculators/pages/suite_page_controller.h"
+#include "app/calculators/pages/suite_values.h"
 #include "app/native/public_link.h"
 #include "app/ui/page/page_context.h"
 
@@ -27,14 +26,10 @@ class QStandardItemModel;
 class QVBoxLayout;
 
 // The page of one procedure or dues calculator: four steps (three of questions and the result) over
-// the wizard's state, the rules line of the shared rule store, the worked examples and, at the end,
-// the result table with its notes, cited references and report actions.
+// its controller's wizard, the rules line of the shared rule store, the worked examples and, at the
+// end, the result table with its notes, cited references and report actions. The page draws and
+// forwards input; the controller holds the state and reads the records.
 namespace rarade {
-
-class PageController;
-
-// The printable report of a result map under the package the result was computed with.
-CalculatorReport buildSuiteReport(std::string_view code, const Json &result, const SuiteRules &rules);
 
 struct CalculatorViewArgs;
 
@@ -56,46 +51,32 @@ public:
         CalculatorOfficeIdentity &identity, Options options = {}, QWidget *parent = nullptr);
     ~ZezivSuitePage() override;
 
-    const QString &code() const { return code_; }
-    SuiteWizard &wizard() { return wizard_; }
-    PageController &controller() { return *controller_; }
-    // The report of the result on screen.
-    CalculatorReport makeReport(const Json &result) const;
+    const QString &code() const;
+    SuiteWizard &wizard();
+    SuitePageController &controller() { return *controller_; }
     // Draws everything afresh from the wizard's state.
     void redraw();
 
 private:
     friend class SuiteStepBuilder;
 
-    // The record of a list of the scenario, or null when it is gone or for the scenario itself.
-    Json *resolve(const struct SuiteRecord &record);
-    // One edit of a control; typing leaves the inputs on screen as they are.
-    void edit(const std::string &key, Json value, const struct SuiteRecord &record, bool typing);
-
     void buildFrame();
-    void drawBody();
     void drawQuestions(QVBoxLayout *layout);
     void drawResult(QVBoxLayout *layout);
     void drawReferences(QVBoxLayout *layout);
     // After typing: brings checks, choices, notice and buttons up to date without recreating the
-    // inputs, unless the edit changed what the step shows.
+    // inputs.
     void afterTyping();
     void syncFrame();
     void rebuildTargets();
     // A collapsible panel whose open state the page remembers under key.
     QWidget *panel(const QString &key, const QString &title, const std::function<void(QVBoxLayout *)> &fill,
         QWidget *parent);
-    void openReference(const QString &url);
-    // What must match for typing to leave the inputs as they are.
-    std::vector<qsizetype> shape() const;
 
     PageContext context_;
-    QString code_;
-    SuiteRuleStore &store_;
     CalculatorOfficeIdentity &identity_;
     Options options_;
-    SuiteWizard wizard_;
-    PageController *controller_;
+    SuitePageController *controller_;
 
     QLabel *rulesLine_ = nullptr;
     QLabel *staleLine_ = nullptr;

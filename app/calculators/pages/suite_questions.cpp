@@ -225,10 +225,8 @@ void alimony(int step, SuiteStepBuilder &b)
         }
         if (payments < 60) {
             b.addButton("suite-add-payment", T("إضافة دفعة"), "library_add", [](SuiteWizard &w) {
-                const Json *asOf = json::find(w.scenario(), "asOf");
-                w.scenario()["payments"].push_back(Json::object(
-                    { { "id", w.takeId('p') }, { "date", asOf && asOf->is_string() ? *asOf : Json("") },
-                        { "amount", "" }, { "target", "" } }));
+                w.scenario()["payments"].push_back(Json::object({ { "id", w.takeId('p') },
+                    { "date", suiteTextMember(w.scenario(), "asOf") }, { "amount", "" }, { "target", "" } }));
             });
         }
         b.note(T("كل دفعة لشهر ومستفيد محددين، أو تبقى غير مخصصة. زيادة الدفعة لا تسدد شخصًا أو شهرًا آخر "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calculators/pages/suite_page.h"
+#include "app/calculators/pages/suite_page_controller.h"
 
 #include <QString>
 
@@ -17,13 +18,6 @@ class QWidget;
 // one record in a list of it, and carrying the key a test or a redraw finds it by.
 namespace rarade {
 
-// A record inside the scenario: the list's key and the position in it. None for the scenario.
-struct SuiteRecord {
-    std::string list;
-    int index = -1;
-    bool none() const { return index < 0; }
-};
-
 using SuiteOptions = std::vector<std::pair<std::string, QString>>;
 
 struct SuiteFieldOptions {
@@ -36,7 +30,7 @@ class SuiteStepBuilder {
 public:
     SuiteStepBuilder(ZezivSuitePage &page, QVBoxLayout *layout, QWidget *parent);
 
-    const Json &s() const { return page_.wizard_.scenario(); }
+    // A text value of the scenario; empty when it is none.
     std::string value(const std::string &key) const;
     QWidget *parent() const { return parent_; }
 
@@ -64,9 +58,7 @@ public:
     QAbstractItemModel *monthTargets() const;
 
 private:
-    Json *resolve(const SuiteRecord &record) const;
-    const Json &bound(const std::string &key, const SuiteRecord &record) const;
-    QString owner(const SuiteRecord &record, bool textField) const;
+    SuitePageController &controller() const;
 
     ZezivSuitePage &page_;
     QVBoxLayout *layout_;

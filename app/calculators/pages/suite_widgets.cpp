@@ -114,6 +114,24 @@ PieceBuilder suiteCellPiece(const QString &text)
     return [text](QWidget *parent) -> QWidget * { return new SuiteCell(text, parent); };
 }
 
+QLabel *suitePlainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *suiteBoldLabel(const QString &text, double size, QWidget *parent)
+{
+    QLabel *label = suitePlainLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(size);
+    label->setFont(font);
+    return label;
+}
+
 QPushButton *suiteIconButton(const QString &label, const IconGlyph &glyph, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -44,6 +45,10 @@ public:
 // A result cell: wraps over at most six lines, then ends in an ellipsis with the whole text as its
 // tooltip.
 PieceBuilder suiteCellPiece(const QString &text);
+
+// A wrapping plain-text label, and the same in bold at a size.
+QLabel *suitePlainLabel(const QString &text, QWidget *parent);
+QLabel *suiteBoldLabel(const QString &text, double size, QWidget *parent);
 
 // A push button with an office icon before its label.
 QPushButton *suiteIconButton(const QString &label, const IconGlyph &glyph, QWidget *parent);

@@ -4,8 +4,6 @@
 #include "app/calculators/suite_rule_store.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/net/api/api_client.h"
-#include "app/net/demo/demo_office_session.h"
-#include "app/net/demo/developer_sandbox_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
@@ -446,17 +444,13 @@ void ZezivCalculatorsPage::resizeEvent(QResizeEvent *event)
     placeNavigation();
 }
 
-QWidget *makeZezivCalculatorsPage(const PageContext &context, const PageArgs &, QWidget *parent)
+QWidget *makeZezivCalculatorsPage(const PageContext &context, const PageArgs &args, QWidget *parent)
 {
     ZezivCalculatorsPageOptions options;
-    AppSession &session = context.session();
-    // The preview's and the demo office's servers answer no rule reads (the demo answers unknown
-    // reads with an empty page, which both rule parsers refuse): their calculators run on the
-    // shipped rules.
-    const bool localOnly = session.api().server() == previewOrigin()
-        || dynamic_cast<PublicDemoOfficeSession *>(&session) != nullptr;
-    if (!localOnly) {
-        ApiClient *api = &session.api();
+    // The shell decides whether the session's server answers rule reads; without them the
+    // calculators run on the shipped rules.
+    if (json::boolean(args, "rule_readers").value_or(false)) {
+        ApiClient *api = &context.session().api();
         options.debtRuleFetcher
             = [api]() { return api->get(QStringLiteral("/zeziv/calculator-rules/debt")); };
         options.suiteRuleFetcher

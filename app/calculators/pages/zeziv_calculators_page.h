@@ -163,8 +163,8 @@ private:
     QList<bool> built_;
 };
 
-// The shell's destination "zezivCalculators": fetchers from the context's session, none for the
-// preview and the public demo office (their servers answer no rule reads).
+// The shell's destination "zezivCalculators": rule fetchers over the context's session when the
+// arguments' "rule_readers" is true (the shell's choice), none otherwise.
 QWidget *makeZezivCalculatorsPage(const PageContext &context, const PageArgs &args, QWidget *parent);
 
 } // namespace rarade

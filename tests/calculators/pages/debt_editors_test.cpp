@@ -109,6 +109,21 @@ TEST_F(DebtEditorsTest, TheResultWaitsForTheRuleCheck)
     EXPECT_TRUE(keyed("calculator-next")->isEnabled()) << "before the suspension";
 }
 
+TEST_F(DebtEditorsTest, ARefreshStartedFromAPanelThatGoesStillReachesTheRules)
+{
+    ScriptedFetcher server;
+    openPage({ .fetcher = server.fetcher() });
+    click(keyed("debt-refresh-rules"));
+    ASSERT_EQ(server.calls, 1);
+    // The hub drops the panel; the rules are the hub's and outlive it.
+    delete page_->view;
+    page_->view = nullptr;
+    server.answer(debtCatalogWith("ACTIVE"));
+    ASSERT_TRUE(settlesWithoutWaiting([&] { return !page_->rules.checkingRules(); }));
+    EXPECT_FALSE(page_->rules.rulesInvalid());
+    EXPECT_FALSE(page_->rules.rulePolicy().stale());
+}
+
 TEST_F(DebtEditorsTest, TheExamplesPickerLoadsAnExampleAndShowsItsResult)
 {
     openPage();

@@ -4,7 +4,7 @@
 #include "app/calculators/pages/debt_calculator_view.h"
 #include "app/calculators/pages/debt_controls.h"
 #include "app/core/errors.h"
-#include "app/ui/page/page_controller.h"
+#include "app/ui/page/page_context.h"
 #include "tests/calculators/debt_workspace_fixture.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/page_test.h"
@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
-// The debt calculator as the hub holds it (its rules, workspace and controller), with a link opener
-// and a report row the test watches.
+// The debt calculator as the hub holds it (its rules and workspace, the view with its controller), with a
+// link opener and a report row the test watches.
 namespace rarade::test {
 
 // The desktop's link handler as the test sees it: what it was given, and whether it started.
@@ -43,9 +43,8 @@ struct DebtPageSetup {
 
 class DebtPage : public QWidget {
 public:
-    DebtPage(PageContext context, DebtPageSetup setup)
-        : controller(std::move(context))
-        , rules(std::move(setup.fetcher))
+    DebtPage(const PageContext &context, DebtPageSetup setup)
+        : rules(std::move(setup.fetcher))
         , workspace(rules)
     {
         workspace.loadExamples(debtExamples());
@@ -63,12 +62,11 @@ public:
         }
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new DebtCalculatorView(workspace, controller, std::move(options), this);
+        view = new DebtCalculatorView(context, workspace, std::move(options), this);
         layout->addWidget(view);
     }
     ~DebtPage() override { delete view; }
 
-    PageController controller;
     DebtRuleState rules;
     DebtWorkspace workspace;
     DebtCalculatorView *view = nullptr;

@@ -87,5 +87,41 @@ TEST(DebtReportTest, TheBuiltPdfHoldsTheRows)
     EXPECT_TRUE(text.contains(u8("2026-02-15")) || text.contains(u8("15-02-2026")));
 }
 
+TEST(DebtOutcomeTest, ReadsTheOutcomeOnceAndMissingOrWrongMembersAsNothing)
+{
+    const Json outcome = Json::parse(R"({
+        "remaining": 1500, "pending": "12", "overdue": 1.5,
+        "debts": [{"id": "d1", "title": "قرض", "principal": 2000, "applied": 500, "remaining": 1500}],
+        "rows": [{"debtId": "d1", "title": "قرض", "number": 2, "due": "2026-02-01", "amount": 1000, "paid": 250,
+                  "remaining": 750}],
+        "logs": [{"future": true, "index": 0, "date": "2026-09-01", "amount": 300},
+                 {"index": 1, "allocations": [{"title": "قرض", "number": 2, "amount": 250}, 7]}],
+        "payments": "not read"
+    })");
+    const DebtOutcome read = DebtOutcome::of(outcome);
+    EXPECT_EQ(read.remaining, 1500);
+    EXPECT_EQ(read.pending, 0) << "a text is no amount";
+    EXPECT_EQ(read.overdue, 0) << "nor is a fraction";
+    EXPECT_EQ(read.principal, 0);
+    ASSERT_EQ(read.debts.size(), 1u);
+    EXPECT_EQ(read.debts[0].id, u8("d1"));
+    EXPECT_EQ(read.debts[0].applied, 500);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].debtId, u8("d1"));
+    EXPECT_EQ(read.rows[0].number, 2);
+    EXPECT_EQ(read.rows[0].remaining, 750);
+    ASSERT_EQ(read.logs.size(), 2u);
+    EXPECT_TRUE(read.logs[0].future);
+    EXPECT_EQ(read.logs[0].amount, 300);
+    EXPECT_FALSE(read.logs[1].future);
+    ASSERT_EQ(read.logs[1].allocations.size(), 2u);
+    EXPECT_EQ(read.logs[1].allocations[0].amount, 250);
+    EXPECT_EQ(read.logs[1].allocations[1].title, QString()) << "an entry that is no record reads as empty";
+
+    const DebtOutcome empty = DebtOutcome::of(Json::array());
+    EXPECT_TRUE(empty.debts.empty() && empty.rows.empty() && empty.logs.empty());
+    EXPECT_EQ(empty.remaining, 0);
+}
+
 } // namespace
 } // namespace rarade

@@ -206,6 +206,48 @@ TEST_F(SuitePageTest, TheConfirmationGatesTheResultAndAnyEditWithdrawsIt)
     EXPECT_EQ(page.wizard().scenario(), expected);
 }
 
+TEST_F(SuitePageTest, TheControllerReadsRecordsAndTellsTypingFromAChangeOfShape)
+{
+    makeStore();
+    SuitePageController controller(context(), QStringLiteral("courtFees"), *store_, {});
+    int typed = 0;
+    int changed = 0;
+    QObject::connect(&controller, &SuitePageController::typed, [&] { ++typed; });
+    QObject::connect(&controller, &PageController::changed, [&] { ++changed; });
+    const SuiteRecord claim { "claims", 0 };
+    ASSERT_EQ(controller.count("claims"), 1);
+    EXPECT_EQ(controller.owner(claim, false), QStringLiteral("c1"));
+    EXPECT_EQ(controller.owner({}, false), QStringLiteral("main"));
+
+    const struct {
+        const char *name;
+        SuiteRecord record;
+        bool typing;
+        int typed;
+        int changed;
+    } edits[] = {
+        { "typing in a record", claim, true, 1, 0 },
+        { "a choice", claim, false, 0, 1 },
+        { "a record that is gone changes nothing", { "claims", 5 }, true, 0, 0 },
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        typed = changed = 0;
+        controller.edit("amount", Json("12"), edit.record, edit.typing);
+        EXPECT_EQ(typed, edit.typed);
+        EXPECT_EQ(changed, edit.changed);
+    }
+    EXPECT_EQ(controller.text("amount", claim), QStringLiteral("12"));
+    EXPECT_EQ(controller.choice("amount", claim), std::optional<std::string>("12"));
+    EXPECT_FALSE(controller.ticked("factsConfirmed"));
+
+    controller.removeRecord("claims", 3);
+    EXPECT_EQ(controller.count("claims"), 1) << "a place past the list removes nothing";
+    controller.removeRecord("claims", 0);
+    EXPECT_EQ(controller.count("claims"), 0);
+    EXPECT_EQ(controller.text("amount", claim), QString());
+}
+
 TEST_F(SuitePageTest, ChipsJumpToTheQuestionStepsButNeverToTheResult)
 {
     ZezivSuitePage &page = openPage("lawyerFees");
@@ -464,8 +506,8 @@ TEST_F(SuitePageTest, TheTableShowsSixtyRowsAndTheReportAll)
         const QString note = QStringLiteral("يعرض هنا أول 60 صفًا من 61. التقرير المصدّر يتضمن جميع الصفوف.");
         EXPECT_EQ(shows(note), months == 61);
         Json scenario = page.wizard().scenario();
-        const CalculatorReport report
-            = page.makeReport(calculateSuite("alimony", scenario, *store_->rules(), time_));
+        const CalculatorReport report = page.controller().report(
+            SuiteOutcome::of(calculateSuite("alimony", scenario, *store_->rules(), time_)));
         EXPECT_EQ(report.rows.size(), months);
         closePage();
     }
@@ -482,7 +524,7 @@ TEST_F(SuitePageTest, TheReportCarriesTheResultAndTheReferences)
     EXPECT_NE(find("suite-result-lawyerFees"), nullptr);
     Json scenario = page.wizard().scenario();
     const Json result = calculateSuite("lawyerFees", scenario, *store_->rules(), time_);
-    const CalculatorReport report = page.makeReport(result);
+    const CalculatorReport report = page.controller().report(SuiteOutcome::of(result));
     EXPECT_EQ(report.title, QStringLiteral("نتيجة أتعاب المحاماة"));
     EXPECT_TRUE(report.rulesLabel.startsWith(QStringLiteral("نسخة مراجعة")))
         << report.rulesLabel.toStdString();

@@ -13,19 +13,20 @@
 
 #include <memory>
 
-// The hub as the shell builds it from a session: the office's server is asked for the debt rules,
-// the preview's and the demo office's are not.
+// The hub as the shell builds it from a session and the arguments the shell gives: with rule readers
+// the office's server is asked for the debt rules; without them (the preview's and the demo office's
+// arguments) no server is.
 namespace rarade {
 namespace {
 
 class ZezivCalculatorsSessionsTest : public test::PageTest {
 protected:
     // The hub of the shell's destination over this session, shown until the test ends.
-    ZezivCalculatorsPage &hubOver(AppSession &session)
+    ZezivCalculatorsPage &hubOver(AppSession &session, bool ruleReaders)
     {
         PageContext context(
             session, Strings(QStringLiteral("ar")), navigator_, { .clock = &time_, .timers = &time_ });
-        hub_.reset(makeZezivCalculatorsPage(context, Json::object(), nullptr));
+        hub_.reset(makeZezivCalculatorsPage(context, Json { { "rule_readers", ruleReaders } }, nullptr));
         hub_->show();
         auto *page = static_cast<ZezivCalculatorsPage *>(hub_.get());
         EXPECT_TRUE(test::processUntil([page] { return !page->controller().loading(); }));
@@ -38,7 +39,7 @@ protected:
 TEST_F(ZezivCalculatorsSessionsTest, AnOfficeSessionFetchesTheDebtRulesOnceFromItsServer)
 {
     server_->route("GET", "/api/v1/zeziv/calculator-rules/debt", test::jsonReply(test::debtCatalogue(2)));
-    ZezivCalculatorsPage &hub = hubOver(*session_);
+    ZezivCalculatorsPage &hub = hubOver(*session_, true);
     DebtRuleState &rules = hub.controller().debtRules();
     ASSERT_TRUE(
         test::processUntil([&rules] { return !rules.checkingRules() && rules.rulePolicy().version() == 2; }));
@@ -61,7 +62,7 @@ TEST_F(ZezivCalculatorsSessionsTest, ThePreviewAndTheDemoOfficeAskNoServerAndKee
     // The fixture's own session signed in at the server before.
     const int before = server_->requestCount();
     for (AppSession *session : { static_cast<AppSession *>(&preview), static_cast<AppSession *>(&demo) }) {
-        ZezivCalculatorsPage &hub = hubOver(*session);
+        ZezivCalculatorsPage &hub = hubOver(*session, false);
         EXPECT_FALSE(hub.controller().canRefreshRules());
         EXPECT_FALSE(hub.controller().debtRules().checkingRules());
         EXPECT_FALSE(hub.controller().debtRules().rulesInvalid());
