@@ -8,7 +8,14 @@ namespace rarade::register_status {
 
 RegisterStatus of(const Json &record, bool hearings, const QString &today)
 {
-    const QString status = forms::textForm(json::find(record, "status"));
+    return of(forms::textForm(json::find(record, "status")),
+        forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at")),
+        json::boolean(record, "needs_decision") == true, hearings, today);
+}
+
+RegisterStatus of(
+    const QString &status, const QString &day, bool needsDecision, bool hearings, const QString &today)
+{
     if (status == QLatin1String("cancelled")) {
         return RegisterStatus::cancelled;
     }
@@ -16,7 +23,6 @@ RegisterStatus of(const Json &record, bool hearings, const QString &today)
         || status == QLatin1String("done") || status == QLatin1String("held")) {
         return RegisterStatus::done;
     }
-    const QString day = forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at"));
     // Both are YYYY-MM-DD, which compare as texts in calendar order.
     if (day == QStringLiteral("—") || day >= today) {
         return RegisterStatus::pending;
@@ -24,7 +30,7 @@ RegisterStatus of(const Json &record, bool hearings, const QString &today)
     if (!hearings) {
         return RegisterStatus::late;
     }
-    return json::boolean(record, "needs_decision") == true ? RegisterStatus::decision : RegisterStatus::late;
+    return needsDecision ? RegisterStatus::decision : RegisterStatus::late;
 }
 
 QString name(RegisterStatus status)

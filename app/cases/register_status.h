@@ -20,6 +20,10 @@ namespace register_status {
 
 // today: the office day "YYYY-MM-DD".
 RegisterStatus of(const Json &record, bool hearings, const QString &today);
+// The same from what a register's row holds: the status text, the office day of the record's date
+// ("—" for none) and whether a hearing awaits its decision.
+RegisterStatus of(
+    const QString &status, const QString &day, bool needsDecision, bool hearings, const QString &today);
 // "done", "pending", "late", "decision", "cancelled".
 QString name(RegisterStatus status);
 QString label(RegisterStatus status, bool arabic);

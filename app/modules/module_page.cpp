@@ -372,11 +372,12 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             CaseDirectory::Options options;
             options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
             cases_ = new CaseDirectory(
-                state_->records(), total, arabic, search_, [this] { state_->submitSearch(); },
-                openIn("cases"), std::move(options), parent);
+                case_rows::model(state_->records(), arabic), total, arabic, search_,
+                [this] { state_->submitSearch(); }, openIn("cases"), std::move(options), parent);
             cases_->setObjectName(QStringLiteral("caseDirectory"));
         } else {
-            cases_->setCases(state_->records(), total);
+            cases_->cases().reset(state_->records());
+            cases_->setTotal(total);
         }
         place(layout, cases_, parent);
         if (total > ModulePageState::pageSize) {
@@ -483,11 +484,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     // The page's one work register: the chosen day's hearings, or the tasks.
     const auto showWork = [&](bool hearings) {
         if (!work_) {
-            work_ = new WorkRegister(state_->records(), arabic, hearings,
+            work_ = new WorkRegister(work_rows::model(state_->records(), hearings, arabic), arabic, hearings,
                 openIn(hearings ? "sessions" : "tasks"), context_.clock(), parent);
             work_->setObjectName(QStringLiteral("workRegister"));
         } else {
-            work_->setRecords(state_->records());
+            work_->records().reset(state_->records());
         }
         place(layout, work_, parent);
     };
@@ -497,11 +498,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             showWork(true);
         } else {
             if (!weekly_) {
-                weekly_ = new WeeklySessions(
-                    state_->records(), arabic, openIn("sessions"), context_.clock(), parent);
+                weekly_ = new WeeklySessions(work_rows::weekModel(state_->records(), arabic), arabic,
+                    openIn("sessions"), context_.clock(), parent);
                 weekly_->setObjectName(QStringLiteral("weeklySessions"));
             } else {
-                weekly_->setHearings(state_->records());
+                weekly_->hearings().reset(state_->records());
             }
             place(layout, weekly_, parent);
         }

@@ -146,6 +146,11 @@ QLabel *cellLabel(const QString &text, const std::optional<TextStyle> &style, QW
 
 } // namespace
 
+QLabel *twoLineText(const QString &text, const std::optional<TextStyle> &style, QWidget *parent)
+{
+    return cellLabel(text, style, parent);
+}
+
 RecordTable::RecordTable(
     Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options, QWidget *parent)
     : QWidget(parent)

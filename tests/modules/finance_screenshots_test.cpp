@@ -29,7 +29,7 @@ protected:
         }
         Json ledger = Json::parse(R"({"items": [
             {"id": "e1", "title": "أتعاب قضية إيجار", "amount": "1250.500", "entry_date": "2026-01-04", "state": "pending", "author_id": 8},
-            {"id": "e2", "title": "Consultation fee", "review_reason": "Receipt checked", "amount": "75.000", "entry_date": "2026-01-02", "state": "approved", "author_id": 8}],
+            {"id": "e2", "title": "Consultation fee", "review_reason": "Receipt checked against the office bank statement for January and the transfer note of the client", "amount": "75.000", "entry_date": "2026-01-02", "state": "approved", "author_id": 8}],
             "total": 2, "totals": [{"category": "fees", "state": "approved", "amount": "75.000"},
             {"category": "fees", "state": "pending", "amount": "1250.500"}]})");
         server_->route("GET", "/api/v1/finance/ledger", jsonReply(ledger));
