@@ -440,15 +440,17 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     }
     if (is(module_, "reports")) {
         const Json data = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
-        layout->addWidget(module_cards::metrics(strings, data,
-            { QStringLiteral("cases_total"), QStringLiteral("sessions_total"), QStringLiteral("tasks_open"),
-                QStringLiteral("documents_total") },
+        layout->addWidget(module_cards::metrics(strings,
+            pages::metrics(data,
+                { QStringLiteral("cases_total"), QStringLiteral("sessions_total"),
+                    QStringLiteral("tasks_open"), QStringLiteral("documents_total") }),
             parent));
         const Json *finance = json::find(data, "finance");
         if (finance && finance->is_object()) {
-            layout->addWidget(module_cards::metrics(strings, *finance,
-                { QStringLiteral("total_amount"), QStringLiteral("received"), QStringLiteral("outstanding"),
-                    QStringLiteral("overdue") },
+            layout->addWidget(module_cards::metrics(strings,
+                pages::metrics(*finance,
+                    { QStringLiteral("total_amount"), QStringLiteral("received"),
+                        QStringLiteral("outstanding"), QStringLiteral("overdue") }),
                 parent));
         }
         return;
@@ -466,10 +468,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
         layout->addWidget(
             module_cards::info(strings(QStringLiteral("restoreHint")), filledIcon("restore"), parent));
         if (state_->extra() && state_->extra()->is_object()) {
-            layout->addWidget(module_cards::storage(strings, *state_->extra(), parent));
+            layout->addWidget(module_cards::storage(strings, pages::storageUse(*state_->extra()), parent));
         }
         if (state_->backupStatus()) {
-            layout->addWidget(module_cards::backupProtection(arabic, *state_->backupStatus(), parent));
+            layout->addWidget(module_cards::backupProtection(
+                arabic, pages::backupProtection(*state_->backupStatus()), parent));
         }
     }
     static const QStringList searchable { QStringLiteral("sessions"), QStringLiteral("tasks"),
