@@ -3,6 +3,8 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
 
 namespace rarade::register_status {
 
@@ -67,19 +69,20 @@ QString label(RegisterStatus status, bool arabic)
     return {};
 }
 
-QColor colour(RegisterStatus status)
+QColor colour(RegisterStatus status, const Theme &theme)
 {
+    const ColorScheme &scheme = theme.scheme;
     switch (status) {
     case RegisterStatus::done:
-        return QColor::fromRgba(0xFF187849);
+        return scheme.secondary;
     case RegisterStatus::pending:
-        return QColor::fromRgba(0xFF365875);
+        return scheme.onSurfaceVariant;
     case RegisterStatus::late:
-        return QColor::fromRgba(0xFFB51C36);
+        return scheme.error;
     case RegisterStatus::decision:
-        return QColor::fromRgba(0xFF994600);
+        return mixed(scheme.error, scheme.secondary, 0.5);
     case RegisterStatus::cancelled:
-        return QColor::fromRgba(0xFF595961);
+        return mixed(scheme.onSurfaceVariant, scheme.surface, 0.4);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/theme.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -115,7 +116,8 @@ void WorkRegister::rebuild()
         }
         auto *strip = new WorkStatusStrip(records_->value(row, "title").toString(),
             records_->value(row, "subtitle").toString(), register_status::label(status, arabic_),
-            register_status::colour(status), register_status::mark(status), std::move(tap), nullptr, list_);
+            register_status::colour(status, Theme::of(this)), register_status::mark(status), std::move(tap),
+            nullptr, list_);
         strip->setObjectName(QStringLiteral("work-") + records_->value(row, "id").toString());
         column->addWidget(strip);
         ++shown;

@@ -1,10 +1,6 @@
 #include "app/modules/record_table.h"
 
-#include "app/modules/module_keys.h"
-#include "app/modules/module_page_state.h"
-#include "app/modules/notifications.h"
 #include "app/modules/record_values.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_icons.h"

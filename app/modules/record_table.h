@@ -48,7 +48,7 @@ public:
     LocalResultsPage *pages() const { return pages_; }
     // The text of a card, the non-blank columns after the first joined by "   ·   ".
     QString cardText(int row) const;
-    // Whether a notification counts as important on its own.
+    // Whether a notification counts as important on its own, as of when the records were handed in.
     bool important(int row) const;
 
 private:

@@ -79,6 +79,15 @@ TEST_F(CaseDirectoryTest, CountsDescribeThePageShown)
 
     reload(casesOf({ { "a", "open" } }), 1);
     EXPECT_EQ(text("caseRegisterTitle"), QStringLiteral("Case register"));
+    // The same page loaded again changes its rows in place; the counts follow.
+    directory.setStatusFilter(std::nullopt);
+    directory.cases().update(casesOf({ { "a", "closed" }, { "b", "open" }, { "c", "open" } }));
+    directory.setTotal(3);
+    EXPECT_EQ(text("count-open"), QStringLiteral("2"));
+    EXPECT_EQ(text("count-closed"), QStringLiteral("1"));
+    EXPECT_EQ(text("caseFoot"), QStringLiteral("Showing 3 / 3"));
+    directory.cases().update(casesOf({ { "a", "closed" } }));
+    EXPECT_EQ(text("count-all"), QStringLiteral("1"));
     reload({}, 0);
     EXPECT_EQ(text("noCases"), QStringLiteral("No cases in this view"));
     EXPECT_EQ(directory.detail(), nullptr);

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
+
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 namespace rarade {
@@ -54,6 +58,19 @@ TEST(RegisterStatus, FollowsTheRecordAndTheOfficeDay)
     }
 }
 
+TEST(RegisterStatus, EachStatusHasItsOwnColourInBothPalettes)
+{
+    for (const bool olive : { false, true }) {
+        const Theme theme = Theme::plain(DesktopPalette { .olive = olive });
+        QSet<QRgb> colours;
+        for (const RegisterStatus status : registerStatuses) {
+            colours.insert(register_status::colour(status, theme).rgba());
+        }
+        EXPECT_EQ(colours.size(), qsizetype(registerStatuses.size())) << olive;
+        EXPECT_EQ(register_status::colour(RegisterStatus::late, theme), theme.scheme.error);
+    }
+}
+
 class WorkRegisterTest : public ::testing::Test {
 protected:
     ManualTime time_ { QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC) };
@@ -92,6 +109,10 @@ TEST_F(WorkRegisterTest, ChipsCountEachStatusAndFilterTheStrips)
     work.records().reset(tasks);
     EXPECT_EQ(work.statusFilter(), RegisterStatus::late) << "new records keep the chosen chip";
     EXPECT_TRUE(chipLabels(work).contains(QStringLiteral("Cancelled · 1")));
+    work.setStatusFilter(std::nullopt);
+    work.records().update({ tasks[1], tasks[0] });
+    ASSERT_EQ(work.strips().size(), 2) << "rows changed in place are drawn again";
+    EXPECT_EQ(work.strips().front()->objectName(), QStringLiteral("work-2"));
     work.setStatusFilter(RegisterStatus::done);
     work.records().reset({});
     EXPECT_NE(work.findChild<QLabel *>(QStringLiteral("noWork")), nullptr);
