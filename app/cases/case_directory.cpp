@@ -122,11 +122,7 @@ CaseDirectory::CaseDirectory(std::unique_ptr<RecordListModel> cases, qint64 tota
     QWidget *searchPiece = options_.searchBuilder ? options_.searchBuilder(searchRow) : searchRow;
     layout_->addWidget(searchPiece);
     cases_->setParent(this);
-    // Any change of the rows draws them again.
-    connect(cases_, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
-    connect(cases_, &QAbstractItemModel::rowsInserted, this, [this] { rebuild(); });
-    connect(cases_, &QAbstractItemModel::rowsRemoved, this, [this] { rebuild(); });
-    connect(cases_, &QAbstractItemModel::dataChanged, this, [this] { rebuild(); });
+    connect(cases_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -48,11 +48,7 @@ WeeklySessions::WeeklySessions(std::unique_ptr<RecordListModel> hearings, bool a
     layout_->addWidget(range_);
     work_ = new WorkRegister(work_rows::model({}, true, arabic_), arabic_, true, onOpen_, clock_, this);
     hearings_->setParent(this);
-    // Any change of the rows draws them again.
-    connect(hearings_, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
-    connect(hearings_, &QAbstractItemModel::rowsInserted, this, [this] { rebuild(); });
-    connect(hearings_, &QAbstractItemModel::rowsRemoved, this, [this] { rebuild(); });
-    connect(hearings_, &QAbstractItemModel::dataChanged, this, [this] { rebuild(); });
+    connect(hearings_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 

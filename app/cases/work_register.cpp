@@ -29,11 +29,7 @@ WorkRegister::WorkRegister(std::unique_ptr<RecordListModel> records, bool arabic
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
     records_->setParent(this);
-    // Any change of the rows draws them again.
-    connect(records_, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
-    connect(records_, &QAbstractItemModel::rowsInserted, this, [this] { rebuild(); });
-    connect(records_, &QAbstractItemModel::rowsRemoved, this, [this] { rebuild(); });
-    connect(records_, &QAbstractItemModel::dataChanged, this, [this] { rebuild(); });
+    connect(records_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 

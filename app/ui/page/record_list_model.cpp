@@ -56,6 +56,7 @@ void RecordListModel::reset(std::vector<Json> records)
     cells_ = std::move(cells);
     values_ = std::move(values);
     endResetModel();
+    emit rowsChanged();
 }
 
 void RecordListModel::update(std::vector<Json> records)
@@ -91,6 +92,7 @@ void RecordListModel::update(std::vector<Json> records)
             std::make_move_iterator(values.end()));
         endInsertRows();
     }
+    emit rowsChanged();
 }
 
 int RecordListModel::columnOf(std::string_view key) const

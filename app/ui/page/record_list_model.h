@@ -63,6 +63,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // Once after each reset or update, after the model's own signals: for a view that draws all
+    // its rows anew rather than row by row.
+    void rowsChanged();
+
 private:
     std::vector<QVariant> convert(const std::vector<Json> &records) const;
     std::vector<QVariant> read(const std::vector<Json> &records) const;

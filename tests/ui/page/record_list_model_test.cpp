@@ -136,8 +136,10 @@ TEST(RecordListModel, AReloadChangesRowsInPlaceAndAResetStartsOver)
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy loads(&model, &RecordListModel::rowsChanged);
 
     model.update(records({ { "a", 1 }, { "b", 3 }, { "c", 4 } }));
+    EXPECT_EQ(loads.count(), 1) << "once for a change and an insertion";
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex(), model.index(0, 0));
@@ -154,6 +156,7 @@ TEST(RecordListModel, AReloadChangesRowsInPlaceAndAResetStartsOver)
     model.reset(records({ { "y", 8 } }));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(loads.count(), 3);
 }
 
 TEST(RecordListModel, HeadingsComeFromTheCatalogAndCellsKeepTheirAlignment)
