@@ -30,7 +30,7 @@ namespace {
 // The open count stands out on the primary colour in a light tint of the error colour.
 QColor openCount(const QWidget *widget)
 {
-    return mixed(Theme::of(widget).scheme.error, DesktopPalette::of(widget).onBrand(), 0.45);
+    return mixed(Theme::of(widget).scheme.error, DesktopPalette::of(widget).onBrand(), 0.6);
 }
 
 // The summary's background: the primary colour behind white counts.

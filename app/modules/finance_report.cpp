@@ -39,6 +39,7 @@ FinanceReportDialog::FinanceReportDialog(
     days_->setWordWrap(false);
     days_->setSelectionMode(QAbstractItemView::NoSelection);
     days_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    days_->setFocusPolicy(Qt::NoFocus);
     days_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The day takes what the amount leaves, so each amount ends its line.
     days_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
