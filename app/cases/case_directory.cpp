@@ -322,13 +322,13 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
     top->setSpacing(10);
     top->addWidget(new GlyphIcon(filledIcon("folder"), 24, theme.scheme.primary, content), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
-    const auto text = [this, record](const char *key) { return cases_->value(record, key).toString(); };
-    auto *title = new UserText(text("title"), TextStyle { .size = 15, .weight = 700 }, content);
+    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    auto *title = new UserText(shown("title"), TextStyle { .size = 15, .weight = 700 }, content);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     alignAtReadingStart(title);
     names->addWidget(title);
-    names->addWidget(plainLabel(text("number"), content));
+    names->addWidget(plainLabel(shown("number"), content));
     top->addLayout(names, 1);
     if (cases_->value(record, "attention").toBool()) {
         auto *mark = new GlyphIcon(filledIcon("priority_high"), 22, theme.scheme.error, content);
@@ -351,20 +351,20 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
         auto *cells = new QHBoxLayout;
         cells->setSpacing(8);
         for (const char *key : { "client", "court", "status", "file_number", "branch" }) {
-            auto *cell = plainLabel(text(key), content);
+            auto *cell = plainLabel(shown(key), content);
             cell->setMaximumHeight(cell->fontMetrics().lineSpacing() * 2 + 2);
             cells->addWidget(cell, 1);
         }
         column->addLayout(cells);
     } else {
         column->addWidget(plainLabel(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ")
-                + text("client") + QStringLiteral("   ") + inlineText(arabic_, "المحكمة", "Court")
-                + QStringLiteral(": ") + text("court") + QStringLiteral("   ") + text("statusLabel")
+                + shown("client") + QStringLiteral("   ") + inlineText(arabic_, "المحكمة", "Court")
+                + QStringLiteral(": ") + shown("court") + QStringLiteral("   ") + shown("statusLabel")
                 + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
-                + QStringLiteral(": ") + text("file_number"),
+                + QStringLiteral(": ") + shown("file_number"),
             content));
     }
-    const QString id = text("id");
+    const QString id = shown("id");
     auto *strip = new RegisterStrip(
         std::nullopt, selected, [this, id] { select(id); }, content, parent);
     strip->setObjectName(QStringLiteral("case-") + id);
@@ -379,8 +379,8 @@ QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->addWidget(new GlyphIcon(filledIcon("folder_open"), 26, theme.scheme.primary, content));
-    const auto text = [this, record](const char *key) { return cases_->value(record, key).toString(); };
-    auto *title = new UserText(text("title"), TextStyle { .size = 16, .weight = 700 }, content);
+    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    auto *title = new UserText(shown("title"), TextStyle { .size = 16, .weight = 700 }, content);
     title->setObjectName(QStringLiteral("detailTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -390,7 +390,7 @@ QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
     const std::pair<const char *, const char *> boxes[] = { { "رقم القضية", "Case number" },
         { "الموكل", "Client" }, { "المحكمة", "Court" }, { "الفرع", "Branch" }, { "الحالة", "Status" } };
     const QString values[]
-        = { text("number"), text("client"), text("court"), text("branch"), text("statusLabel") };
+        = { shown("number"), shown("client"), shown("court"), shown("branch"), shown("statusLabel") };
     for (size_t i = 0; i < std::size(boxes); ++i) {
         auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), content);
         auto *text = new UserText(values[i], TextStyle { .weight = 600 }, content);
