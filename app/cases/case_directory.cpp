@@ -1,12 +1,14 @@
 #include "app/cases/case_directory.h"
 
-#include "app/ui/form_labels.h"
+#include "app/cases/register_rows.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -25,12 +27,11 @@ namespace rarade {
 
 namespace {
 
-bool isTrue(const Json &record, std::string_view key)
+// The open count stands out on the primary colour in a light tint of the error colour.
+QColor openCount(const QWidget *widget)
 {
-    return json::boolean(record, key) == true;
+    return mixed(Theme::of(widget).scheme.error, DesktopPalette::of(widget).onBrand(), 0.6);
 }
-
-const QColor openCount = QColor::fromRgba(0xFFFF7583);
 
 // The summary's background: the primary colour behind white counts.
 class SummaryPanel : public QWidget {
@@ -59,11 +60,11 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-CaseDirectory::CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic, QLineEdit *search,
-    std::function<void()> onSearch, std::function<void(const Json &)> onOpen, Options options,
-    QWidget *parent)
+CaseDirectory::CaseDirectory(std::unique_ptr<RecordListModel> cases, qint64 total, bool arabic,
+    QLineEdit *search, std::function<void()> onSearch, std::function<void(const Json &)> onOpen,
+    Options options, QWidget *parent)
     : QWidget(parent)
-    , cases_(std::move(cases))
+    , cases_(cases.release())
     , total_(total)
     , arabic_(arabic)
     , onSearch_(std::move(onSearch))
@@ -120,51 +121,27 @@ CaseDirectory::CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic,
     searchLine->addWidget(searchButton);
     QWidget *searchPiece = options_.searchBuilder ? options_.searchBuilder(searchRow) : searchRow;
     layout_->addWidget(searchPiece);
+    cases_->setParent(this);
+    connect(cases_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
-QString CaseDirectory::value(const Json &record, const QString &key)
+void CaseDirectory::setTotal(qint64 total)
 {
-    const std::string name = json::toStd(key);
-    const Json *found = json::find(record, name);
-    if (found && found->is_object()) {
-        for (const char *member : { "name", "title" }) {
-            const Json *inner = json::find(*found, member);
-            if (inner && !inner->is_null()) {
-                return forms::textForm(inner);
-            }
-        }
-        return QStringLiteral("—");
-    }
-    if (!found) {
-        found = json::find(record, name + "_name");
-    }
-    const QString text = forms::textForm(found).trimmed();
-    return text.isEmpty() ? QStringLiteral("—") : text;
-}
-
-QString CaseDirectory::label(const std::optional<QString> &status, bool arabic)
-{
-    if (!status) {
-        return inlineText(arabic, "الكل", "All");
-    }
-    if (*status == QLatin1String("open")) {
-        return inlineText(arabic, "مفتوحة", "Open");
-    }
-    if (*status == QLatin1String("on_hold")) {
-        return inlineText(arabic, "معلقة", "On hold");
-    }
-    if (*status == QLatin1String("closed")) {
-        return inlineText(arabic, "مغلقة", "Closed");
-    }
-    return *status;
-}
-
-void CaseDirectory::setCases(std::vector<Json> cases, qint64 total)
-{
-    cases_ = std::move(cases);
     total_ = total;
-    rebuild();
+    showCounts();
+}
+
+void CaseDirectory::showCounts()
+{
+    title_->setText(inlineText(arabic_, "سجل القضايا", "Case register")
+        + (cases_->rowCount() < total_
+                ? inlineText(arabic_, " · مؤشرات الصفحة الحالية", " · Current page metrics")
+                : QString()));
+    if (foot_) {
+        foot_->setText(inlineText(arabic_, "المعروض", "Showing") + QLatin1Char(' ')
+            + QString::number(visibleRows().size()) + QStringLiteral(" / ") + QString::number(total_));
+    }
 }
 
 void CaseDirectory::setStatusFilter(std::optional<QString> status)
@@ -179,43 +156,48 @@ void CaseDirectory::select(const QString &id)
     rebuildBody();
 }
 
-std::vector<const Json *> CaseDirectory::visibleCases() const
+std::vector<int> CaseDirectory::visibleRows() const
 {
-    std::vector<const Json *> out;
-    for (const Json &record : cases_) {
-        if (!statusFilter_ || json::text(record, "status") == *statusFilter_) {
-            out.push_back(&record);
+    std::vector<int> out;
+    for (int row = 0; row < cases_->rowCount(); ++row) {
+        const QVariant status = cases_->value(row, "statusKey");
+        if (!statusFilter_ || (status.isValid() && status.toString() == *statusFilter_)) {
+            out.push_back(row);
         }
     }
     return out;
 }
 
-const Json *CaseDirectory::selectedCase() const
+std::optional<int> CaseDirectory::selectedRow() const
 {
-    const auto visible = visibleCases();
+    const auto visible = visibleRows();
     if (selectedId_) {
-        for (const Json *record : visible) {
-            if (forms::textForm(json::find(*record, "id")) == *selectedId_) {
-                return record;
+        for (const int row : visible) {
+            if (cases_->value(row, "id").toString() == *selectedId_) {
+                return row;
             }
         }
     }
-    return visible.empty() ? nullptr : visible.front();
+    if (visible.empty()) {
+        return std::nullopt;
+    }
+    return visible.front();
 }
 
 void CaseDirectory::rebuild()
 {
-    const qint64 listed = qint64(cases_.size());
-    title_->setText(inlineText(arabic_, "سجل القضايا", "Case register")
-        + (listed < total_ ? inlineText(arabic_, " · مؤشرات الصفحة الحالية", " · Current page metrics")
-                           : QString()));
-
     const std::array<std::optional<QString>, 4> statuses { std::nullopt, QStringLiteral("open"),
         QStringLiteral("on_hold"), QStringLiteral("closed") };
     const auto count = [this](const std::optional<QString> &status) {
-        return status ? std::count_if(cases_.begin(), cases_.end(),
-                   [&status](const Json &record) { return json::text(record, "status") == *status; })
-                      : qint64(cases_.size());
+        if (!status) {
+            return qint64(cases_->rowCount());
+        }
+        qint64 n = 0;
+        for (int row = 0; row < cases_->rowCount(); ++row) {
+            const QVariant key = cases_->value(row, "statusKey");
+            n += key.isValid() && key.toString() == *status ? 1 : 0;
+        }
+        return n;
     };
 
     if (counters_) {
@@ -228,12 +210,13 @@ void CaseDirectory::rebuild()
         auto *counter = new QWidget;
         auto *column = new QVBoxLayout(counter);
         column->setContentsMargins(0, 0, 0, 0);
-        auto *name = new UserText(label(status, arabic_),
+        auto *name = new UserText(case_rows::statusLabel(status, arabic_),
             TextStyle { .size = 13, .color = DesktopPalette::of(this).onBrand() }, counter);
         auto *number = new UserText(QString::number(count(status)),
             TextStyle { .size = 22,
                 .weight = 800,
-                .color = status == QLatin1String("open") ? openCount : DesktopPalette::of(this).onBrand() },
+                .color
+                = status == QLatin1String("open") ? openCount(this) : DesktopPalette::of(this).onBrand() },
             counter);
         number->setObjectName(QStringLiteral("count-") + status.value_or(QStringLiteral("all")));
         alignAtReadingStart(name);
@@ -255,13 +238,15 @@ void CaseDirectory::rebuild()
         chipOptions.artwork = QStringLiteral("balance_scale");
         chipOptions.key = status.value_or(QStringLiteral("all"));
         auto *chip = shortcut_filter::shortcutFilter(
-            label(status, arabic_) + QStringLiteral(" (") + QString::number(count(status)) + QLatin1Char(')'),
+            case_rows::statusLabel(status, arabic_) + QStringLiteral(" (") + QString::number(count(status))
+                + QLatin1Char(')'),
             [this, status](bool) { setStatusFilter(status); }, statusFilter_ == status, chipOptions);
         chip->setObjectName(QStringLiteral("filter-") + *chipOptions.key);
         chips->add(chip);
     }
     layout_->insertWidget(2, chips_);
     rebuildBody();
+    showCounts();
 }
 
 void CaseDirectory::resizeEvent(QResizeEvent *event)
@@ -269,7 +254,7 @@ void CaseDirectory::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int width = event->size().width();
     const auto shape = [this](int w) {
-        const bool side = selectedCase() && w >= sideBySideWidth;
+        const bool side = selectedRow() && w >= sideBySideWidth;
         const int table = side ? (w - 12) * 17 / 26 : w;
         return (side ? 2 : 0) + (table >= cellsWidth ? 1 : 0);
     };
@@ -285,7 +270,7 @@ void CaseDirectory::rebuildBody()
     if (body_) {
         retire(body_);
     }
-    const Json *selected = selectedCase();
+    const std::optional<int> selected = selectedRow();
     sideBySide_ = selected && width >= sideBySideWidth;
     tableWidth_ = sideBySide_ ? (width - 12) * 17 / 26 : width;
 
@@ -300,19 +285,18 @@ void CaseDirectory::rebuildBody()
     auto *rows = new QVBoxLayout(table_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    const auto visible = visibleCases();
+    const auto visible = visibleRows();
     if (visible.empty()) {
         auto *none
             = plainLabel(inlineText(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"), table_);
         none->setObjectName(QStringLiteral("noCases"));
         rows->addWidget(none);
     }
-    for (const Json *record : visible) {
-        rows->addWidget(row(*record, record == selected, tableWidth_, table_));
+    for (const int shown : visible) {
+        rows->addWidget(row(shown, shown == selected, tableWidth_, table_));
     }
-    foot_ = plainLabel(inlineText(arabic_, "المعروض", "Showing") + QLatin1Char(' ')
-            + QString::number(visible.size()) + QStringLiteral(" / ") + QString::number(total_),
-        table_);
+    foot_ = plainLabel(QString(), table_);
+    showCounts();
     foot_->setObjectName(QStringLiteral("caseFoot"));
     rows->addWidget(foot_);
     arrangement->addWidget(table_, 17);
@@ -326,7 +310,7 @@ void CaseDirectory::rebuildBody()
     body_->show();
 }
 
-QWidget *CaseDirectory::row(const Json &record, bool selected, int width, QWidget *parent)
+QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *parent)
 {
     const Theme &theme = Theme::of(this);
     auto *content = new QWidget;
@@ -338,65 +322,56 @@ QWidget *CaseDirectory::row(const Json &record, bool selected, int width, QWidge
     top->setSpacing(10);
     top->addWidget(new GlyphIcon(filledIcon("folder"), 24, theme.scheme.primary, content), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
-    auto *title = new UserText(
-        value(record, QStringLiteral("title")), TextStyle { .size = 15, .weight = 700 }, content);
+    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    auto *title = new UserText(shown("title"), TextStyle { .size = 15, .weight = 700 }, content);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     alignAtReadingStart(title);
     names->addWidget(title);
-    names->addWidget(plainLabel(value(record, QStringLiteral("number")), content));
+    names->addWidget(plainLabel(shown("number"), content));
     top->addLayout(names, 1);
-    if (isTrue(record, "is_overdue") || isTrue(record, "needs_attention")) {
+    if (cases_->value(record, "attention").toBool()) {
         auto *mark = new GlyphIcon(filledIcon("priority_high"), 22, theme.scheme.error, content);
         mark->setObjectName(QStringLiteral("priorityMark"));
         top->addWidget(mark, 0, Qt::AlignTop);
     }
     column->addLayout(top);
 
-    const Json *deadline = json::find(record, "next_zeziv_deadline");
-    if (deadline && deadline->is_object()) {
-        const auto days = json::integer(*deadline, "days_remaining");
-        const QColor colour = days && *days <= 5 ? theme.scheme.error : theme.scheme.primary;
-        auto *line = new UserText(forms::textForm(json::find(*deadline, "title")) + QStringLiteral(" · ")
-                + forms::textForm(json::find(*deadline, "days_remaining")) + QLatin1Char(' ')
-                + inlineText(arabic_, "يوم", "days"),
-            TextStyle { .weight = 700, .color = colour }, content);
+    if (const QVariant deadline = cases_->value(record, "deadline"); deadline.isValid()) {
+        const QColor colour
+            = cases_->value(record, "deadlineNear").toBool() ? theme.scheme.error : theme.scheme.primary;
+        auto *line = new UserText(deadline.toString(), TextStyle { .weight = 700, .color = colour }, content);
         line->setObjectName(QStringLiteral("deadline"));
         line->setTextFormat(Qt::PlainText);
         alignAtReadingStart(line);
         column->addWidget(line);
     }
 
-    const QString status = label(json::text(record, "status"), arabic_);
     if (width >= cellsWidth) {
         auto *cells = new QHBoxLayout;
         cells->setSpacing(8);
-        for (const QString &text :
-            { value(record, QStringLiteral("client")), value(record, QStringLiteral("court")),
-                json::contains(record, "status") ? status : QStringLiteral("—"),
-                value(record, QStringLiteral("file_number")), value(record, QStringLiteral("branch")) }) {
-            auto *cell = plainLabel(text, content);
+        for (const char *key : { "client", "court", "status", "file_number", "branch" }) {
+            auto *cell = plainLabel(shown(key), content);
             cell->setMaximumHeight(cell->fontMetrics().lineSpacing() * 2 + 2);
             cells->addWidget(cell, 1);
         }
         column->addLayout(cells);
     } else {
         column->addWidget(plainLabel(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ")
-                + value(record, QStringLiteral("client")) + QStringLiteral("   ")
-                + inlineText(arabic_, "المحكمة", "Court") + QStringLiteral(": ")
-                + value(record, QStringLiteral("court")) + QStringLiteral("   ") + status
+                + shown("client") + QStringLiteral("   ") + inlineText(arabic_, "المحكمة", "Court")
+                + QStringLiteral(": ") + shown("court") + QStringLiteral("   ") + shown("statusLabel")
                 + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
-                + QStringLiteral(": ") + value(record, QStringLiteral("file_number")),
+                + QStringLiteral(": ") + shown("file_number"),
             content));
     }
-    const QString id = forms::textForm(json::find(record, "id"));
+    const QString id = shown("id");
     auto *strip = new RegisterStrip(
         std::nullopt, selected, [this, id] { select(id); }, content, parent);
     strip->setObjectName(QStringLiteral("case-") + id);
     return strip;
 }
 
-QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
+QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
 {
     const Theme &theme = Theme::of(this);
     auto *content = new QWidget;
@@ -404,8 +379,8 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->addWidget(new GlyphIcon(filledIcon("folder_open"), 26, theme.scheme.primary, content));
-    auto *title = new UserText(
-        value(record, QStringLiteral("title")), TextStyle { .size = 16, .weight = 700 }, content);
+    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    auto *title = new UserText(shown("title"), TextStyle { .size = 16, .weight = 700 }, content);
     title->setObjectName(QStringLiteral("detailTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -414,9 +389,8 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
     column->addLayout(head);
     const std::pair<const char *, const char *> boxes[] = { { "رقم القضية", "Case number" },
         { "الموكل", "Client" }, { "المحكمة", "Court" }, { "الفرع", "Branch" }, { "الحالة", "Status" } };
-    const QString values[] = { value(record, QStringLiteral("number")),
-        value(record, QStringLiteral("client")), value(record, QStringLiteral("court")),
-        value(record, QStringLiteral("branch")), label(json::text(record, "status"), arabic_) };
+    const QString values[]
+        = { shown("number"), shown("client"), shown("court"), shown("branch"), shown("statusLabel") };
     for (size_t i = 0; i < std::size(boxes); ++i) {
         auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), content);
         auto *text = new UserText(values[i], TextStyle { .weight = 600 }, content);
@@ -426,7 +400,7 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
         column->addWidget(name);
         column->addWidget(text);
     }
-    if (isTrue(record, "read_only") || isTrue(record, "shared_read_only")) {
+    if (cases_->value(record, "readOnly").toBool()) {
         column->addWidget(plainLabel(inlineText(arabic_, "متاحة للقراءة فقط", "Read only"), content));
     }
     auto *open = new QPushButton(
@@ -434,7 +408,7 @@ QWidget *CaseDirectory::buildDetail(const Json &record, QWidget *parent)
     open->setObjectName(QStringLiteral("openCase"));
     open->setIcon(
         glyphIcon(filledIcon(options_.openLabel ? "check" : "folder_open"), 18, theme.scheme.primary));
-    const Json chosen = record;
+    const Json chosen = cases_->record(record);
     connect(open, &QPushButton::clicked, this, [this, chosen] {
         if (onOpen_) {
             onOpen_(chosen);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/cases/register_rows.h"
 #include "app/core/json.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,9 +17,9 @@ class QLineEdit;
 class QVBoxLayout;
 
 // The register of one page of cases: counts by status, the search field, status chips, the cases
-// as rows and the detail panel of the selected case with the button that opens it. It reads
-// nothing itself; its owner hands it the cases and the server's total. The chosen status and the
-// selection hold while the owner hands in new cases.
+// as rows and the detail panel of the selected case with the button that opens it. It draws the
+// rows of its model (case_rows::model) and draws again whenever the owner loads other cases into
+// it; the owner also tells it the server's total. The chosen status and the selection hold.
 namespace rarade {
 
 class ColumnGrid;
@@ -40,23 +42,22 @@ public:
     static constexpr int cellsWidth = 690;
     static constexpr int fourCountersWidth = 540;
 
-    // search: the owner's field; it becomes a child of the directory.
-    CaseDirectory(std::vector<Json> cases, qint64 total, bool arabic, QLineEdit *search,
+    // cases: the directory's model, which it takes as its child. search: the owner's field; it
+    // becomes a child of the directory.
+    CaseDirectory(std::unique_ptr<RecordListModel> cases, qint64 total, bool arabic, QLineEdit *search,
         std::function<void()> onSearch, std::function<void(const Json &)> onOpen, Options options = {},
         QWidget *parent = nullptr);
 
-    void setCases(std::vector<Json> cases, qint64 total);
-
-    // The text of a field: an object's "name" or "title", else the field or its "_name" variant.
-    static QString value(const Json &record, const QString &key);
-    // The status's label; none is All.
-    static QString label(const std::optional<QString> &status, bool arabic);
+    RecordListModel &cases() const { return *cases_; }
+    // The number of cases the server holds for the search, of which the model holds one page.
+    void setTotal(qint64 total);
 
     const std::optional<QString> &statusFilter() const { return statusFilter_; }
     void setStatusFilter(std::optional<QString> status);
     void select(const QString &id);
-    std::vector<const Json *> visibleCases() const;
-    const Json *selectedCase() const;
+    // Rows of the model, in order.
+    std::vector<int> visibleRows() const;
+    std::optional<int> selectedRow() const;
 
     QLabel *title() const { return title_; }
     QLabel *foot() const { return foot_; }
@@ -72,10 +73,11 @@ protected:
 private:
     void rebuild();
     void rebuildBody();
-    QWidget *row(const Json &record, bool selected, int width, QWidget *parent);
-    QWidget *buildDetail(const Json &record, QWidget *parent);
+    void showCounts();
+    QWidget *row(int row, bool selected, int width, QWidget *parent);
+    QWidget *buildDetail(int row, QWidget *parent);
 
-    std::vector<Json> cases_;
+    RecordListModel *cases_;
     qint64 total_;
     bool arabic_;
     std::function<void()> onSearch_;

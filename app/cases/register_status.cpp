@@ -3,12 +3,21 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
 
 namespace rarade::register_status {
 
 RegisterStatus of(const Json &record, bool hearings, const QString &today)
 {
-    const QString status = forms::textForm(json::find(record, "status"));
+    return of(forms::textForm(json::find(record, "status")),
+        forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at")),
+        json::boolean(record, "needs_decision") == true, hearings, today);
+}
+
+RegisterStatus of(
+    const QString &status, const QString &day, bool needsDecision, bool hearings, const QString &today)
+{
     if (status == QLatin1String("cancelled")) {
         return RegisterStatus::cancelled;
     }
@@ -16,7 +25,6 @@ RegisterStatus of(const Json &record, bool hearings, const QString &today)
         || status == QLatin1String("done") || status == QLatin1String("held")) {
         return RegisterStatus::done;
     }
-    const QString day = forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at"));
     // Both are YYYY-MM-DD, which compare as texts in calendar order.
     if (day == QStringLiteral("—") || day >= today) {
         return RegisterStatus::pending;
@@ -24,7 +32,7 @@ RegisterStatus of(const Json &record, bool hearings, const QString &today)
     if (!hearings) {
         return RegisterStatus::late;
     }
-    return json::boolean(record, "needs_decision") == true ? RegisterStatus::decision : RegisterStatus::late;
+    return needsDecision ? RegisterStatus::decision : RegisterStatus::late;
 }
 
 QString name(RegisterStatus status)
@@ -61,19 +69,20 @@ QString label(RegisterStatus status, bool arabic)
     return {};
 }
 
-QColor colour(RegisterStatus status)
+QColor colour(RegisterStatus status, const Theme &theme)
 {
+    const ColorScheme &scheme = theme.scheme;
     switch (status) {
     case RegisterStatus::done:
-        return QColor::fromRgba(0xFF187849);
+        return scheme.secondary;
     case RegisterStatus::pending:
-        return QColor::fromRgba(0xFF365875);
+        return scheme.onSurfaceVariant;
     case RegisterStatus::late:
-        return QColor::fromRgba(0xFFB51C36);
+        return scheme.error;
     case RegisterStatus::decision:
-        return QColor::fromRgba(0xFF994600);
+        return mixed(scheme.error, scheme.secondary, 0.5);
     case RegisterStatus::cancelled:
-        return QColor::fromRgba(0xFF595961);
+        return mixed(scheme.onSurfaceVariant, scheme.surface, 0.4);
     }
     return {};
 }

@@ -11,6 +11,8 @@
 // The status a work register derives for a hearing or a task from its record and the office day.
 namespace rarade {
 
+struct Theme;
+
 enum class RegisterStatus { done, pending, late, decision, cancelled };
 
 inline constexpr std::array<RegisterStatus, 5> registerStatuses { RegisterStatus::done,
@@ -20,10 +22,16 @@ namespace register_status {
 
 // today: the office day "YYYY-MM-DD".
 RegisterStatus of(const Json &record, bool hearings, const QString &today);
+// The same from what a register's row holds: the status text, the office day of the record's date
+// ("—" for none) and whether a hearing awaits its decision.
+RegisterStatus of(
+    const QString &status, const QString &day, bool needsDecision, bool hearings, const QString &today);
 // "done", "pending", "late", "decision", "cancelled".
 QString name(RegisterStatus status);
 QString label(RegisterStatus status, bool arabic);
-QColor colour(RegisterStatus status);
+// The status's colour in the theme: green done, the muted tone pending, the error colour overdue,
+// a mix of the two awaiting a decision, a faded muted tone cancelled.
+QColor colour(RegisterStatus status, const Theme &theme);
 IconGlyph mark(RegisterStatus status);
 
 } // namespace register_status

@@ -1,11 +1,12 @@
 #include "app/cases/weekly_sessions.h"
 
+#include "app/cases/register_rows.h"
 #include "app/cases/work_register.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,18 +25,12 @@ QString shortDate(const QDate &day)
     return QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
 }
 
-bool isShown(const Json &hearing)
-{
-    const QString status = forms::textForm(json::find(hearing, "status"));
-    return status != QLatin1String("cancelled") && status != QLatin1String("closed");
-}
-
 } // namespace
 
-WeeklySessions::WeeklySessions(
-    std::vector<Json> hearings, bool arabic, OpenAction onOpen, const Clock &clock, QWidget *parent)
+WeeklySessions::WeeklySessions(std::unique_ptr<RecordListModel> hearings, bool arabic, OpenAction onOpen,
+    const Clock &clock, QWidget *parent)
     : QWidget(parent)
-    , hearings_(std::move(hearings))
+    , hearings_(hearings.release())
     , arabic_(arabic)
     , onOpen_(std::move(onOpen))
     , clock_(clock)
@@ -51,7 +46,9 @@ WeeklySessions::WeeklySessions(
     alignAtReadingStart(range_);
     layout_->addWidget(header_);
     layout_->addWidget(range_);
-    work_ = new WorkRegister({}, arabic_, true, onOpen_, clock_, this);
+    work_ = new WorkRegister(work_rows::model({}, true, arabic_), arabic_, true, onOpen_, clock_, this);
+    hearings_->setParent(this);
+    connect(hearings_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -64,13 +61,7 @@ QDateTime WeeklySessions::week(const QDateTime &time)
 
 std::optional<QDateTime> WeeklySessions::omanDate(const Json &hearing)
 {
-    const QString text = forms::textForm(json::find(hearing, "scheduled_at"));
-    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!at.isValid()) {
-        return std::nullopt;
-    }
-    at = at.toUTC().addSecs(omanOffsetSeconds);
-    return at;
+    return work_rows::omanDate(hearing);
 }
 
 QDateTime WeeklySessions::today() const
@@ -86,32 +77,27 @@ QDateTime WeeklySessions::shownWeek() const
     }
     const QDateTime now = today();
     std::optional<QDateTime> first;
-    for (const Json &hearing : hearings_) {
-        const auto at = omanDate(hearing);
-        if (at && isShown(hearing) && *at >= now && (!first || *at < *first)) {
+    for (int row = 0; row < hearings_->rowCount(); ++row) {
+        const QDateTime at = hearings_->value(row, "omanDate").toDateTime();
+        if (at.isValid() && hearings_->value(row, "upcoming").toBool() && at >= now
+            && (!first || at < *first)) {
             first = at;
         }
     }
     return week(first.value_or(now));
 }
 
-std::vector<Json> WeeklySessions::weekHearings() const
+std::vector<int> WeeklySessions::weekRows() const
 {
     const QDateTime start = shownWeek();
-    std::vector<Json> out;
-    for (const Json &hearing : hearings_) {
-        const auto at = omanDate(hearing);
-        if (at && week(*at) == start) {
-            out.push_back(hearing);
+    std::vector<int> out;
+    for (int row = 0; row < hearings_->rowCount(); ++row) {
+        const QDateTime at = hearings_->value(row, "omanDate").toDateTime();
+        if (at.isValid() && week(at) == start) {
+            out.push_back(row);
         }
     }
     return out;
-}
-
-void WeeklySessions::setHearings(std::vector<Json> hearings)
-{
-    hearings_ = std::move(hearings);
-    rebuild();
 }
 
 void WeeklySessions::previousWeek()
@@ -159,7 +145,9 @@ void WeeklySessions::chooseDay(int day)
 void WeeklySessions::rebuild()
 {
     const QDateTime start = shownWeek();
-    const std::vector<Json> inWeek = weekHearings();
+    const std::vector<int> inWeek = weekRows();
+    const auto dayOf
+        = [this](int row) { return hearings_->value(row, "omanDate").toDateTime().date().dayOfWeek() % 7; };
     header_->setText(inlineText(arabic_, "جدول الجلسات الأسبوعي", "Weekly hearings") + QStringLiteral(" · ")
         + QString::number(inWeek.size()));
     range_->setText(shortDate(start.date()) + QStringLiteral(" — ") + shortDate(start.date().addDays(6)));
@@ -198,8 +186,8 @@ void WeeklySessions::rebuild()
     for (int i = 0; i < 7; ++i) {
         dates.push_back(start.date().addDays(i));
     }
-    for (const Json &hearing : inWeek) {
-        counts[size_t(omanDate(hearing)->date().dayOfWeek() % 7)]++;
+    for (const int row : inWeek) {
+        counts[size_t(dayOf(row))]++;
     }
     std::optional<int> chosen = allWeeks_ ? std::nullopt : selectedDay_;
     days_ = new WorkdayCards(
@@ -207,19 +195,22 @@ void WeeklySessions::rebuild()
     days_->setObjectName(QStringLiteral("weekDays"));
     layout_->insertWidget(3, days_);
 
+    // The register shows the chosen rows' records in its own model.
     std::vector<Json> listed;
     if (allWeeks_) {
-        listed = hearings_;
+        for (int row = 0; row < hearings_->rowCount(); ++row) {
+            listed.push_back(hearings_->record(row));
+        }
     } else {
-        for (const Json &hearing : inWeek) {
-            if (!selectedDay_ || omanDate(hearing)->date().dayOfWeek() % 7 == *selectedDay_) {
-                listed.push_back(hearing);
+        for (const int row : inWeek) {
+            if (!selectedDay_ || dayOf(row) == *selectedDay_) {
+                listed.push_back(hearings_->record(row));
             }
         }
     }
     layout_->removeWidget(work_);
     layout_->addWidget(work_);
-    work_->setRecords(std::move(listed));
+    work_->records().reset(std::move(listed));
 }
 
 } // namespace rarade

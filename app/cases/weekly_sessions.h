@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cases/register_rows.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,7 +18,8 @@ class QVBoxLayout;
 
 // The hearings of one Oman week, Sunday to Saturday: week navigation, the seven days with their
 // counts and the work register of the chosen day or the week. Without a chosen week it follows
-// the data: the week of the next upcoming hearing.
+// the data: the week of the next upcoming hearing. It draws the rows of its model
+// (work_rows::weekModel) and draws again whenever the owner loads other hearings into it.
 namespace rarade {
 
 class WorkRegister;
@@ -26,7 +29,8 @@ class WeeklySessions : public QWidget {
 public:
     using OpenAction = std::function<void(const Json &record)>;
 
-    WeeklySessions(std::vector<Json> hearings, bool arabic, OpenAction onOpen,
+    // hearings: the view's model, which it takes as its child.
+    WeeklySessions(std::unique_ptr<RecordListModel> hearings, bool arabic, OpenAction onOpen,
         const Clock &clock = Clock::system(), QWidget *parent = nullptr);
 
     // The Sunday that starts the week of a time's own calendar date, as a UTC midnight.
@@ -35,11 +39,11 @@ public:
     // when it does not read as a date-time.
     static std::optional<QDateTime> omanDate(const Json &hearing);
 
-    void setHearings(std::vector<Json> hearings);
+    RecordListModel &hearings() const { return *hearings_; }
     // The Sunday of the week shown.
     QDateTime shownWeek() const;
-    // The hearings of the week shown, in the given order.
-    std::vector<Json> weekHearings() const;
+    // The rows of the hearings of the week shown, in the given order.
+    std::vector<int> weekRows() const;
     const std::optional<int> &selectedDay() const { return selectedDay_; }
     bool allWeeks() const { return allWeeks_; }
 
@@ -58,7 +62,7 @@ private:
     QDateTime today() const;
     void rebuild();
 
-    std::vector<Json> hearings_;
+    RecordListModel *hearings_;
     bool arabic_;
     OpenAction onOpen_;
     const Clock &clock_;

@@ -1,11 +1,12 @@
 #include "app/cases/work_register.h"
 
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/theme.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -15,19 +16,10 @@
 
 namespace rarade {
 
-namespace {
-
-QString textOf(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
-} // namespace
-
-WorkRegister::WorkRegister(std::vector<Json> records, bool arabic, bool hearings, OpenAction onOpen,
-    const Clock &clock, QWidget *parent)
+WorkRegister::WorkRegister(std::unique_ptr<RecordListModel> records, bool arabic, bool hearings,
+    OpenAction onOpen, const Clock &clock, QWidget *parent)
     : QWidget(parent)
-    , records_(std::move(records))
+    , records_(records.release())
     , arabic_(arabic)
     , hearings_(hearings)
     , onOpen_(std::move(onOpen))
@@ -36,12 +28,8 @@ WorkRegister::WorkRegister(std::vector<Json> records, bool arabic, bool hearings
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
-    rebuild();
-}
-
-void WorkRegister::setRecords(std::vector<Json> records)
-{
-    records_ = std::move(records);
+    records_->setParent(this);
+    connect(records_, &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -62,53 +50,6 @@ QList<QWidget *> WorkRegister::strips() const
     return out;
 }
 
-QString WorkRegister::title(const Json &record, bool hearings, bool arabic)
-{
-    if (!hearings) {
-        return forms::recordTitle(record);
-    }
-    QString number = QStringLiteral("—");
-    for (const char *key : { "case_number", "case_id" }) {
-        const Json *value = json::find(record, key);
-        if (value && (value->is_string() || value->is_number()) && !forms::textForm(value).isEmpty()) {
-            number = forms::textForm(value);
-            break;
-        }
-    }
-    return inlineText(arabic, "القضية", "Case") + QLatin1Char(' ') + number + QStringLiteral(" · ")
-        + textOf(record, "client_name");
-}
-
-QString WorkRegister::subtitle(const Json &record, bool hearings, bool arabic)
-{
-    QStringList parts;
-    const auto add = [&parts](const QString &part) {
-        if (!part.trimmed().isEmpty()) {
-            parts << part;
-        }
-    };
-    if (hearings) {
-        add(textOf(record, "court"));
-        const QString followup = textOf(record, "followup_lawyer_name");
-        if (!followup.isEmpty()) {
-            add(inlineText(arabic, "محامي المتابعة الدائمة", "Ongoing case lawyer") + QStringLiteral(" · ")
-                + followup);
-        }
-        const QString lawyer = textOf(record, "lawyer_name");
-        add(lawyer.isEmpty() ? inlineText(arabic, "بانتظار توزيع الجلسة", "Awaiting assignment")
-                             : inlineText(arabic, "المكلّف بهذه الجلسة", "Assigned to this hearing")
-                    + QStringLiteral(" · ") + lawyer);
-    } else if (textOf(record, "kind") == QLatin1String("followup")) {
-        add(inlineText(arabic, "متابعة", "Follow-up"));
-    }
-    if (textOf(record, "status") == QLatin1String("in_progress")) {
-        add(inlineText(arabic, "قيد التنفيذ", "In progress"));
-    }
-    const Json *when = json::find(record, hearings ? "scheduled_at" : "due_at");
-    add(when && !when->is_null() ? forms::officeDayLabel(when) : inlineText(arabic, "بلا تاريخ", "Undated"));
-    return parts.join(QStringLiteral(" · "));
-}
-
 void WorkRegister::rebuild()
 {
     if (chips_) {
@@ -120,8 +61,11 @@ void WorkRegister::rebuild()
     const QString today = forms::officeDayLabel(clock_.nowUtc().toString(Qt::ISODateWithMs));
     std::vector<RegisterStatus> statuses;
     std::map<RegisterStatus, int> counts;
-    for (const Json &record : records_) {
-        statuses.push_back(register_status::of(record, hearings_, today));
+    const int rows = records_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        statuses.push_back(register_status::of(records_->value(row, "statusKey").toString(),
+            records_->value(row, "day").toString(), records_->value(row, "needsDecision").toBool(), hearings_,
+            today));
         ++counts[statuses.back()];
     }
 
@@ -138,7 +82,7 @@ void WorkRegister::rebuild()
         c->setObjectName(QStringLiteral("filter-") + *options.key);
         chips_->add(c);
     };
-    chip(inlineText(arabic_, "الكل", "All"), std::nullopt, int(records_.size()));
+    chip(inlineText(arabic_, "الكل", "All"), std::nullopt, rows);
     for (RegisterStatus status : { RegisterStatus::pending, RegisterStatus::done, RegisterStatus::late }) {
         chip(register_status::label(status, arabic_), status, counts[status]);
     }
@@ -157,19 +101,20 @@ void WorkRegister::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     int shown = 0;
-    for (size_t i = 0; i < records_.size(); ++i) {
-        if (statusFilter_ && statuses[i] != *statusFilter_) {
+    for (int row = 0; row < rows; ++row) {
+        const RegisterStatus status = statuses[size_t(row)];
+        if (statusFilter_ && status != *statusFilter_) {
             continue;
         }
-        const RegisterStatus status = statuses[i];
         std::function<void()> tap;
         if (onOpen_) {
-            tap = [open = onOpen_, record = records_[i]] { open(record); };
+            tap = [open = onOpen_, record = records_->record(row)] { open(record); };
         }
-        auto *strip = new WorkStatusStrip(title(records_[i], hearings_, arabic_),
-            subtitle(records_[i], hearings_, arabic_), register_status::label(status, arabic_),
-            register_status::colour(status), register_status::mark(status), std::move(tap), nullptr, list_);
-        strip->setObjectName(QStringLiteral("work-") + textOf(records_[i], "id"));
+        auto *strip = new WorkStatusStrip(records_->value(row, "title").toString(),
+            records_->value(row, "subtitle").toString(), register_status::label(status, arabic_),
+            register_status::colour(status, Theme::of(this)), register_status::mark(status), std::move(tap),
+            nullptr, list_);
+        strip->setObjectName(QStringLiteral("work-") + records_->value(row, "id").toString());
         column->addWidget(strip);
         ++shown;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cases/register_rows.h"
 #include "app/cases/register_status.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
@@ -7,15 +8,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class QLabel;
 class QVBoxLayout;
 
 // A worklist of hearings or tasks: status chips with their counts and one strip per record in
-// the owner's order, in the status the client derives for the office day. The chosen chip holds
-// while the owner hands in new records.
+// the owner's order, in the status the client derives for the office day. It draws the rows of its
+// model (work_rows::model) and draws again whenever the owner loads other records into it; the
+// chosen chip holds.
 namespace rarade {
 
 class WrappingRow;
@@ -25,16 +27,13 @@ class WorkRegister : public QWidget {
 public:
     using OpenAction = std::function<void(const Json &record)>;
 
-    WorkRegister(std::vector<Json> records, bool arabic, bool hearings, OpenAction onOpen,
+    // records: the register's model, which it takes as its child.
+    WorkRegister(std::unique_ptr<RecordListModel> records, bool arabic, bool hearings, OpenAction onOpen,
         const Clock &clock = Clock::system(), QWidget *parent = nullptr);
 
-    void setRecords(std::vector<Json> records);
+    RecordListModel &records() const { return *records_; }
     const std::optional<RegisterStatus> &statusFilter() const { return statusFilter_; }
     void setStatusFilter(std::optional<RegisterStatus> status);
-
-    // The strip's title and subtitle of a record.
-    static QString title(const Json &record, bool hearings, bool arabic);
-    static QString subtitle(const Json &record, bool hearings, bool arabic);
 
     WrappingRow *chips() const { return chips_; }
     // The strips shown, in order.
@@ -43,7 +42,7 @@ public:
 private:
     void rebuild();
 
-    std::vector<Json> records_;
+    RecordListModel *records_;
     bool arabic_, hearings_;
     OpenAction onOpen_;
     const Clock &clock_;

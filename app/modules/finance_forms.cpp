@@ -1,24 +1,16 @@
 #include "app/modules/finance_forms.h"
 
 #include "app/modules/act_form.h"
+#include "app/modules/finance_report.h"
 #include "app/modules/module_page_state.h"
-#include "app/modules/record_values.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/strings.h"
-
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <tuple>
@@ -29,18 +21,6 @@ namespace {
 
 using acts::bodyOf;
 using acts::fieldText;
-
-// The text of a value as the server sent it: a number keeps its digits, a missing one is empty.
-QString valueText(const Json *value)
-{
-    if (!value || value->is_null()) {
-        return {};
-    }
-    if (value->is_string()) {
-        return json::fromStd(value->get<std::string>());
-    }
-    return json::fromStd(value->dump());
-}
 
 Task<> post(ApiClient *api, QString path, Json body, QString key)
 {
@@ -82,75 +62,16 @@ Task<> readReport(ApiClient *api, url::QueryItems values, std::shared_ptr<std::o
     *kept = std::move(answer);
 }
 
-Task<> showReport(const ModulePageState &state, QWidget *over, const Json &answer)
+Task<> showReport(const ModulePageState &state, QWidget *over, const Json &report)
 {
-    const Strings &strings = state.s();
-    auto *dialog = new QDialog(over);
-    dialog->setObjectName(QStringLiteral("financeReportDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(strings(QStringLiteral("financeReport")));
-    setWindowDirection(dialog, state.context());
-    dialog->setFixedWidth(650);
-    auto *layout = new QVBoxLayout(dialog);
-    const Json *received = json::find(answer, "received");
-    const QString receivedText
-        = received && !received->is_null() ? valueText(received) : QStringLiteral("0.000");
-    auto *line = new UserText(
-        strings(QStringLiteral("received")) + QStringLiteral(": ") + receivedText, std::nullopt, dialog);
-    line->setObjectName(QStringLiteral("reportReceived"));
-    alignAtReadingStart(line);
-    layout->addWidget(line);
-    auto *list = new QListWidget(dialog);
-    list->setObjectName(QStringLiteral("dailyReceipts"));
-    if (const Json *daily = json::find(answer, "daily_receipts"); daily && daily->is_array()) {
-        for (const Json &day : *daily) {
-            list->addItem(pages::dateLabel(json::find(day, "date")) + QStringLiteral("  ")
-                + valueText(json::find(day, "received")));
-        }
-    }
-    layout->addWidget(list, 1);
-    auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto *days = new RecordListModel(dailyReceiptColumns(), state.s());
+    days->reset(dailyReceipts(report));
+    auto *dialog = new FinanceReportDialog(state.context(), reportReceived(report), days, over);
     dialog->open();
     co_await state.untilClosed(acts::untilDestroyed(dialog));
 }
 
 } // namespace
-
-QString financeLabel(const Strings &strings, const QString &key)
-{
-    struct Label {
-        const char *key;
-        const char *arabic;
-        const char *english;
-    };
-    static constexpr Label labels[] = {
-        { "fees", "الأتعاب", "Fees" },
-        { "payroll", "الرواتب", "Payroll" },
-        { "expenses", "مصاريف المكتب", "Office expenses" },
-        { "pending", "بانتظار الاعتماد", "Pending review" },
-        { "approved", "معتمد", "Approved" },
-        { "rejected", "مرفوض", "Rejected" },
-    };
-    for (const Label &label : labels) {
-        if (key == QLatin1String(label.key)) {
-            return inlineText(strings.isArabic(), label.arabic, label.english);
-        }
-    }
-    return key;
-}
-
-QString moneyText(const Json *value)
-{
-    static const QRegularExpression decimal(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString shown = valueText(value).trimmed();
-    if (shown.isEmpty() || !decimal.match(shown).hasMatch()) {
-        return QStringLiteral("—");
-    }
-    return displayAmount(shown) + QStringLiteral(" OMR");
-}
 
 Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
 {
@@ -239,27 +160,10 @@ Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
         co_return;
     }
     const Strings &strings = state.s();
-    const bool arabic = strings.isArabic();
-    const auto amount
-        = [](const Json *value) { return displayAmount(valueText(value)) + QStringLiteral(" OMR"); };
-    QStringList lines { fieldText(*claim, "title"),
-        inlineText(arabic, "إجمالي الأتعاب", "Total fees") + QStringLiteral(": ")
-            + amount(json::find(*claim, "total_amount")),
-        inlineText(arabic, "المقدم", "Upfront") + QStringLiteral(": ")
-            + amount(json::find(*claim, "upfront_amount")) };
-    const Json *instalments = json::find(*claim, "instalments");
-    if (instalments && instalments->is_array() && !instalments->empty()) {
-        for (const Json &instalment : *instalments) {
-            lines << fieldText(instalment, "due_date") + QStringLiteral(" · ")
-                    + amount(json::find(instalment, "amount"));
-        }
-    } else {
-        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ") + fieldText(*claim, "due_date");
-    }
     FormSubmit submit = [api = &state.context().api(), body = *claim](url::QueryItems, QString key) {
         return post(api, QStringLiteral("/finance/claims"), body, std::move(key));
     };
-    EditFormOptions options { .sensitive = true, .previewText = lines.join(QLatin1Char('\n')) };
+    EditFormOptions options { .sensitive = true, .previewText = claimPreview(*claim, strings) };
     co_await state.untilClosed(forms::editForm(over, state.context(), strings(QStringLiteral("addClaim")), {},
         std::move(submit), std::move(options)));
     co_await state.load();

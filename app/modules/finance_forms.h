@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/modules/finance_rows.h"
 #include "app/ui/forms/form_field.h"
 
 #include <QString>
@@ -17,17 +18,11 @@ class QWidget;
 namespace rarade {
 
 class ModulePageState;
-class Strings;
 
 namespace finance {
 
 // The fee claim editor shown as a dialog over the page: the claim, or none when cancelled.
 using FeeClaimEditor = std::function<Task<std::optional<Json>>(QWidget *over)>;
-
-// A ledger category or entry state as the reader reads it; any other key unchanged.
-QString financeLabel(const Strings &strings, const QString &key);
-// A decimal rial text as "12.5 OMR"; "—" for a missing value or one that is no decimal number.
-QString moneyText(const Json *value);
 
 // Each form saves, says so and reloads the module; a failure stays in the form.
 Task<> addEntry(ModulePageState &state, QWidget *over, QString category);

@@ -1,16 +1,16 @@
 #include "app/modules/finance_panels.h"
 
-#include "app/modules/act_form.h"
+#include "app/modules/finance_rows.h"
 #include "app/modules/module_page_state.h"
-#include "app/net/api/api.h"
+#include "app/modules/record_table.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,16 +22,9 @@ namespace rarade {
 
 namespace {
 
-using acts::fieldText;
-
 constexpr int ledgerPageSize = 20;
-
-const Json &panel(const ModulePageState &state, const char *name)
-{
-    static const Json empty = Json::object();
-    const Json *found = state.extra() ? json::find(*state.extra(), name) : nullptr;
-    return found && found->is_object() ? *found : empty;
-}
+// The widest a ledger entry's description runs, on at most two lines.
+constexpr int descriptionWidth = 280;
 
 // Owned by the widget it builds, whose buttons call back into it.
 class FinanceBody : public QObject {
@@ -89,10 +82,8 @@ private:
         auto *content = new QWidget;
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
-        const Json *monthly = state_.extra() ? json::find(*state_.extra(), "monthly") : nullptr;
-        const Json *received = monthly && monthly->is_object() ? json::find(*monthly, "received") : nullptr;
-        auto *figure
-            = new UserText(finance::moneyText(received), TextStyle { .size = 26, .weight = 800 }, content);
+        auto *figure = new UserText(
+            finance::monthReceived(state_.extra()), TextStyle { .size = 26, .weight = 800 }, content);
         figure->setObjectName(QStringLiteral("monthFigure"));
         row->addWidget(figure, 1);
         auto *months = pager(content);
@@ -127,7 +118,7 @@ private:
 
     QWidget *ledger(const QString &category, QWidget *parent)
     {
-        const Json &answer = panel(state_, category.toLatin1().constData());
+        const finance::LedgerFigures figures = finance::ledgerFigures(state_.extra(), category);
         auto *content = new QWidget;
         auto *layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -138,13 +129,12 @@ private:
         const IconGlyph clock = filledIcon("schedule");
         const IconGlyph warning = filledIcon("warning");
         if (fees && ownerFinance()) {
-            const Json &summary = panel(state_, "summary");
-            const auto money = [&](const char *key) { return finance::moneyText(json::find(summary, key)); };
-            layout->addWidget(metrics(
-                { { s("total"), money("total_amount"), wallet }, { s("received"), money("received"), check },
-                    { s("outstanding"), money("outstanding"), clock },
-                    { s("overdue"), money("overdue"), warning } },
-                "ownerTiles", content));
+            const finance::SummaryFigures summary = finance::summaryFigures(state_.extra());
+            layout->addWidget(
+                metrics({ { s("total"), summary.total, wallet }, { s("received"), summary.received, check },
+                            { s("outstanding"), summary.outstanding, clock },
+                            { s("overdue"), summary.overdue, warning } },
+                    "ownerTiles", content));
         }
         if (category == QLatin1String("payroll") && reader() && context_.can(QStringLiteral("hr.read"))
             && parts_.named) {
@@ -156,28 +146,16 @@ private:
                 TextStyle { .size = 16, .weight = 700 }, content);
         alignAtReadingStart(heading);
         layout->addWidget(heading);
-        const auto stateTotal = [&](const char *state) {
-            if (const Json *totals = json::find(answer, "totals"); totals && totals->is_array()) {
-                for (const Json &row : *totals) {
-                    if (fieldText(row, "category") == category
-                        && fieldText(row, "state") == QLatin1String(state)) {
-                        return finance::moneyText(json::find(row, "amount"));
-                    }
-                }
-            }
-            return QStringLiteral("0 OMR");
-        };
-        const qint64 total = json::integer(answer, "total").value_or(0);
+        const qint64 total = figures.total;
         const Strings &strings = context_.strings();
         layout->addWidget(metrics(
             { { inlineText(arabic_, "عدد البنود", "Entries"), QString::number(total), wallet },
-                { finance::financeLabel(strings, QStringLiteral("approved")), stateTotal("approved"), check },
-                { finance::financeLabel(strings, QStringLiteral("pending")), stateTotal("pending"), clock },
-                { finance::financeLabel(strings, QStringLiteral("rejected")), stateTotal("rejected"),
-                    warning } },
+                { finance::financeLabel(strings, QStringLiteral("approved")), figures.approved, check },
+                { finance::financeLabel(strings, QStringLiteral("pending")), figures.pending, clock },
+                { finance::financeLabel(strings, QStringLiteral("rejected")), figures.rejected, warning } },
             "ledgerTiles", content));
         layout->addWidget(buttons(category, content));
-        layout->addWidget(entries(category, answer, content));
+        layout->addWidget(entries(category, content));
         if (total > ledgerPageSize) {
             auto *pages = pager(content);
             pages->setObjectName(QStringLiteral("ledgerPager"));
@@ -243,10 +221,13 @@ private:
         return holder;
     }
 
-    QWidget *entries(const QString &category, const Json &answer, QWidget *parent)
+    QWidget *entries(const QString &category, QWidget *parent)
     {
-        const std::vector<Json> records = api::records(answer);
-        if (records.empty()) {
+        const Strings &strings = context_.strings();
+        auto *model = new RecordListModel(finance::ledgerColumns(strings),
+            finance::ledgerValues(context_.session().userId(), writer()), strings, this);
+        model->reset(finance::panelRecords(state_.extra(), category.toLatin1().constData()));
+        if (model->rowCount() == 0) {
             auto *empty = new UserText(
                 inlineText(arabic_, "لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
                 std::nullopt, parent);
@@ -254,8 +235,6 @@ private:
             alignAtReadingStart(empty);
             return empty;
         }
-        const Strings &strings = context_.strings();
-        const QString me = context_.session().userId();
         std::vector<ReferenceTableColumn> columns;
         for (const auto &[arabic, english] : { std::pair { "البيان", "Description" },
                  std::pair { "المبلغ", "Amount" }, std::pair { "التاريخ", "Date" },
@@ -263,36 +242,29 @@ private:
             columns.push_back({ textPiece(inlineText(arabic_, arabic, english)) });
         }
         std::vector<ReferenceTableRow> rows;
-        for (const Json &entry : records) {
-            QString description = fieldText(entry, "title");
-            if (const auto reason = json::text(entry, "review_reason"); reason && !reason->isEmpty()) {
-                description += QStringLiteral(" · ") + *reason;
-            }
-            const bool reviewable = fieldText(entry, "state") == QLatin1String("pending") && writer()
-                && fieldText(entry, "author_id") != me;
+        for (int entry = 0; entry < model->rowCount(); ++entry) {
+            const QString id = model->value(entry, "id").toString();
             ReferenceTableRow row;
-            row.key = fieldText(entry, "id");
-            row.cells
-                = { [description](QWidget *under) {
-                       // One line of at most 280 pixels; the whole text on hover.
-                       auto *label = new UserText(description, std::nullopt, under);
-                       label->setText(label->fontMetrics().elidedText(description, Qt::ElideRight, 280));
-                       label->setToolTip(description);
-                       label->setMaximumWidth(280);
-                       alignAtReadingStart(label);
-                       return static_cast<QWidget *>(label);
-                   },
-                      textPiece(finance::moneyText(json::find(entry, "amount"))),
-                      textPiece(fieldText(entry, "entry_date")),
-                      textPiece(finance::financeLabel(strings, fieldText(entry, "state"))) };
-            if (reviewable) {
-                row.cells.push_back([this, entry](QWidget *under) {
+            row.key = id;
+            const QString description = model->cell(entry, 0).toString();
+            row.cells.push_back([description](QWidget *under) -> QWidget * {
+                QLabel *label = twoLineText(description, std::nullopt, under);
+                label->setObjectName(QStringLiteral("description"));
+                label->setMaximumWidth(descriptionWidth);
+                return label;
+            });
+            for (int column = 1; column < model->columnCount(); ++column) {
+                row.cells.push_back(textPiece(model->cell(entry, column).toString()));
+            }
+            if (model->value(entry, "reviewable").toBool()) {
+                row.cells.push_back([this, model, entry, id](QWidget *under) -> QWidget * {
                     auto *review = new QPushButton(inlineText(arabic_, "مراجعة", "Review"), under);
-                    review->setObjectName(QStringLiteral("review-") + fieldText(entry, "id"));
-                    QObject::connect(review, &QPushButton::clicked, under, [this, under, entry] {
-                        runOn(finance::reviewEntry(state_, under->window(), entry));
-                    });
-                    return static_cast<QWidget *>(review);
+                    review->setObjectName(QStringLiteral("review-") + id);
+                    QObject::connect(
+                        review, &QPushButton::clicked, under, [this, under, record = model->record(entry)] {
+                            runOn(finance::reviewEntry(state_, under->window(), record));
+                        });
+                    return review;
                 });
             } else {
                 row.cells.push_back(textPiece(QStringLiteral("—")));
@@ -341,14 +313,14 @@ private:
 
     QWidget *courtFees(QWidget *parent)
     {
-        const Json &answer = panel(state_, "courtFees");
         auto *holder = new QWidget(parent);
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         if (parts_.recordTable) {
-            layout->addWidget(parts_.recordTable(QStringLiteral("courtFees"), api::records(answer), holder));
+            layout->addWidget(parts_.recordTable(
+                QStringLiteral("courtFees"), finance::panelRecords(state_.extra(), "courtFees"), holder));
         }
-        const qint64 total = json::integer(answer, "total").value_or(0);
+        const qint64 total = finance::panelTotal(state_.extra(), "courtFees");
         if (total > ledgerPageSize) {
             auto *pages = pager(holder);
             pages->setObjectName(QStringLiteral("courtFeesPager"));

@@ -1,6 +1,5 @@
 #include "app/modules/module_cards.h"
 
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -19,8 +18,16 @@ namespace rarade::module_cards {
 
 namespace {
 
-const QColor good = QColor::fromRgba(0xFF187849);
-const QColor bad = QColor::fromRgba(0xFFBA202B);
+// The green of what is in order and the error colour of what needs care.
+QColor good(const QWidget *widget)
+{
+    return Theme::of(widget).scheme.secondary;
+}
+
+QColor bad(const QWidget *widget)
+{
+    return Theme::of(widget).scheme.error;
+}
 
 QLabel *line(const QString &text, std::optional<TextStyle> style, QWidget *parent, const char *name = nullptr)
 {
@@ -73,11 +80,6 @@ QWidget *card(QWidget *content, QWidget *parent, const char *name)
     return c;
 }
 
-double numberOf(const Json *value)
-{
-    return value && value->is_number() ? value->get<double>() : 0.0;
-}
-
 } // namespace
 
 QWidget *info(const QString &text, const IconGlyph &icon, QWidget *parent)
@@ -85,15 +87,14 @@ QWidget *info(const QString &text, const IconGlyph &icon, QWidget *parent)
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new GlyphIcon(icon, 22, good, content));
+    row->addWidget(new GlyphIcon(icon, 22, good(parent), content));
     row->addWidget(line(text, std::nullopt, content, "infoText"), 1);
     return card(content, parent, "infoCard");
 }
 
-QWidget *storage(const Strings &strings, const Json &answer, QWidget *parent)
+QWidget *storage(const Strings &strings, double used, QWidget *parent)
 {
-    const double used = numberOf(json::find(answer, "used_percent"));
-    const QColor colour = used >= 90 ? bad : good;
+    const QColor colour = used >= 90 ? bad(parent) : good(parent);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,59 +111,53 @@ QWidget *storage(const Strings &strings, const Json &answer, QWidget *parent)
     if (used >= 50) {
         std::optional<TextStyle> style;
         if (used >= 90) {
-            style = TextStyle { .color = bad };
+            style = TextStyle { .color = colour };
         }
         auto *warning
             = line(strings(used >= 90 ? QStringLiteral("criticalStorage") : QStringLiteral("storageWarning")),
                 style, content, "storageWarning");
-        warning->setProperty("warningColour", used >= 90 ? QVariant(bad) : QVariant());
+        warning->setProperty("warningColour", used >= 90 ? QVariant(colour) : QVariant());
         column->addWidget(warning);
     }
     return card(content, parent, "storageCard");
 }
 
-QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent)
+QWidget *backupProtection(bool arabic, const pages::BackupProtection &status, QWidget *parent)
 {
+    const QColor attention = bad(parent);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(line(inlineText(arabic, "حماية الخامسة فجرًا", "05:00 backup protection"),
         TextStyle { .weight = 700 }, content));
-    const Json *state = json::find(status, "status");
     column->addWidget(line(inlineText(arabic, "آخر حالة: ", "Last state: ")
-            + (state && !state->is_null() ? forms::textForm(state)
-                                          : inlineText(arabic, "غير متاح", "Unavailable")),
+            + status.state.value_or(inlineText(arabic, "غير متاح", "Unavailable")),
         std::nullopt, content, "lastState"));
-    const Json *destinations = json::find(status, "verified_destinations");
-    const size_t verified = destinations && destinations->is_array() ? destinations->size() : 0;
+    const int verified = status.verified;
     column->addWidget(line(verified == 2
             ? inlineText(arabic,
                 "تم التحقق من توقيع إيصالات الجهتين، لكن اختبار الاستعادة المستقلة ما زال مطلوبًا.",
                 "Both receiver signatures verified; independent restore testing is still required.")
             : inlineText(arabic, "النسخ الاحتياطية الخارجية لم تُقبل بعد باعتبارها مستعادة وقابلة للاعتماد.",
                 "Independent backups are not yet accepted as proven recoverable."),
-        TextStyle { .color = bad }, content, "acceptance"));
+        TextStyle { .color = attention }, content, "acceptance"));
     column->addWidget(line(inlineText(arabic, "إيصالات موقعة: ", "Signed receiver receipts: ")
             + QString::number(verified) + inlineText(arabic, " من 2", " of 2"),
         std::nullopt, content, "receipts"));
-    const Json *day = json::find(status, "day");
-    if (day && !day->is_null()) {
-        column->addWidget(
-            line(forms::textForm(day) + QStringLiteral(" · 05:00 Asia/Muscat"), std::nullopt, content));
+    if (status.day) {
+        column->addWidget(line(*status.day + QStringLiteral(" · 05:00 Asia/Muscat"), std::nullopt, content));
     }
-    const Json *setup = json::find(status, "receiver_setup");
-    if (setup && setup->is_object()) {
+    if (const auto &setup = status.setup) {
         column->addWidget(line(inlineText(arabic, "تجهيز وجهات النسخ المستقلة", "Independent receiver setup"),
             TextStyle { .weight = 600 }, content));
-        const std::pair<const char *, std::pair<const char *, const char *>> receivers[] = {
-            { "standby_receiver_configured", { "الجهاز الاحتياطي", "Standby receiver" } },
-            { "private_server_receiver_configured", { "الخادم الاحتياطي الخاص", "Private backup server" } },
+        const std::pair<bool, std::pair<const char *, const char *>> receivers[] = {
+            { setup->standby, { "الجهاز الاحتياطي", "Standby receiver" } },
+            { setup->privateServer, { "الخادم الاحتياطي الخاص", "Private backup server" } },
         };
-        for (const auto &[flag, names] : receivers) {
-            const bool configured = json::boolean(*setup, flag) == true;
+        for (const auto &[configured, names] : receivers) {
             auto *row = new QHBoxLayout;
-            row->addWidget(new GlyphIcon(
-                filledIcon(configured ? "check_circle" : "warning"), 20, configured ? good : bad, content));
+            row->addWidget(new GlyphIcon(filledIcon(configured ? "check_circle" : "warning"), 20,
+                configured ? good(parent) : attention, content));
             row->addWidget(
                 line(inlineText(arabic, names.first, names.second) + QLatin1Char('\n')
                         + (configured
@@ -173,31 +168,29 @@ QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent)
                 1);
             column->addLayout(row);
         }
-        if (json::boolean(*setup, "independent_destinations_configured") != true) {
+        if (!setup->independent) {
             column->addWidget(
                 line(inlineText(arabic, "لم تُثبت استقلالية وجهتي النسخ، ولذلك لا تُعد الحماية مكتملة.",
                          "Receiver independence has not been established; backup protection remains "
                          "incomplete."),
-                    TextStyle { .color = bad }, content));
+                    TextStyle { .color = attention }, content));
         }
     }
     return card(content, parent, "backupProtection");
 }
 
-QWidget *metrics(const Strings &strings, const Json &values, const QStringList &keys, QWidget *parent)
+QWidget *metrics(const Strings &strings, const std::vector<pages::MetricText> &values, QWidget *parent)
 {
     auto *grid = new ColumnGrid(500, 4, 2, 12, parent);
     grid->setObjectName(QStringLiteral("metrics"));
-    for (const QString &key : keys) {
+    for (const auto &[key, text] : values) {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         // The claims' "total_amount" reads under the shorter "total".
         const QString labelKey = key == QLatin1String("total_amount") ? QStringLiteral("total") : key;
         column->addWidget(line(strings(labelKey), std::nullopt, content));
-        const Json *value = json::find(values, json::toStd(key));
-        auto *number = line(value && !value->is_null() ? forms::textForm(value) : QStringLiteral("0.000"),
-            TextStyle { .size = 24, .weight = 800 }, content);
+        auto *number = line(text, TextStyle { .size = 24, .weight = 800 }, content);
         number->setObjectName(QStringLiteral("metric-") + key);
         column->addWidget(number);
         grid->add(card(content, nullptr, "metricCard"));

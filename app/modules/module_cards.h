@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/modules/record_values.h"
 #include "app/ui/kit/office_icons.h"
 
 #include <QString>
@@ -16,11 +16,11 @@ class Strings;
 namespace module_cards {
 
 QWidget *info(const QString &text, const IconGlyph &icon, QWidget *parent);
-// From the storage answer's "used_percent" (0 when absent).
-QWidget *storage(const Strings &strings, const Json &answer, QWidget *parent);
-QWidget *backupProtection(bool arabic, const Json &status, QWidget *parent);
-// One card per key, in order: its label over the value, or "0.000" when absent.
-QWidget *metrics(const Strings &strings, const Json &values, const QStringList &keys, QWidget *parent);
+// usedPercent: pages::storageUse of the storage answer.
+QWidget *storage(const Strings &strings, double usedPercent, QWidget *parent);
+QWidget *backupProtection(bool arabic, const pages::BackupProtection &status, QWidget *parent);
+// One card per metric, in order: its label over the value.
+QWidget *metrics(const Strings &strings, const std::vector<pages::MetricText> &values, QWidget *parent);
 
 } // namespace module_cards
 } // namespace rarade

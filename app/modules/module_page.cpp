@@ -372,11 +372,12 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             CaseDirectory::Options options;
             options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
             cases_ = new CaseDirectory(
-                state_->records(), total, arabic, search_, [this] { state_->submitSearch(); },
-                openIn("cases"), std::move(options), parent);
+                case_rows::model(state_->records(), arabic), total, arabic, search_,
+                [this] { state_->submitSearch(); }, openIn("cases"), std::move(options), parent);
             cases_->setObjectName(QStringLiteral("caseDirectory"));
         } else {
-            cases_->setCases(state_->records(), total);
+            cases_->cases().reset(state_->records());
+            cases_->setTotal(total);
         }
         place(layout, cases_, parent);
         if (total > ModulePageState::pageSize) {
@@ -439,15 +440,17 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     }
     if (is(module_, "reports")) {
         const Json data = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
-        layout->addWidget(module_cards::metrics(strings, data,
-            { QStringLiteral("cases_total"), QStringLiteral("sessions_total"), QStringLiteral("tasks_open"),
-                QStringLiteral("documents_total") },
+        layout->addWidget(module_cards::metrics(strings,
+            pages::metrics(data,
+                { QStringLiteral("cases_total"), QStringLiteral("sessions_total"),
+                    QStringLiteral("tasks_open"), QStringLiteral("documents_total") }),
             parent));
         const Json *finance = json::find(data, "finance");
         if (finance && finance->is_object()) {
-            layout->addWidget(module_cards::metrics(strings, *finance,
-                { QStringLiteral("total_amount"), QStringLiteral("received"), QStringLiteral("outstanding"),
-                    QStringLiteral("overdue") },
+            layout->addWidget(module_cards::metrics(strings,
+                pages::metrics(*finance,
+                    { QStringLiteral("total_amount"), QStringLiteral("received"),
+                        QStringLiteral("outstanding"), QStringLiteral("overdue") }),
                 parent));
         }
         return;
@@ -465,10 +468,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
         layout->addWidget(
             module_cards::info(strings(QStringLiteral("restoreHint")), filledIcon("restore"), parent));
         if (state_->extra() && state_->extra()->is_object()) {
-            layout->addWidget(module_cards::storage(strings, *state_->extra(), parent));
+            layout->addWidget(module_cards::storage(strings, pages::storageUse(*state_->extra()), parent));
         }
         if (state_->backupStatus()) {
-            layout->addWidget(module_cards::backupProtection(arabic, *state_->backupStatus(), parent));
+            layout->addWidget(module_cards::backupProtection(
+                arabic, pages::backupProtection(*state_->backupStatus()), parent));
         }
     }
     static const QStringList searchable { QStringLiteral("sessions"), QStringLiteral("tasks"),
@@ -483,11 +487,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     // The page's one work register: the chosen day's hearings, or the tasks.
     const auto showWork = [&](bool hearings) {
         if (!work_) {
-            work_ = new WorkRegister(state_->records(), arabic, hearings,
+            work_ = new WorkRegister(work_rows::model(state_->records(), hearings, arabic), arabic, hearings,
                 openIn(hearings ? "sessions" : "tasks"), context_.clock(), parent);
             work_->setObjectName(QStringLiteral("workRegister"));
         } else {
-            work_->setRecords(state_->records());
+            work_->records().reset(state_->records());
         }
         place(layout, work_, parent);
     };
@@ -497,11 +501,11 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
             showWork(true);
         } else {
             if (!weekly_) {
-                weekly_ = new WeeklySessions(
-                    state_->records(), arabic, openIn("sessions"), context_.clock(), parent);
+                weekly_ = new WeeklySessions(work_rows::weekModel(state_->records(), arabic), arabic,
+                    openIn("sessions"), context_.clock(), parent);
                 weekly_->setObjectName(QStringLiteral("weeklySessions"));
             } else {
-                weekly_->setHearings(state_->records());
+                weekly_->hearings().reset(state_->records());
             }
             place(layout, weekly_, parent);
         }

@@ -1,10 +1,6 @@
 #include "app/modules/record_table.h"
 
-#include "app/modules/module_keys.h"
-#include "app/modules/module_page_state.h"
-#include "app/modules/notifications.h"
 #include "app/modules/record_values.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_icons.h"
@@ -24,11 +20,6 @@
 namespace rarade {
 
 namespace {
-
-bool isTrue(const Json &record, std::string_view key)
-{
-    return json::boolean(record, key) == true;
-}
 
 // One page of records; it chooses its presentation for the width it is given.
 class RecordPage : public QWidget {
@@ -146,6 +137,11 @@ QLabel *cellLabel(const QString &text, const std::optional<TextStyle> &style, QW
 
 } // namespace
 
+QLabel *twoLineText(const QString &text, const std::optional<TextStyle> &style, QWidget *parent)
+{
+    return cellLabel(text, style, parent);
+}
+
 RecordTable::RecordTable(
     Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options, QWidget *parent)
     : QWidget(parent)
@@ -153,24 +149,9 @@ RecordTable::RecordTable(
     , tableKey_(std::move(tableKey))
     , options_(std::move(options))
 {
-    std::vector<ColumnSpec> columns;
-    const QString pageModule = options_.pageModule;
-    const bool users = pageModule == QLatin1String("users");
-    const Strings texts = strings_;
-    for (const QString &column : modules::columns(tableKey_)) {
-        ColumnSpec described;
-        described.key = json::toStd(column);
-        described.header = ModulePageState::label_(column);
-        described.format = [texts, pageModule, column, users](const Json &record) -> QVariant {
-            QString text = ModulePageState::value_(texts, pageModule, record, column);
-            if (users && column == QLatin1String("name") && isTrue(record, "delegated")) {
-                text += QStringLiteral(" · ") + inlineText(texts.isArabic(), "مفوّض", "Delegated");
-            }
-            return text;
-        };
-        columns.push_back(std::move(described));
-    }
-    model_ = std::make_unique<RecordListModel>(std::move(columns), strings_);
+    const Clock &clock = options_.clock ? *options_.clock : Clock::system();
+    model_ = std::make_unique<RecordListModel>(pages::recordColumns(strings_, tableKey_, options_.pageModule),
+        pages::recordValues(strings_, tableKey_, options_.pageModule, clock.nowUtc()), strings_);
     model_->reset(std::move(records));
 
     auto *layout = new QVBoxLayout(this);
@@ -185,24 +166,12 @@ RecordTable::~RecordTable() = default;
 
 QString RecordTable::cardText(int row) const
 {
-    QStringList parts;
-    const Json &record = model_->record(row);
-    for (int c = 1; c < model_->columnCount(); ++c) {
-        const Json *value = json::find(record, model_->columns()[size_t(c)].key);
-        if (!value || value->is_null() || forms::textForm(value).trimmed().isEmpty()) {
-            continue;
-        }
-        parts << strings_(model_->columns()[size_t(c)].header) + QStringLiteral("  ")
-                + model_->cell(row, c).toString();
-    }
-    return parts.join(QStringLiteral("   ·   "));
+    return model_->value(row, "card").toString();
 }
 
 bool RecordTable::important(int row) const
 {
-    const Json &record = model_->record(row);
-    const Clock &clock = options_.clock ? *options_.clock : Clock::system();
-    return !notifications::importantNotifications(std::span<const Json>(&record, 1), clock.nowUtc()).empty();
+    return model_->value(row, "important").toBool();
 }
 
 QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
@@ -221,13 +190,9 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
             }
         };
     };
-    const auto title = [this, notificationsTable](int row) {
-        return notificationsTable ? pages::notificationTitle(model_->record(row), strings_)
-                                  : model_->cell(row, 0).toString();
-    };
+    const auto title = [this](int row) { return model_->value(row, "heading").toString(); };
     const auto key = [this](int row) {
-        return QStringLiteral("record-") + tableKey_ + QLatin1Char('-')
-            + forms::textForm(json::find(model_->record(row), "id"));
+        return QStringLiteral("record-") + tableKey_ + QLatin1Char('-') + model_->value(row, "id").toString();
     };
     const int statusColumn = model_->columnOf("status");
 
@@ -240,10 +205,9 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
             column->setSpacing(10);
             if (cards) {
                 for (int row = first; row < first + count; ++row) {
-                    const Json &record = model_->record(row);
                     std::optional<bool> read;
                     if (notificationsTable) {
-                        read = isTrue(record, "read");
+                        read = model_->value(row, "read").toBool();
                     }
                     auto *card = new RaradeNoticeCard(title(row), cardText(row), tableKey_,
                         notificationsTable && important(row), read, open(row), holder);
@@ -263,7 +227,7 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                     tableRow.key = key(row);
                     for (int c = 0; c < model_->columnCount(); ++c) {
                         if (c == statusColumn) {
-                            const QString status = forms::textForm(json::find(model_->record(row), "status"));
+                            const QString status = model_->value(row, "statusKey").toString();
                             tableRow.cells.push_back([this, status](QWidget *cellParent) -> QWidget * {
                                 return new StatusPill(strings_, status, false, cellParent);
                             });
@@ -287,7 +251,6 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
             }
             const Theme &theme = Theme::of(holder);
             for (int row = first; row < first + count; ++row) {
-                const Json &record = model_->record(row);
                 auto *content = new QWidget;
                 auto *lines = new QVBoxLayout(content);
                 lines->setContentsMargins(0, 0, 0, 0);
@@ -295,15 +258,14 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                 top->addWidget(
                     new JourneyIcon(tableKey_, filledIcon("description"), theme.scheme.primary, 30, content));
                 top->addWidget(cellLabel(title(row), TextStyle { .weight = 700 }, content), 1);
-                if (isTrue(record, "overdue") || isTrue(record, "needs_attention")
-                    || (notificationsTable && important(row))) {
+                if (model_->value(row, "attention").toBool() || (notificationsTable && important(row))) {
                     auto *pulse = new PriorityPulse(content, nullptr);
                     pulse->setObjectName(QStringLiteral("priorityPulse"));
                     top->addWidget(pulse);
                 }
                 if (statusColumn >= 0) {
-                    top->addWidget(new StatusPill(
-                        strings_, forms::textForm(json::find(record, "status")), false, content));
+                    top->addWidget(
+                        new StatusPill(strings_, model_->value(row, "statusKey").toString(), false, content));
                 }
                 lines->addLayout(top);
                 auto *divider = new QFrame(content);

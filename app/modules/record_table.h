@@ -3,13 +3,17 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/ui/strings.h"
+#include "app/ui/typography.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QLabel;
 
 // The records of a module without a register of its own, paged by 20 in memory: a card list for
 // notifications and documents, else a column table from 720 wide and record strips below. The
@@ -44,7 +48,7 @@ public:
     LocalResultsPage *pages() const { return pages_; }
     // The text of a card, the non-blank columns after the first joined by "   ·   ".
     QString cardText(int row) const;
-    // Whether a notification counts as important on its own.
+    // Whether a notification counts as important on its own, as of when the records were handed in.
     bool important(int row) const;
 
 private:
@@ -56,5 +60,9 @@ private:
     std::unique_ptr<RecordListModel> model_;
     LocalResultsPage *pages_;
 };
+
+// A cell's text on at most two lines of the width it is given, the rest cut with an ellipsis, in
+// whatever font its table gives it; it asks for at most RecordTable::cellWidth.
+QLabel *twoLineText(const QString &text, const std::optional<TextStyle> &style, QWidget *parent);
 
 } // namespace rarade

@@ -1,15 +1,19 @@
 #include "app/modules/record_values.h"
 
+#include "app/modules/module_keys.h"
 #include "app/modules/module_page_state.h"
+#include "app/modules/notifications.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 #include "app/ui/strings.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <array>
+
+#include <nlohmann/json.hpp>
 
 namespace rarade {
 
@@ -108,6 +112,112 @@ QString notificationTitle(const Json &record, const Strings &strings)
         return strings(QStringLiteral("notifications"));
     }
     return title;
+}
+
+std::vector<ColumnSpec> recordColumns(
+    const Strings &strings, const QString &tableKey, const QString &pageModule)
+{
+    std::vector<ColumnSpec> columns;
+    const bool users = pageModule == QLatin1String("users");
+    for (const QString &column : modules::columns(tableKey)) {
+        ColumnSpec described;
+        described.key = json::toStd(column);
+        described.header = ModulePageState::label_(column);
+        described.format = [strings, pageModule, column, users](const Json &record) -> QVariant {
+            QString text = ModulePageState::value_(strings, pageModule, record, column);
+            if (users && column == QLatin1String("name") && json::boolean(record, "delegated") == true) {
+                text += QStringLiteral(" · ") + inlineText(strings.isArabic(), "مفوّض", "Delegated");
+            }
+            return text;
+        };
+        columns.push_back(std::move(described));
+    }
+    return columns;
+}
+
+std::vector<RowValueSpec> recordValues(
+    const Strings &strings, const QString &tableKey, const QString &pageModule, const QDateTime &now)
+{
+    const bool notificationsTable = tableKey == QLatin1String("notifications");
+    const auto isTrue
+        = [](const Json &record, std::string_view key) { return json::boolean(record, key) == true; };
+    std::vector<ColumnSpec> columns = recordColumns(strings, tableKey, pageModule);
+    return {
+        { .name = "id",
+            .read = [](const Json &record) { return QVariant(forms::textForm(json::find(record, "id"))); } },
+        { .name = "statusKey",
+            .read
+            = [](const Json &record) { return QVariant(forms::textForm(json::find(record, "status"))); } },
+        { .name = "read", .read = [isTrue](const Json &record) { return QVariant(isTrue(record, "read")); } },
+        { .name = "attention",
+            .read =
+                [isTrue](const Json &record) {
+                    return QVariant(isTrue(record, "overdue") || isTrue(record, "needs_attention"));
+                } },
+        { .name = "important",
+            .read =
+                [now](const Json &record) {
+                    return QVariant(
+                        !notifications::importantNotifications(std::span<const Json>(&record, 1), now)
+                             .empty());
+                } },
+        { .name = "heading",
+            .read =
+                [strings, columns, notificationsTable](const Json &record) {
+                    if (notificationsTable) {
+                        return QVariant(notificationTitle(record, strings));
+                    }
+                    return columns.empty() ? QVariant(QString()) : columns.front().format(record);
+                } },
+        { .name = "card",
+            .read =
+                [strings, columns](const Json &record) {
+                    QStringList parts;
+                    for (size_t c = 1; c < columns.size(); ++c) {
+                        if (forms::textForm(json::find(record, columns[c].key)).trimmed().isEmpty()) {
+                            continue;
+                        }
+                        parts << strings(columns[c].header) + QStringLiteral("  ")
+                                + columns[c].format(record).toString();
+                    }
+                    return QVariant(parts.join(QStringLiteral("   ·   ")));
+                } },
+    };
+}
+
+std::vector<MetricText> metrics(const Json &values, const QStringList &keys)
+{
+    std::vector<MetricText> out;
+    for (const QString &key : keys) {
+        const Json *value = json::find(values, json::toStd(key));
+        out.push_back({ key, value && !value->is_null() ? forms::textForm(value) : QStringLiteral("0.000") });
+    }
+    return out;
+}
+
+double storageUse(const Json &answer)
+{
+    const Json *value = json::find(answer, "used_percent");
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+BackupProtection backupProtection(const Json &status)
+{
+    BackupProtection out;
+    if (const Json *state = json::find(status, "status"); state && !state->is_null()) {
+        out.state = forms::textForm(state);
+    }
+    const Json *destinations = json::find(status, "verified_destinations");
+    out.verified = destinations && destinations->is_array() ? int(destinations->size()) : 0;
+    if (const Json *day = json::find(status, "day"); day && !day->is_null()) {
+        out.day = forms::textForm(day);
+    }
+    if (const Json *setup = json::find(status, "receiver_setup"); setup && setup->is_object()) {
+        out.setup = ReceiverSetup { .standby = json::boolean(*setup, "standby_receiver_configured") == true,
+            .privateServer = json::boolean(*setup, "private_server_receiver_configured") == true,
+            .independent = json::boolean(*setup, "independent_destinations_configured") == true };
+    }
+    return out;
 }
 
 } // namespace pages

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/ui/page/record_list_model.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 // The shared display rules of server records: a date and time for the reader's clock, and the
 // title of a notification. The text and label of any field are ModulePageState::value_ and
@@ -21,6 +27,44 @@ QString dateLabel(const QString &value);
 // The title a notification is shown under: its kind's wording where the server's title is a fixed
 // English text or says less than the kind.
 QString notificationTitle(const Json &record, const Strings &strings);
+
+// The rows of a module's record table (tableKey) on the page of pageModule. Columns: the table's
+// fields with their labels and texts (a delegated user marked after the name). Row values: "id";
+// "statusKey" (the status as sent); "read"; "attention" (overdue or in need of attention);
+// "important" (a notification that deserves attention at `now`); "heading" (a notification's title,
+// else the first column's text); "card" (the labels and texts of the filled fields after the first,
+// for a card).
+std::vector<ColumnSpec> recordColumns(
+    const Strings &strings, const QString &tableKey, const QString &pageModule);
+std::vector<RowValueSpec> recordValues(
+    const Strings &strings, const QString &tableKey, const QString &pageModule, const QDateTime &now);
+
+// What the small cards of the module bodies show of their answers.
+struct MetricText {
+    QString key;
+    // The value as sent; "0.000" when absent.
+    QString text;
+};
+// One per key, in order.
+std::vector<MetricText> metrics(const Json &values, const QStringList &keys);
+// The storage answer's "used_percent"; 0 when absent or no number.
+double storageUse(const Json &answer);
+
+struct ReceiverSetup {
+    bool standby = false;
+    bool privateServer = false;
+    bool independent = false;
+};
+struct BackupProtection {
+    // The last state; none when unavailable.
+    std::optional<QString> state;
+    // The receivers whose signed receipts were verified.
+    int verified = 0;
+    // The office day of the last run.
+    std::optional<QString> day;
+    std::optional<ReceiverSetup> setup;
+};
+BackupProtection backupProtection(const Json &status);
 
 } // namespace pages
 } // namespace rarade

@@ -1,4 +1,6 @@
 #include "app/cases/case_directory.h"
+#include "app/cases/register_rows.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -29,11 +31,22 @@ protected:
     CaseDirectory &make(std::vector<Json> cases, qint64 total, bool arabic = false)
     {
         directory_ = std::make_unique<CaseDirectory>(
-            std::move(cases), total, arabic, new QLineEdit, [this] { ++searches_; },
+            case_rows::model(std::move(cases), arabic), total, arabic, new QLineEdit, [this] { ++searches_; },
             [this](const Json &record) { opened_.push_back(record); });
         directory_->resize(900, 700);
         directory_->show();
         return *directory_;
+    }
+    // The owner loads another page of cases.
+    void reload(std::vector<Json> cases, qint64 total)
+    {
+        directory_->cases().reset(std::move(cases));
+        directory_->setTotal(total);
+    }
+    QString selectedId() const
+    {
+        const auto row = directory_->selectedRow();
+        return row ? directory_->cases().value(*row, "id").toString() : QString();
     }
     QString text(const char *name) const
     {
@@ -64,9 +77,18 @@ TEST_F(CaseDirectoryTest, CountsDescribeThePageShown)
     directory.setStatusFilter(QStringLiteral("open"));
     EXPECT_EQ(text("caseFoot"), QStringLiteral("Showing 3 / 57"));
 
-    directory.setCases(casesOf({ { "a", "open" } }), 1);
+    reload(casesOf({ { "a", "open" } }), 1);
     EXPECT_EQ(text("caseRegisterTitle"), QStringLiteral("Case register"));
-    directory.setCases({}, 0);
+    // The same page loaded again changes its rows in place; the counts follow.
+    directory.setStatusFilter(std::nullopt);
+    directory.cases().update(casesOf({ { "a", "closed" }, { "b", "open" }, { "c", "open" } }));
+    directory.setTotal(3);
+    EXPECT_EQ(text("count-open"), QStringLiteral("2"));
+    EXPECT_EQ(text("count-closed"), QStringLiteral("1"));
+    EXPECT_EQ(text("caseFoot"), QStringLiteral("Showing 3 / 3"));
+    directory.cases().update(casesOf({ { "a", "closed" } }));
+    EXPECT_EQ(text("count-all"), QStringLiteral("1"));
+    reload({}, 0);
     EXPECT_EQ(text("noCases"), QStringLiteral("No cases in this view"));
     EXPECT_EQ(directory.detail(), nullptr);
 }
@@ -87,25 +109,24 @@ TEST_F(CaseDirectoryTest, FieldTexts)
         { Json { { "court", "" } }, "court", "—" },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CaseDirectory::value(c.record, QString::fromLatin1(c.key)), QString::fromUtf8(c.text))
+        EXPECT_EQ(case_rows::value(c.record, QString::fromLatin1(c.key)), QString::fromUtf8(c.text))
             << c.record.dump();
     }
-    EXPECT_EQ(CaseDirectory::label(QStringLiteral("archived"), true), QStringLiteral("archived"));
-    EXPECT_EQ(CaseDirectory::label(std::nullopt, true), QStringLiteral("الكل"));
+    EXPECT_EQ(case_rows::statusLabel(QStringLiteral("archived"), true), QStringLiteral("archived"));
+    EXPECT_EQ(case_rows::statusLabel(std::nullopt, true), QStringLiteral("الكل"));
 }
 
 TEST_F(CaseDirectoryTest, TheSelectionOutlivesFiltersAndReloads)
 {
     auto &directory = make(casesOf({ { "a", "open" }, { "b", "closed" }, { "c", "closed" } }), 3);
     directory.select(QStringLiteral("b"));
-    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b"));
+    EXPECT_EQ(selectedId(), QStringLiteral("b"));
     directory.setStatusFilter(QStringLiteral("open"));
-    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("a"))
-        << "the first visible stands in";
+    EXPECT_EQ(selectedId(), QStringLiteral("a")) << "the first visible stands in";
     directory.setStatusFilter(std::nullopt);
-    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b")) << "All brings it back";
-    directory.setCases(casesOf({ { "c", "closed" }, { "b", "closed" } }), 2);
-    EXPECT_EQ(*json::text(*directory.selectedCase(), "id"), QStringLiteral("b")) << "a reload keeps it";
+    EXPECT_EQ(selectedId(), QStringLiteral("b")) << "All brings it back";
+    reload(casesOf({ { "c", "closed" }, { "b", "closed" } }), 2);
+    EXPECT_EQ(selectedId(), QStringLiteral("b")) << "a reload keeps it";
 
     QTest::mouseClick(directory.findChild<QPushButton *>(QStringLiteral("openCase")), Qt::LeftButton);
     ASSERT_EQ(opened_.size(), 1u);

@@ -1,13 +1,19 @@
+#include "app/cases/register_rows.h"
 #include "app/cases/register_status.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/cases/work_register.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
+
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 namespace rarade {
@@ -52,6 +58,19 @@ TEST(RegisterStatus, FollowsTheRecordAndTheOfficeDay)
     }
 }
 
+TEST(RegisterStatus, EachStatusHasItsOwnColourInBothPalettes)
+{
+    for (const bool olive : { false, true }) {
+        const Theme theme = Theme::plain(DesktopPalette { .olive = olive });
+        QSet<QRgb> colours;
+        for (const RegisterStatus status : registerStatuses) {
+            colours.insert(register_status::colour(status, theme).rgba());
+        }
+        EXPECT_EQ(colours.size(), qsizetype(registerStatuses.size())) << olive;
+        EXPECT_EQ(register_status::colour(RegisterStatus::late, theme), theme.scheme.error);
+    }
+}
+
 class WorkRegisterTest : public ::testing::Test {
 protected:
     ManualTime time_ { QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC) };
@@ -74,7 +93,8 @@ TEST_F(WorkRegisterTest, ChipsCountEachStatusAndFilterTheStrips)
         record({ { "id", "3" }, { "title", "Done" }, { "status", "done" } }) };
     std::vector<Json> opened;
     WorkRegister work(
-        tasks, false, false, [&opened](const Json &r) { opened.push_back(r); }, time_);
+        work_rows::model(tasks, false, false), false, false,
+        [&opened](const Json &r) { opened.push_back(r); }, time_);
     EXPECT_EQ(chipLabels(work).join(QLatin1Char('|')),
         QStringLiteral("All · 3|Pending · 1|Completed · 1|Overdue · 1"))
         << "no decision chip for tasks, no cancelled chip without a cancelled record";
@@ -86,11 +106,15 @@ TEST_F(WorkRegisterTest, ChipsCountEachStatusAndFilterTheStrips)
     EXPECT_EQ(opened.front(), tasks[0]);
 
     tasks.push_back(record({ { "id", "4" }, { "title", "Off" }, { "status", "cancelled" } }));
-    work.setRecords(tasks);
+    work.records().reset(tasks);
     EXPECT_EQ(work.statusFilter(), RegisterStatus::late) << "new records keep the chosen chip";
     EXPECT_TRUE(chipLabels(work).contains(QStringLiteral("Cancelled · 1")));
+    work.setStatusFilter(std::nullopt);
+    work.records().update({ tasks[1], tasks[0] });
+    ASSERT_EQ(work.strips().size(), 2) << "rows changed in place are drawn again";
+    EXPECT_EQ(work.strips().front()->objectName(), QStringLiteral("work-2"));
     work.setStatusFilter(RegisterStatus::done);
-    work.setRecords({});
+    work.records().reset({});
     EXPECT_NE(work.findChild<QLabel *>(QStringLiteral("noWork")), nullptr);
 }
 
@@ -99,13 +123,13 @@ TEST_F(WorkRegisterTest, HearingStripsNameTheCaseAndTheLawyers)
     const Json hearing
         = record({ { "case_number", "2026/7" }, { "client_name", "Salim" }, { "court", "Muscat" },
             { "followup_lawyer_name", "Amal" }, { "scheduled_at", "2026-03-04T21:00:00Z" } });
-    EXPECT_EQ(WorkRegister::title(hearing, true, false), QStringLiteral("Case 2026/7 · Salim"));
-    EXPECT_EQ(WorkRegister::subtitle(hearing, true, false),
+    EXPECT_EQ(work_rows::title(hearing, true, false), QStringLiteral("Case 2026/7 · Salim"));
+    EXPECT_EQ(work_rows::subtitle(hearing, true, false),
         QStringLiteral("Muscat · Ongoing case lawyer · Amal · Awaiting assignment · 2026-03-05"));
-    EXPECT_EQ(WorkRegister::title(record({ { "case_number", Json::array() } }), true, false),
+    EXPECT_EQ(work_rows::title(record({ { "case_number", Json::array() } }), true, false),
         QStringLiteral("Case — · "));
     EXPECT_EQ(
-        WorkRegister::subtitle(record({ { "kind", "followup" }, { "status", "in_progress" } }), false, true),
+        work_rows::subtitle(record({ { "kind", "followup" }, { "status", "in_progress" } }), false, true),
         QStringLiteral("متابعة · قيد التنفيذ · بلا تاريخ"));
 }
 
@@ -160,7 +184,7 @@ TEST_F(WeeklySessionsTest, OpensOnTheWeekOfTheNextUpcomingHearing)
             QDate(2026, 3, 8) },
     };
     for (const Case &c : cases) {
-        WeeklySessions weekly(c.hearings, false, {}, time_);
+        WeeklySessions weekly(work_rows::weekModel(c.hearings, false), false, {}, time_);
         EXPECT_EQ(weekly.shownWeek().date(), c.week) << c.name;
     }
 }
@@ -170,7 +194,7 @@ TEST_F(WeeklySessionsTest, DaysAndWeeksNarrowTheList)
     const std::vector<Json> hearings { hearingAt("sun", "2026-03-08T06:00:00Z"),
         hearingAt("tue1", "2026-03-10T06:00:00Z"), hearingAt("tue2", "2026-03-10T09:00:00Z"),
         hearingAt("later", "2026-03-17T06:00:00Z") };
-    WeeklySessions weekly(hearings, false, {}, time_);
+    WeeklySessions weekly(work_rows::weekModel(hearings, false), false, {}, time_);
     EXPECT_EQ(weekly.header()->text(), QStringLiteral("Weekly hearings · 3"));
     EXPECT_EQ(weekly.range()->text(), QStringLiteral("8/3/2026 — 14/3/2026"));
     EXPECT_EQ(weekly.work()->strips().size(), 3);
@@ -190,7 +214,7 @@ TEST_F(WeeklySessionsTest, DaysAndWeeksNarrowTheList)
     EXPECT_EQ(weekly.shownWeek().date(), QDate(2026, 3, 1));
     EXPECT_FALSE(weekly.allWeeks());
 
-    weekly.setHearings({ hearingAt("x", "2026-03-02T06:00:00Z") });
+    weekly.hearings().reset({ hearingAt("x", "2026-03-02T06:00:00Z") });
     EXPECT_EQ(weekly.shownWeek().date(), QDate(2026, 3, 1)) << "the chosen week holds with new records";
     EXPECT_EQ(weekly.header()->text(), QStringLiteral("Weekly hearings · 1"));
 }

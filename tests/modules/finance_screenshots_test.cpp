@@ -1,4 +1,5 @@
 #include "app/modules/act_dialogs.h"
+#include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
 #include "app/ui/forms/edit_dialog.h"
@@ -29,7 +30,7 @@ protected:
         }
         Json ledger = Json::parse(R"({"items": [
             {"id": "e1", "title": "أتعاب قضية إيجار", "amount": "1250.500", "entry_date": "2026-01-04", "state": "pending", "author_id": 8},
-            {"id": "e2", "title": "Consultation fee", "review_reason": "Receipt checked", "amount": "75.000", "entry_date": "2026-01-02", "state": "approved", "author_id": 8}],
+            {"id": "e2", "title": "Consultation fee", "review_reason": "Receipt checked against the office bank statement for January and the transfer note of the client", "amount": "75.000", "entry_date": "2026-01-02", "state": "approved", "author_id": 8}],
             "total": 2, "totals": [{"category": "fees", "state": "approved", "amount": "75.000"},
             {"category": "fees", "state": "pending", "amount": "1250.500"}]})");
         server_->route("GET", "/api/v1/finance/ledger", jsonReply(ledger));
@@ -85,6 +86,29 @@ TEST_F(FinanceScreenshots, ActDialogs)
         ASSERT_NE(matrix, nullptr);
         save(*matrix, QStringLiteral("authority-matrix-%1").arg(QString::fromLatin1(language)));
         matrix->reject();
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(FinanceScreenshots, Report)
+{
+    server_->route("GET", "/api/v1/reports/finance", jsonReply(R"({"received": "1890.750", "daily_receipts": [
+        {"date": "2026-01-04", "received": "1250.500"}, {"date": "2026-01-05", "received": "75.000"},
+        {"date": "2026-01-11", "received": "565.250"}]})"));
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        QWidget over;
+        setWindowDirection(&over, context());
+        ModulePageState state(context(), QStringLiteral("finance"));
+        state.run(finance::financeReport(state, &over), [](const ApiFailure &) {});
+        auto *filters = test::shownWindow<EditDialog>();
+        ASSERT_NE(filters, nullptr);
+        filters->controller()->save();
+        QDialog *report = test::shownWindow<QDialog>("financeReportDialog");
+        ASSERT_NE(report, nullptr);
+        report->resize(650, 320);
+        save(*report, QStringLiteral("finance-report-%1").arg(QString::fromLatin1(language)));
+        report->reject();
         processUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 }

@@ -2,6 +2,7 @@
 // rule, review and paging of the ledgers, and its forms, on the module page over the fake office.
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
+#include "app/modules/record_values.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/pager.h"
@@ -14,8 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace rarade {
@@ -449,8 +450,106 @@ TEST_F(FinanceTest, TheReportSendsOnlyFilledFilters)
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->findChild<QLabel *>(QStringLiteral("reportReceived"))->text(),
         QStringLiteral("Received: 0.000"));
-    EXPECT_EQ(report->findChild<QListWidget *>(QStringLiteral("dailyReceipts"))->count(), 0);
+    EXPECT_EQ(report->findChild<QTableView *>(QStringLiteral("dailyReceipts"))->model()->rowCount(), 0);
     report->reject();
+}
+
+TEST_F(FinanceTest, EachDaysReceivedAmountEndsItsLine)
+{
+    for (const char *language : { "en", "ar" }) {
+        language_ = language;
+        const bool arabic = QLatin1String(language) == QLatin1String("ar");
+        as("OFFICE_OWNER", Json::array({ "finance.read" }));
+        show();
+        server_->route("GET", reportPath, jsonReply(R"({"received": "30.500", "daily_receipts": [
+            {"date": "2026-01-04", "received": "12.500"}, {"date": "2026-01-05", "received": 18}]})"));
+        page_->state().run(finance::financeReport(page_->state(), page_), [](const ApiFailure &) {});
+        EditDialog *filters = test::shownWindow<EditDialog>();
+        ASSERT_NE(filters, nullptr) << language;
+        ASSERT_TRUE(test::saveForm(filters, {})) << language;
+        QDialog *report = test::shownWindow<QDialog>("financeReportDialog");
+        ASSERT_NE(report, nullptr) << language;
+        EXPECT_EQ(report->findChild<QLabel *>(QStringLiteral("reportReceived"))->text(),
+            QString::fromUtf8(arabic ? "المستلم: 30.500" : "Received: 30.500"));
+        auto *days = report->findChild<QTableView *>(QStringLiteral("dailyReceipts"));
+        ASSERT_NE(days, nullptr);
+        processUntil([] { return false; }, std::chrono::milliseconds(10));
+        struct Line {
+            const char *date;
+            const char *received;
+        };
+        const Line lines[] = { { "2026-01-04", "12.500" }, { "2026-01-05", "18" } };
+        ASSERT_EQ(days->model()->rowCount(), int(std::size(lines))) << language;
+        for (int row = 0; row < int(std::size(lines)); ++row) {
+            const QModelIndex day = days->model()->index(row, 0);
+            const QModelIndex amount = days->model()->index(row, days->model()->columnCount() - 1);
+            EXPECT_EQ(day.data().toString(), pages::dateLabel(QString::fromLatin1(lines[row].date))) << row;
+            EXPECT_EQ(amount.data().toString(), QString::fromLatin1(lines[row].received)) << row;
+            EXPECT_EQ(amount.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                Qt::AlignTrailing);
+            const QRect dayRect = days->visualRect(day);
+            const QRect amountRect = days->visualRect(amount);
+            EXPECT_EQ(amountRect.top(), dayRect.top()) << "one line per day";
+            // The line's end is the right in English and the left in Arabic.
+            if (arabic) {
+                EXPECT_EQ(amountRect.left(), 0) << row;
+                EXPECT_GT(dayRect.left(), amountRect.left()) << row;
+            } else {
+                EXPECT_EQ(amountRect.right(), days->viewport()->width() - 1) << row;
+                EXPECT_LT(dayRect.left(), amountRect.left()) << row;
+            }
+        }
+        report->reject();
+        SetUp();
+    }
+}
+
+TEST_F(FinanceTest, AnEntrysDescriptionRunsToTwoLinesWithin280Pixels)
+{
+    as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));
+    Json longEntry = entry("long", "approved", 8);
+    longEntry["title"] = "Fees of the appeal hearing in the lease dispute before the primary court of Muscat";
+    longEntry["review_reason"] = "Receipt checked against the office's bank statement of January";
+    ledgers(Json::array({ longEntry, entry("short", "pending", 8) }), 2);
+    show();
+    page_->window()->resize(1800, 1400);
+    processUntil([] { return false; }, std::chrono::milliseconds(10));
+    struct Case {
+        const char *id;
+        const char *full;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "long",
+            "Fees of the appeal hearing in the lease dispute before the primary court of Muscat · Receipt "
+            "checked against the office's bank statement of January",
+            2, true },
+        { "short", "Entry short", 1, false },
+    };
+    for (const Case &c : cases) {
+        QWidget *row = find(QString::fromLatin1(c.id), find(QStringLiteral("entries-fees")));
+        ASSERT_NE(row, nullptr) << c.id;
+        auto *label = find<QLabel>(QStringLiteral("description"), row);
+        ASSERT_NE(label, nullptr) << c.id;
+        EXPECT_LE(label->width(), 280) << c.id;
+        const QString shown = label->text();
+        const QFontMetrics metrics = label->fontMetrics();
+        const int lines
+            = metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, shown).height()
+            / metrics.lineSpacing();
+        EXPECT_EQ(lines, c.lines) << c.id << " " << shown.toStdString();
+        // The rows grow to the fitted text in a few layout passes.
+        EXPECT_TRUE(processUntil([&] { return label->height() >= c.lines * metrics.lineSpacing(); }))
+            << c.id << ": every line shows";
+        const QString full = QString::fromUtf8(c.full);
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        } else {
+            EXPECT_EQ(shown, full);
+        }
+    }
 }
 
 TEST_F(FinanceTest, InArabicThePageReadsRightToLeft)

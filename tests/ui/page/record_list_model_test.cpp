@@ -136,8 +136,10 @@ TEST(RecordListModel, AReloadChangesRowsInPlaceAndAResetStartsOver)
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy loads(&model, &RecordListModel::rowsChanged);
 
     model.update(records({ { "a", 1 }, { "b", 3 }, { "c", 4 } }));
+    EXPECT_EQ(loads.count(), 1) << "once for a change and an insertion";
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex(), model.index(0, 0));
@@ -154,6 +156,7 @@ TEST(RecordListModel, AReloadChangesRowsInPlaceAndAResetStartsOver)
     model.reset(records({ { "y", 8 } }));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(loads.count(), 3);
 }
 
 TEST(RecordListModel, HeadingsComeFromTheCatalogAndCellsKeepTheirAlignment)
@@ -179,6 +182,47 @@ TEST(RecordListModel, HeadingsComeFromTheCatalogAndCellsKeepTheirAlignment)
     EXPECT_EQ(model.data(model.index(0, 0)), QVariant(QString()));
     EXPECT_EQ(model.columnOf("amount"), 1);
     EXPECT_EQ(model.columnOf("missing"), -1);
+}
+
+TEST(RecordListModel, RowValuesFollowTheirRowsThroughReloads)
+{
+    Counted counted;
+    RecordListModel model(columns(counted),
+        { RowValueSpec { .name = "big",
+            .read = [](const Json &r) { return QVariant(json::integer(r, "amount").value_or(0) > 2); } } },
+        Strings(QStringLiteral("en")));
+    const auto bigOnes = [&model] {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            out << model.value(row, "name").toString() + QLatin1Char('=')
+                    + (model.value(row, "big").toBool() ? QLatin1Char('y') : QLatin1Char('n'));
+        }
+        return out.join(QLatin1Char(','));
+    };
+    struct Step {
+        const char *name;
+        bool reset;
+        std::vector<Json> rows;
+        const char *shown;
+    };
+    const std::vector<Step> steps {
+        { "load", true, records({ { "a", 1 }, { "b", 3 } }), "a=n,b=y" },
+        { "reload, a row changed", false, records({ { "a", 5 }, { "b", 3 } }), "a=y,b=y" },
+        { "reload, rows added", false, records({ { "a", 5 }, { "b", 1 }, { "c", 9 } }), "a=y,b=n,c=y" },
+        { "reload, rows gone", false, records({ { "d", 1 } }), "d=n" },
+        { "reset", true, records({ { "e", 4 } }), "e=y" },
+    };
+    for (const Step &step : steps) {
+        if (step.reset) {
+            model.reset(step.rows);
+        } else {
+            model.update(step.rows);
+        }
+        EXPECT_EQ(bigOnes(), QString::fromLatin1(step.shown)) << step.name;
+    }
+    EXPECT_EQ(model.columnCount(), 2) << "a row value is no column";
+    EXPECT_EQ(model.value(0, "amount").toLongLong(), 8) << "a column's cell by its key";
+    EXPECT_FALSE(model.value(0, "missing").isValid());
 }
 
 } // namespace
