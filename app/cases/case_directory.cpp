@@ -28,10 +28,8 @@ namespace rarade {
 namespace {
 
 // The open count stands out on the primary colour in a light tint of the error colour.
-QColor openCount(const QWidget *widget)
-{
-    return mixed(Theme::of(widget).scheme.error, DesktopPalette::of(widget).onBrand(), 0.6);
-}
+// The open cases' number stands out in a light red on the dark panel.
+const QColor openCount = QColor::fromRgba(0xFFFF7583);
 
 // The summary's background: the primary colour behind white counts.
 class SummaryPanel : public QWidget {
@@ -215,8 +213,7 @@ void CaseDirectory::rebuild()
         auto *number = new UserText(QString::number(count(status)),
             TextStyle { .size = 22,
                 .weight = 800,
-                .color
-                = status == QLatin1String("open") ? openCount(this) : DesktopPalette::of(this).onBrand() },
+                .color = status == QLatin1String("open") ? openCount : DesktopPalette::of(this).onBrand() },
             counter);
         number->setObjectName(QStringLiteral("count-") + status.value_or(QStringLiteral("all")));
         alignAtReadingStart(name);

@@ -3,8 +3,6 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
-#include "app/ui/palette.h"
-#include "app/ui/theme.h"
 
 namespace rarade::register_status {
 
@@ -69,20 +67,19 @@ QString label(RegisterStatus status, bool arabic)
     return {};
 }
 
-QColor colour(RegisterStatus status, const Theme &theme)
+QColor colour(RegisterStatus status)
 {
-    const ColorScheme &scheme = theme.scheme;
     switch (status) {
     case RegisterStatus::done:
-        return scheme.secondary;
+        return QColor::fromRgba(0xFF187849);
     case RegisterStatus::pending:
-        return scheme.onSurfaceVariant;
+        return QColor::fromRgba(0xFF365875);
     case RegisterStatus::late:
-        return scheme.error;
+        return QColor::fromRgba(0xFFB51C36);
     case RegisterStatus::decision:
-        return mixed(scheme.error, scheme.secondary, 0.5);
+        return QColor::fromRgba(0xFF994600);
     case RegisterStatus::cancelled:
-        return mixed(scheme.onSurfaceVariant, scheme.surface, 0.4);
+        return QColor::fromRgba(0xFF595961);
     }
     return {};
 }

@@ -11,8 +11,6 @@
 // The status a work register derives for a hearing or a task from its record and the office day.
 namespace rarade {
 
-struct Theme;
-
 enum class RegisterStatus { done, pending, late, decision, cancelled };
 
 inline constexpr std::array<RegisterStatus, 5> registerStatuses { RegisterStatus::done,
@@ -29,9 +27,8 @@ RegisterStatus of(
 // "done", "pending", "late", "decision", "cancelled".
 QString name(RegisterStatus status);
 QString label(RegisterStatus status, bool arabic);
-// The status's colour in the theme: green done, the muted tone pending, the error colour overdue,
-// a mix of the two awaiting a decision, a faded muted tone cancelled.
-QColor colour(RegisterStatus status, const Theme &theme);
+// The status's own colour, the same in both palettes: each status reads alike on every register.
+QColor colour(RegisterStatus status);
 IconGlyph mark(RegisterStatus status);
 
 } // namespace register_status

@@ -112,8 +112,7 @@ void WorkRegister::rebuild()
         }
         auto *strip = new WorkStatusStrip(records_->value(row, "title").toString(),
             records_->value(row, "subtitle").toString(), register_status::label(status, arabic_),
-            register_status::colour(status, Theme::of(this)), register_status::mark(status), std::move(tap),
-            nullptr, list_);
+            register_status::colour(status), register_status::mark(status), std::move(tap), nullptr, list_);
         strip->setObjectName(QStringLiteral("work-") + records_->value(row, "id").toString());
         column->addWidget(strip);
         ++shown;

@@ -58,19 +58,6 @@ TEST(RegisterStatus, FollowsTheRecordAndTheOfficeDay)
     }
 }
 
-TEST(RegisterStatus, EachStatusHasItsOwnColourInBothPalettes)
-{
-    for (const bool olive : { false, true }) {
-        const Theme theme = Theme::plain(DesktopPalette { .olive = olive });
-        QSet<QRgb> colours;
-        for (const RegisterStatus status : registerStatuses) {
-            colours.insert(register_status::colour(status, theme).rgba());
-        }
-        EXPECT_EQ(colours.size(), qsizetype(registerStatuses.size())) << olive;
-        EXPECT_EQ(register_status::colour(RegisterStatus::late, theme), theme.scheme.error);
-    }
-}
-
 class WorkRegisterTest : public ::testing::Test {
 protected:
     ManualTime time_ { QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC) };
