@@ -25,13 +25,13 @@ namespace rarade::shell {
 
 namespace {
 
-// What the header and the drawer draw on the deep colour: the marked row and the names at full
-// strength, section titles, rows, the role and the rule in turn fainter.
+// What the header and the drawer draw on the deep colour: the marked row and the names on brand,
+// the drawer's own greys for section titles, rows, the role and the rule.
 const QColor kWhite = DesktopPalette {}.onBrand();
-const QColor kSectionTitle = DesktopPalette {}.onBrand(218);
-const QColor kRowText = DesktopPalette {}.onBrand(192);
-const QColor kRoleText = DesktopPalette {}.onBrand(155);
-const QColor kRule = DesktopPalette {}.onBrand(33);
+const QColor kSectionTitle = QColor::fromRgba(0xFFD4DCE8);
+const QColor kRowText = QColor::fromRgba(0xFFC6C7CD);
+const QColor kRule = QColor::fromRgba(0xFF34363A);
+const QColor kRoleText = QColor::fromRgba(0xFF9EA3AD);
 
 QFont sizedFont(const QWidget *widget, double size, int weight)
 {
