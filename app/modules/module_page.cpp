@@ -108,7 +108,7 @@ void ModulePage::setSearchText(const QString &text)
 void ModulePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    state_->start();
+    state_->shownAgain();
 }
 
 int ModulePage::shapeOf(int width) const

@@ -66,6 +66,10 @@ ModulePageState::ModulePageState(
     : PageController(std::move(context), parent)
     , module_(std::move(module))
     , options_(std::move(options))
+    , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , refresh_(
+          this->context().timers(), refreshInterval, visibility_, [this] { return refreshDue(); },
+          [this] { launch(this, load(true), ignoreFailure); })
 {
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
 }
@@ -104,7 +108,25 @@ void ModulePageState::start()
     }
     search_ = options_.initialSearch;
     reload();
-    armRefresh();
+    refresh_.start();
+}
+
+void ModulePageState::shownAgain()
+{
+    if (!started_) {
+        start();
+        return;
+    }
+    if (staleWhileHidden_) {
+        staleWhileHidden_ = false;
+        reload();
+    }
+}
+
+void ModulePageState::setHost(QWidget *host)
+{
+    host_ = host;
+    hosted_ = host != nullptr;
 }
 
 void ModulePageState::reload()
@@ -196,6 +218,11 @@ Task<Json> ModulePageState::get(QString path, url::QueryItems query) const
 
 Task<> ModulePageState::load(bool background)
 {
+    // A page that is not on screen is not read for: a follow-up of a closed dialog or page that
+    // finds it hidden leaves it as it was.
+    if (!visibility_.isShown()) {
+        co_return;
+    }
     if (background) {
         backgroundLoading_ = true;
     }
@@ -227,6 +254,10 @@ Task<> ModulePageState::load(bool background)
         error = std::current_exception();
     }
     bool applied = false;
+    if (generation == loadGeneration_ && !visibility_.isShown()) {
+        // The latest answer came for a hidden page: it is read again when the page shows again.
+        staleWhileHidden_ = true;
+    }
     if (current(generation)) {
         if (error && !background) {
             failure_ = shownFailure(module_, error);
@@ -489,7 +520,7 @@ void ModulePageState::serveDeepLinks(quint64 generation)
                 selectedClientId_ = clientId;
                 emit changed();
                 afterFrame([this, record = matching.front()] {
-                    if (topmost()) {
+                    if (visibility_.isInFront()) {
                         openRecord(record, QStringLiteral("cases"));
                     }
                 });
@@ -523,29 +554,23 @@ Task<> ModulePageState::weekly(std::optional<QDate> startDay)
     co_await load(false);
 }
 
-void ModulePageState::armRefresh()
+bool ModulePageState::refreshDue() const
 {
-    refreshTimer_ = context().timers().start(refreshInterval, [this] { refreshTick(); });
-}
-
-void ModulePageState::refreshTick()
-{
-    armRefresh();
-    if (loading_ || backgroundLoading_) {
-        return;
-    }
-    if (!is(module_, "cases") && !is(module_, "clients")) {
-        return;
-    }
-    if (!applicationActive() || !topmost() || !session().principal()) {
-        return;
-    }
-    launch(this, load(true), ignoreFailure);
+    // The page's being shown and in front is the refresh's own check.
+    return !loading_ && !backgroundLoading_ && (is(module_, "cases") || is(module_, "clients"))
+        && applicationActive() && session().principal();
 }
 
 void ModulePageState::afterFrame(std::function<void()> action)
 {
-    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, action = std::move(action)] {
+            if (visibility_.isShown()) {
+                action();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool ModulePageState::applicationActive() const
@@ -561,7 +586,10 @@ bool ModulePageState::topmost() const
     if (options_.topmost) {
         return options_.topmost();
     }
-    return QApplication::activeModalWidget() == nullptr;
+    if (QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
+    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
 }
 
 } // namespace rarade

@@ -11,6 +11,7 @@
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
 
 // The state holds answers by value.
 #include <nlohmann/json.hpp>
@@ -52,8 +53,11 @@ struct ModulePageOptions {
     // Whether the application's window is shown and in front; none: the application's state.
     std::function<bool()> applicationActive;
     // Whether nothing covers the page (no page pushed over it, no modal dialog); none: no modal
-    // widget is active.
+    // widget is active and the page is in the shell's front layer.
     std::function<bool()> topmost;
+    // The shell's test that a page sits in its front layer, under no page pushed over it; none:
+    // nothing is pushed.
+    std::function<bool(const QWidget *page)> inShellFront;
     PendingModuleLinks pending;
     // Opens the hearing distribution at an optional day and completes when it closes; none: the
     // navigator opens "SessionDistribution".
@@ -154,6 +158,8 @@ public:
     // Once, when the page is first shown: onReady after the first frame, the first load and the
     // refresh timer.
     void start();
+    // Each later showing: a load whose answer came while the page was hidden runs again.
+    void shownAgain();
     // Never fails: a failure of a foreground load becomes failure().
     Task<> load(bool background = false);
     // Starts a foreground load.
@@ -173,11 +179,13 @@ public:
     // The hearing distribution at an optional day; when it closes, a foreground load.
     Task<> weekly(std::optional<QDate> startDay = std::nullopt);
 
-    // The page whose dialogs this state opens and whose being shown its follow-ups check.
-    void setHost(QWidget *host) { host_ = host; }
+    // The page whose dialogs this state opens and whose being shown its loads and follow-ups check.
+    void setHost(QWidget *host);
     QWidget *host() const { return host_; }
     // The host is still on screen: follow-ups (a dialog, a notice, a reload) run only then.
     bool shown() const;
+    // Whether the page is shown, and shown in front; a state without a page counts as shown.
+    const PageVisibility &visibility() const { return visibility_; }
 
     // --- record opening ---
     // Starts openRecordNow on the state.
@@ -218,9 +226,6 @@ public:
     bool markingAllRead() const { return markingAllRead_; }
     void setMarkingAllRead(bool marking);
 
-    // The refresh tick's checks and load, run by the timer every 5 s.
-    void refreshTick();
-
     // Field rules of the record tables and the record details.
     static QString value_(
         const Strings &strings, const QString &pageModule, const Json &record, const QString &field);
@@ -236,7 +241,7 @@ private:
         std::optional<Json> backupStatus;
         std::vector<Json> records;
     };
-    bool current(quint64 generation) const { return generation == loadGeneration_; }
+    bool current(quint64 generation) const { return generation == loadGeneration_ && visibility_.isShown(); }
     Task<Json> get(QString path, url::QueryItems query) const;
     Task<std::optional<Answer>> fetch(quint64 generation, url::QueryItems query);
     Task<> readClientCase(quint64 generation, const Json &answer, Json &extra);
@@ -263,7 +268,8 @@ private:
     Task<> saveToOfficeDisk();
     Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
     Task<> manualFile();
-    void armRefresh();
+    bool refreshDue() const;
+    // Runs action after the current frame, if the page is still shown then.
     void afterFrame(std::function<void()> action);
     bool applicationActive() const;
     bool topmost() const;
@@ -271,7 +277,11 @@ private:
     QString module_;
     ModulePageOptions options_;
     bool started_ = false;
-    TimerHandle refreshTimer_;
+    // A load's answer came while the page was hidden: the next showing loads again.
+    bool staleWhileHidden_ = false;
+    bool hosted_ = false;
+    PageVisibility visibility_;
+    SilentRefresh refresh_;
     bool backgroundLoading_ = false;
     std::optional<Json> data_;
     std::optional<Json> extra_;
