@@ -1,7 +1,6 @@
 #include "app/modules/module_page_state.h"
 
 #include "app/modules/module_keys.h"
-#include "app/modules/panel_load_graph.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -11,7 +10,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QSet>
 
 namespace rarade {
 
@@ -30,17 +28,6 @@ bool is(const QString &module, const char *key)
 }
 
 void ignoreFailure(const ApiFailure &) { }
-
-// The list answer with these items in place of its own, and its records again.
-void replaceItems(Json &data, std::vector<Json> &records, Json items)
-{
-    if (data.is_object()) {
-        data["items"] = std::move(items);
-    } else {
-        data = std::move(items);
-    }
-    records = api::records(data);
-}
 
 // The failure a foreground load shows for what its reads raised.
 ApiFailure shownFailure(const QString &module, std::exception_ptr error)
@@ -280,208 +267,6 @@ Task<> ModulePageState::load(bool background)
     if (applied) {
         serveDeepLinks(generation);
     }
-}
-
-Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 generation, url::QueryItems query)
-{
-    // An answer for another user than the one who asked is dropped; the client drops answers of
-    // another server, office or token itself.
-    const QString userId = session().userId();
-    const auto stillApplies
-        = [this, generation, userId] { return current(generation) && session().userId() == userId; };
-    const auto path = modules::listPath(module_);
-    if (!path) {
-        throw ApiFailure::invalidResponse();
-    }
-    Answer answer;
-    if (is(module_, "dashboard")) {
-        panel_load_graph::Get getter = [this](QString readPath, url::QueryItems readQuery) {
-            return get(std::move(readPath), std::move(readQuery));
-        };
-        panel_load_graph::AcceptFailure acceptAll = [](const ApiFailure &) { return true; };
-        auto reads = co_await panel_load_graph::loadDashboardReads(std::move(getter), std::move(query),
-            context().can(QStringLiteral("cases.read")), context().can(QStringLiteral("documents.read")),
-            context().can(QStringLiteral("tasks.read")), std::move(acceptAll));
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
-    } else if (is(module_, "finance")) {
-        panel_load_graph::Get getter = [this](QString readPath, url::QueryItems readQuery) {
-            return get(std::move(readPath), std::move(readQuery));
-        };
-        panel_load_graph::AcceptFailure acceptAll = [](const ApiFailure &) { return true; };
-        auto reads = co_await panel_load_graph::loadFinanceReads(std::move(getter), std::move(query),
-            finance_.courtFeesPage, finance_.month, session().role() == QLatin1String("OFFICE_OWNER"),
-            finance_.ledgerPages, context().can(QStringLiteral("finance.read")), std::move(acceptAll));
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
-    } else {
-        auto primary = co_await get(*path, query);
-        answer.data = std::move(primary);
-    }
-    if (!stillApplies()) {
-        co_return std::nullopt;
-    }
-    answer.records = api::records(answer.data);
-
-    if (is(module_, "clients")) {
-        const Json *directory = json::find(answer.data, "directory");
-        Json extra = directory && directory->is_object()
-            ? *directory
-            : Json { { "cases", nullptr }, { "sessions", nullptr }, { "summaries", nullptr } };
-        for (const char *list : { "cases", "sessions" }) {
-            if (const Json *found = json::find(extra, list)) {
-                Json records = Json::array();
-                for (Json &record : api::records(*found)) {
-                    records.push_back(std::move(record));
-                }
-                extra[list] = std::move(records);
-            }
-        }
-        const PendingModuleLinks &pending = options_.pending;
-        std::vector<const Json *> named;
-        if (pending.clientCase && *pending.clientCase && pending.clientName && *pending.clientName) {
-            for (const Json &record : answer.records) {
-                if (json::text(record, "name") == **pending.clientName) {
-                    named.push_back(&record);
-                }
-            }
-        }
-        if (named.size() == 1 && context().can(QStringLiteral("cases.read"))) {
-            // Read ahead so that the case the command line names is among the directory's cases.
-            url::QueryItems caseQuery { { QStringLiteral("client_id"), textOf(*named.front(), "id") },
-                { QStringLiteral("q"), **pending.clientCase },
-                { QStringLiteral("page"), QStringLiteral("1") },
-                { QStringLiteral("page_size"), QString::number(pageSize) } };
-            std::optional<Json> cases;
-            try {
-                auto read = co_await get(QStringLiteral("/cases"), std::move(caseQuery));
-                cases = std::move(read);
-            } catch (const ApiFailure &) {
-                // Only a help for the link: the directory shows without it.
-            }
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            if (cases) {
-                Json &held = extra["cases"];
-                if (!held.is_array()) {
-                    held = Json::array();
-                }
-                QSet<QString> ids;
-                for (const Json &record : held) {
-                    ids.insert(textOf(record, "id"));
-                }
-                for (Json &record : api::records(*cases)) {
-                    if (!ids.contains(textOf(record, "id"))) {
-                        ids.insert(textOf(record, "id"));
-                        held.push_back(std::move(record));
-                    }
-                }
-            }
-        }
-        answer.extra = std::move(extra);
-    }
-
-    if (is(module_, "hr")) {
-        url::QueryItems none;
-        auto employees = co_await get(QStringLiteral("/hr/employees"), std::move(none));
-        answer.extra = std::move(employees);
-    }
-
-    if (is(module_, "users") && session().role() == QLatin1String("OFFICE_OWNER")) {
-        QSet<QString> delegated;
-        bool complete = true;
-        for (int page = 1;; ++page) {
-            url::QueryItems delegatesQuery { { QStringLiteral("page"), QString::number(page) },
-                { QStringLiteral("page_size"), QStringLiteral("100") } };
-            std::optional<Json> delegates;
-            try {
-                auto read = co_await get(
-                    QStringLiteral("/office/distribution/delegates"), std::move(delegatesQuery));
-                delegates = std::move(read);
-            } catch (const ApiFailure &) {
-                complete = false;
-            }
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            if (!delegates) {
-                break;
-            }
-            const auto records = api::records(*delegates);
-            for (const Json &record : records) {
-                if (json::boolean(record, "delegated") == true) {
-                    delegated.insert(textOf(record, "id"));
-                }
-            }
-            if (records.empty() || qint64(page) * 100 >= json::integer(*delegates, "total").value_or(0)) {
-                break;
-            }
-        }
-        if (complete) {
-            Json items = Json::array();
-            for (Json record : answer.records) {
-                record["delegated"] = delegated.contains(textOf(record, "id"));
-                items.push_back(std::move(record));
-            }
-            replaceItems(answer.data, answer.records, std::move(items));
-        }
-    }
-
-    if (is(module_, "devices")) {
-        Json items = Json::array();
-        for (const Json &record : answer.records) {
-            items.push_back(record);
-        }
-        const qint64 expected = answer.data.is_object()
-            ? json::integer(answer.data, "total").value_or(qint64(items.size()))
-            : qint64(items.size());
-        for (int page = 2; qint64(items.size()) < expected; ++page) {
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            url::QueryItems pageQuery = query;
-            for (auto &[name, value] : pageQuery) {
-                if (name == QLatin1String("page")) {
-                    value = QString::number(page);
-                }
-            }
-            auto next = co_await get(*path, std::move(pageQuery));
-            auto more = api::records(next);
-            if (more.empty()) {
-                break;
-            }
-            for (Json &record : more) {
-                items.push_back(std::move(record));
-            }
-        }
-        if (!stillApplies()) {
-            co_return std::nullopt;
-        }
-        replaceItems(answer.data, answer.records, std::move(items));
-    }
-
-    if (is(module_, "backup")) {
-        url::QueryItems none;
-        auto storage = co_await get(QStringLiteral("/system/storage"), none);
-        answer.extra = std::move(storage);
-        std::optional<Json> status;
-        try {
-            auto read = co_await get(QStringLiteral("/backups/daily-status"), none);
-            status = std::move(read);
-        } catch (const ApiFailure &) {
-            status = Json { { "status", "UNAVAILABLE" }, { "fully_protected", false } };
-        }
-        if (!status->is_object()) {
-            status = Json::object();
-        }
-        answer.backupStatus = std::move(status);
-    }
-
-    if (!stillApplies()) {
-        co_return std::nullopt;
-    }
-    co_return std::optional<Answer>(std::move(answer));
 }
 
 void ModulePageState::serveDeepLinks(quint64 generation)

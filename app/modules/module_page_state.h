@@ -243,10 +243,29 @@ private:
     };
     bool current(quint64 generation) const { return generation == loadGeneration_ && visibility_.isShown(); }
     Task<Json> get(QString path, url::QueryItems query) const;
+    // What one load reads with: its generation, the user who asked, the list path and query.
+    struct Reading {
+        quint64 generation = 0;
+        QString userId;
+        QString path;
+        url::QueryItems query;
+    };
+    // The load is current and the same user is signed in.
+    bool applies(const Reading &reading) const;
+    // The list and the module's further reads; none once the load no longer applies.
     Task<std::optional<Answer>> fetch(quint64 generation, url::QueryItems query);
-    Task<> readClientCase(quint64 generation, const Json &answer, Json &extra);
-    Task<bool> markDelegates(quint64 generation, Json &answer);
-    Task<bool> readRemainingDevices(quint64 generation, Json &answer, const url::QueryItems &query);
+    Task<Answer> readList(Reading reading);
+    // The module's further reads: each completes with the answer it adds to, or none once the load
+    // no longer applies.
+    Task<std::optional<Answer>> readClientDirectory(Reading reading, Answer answer);
+    // The case the command line names for a client, read ahead into the directory's cases.
+    Task<std::optional<Answer>> readClientCase(Reading reading, Answer answer);
+    Task<std::optional<Answer>> readEmployees(Reading reading, Answer answer);
+    // For an office owner: which users are delegated the office's distribution.
+    Task<std::optional<Answer>> markDelegates(Reading reading, Answer answer);
+    // The devices are shown whole: the pages after the first.
+    Task<std::optional<Answer>> readRemainingDevices(Reading reading, Answer answer);
+    Task<std::optional<Answer>> readBackupState(Reading reading, Answer answer);
     void serveDeepLinks(quint64 generation);
     // Opens a named page and completes when it closes.
     Task<Json> openPage(QString page, PageArgs args);

@@ -81,7 +81,12 @@ void RecordDialog::addButton(const QString &name, const QString &text, bool emph
     button->setDefault(emphasised);
     button->setAutoDefault(emphasised);
     static_cast<QHBoxLayout *>(buttons_->layout())->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, name] {
+    addChoice(button, name);
+}
+
+void RecordDialog::addChoice(QAbstractButton *button, const QString &name)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, name] {
         chosen_ = name;
         accept();
     });
@@ -106,18 +111,18 @@ bool present(const Json &record, std::string_view key)
         && !(value->is_string() && value->get_ref<const std::string &>().empty());
 }
 
-// Shows a dialog made by the caller and completes with the name of the button that closed it.
+// Shows a dialog made by the caller and completes with the name of the button that closed it, or
+// an empty name when it went without one. The choice is taken as it closes; then it deletes itself.
 Task<QString> ask(RecordDialog *dialog)
 {
-    QPointer<RecordDialog> held = dialog;
+    auto chosen = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen] {
+        *chosen = dialog->chosen();
+        dialog->deleteLater();
+    });
     dialog->open();
     co_await awaitDialog(dialog);
-    QString chosen;
-    if (held) {
-        chosen = held->chosen();
-        held->deleteLater();
-    }
-    co_return chosen;
+    co_return *chosen;
 }
 
 std::vector<FieldSpec> reasonField()
@@ -429,12 +434,9 @@ Task<> ModulePageState::detailsDialog(Json record, QString module)
     auto *dialog = new RecordDetailsDialog(s(), module_, record, host_);
     dialog->setObjectName(QStringLiteral("recordDetails-") + module);
     setWindowDirection(dialog, context());
-    QPointer<RecordDetailsDialog> held = dialog;
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->open();
     co_await untilClosed(awaitDialog(dialog));
-    if (held) {
-        held->deleteLater();
-    }
 }
 
 Task<> ModulePageState::lawyerChoice(Json record)
@@ -453,19 +455,9 @@ Task<> ModulePageState::lawyerChoice(Json record)
         button->setStyleSheet(
             QStringLiteral("text-align: %1; padding: 10px;").arg(arabic ? u"right" : u"left"));
         dialog->content()->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, key = QString::fromLatin1(name)] {
-            dialog->setProperty("choice", key);
-            dialog->accept();
-        });
+        dialog->addChoice(button, QString::fromLatin1(name));
     }
-    QPointer<RecordDialog> held = dialog;
-    dialog->open();
-    co_await untilClosed(awaitDialog(dialog));
-    QString choice;
-    if (held) {
-        choice = held->property("choice").toString();
-        held->deleteLater();
-    }
+    auto choice = co_await untilClosed(ask(dialog));
     if (choice.isEmpty() || !shown()) {
         co_return;
     }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 // The small dialogs a record opens: a title, scrollable content and a row of buttons, each closing
@@ -21,6 +22,8 @@ public:
     void addLine(const QString &text, bool selectable = false, bool bold = false);
     // The button named `name`; the emphasised one is the default.
     void addButton(const QString &name, const QString &text, bool emphasised = false);
+    // A button of the content that closes the dialog with `name`.
+    void addChoice(QAbstractButton *button, const QString &name);
     // The name of the button that closed the dialog; empty when dismissed.
     const QString &chosen() const { return chosen_; }
 

@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -77,18 +76,21 @@ Task<std::optional<QString>> systemSaveDialog(QWidget *parent, QString title, QS
     auto *dialog = new QFileDialog(parent, title, suggested);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggested);
-    QPointer<QFileDialog> held = dialog;
-    dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    std::optional<QString> chosen;
-    if (held) {
-        if (result == QDialog::Accepted && !held->selectedFiles().isEmpty()) {
-            chosen = held->selectedFiles().front();
+    // The path is taken as the dialog closes; a dialog that goes without one chose nothing.
+    auto chosen = std::make_shared<std::optional<QString>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            *chosen = dialog->selectedFiles().front();
         }
-        held->deleteLater();
-    }
-    co_return chosen;
+        dialog->deleteLater();
+    });
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return *chosen;
 }
+
+// How far the download is, shown on the form's bar while the form is open.
+using ProgressReport = std::function<void(qint64 received, std::optional<qint64> total)>;
 
 struct BackupSave {
     ApiClient *api;
@@ -98,7 +100,8 @@ struct BackupSave {
     QString title;
     std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
     QWidget *host;
-    std::shared_ptr<QPointer<QProgressBar>> progress;
+    // Empty once the form and its bar are gone.
+    std::shared_ptr<ProgressReport> progress;
     AbortSignal abort;
 };
 
@@ -117,14 +120,8 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
             throw saveCopyUnavailable();
         }
         received += chunk.size();
-        if (QProgressBar *bar = *progress) {
-            bar->show();
-            if (total && *total > 0) {
-                bar->setRange(0, 1000);
-                bar->setValue(int(received * 1000 / *total));
-            } else {
-                bar->setRange(0, 0);
-            }
+        if (*progress) {
+            (*progress)(received, total);
         }
     };
     ApiClient::DownloadOptions downloadOptions;
@@ -162,7 +159,7 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
 Task<> ModulePageState::downloadBackup(Json record)
 {
     const QString id = forms::textForm(json::find(record, "id"));
-    auto progress = std::make_shared<QPointer<QProgressBar>>();
+    auto progress = std::make_shared<ProgressReport>();
     const QString path = api::path({ "backups", api::Id { id }, "content" });
     BackupSave save { .api = &context().api(),
         .path = path,
@@ -182,7 +179,16 @@ Task<> ModulePageState::downloadBackup(Json record)
         bar->setObjectName(QStringLiteral("backupProgress"));
         bar->setTextVisible(false);
         bar->hide();
-        *progress = bar;
+        *progress = [bar](qint64 received, std::optional<qint64> total) {
+            bar->show();
+            if (total && *total > 0) {
+                bar->setRange(0, 1000);
+                bar->setValue(int(received * 1000 / *total));
+            } else {
+                bar->setRange(0, 0);
+            }
+        };
+        QObject::connect(bar, &QObject::destroyed, [progress] { *progress = nullptr; });
         return static_cast<QWidget *>(bar);
     };
     FormSubmit submit = [save](url::QueryItems values, QString key) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <algorithm>
 #include <map>
 
@@ -609,13 +611,11 @@ TEST_F(HostedStateTest, AnAnswerForAHiddenPageWaitsUntilItShowsAgain)
     state.reload();
     ASSERT_TRUE(processUntil([&] { return server_->requestCount("/api/v1/tasks") == 2; }));
     host_->hide();
+    // The load tells its end even when it applies nothing.
+    QSignalSpy ended(&state, &PageController::changed);
     server_->releaseAll();
-    ASSERT_TRUE(processUntil([&] {
-        const auto times = server_->answerTimes();
-        return std::all_of(times.begin(), times.end(), [](const auto &t) { return t.head.has_value(); });
-    }));
-    EXPECT_FALSE(test::settlesWithoutWaiting([&] { return !state.loading(); }))
-        << "a hidden page takes no answer, not even the end of loading";
+    ASSERT_TRUE(processUntil([&] { return ended.count() > 0; }));
+    EXPECT_TRUE(state.loading()) << "a hidden page takes no answer, not even the end of loading";
     EXPECT_TRUE(state.records().empty());
 
     server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(3), 3)));
