@@ -1,6 +1,7 @@
 #include "app/modules/module_page_state.h"
 
 #include "app/modules/module_keys.h"
+#include "app/modules/today_work.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -82,6 +83,62 @@ std::optional<qint64> ModulePageState::total() const
         return std::nullopt;
     }
     return json::integer(*data_, "total");
+}
+
+Json ModulePageState::answerObject() const
+{
+    return pagedAnswer() ? *data_ : Json::object();
+}
+
+std::optional<Json> ModulePageState::reportFinance() const
+{
+    const Json *finance = data_ ? json::find(*data_, "finance") : nullptr;
+    if (finance && finance->is_object()) {
+        return *finance;
+    }
+    return std::nullopt;
+}
+
+std::vector<Json> ModulePageState::searchClients() const
+{
+    const Json *clients = data_ ? json::find(*data_, "clients") : nullptr;
+    return clients ? api::records(*clients) : std::vector<Json> {};
+}
+
+std::vector<Json> ModulePageState::employees() const
+{
+    return extra_ ? api::records(*extra_) : std::vector<Json> {};
+}
+
+std::optional<Json> ModulePageState::storage() const
+{
+    if (extra_ && extra_->is_object()) {
+        return extra_;
+    }
+    return std::nullopt;
+}
+
+Json ModulePageState::officeLayoutArgs() const
+{
+    const Json dashboard = answerObject();
+    Json items = Json::array();
+    const auto can = [this](const QString &permission) { return context().can(permission); };
+    for (const TodayWorkItem &item :
+        todayWorkItems(dashboard, extra_.value_or(Json::object()), can, context().clock().nowUtc())) {
+        items.push_back(Json { { "date", item.date ? json::toStd(item.date->toString(Qt::ISODate)) : "" },
+            { "lane", item.lane }, { "module", json::toStd(item.module) }, { "record", item.record },
+            { "title", json::toStd(item.title) } });
+    }
+    return Json { { "dashboard", dashboard }, { "work_items", items } };
+}
+
+Json ModulePageState::officeDirectoryArgs() const
+{
+    Json records = Json::array();
+    for (const Json &record : records_) {
+        records.push_back(record);
+    }
+    return Json { { "records", records } };
 }
 
 void ModulePageState::start()

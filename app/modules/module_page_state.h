@@ -146,6 +146,23 @@ public:
     const std::vector<Json> &records() const { return records_; }
     // data's integer "total"; none when data is no object or has none.
     std::optional<qint64> total() const;
+    // What the bodies show of the answers beside the rows.
+    // data is an object (a list with a total), not a bare array.
+    bool pagedAnswer() const { return data_ && data_->is_object(); }
+    // data when it is an object, else an empty one.
+    Json answerObject() const;
+    // The reports' finance figures, when the answer has them.
+    std::optional<Json> reportFinance() const;
+    // The clients of a combined search.
+    std::vector<Json> searchClients() const;
+    // The employees of HR.
+    std::vector<Json> employees() const;
+    // The storage answer of backups, when it is an object.
+    std::optional<Json> storage() const;
+    // The office home's layout: the dashboard answer and today's work items.
+    Json officeLayoutArgs() const;
+    // The platform owner's office directory: the offices listed.
+    Json officeDirectoryArgs() const;
     int page() const { return page_; }
     quint64 loadGeneration() const { return loadGeneration_; }
     const std::optional<QDate> &sessionDay() const { return sessionDay_; }
