@@ -1,6 +1,7 @@
 #include "app/modules/module_page_state.h"
 
 #include "app/modules/module_keys.h"
+#include "app/modules/record_opening.h"
 #include "app/modules/today_work.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -60,6 +61,7 @@ ModulePageState::ModulePageState(
           [this] { launch(this, load(true), ignoreFailure); })
 {
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
+    opening_ = std::make_unique<RecordOpening>(*this);
 }
 
 ModulePageState::~ModulePageState() = default;
@@ -401,6 +403,45 @@ bool ModulePageState::refreshDue() const
     // The page's being shown and in front is the refresh's own check.
     return !loading_ && !backgroundLoading_ && (is(module_, "cases") || is(module_, "clients"))
         && applicationActive() && session().principal();
+}
+
+bool ModulePageState::shown() const
+{
+    return host_ && host_->isVisible();
+}
+
+void ModulePageState::notify(const QString &text)
+{
+    if (shown()) {
+        context().notice(host_, text);
+    }
+}
+
+void ModulePageState::reloadIfShown()
+{
+    if (shown()) {
+        reload();
+    }
+}
+
+Task<Json> ModulePageState::openPage(QString page, PageArgs args)
+{
+    if (options_.openPage) {
+        auto opened = options_.openPage(std::move(page), std::move(args));
+        co_return co_await untilClosed(std::move(opened));
+    }
+    context().navigator().open(page, args);
+    co_return Json();
+}
+
+void ModulePageState::openRecord(const Json &record, const QString &module)
+{
+    opening_->openRecord(record, module);
+}
+
+Task<> ModulePageState::openRecordNow(Json record, QString module)
+{
+    co_return co_await opening_->openRecordNow(std::move(record), std::move(module));
 }
 
 void ModulePageState::afterFrame(std::function<void()> action)

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,7 @@
 namespace rarade {
 
 class RecordDialog;
+class RecordOpening;
 
 // The process-wide one-shot values of the command line that the first load which uses one
 // consumes. Each points at where start-up keeps it; a null pointer is a value never given.
@@ -204,18 +206,10 @@ public:
     // Whether the page is shown, and shown in front; a state without a page counts as shown.
     const PageVisibility &visibility() const { return visibility_; }
 
-    // --- record opening ---
-    // Starts openRecordNow on the state.
+    // What opening a record does (RecordOpening), on this state.
+    RecordOpening &opening() const { return *opening_; }
     void openRecord(const Json &record, const QString &module);
-    // Counts the use of a case or client and opens what the record calls for; completes when that
-    // has closed and its reload has been started or done. Failures of its reads become notices.
     Task<> openRecordNow(Json record, QString module);
-    // "approve", "reject" or "revoke" a device: the registration review of a pending device, else a
-    // compact confirmation.
-    Task<> deviceAction(Json record, QString action);
-    // Streams a backup's content to a private temporary file, asks where to save it and puts it
-    // there in one step.
-    Task<> downloadBackup(Json record);
 
     // --- create forms ---
     // The shared edit form; its default save POSTs fixed and the fields to path. After a save,
@@ -252,6 +246,9 @@ public:
     url::QueryItems query() const;
 
 private:
+    // Opening a record uses the state's reads, notices, forms and reloads.
+    friend class RecordOpening;
+
     struct Answer {
         Json data;
         std::optional<Json> extra;
@@ -289,18 +286,6 @@ private:
     // A notice over the host while it is shown.
     void notify(const QString &text);
     void reloadIfShown();
-    Task<> notificationFlow(Json record);
-    Task<> lawyerChoice(Json record);
-    Task<> delegate(Json record, bool enabled);
-    Task<> userForm(Json record);
-    Task<> backupDialog(Json record);
-    Task<> deviceDialog(Json record);
-    Task<> zezivResource(Json record);
-    // The answer of a read, or none after its failure was noticed.
-    Task<std::optional<Json>> readOrNotice(QString path);
-    RecordDialog *recordDialog(const QString &title, int width, const QString &name);
-    Task<> leaveDialog(Json record, QString module);
-    Task<> detailsDialog(Json record, QString module);
     Task<> saveToOfficeDisk();
     Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
     Task<> manualFile();
@@ -333,6 +318,7 @@ private:
     QString search_;
     FinanceView finance_;
     QPointer<QWidget> host_;
+    std::unique_ptr<RecordOpening> opening_;
     bool markingAllRead_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "app/modules/module_page_state.h"
+#include "app/modules/record_opening.h"
 #include "app/native/local_files.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -156,22 +157,22 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
 
 } // namespace
 
-Task<> ModulePageState::downloadBackup(Json record)
+Task<> RecordOpening::downloadBackup(Json record)
 {
     const QString id = forms::textForm(json::find(record, "id"));
     auto progress = std::make_shared<ProgressReport>();
     const QString path = api::path({ "backups", api::Id { id }, "content" });
-    BackupSave save { .api = &context().api(),
+    BackupSave save { .api = &state_.context().api(),
         .path = path,
         .suggested = QStringLiteral("rarade-backup-") + id + QStringLiteral(".qvbackup"),
-        .folder = options_.downloadFolder.isEmpty()
+        .folder = state_.options_.downloadFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-            : options_.downloadFolder,
-        .title = s()(QStringLiteral("download")),
-        .saveFile = options_.saveFile,
-        .host = host_,
+            : state_.options_.downloadFolder,
+        .title = state_.s()(QStringLiteral("download")),
+        .saveFile = state_.options_.saveFile,
+        .host = state_.host_,
         .progress = progress,
-        .abort = abortSignal() };
+        .abort = state_.abortSignal() };
     EditFormOptions options;
     options.sensitive = true;
     options.extraContent = [progress](QWidget *parent) {
@@ -194,9 +195,9 @@ Task<> ModulePageState::downloadBackup(Json record)
     FormSubmit submit = [save](url::QueryItems values, QString key) {
         return saveBackup(save, std::move(values), std::move(key));
     };
-    auto editing = forms::editForm(host_, context(), s()(QStringLiteral("download")),
+    auto editing = forms::editForm(state_.host_, state_.context(), state_.s()(QStringLiteral("download")),
         std::vector<FieldSpec>(), std::move(submit), std::move(options));
-    co_await untilClosed(std::move(editing));
+    co_await state_.untilClosed(std::move(editing));
 }
 
 } // namespace rarade
