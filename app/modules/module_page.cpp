@@ -302,7 +302,7 @@ void ModulePage::rebuild()
     layout->setSpacing(16);
     if (!is(module_, "dashboard")) {
         layout->addWidget(heading(body_));
-        if (QWidget *bar = moduleActionBar(context_, state_->actions_(), body_)) {
+        if (QWidget *bar = moduleActionBar(context_, state_->actionBar().actions(), body_)) {
             layout->addWidget(bar);
         }
     }

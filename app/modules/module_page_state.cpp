@@ -1,5 +1,7 @@
 #include "app/modules/module_page_state.h"
 
+#include "app/modules/action_bar.h"
+#include "app/modules/create_forms.h"
 #include "app/modules/module_keys.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/today_work.h"
@@ -62,6 +64,8 @@ ModulePageState::ModulePageState(
 {
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
     opening_ = std::make_unique<RecordOpening>(*this);
+    forms_ = std::make_unique<ModuleForms>(*this);
+    actionBar_ = std::make_unique<ModuleActionBar>(*this);
 }
 
 ModulePageState::~ModulePageState() = default;
@@ -442,6 +446,45 @@ void ModulePageState::openRecord(const Json &record, const QString &module)
 Task<> ModulePageState::openRecordNow(Json record, QString module)
 {
     co_return co_await opening_->openRecordNow(std::move(record), std::move(module));
+}
+
+void ModulePageState::setMarkingAllRead(bool marking)
+{
+    if (marking != markingAllRead_) {
+        markingAllRead_ = marking;
+        emit changed();
+    }
+}
+
+Task<bool> ModulePageState::form(
+    QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options)
+{
+    co_return co_await forms_->form(std::move(title), std::move(fields), std::move(path), std::move(options));
+}
+
+Task<> ModulePageState::newCase(std::optional<Json> client)
+{
+    co_await forms_->newCase(std::move(client));
+}
+
+Task<> ModulePageState::newTask(bool followup)
+{
+    co_await forms_->newTask(followup);
+}
+
+Task<> ModulePageState::newClient()
+{
+    co_await forms_->newClient();
+}
+
+Task<> ModulePageState::newSession()
+{
+    co_await forms_->newSession();
+}
+
+Task<> ModulePageState::openTaskDistribution()
+{
+    co_await forms_->openTaskDistribution();
 }
 
 void ModulePageState::afterFrame(std::function<void()> action)

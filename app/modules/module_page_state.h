@@ -34,6 +34,8 @@
 namespace rarade {
 
 class RecordDialog;
+class ModuleActionBar;
+class ModuleForms;
 class RecordOpening;
 
 // The process-wide one-shot values of the command line that the first load which uses one
@@ -211,29 +213,20 @@ public:
     void openRecord(const Json &record, const QString &module);
     Task<> openRecordNow(Json record, QString module);
 
-    // --- create forms ---
-    // The shared edit form; its default save POSTs fixed and the fields to path. After a save,
-    // while shown, "Saved successfully" and an awaited load. True when it saved.
+    // The create forms (ModuleForms) and the action bar (ModuleActionBar), on this state.
+    ModuleForms &forms() const { return *forms_; }
+    ModuleActionBar &actionBar() const { return *actionBar_; }
+    // The shared edit form (ModuleForms::form).
     Task<bool> form(
         QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options = {});
+    // The creations the desktop chrome starts on a shown page.
     Task<> newCase(std::optional<Json> client = std::nullopt);
     Task<> newTask(bool followup = false);
     Task<> newClient();
     Task<> newSession();
-    Task<> newTemplate();
-    Task<> messageCreate();
-    Task<> userCreate();
-    Task<> leaveRequest();
-    Task<> broadcast();
-    Task<> createBackup();
     Task<> openTaskDistribution();
-    Task<> newEmployee();
 
-    // --- action bar ---
-    // The module's buttons in order; empty for modules without any.
-    std::vector<ModuleAction> actions_();
-    // A foreground load, completing with it.
-    Task<> refreshPage();
+    // Whether marking all notifications read runs: the bar disables its button meanwhile.
     bool markingAllRead() const { return markingAllRead_; }
     void setMarkingAllRead(bool marking);
 
@@ -246,7 +239,9 @@ public:
     url::QueryItems query() const;
 
 private:
-    // Opening a record uses the state's reads, notices, forms and reloads.
+    // Opening a record, the create forms and the bar work with the state's reads, notices and reloads.
+    friend class ModuleActionBar;
+    friend class ModuleForms;
     friend class RecordOpening;
 
     struct Answer {
@@ -286,9 +281,6 @@ private:
     // A notice over the host while it is shown.
     void notify(const QString &text);
     void reloadIfShown();
-    Task<> saveToOfficeDisk();
-    Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
-    Task<> manualFile();
     bool refreshDue() const;
     // Runs action after the current frame, if the page is still shown then.
     void afterFrame(std::function<void()> action);
@@ -319,6 +311,8 @@ private:
     FinanceView finance_;
     QPointer<QWidget> host_;
     std::unique_ptr<RecordOpening> opening_;
+    std::unique_ptr<ModuleForms> forms_;
+    std::unique_ptr<ModuleActionBar> actionBar_;
     bool markingAllRead_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/modules/module_test_support.h"
 
+#include "app/modules/action_bar.h"
+
 #include "app/ui/failure_texts.h"
 
 #include <gtest/gtest.h>
@@ -680,12 +682,12 @@ TEST_F(HostedStateTest, FollowUpsOfAHiddenPageDoNothing)
     ASSERT_TRUE(settled());
     const int before = server_->requestCount("/api/v1/sessions");
     launch(&state, state.weekly(), [](const ApiFailure &) {});
-    launch(&state, state.refreshPage(), [](const ApiFailure &) {});
+    launch(&state, state.actionBar().refreshPage(), [](const ApiFailure &) {});
     ASSERT_TRUE(settled());
     EXPECT_EQ(server_->requestCount("/api/v1/sessions"), before + 1) << "refreshPage while shown";
     host_->hide();
     closed.complete();
-    launch(&state, state.refreshPage(), [](const ApiFailure &) {});
+    launch(&state, state.actionBar().refreshPage(), [](const ApiFailure &) {});
     EXPECT_FALSE(
         test::settlesWithoutWaiting([&] { return server_->requestCount("/api/v1/sessions") > before + 1; }));
 }
