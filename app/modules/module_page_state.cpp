@@ -304,7 +304,7 @@ Task<> ModulePageState::load(bool background)
         error = std::current_exception();
     }
     bool applied = false;
-    if (generation == loadGeneration_ && !visibility_.isShown()) {
+    if (!background && generation == loadGeneration_ && !visibility_.isShown()) {
         // The latest answer came for a hidden page: it is read again when the page shows again.
         staleWhileHidden_ = true;
     }

@@ -30,10 +30,11 @@
 // The state of the generic page of one office module: its list read with the module's query and
 // further reads, paging, search and order, the chosen hearings day, the silent refresh of cases
 // and clients, and the one-shot links of the command line. The latest load always wins: every
-// load takes a new generation and applies its answer, failure and end only while it is current.
+// load takes a new generation and applies its answer, failure and end only while it is current
+// and the page is shown. Opening records, the create forms and the action bar are classes of
+// their own on the state.
 namespace rarade {
 
-class RecordDialog;
 class ModuleActionBar;
 class ModuleForms;
 class RecordOpening;
@@ -150,8 +151,8 @@ public:
     const std::vector<Json> &records() const { return records_; }
     // data's integer "total"; none when data is no object or has none.
     std::optional<qint64> total() const;
-    // What the bodies show of the answers beside the rows.
-    // data is an object (a list with a total), not a bare array.
+    // What the bodies show of the answers beside the rows. data is an object (a list with a
+    // total), not a bare array.
     bool pagedAnswer() const { return data_ && data_->is_object(); }
     // data when it is an object, else an empty one.
     Json answerObject() const;

@@ -166,7 +166,8 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
     if (silent && generation == generation_) {
         refreshing_ = false;
     }
-    if (generation == generation_ && !visibility_.isShown()) {
+    if (!silent && generation == generation_ && !visibility_.isShown()) {
+        // A silent reload's answer can go: the rows it would refresh stay as they were.
         staleWhileHidden_ = true;
     }
     if (!current(generation) || !answer) {
