@@ -39,6 +39,7 @@ PagedListController::PagedListController(
     : PageController(std::move(context), parent)
     , model_(model)
     , loader_(std::move(loader))
+    , further_(std::move(options.further))
     , clearWhileLoading_(options.clearWhileLoading)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
     , visibility_(std::move(options.visibility))
@@ -163,6 +164,10 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
 {
     // The loader's requests take the abort signal; untilClosed also ends a loader that ignores it.
     auto answer = co_await untilClosed(loader_(query, abortSignal()));
+    if (answer && further_ && generation == generation_) {
+        auto completed = co_await untilClosed(further_(std::move(*answer), abortSignal()));
+        answer = std::move(completed);
+    }
     if (silent && generation == generation_) {
         refreshing_ = false;
     }

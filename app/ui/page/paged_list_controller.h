@@ -36,6 +36,11 @@ struct ListAnswer {
 // (the session changed under it) and is dropped.
 using ListLoader = std::function<Task<std::optional<ListAnswer>>(ListQuery query, AbortSignal abort)>;
 
+// What a page reads besides its list, once the list has answered and while the load is still the
+// latest: it completes with the answer to show (the list's, added to or changed), or none to drop
+// it; a failure fails the load as the list's would.
+using FurtherReads = std::function<Task<std::optional<ListAnswer>>(ListAnswer answer, AbortSignal abort)>;
+
 // Whether a list's page is still on screen, and whether it is in front (no page pushed over it, no
 // dialog covering it). An answer for a page that is no longer shown changes nothing; the silent
 // refresh runs only for a page in front. An empty test holds.
@@ -76,6 +81,8 @@ struct PagedListOptions {
     // stay (also when the load fails) until the answer replaces them.
     bool clearWhileLoading = false;
     PageVisibility visibility;
+    // None: the list alone.
+    FurtherReads further;
     // The silent reload of the shown page while it is in front and idle; none: no refresh.
     std::optional<Milliseconds> refreshEvery;
 };
@@ -137,6 +144,7 @@ private:
 
     RecordListModel &model_;
     ListLoader loader_;
+    FurtherReads further_;
     bool clearWhileLoading_;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.

@@ -235,6 +235,45 @@ TEST_F(PagedListControllerTest, AnAnswerAfterTheControllerWentReachesNothing)
     EXPECT_EQ(model_.rowCount(), 0);
 }
 
+TEST_F(PagedListControllerTest, FurtherReadsCompleteTheLatestAnswer)
+{
+    std::vector<std::pair<ListAnswer, Completion<Answer>>> further;
+    make({ .further = [&further](ListAnswer answer, AbortSignal) {
+        further.push_back({ std::move(answer), {} });
+        return answerOf(further.back().second);
+    } });
+    const auto settle = [] { test::processUntil([] { return false; }, std::chrono::milliseconds(1)); };
+
+    controller_->open();
+    answer(0, page(1, { "a" }));
+    ASSERT_EQ(further.size(), 1u) << "after the list";
+    EXPECT_EQ(names(), QStringList()) << "nothing shows before they end";
+    ListAnswer added = further[0].first;
+    added.items.push_back(page(1, { "b" }).items.front());
+    further[0].second.complete(added);
+    settle();
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+
+    // A list answer that is no longer the latest reads nothing further.
+    controller_->search(QStringLiteral("x"));
+    controller_->search(QStringLiteral("y"));
+    answer(1, page(1, { "x" }));
+    EXPECT_EQ(further.size(), 1u);
+    answer(2, page(1, { "y" }));
+    ASSERT_EQ(further.size(), 2u);
+    // A newer load makes its further reads stale too, and their failure shows nothing.
+    controller_->reload();
+    further[1].second.fail(std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    settle();
+    EXPECT_EQ(controller_->state().status, PageController::Status::loading);
+    answer(3, page(1, { "z" }));
+    ASSERT_EQ(further.size(), 3u);
+    further[2].second.fail(std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    settle();
+    EXPECT_EQ(controller_->state().status, PageController::Status::failed)
+        << "the latest one's failure fails it";
+}
+
 TEST_F(PagedListControllerTest, AnAnswerForAPageNoLongerShownChangesNothing)
 {
     bool shown = true;
