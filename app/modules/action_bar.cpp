@@ -1,5 +1,6 @@
 #include "app/modules/action_bar.h"
 
+#include "app/modules/create_forms.h"
 #include "app/net/session/app_session.h"
 #include "app/recovery/manual_recovery_dialog.h"
 #include "app/ui/failure_texts.h"
@@ -85,24 +86,25 @@ IconGlyph glyphOf(const char *symbol)
 
 } // namespace
 
-std::vector<ModuleAction> ModulePageState::actions_()
+std::vector<ModuleAction> ModuleActionBar::actions()
 {
-    const QString &m = module_;
-    const bool arabic = s().isArabic();
-    const QString role = session().role();
+    const QString &m = state_.module_;
+    const bool arabic = state_.s().isArabic();
+    const QString role = state_.session().role();
     const auto can
-        = [this](const char *permission) { return context().can(QString::fromLatin1(permission)); };
-    const auto failed = [this](const ApiFailure &failure) { notify(forms::failureText(s(), failure)); };
+        = [this](const char *permission) { return state_.context().can(QString::fromLatin1(permission)); };
+    const auto failed
+        = [this](const ApiFailure &failure) { state_.notify(forms::failureText(state_.s(), failure)); };
     // Starts a task of the state; its failures become notices.
     const auto run = [this, failed](std::function<Task<>()> make) {
-        return [this, failed, make] { launch(this, make(), failed); };
+        return [this, failed, make] { launch(&state_, make(), failed); };
     };
     const auto seam = [this, failed](const char *action) -> std::function<void()> {
-        if (!options_.moduleAction) {
+        if (!state_.options_.moduleAction) {
             return nullptr;
         }
         return [this, failed, name = QString::fromLatin1(action)] {
-            launch(this, untilClosed(options_.moduleAction(*this, name)), failed);
+            launch(&state_, state_.untilClosed(state_.options_.moduleAction(state_, name)), failed);
         };
     };
     std::vector<ModuleAction> out;
@@ -119,37 +121,39 @@ std::vector<ModuleAction> ModulePageState::actions_()
     if (is(m, "dashboard") && can("documents.read")) {
         add(
             inlineText(arabic, "حقيبة المحامي اليومية", "Daily lawyer bag"), "work_outline",
-            [this] { context().navigator().choose(QStringLiteral("dailyBag")); }, "dailyBag");
+            [this] { state_.context().navigator().choose(QStringLiteral("dailyBag")); }, "dailyBag");
     }
     if (is(m, "cases") && can("cases.read")) {
-        add(s()(QStringLiteral("unifiedCases")), "account_tree_outlined",
+        add(state_.s()(QStringLiteral("unifiedCases")), "account_tree_outlined",
             page("UnifiedCaseBrowser", Json { { "kind", "cases" } }, false, false), "unifiedCases");
     }
     if (among(m, { "dashboard", "cases" }) && can("cases.write")) {
-        add(s()(QStringLiteral("newCase")), "add", run([this] { return newCase(); }), "newCase");
+        add(state_.s()(QStringLiteral("newCase")), "add", run([this] { return state_.forms().newCase(); }),
+            "newCase");
     }
     if (among(m, { "dashboard", "clients" }) && can("clients.write")) {
-        add(s()(QStringLiteral("newClient")), "person_add_outlined", run([this] { return newClient(); }),
-            "newClient");
+        add(state_.s()(QStringLiteral("newClient")), "person_add_outlined",
+            run([this] { return state_.forms().newClient(); }), "newClient");
     }
     if (among(m, { "dashboard", "tasks" }) && can("tasks.write")) {
-        add(s()(QStringLiteral("newTask")), "add_task", run([this] { return newTask(); }), "newTask");
+        add(state_.s()(QStringLiteral("newTask")), "add_task",
+            run([this] { return state_.forms().newTask(); }), "newTask");
     }
-    if (is(m, "tasks") && task_distribution::canDistributeTasks(session())) {
+    if (is(m, "tasks") && task_distribution::canDistributeTasks(state_.session())) {
         add(inlineText(arabic, "توزيع المهام", "Assign tasks"), "folder_open_outlined",
-            run([this] { return openTaskDistribution(); }), "openTaskDistribution");
+            run([this] { return state_.forms().openTaskDistribution(); }), "openTaskDistribution");
     }
     if (is(m, "sessions") && can("sessions.write")) {
-        add(s()(QStringLiteral("addSession")), "event_note", run([this] { return newSession(); }),
-            "newSession");
+        add(state_.s()(QStringLiteral("addSession")), "event_note",
+            run([this] { return state_.forms().newSession(); }), "newSession");
     }
     if (is(m, "sessions") && can("sessions.read")
         && (can("sessions.distribute") || role == QLatin1String("LAWYER"))) {
         add(inlineText(arabic, "توزيع الجلسات", "Session assignments"), "calendar_view_week",
-            run([this] { return weekly(); }), "weekly");
+            run([this] { return state_.weekly(); }), "weekly");
     }
     if (among(m, { "dashboard", "documents" }) && can("documents.write")) {
-        add(s()(QStringLiteral("upload")), "upload_file",
+        add(state_.s()(QStringLiteral("upload")), "upload_file",
             page("pages.showUpload", Json::object(), true, true), "upload");
     }
     if (is(m, "documents") && (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("LAWYER"))) {
@@ -162,113 +166,106 @@ std::vector<ModuleAction> ModulePageState::actions_()
             "bulkDocumentLink");
     }
     if (among(m, { "documents", "sessions", "inbox" }) && can("documents.write")) {
-        add(s()(QStringLiteral("manualFile")), "create_new_folder_outlined",
+        add(state_.s()(QStringLiteral("manualFile")), "create_new_folder_outlined",
             run([this] { return manualFile(); }), "manualFile");
     }
-    if (is(m, "finance") && can("finance.write") && options_.moduleAction) {
-        add(s()(QStringLiteral("addClaim")), "add_card", seam("newClaim"), "newClaim");
+    if (is(m, "finance") && can("finance.write") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("addClaim")), "add_card", seam("newClaim"), "newClaim");
     }
-    if (is(m, "finance") && can("finance.read") && options_.moduleAction) {
-        add(s()(QStringLiteral("financeReport")), "assessment_outlined", seam("financeReport"),
+    if (is(m, "finance") && can("finance.read") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("financeReport")), "assessment_outlined", seam("financeReport"),
             "financeReport");
     }
     if (is(m, "hr") && can("hr.write")) {
-        add(s()(QStringLiteral("addEmployee")), "person_add_alt", run([this] { return newEmployee(); }),
-            "newEmployee");
+        add(state_.s()(QStringLiteral("addEmployee")), "person_add_alt",
+            run([this] { return state_.forms().newEmployee(); }), "newEmployee");
     }
     if (is(m, "hr")) {
-        add(s()(QStringLiteral("leaveRequest")), "beach_access_outlined",
-            run([this] { return leaveRequest(); }), "leaveRequest");
+        add(state_.s()(QStringLiteral("leaveRequest")), "beach_access_outlined",
+            run([this] { return state_.forms().leaveRequest(); }), "leaveRequest");
     }
     if (is(m, "users") && can("users.manage")) {
-        add(s()(QStringLiteral("newUser")), "person_add_alt", run([this] { return userCreate(); }),
-            "userCreate");
+        add(state_.s()(QStringLiteral("newUser")), "person_add_alt",
+            run([this] { return state_.forms().userCreate(); }), "userCreate");
     }
     if (is(m, "inbox") && can("messages.write")) {
-        add(s()(QStringLiteral("send")), "send_outlined", run([this] { return messageCreate(); }),
-            "messageCreate");
+        add(state_.s()(QStringLiteral("send")), "send_outlined",
+            run([this] { return state_.forms().messageCreate(); }), "messageCreate");
     }
     if (is(m, "notifications")) {
         add(inlineText(arabic, "اختيارات التنبيهات", "Notification choices"), "tune",
             page("NotificationPreferencesPage", Json::object(), true, false), "notificationPreferences");
     }
-    if (is(m, "notifications") && options_.moduleAction) {
+    if (is(m, "notifications") && state_.options_.moduleAction) {
         add(inlineText(arabic, "تعيين الكل كمقروء", "Mark all as read"), "done_all",
-            markingAllRead_ ? nullptr : seam("markAllNotificationsRead"), "markAllNotificationsRead");
+            state_.markingAllRead_ ? nullptr : seam("markAllNotificationsRead"), "markAllNotificationsRead");
     }
     if (is(m, "notifications") && can("messages.broadcast")) {
-        add(s()(QStringLiteral("broadcast")), "campaign_outlined", run([this] { return broadcast(); }),
-            "broadcast");
+        add(state_.s()(QStringLiteral("broadcast")), "campaign_outlined",
+            run([this] { return state_.forms().broadcast(); }), "broadcast");
     }
-    if (is(m, "zeziv") && can("zeziv.ai") && options_.moduleAction) {
-        add(s()(QStringLiteral("research")), "manage_search", seam("research"), "research");
+    if (is(m, "zeziv") && can("zeziv.ai") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("research")), "manage_search", seam("research"), "research");
     }
     if (is(m, "backup")) {
-        add(s()(QStringLiteral("manualBackup")), "backup_outlined", run([this] { return createBackup(); }),
-            "createBackup");
+        add(state_.s()(QStringLiteral("manualBackup")), "backup_outlined",
+            run([this] { return state_.forms().createBackup(); }), "createBackup");
     }
-    if (is(m, "backup") && local_office_archive::available(session())) {
+    if (is(m, "backup") && local_office_archive::available(state_.session())) {
         add(inlineText(arabic, "حفظ نسخة على قرص المكتب", "Save to office disk"), "folder_copy_outlined",
             run([this] { return saveToOfficeDisk(); }), "localArchive");
     }
-    if (is(m, "owner") && role == QLatin1String("PLATFORM_OWNER") && options_.moduleAction) {
-        add(s()(QStringLiteral("newOffice")), "add_business", seam("newOffice"), "newOffice");
+    if (is(m, "owner") && role == QLatin1String("PLATFORM_OWNER") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("newOffice")), "add_business", seam("newOffice"), "newOffice");
     }
     if (is(m, "documents") && can("settings.manage")) {
-        add(s()(QStringLiteral("newTemplate")), "note_add_outlined", run([this] { return newTemplate(); }),
-            "newTemplate");
+        add(state_.s()(QStringLiteral("newTemplate")), "note_add_outlined",
+            run([this] { return state_.forms().newTemplate(); }), "newTemplate");
     }
-    if (is(m, "documents") && can("documents.write") && options_.moduleAction) {
-        add(s()(QStringLiteral("generateDocument")), "auto_stories", seam("generateDocument"),
+    if (is(m, "documents") && can("documents.write") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("generateDocument")), "auto_stories", seam("generateDocument"),
             "generateDocument");
     }
-    if (is(m, "devices") && can("devices.manage") && options_.moduleAction) {
-        add(s()(QStringLiteral("devicePolicy")), "security", seam("devicePolicy"), "devicePolicy");
+    if (is(m, "devices") && can("devices.manage") && state_.options_.moduleAction) {
+        add(state_.s()(QStringLiteral("devicePolicy")), "security", seam("devicePolicy"), "devicePolicy");
     }
     return out;
 }
 
-Task<> ModulePageState::openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue)
+Task<> ModuleActionBar::openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue)
 {
-    auto result = co_await openPage(std::move(name), std::move(args));
+    auto result = co_await state_.openPage(std::move(name), std::move(args));
     const bool confirmed = result.is_boolean() && result.get<bool>();
     if (reloadAfter && (confirmed || !onlyOnTrue)) {
-        reloadIfShown();
+        state_.reloadIfShown();
     }
 }
 
-Task<> ModulePageState::manualFile()
+Task<> ModuleActionBar::manualFile()
 {
-    auto saved = co_await untilClosed(manualRecovery(host_, context()));
+    auto saved = co_await state_.untilClosed(manualRecovery(state_.host_, state_.context()));
     if (saved == true) {
-        reloadIfShown();
+        state_.reloadIfShown();
     }
 }
 
-Task<> ModulePageState::refreshPage()
+Task<> ModuleActionBar::refreshPage()
 {
-    co_await load(false);
+    co_await state_.load(false);
 }
 
-void ModulePageState::setMarkingAllRead(bool marking)
+Task<> ModuleActionBar::saveToOfficeDisk()
 {
-    if (marking != markingAllRead_) {
-        markingAllRead_ = marking;
-        emit changed();
-    }
-}
-
-Task<> ModulePageState::saveToOfficeDisk()
-{
-    const bool arabic = s().isArabic();
-    if (!options_.localArchive) {
-        context().navigator().open(QStringLiteral("LocalOfficeArchive.run"), Json { { "enable", true } });
+    const bool arabic = state_.s().isArabic();
+    if (!state_.options_.localArchive) {
+        state_.context().navigator().open(
+            QStringLiteral("LocalOfficeArchive.run"), Json { { "enable", true } });
         co_return;
     }
     std::optional<QString> folder;
     std::optional<QString> failure;
     try {
-        auto ran = co_await untilClosed(options_.localArchive());
+        auto ran = co_await state_.untilClosed(state_.options_.localArchive());
         folder = std::move(ran);
     } catch (const LocalArchiveDiskFormat &) {
         failure = inlineText(arabic, "أكبر قرص محلي يحتاج إلى NTFS لتقييد الوصول إلى سجلات المكتب.",
@@ -281,11 +278,11 @@ Task<> ModulePageState::saveToOfficeDisk()
                 "Local archive incomplete. Check disk space, office connection and folder permissions.");
     }
     if (failure) {
-        notify(*failure);
+        state_.notify(*failure);
     } else if (!folder) {
-        notify(inlineText(arabic, "الحفظ المحلي جارٍ.", "The local archive is running."));
+        state_.notify(inlineText(arabic, "الحفظ المحلي جارٍ.", "The local archive is running."));
     } else {
-        notify(inlineText(arabic, "اكتمل الحفظ المحلي. ", "Local archive saved. ") + *folder);
+        state_.notify(inlineText(arabic, "اكتمل الحفظ المحلي. ", "Local archive saved. ") + *folder);
     }
 }
 

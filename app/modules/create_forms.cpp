@@ -7,6 +7,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/page/navigator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -180,43 +181,48 @@ std::pair<QString, QString> item(const char *value, const char *label)
 
 } // namespace
 
-Task<bool> ModulePageState::form(
+Task<bool> ModuleForms::form(
     QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options)
 {
     FormSubmit submit = options.submit;
     if (!submit) {
-        submit = [api = &context().api(), path, fixed = options.fixed](url::QueryItems values, QString key) {
-            return postValues(*api, path, fixed, std::move(values), std::move(key));
-        };
+        submit
+            = [api = &state_.context().api(), path, fixed = options.fixed](url::QueryItems values,
+                  QString key) { return postValues(*api, path, fixed, std::move(values), std::move(key)); };
     }
     EditFormOptions editOptions;
     editOptions.sensitive = options.sensitive;
     editOptions.compactConfirmation = options.compactConfirmation;
     editOptions.extraContent = options.extraContent;
-    auto values = co_await untilClosed(forms::editForm(
-        host_, context(), std::move(title), std::move(fields), std::move(submit), std::move(editOptions)));
-    if (!values || !shown()) {
+    auto values = co_await state_.untilClosed(forms::editForm(state_.host_, state_.context(),
+        std::move(title), std::move(fields), std::move(submit), std::move(editOptions)));
+    if (!values || !state_.shown()) {
         co_return false;
     }
-    notify(s()(QStringLiteral("saved")));
-    co_await load(false);
+    state_.notify(state_.s()(QStringLiteral("saved")));
+    co_await state_.load(false);
     co_return true;
 }
 
-Task<> ModulePageState::newSession()
+Task<bool> ModuleForms::form(QString title, std::vector<FieldSpec> fields, QString path)
+{
+    co_return co_await form(std::move(title), std::move(fields), std::move(path), ModuleFormOptions {});
+}
+
+Task<> ModuleForms::newSession()
 {
     std::vector<FieldSpec> fields { picker("case_id", "case", "cases", true),
         textField("scheduled_at", "scheduledAt", true) };
     fields.back().officeDay = true;
-    if (context().can(QStringLiteral("users.read"))) {
+    if (state_.context().can(QStringLiteral("users.read"))) {
         fields.push_back(picker("lawyer_id", "lawyer", "users"));
     }
     co_await form(QStringLiteral("addSession"), std::move(fields), QStringLiteral("/sessions"));
 }
 
-Task<> ModulePageState::newTask(bool followup)
+Task<> ModuleForms::newTask(bool followup)
 {
-    const bool users = context().can(QStringLiteral("users.read"));
+    const bool users = state_.context().can(QStringLiteral("users.read"));
     std::vector<FieldSpec> fields { textField("title", "title", true), picker("case_id", "case", "cases") };
     if (users) {
         fields.push_back(picker("assignee_id", "assignTo", "office_lawyers", true));
@@ -226,13 +232,13 @@ Task<> ModulePageState::newTask(bool followup)
     ModuleFormOptions options;
     options.fixed = Json { { "kind", followup ? "followup" : "task" } };
     if (!users) {
-        options.fixed["assignee_id"] = json::toStd(session().userId());
+        options.fixed["assignee_id"] = json::toStd(state_.session().userId());
     }
     const QString title = followup ? QStringLiteral("followup") : QStringLiteral("newTask");
     co_await form(title, std::move(fields), QStringLiteral("/tasks"), std::move(options));
 }
 
-Task<> ModulePageState::newClient()
+Task<> ModuleForms::newClient()
 {
     std::vector<FieldSpec> fields { textField("name", "name", true), textField("phone", "phone", true),
         choice("preferred_language", "preferredMessageLanguage",
@@ -245,7 +251,7 @@ Task<> ModulePageState::newClient()
     co_await form(QStringLiteral("newClient"), std::move(fields), QStringLiteral("/clients"));
 }
 
-Task<> ModulePageState::newCase(std::optional<Json> client)
+Task<> ModuleForms::newCase(std::optional<Json> client)
 {
     std::vector<FieldSpec> fields { picker("client_id", "client", "clients", true) };
     if (client) {
@@ -253,27 +259,28 @@ Task<> ModulePageState::newCase(std::optional<Json> client)
     }
     fields.push_back(textField("number", "number", true));
     fields.push_back(textField("file_number", "fileNumber"));
-    for (FieldSpec &field : case_deadline_panel::caseClassificationFields(s())) {
+    for (FieldSpec &field : case_deadline_panel::caseClassificationFields(state_.s())) {
         fields.push_back(std::move(field));
     }
     fields.push_back({ .key = QStringLiteral("court"),
-        .label = inlineText(s().isArabic(), "اسم المحكمة أو النيابة", "Court or prosecution office name"),
+        .label
+        = inlineText(state_.s().isArabic(), "اسم المحكمة أو النيابة", "Court or prosecution office name"),
         .required = true });
     fields.push_back(textField("title", "title"));
     fields.push_back(textField("branch", "branch", true));
-    const QString branch = forms::textForm(json::find(session().user(), "branch"));
+    const QString branch = forms::textForm(json::find(state_.session().user(), "branch"));
     fields.back().initial = branch.isEmpty() ? QStringLiteral("main") : branch;
-    if (context().can(QStringLiteral("users.read"))) {
+    if (state_.context().can(QStringLiteral("users.read"))) {
         fields.push_back(picker("assigned_lawyer_id", "lawyer", "users"));
     }
     ModuleFormOptions options;
-    options.submit = [api = &context().api()](url::QueryItems values, QString key) {
+    options.submit = [api = &state_.context().api()](url::QueryItems values, QString key) {
         return postCase(*api, std::move(values), std::move(key));
     };
     co_await form(QStringLiteral("newCase"), std::move(fields), QStringLiteral("/cases"), std::move(options));
 }
 
-Task<> ModulePageState::userCreate()
+Task<> ModuleForms::userCreate()
 {
     std::vector<FieldSpec> fields { textField("name", "name", true), textField("email", "email", true),
         textField("password", "password", true),
@@ -289,7 +296,7 @@ Task<> ModulePageState::userCreate()
     co_await form(QStringLiteral("newUser"), std::move(fields), QStringLiteral("/users"), std::move(options));
 }
 
-Task<> ModulePageState::messageCreate()
+Task<> ModuleForms::messageCreate()
 {
     std::vector<FieldSpec> fields { picker("case_id", "case", "cases", true),
         textField("recipient", "recipient", true),
@@ -299,7 +306,7 @@ Task<> ModulePageState::messageCreate()
     co_await form(QStringLiteral("send"), std::move(fields), QStringLiteral("/messages"));
 }
 
-Task<> ModulePageState::leaveRequest()
+Task<> ModuleForms::leaveRequest()
 {
     std::vector<FieldSpec> fields { picker("employee_id", "employees", "hr/employees", true),
         textField("start_date", "startDate", true), textField("end_date", "endDate", true),
@@ -309,24 +316,25 @@ Task<> ModulePageState::leaveRequest()
     co_await form(QStringLiteral("leaveRequest"), std::move(fields), QStringLiteral("/hr/leaves"));
 }
 
-Task<> ModulePageState::broadcast()
+Task<> ModuleForms::broadcast()
 {
     std::vector<FieldSpec> fields { multiline("title", "title", true), textField("branch", "branch") };
     co_await form(QStringLiteral("broadcast"), std::move(fields), QStringLiteral("/notifications/broadcast"));
 }
 
-Task<> ModulePageState::newTemplate()
+Task<> ModuleForms::newTemplate()
 {
     std::vector<FieldSpec> fields { textField("name", "name", true), multiline("body", "templateBody", true),
-        choice("language", "language", { item("ar", "arabic"), item("en", "english") }, s().languageCode()) };
+        choice("language", "language", { item("ar", "arabic"), item("en", "english") },
+            state_.s().languageCode()) };
     co_await form(QStringLiteral("newTemplate"), std::move(fields), QStringLiteral("/zeziv/templates"));
 }
 
-Task<> ModulePageState::createBackup()
+Task<> ModuleForms::createBackup()
 {
     ModuleFormOptions options;
     options.sensitive = true;
-    options.submit = [api = &context().api()](url::QueryItems values, QString key) {
+    options.submit = [api = &state_.context().api()](url::QueryItems values, QString key) {
         return postBackup(*api, std::move(values), std::move(key));
     };
     std::vector<FieldSpec> fields { textField("reason", "reason", true) };
@@ -334,20 +342,20 @@ Task<> ModulePageState::createBackup()
         QStringLiteral("manualBackup"), std::move(fields), QStringLiteral("/backups"), std::move(options));
 }
 
-Task<> ModulePageState::openTaskDistribution()
+Task<> ModuleForms::openTaskDistribution()
 {
-    const Json args { { "arabic", s().isArabic() } };
-    auto result = co_await openPage(QStringLiteral("TaskDistribution"), args);
-    if (result.is_boolean() && result.get<bool>() && shown()) {
-        co_await load(false);
+    const Json args { { "arabic", state_.s().isArabic() } };
+    auto result = co_await state_.openPage(QStringLiteral("TaskDistribution"), args);
+    if (result.is_boolean() && result.get<bool>() && state_.shown()) {
+        co_await state_.load(false);
     }
 }
 
-Task<> ModulePageState::newEmployee()
+Task<> ModuleForms::newEmployee()
 {
-    co_await openPage(QStringLiteral("registerStaff"), Json::object());
-    if (shown()) {
-        co_await load(false);
+    co_await state_.openPage(QStringLiteral("registerStaff"), Json::object());
+    if (state_.shown()) {
+        co_await state_.load(false);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "app/modules/module_cards.h"
 #include "app/modules/module_keys.h"
 #include "app/modules/record_table.h"
-#include "app/modules/today_work.h"
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
@@ -46,11 +45,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     auto *label = new UserText(text, TextStyle { .size = 18, .weight = 700 }, parent);
     alignAtReadingStart(label);
     return label;
-}
-
-std::vector<Json> recordsOf(const Json *value)
-{
-    return value ? api::records(*value) : std::vector<Json> {};
 }
 
 // Holds a persistent piece in a redrawn body: shown again under its new parent.
@@ -108,7 +102,7 @@ void ModulePage::setSearchText(const QString &text)
 void ModulePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    state_->start();
+    state_->shownAgain();
 }
 
 int ModulePage::shapeOf(int width) const
@@ -308,7 +302,7 @@ void ModulePage::rebuild()
     layout->setSpacing(16);
     if (!is(module_, "dashboard")) {
         layout->addWidget(heading(body_));
-        if (QWidget *bar = moduleActionBar(context_, state_->actions_(), body_)) {
+        if (QWidget *bar = moduleActionBar(context_, state_->actionBar().actions(), body_)) {
             layout->addWidget(bar);
         }
     }
@@ -339,123 +333,178 @@ void ModulePage::rebuild()
     }
 }
 
+ModulePage::Opener ModulePage::opener(const char *module)
+{
+    return [this, module](const Json &record) { state_->openRecord(record, QString::fromLatin1(module)); };
+}
+
+bool ModulePage::pagingShown() const
+{
+    return state_->pagedAnswer() && state_->total().value_or(0) > ModulePageState::pageSize;
+}
+
 void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
 {
-    const Strings &strings = context_.strings();
-    const bool arabic = context_.isArabic();
-    const auto openIn = [this](const char *key) {
-        return [this, key](const Json &record) { state_->openRecord(record, QString::fromLatin1(key)); };
+    using Body = void (ModulePage::*)(QVBoxLayout *, QWidget *);
+    static const std::pair<const char *, Body> bodies[] = {
+        { "devices", &ModulePage::devicesBody },
+        { "cases", &ModulePage::casesBody },
+        { "clients", &ModulePage::clientsBody },
+        { "finance", &ModulePage::financeBody },
+        { "dashboard", &ModulePage::dashboardBody },
+        { "settings", &ModulePage::settingsBody },
+        { "reports", &ModulePage::reportsBody },
     };
-    const qint64 total = state_->total().value_or(0);
-    const bool pagingRow = state_->data() && state_->data()->is_object() && total > ModulePageState::pageSize;
-
-    if (is(module_, "devices")) {
-        layout->addWidget(recordTable(module_, state_->records(), parent));
-        if (context_.can(QStringLiteral("devices.manage"))
-            && context_.session().role() == QLatin1String("OFFICE_OWNER")) {
-            layout->addWidget(named(QStringLiteral("DeviceTransferPanel"), Json::object(), parent));
+    for (const auto &[module, body] : bodies) {
+        if (is(module_, module)) {
+            (this->*body)(layout, parent);
+            return;
         }
-        return;
     }
-    if (is(module_, "cases")) {
-        if (context_.session().role() == QLatin1String("LAWYER")) {
-            auto *hint = new UserText(
-                inlineText(arabic, "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
-                    "Assigned cases appear according to your permissions. Lists refresh automatically."),
-                std::nullopt, parent);
-            hint->setObjectName(QStringLiteral("lawyerHint"));
-            hint->setWordWrap(true);
-            alignAtReadingStart(hint);
-            layout->addWidget(hint);
-        }
-        if (!cases_) {
-            CaseDirectory::Options options;
-            options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
-            cases_ = new CaseDirectory(
-                case_rows::model(state_->records(), arabic), total, arabic, search_,
-                [this] { state_->submitSearch(); }, openIn("cases"), std::move(options), parent);
-            cases_->setObjectName(QStringLiteral("caseDirectory"));
-        } else {
-            cases_->cases().reset(state_->records());
-            cases_->setTotal(total);
-        }
-        place(layout, cases_, parent);
-        if (total > ModulePageState::pageSize) {
-            layout->addWidget(pagination(parent));
-        }
+    listBody(layout, parent);
+}
+
+void ModulePage::devicesBody(QVBoxLayout *layout, QWidget *parent)
+{
+    layout->addWidget(recordTable(module_, state_->records(), parent));
+    if (context_.can(QStringLiteral("devices.manage"))
+        && context_.session().role() == QLatin1String("OFFICE_OWNER")) {
+        layout->addWidget(named(QStringLiteral("DeviceTransferPanel"), Json::object(), parent));
+    }
+}
+
+void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
+{
+    const qint64 total = state_->total().value_or(0);
+    if (context_.session().role() == QLatin1String("LAWYER")) {
+        auto *hint = new UserText(
+            inlineText(context_.isArabic(), "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
+                "Assigned cases appear according to your permissions. Lists refresh automatically."),
+            std::nullopt, parent);
+        hint->setObjectName(QStringLiteral("lawyerHint"));
+        hint->setWordWrap(true);
+        alignAtReadingStart(hint);
+        layout->addWidget(hint);
+    }
+    if (!cases_) {
+        CaseDirectory::Options options;
+        options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
+        cases_ = new CaseDirectory(
+            case_rows::model(state_->records(), context_.isArabic()), total, context_.isArabic(), search_,
+            [this] { state_->submitSearch(); }, opener("cases"), std::move(options), parent);
+        cases_->setObjectName(QStringLiteral("caseDirectory"));
+    } else {
+        cases_->cases().reset(state_->records());
+        cases_->setTotal(total);
+    }
+    place(layout, cases_, parent);
+    if (total > ModulePageState::pageSize) {
+        layout->addWidget(pagination(parent));
+    }
+    if (orderSearch_) {
+        orderSearch_->setOrder(state_->order());
+    }
+}
+
+void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
+{
+    // The client directory is its own page elsewhere; until then its records as a table.
+    layout->addWidget(recordTable(module_, state_->records(), parent));
+    if (state_->total().value_or(0) > ModulePageState::pageSize) {
+        layout->addWidget(pagination(parent));
+    }
+}
+
+void ModulePage::financeBody(QVBoxLayout *layout, QWidget *parent)
+{
+    FinanceParts parts;
+    parts.recordTable = [this](const QString &key, std::vector<Json> records, QWidget *under) {
+        return recordTable(key, std::move(records), under);
+    };
+    parts.pagination = [this](QWidget *under) { return pagination(under); };
+    parts.named = [this](const QString &name, const PageArgs &args, QWidget *under) {
+        return named(name, args, under);
+    };
+    layout->addWidget(financePanels(context_, *state_, std::move(parts), parent));
+}
+
+void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
+{
+    layout->addWidget(named(QStringLiteral("_referenceOfficeLayout"), state_->officeLayoutArgs(), parent));
+    auto *toggle = new QToolButton(parent);
+    toggle->setObjectName(QStringLiteral("officeTools"));
+    toggle->setText(
+        inlineText(context_.isArabic(), "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
+    toggle->setCheckable(true);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setArrowType(Qt::DownArrow);
+    layout->addWidget(toggle);
+    QWidget *tools = named(QStringLiteral("_dashboard"), Json::object(), parent);
+    tools->hide();
+    connect(toggle, &QToolButton::toggled, tools, &QWidget::setVisible);
+    layout->addWidget(tools);
+}
+
+void ModulePage::settingsBody(QVBoxLayout *layout, QWidget *parent)
+{
+    layout->addWidget(named(QStringLiteral("SettingsHub"), Json::object(), parent));
+}
+
+void ModulePage::reportsBody(QVBoxLayout *layout, QWidget *parent)
+{
+    const Strings &strings = context_.strings();
+    layout->addWidget(module_cards::metrics(strings,
+        pages::metrics(state_->answerObject(),
+            { QStringLiteral("cases_total"), QStringLiteral("sessions_total"), QStringLiteral("tasks_open"),
+                QStringLiteral("documents_total") }),
+        parent));
+    if (const auto finance = state_->reportFinance()) {
+        layout->addWidget(module_cards::metrics(strings,
+            pages::metrics(*finance,
+                { QStringLiteral("total_amount"), QStringLiteral("received"), QStringLiteral("outstanding"),
+                    QStringLiteral("overdue") }),
+            parent));
+    }
+}
+
+void ModulePage::listBody(QVBoxLayout *layout, QWidget *parent)
+{
+    infoCards(layout, parent);
+    static const QStringList searchable { QStringLiteral("sessions"), QStringLiteral("tasks"),
+        QStringLiteral("documents"), QStringLiteral("inbox"), QStringLiteral("zeziv"),
+        QStringLiteral("owner"), QStringLiteral("search") };
+    if (searchable.contains(module_)) {
+        place(layout, searchBox(), parent);
         if (orderSearch_) {
             orderSearch_->setOrder(state_->order());
         }
-        return;
     }
-    if (is(module_, "clients")) {
-        // The client directory is its own page elsewhere; until then its records as a table.
-        layout->addWidget(recordTable(module_, state_->records(), parent));
-        if (total > ModulePageState::pageSize) {
+    listRegister(layout, parent);
+    const bool paging = pagingShown();
+    if (!is(module_, "search") && paging) {
+        layout->addWidget(pagination(parent));
+    }
+    const Strings &strings = context_.strings();
+    if (is(module_, "hr")) {
+        layout->addWidget(sectionTitle(strings(QStringLiteral("employees")), parent));
+        layout->addWidget(recordTable(QStringLiteral("employees"), state_->employees(), parent));
+    }
+    if (is(module_, "owner") && context_.session().role() == QLatin1String("PLATFORM_OWNER")
+        && context_.can(QStringLiteral("platform.manage"))) {
+        layout->addWidget(named(QStringLiteral("PlatformConfigurationPanel"), Json::object(), parent));
+    }
+    if (is(module_, "search") && state_->pagedAnswer()) {
+        layout->addWidget(sectionTitle(strings(QStringLiteral("clients")), parent));
+        layout->addWidget(recordTable(QStringLiteral("clients"), state_->searchClients(), parent));
+        if (paging) {
             layout->addWidget(pagination(parent));
         }
-        return;
     }
-    if (is(module_, "finance")) {
-        FinanceParts parts;
-        parts.recordTable = [this](const QString &key, std::vector<Json> records, QWidget *under) {
-            return recordTable(key, std::move(records), under);
-        };
-        parts.pagination = [this](QWidget *under) { return pagination(under); };
-        parts.named = [this](const QString &name, const PageArgs &args, QWidget *under) {
-            return named(name, args, under);
-        };
-        layout->addWidget(financePanels(context_, *state_, std::move(parts), parent));
-        return;
-    }
-    if (is(module_, "dashboard")) {
-        const Json dashboard
-            = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
-        Json items = Json::array();
-        const auto can = [this](const QString &permission) { return context_.can(permission); };
-        for (const TodayWorkItem &item : todayWorkItems(
-                 dashboard, state_->extra().value_or(Json::object()), can, context_.clock().nowUtc())) {
-            items.push_back(Json { { "date", item.date ? json::toStd(item.date->toString(Qt::ISODate)) : "" },
-                { "lane", item.lane }, { "module", json::toStd(item.module) }, { "record", item.record },
-                { "title", json::toStd(item.title) } });
-        }
-        layout->addWidget(named(QStringLiteral("_referenceOfficeLayout"),
-            Json { { "dashboard", dashboard }, { "work_items", items } }, parent));
-        auto *toggle = new QToolButton(parent);
-        toggle->setObjectName(QStringLiteral("officeTools"));
-        toggle->setText(inlineText(arabic, "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
-        toggle->setCheckable(true);
-        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        toggle->setArrowType(Qt::DownArrow);
-        layout->addWidget(toggle);
-        QWidget *tools = named(QStringLiteral("_dashboard"), Json::object(), parent);
-        tools->hide();
-        connect(toggle, &QToolButton::toggled, tools, &QWidget::setVisible);
-        layout->addWidget(tools);
-        return;
-    }
-    if (is(module_, "settings")) {
-        layout->addWidget(named(QStringLiteral("SettingsHub"), Json::object(), parent));
-        return;
-    }
-    if (is(module_, "reports")) {
-        const Json data = state_->data() && state_->data()->is_object() ? *state_->data() : Json::object();
-        layout->addWidget(module_cards::metrics(strings,
-            pages::metrics(data,
-                { QStringLiteral("cases_total"), QStringLiteral("sessions_total"),
-                    QStringLiteral("tasks_open"), QStringLiteral("documents_total") }),
-            parent));
-        const Json *finance = json::find(data, "finance");
-        if (finance && finance->is_object()) {
-            layout->addWidget(module_cards::metrics(strings,
-                pages::metrics(*finance,
-                    { QStringLiteral("total_amount"), QStringLiteral("received"),
-                        QStringLiteral("outstanding"), QStringLiteral("overdue") }),
-                parent));
-        }
-        return;
-    }
+}
 
+void ModulePage::infoCards(QVBoxLayout *layout, QWidget *parent)
+{
+    const Strings &strings = context_.strings();
     if (is(module_, "inbox")) {
         layout->addWidget(
             module_cards::info(strings(QStringLiteral("sandbox")), filledIcon("shield"), parent));
@@ -467,28 +516,24 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
     if (is(module_, "backup")) {
         layout->addWidget(
             module_cards::info(strings(QStringLiteral("restoreHint")), filledIcon("restore"), parent));
-        if (state_->extra() && state_->extra()->is_object()) {
-            layout->addWidget(module_cards::storage(strings, pages::storageUse(*state_->extra()), parent));
+        if (const auto storage = state_->storage()) {
+            layout->addWidget(module_cards::storage(strings, pages::storageUse(*storage), parent));
         }
         if (state_->backupStatus()) {
             layout->addWidget(module_cards::backupProtection(
-                arabic, pages::backupProtection(*state_->backupStatus()), parent));
+                context_.isArabic(), pages::backupProtection(*state_->backupStatus()), parent));
         }
     }
-    static const QStringList searchable { QStringLiteral("sessions"), QStringLiteral("tasks"),
-        QStringLiteral("documents"), QStringLiteral("inbox"), QStringLiteral("zeziv"),
-        QStringLiteral("owner"), QStringLiteral("search") };
-    if (searchable.contains(module_)) {
-        place(layout, searchBox(), parent);
-        if (orderSearch_) {
-            orderSearch_->setOrder(state_->order());
-        }
-    }
+}
+
+void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
+{
+    const bool arabic = context_.isArabic();
     // The page's one work register: the chosen day's hearings, or the tasks.
     const auto showWork = [&](bool hearings) {
         if (!work_) {
             work_ = new WorkRegister(work_rows::model(state_->records(), hearings, arabic), arabic, hearings,
-                openIn(hearings ? "sessions" : "tasks"), context_.clock(), parent);
+                opener(hearings ? "sessions" : "tasks"), context_.clock(), parent);
             work_->setObjectName(QStringLiteral("workRegister"));
         } else {
             work_->records().reset(state_->records());
@@ -499,51 +544,27 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
         layout->addWidget(sessionDayRow(parent));
         if (state_->sessionDay()) {
             showWork(true);
-        } else {
-            if (!weekly_) {
-                weekly_ = new WeeklySessions(work_rows::weekModel(state_->records(), arabic), arabic,
-                    openIn("sessions"), context_.clock(), parent);
-                weekly_->setObjectName(QStringLiteral("weeklySessions"));
-            } else {
-                weekly_->hearings().reset(state_->records());
-            }
-            place(layout, weekly_, parent);
+            return;
         }
+        if (!weekly_) {
+            weekly_ = new WeeklySessions(work_rows::weekModel(state_->records(), arabic), arabic,
+                opener("sessions"), context_.clock(), parent);
+            weekly_->setObjectName(QStringLiteral("weeklySessions"));
+        } else {
+            weekly_->hearings().reset(state_->records());
+        }
+        place(layout, weekly_, parent);
     } else if (is(module_, "tasks")) {
         showWork(false);
     } else if (is(module_, "owner")) {
-        Json records = Json::array();
-        for (const Json &record : state_->records()) {
-            records.push_back(record);
-        }
         layout->addWidget(
-            named(QStringLiteral("PlatformOfficeDirectory"), Json { { "records", records } }, parent));
+            named(QStringLiteral("PlatformOfficeDirectory"), state_->officeDirectoryArgs(), parent));
     } else if (is(module_, "search")) {
         if (!state_->records().empty()) {
             layout->addWidget(recordTable(module_, state_->records(), parent));
         }
     } else {
         layout->addWidget(recordTable(module_, state_->records(), parent));
-    }
-    if (!is(module_, "search") && pagingRow) {
-        layout->addWidget(pagination(parent));
-    }
-    if (is(module_, "hr")) {
-        layout->addWidget(sectionTitle(strings(QStringLiteral("employees")), parent));
-        layout->addWidget(recordTable(QStringLiteral("employees"),
-            state_->extra() ? api::records(*state_->extra()) : std::vector<Json> {}, parent));
-    }
-    if (is(module_, "owner") && context_.session().role() == QLatin1String("PLATFORM_OWNER")
-        && context_.can(QStringLiteral("platform.manage"))) {
-        layout->addWidget(named(QStringLiteral("PlatformConfigurationPanel"), Json::object(), parent));
-    }
-    if (is(module_, "search") && state_->data() && state_->data()->is_object()) {
-        layout->addWidget(sectionTitle(strings(QStringLiteral("clients")), parent));
-        layout->addWidget(recordTable(
-            QStringLiteral("clients"), recordsOf(json::find(*state_->data(), "clients")), parent));
-        if (pagingRow) {
-            layout->addWidget(pagination(parent));
-        }
     }
 }
 

@@ -60,7 +60,25 @@ private:
     QWidget *recordTable(const QString &key, std::vector<Json> records, QWidget *parent);
     QWidget *searchBox();
     QWidget *sessionDayRow(QWidget *parent);
+    using Opener = std::function<void(const Json &record)>;
+    // Opens a record of the body in the module of this key.
+    Opener opener(const char *module);
+    // A list answer with more than one page.
+    bool pagingShown() const;
+    // The body of the loaded page: each module's own, or the list of the rest.
     void addContent(QVBoxLayout *layout, QWidget *parent);
+    void devicesBody(QVBoxLayout *layout, QWidget *parent);
+    void casesBody(QVBoxLayout *layout, QWidget *parent);
+    void clientsBody(QVBoxLayout *layout, QWidget *parent);
+    void financeBody(QVBoxLayout *layout, QWidget *parent);
+    void dashboardBody(QVBoxLayout *layout, QWidget *parent);
+    void settingsBody(QVBoxLayout *layout, QWidget *parent);
+    void reportsBody(QVBoxLayout *layout, QWidget *parent);
+    void listBody(QVBoxLayout *layout, QWidget *parent);
+    // The cards above the list: the inbox's and the library's notes, the backups' storage and status.
+    void infoCards(QVBoxLayout *layout, QWidget *parent);
+    // The list itself: the hearings' week or day, the tasks' register, the office directory or a table.
+    void listRegister(QVBoxLayout *layout, QWidget *parent);
     int shapeOf(int width) const;
 
     PageContext context_;

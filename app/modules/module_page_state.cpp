@@ -1,7 +1,10 @@
 #include "app/modules/module_page_state.h"
 
+#include "app/modules/action_bar.h"
+#include "app/modules/create_forms.h"
 #include "app/modules/module_keys.h"
-#include "app/modules/panel_load_graph.h"
+#include "app/modules/record_opening.h"
+#include "app/modules/today_work.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -11,7 +14,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QSet>
 
 namespace rarade {
 
@@ -30,17 +32,6 @@ bool is(const QString &module, const char *key)
 }
 
 void ignoreFailure(const ApiFailure &) { }
-
-// The list answer with these items in place of its own, and its records again.
-void replaceItems(Json &data, std::vector<Json> &records, Json items)
-{
-    if (data.is_object()) {
-        data["items"] = std::move(items);
-    } else {
-        data = std::move(items);
-    }
-    records = api::records(data);
-}
 
 // The failure a foreground load shows for what its reads raised.
 ApiFailure shownFailure(const QString &module, std::exception_ptr error)
@@ -66,8 +57,15 @@ ModulePageState::ModulePageState(
     : PageController(std::move(context), parent)
     , module_(std::move(module))
     , options_(std::move(options))
+    , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , refresh_(
+          this->context().timers(), refreshInterval, visibility_, [this] { return refreshDue(); },
+          [this] { launch(this, load(true), ignoreFailure); })
 {
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
+    opening_ = std::make_unique<RecordOpening>(*this);
+    forms_ = std::make_unique<ModuleForms>(*this);
+    actionBar_ = std::make_unique<ModuleActionBar>(*this);
 }
 
 ModulePageState::~ModulePageState() = default;
@@ -93,6 +91,62 @@ std::optional<qint64> ModulePageState::total() const
     return json::integer(*data_, "total");
 }
 
+Json ModulePageState::answerObject() const
+{
+    return pagedAnswer() ? *data_ : Json::object();
+}
+
+std::optional<Json> ModulePageState::reportFinance() const
+{
+    const Json *finance = data_ ? json::find(*data_, "finance") : nullptr;
+    if (finance && finance->is_object()) {
+        return *finance;
+    }
+    return std::nullopt;
+}
+
+std::vector<Json> ModulePageState::searchClients() const
+{
+    const Json *clients = data_ ? json::find(*data_, "clients") : nullptr;
+    return clients ? api::records(*clients) : std::vector<Json> {};
+}
+
+std::vector<Json> ModulePageState::employees() const
+{
+    return extra_ ? api::records(*extra_) : std::vector<Json> {};
+}
+
+std::optional<Json> ModulePageState::storage() const
+{
+    if (extra_ && extra_->is_object()) {
+        return extra_;
+    }
+    return std::nullopt;
+}
+
+Json ModulePageState::officeLayoutArgs() const
+{
+    const Json dashboard = answerObject();
+    Json items = Json::array();
+    const auto can = [this](const QString &permission) { return context().can(permission); };
+    for (const TodayWorkItem &item :
+        todayWorkItems(dashboard, extra_.value_or(Json::object()), can, context().clock().nowUtc())) {
+        items.push_back(Json { { "date", item.date ? json::toStd(item.date->toString(Qt::ISODate)) : "" },
+            { "lane", item.lane }, { "module", json::toStd(item.module) }, { "record", item.record },
+            { "title", json::toStd(item.title) } });
+    }
+    return Json { { "dashboard", dashboard }, { "work_items", items } };
+}
+
+Json ModulePageState::officeDirectoryArgs() const
+{
+    Json records = Json::array();
+    for (const Json &record : records_) {
+        records.push_back(record);
+    }
+    return Json { { "records", records } };
+}
+
 void ModulePageState::start()
 {
     if (started_) {
@@ -104,7 +158,25 @@ void ModulePageState::start()
     }
     search_ = options_.initialSearch;
     reload();
-    armRefresh();
+    refresh_.start();
+}
+
+void ModulePageState::shownAgain()
+{
+    if (!started_) {
+        start();
+        return;
+    }
+    if (staleWhileHidden_) {
+        staleWhileHidden_ = false;
+        reload();
+    }
+}
+
+void ModulePageState::setHost(QWidget *host)
+{
+    host_ = host;
+    hosted_ = host != nullptr;
 }
 
 void ModulePageState::reload()
@@ -196,6 +268,11 @@ Task<Json> ModulePageState::get(QString path, url::QueryItems query) const
 
 Task<> ModulePageState::load(bool background)
 {
+    // A page that is not on screen is not read for: a follow-up of a closed dialog or page that
+    // finds it hidden leaves it as it was.
+    if (!visibility_.isShown()) {
+        co_return;
+    }
     if (background) {
         backgroundLoading_ = true;
     }
@@ -227,6 +304,10 @@ Task<> ModulePageState::load(bool background)
         error = std::current_exception();
     }
     bool applied = false;
+    if (!background && generation == loadGeneration_ && !visibility_.isShown()) {
+        // The latest answer came for a hidden page: it is read again when the page shows again.
+        staleWhileHidden_ = true;
+    }
     if (current(generation)) {
         if (error && !background) {
             failure_ = shownFailure(module_, error);
@@ -249,208 +330,6 @@ Task<> ModulePageState::load(bool background)
     if (applied) {
         serveDeepLinks(generation);
     }
-}
-
-Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 generation, url::QueryItems query)
-{
-    // An answer for another user than the one who asked is dropped; the client drops answers of
-    // another server, office or token itself.
-    const QString userId = session().userId();
-    const auto stillApplies
-        = [this, generation, userId] { return current(generation) && session().userId() == userId; };
-    const auto path = modules::listPath(module_);
-    if (!path) {
-        throw ApiFailure::invalidResponse();
-    }
-    Answer answer;
-    if (is(module_, "dashboard")) {
-        panel_load_graph::Get getter = [this](QString readPath, url::QueryItems readQuery) {
-            return get(std::move(readPath), std::move(readQuery));
-        };
-        panel_load_graph::AcceptFailure acceptAll = [](const ApiFailure &) { return true; };
-        auto reads = co_await panel_load_graph::loadDashboardReads(std::move(getter), std::move(query),
-            context().can(QStringLiteral("cases.read")), context().can(QStringLiteral("documents.read")),
-            context().can(QStringLiteral("tasks.read")), std::move(acceptAll));
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
-    } else if (is(module_, "finance")) {
-        panel_load_graph::Get getter = [this](QString readPath, url::QueryItems readQuery) {
-            return get(std::move(readPath), std::move(readQuery));
-        };
-        panel_load_graph::AcceptFailure acceptAll = [](const ApiFailure &) { return true; };
-        auto reads = co_await panel_load_graph::loadFinanceReads(std::move(getter), std::move(query),
-            finance_.courtFeesPage, finance_.month, session().role() == QLatin1String("OFFICE_OWNER"),
-            finance_.ledgerPages, context().can(QStringLiteral("finance.read")), std::move(acceptAll));
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
-    } else {
-        auto primary = co_await get(*path, query);
-        answer.data = std::move(primary);
-    }
-    if (!stillApplies()) {
-        co_return std::nullopt;
-    }
-    answer.records = api::records(answer.data);
-
-    if (is(module_, "clients")) {
-        const Json *directory = json::find(answer.data, "directory");
-        Json extra = directory && directory->is_object()
-            ? *directory
-            : Json { { "cases", nullptr }, { "sessions", nullptr }, { "summaries", nullptr } };
-        for (const char *list : { "cases", "sessions" }) {
-            if (const Json *found = json::find(extra, list)) {
-                Json records = Json::array();
-                for (Json &record : api::records(*found)) {
-                    records.push_back(std::move(record));
-                }
-                extra[list] = std::move(records);
-            }
-        }
-        const PendingModuleLinks &pending = options_.pending;
-        std::vector<const Json *> named;
-        if (pending.clientCase && *pending.clientCase && pending.clientName && *pending.clientName) {
-            for (const Json &record : answer.records) {
-                if (json::text(record, "name") == **pending.clientName) {
-                    named.push_back(&record);
-                }
-            }
-        }
-        if (named.size() == 1 && context().can(QStringLiteral("cases.read"))) {
-            // Read ahead so that the case the command line names is among the directory's cases.
-            url::QueryItems caseQuery { { QStringLiteral("client_id"), textOf(*named.front(), "id") },
-                { QStringLiteral("q"), **pending.clientCase },
-                { QStringLiteral("page"), QStringLiteral("1") },
-                { QStringLiteral("page_size"), QString::number(pageSize) } };
-            std::optional<Json> cases;
-            try {
-                auto read = co_await get(QStringLiteral("/cases"), std::move(caseQuery));
-                cases = std::move(read);
-            } catch (const ApiFailure &) {
-                // Only a help for the link: the directory shows without it.
-            }
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            if (cases) {
-                Json &held = extra["cases"];
-                if (!held.is_array()) {
-                    held = Json::array();
-                }
-                QSet<QString> ids;
-                for (const Json &record : held) {
-                    ids.insert(textOf(record, "id"));
-                }
-                for (Json &record : api::records(*cases)) {
-                    if (!ids.contains(textOf(record, "id"))) {
-                        ids.insert(textOf(record, "id"));
-                        held.push_back(std::move(record));
-                    }
-                }
-            }
-        }
-        answer.extra = std::move(extra);
-    }
-
-    if (is(module_, "hr")) {
-        url::QueryItems none;
-        auto employees = co_await get(QStringLiteral("/hr/employees"), std::move(none));
-        answer.extra = std::move(employees);
-    }
-
-    if (is(module_, "users") && session().role() == QLatin1String("OFFICE_OWNER")) {
-        QSet<QString> delegated;
-        bool complete = true;
-        for (int page = 1;; ++page) {
-            url::QueryItems delegatesQuery { { QStringLiteral("page"), QString::number(page) },
-                { QStringLiteral("page_size"), QStringLiteral("100") } };
-            std::optional<Json> delegates;
-            try {
-                auto read = co_await get(
-                    QStringLiteral("/office/distribution/delegates"), std::move(delegatesQuery));
-                delegates = std::move(read);
-            } catch (const ApiFailure &) {
-                complete = false;
-            }
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            if (!delegates) {
-                break;
-            }
-            const auto records = api::records(*delegates);
-            for (const Json &record : records) {
-                if (json::boolean(record, "delegated") == true) {
-                    delegated.insert(textOf(record, "id"));
-                }
-            }
-            if (records.empty() || qint64(page) * 100 >= json::integer(*delegates, "total").value_or(0)) {
-                break;
-            }
-        }
-        if (complete) {
-            Json items = Json::array();
-            for (Json record : answer.records) {
-                record["delegated"] = delegated.contains(textOf(record, "id"));
-                items.push_back(std::move(record));
-            }
-            replaceItems(answer.data, answer.records, std::move(items));
-        }
-    }
-
-    if (is(module_, "devices")) {
-        Json items = Json::array();
-        for (const Json &record : answer.records) {
-            items.push_back(record);
-        }
-        const qint64 expected = answer.data.is_object()
-            ? json::integer(answer.data, "total").value_or(qint64(items.size()))
-            : qint64(items.size());
-        for (int page = 2; qint64(items.size()) < expected; ++page) {
-            if (!stillApplies()) {
-                co_return std::nullopt;
-            }
-            url::QueryItems pageQuery = query;
-            for (auto &[name, value] : pageQuery) {
-                if (name == QLatin1String("page")) {
-                    value = QString::number(page);
-                }
-            }
-            auto next = co_await get(*path, std::move(pageQuery));
-            auto more = api::records(next);
-            if (more.empty()) {
-                break;
-            }
-            for (Json &record : more) {
-                items.push_back(std::move(record));
-            }
-        }
-        if (!stillApplies()) {
-            co_return std::nullopt;
-        }
-        replaceItems(answer.data, answer.records, std::move(items));
-    }
-
-    if (is(module_, "backup")) {
-        url::QueryItems none;
-        auto storage = co_await get(QStringLiteral("/system/storage"), none);
-        answer.extra = std::move(storage);
-        std::optional<Json> status;
-        try {
-            auto read = co_await get(QStringLiteral("/backups/daily-status"), none);
-            status = std::move(read);
-        } catch (const ApiFailure &) {
-            status = Json { { "status", "UNAVAILABLE" }, { "fully_protected", false } };
-        }
-        if (!status->is_object()) {
-            status = Json::object();
-        }
-        answer.backupStatus = std::move(status);
-    }
-
-    if (!stillApplies()) {
-        co_return std::nullopt;
-    }
-    co_return std::optional<Answer>(std::move(answer));
 }
 
 void ModulePageState::serveDeepLinks(quint64 generation)
@@ -489,7 +368,7 @@ void ModulePageState::serveDeepLinks(quint64 generation)
                 selectedClientId_ = clientId;
                 emit changed();
                 afterFrame([this, record = matching.front()] {
-                    if (topmost()) {
+                    if (visibility_.isInFront()) {
                         openRecord(record, QStringLiteral("cases"));
                     }
                 });
@@ -523,29 +402,101 @@ Task<> ModulePageState::weekly(std::optional<QDate> startDay)
     co_await load(false);
 }
 
-void ModulePageState::armRefresh()
+bool ModulePageState::refreshDue() const
 {
-    refreshTimer_ = context().timers().start(refreshInterval, [this] { refreshTick(); });
+    // The page's being shown and in front is the refresh's own check.
+    return !loading_ && !backgroundLoading_ && (is(module_, "cases") || is(module_, "clients"))
+        && applicationActive() && session().principal();
 }
 
-void ModulePageState::refreshTick()
+bool ModulePageState::shown() const
 {
-    armRefresh();
-    if (loading_ || backgroundLoading_) {
-        return;
+    return host_ && host_->isVisible();
+}
+
+void ModulePageState::notify(const QString &text)
+{
+    if (shown()) {
+        context().notice(host_, text);
     }
-    if (!is(module_, "cases") && !is(module_, "clients")) {
-        return;
+}
+
+void ModulePageState::reloadIfShown()
+{
+    if (shown()) {
+        reload();
     }
-    if (!applicationActive() || !topmost() || !session().principal()) {
-        return;
+}
+
+Task<Json> ModulePageState::openPage(QString page, PageArgs args)
+{
+    if (options_.openPage) {
+        auto opened = options_.openPage(std::move(page), std::move(args));
+        co_return co_await untilClosed(std::move(opened));
     }
-    launch(this, load(true), ignoreFailure);
+    context().navigator().open(page, args);
+    co_return Json();
+}
+
+void ModulePageState::openRecord(const Json &record, const QString &module)
+{
+    opening_->openRecord(record, module);
+}
+
+Task<> ModulePageState::openRecordNow(Json record, QString module)
+{
+    co_return co_await opening_->openRecordNow(std::move(record), std::move(module));
+}
+
+void ModulePageState::setMarkingAllRead(bool marking)
+{
+    if (marking != markingAllRead_) {
+        markingAllRead_ = marking;
+        emit changed();
+    }
+}
+
+Task<bool> ModulePageState::form(
+    QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options)
+{
+    co_return co_await forms_->form(std::move(title), std::move(fields), std::move(path), std::move(options));
+}
+
+Task<> ModulePageState::newCase(std::optional<Json> client)
+{
+    co_await forms_->newCase(std::move(client));
+}
+
+Task<> ModulePageState::newTask(bool followup)
+{
+    co_await forms_->newTask(followup);
+}
+
+Task<> ModulePageState::newClient()
+{
+    co_await forms_->newClient();
+}
+
+Task<> ModulePageState::newSession()
+{
+    co_await forms_->newSession();
+}
+
+Task<> ModulePageState::openTaskDistribution()
+{
+    co_await forms_->openTaskDistribution();
 }
 
 void ModulePageState::afterFrame(std::function<void()> action)
 {
-    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, action = std::move(action)] {
+            if (visibility_.isShown()) {
+                action();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool ModulePageState::applicationActive() const
@@ -561,7 +512,10 @@ bool ModulePageState::topmost() const
     if (options_.topmost) {
         return options_.topmost();
     }
-    return QApplication::activeModalWidget() == nullptr;
+    if (QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
+    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
 }
 
 } // namespace rarade

@@ -11,6 +11,7 @@
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
 
 // The state holds answers by value.
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -28,10 +30,14 @@
 // The state of the generic page of one office module: its list read with the module's query and
 // further reads, paging, search and order, the chosen hearings day, the silent refresh of cases
 // and clients, and the one-shot links of the command line. The latest load always wins: every
-// load takes a new generation and applies its answer, failure and end only while it is current.
+// load takes a new generation and applies its answer, failure and end only while it is current
+// and the page is shown. Opening records, the create forms and the action bar are classes of
+// their own on the state.
 namespace rarade {
 
-class RecordDialog;
+class ModuleActionBar;
+class ModuleForms;
+class RecordOpening;
 
 // The process-wide one-shot values of the command line that the first load which uses one
 // consumes. Each points at where start-up keeps it; a null pointer is a value never given.
@@ -52,8 +58,11 @@ struct ModulePageOptions {
     // Whether the application's window is shown and in front; none: the application's state.
     std::function<bool()> applicationActive;
     // Whether nothing covers the page (no page pushed over it, no modal dialog); none: no modal
-    // widget is active.
+    // widget is active and the page is in the shell's front layer.
     std::function<bool()> topmost;
+    // The shell's test that a page sits in its front layer, under no page pushed over it; none:
+    // nothing is pushed.
+    std::function<bool(const QWidget *page)> inShellFront;
     PendingModuleLinks pending;
     // Opens the hearing distribution at an optional day and completes when it closes; none: the
     // navigator opens "SessionDistribution".
@@ -142,6 +151,23 @@ public:
     const std::vector<Json> &records() const { return records_; }
     // data's integer "total"; none when data is no object or has none.
     std::optional<qint64> total() const;
+    // What the bodies show of the answers beside the rows. data is an object (a list with a
+    // total), not a bare array.
+    bool pagedAnswer() const { return data_ && data_->is_object(); }
+    // data when it is an object, else an empty one.
+    Json answerObject() const;
+    // The reports' finance figures, when the answer has them.
+    std::optional<Json> reportFinance() const;
+    // The clients of a combined search.
+    std::vector<Json> searchClients() const;
+    // The employees of HR.
+    std::vector<Json> employees() const;
+    // The storage answer of backups, when it is an object.
+    std::optional<Json> storage() const;
+    // The office home's layout: the dashboard answer and today's work items.
+    Json officeLayoutArgs() const;
+    // The platform owner's office directory: the offices listed.
+    Json officeDirectoryArgs() const;
     int page() const { return page_; }
     quint64 loadGeneration() const { return loadGeneration_; }
     const std::optional<QDate> &sessionDay() const { return sessionDay_; }
@@ -154,6 +180,8 @@ public:
     // Once, when the page is first shown: onReady after the first frame, the first load and the
     // refresh timer.
     void start();
+    // Each later showing: a load whose answer came while the page was hidden runs again.
+    void shownAgain();
     // Never fails: a failure of a foreground load becomes failure().
     Task<> load(bool background = false);
     // Starts a foreground load.
@@ -173,53 +201,35 @@ public:
     // The hearing distribution at an optional day; when it closes, a foreground load.
     Task<> weekly(std::optional<QDate> startDay = std::nullopt);
 
-    // The page whose dialogs this state opens and whose being shown its follow-ups check.
-    void setHost(QWidget *host) { host_ = host; }
+    // The page whose dialogs this state opens and whose being shown its loads and follow-ups check.
+    void setHost(QWidget *host);
     QWidget *host() const { return host_; }
     // The host is still on screen: follow-ups (a dialog, a notice, a reload) run only then.
     bool shown() const;
+    // Whether the page is shown, and shown in front; a state without a page counts as shown.
+    const PageVisibility &visibility() const { return visibility_; }
 
-    // --- record opening ---
-    // Starts openRecordNow on the state.
+    // What opening a record does (RecordOpening), on this state.
+    RecordOpening &opening() const { return *opening_; }
     void openRecord(const Json &record, const QString &module);
-    // Counts the use of a case or client and opens what the record calls for; completes when that
-    // has closed and its reload has been started or done. Failures of its reads become notices.
     Task<> openRecordNow(Json record, QString module);
-    // "approve", "reject" or "revoke" a device: the registration review of a pending device, else a
-    // compact confirmation.
-    Task<> deviceAction(Json record, QString action);
-    // Streams a backup's content to a private temporary file, asks where to save it and puts it
-    // there in one step.
-    Task<> downloadBackup(Json record);
 
-    // --- create forms ---
-    // The shared edit form; its default save POSTs fixed and the fields to path. After a save,
-    // while shown, "Saved successfully" and an awaited load. True when it saved.
+    // The create forms (ModuleForms) and the action bar (ModuleActionBar), on this state.
+    ModuleForms &forms() const { return *forms_; }
+    ModuleActionBar &actionBar() const { return *actionBar_; }
+    // The shared edit form (ModuleForms::form).
     Task<bool> form(
         QString title, std::vector<FieldSpec> fields, QString path, ModuleFormOptions options = {});
+    // The creations the desktop chrome starts on a shown page.
     Task<> newCase(std::optional<Json> client = std::nullopt);
     Task<> newTask(bool followup = false);
     Task<> newClient();
     Task<> newSession();
-    Task<> newTemplate();
-    Task<> messageCreate();
-    Task<> userCreate();
-    Task<> leaveRequest();
-    Task<> broadcast();
-    Task<> createBackup();
     Task<> openTaskDistribution();
-    Task<> newEmployee();
 
-    // --- action bar ---
-    // The module's buttons in order; empty for modules without any.
-    std::vector<ModuleAction> actions_();
-    // A foreground load, completing with it.
-    Task<> refreshPage();
+    // Whether marking all notifications read runs: the bar disables its button meanwhile.
     bool markingAllRead() const { return markingAllRead_; }
     void setMarkingAllRead(bool marking);
-
-    // The refresh tick's checks and load, run by the timer every 5 s.
-    void refreshTick();
 
     // Field rules of the record tables and the record details.
     static QString value_(
@@ -230,40 +240,50 @@ public:
     url::QueryItems query() const;
 
 private:
+    // Opening a record, the create forms and the bar work with the state's reads, notices and reloads.
+    friend class ModuleActionBar;
+    friend class ModuleForms;
+    friend class RecordOpening;
+
     struct Answer {
         Json data;
         std::optional<Json> extra;
         std::optional<Json> backupStatus;
         std::vector<Json> records;
     };
-    bool current(quint64 generation) const { return generation == loadGeneration_; }
+    bool current(quint64 generation) const { return generation == loadGeneration_ && visibility_.isShown(); }
     Task<Json> get(QString path, url::QueryItems query) const;
+    // What one load reads with: its generation, the user who asked, the list path and query.
+    struct Reading {
+        quint64 generation = 0;
+        QString userId;
+        QString path;
+        url::QueryItems query;
+    };
+    // The load is current and the same user is signed in.
+    bool applies(const Reading &reading) const;
+    // The list and the module's further reads; none once the load no longer applies.
     Task<std::optional<Answer>> fetch(quint64 generation, url::QueryItems query);
-    Task<> readClientCase(quint64 generation, const Json &answer, Json &extra);
-    Task<bool> markDelegates(quint64 generation, Json &answer);
-    Task<bool> readRemainingDevices(quint64 generation, Json &answer, const url::QueryItems &query);
+    Task<Answer> readList(Reading reading);
+    // The module's further reads: each completes with the answer it adds to, or none once the load
+    // no longer applies.
+    Task<std::optional<Answer>> readClientDirectory(Reading reading, Answer answer);
+    // The case the command line names for a client, read ahead into the directory's cases.
+    Task<std::optional<Answer>> readClientCase(Reading reading, Answer answer);
+    Task<std::optional<Answer>> readEmployees(Reading reading, Answer answer);
+    // For an office owner: which users are delegated the office's distribution.
+    Task<std::optional<Answer>> markDelegates(Reading reading, Answer answer);
+    // The devices are shown whole: the pages after the first.
+    Task<std::optional<Answer>> readRemainingDevices(Reading reading, Answer answer);
+    Task<std::optional<Answer>> readBackupState(Reading reading, Answer answer);
     void serveDeepLinks(quint64 generation);
     // Opens a named page and completes when it closes.
     Task<Json> openPage(QString page, PageArgs args);
     // A notice over the host while it is shown.
     void notify(const QString &text);
     void reloadIfShown();
-    Task<> notificationFlow(Json record);
-    Task<> lawyerChoice(Json record);
-    Task<> delegate(Json record, bool enabled);
-    Task<> userForm(Json record);
-    Task<> backupDialog(Json record);
-    Task<> deviceDialog(Json record);
-    Task<> zezivResource(Json record);
-    // The answer of a read, or none after its failure was noticed.
-    Task<std::optional<Json>> readOrNotice(QString path);
-    RecordDialog *recordDialog(const QString &title, int width, const QString &name);
-    Task<> leaveDialog(Json record, QString module);
-    Task<> detailsDialog(Json record, QString module);
-    Task<> saveToOfficeDisk();
-    Task<> openPageThenReload(QString name, Json args, bool reloadAfter, bool onlyOnTrue);
-    Task<> manualFile();
-    void armRefresh();
+    bool refreshDue() const;
+    // Runs action after the current frame, if the page is still shown then.
     void afterFrame(std::function<void()> action);
     bool applicationActive() const;
     bool topmost() const;
@@ -271,7 +291,11 @@ private:
     QString module_;
     ModulePageOptions options_;
     bool started_ = false;
-    TimerHandle refreshTimer_;
+    // A load's answer came while the page was hidden: the next showing loads again.
+    bool staleWhileHidden_ = false;
+    bool hosted_ = false;
+    PageVisibility visibility_;
+    SilentRefresh refresh_;
     bool backgroundLoading_ = false;
     std::optional<Json> data_;
     std::optional<Json> extra_;
@@ -287,6 +311,9 @@ private:
     QString search_;
     FinanceView finance_;
     QPointer<QWidget> host_;
+    std::unique_ptr<RecordOpening> opening_;
+    std::unique_ptr<ModuleForms> forms_;
+    std::unique_ptr<ModuleActionBar> actionBar_;
     bool markingAllRead_ = false;
 };
 

@@ -81,7 +81,12 @@ void RecordDialog::addButton(const QString &name, const QString &text, bool emph
     button->setDefault(emphasised);
     button->setAutoDefault(emphasised);
     static_cast<QHBoxLayout *>(buttons_->layout())->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, name] {
+    addChoice(button, name);
+}
+
+void RecordDialog::addChoice(QAbstractButton *button, const QString &name)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, name] {
         chosen_ = name;
         accept();
     });
@@ -106,18 +111,18 @@ bool present(const Json &record, std::string_view key)
         && !(value->is_string() && value->get_ref<const std::string &>().empty());
 }
 
-// Shows a dialog made by the caller and completes with the name of the button that closed it.
+// Shows a dialog made by the caller and completes with the name of the button that closed it, or
+// an empty name when it went without one. The choice is taken as it closes; then it deletes itself.
 Task<QString> ask(RecordDialog *dialog)
 {
-    QPointer<RecordDialog> held = dialog;
+    auto chosen = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen] {
+        *chosen = dialog->chosen();
+        dialog->deleteLater();
+    });
     dialog->open();
     co_await awaitDialog(dialog);
-    QString chosen;
-    if (held) {
-        chosen = held->chosen();
-        held->deleteLater();
-    }
-    co_return chosen;
+    co_return *chosen;
 }
 
 std::vector<FieldSpec> reasonField()
@@ -172,87 +177,58 @@ Task<> countUse(AppSession &session, const Clock &clock, QString type, QString i
 
 } // namespace
 
-bool ModulePageState::shown() const
+void RecordOpening::openRecord(const Json &record, const QString &module)
 {
-    return host_ && host_->isVisible();
-}
-
-void ModulePageState::notify(const QString &text)
-{
-    if (shown()) {
-        context().notice(host_, text);
-    }
-}
-
-void ModulePageState::reloadIfShown()
-{
-    if (shown()) {
-        reload();
-    }
-}
-
-Task<Json> ModulePageState::openPage(QString page, PageArgs args)
-{
-    if (options_.openPage) {
-        auto opened = options_.openPage(std::move(page), std::move(args));
-        co_return co_await untilClosed(std::move(opened));
-    }
-    context().navigator().open(page, args);
-    co_return Json();
-}
-
-void ModulePageState::openRecord(const Json &record, const QString &module)
-{
-    if (options_.openRecord) {
-        options_.openRecord(record, module);
+    if (state_.options_.openRecord) {
+        state_.options_.openRecord(record, module);
         return;
     }
-    launch(this, openRecordNow(record, module),
-        [this](const ApiFailure &failure) { notify(forms::failureText(s(), failure)); });
+    launch(&state_, openRecordNow(record, module),
+        [this](const ApiFailure &failure) { state_.notify(forms::failureText(state_.s(), failure)); });
 }
 
-Task<> ModulePageState::openRecordNow(Json record, QString module)
+Task<> RecordOpening::openRecordNow(Json record, QString module)
 {
     const Json *id = json::find(record, "id");
     if ((is(module, "cases") || is(module, "search") || is(module, "clients")) && id && id->is_string()) {
-        launch(this,
-            countUse(session(), context().clock(),
+        launch(&state_,
+            countUse(state_.session(), state_.context().clock(),
                 is(module, "clients") ? QStringLiteral("clients") : QStringLiteral("cases"),
                 QString::fromStdString(id->get<std::string>())),
             [](const ApiFailure &) {});
     }
     const QString recordId = textOf(record, "id");
     const auto can
-        = [this](const char *permission) { return context().can(QString::fromLatin1(permission)); };
+        = [this](const char *permission) { return state_.context().can(QString::fromLatin1(permission)); };
 
     if (is(module, "tasks") && !present(record, "case_id")) {
         const Json args { { "task_id", json::toStd(recordId) },
             { "title", json::toStd(forms::recordTitle(record)) }, { "case", false } };
-        co_await openPage(QStringLiteral("DailyTaskDocumentsPage"), args);
-        reloadIfShown();
+        co_await state_.openPage(QStringLiteral("DailyTaskDocumentsPage"), args);
+        state_.reloadIfShown();
         co_return;
     }
     if (is(module, "clients")) {
         const Json args { { "client_id", json::toStd(recordId) } };
-        co_await openPage(QStringLiteral("ClientProfilePage"), args);
-        reloadIfShown();
+        co_await state_.openPage(QStringLiteral("ClientProfilePage"), args);
+        state_.reloadIfShown();
         co_return;
     }
     if (is(module, "cases") || is(module, "search")) {
         const Json args { { "case_id", json::toStd(recordId) } };
-        co_await openPage(QStringLiteral("CasePage"), args);
-        reloadIfShown();
+        co_await state_.openPage(QStringLiteral("CasePage"), args);
+        state_.reloadIfShown();
         co_return;
     }
     if (is(module, "sessions")) {
         const Json args { { "session", record } };
-        co_await openPage(QStringLiteral("pages.sessionDecision"), args);
-        reloadIfShown();
+        co_await state_.openPage(QStringLiteral("pages.sessionDecision"), args);
+        state_.reloadIfShown();
         co_return;
     }
     if (is(module, "documents")) {
         const Json args { { "document", record }, { "writable", true } };
-        co_await openPage(QStringLiteral("pages.previewDocument"), args);
+        co_await state_.openPage(QStringLiteral("pages.previewDocument"), args);
         co_return;
     }
     if (is(module, "zeziv")) {
@@ -267,7 +243,7 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
         ModuleFormOptions options;
         options.sensitive = true;
         const QString path = api::path({ "sessions", api::Id { textOf(record, "session_id") }, "revoke" });
-        co_await form(QStringLiteral("endSession"), reasonField(), path, std::move(options));
+        co_await state_.form(QStringLiteral("endSession"), reasonField(), path, std::move(options));
         co_return;
     }
     if (is(module, "courtFees") && textOf(record, "status") == QLatin1String("outstanding")
@@ -277,12 +253,12 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
         std::vector<FieldSpec> fields = finance::settlementFields();
         const QString path
             = api::path({ "finance", "court-fees", api::Id { textOf(record, "session_id") }, "settle" });
-        co_await form(QStringLiteral("settleCourtFee"), std::move(fields), path, std::move(options));
+        co_await state_.form(QStringLiteral("settleCourtFee"), std::move(fields), path, std::move(options));
         co_return;
     }
     if (is(module, "users") && can("users.manage")
         && textOf(record, "role") != QLatin1String("PLATFORM_OWNER")) {
-        if (session().role() == QLatin1String("OFFICE_OWNER")
+        if (state_.session().role() == QLatin1String("OFFICE_OWNER")
             && textOf(record, "role") == QLatin1String("LAWYER")) {
             co_await lawyerChoice(std::move(record));
         } else {
@@ -292,19 +268,19 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
     }
     if (is(module, "tasks") && can("tasks.write")) {
         const Json args { { "task", record } };
-        co_await openPage(QStringLiteral("pages.completeCaseTask"), args);
-        if (shown()) {
-            co_await load(false);
+        co_await state_.openPage(QStringLiteral("pages.completeCaseTask"), args);
+        if (state_.shown()) {
+            co_await state_.load(false);
         }
         co_return;
     }
-    if (is(module, "finance") && can("finance.write") && options_.payment) {
-        auto payment = options_.payment(*this, std::move(record));
-        co_await untilClosed(std::move(payment));
+    if (is(module, "finance") && can("finance.write") && state_.options_.payment) {
+        auto payment = state_.options_.payment(state_, std::move(record));
+        co_await state_.untilClosed(std::move(payment));
         co_return;
     }
     if (is(module, "notifications") && textOf(record, "kind") == QLatin1String("daily_bag_ready")) {
-        context().navigator().choose(QStringLiteral("dailyBag"));
+        state_.context().navigator().choose(QStringLiteral("dailyBag"));
         co_return;
     }
     if (is(module, "devices") && can("devices.manage")) {
@@ -314,7 +290,7 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
     if (is(module, "hr") && can("hr.approve") && textOf(record, "status") == QLatin1String("pending")) {
         ModuleFormOptions options;
         const QString path = api::path({ "hr", "leaves", api::Id { recordId }, "decision" });
-        options.submit = [api = &context().api(), path](url::QueryItems values, QString key) {
+        options.submit = [api = &state_.context().api(), path](url::QueryItems values, QString key) {
             return sendDecision(*api, path, std::move(values), std::move(key));
         };
         std::vector<FieldSpec> fields {
@@ -326,7 +302,7 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
                     { QStringLiteral("false"), QStringLiteral("reject") } } },
             { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
         };
-        co_await form(QStringLiteral("leaves"), std::move(fields), QString(), std::move(options));
+        co_await state_.form(QStringLiteral("leaves"), std::move(fields), QString(), std::move(options));
         co_return;
     }
     if (is(module, "hr") || is(module, "employees")) {
@@ -340,30 +316,30 @@ Task<> ModulePageState::openRecordNow(Json record, QString module)
     co_await detailsDialog(std::move(record), std::move(module));
 }
 
-Task<> ModulePageState::notificationFlow(Json record)
+Task<> RecordOpening::notificationFlow(Json record)
 {
     bool failed = false;
     try {
         const QString path = api::path({ "notifications", api::Id { textOf(record, "id") }, "read" });
         ApiClient::WriteOptions options;
-        options.abort = abortSignal();
-        co_await context().api().post(path, Json::object(), std::move(options));
+        options.abort = state_.abortSignal();
+        co_await state_.context().api().post(path, Json::object(), std::move(options));
     } catch (const ApiFailure &failure) {
-        notify(forms::failureText(s(), failure));
+        state_.notify(forms::failureText(state_.s(), failure));
         failed = true;
     }
     if (!failed) {
         bool ended = false;
         try {
             const auto destination = notifications::notificationDestination(record);
-            if (destination && shown()) {
+            if (destination && state_.shown()) {
                 if (destination->module == QLatin1String("dailyBag")) {
-                    context().navigator().choose(QStringLiteral("dailyBag"));
+                    state_.context().navigator().choose(QStringLiteral("dailyBag"));
                     co_return;
                 }
                 const QString module = destination->module;
                 const QString entity = destination->entityId.value_or(QString());
-                if (context().can(module + QStringLiteral(".read"))) {
+                if (state_.context().can(module + QStringLiteral(".read"))) {
                     if (is(module, "cases") || is(module, "clients")) {
                         const Json target { { "id", json::toStd(entity) } };
                         co_await openRecordNow(target, module);
@@ -372,8 +348,8 @@ Task<> ModulePageState::notificationFlow(Json record)
                     if (is(module, "tasks") || is(module, "sessions") || is(module, "documents")) {
                         const std::string kindPath = json::toStd(module);
                         const QString path = api::path({ kindPath.c_str(), api::Id { entity } });
-                        auto answer = co_await get(path, url::QueryItems());
-                        if (shown()) {
+                        auto answer = co_await state_.get(path, url::QueryItems());
+                        if (state_.shown()) {
                             if (!answer.is_object()) {
                                 answer = Json::object();
                             }
@@ -387,59 +363,56 @@ Task<> ModulePageState::notificationFlow(Json record)
             if (textOf(record, "entity_type") == QLatin1String("calendar")) {
                 const QString path = api::path(
                     { "office", "personal", "calendar", api::Id { textOf(record, "entity_id") } });
-                auto event = co_await get(path, url::QueryItems());
-                if (shown()) {
+                auto event = co_await state_.get(path, url::QueryItems());
+                if (state_.shown()) {
                     const QDateTime starts
                         = QDateTime::fromString(textOf(event, "starts_at"), Qt::ISODateWithMs).toLocalTime();
                     const Json args { { "at", json::toStd(starts.toString(Qt::ISODate)) } };
-                    co_await openPage(QStringLiteral("PersonalCalendar"), args);
+                    co_await state_.openPage(QStringLiteral("PersonalCalendar"), args);
                 }
                 ended = true;
             } else if (kind == QLatin1String("registration_request")
-                && session().role() == QLatin1String("OFFICE_OWNER")) {
-                if (shown()) {
-                    co_await openPage(QStringLiteral("RegistrationReviewPage"), Json::object());
+                && state_.session().role() == QLatin1String("OFFICE_OWNER")) {
+                if (state_.shown()) {
+                    co_await state_.openPage(QStringLiteral("RegistrationReviewPage"), Json::object());
                 }
                 ended = true;
             } else if ((kind == QLatin1String("support_reply") || kind == QLatin1String("support_status"))
-                && context().can(QStringLiteral("support.read"))) {
-                if (shown()) {
-                    context().navigator().choose(QStringLiteral("support"));
+                && state_.context().can(QStringLiteral("support.read"))) {
+                if (state_.shown()) {
+                    state_.context().navigator().choose(QStringLiteral("support"));
                 }
             } else {
-                reloadIfShown();
+                state_.reloadIfShown();
             }
         } catch (const ApiFailure &failure) {
-            notify(forms::failureText(s(), failure));
+            state_.notify(forms::failureText(state_.s(), failure));
         }
         if (ended) {
             co_return;
         }
     }
-    if (shown()) {
+    if (state_.shown()) {
         co_await detailsDialog(std::move(record), QStringLiteral("notifications"));
     }
 }
 
-Task<> ModulePageState::detailsDialog(Json record, QString module)
+Task<> RecordOpening::detailsDialog(Json record, QString module)
 {
-    if (!shown()) {
+    if (!state_.shown()) {
         co_return;
     }
-    auto *dialog = new RecordDetailsDialog(s(), module_, record, host_);
+    auto *dialog = new RecordDetailsDialog(state_.s(), state_.module_, record, state_.host_);
     dialog->setObjectName(QStringLiteral("recordDetails-") + module);
-    setWindowDirection(dialog, context());
-    QPointer<RecordDetailsDialog> held = dialog;
+    setWindowDirection(dialog, state_.context());
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->open();
-    co_await untilClosed(awaitDialog(dialog));
-    if (held) {
-        held->deleteLater();
-    }
+    co_await state_.untilClosed(awaitDialog(dialog));
 }
 
-Task<> ModulePageState::lawyerChoice(Json record)
+Task<> RecordOpening::lawyerChoice(Json record)
 {
-    const bool arabic = s().isArabic();
+    const bool arabic = state_.s().isArabic();
     auto *dialog = recordDialog(textOf(record, "name"), 360, QStringLiteral("lawyerChoice"));
     const std::pair<const char *, QString> choices[] = {
         { "edit", inlineText(arabic, "تعديل بيانات المستخدم", "Edit user") },
@@ -453,20 +426,10 @@ Task<> ModulePageState::lawyerChoice(Json record)
         button->setStyleSheet(
             QStringLiteral("text-align: %1; padding: 10px;").arg(arabic ? u"right" : u"left"));
         dialog->content()->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, key = QString::fromLatin1(name)] {
-            dialog->setProperty("choice", key);
-            dialog->accept();
-        });
+        dialog->addChoice(button, QString::fromLatin1(name));
     }
-    QPointer<RecordDialog> held = dialog;
-    dialog->open();
-    co_await untilClosed(awaitDialog(dialog));
-    QString choice;
-    if (held) {
-        choice = held->property("choice").toString();
-        held->deleteLater();
-    }
-    if (choice.isEmpty() || !shown()) {
+    auto choice = co_await state_.untilClosed(ask(dialog));
+    if (choice.isEmpty() || !state_.shown()) {
         co_return;
     }
     if (choice == QLatin1String("edit")) {
@@ -476,10 +439,11 @@ Task<> ModulePageState::lawyerChoice(Json record)
     co_await delegate(std::move(record), choice == QLatin1String("grant"));
 }
 
-Task<> ModulePageState::delegate(Json record, bool enabled)
+Task<> RecordOpening::delegate(Json record, bool enabled)
 {
     try {
-        auto confirmed = co_await untilClosed(owner_password::confirmDesignPassword(host_, context(), true));
+        auto confirmed = co_await state_.untilClosed(
+            owner_password::confirmDesignPassword(state_.host_, state_.context(), true));
         if (!confirmed) {
             co_return;
         }
@@ -487,19 +451,19 @@ Task<> ModulePageState::delegate(Json record, bool enabled)
             = api::path({ "office", "distribution", "delegates", api::Id { textOf(record, "id") } });
         const Json body { { "enabled", enabled } };
         ApiClient::WriteOptions options;
-        options.abort = abortSignal();
-        co_await context().api().put(path, body, std::move(options));
+        options.abort = state_.abortSignal();
+        co_await state_.context().api().put(path, body, std::move(options));
     } catch (const ApiFailure &failure) {
-        notify(forms::failureText(s(), failure));
+        state_.notify(forms::failureText(state_.s(), failure));
         co_return;
     }
-    if (shown()) {
-        notify(inlineText(s().isArabic(), "حُفظ التغيير", "Change saved"));
-        co_await load(false);
+    if (state_.shown()) {
+        state_.notify(inlineText(state_.s().isArabic(), "حُفظ التغيير", "Change saved"));
+        co_await state_.load(false);
     }
 }
 
-Task<> ModulePageState::userForm(Json record)
+Task<> RecordOpening::userForm(Json record)
 {
     const auto role = [](const char *value) {
         return std::pair { QString::fromLatin1(value), QString::fromLatin1(value) };
@@ -531,15 +495,15 @@ Task<> ModulePageState::userForm(Json record)
     ModuleFormOptions options;
     options.sensitive = true;
     const QString path = api::path({ "users", api::Id { textOf(record, "id") } });
-    options.submit = [api = &context().api(), path](url::QueryItems values, QString key) {
+    options.submit = [api = &state_.context().api(), path](url::QueryItems values, QString key) {
         return sendUser(*api, path, std::move(values), std::move(key));
     };
-    co_await form(QStringLiteral("users"), std::move(fields), QString(), std::move(options));
+    co_await state_.form(QStringLiteral("users"), std::move(fields), QString(), std::move(options));
 }
 
-Task<> ModulePageState::backupDialog(Json record)
+Task<> RecordOpening::backupDialog(Json record)
 {
-    const Strings &strings = s();
+    const Strings &strings = state_.s();
     auto *dialog = recordDialog(strings(QStringLiteral("backup")), 420, QStringLiteral("backupDialog"));
     const Json *verified = json::find(record, "verified");
     const QString scope = textOf(record, "scope");
@@ -550,23 +514,23 @@ Task<> ModulePageState::backupDialog(Json record)
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
     dialog->addButton(QStringLiteral("verify"), strings(QStringLiteral("verify")));
     dialog->addButton(QStringLiteral("download"), strings(QStringLiteral("download")), true);
-    auto chosen = co_await untilClosed(ask(dialog));
-    if (!shown()) {
+    auto chosen = co_await state_.untilClosed(ask(dialog));
+    if (!state_.shown()) {
         co_return;
     }
     if (chosen == QLatin1String("verify")) {
         ModuleFormOptions options;
         options.sensitive = true;
         const QString path = api::path({ "backups", api::Id { textOf(record, "id") }, "verify" });
-        co_await form(QStringLiteral("verify"), reasonField(), path, std::move(options));
+        co_await state_.form(QStringLiteral("verify"), reasonField(), path, std::move(options));
     } else if (chosen == QLatin1String("download")) {
         co_await downloadBackup(std::move(record));
     }
 }
 
-Task<> ModulePageState::deviceDialog(Json record)
+Task<> RecordOpening::deviceDialog(Json record)
 {
-    const Strings &strings = s();
+    const Strings &strings = state_.s();
     const QString applicant = present(record, "user_name")
         ? textOf(record, "user_name")
         : inlineText(strings.isArabic(), "مقدم الطلب غير متاح", "Applicant unavailable");
@@ -581,22 +545,22 @@ Task<> ModulePageState::deviceDialog(Json record)
     } else if (status == QLatin1String("approved")) {
         dialog->addButton(QStringLiteral("revoke"), strings(QStringLiteral("revoke")), true);
     }
-    auto chosen = co_await untilClosed(ask(dialog));
+    auto chosen = co_await state_.untilClosed(ask(dialog));
     if (chosen.startsWith(QLatin1String("device-approve-"))) {
         chosen = QStringLiteral("approve");
     }
-    if (chosen == QLatin1String("close") || chosen.isEmpty() || !shown()) {
+    if (chosen == QLatin1String("close") || chosen.isEmpty() || !state_.shown()) {
         co_return;
     }
     // The dialog does not wait for the action.
-    launch(this, deviceAction(std::move(record), std::move(chosen)),
-        [this](const ApiFailure &failure) { notify(forms::failureText(s(), failure)); });
+    launch(&state_, deviceAction(std::move(record), std::move(chosen)),
+        [this](const ApiFailure &failure) { state_.notify(forms::failureText(state_.s(), failure)); });
 }
 
-Task<> ModulePageState::deviceAction(Json record, QString action)
+Task<> RecordOpening::deviceAction(Json record, QString action)
 {
     const QString id = textOf(record, "id");
-    if (session().role() == QLatin1String("OFFICE_OWNER")
+    if (state_.session().role() == QLatin1String("OFFICE_OWNER")
         && textOf(record, "status") == QLatin1String("pending")
         && (action == QLatin1String("approve") || action == QLatin1String("reject"))) {
         QString requestId = textOf(record, "registration_request_id");
@@ -615,13 +579,13 @@ Task<> ModulePageState::deviceAction(Json record, QString action)
             }
         }
         if (!requestId.isEmpty()) {
-            if (!shown()) {
+            if (!state_.shown()) {
                 co_return;
             }
             const Json args { { "request_id", json::toStd(requestId) } };
-            co_await openPage(QStringLiteral("RegistrationReviewPage"), args);
-            if (shown()) {
-                co_await load(false);
+            co_await state_.openPage(QStringLiteral("RegistrationReviewPage"), args);
+            if (state_.shown()) {
+                co_await state_.load(false);
             }
             co_return;
         }
@@ -642,38 +606,38 @@ Task<> ModulePageState::deviceAction(Json record, QString action)
     };
     const std::string verb = json::toStd(action);
     const QString path = api::path({ "devices", api::Id { id }, verb.c_str() });
-    co_await form(action, std::vector<FieldSpec>(), path, std::move(options));
+    co_await state_.form(action, std::vector<FieldSpec>(), path, std::move(options));
 }
 
-Task<std::optional<Json>> ModulePageState::readOrNotice(QString path)
+Task<std::optional<Json>> RecordOpening::readOrNotice(QString path)
 {
     std::optional<Json> answer;
     try {
-        auto read = co_await get(std::move(path), url::QueryItems());
+        auto read = co_await state_.get(std::move(path), url::QueryItems());
         answer = std::move(read);
     } catch (const ApiFailure &failure) {
-        notify(forms::failureText(s(), failure));
+        state_.notify(forms::failureText(state_.s(), failure));
     }
     co_return answer;
 }
 
-RecordDialog *ModulePageState::recordDialog(const QString &title, int width, const QString &name)
+RecordDialog *RecordOpening::recordDialog(const QString &title, int width, const QString &name)
 {
-    auto *dialog = new RecordDialog(title, width, host_);
+    auto *dialog = new RecordDialog(title, width, state_.host_);
     dialog->setObjectName(name);
-    setWindowDirection(dialog, context());
+    setWindowDirection(dialog, state_.context());
     return dialog;
 }
 
-Task<> ModulePageState::zezivResource(Json record)
+Task<> RecordOpening::zezivResource(Json record)
 {
     const QString path = api::path({ "zeziv", "resources", api::Id { textOf(record, "id") } });
     auto answer = co_await readOrNotice(path);
-    if (!answer || !shown()) {
+    if (!answer || !state_.shown()) {
         co_return;
     }
     const Json resource = answer->is_object() ? std::move(*answer) : Json::object();
-    const Strings &strings = s();
+    const Strings &strings = state_.s();
     auto *dialog = recordDialog(forms::recordTitle(resource), 750, QStringLiteral("zezivResource"));
     dialog->addLine(textOf(resource, "citation") + QLatin1Char('\n') + textOf(resource, "source_url"), true);
     dialog->content()->addWidget(new StatusPill(strings, textOf(resource, "status"), false));
@@ -687,21 +651,21 @@ Task<> ModulePageState::zezivResource(Json record)
         }
     }
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
-    co_await untilClosed(ask(dialog));
+    co_await state_.untilClosed(ask(dialog));
 }
 
-Task<> ModulePageState::leaveDialog(Json record, QString module)
+Task<> RecordOpening::leaveDialog(Json record, QString module)
 {
     const bool employees = is(module, "employees");
     const QString id = textOf(record, "id");
     const QString path = employees ? api::path({ "hr", "employees", api::Id { id }, "balance" })
                                    : api::path({ "hr", "leaves", api::Id { id }, "history" });
     auto read = co_await readOrNotice(path);
-    if (!read || !shown()) {
+    if (!read || !state_.shown()) {
         co_return;
     }
     const Json answer = std::move(*read);
-    const Strings &strings = s();
+    const Strings &strings = state_.s();
     auto *dialog
         = recordDialog(strings(employees ? QStringLiteral("leaveBalances") : QStringLiteral("history")), 550,
             employees ? QStringLiteral("leaveBalance") : QStringLiteral("leaveHistory"));
@@ -724,7 +688,7 @@ Task<> ModulePageState::leaveDialog(Json record, QString module)
         }
     }
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
-    co_await untilClosed(ask(dialog));
+    co_await state_.untilClosed(ask(dialog));
 }
 
 } // namespace rarade

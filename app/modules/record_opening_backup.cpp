@@ -1,4 +1,5 @@
 #include "app/modules/module_page_state.h"
+#include "app/modules/record_opening.h"
 #include "app/native/local_files.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -77,18 +77,21 @@ Task<std::optional<QString>> systemSaveDialog(QWidget *parent, QString title, QS
     auto *dialog = new QFileDialog(parent, title, suggested);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggested);
-    QPointer<QFileDialog> held = dialog;
-    dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    std::optional<QString> chosen;
-    if (held) {
-        if (result == QDialog::Accepted && !held->selectedFiles().isEmpty()) {
-            chosen = held->selectedFiles().front();
+    // The path is taken as the dialog closes; a dialog that goes without one chose nothing.
+    auto chosen = std::make_shared<std::optional<QString>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            *chosen = dialog->selectedFiles().front();
         }
-        held->deleteLater();
-    }
-    co_return chosen;
+        dialog->deleteLater();
+    });
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return *chosen;
 }
+
+// How far the download is, shown on the form's bar while the form is open.
+using ProgressReport = std::function<void(qint64 received, std::optional<qint64> total)>;
 
 struct BackupSave {
     ApiClient *api;
@@ -98,7 +101,8 @@ struct BackupSave {
     QString title;
     std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
     QWidget *host;
-    std::shared_ptr<QPointer<QProgressBar>> progress;
+    // Empty once the form and its bar are gone.
+    std::shared_ptr<ProgressReport> progress;
     AbortSignal abort;
 };
 
@@ -117,14 +121,8 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
             throw saveCopyUnavailable();
         }
         received += chunk.size();
-        if (QProgressBar *bar = *progress) {
-            bar->show();
-            if (total && *total > 0) {
-                bar->setRange(0, 1000);
-                bar->setValue(int(received * 1000 / *total));
-            } else {
-                bar->setRange(0, 0);
-            }
+        if (*progress) {
+            (*progress)(received, total);
         }
     };
     ApiClient::DownloadOptions downloadOptions;
@@ -159,22 +157,22 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
 
 } // namespace
 
-Task<> ModulePageState::downloadBackup(Json record)
+Task<> RecordOpening::downloadBackup(Json record)
 {
     const QString id = forms::textForm(json::find(record, "id"));
-    auto progress = std::make_shared<QPointer<QProgressBar>>();
+    auto progress = std::make_shared<ProgressReport>();
     const QString path = api::path({ "backups", api::Id { id }, "content" });
-    BackupSave save { .api = &context().api(),
+    BackupSave save { .api = &state_.context().api(),
         .path = path,
         .suggested = QStringLiteral("rarade-backup-") + id + QStringLiteral(".qvbackup"),
-        .folder = options_.downloadFolder.isEmpty()
+        .folder = state_.options_.downloadFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-            : options_.downloadFolder,
-        .title = s()(QStringLiteral("download")),
-        .saveFile = options_.saveFile,
-        .host = host_,
+            : state_.options_.downloadFolder,
+        .title = state_.s()(QStringLiteral("download")),
+        .saveFile = state_.options_.saveFile,
+        .host = state_.host_,
         .progress = progress,
-        .abort = abortSignal() };
+        .abort = state_.abortSignal() };
     EditFormOptions options;
     options.sensitive = true;
     options.extraContent = [progress](QWidget *parent) {
@@ -182,15 +180,24 @@ Task<> ModulePageState::downloadBackup(Json record)
         bar->setObjectName(QStringLiteral("backupProgress"));
         bar->setTextVisible(false);
         bar->hide();
-        *progress = bar;
+        *progress = [bar](qint64 received, std::optional<qint64> total) {
+            bar->show();
+            if (total && *total > 0) {
+                bar->setRange(0, 1000);
+                bar->setValue(int(received * 1000 / *total));
+            } else {
+                bar->setRange(0, 0);
+            }
+        };
+        QObject::connect(bar, &QObject::destroyed, [progress] { *progress = nullptr; });
         return static_cast<QWidget *>(bar);
     };
     FormSubmit submit = [save](url::QueryItems values, QString key) {
         return saveBackup(save, std::move(values), std::move(key));
     };
-    auto editing = forms::editForm(host_, context(), s()(QStringLiteral("download")),
+    auto editing = forms::editForm(state_.host_, state_.context(), state_.s()(QStringLiteral("download")),
         std::vector<FieldSpec>(), std::move(submit), std::move(options));
-    co_await untilClosed(std::move(editing));
+    co_await state_.untilClosed(std::move(editing));
 }
 
 } // namespace rarade

@@ -11,9 +11,12 @@
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
 #include "app/shell/launch_deep_links.h"
+#include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
+
+#include <QStackedLayout>
 
 namespace rarade {
 
@@ -42,11 +45,26 @@ NamedPageFactory namedFrom(const ShellPages *registry, const PageContext &contex
     };
 }
 
+// The shell shows its destination and each page pushed over it as layers of one stack, the last
+// pushed in front: a page of the shell is in front when it sits in that layer. A page outside a
+// shell has nothing pushed over it.
+bool inShellFront(Navigator *navigator, const QWidget *page)
+{
+    auto *shell = dynamic_cast<MainShell *>(navigator);
+    if (!shell || !shell->isAncestorOf(page)) {
+        return true;
+    }
+    auto *layers = qobject_cast<QStackedLayout *>(shell->layout());
+    QWidget *front = layers ? layers->currentWidget() : nullptr;
+    return !front || front->isAncestorOf(page);
+}
+
 // The seams of the module page that other parts of the program fill.
 ModulePageOptions moduleOptions(const PageContext &context)
 {
     ModulePageOptions options;
     Navigator *navigator = &context.navigator();
+    options.inShellFront = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
     options.openPage = [navigator](QString page, PageArgs args) {
         return pushedPage(navigator, std::move(page), std::move(args));
     };

@@ -83,8 +83,8 @@ TEST_F(CreateFormsTest, EachFormSendsWhatItsFieldsAndFixedValuesSay)
                 { "case_type", QStringLiteral("civil") }, { "case_authority", QStringLiteral("court") },
                 { "case_stage", QStringLiteral("supreme") }, { "court", QStringLiteral("Muscat") } },
             Json { { "case_stage", "supreme" }, { "case_authority", nullptr } } },
-        { "a new user's password as typed", Json::array(), [](ModulePageState &s) { return s.userCreate(); },
-            "/api/v1/users",
+        { "a new user's password as typed", Json::array(),
+            [](ModulePageState &s) { return s.forms().userCreate(); }, "/api/v1/users",
             { { "name", QStringLiteral("Huda") }, { "email", QStringLiteral("h@office.om") },
                 { "password", QStringLiteral("  pass word ") } },
             Json { { "password", "  pass word " }, { "role", "LAWYER" }, { "branch", "main" } },
@@ -131,7 +131,7 @@ TEST_F(CreateFormsTest, AnUnavailableBackupKeepsTheDialogAndARetrySendsTheSameKe
     server_->route("POST", "/api/v1/backups", jsonReply(R"({"detail":"no key"})", 503));
     show("backup");
     const size_t reads = listReads();
-    EditDialog *dialog = start([](ModulePageState &s) { return s.createBackup(); });
+    EditDialog *dialog = start([](ModulePageState &s) { return s.forms().createBackup(); });
     ASSERT_NE(dialog, nullptr);
     set(*dialog, "reason", QStringLiteral("monthly"));
     save(*dialog);
@@ -169,7 +169,7 @@ TEST_F(CreateFormsTest, RegisteringAnEmployeeReloadsHrEvenWhenCancelled)
     options.openPage = [](QString, PageArgs) -> Task<Json> { co_return Json(false); };
     show("hr", Json::array({ "hr.write" }), "HR", std::move(options));
     const size_t reads = listReads();
-    page_->state().run(page_->state().newEmployee(), [](const ApiFailure &) {});
+    page_->state().run(page_->state().forms().newEmployee(), [](const ApiFailure &) {});
     EXPECT_TRUE(processUntil([&] { return listReads() > reads; }));
 }
 

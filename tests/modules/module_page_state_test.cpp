@@ -1,9 +1,14 @@
 #include "tests/modules/module_test_support.h"
 
+#include "app/modules/action_bar.h"
+
 #include "app/ui/failure_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include <algorithm>
 #include <map>
 
 namespace rarade {
@@ -21,6 +26,11 @@ using test::queryValue;
 Task<> closedAtOnce()
 {
     co_return;
+}
+
+Task<> closedWith(Completion<> closed)
+{
+    co_await closed;
 }
 
 class ModulePageStateTest : public test::ModuleStateTest {
@@ -562,6 +572,124 @@ TEST_F(ModulePageStateTest, ThePendingDistributionDayNeedsTheRightToDistribute)
         }
         state_.reset();
     }
+}
+
+// The state on a page of its own, which the test hides as a page pushed over it would.
+class HostedStateTest : public ModulePageStateTest {
+protected:
+    ModulePageState &startHosted(const char *module, ModulePageOptions options = {})
+    {
+        options.applicationActive = [] { return true; };
+        if (!options.openRecord) {
+            options.openRecord
+                = [this](const Json &record, const QString &kind) { opened_.emplace_back(record, kind); };
+        }
+        host_ = std::make_unique<QWidget>();
+        host_->show();
+        state_
+            = std::make_unique<ModulePageState>(context(), QString::fromLatin1(module), std::move(options));
+        state_->setHost(host_.get());
+        state_->start();
+        return *state_;
+    }
+    void TearDown() override
+    {
+        state_.reset();
+        host_.reset();
+        ModulePageStateTest::TearDown();
+    }
+    std::unique_ptr<QWidget> host_;
+};
+
+TEST_F(HostedStateTest, AnAnswerForAHiddenPageWaitsUntilItShowsAgain)
+{
+    FakeReply reply = jsonReply(listAnswer(numbered(2), 2));
+    server_->route("GET", "/api/v1/tasks", reply);
+    auto &state = startHosted("tasks");
+    ASSERT_TRUE(settled());
+    reply = jsonReply(listAnswer(numbered(5), 5));
+    reply.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/tasks", reply);
+    state.reload();
+    ASSERT_TRUE(processUntil([&] { return server_->requestCount("/api/v1/tasks") == 2; }));
+    host_->hide();
+    // The load tells its end even when it applies nothing.
+    QSignalSpy ended(&state, &PageController::changed);
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return ended.count() > 0; }));
+    EXPECT_TRUE(state.loading()) << "a hidden page takes no answer, not even the end of loading";
+    EXPECT_TRUE(state.records().empty());
+
+    server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(3), 3)));
+    host_->show();
+    state.shownAgain();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(server_->requestCount("/api/v1/tasks"), 3);
+    EXPECT_EQ(state.records().size(), 3u);
+}
+
+TEST_F(HostedStateTest, FollowUpsOfAHiddenPageDoNothing)
+{
+    signIn(officeUser(Json::array({ "sessions.distribute" })));
+    server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(Json::array(), 0)));
+    server_->route("GET", "/api/v1/notifications", jsonReply(listAnswer(numbered(3, "n"), 3)));
+    struct Case {
+        const char *name;
+        const char *module;
+        // Hide the page once its rows are in, before the frame that follows them.
+        bool hideOnRows;
+    };
+    const Case cases[] = {
+        { "onReady", "sessions", false },
+        { "a pending notification", "notifications", true },
+        { "a pending distribution day", "sessions", true },
+    };
+    for (const Case &c : cases) {
+        bool ready = false;
+        std::vector<std::optional<QDate>> distributions;
+        std::optional<QString> notification = QStringLiteral("n2");
+        std::optional<QDateTime> day = QDateTime(QDate(2026, 12, 13), QTime(0, 0), Qt::UTC);
+        ModulePageOptions options;
+        options.onReady = [&ready] { ready = true; };
+        options.pending.notificationId = &notification;
+        options.pending.distributionDay = &day;
+        options.hearingDistribution = [&distributions](std::optional<QDate> start) {
+            distributions.push_back(start);
+            return closedAtOnce();
+        };
+        opened_.clear();
+        auto &state = startHosted(c.module, std::move(options));
+        if (c.hideOnRows) {
+            QObject::connect(&state, &PageController::changed, host_.get(), [&state, this] {
+                if (!state.loading()) {
+                    host_->hide();
+                }
+            });
+        } else {
+            host_->hide();
+        }
+        EXPECT_FALSE(test::settlesWithoutWaiting([&] {
+            return c.hideOnRows ? !distributions.empty() || !opened_.empty() : ready;
+        })) << c.name;
+        state_.reset();
+    }
+
+    // A reload after a closed dialog or page finds the page hidden and leaves it.
+    Completion<> closed;
+    ModulePageOptions options;
+    options.hearingDistribution = [closed](std::optional<QDate>) { return closedWith(closed); };
+    auto &state = startHosted("sessions", std::move(options));
+    ASSERT_TRUE(settled());
+    const int before = server_->requestCount("/api/v1/sessions");
+    launch(&state, state.weekly(), [](const ApiFailure &) {});
+    launch(&state, state.actionBar().refreshPage(), [](const ApiFailure &) {});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(server_->requestCount("/api/v1/sessions"), before + 1) << "refreshPage while shown";
+    host_->hide();
+    closed.complete();
+    launch(&state, state.actionBar().refreshPage(), [](const ApiFailure &) {});
+    EXPECT_FALSE(
+        test::settlesWithoutWaiting([&] { return server_->requestCount("/api/v1/sessions") > before + 1; }));
 }
 
 } // namespace

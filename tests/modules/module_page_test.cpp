@@ -210,6 +210,33 @@ TEST_F(ModulePageTest, TheSilentRefreshKeepsTheScrollPosition)
     EXPECT_EQ(bar->value(), 300);
 }
 
+TEST_F(ModulePageTest, TheRefreshWaitsWhileAPageCoversItAndResumesWhenItCloses)
+{
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(2), 2)));
+    auto &page = show("cases");
+    ASSERT_TRUE(settled());
+    struct Step {
+        const char *name;
+        bool covered;
+        bool refreshes;
+    };
+    // A page pushed over the module page hides it, as the shell's stack of pages does.
+    const Step steps[] = {
+        { "shown", false, true },
+        { "covered", true, false },
+        { "still covered", true, false },
+        { "the cover closed", false, true },
+    };
+    for (const Step &step : steps) {
+        page.setVisible(!step.covered);
+        const int before = server_->requestCount("/api/v1/cases");
+        time_.advance(ModulePageState::refreshInterval);
+        EXPECT_EQ(page.state().backgroundLoading(), step.refreshes) << step.name;
+        ASSERT_TRUE(settled()) << step.name;
+        EXPECT_EQ(server_->requestCount("/api/v1/cases"), before + (step.refreshes ? 1 : 0)) << step.name;
+    }
+}
+
 TEST_F(ModulePageTest, SearchSubmitsFromThePagesField)
 {
     server_->route("GET", "/api/v1/documents", jsonReply(listAnswer(numbered(1), 1)));

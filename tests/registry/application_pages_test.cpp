@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -197,6 +198,43 @@ TEST_F(RegisteredShellTest, TheDemoOfficesSettingsShowTheHub)
         }
         window_.reset();
     }
+}
+
+TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenItCloses)
+{
+    registerApplicationPages(pages_);
+    signIn(officeUser(test::permissions("cases.read")));
+    server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(Json::array(), 0)));
+    MainShell &shell = openShell();
+    shell.choose(QStringLiteral("cases"));
+    ModulePage *page = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        page = shown<ModulePage>(QStringLiteral("ModulePage"));
+        return page && !page->state().loading();
+    }));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto tick = [&] {
+        const size_t before = requestsTo("/api/v1/cases").size();
+        time_.advance(ModulePageState::refreshInterval);
+        settle();
+        return requestsTo("/api/v1/cases").size() - before;
+    };
+    EXPECT_EQ(tick(), 1u) << "in front";
+    EXPECT_TRUE(page->state().visibility().isInFront());
+
+    launch(&shell, shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over"))),
+        [](const ApiFailure &) {});
+    settle();
+    ASSERT_EQ(shell.pushedPages(), 1);
+    EXPECT_FALSE(page->state().visibility().isInFront());
+    EXPECT_EQ(tick(), 0u) << "covered";
+    EXPECT_EQ(tick(), 0u) << "still covered";
+
+    QTest::mouseClick(shown<QWidget>(QStringLiteral("pushed-page-back")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+    settle();
+    EXPECT_EQ(tick(), 1u) << "the pushed page closed";
 }
 
 } // namespace

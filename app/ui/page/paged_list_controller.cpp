@@ -9,14 +9,77 @@ namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPagedList, "rarade.ui.list", QtWarningMsg)
 
+SilentRefresh::SilentRefresh(TimerSource &timers, Milliseconds interval, const PageVisibility &visibility,
+    std::function<bool()> due, std::function<void()> run)
+    : timers_(timers)
+    , interval_(interval)
+    , visibility_(visibility)
+    , due_(std::move(due))
+    , run_(std::move(run))
+{
+}
+
+void SilentRefresh::start()
+{
+    timer_ = timers_.start(interval_, [this] { tick(); });
+}
+
+void SilentRefresh::tick()
+{
+    start();
+    // A page under a pushed page or a dialog is not what the user looks at: it waits until it is in
+    // front again.
+    if (visibility_.isInFront() && due_()) {
+        run_();
+    }
+}
+
 PagedListController::PagedListController(
     PageContext context, RecordListModel &model, ListLoader loader, PagedListOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , model_(model)
     , loader_(std::move(loader))
+    , further_(std::move(options.further))
     , clearWhileLoading_(options.clearWhileLoading)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
+    , visibility_(std::move(options.visibility))
 {
+    if (options.refreshEvery) {
+        refresh_.emplace(
+            this->context().timers(), *options.refreshEvery, visibility_,
+            [this] { return !loading() && !refreshing_; }, [this] { refresh(); });
+    }
+}
+
+void PagedListController::startRefresh()
+{
+    if (refresh_ && !refresh_->active()) {
+        refresh_->start();
+    }
+}
+
+void PagedListController::shownAgain()
+{
+    if (staleWhileHidden_) {
+        staleWhileHidden_ = false;
+        load();
+    }
+}
+
+void PagedListController::refresh()
+{
+    if (loading() || refreshing_) {
+        return;
+    }
+    const quint64 generation = ++generation_;
+    refreshing_ = true;
+    run(loadPage(generation, query_, shown_ == query_, true), [this, generation](const Error &error) {
+        // Nothing of a silent reload's failure shows: the rows stay and the next tick tries again.
+        if (generation == generation_) {
+            refreshing_ = false;
+        }
+        qCInfo(lcPagedList) << "silent list reload failed:" << error.what();
+    });
 }
 
 int PagedListController::pageCount() const
@@ -90,16 +153,29 @@ void PagedListController::load()
         model_.clear();
         shown_.reset();
     }
+    refreshing_ = false;
+    staleWhileHidden_ = false;
     show({ .status = Status::loading });
-    run(loadPage(generation, query_, inPlace),
+    run(loadPage(generation, query_, inPlace, false),
         [this, generation](const Error &error) { fail(generation, error); });
 }
 
-Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace)
+Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace, bool silent)
 {
     // The loader's requests take the abort signal; untilClosed also ends a loader that ignores it.
     auto answer = co_await untilClosed(loader_(query, abortSignal()));
-    if (generation != generation_ || !answer) {
+    if (answer && further_ && generation == generation_) {
+        auto completed = co_await untilClosed(further_(std::move(*answer), abortSignal()));
+        answer = std::move(completed);
+    }
+    if (silent && generation == generation_) {
+        refreshing_ = false;
+    }
+    if (!silent && generation == generation_ && !visibility_.isShown()) {
+        // A silent reload's answer can go: the rows it would refresh stay as they were.
+        staleWhileHidden_ = true;
+    }
+    if (!current(generation) || !answer) {
         co_return;
     }
     total_ = answer->total;
@@ -114,7 +190,10 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
 
 void PagedListController::fail(quint64 generation, const Error &error)
 {
-    if (generation != generation_) {
+    if (generation == generation_ && !visibility_.isShown()) {
+        staleWhileHidden_ = true;
+    }
+    if (!current(generation)) {
         return;
     }
     if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {

@@ -36,12 +36,55 @@ struct ListAnswer {
 // (the session changed under it) and is dropped.
 using ListLoader = std::function<Task<std::optional<ListAnswer>>(ListQuery query, AbortSignal abort)>;
 
+// What a page reads besides its list, once the list has answered and while the load is still the
+// latest: it completes with the answer to show (the list's, added to or changed), or none to drop
+// it; a failure fails the load as the list's would.
+using FurtherReads = std::function<Task<std::optional<ListAnswer>>(ListAnswer answer, AbortSignal abort)>;
+
+// Whether a list's page is still on screen, and whether it is in front (no page pushed over it, no
+// dialog covering it). An answer for a page that is no longer shown changes nothing; the silent
+// refresh runs only for a page in front. An empty test holds.
+struct PageVisibility {
+    std::function<bool()> shown;
+    std::function<bool()> inFront;
+
+    bool isShown() const { return !shown || shown(); }
+    bool isInFront() const { return isShown() && (!inFront || inFront()); }
+};
+
+// Runs a silent reload every interval while the page is in front and due() holds; the timer runs
+// on whatever the page's state, so that a page that comes back to the front refreshes again.
+class SilentRefresh {
+public:
+    SilentRefresh(TimerSource &timers, Milliseconds interval, const PageVisibility &visibility,
+        std::function<bool()> due, std::function<void()> run);
+
+    void start();
+    void stop() { timer_.cancel(); }
+    bool active() const { return timer_.isActive(); }
+
+private:
+    void tick();
+
+    TimerSource &timers_;
+    Milliseconds interval_;
+    const PageVisibility &visibility_;
+    std::function<bool()> due_;
+    std::function<void()> run_;
+    TimerHandle timer_;
+};
+
 struct PagedListOptions {
     int pageSize = 20;
     QString sort;
     // The rows go while a page loads, so that the placeholder stands in their place; else they
     // stay (also when the load fails) until the answer replaces them.
     bool clearWhileLoading = false;
+    PageVisibility visibility;
+    // None: the list alone.
+    FurtherReads further;
+    // The silent reload of the shown page while it is in front and idle; none: no refresh.
+    std::optional<Milliseconds> refreshEvery;
 };
 
 // Search, order and paging of a server-side list over a RecordListModel: the search text, page,
@@ -79,16 +122,29 @@ public:
     // The same page again; rows that stay are changed in place.
     void reload();
     void retry() { reload(); }
+    // The same page again without the loading state: the rows stay and a failure is dropped. Only
+    // one runs at a time, and none while a load that shows runs.
+    void refresh();
+    bool refreshing() const { return refreshing_; }
+    // The page is on screen again: a load whose answer came while it was hidden runs again.
+    void shownAgain();
+    // Starts the silent refresh of the options; the page's first showing calls it.
+    void startRefresh();
+    bool refreshActive() const { return refresh_ && refresh_->active(); }
+    const PageVisibility &visibility() const { return visibility_; }
 
 private:
     void load();
-    Task<> loadPage(quint64 generation, ListQuery query, bool inPlace);
+    // The generation is the latest and the page is still shown.
+    bool current(quint64 generation) const { return generation == generation_ && visibility_.isShown(); }
+    Task<> loadPage(quint64 generation, ListQuery query, bool inPlace, bool silent);
     void fail(quint64 generation, const Error &error);
     // Tells the page even when the state is the same: the page or rows it shows have changed.
     void show(State state);
 
     RecordListModel &model_;
     ListLoader loader_;
+    FurtherReads further_;
     bool clearWhileLoading_;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.
@@ -96,6 +152,11 @@ private:
     qint64 total_ = 0;
     bool blocked_ = false;
     quint64 generation_ = 0;
+    bool refreshing_ = false;
+    // The latest answer came while the page was hidden.
+    bool staleWhileHidden_ = false;
+    PageVisibility visibility_;
+    std::optional<SilentRefresh> refresh_;
 };
 
 } // namespace rarade

@@ -235,5 +235,125 @@ TEST_F(PagedListControllerTest, AnAnswerAfterTheControllerWentReachesNothing)
     EXPECT_EQ(model_.rowCount(), 0);
 }
 
+TEST_F(PagedListControllerTest, FurtherReadsCompleteTheLatestAnswer)
+{
+    std::vector<std::pair<ListAnswer, Completion<Answer>>> further;
+    make({ .further = [&further](ListAnswer answer, AbortSignal) {
+        further.push_back({ std::move(answer), {} });
+        return answerOf(further.back().second);
+    } });
+    const auto settle = [] { test::processUntil([] { return false; }, std::chrono::milliseconds(1)); };
+
+    controller_->open();
+    answer(0, page(1, { "a" }));
+    ASSERT_EQ(further.size(), 1u) << "after the list";
+    EXPECT_EQ(names(), QStringList()) << "nothing shows before they end";
+    ListAnswer added = further[0].first;
+    added.items.push_back(page(1, { "b" }).items.front());
+    further[0].second.complete(added);
+    settle();
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+
+    // A list answer that is no longer the latest reads nothing further.
+    controller_->search(QStringLiteral("x"));
+    controller_->search(QStringLiteral("y"));
+    answer(1, page(1, { "x" }));
+    EXPECT_EQ(further.size(), 1u);
+    answer(2, page(1, { "y" }));
+    ASSERT_EQ(further.size(), 2u);
+    // A newer load makes its further reads stale too, and their failure shows nothing.
+    controller_->reload();
+    further[1].second.fail(std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    settle();
+    EXPECT_EQ(controller_->state().status, PageController::Status::loading);
+    answer(3, page(1, { "z" }));
+    ASSERT_EQ(further.size(), 3u);
+    further[2].second.fail(std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    settle();
+    EXPECT_EQ(controller_->state().status, PageController::Status::failed)
+        << "the latest one's failure fails it";
+}
+
+TEST_F(PagedListControllerTest, AnAnswerForAPageNoLongerShownChangesNothing)
+{
+    bool shown = true;
+    make({ .visibility = { .shown = [&] { return shown; }, .inFront = {} } });
+    controller_->open();
+    answer(0, page(1, { "first" }));
+    controller_->search(QStringLiteral("x"));
+    shown = false;
+    answer(1, page(1, { "late" }));
+    EXPECT_EQ(names(), QStringList { QStringLiteral("first") });
+    EXPECT_EQ(controller_->state().status, PageController::Status::loading) << "not even the end of loading";
+
+    shown = true;
+    controller_->reload();
+    shown = false;
+    refuse(2, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    EXPECT_EQ(controller_->state().status, PageController::Status::loading) << "nor a failure";
+
+    shown = true;
+    controller_->shownAgain();
+    ASSERT_EQ(pending_.size(), 4u) << "shown again, it loads again";
+    EXPECT_EQ(pending_[3].query, pending_[1].query);
+    answer(3, page(1, { "again" }));
+    EXPECT_EQ(names(), QStringList { QStringLiteral("again") });
+    controller_->shownAgain();
+    EXPECT_EQ(pending_.size(), 4u) << "once";
+}
+
+TEST_F(PagedListControllerTest, TheSilentRefreshRunsOnlyForAnIdlePageInFront)
+{
+    bool shown = true;
+    bool inFront = true;
+    make({ .visibility = { .shown = [&] { return shown; }, .inFront = [&] { return inFront; } },
+        .refreshEvery = std::chrono::seconds(5) });
+    controller_->open();
+    answer(0, page(2, { "a", "b" }));
+    controller_->startRefresh();
+    QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
+
+    struct Step {
+        const char *name;
+        bool shown, inFront;
+        bool loads;
+    };
+    const Step steps[] = {
+        { "in front", true, true, true },
+        { "a page pushed over it", true, false, false },
+        { "still covered", true, false, false },
+        { "the pushed page closed", true, true, true },
+        { "hidden", false, true, false },
+        { "shown again", true, true, true },
+    };
+    for (const Step &step : steps) {
+        shown = step.shown;
+        inFront = step.inFront;
+        const size_t before = pending_.size();
+        time_.advance(std::chrono::seconds(5));
+        ASSERT_EQ(pending_.size(), before + (step.loads ? 1 : 0)) << step.name;
+        if (step.loads) {
+            EXPECT_TRUE(controller_->refreshing()) << step.name;
+            EXPECT_EQ(controller_->state().status, PageController::Status::loaded) << "no placeholder";
+            answer(before, page(2, { "a", "c" }));
+            EXPECT_FALSE(controller_->refreshing()) << step.name;
+        }
+    }
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("a"), QStringLiteral("c") }));
+    EXPECT_EQ(resets.count(), 0) << "the rows change in place";
+
+    // One at a time, none beside a load that shows, and a failure shows nothing.
+    time_.advance(std::chrono::seconds(5));
+    const size_t running = pending_.size();
+    time_.advance(std::chrono::seconds(5));
+    EXPECT_EQ(pending_.size(), running);
+    refuse(running - 1, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
+    EXPECT_FALSE(controller_->refreshing());
+    controller_->reload();
+    time_.advance(std::chrono::seconds(5));
+    EXPECT_EQ(pending_.size(), running + 1);
+}
+
 } // namespace
 } // namespace rarade
