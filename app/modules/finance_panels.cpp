@@ -10,6 +10,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_count.h"
 #include "app/ui/page/record_list_model.h"
 
 #include <QHBoxLayout>
@@ -160,7 +161,7 @@ private:
             auto *pages = pager(content);
             pages->setObjectName(QStringLiteral("ledgerPager"));
             const int page = state_.finance().ledgerPage(category);
-            pages->setPage(page, int((total + ledgerPageSize - 1) / ledgerPageSize));
+            pages->setPage(page, pageCount(total, ledgerPageSize));
             pages->setAllowed(page > 1, qint64(page) * ledgerPageSize < total);
             ModulePageState *state = &state_;
             QObject::connect(pages, &Pager::previousClicked, &state_,
@@ -325,7 +326,7 @@ private:
             auto *pages = pager(holder);
             pages->setObjectName(QStringLiteral("courtFeesPager"));
             const int page = state_.finance().courtFeesPage;
-            pages->setPage(page, int((total + ledgerPageSize - 1) / ledgerPageSize));
+            pages->setPage(page, pageCount(total, ledgerPageSize));
             pages->setAllowed(page > 1, qint64(page) * ledgerPageSize < total);
             ModulePageState *state = &state_;
             QObject::connect(

@@ -18,6 +18,7 @@
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/not_in_this_build_page.h"
+#include "app/ui/page/page_count.h"
 #include "app/ui/theme.h"
 
 #include <QGridLayout>
@@ -190,7 +191,7 @@ QWidget *ModulePage::heading(QWidget *parent)
 QWidget *ModulePage::pagination(QWidget *parent)
 {
     const qint64 total = state_->total().value_or(0);
-    const int pages = int((total + ModulePageState::pageSize - 1) / ModulePageState::pageSize);
+    const int pages = pageCount(total, ModulePageState::pageSize);
     auto *holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("pagination"));
     auto *row = new QHBoxLayout(holder);

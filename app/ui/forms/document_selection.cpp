@@ -1,6 +1,7 @@
 #include "app/ui/forms/document_selection.h"
 
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/page/page_count.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
@@ -153,7 +154,7 @@ std::vector<Json> DocumentSelectionController::selection() const
 
 qint64 DocumentSelectionController::pageCount() const
 {
-    return qBound(qint64(1), (total_ + pageSize - 1) / pageSize, qint64(999999));
+    return std::min(rarade::pageCount(total_, pageSize), 999999);
 }
 
 QString DocumentSelectionController::countText() const

@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/page_count.h"
 #include "app/ui/strings.h"
 
 #include <QDialog>
@@ -52,7 +53,7 @@ public:
     qint64 total() const { return total_; }
     const std::optional<QString> &error() const { return error_; }
     bool pagerShown() const { return total_ > pageSize; }
-    qint64 pageCount() const { return (total_ + pageSize - 1) / pageSize; }
+    qint64 pageCount() const { return rarade::pageCount(total_, pageSize); }
     bool canGoBack() const { return !loading_ && page_ > 1; }
     bool canGoForward() const { return !loading_ && qint64(page_) * pageSize < total_; }
     // The query of the current page: q, page, page_size, then the filters over them.

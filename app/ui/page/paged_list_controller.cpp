@@ -1,6 +1,7 @@
 #include "app/ui/page/paged_list_controller.h"
 
 #include "app/net/api/api_failure.h"
+#include "app/ui/page/page_count.h"
 #include "app/ui/page/record_list_model.h"
 
 #include <QLoggingCategory>
@@ -84,7 +85,7 @@ void PagedListController::refresh()
 
 int PagedListController::pageCount() const
 {
-    return total_ <= 0 ? 1 : int((total_ + query_.pageSize - 1) / query_.pageSize);
+    return rarade::pageCount(total_, query_.pageSize);
 }
 
 void PagedListController::setBlocked(bool blocked)
