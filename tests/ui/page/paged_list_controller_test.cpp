@@ -360,6 +360,7 @@ TEST_F(PagedListControllerTest, TheSilentRefreshRunsOnlyForAnIdlePageInFront)
     controller_->reload();
     time_.advance(std::chrono::seconds(5));
     EXPECT_EQ(pending_.size(), running + 1);
+    answer(running, page(2, { "a", "c" }));
 }
 
 } // namespace
