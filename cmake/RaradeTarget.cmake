@@ -12,6 +12,10 @@ endif()
 check_linker_flag(CXX "-gz" RARADE_HAVE_GZ_LINK)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 
+# Thin archives: a layer's library names its object files instead of holding a second copy of them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
 function(rarade_target target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic
@@ -93,21 +97,20 @@ function(rarade_layer target)
 endfunction()
 
 # One test executable per tests/ folder, linking only its own layer and what it depends on. GUI
-# tests get a QApplication (offscreen) instead of a QCoreApplication, and the tests' precompiled
-# header with Qt Widgets (tests/support defines both).
+# tests get a QApplication (offscreen) instead of a QCoreApplication. All reuse the tests'
+# precompiled header (tests/support defines it): one with Qt Widgets as well saved about half a
+# second a widget test file and weighed 340 MB.
 function(rarade_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_GUI)
     set(main rarade_test_main_gui)
-    set(pch rarade_pch_test_gui)
   else()
     set(main rarade_test_main)
-    set(pch rarade_pch_test)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   rarade_target(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${main} rarade_test_support GTest::gtest GTest::gmock)
-  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_precompile_headers(${target} REUSE_FROM rarade_pch_test)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
