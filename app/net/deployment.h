@@ -1,13 +1,11 @@
 #pragma once
 
 // The values that tie a build to one deployment of the platform. They come from the build's options
-// of the same names (the top-level CMakeLists.txt); this header is their only reader. The defaults
-// are placeholders, so a build made with them verifies no real office.
+// of the same names (the top-level CMakeLists.txt), which CMake writes into deployment_values.h from
+// deployment_values.h.in; this header is their only reader. The defaults are placeholders, so a
+// build made with them verifies no real office.
 
-#if !defined(RARADE_OFFICE_TRUST_KEY) || !defined(RARADE_PLATFORM_API_HOST) || !defined(RARADE_OFFICE_ZONE)  \
-    || !defined(RARADE_OBJECT_STORAGE_HOST) || !defined(RARADE_SECONDARY_STORAGE_HOST)
-#error "The deployment values come from the build: link against rarade_net"
-#endif
+#include "app/net/deployment_values.h"
 
 namespace rarade {
 
