@@ -431,7 +431,8 @@ TEST_F(SecureVaultTest, TwoProcessesWritingAtOnceBothPersist)
     for (int i = 0; i < 25; ++i) {
         write(*v, QStringLiteral("parent-%1").arg(i), QString::number(i));
     }
-    ASSERT_TRUE(child.waitForFinished(30000));
+    // The parent's writes run the event loop, where the child may already have been seen to end.
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
     auto after = vault();
