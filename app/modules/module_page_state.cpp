@@ -10,6 +10,7 @@
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -58,10 +59,32 @@ ModulePageState::ModulePageState(
     , module_(std::move(module))
     , options_(std::move(options))
     , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
-    , refresh_(
-          this->context().timers(), refreshInterval, visibility_, [this] { return refreshDue(); },
-          [this] { launch(this, load(true), ignoreFailure); })
+    , rows_(std::make_unique<RecordListModel>(std::vector<ColumnSpec> {}, this->context().strings()))
 {
+    list_ = std::make_unique<PagedListController>(
+        this->context(), *rows_, [this](ListQuery list, AbortSignal) { return readAnswer(std::move(list)); },
+        PagedListOptions {
+            .pageSize = pageSize,
+            .sort = registerOrderName(order()),
+            // A foreground load clears what the page shows at once.
+            .clearWhileLoading = true,
+            .visibility = visibility_,
+            .further = {},
+            .refreshEvery = refreshInterval,
+            .refreshDue = [this] { return refreshDue(); },
+            // A page that is not on screen is not read for: a follow-up of a closed dialog or page
+            // that finds it hidden leaves it as it was.
+            .mayLoad = [this] { return visibility_.isShown(); },
+            .failure = [this](std::exception_ptr error) { return shownFailure(module_, std::move(error)); },
+            .take = [this](std::any rest) { take(std::move(rest)); },
+        });
+    connect(list_.get(), &PageController::changed, this, [this] {
+        emit changed();
+        if (linksDue_) {
+            linksDue_ = false;
+            serveDeepLinks(list_->generation());
+        }
+    });
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
     opening_ = std::make_unique<RecordOpening>(*this);
     forms_ = std::make_unique<ModuleForms>(*this);
@@ -69,6 +92,13 @@ ModulePageState::ModulePageState(
 }
 
 ModulePageState::~ModulePageState() = default;
+
+bool ModulePageState::loading() const
+{
+    // Before its first load the page shows the placeholder too.
+    const Status status = list_->state().status;
+    return status == Status::loading || status == Status::idle;
+}
 
 RegisterOrder ModulePageState::order() const
 {
@@ -157,8 +187,8 @@ void ModulePageState::start()
         afterFrame(options_.onReady);
     }
     search_ = options_.initialSearch;
-    reload();
-    refresh_.start();
+    list_->search(search_);
+    list_->startRefresh();
 }
 
 void ModulePageState::shownAgain()
@@ -167,10 +197,7 @@ void ModulePageState::shownAgain()
         start();
         return;
     }
-    if (staleWhileHidden_) {
-        staleWhileHidden_ = false;
-        reload();
-    }
+    list_->shownAgain();
 }
 
 void ModulePageState::setHost(QWidget *host)
@@ -181,13 +208,12 @@ void ModulePageState::setHost(QWidget *host)
 
 void ModulePageState::reload()
 {
-    launch(this, load(false), ignoreFailure);
+    list_->reload();
 }
 
 void ModulePageState::submitSearch()
 {
-    page_ = 1;
-    reload();
+    list_->search(search_);
 }
 
 void ModulePageState::chooseOrder(RegisterOrder order)
@@ -196,31 +222,26 @@ void ModulePageState::chooseOrder(RegisterOrder order)
         return;
     }
     chosenOrder_ = order;
-    page_ = 1;
-    reload();
+    list_->setSort(registerOrderName(order));
 }
 
 void ModulePageState::previousPage()
 {
-    if (page_ > 1) {
-        --page_;
-        reload();
-    }
+    list_->previousPage();
 }
 
 void ModulePageState::nextPage()
 {
-    if (qint64(page_) * pageSize < total().value_or(0)) {
-        ++page_;
-        reload();
+    // The total of the answer shown: none while a load runs or after a failure.
+    if (qint64(list_->page()) * pageSize < total().value_or(0)) {
+        list_->nextPage();
     }
 }
 
 void ModulePageState::chooseSessionDay(std::optional<QDate> day)
 {
     sessionDay_ = day;
-    page_ = 1;
-    reload();
+    list_->open();
 }
 
 void ModulePageState::selectClient(const QString &id)
@@ -231,9 +252,15 @@ void ModulePageState::selectClient(const QString &id)
 
 url::QueryItems ModulePageState::query() const
 {
-    url::QueryItems query { { QStringLiteral("q"), search_.trimmed() },
-        { QStringLiteral("page"), QString::number(page_) },
-        { QStringLiteral("page_size"), QString::number(pageSize) } };
+    return query(
+        ListQuery { .q = list_->q(), .page = list_->page(), .pageSize = pageSize, .sort = list_->sort() });
+}
+
+url::QueryItems ModulePageState::query(const ListQuery &list) const
+{
+    url::QueryItems query { { QStringLiteral("q"), list.q },
+        { QStringLiteral("page"), QString::number(list.page) },
+        { QStringLiteral("page_size"), QString::number(list.pageSize) } };
     if (sortedRegister()) {
         query.emplace_back(QStringLiteral("sort"), registerOrderName(order()));
     }
@@ -268,68 +295,45 @@ Task<Json> ModulePageState::get(QString path, url::QueryItems query) const
 
 Task<> ModulePageState::load(bool background)
 {
-    // A page that is not on screen is not read for: a follow-up of a closed dialog or page that
-    // finds it hidden leaves it as it was.
-    if (!visibility_.isShown()) {
+    if (background) {
+        list_->refresh();
         co_return;
     }
-    if (background) {
-        backgroundLoading_ = true;
-    }
-    const quint64 generation = ++loadGeneration_;
+    co_await list_->load();
+}
+
+Task<std::optional<ListAnswer>> ModulePageState::readAnswer(ListQuery list)
+{
     if (is(module_, "settings")) {
-        loading_ = false;
-        backgroundLoading_ = false;
-        emit changed();
-        co_return;
+        co_return ListAnswer {};
     }
-    if (!background) {
-        loading_ = true;
-        failure_.reset();
-        data_.reset();
-        extra_.reset();
-        backupStatus_.reset();
-        records_.clear();
-        emit changed();
+    const quint64 generation = list_->generation();
+    auto fetched = co_await fetch(generation, query(list));
+    if (!fetched) {
+        co_return std::nullopt;
     }
-    std::optional<Answer> answer;
-    std::exception_ptr error;
-    try {
-        auto fetched = co_await fetch(generation, query());
-        answer = std::move(fetched);
-    } catch (const AbortError &) {
-        // The page went: nothing of it is left to change.
-        throw;
-    } catch (...) {
-        error = std::current_exception();
+    ListAnswer answer;
+    if (fetched->data.is_object()) {
+        answer.total = json::integer(fetched->data, "total").value_or(0);
     }
-    bool applied = false;
-    if (!background && generation == loadGeneration_ && !visibility_.isShown()) {
-        // The latest answer came for a hidden page: it is read again when the page shows again.
-        staleWhileHidden_ = true;
+    answer.rest = std::move(*fetched);
+    co_return answer;
+}
+
+void ModulePageState::take(std::any rest)
+{
+    if (auto *answer = std::any_cast<Answer>(&rest)) {
+        data_ = std::move(answer->data);
+        extra_ = std::move(answer->extra);
+        backupStatus_ = std::move(answer->backupStatus);
+        records_ = std::move(answer->records);
+        linksDue_ = true;
+        return;
     }
-    if (current(generation)) {
-        if (error && !background) {
-            failure_ = shownFailure(module_, error);
-        } else if (answer) {
-            failure_.reset();
-            data_ = std::move(answer->data);
-            extra_ = std::move(answer->extra);
-            backupStatus_ = std::move(answer->backupStatus);
-            records_ = std::move(answer->records);
-            applied = true;
-        }
-        if (!background) {
-            loading_ = false;
-        }
-    }
-    if (background) {
-        backgroundLoading_ = false;
-    }
-    emit changed();
-    if (applied) {
-        serveDeepLinks(generation);
-    }
+    data_.reset();
+    extra_.reset();
+    backupStatus_.reset();
+    records_.clear();
 }
 
 void ModulePageState::serveDeepLinks(quint64 generation)
@@ -405,7 +409,7 @@ Task<> ModulePageState::weekly(std::optional<QDate> startDay)
 bool ModulePageState::refreshDue() const
 {
     // The page's being shown and in front is the refresh's own check.
-    return !loading_ && !backgroundLoading_ && (is(module_, "cases") || is(module_, "clients"))
+    return !loading() && !backgroundLoading() && (is(module_, "cases") || is(module_, "clients"))
         && applicationActive() && session().principal();
 }
 

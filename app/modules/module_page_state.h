@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,14 +29,16 @@
 #include <vector>
 
 // The state of the generic page of one office module: its list read with the module's query and
-// further reads, paging, search and order, the chosen hearings day, the silent refresh of cases
-// and clients, and the one-shot links of the command line. The latest load always wins: every
-// load takes a new generation and applies its answer, failure and end only while it is current
-// and the page is shown. Opening records, the create forms and the action bar are classes of
+// further reads, the chosen hearings day, the silent refresh of cases and clients, and the
+// one-shot links of the command line. A PagedListController runs the list's generations, paging,
+// search, order, loading and failure: only the latest load applies, and only while the page is
+// shown; the state keeps what is the module's own (the answers beside the rows, the failure
+// mapping). Opening records, the create forms and the action bar are classes of
 // their own on the state.
 namespace rarade {
 
 class ModuleActionBar;
+class RecordListModel;
 class ModuleForms;
 class RecordOpening;
 
@@ -141,12 +144,12 @@ public:
     RegisterOrder order() const;
     bool sortedRegister() const;
 
-    bool loading() const { return loading_; }
-    bool backgroundLoading() const { return backgroundLoading_; }
+    bool loading() const;
+    bool backgroundLoading() const { return list_->refreshing(); }
     const std::optional<Json> &data() const { return data_; }
     const std::optional<Json> &extra() const { return extra_; }
     const std::optional<Json> &backupStatus() const { return backupStatus_; }
-    const std::optional<ApiFailure> &failure() const { return failure_; }
+    const std::optional<ApiFailure> &failure() const { return list_->failure(); }
     // The records of data, converted when the answer came.
     const std::vector<Json> &records() const { return records_; }
     // data's integer "total"; none when data is no object or has none.
@@ -168,10 +171,11 @@ public:
     Json officeLayoutArgs() const;
     // The platform owner's office directory: the offices listed.
     Json officeDirectoryArgs() const;
-    int page() const { return page_; }
-    quint64 loadGeneration() const { return loadGeneration_; }
+    int page() const { return list_->page(); }
+    quint64 loadGeneration() const { return list_->generation(); }
     const std::optional<QDate> &sessionDay() const { return sessionDay_; }
     const std::optional<QString> &selectedClientId() const { return selectedClientId_; }
+    // The search box's text; loads send the one last submitted.
     const QString &search() const { return search_; }
     // The finance module's month and pages; a change takes a reload().
     FinanceView &finance() { return finance_; }
@@ -182,7 +186,9 @@ public:
     void start();
     // Each later showing: a load whose answer came while the page was hidden runs again.
     void shownAgain();
-    // Never fails: a failure of a foreground load becomes failure().
+    // Never fails: a failure of a foreground load becomes failure(). It completes when the load
+    // applied, failed or was superseded; a background load is the list's silent refresh and is not
+    // waited for.
     Task<> load(bool background = false);
     // Starts a foreground load.
     void reload();
@@ -238,6 +244,7 @@ public:
 
     // The query of the next load.
     url::QueryItems query() const;
+    url::QueryItems query(const ListQuery &list) const;
 
 private:
     // Opening a record, the create forms and the bar work with the state's reads, notices and reloads.
@@ -251,7 +258,14 @@ private:
         std::optional<Json> backupStatus;
         std::vector<Json> records;
     };
-    bool current(quint64 generation) const { return generation == loadGeneration_ && visibility_.isShown(); }
+    bool current(quint64 generation) const
+    {
+        return generation == list_->generation() && visibility_.isShown();
+    }
+    // The list's loader: the module's reads for one page, the answers beside the rows as its rest.
+    Task<std::optional<ListAnswer>> readAnswer(ListQuery list);
+    // Takes the answers of the latest load, or clears them as its rows go.
+    void take(std::any rest);
     Task<Json> get(QString path, url::QueryItems query) const;
     // What one load reads with: its generation, the user who asked, the list path and query.
     struct Reading {
@@ -291,25 +305,22 @@ private:
     QString module_;
     ModulePageOptions options_;
     bool started_ = false;
-    // A load's answer came while the page was hidden: the next showing loads again.
-    bool staleWhileHidden_ = false;
     bool hosted_ = false;
     PageVisibility visibility_;
-    SilentRefresh refresh_;
-    bool backgroundLoading_ = false;
+    // The answer taken applies: the command line's links are served once the page has been told.
+    bool linksDue_ = false;
     std::optional<Json> data_;
     std::optional<Json> extra_;
     std::optional<Json> backupStatus_;
     std::vector<Json> records_;
-    bool loading_ = true;
-    std::optional<ApiFailure> failure_;
     std::optional<RegisterOrder> chosenOrder_;
-    int page_ = 1;
-    quint64 loadGeneration_ = 0;
     std::optional<QDate> sessionDay_;
     std::optional<QString> selectedClientId_;
     QString search_;
     FinanceView finance_;
+    // The page draws records_ itself: the list's model stays empty.
+    std::unique_ptr<RecordListModel> rows_;
+    std::unique_ptr<PagedListController> list_;
     QPointer<QWidget> host_;
     std::unique_ptr<RecordOpening> opening_;
     std::unique_ptr<ModuleForms> forms_;

@@ -41,6 +41,9 @@ PagedListController::PagedListController(
     , model_(model)
     , loader_(std::move(loader))
     , further_(std::move(options.further))
+    , mayLoad_(std::move(options.mayLoad))
+    , mapFailure_(std::move(options.failure))
+    , take_(std::move(options.take))
     , clearWhileLoading_(options.clearWhileLoading)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
     , visibility_(std::move(options.visibility))
@@ -48,7 +51,10 @@ PagedListController::PagedListController(
     if (options.refreshEvery) {
         refresh_.emplace(
             this->context().timers(), *options.refreshEvery, visibility_,
-            [this] { return !loading() && !refreshing_; }, [this] { refresh(); });
+            [this, due = std::move(options.refreshDue)] {
+                return !loading() && !refreshing_ && (!due || due());
+            },
+            [this] { refresh(); });
     }
 }
 
@@ -63,13 +69,13 @@ void PagedListController::shownAgain()
 {
     if (staleWhileHidden_) {
         staleWhileHidden_ = false;
-        load();
+        startLoad();
     }
 }
 
 void PagedListController::refresh()
 {
-    if (loading() || refreshing_) {
+    if (loading() || refreshing_ || (mayLoad_ && !mayLoad_())) {
         return;
     }
     const quint64 generation = ++generation_;
@@ -79,6 +85,7 @@ void PagedListController::refresh()
         if (generation == generation_) {
             refreshing_ = false;
         }
+        emit changed();
         qCInfo(lcPagedList) << "silent list reload failed:" << error.what();
     });
 }
@@ -99,28 +106,28 @@ void PagedListController::setBlocked(bool blocked)
 void PagedListController::open()
 {
     query_.page = 1;
-    load();
+    startLoad();
 }
 
 void PagedListController::search(const QString &text)
 {
     query_.q = text.trimmed();
     query_.page = 1;
-    load();
+    startLoad();
 }
 
 void PagedListController::setSort(const QString &sort)
 {
     query_.sort = sort;
     query_.page = 1;
-    load();
+    startLoad();
 }
 
 void PagedListController::previousPage()
 {
     if (canGoBack()) {
         --query_.page;
-        load();
+        startLoad();
     }
 }
 
@@ -128,13 +135,19 @@ void PagedListController::nextPage()
 {
     if (canGoForward()) {
         ++query_.page;
-        load();
+        startLoad();
     }
 }
 
 void PagedListController::reload()
 {
-    load();
+    startLoad();
+}
+
+void PagedListController::startLoad()
+{
+    // load() keeps its own failures: nothing but the list's going reaches the handler.
+    run(load(), [](const ApiFailure &) {});
 }
 
 void PagedListController::show(State state)
@@ -146,19 +159,43 @@ void PagedListController::show(State state)
     setState(std::move(state));
 }
 
-void PagedListController::load()
+quint64 PagedListController::beginLoad(bool &inPlace)
 {
     const quint64 generation = ++generation_;
-    const bool inPlace = shown_ == query_ && !clearWhileLoading_;
+    inPlace = shown_ == query_ && !clearWhileLoading_;
     if (clearWhileLoading_) {
         model_.clear();
         shown_.reset();
+        if (take_) {
+            take_({});
+        }
     }
     refreshing_ = false;
     staleWhileHidden_ = false;
+    failure_.reset();
     show({ .status = Status::loading });
-    run(loadPage(generation, query_, inPlace, false),
-        [this, generation](const Error &error) { fail(generation, error); });
+    return generation;
+}
+
+Task<> PagedListController::load()
+{
+    if (mayLoad_ && !mayLoad_()) {
+        co_return;
+    }
+    bool inPlace = false;
+    const quint64 generation = beginLoad(inPlace);
+    std::exception_ptr error;
+    try {
+        co_await loadPage(generation, query_, inPlace, false);
+    } catch (const AbortError &) {
+        // The list went: nothing of it is left to change.
+        throw;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        fail(generation, error);
+    }
 }
 
 Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool inPlace, bool silent)
@@ -177,6 +214,8 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
         staleWhileHidden_ = true;
     }
     if (!current(generation) || !answer) {
+        // The page hears of a load's end even when it applies nothing.
+        emit changed();
         co_return;
     }
     total_ = answer->total;
@@ -186,24 +225,39 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
         model_.reset(std::move(answer->items));
     }
     shown_ = query;
+    failure_.reset();
+    if (take_) {
+        take_(std::move(answer->rest));
+    }
     show({ .status = Status::loaded });
 }
 
-void PagedListController::fail(quint64 generation, const Error &error)
+void PagedListController::fail(quint64 generation, std::exception_ptr error)
 {
     if (generation == generation_ && !visibility_.isShown()) {
         staleWhileHidden_ = true;
     }
+    std::optional<ApiFailure> failure;
+    if (mapFailure_) {
+        failure = mapFailure_(error);
+    } else {
+        // Anything that is no Error is a bug and goes on to the launcher.
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiFailure &refused) {
+            failure = refused;
+        } catch (const Error &other) {
+            // A local failure below the request road: the user reads the general text, the log the
+            // cause.
+            qCWarning(lcPagedList) << "list load failed:" << other.what();
+        }
+    }
     if (!current(generation)) {
+        emit changed();
         return;
     }
-    if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) {
-        setState(failedState(*failure));
-        return;
-    }
-    // A local failure below the request road: the user reads the general text, the log the cause.
-    qCWarning(lcPagedList) << "list load failed:" << error.what();
-    setState(State::failed(context().strings()(QStringLiteral("error")), true));
+    failure_ = failure;
+    show(failure ? failedState(*failure) : State::failed(context().strings()(QStringLiteral("error")), true));
 }
 
 } // namespace rarade

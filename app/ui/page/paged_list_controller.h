@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <any>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +31,8 @@ struct ListQuery {
 struct ListAnswer {
     qint64 total = 0;
     std::vector<Json> items;
+    // What the loader read besides the rows, for the options' take; empty for a list alone.
+    std::any rest = {};
 };
 
 // Loads one page; its requests take the abort signal, which fires when the list goes. It throws an
@@ -85,6 +89,16 @@ struct PagedListOptions {
     FurtherReads further;
     // The silent reload of the shown page while it is in front and idle; none: no refresh.
     std::optional<Milliseconds> refreshEvery;
+    // What the page adds to the refresh's own test (in front, idle); none: nothing.
+    std::function<bool()> refreshDue;
+    // Whether a load may read at all: a load it refuses changes nothing; none: always.
+    std::function<bool()> mayLoad;
+    // The failure a load shows for what it raised, kept as failure(); none: an ApiFailure as it
+    // came, any other Error the general text, anything else a bug.
+    std::function<ApiFailure(std::exception_ptr error)> failure;
+    // Takes the answer's rest when the latest load applies, just before the page is told; with
+    // clearWhileLoading also an empty one when the rows go.
+    std::function<void(std::any rest)> take;
 };
 
 // Search, order and paging of a server-side list over a RecordListModel: the search text, page,
@@ -121,6 +135,13 @@ public:
     void nextPage();
     // The same page again; rows that stay are changed in place.
     void reload();
+    // As reload(), for a caller that waits: completes when the load applied, failed or was
+    // superseded by a later one. It fails only when the list goes (AbortError).
+    Task<> load();
+    // The latest load's failure while it shows; none after an answer.
+    const std::optional<ApiFailure> &failure() const { return failure_; }
+    // Each load (shown or silent) takes the next; only the latest applies.
+    quint64 generation() const { return generation_; }
     void retry() { reload(); }
     // The same page again without the loading state: the rows stay and a failure is dropped. Only
     // one runs at a time, and none while a load that shows runs.
@@ -134,22 +155,28 @@ public:
     const PageVisibility &visibility() const { return visibility_; }
 
 private:
-    void load();
+    void startLoad();
+    // Starts a shown load: its generation, the placeholder, and whether its rows update in place.
+    quint64 beginLoad(bool &inPlace);
     // The generation is the latest and the page is still shown.
     bool current(quint64 generation) const { return generation == generation_ && visibility_.isShown(); }
     Task<> loadPage(quint64 generation, ListQuery query, bool inPlace, bool silent);
-    void fail(quint64 generation, const Error &error);
+    void fail(quint64 generation, std::exception_ptr error);
     // Tells the page even when the state is the same: the page or rows it shows have changed.
     void show(State state);
 
     RecordListModel &model_;
     ListLoader loader_;
     FurtherReads further_;
+    std::function<bool()> mayLoad_;
+    std::function<ApiFailure(std::exception_ptr)> mapFailure_;
+    std::function<void(std::any)> take_;
     bool clearWhileLoading_;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.
     std::optional<ListQuery> shown_;
     qint64 total_ = 0;
+    std::optional<ApiFailure> failure_;
     bool blocked_ = false;
     quint64 generation_ = 0;
     bool refreshing_ = false;

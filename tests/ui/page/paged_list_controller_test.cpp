@@ -27,6 +27,12 @@ Task<Answer> answerOf(Completion<Answer> completion)
     co_return co_await completion;
 }
 
+Task<> markDone(Task<> load, bool *done)
+{
+    co_await std::move(load);
+    *done = true;
+}
+
 ListAnswer page(qint64 total, std::initializer_list<const char *> names)
 {
     ListAnswer answer { .total = total, .items = {} };
@@ -361,6 +367,203 @@ TEST_F(PagedListControllerTest, TheSilentRefreshRunsOnlyForAnIdlePageInFront)
     time_.advance(std::chrono::seconds(5));
     EXPECT_EQ(pending_.size(), running + 1);
     answer(running, page(2, { "a", "c" }));
+}
+
+TEST_F(PagedListControllerTest, AnAwaitedLoadEndsWhenItAppliesFailsOrIsSuperseded)
+{
+    using Status = PageController::Status;
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        Status status;
+        std::optional<QString> failure;
+    };
+    const auto boom
+        = [] { return std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })); };
+    const std::vector<Case> cases {
+        { "applied", [this] { answer(0, page(1, { "a" })); }, Status::loaded, std::nullopt },
+        { "failed", [&] { refuse(0, boom()); }, Status::failed, QStringLiteral("boom") },
+        { "dropped", [this] { answer(0, std::nullopt); }, Status::loading, std::nullopt },
+        { "superseded, then answered",
+            [this] {
+                controller_->search(QStringLiteral("newer"));
+                answer(0, page(1, { "a" }));
+            },
+            Status::loading, std::nullopt },
+        { "superseded, then failed",
+            [&] {
+                controller_->search(QStringLiteral("newer"));
+                refuse(0, boom());
+            },
+            Status::loading, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        pending_.clear();
+        make();
+        bool done = false;
+        launch(controller_.get(), markDone(controller_->load(), &done), [](const ApiFailure &) {});
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+        ASSERT_EQ(pending_.size(), 1u) << c.name;
+        EXPECT_FALSE(done) << c.name << ": not before its answer";
+        c.act();
+        EXPECT_TRUE(done) << c.name;
+        EXPECT_EQ(controller_->state().status, c.status) << c.name;
+        const std::optional<ApiFailure> &failure = controller_->failure();
+        EXPECT_EQ(failure ? std::optional(failure->code()) : std::nullopt, c.failure) << c.name;
+    }
+
+    // A list that goes ends its awaiter with it.
+    pending_.clear();
+    make();
+    bool done = false;
+    launch(controller_.get(), markDone(controller_->load(), &done), [](const ApiFailure &) {});
+    controller_.reset();
+    EXPECT_TRUE(signals_.at(0).aborted());
+    answer(0, page(1, { "late" }));
+    EXPECT_FALSE(done);
+}
+
+TEST_F(PagedListControllerTest, TheMappedFailureIsKeptWithItsDetails)
+{
+    // The page's own mapping: an unavailable backup store reads as its own failure, anything
+    // that is no ApiFailure as an invalid answer.
+    const auto mapped = [](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiFailure &failure) {
+            if (failure.status() == 503) {
+                return ApiFailure(
+                    QStringLiteral("backup_unavailable"), { .traceId = failure.traceId(), .status = 503 });
+            }
+            return failure;
+        } catch (...) {
+            return ApiFailure::invalidResponse();
+        }
+    };
+    struct Case {
+        const char *name;
+        std::exception_ptr error;
+        const char *code;
+        std::optional<int> status;
+        bool retry;
+    };
+    const std::vector<Case> cases {
+        { "mapped", std::make_exception_ptr(ApiFailure(QStringLiteral("unavailable"), { .status = 503 })),
+            "backup_unavailable", 503, true },
+        { "as it came", std::make_exception_ptr(ApiFailure(QStringLiteral("forbidden"), { .status = 403 })),
+            "forbidden", 403, false },
+        { "a local failure", std::make_exception_ptr(StateError("broken")), "invalid_response", std::nullopt,
+            true },
+        { "no Error at all", std::make_exception_ptr(std::runtime_error("odd")), "invalid_response",
+            std::nullopt, true },
+    };
+    for (const Case &c : cases) {
+        pending_.clear();
+        make({ .failure = mapped });
+        controller_->open();
+        refuse(0, c.error);
+        ASSERT_TRUE(controller_->failure().has_value()) << c.name;
+        EXPECT_EQ(controller_->failure()->code(), QString::fromUtf8(c.code)) << c.name;
+        EXPECT_EQ(controller_->failure()->status(), c.status) << c.name;
+        EXPECT_EQ(controller_->state().status, PageController::Status::failed) << c.name;
+        EXPECT_EQ(controller_->state().retry, c.retry) << c.name;
+
+        controller_->retry();
+        EXPECT_FALSE(controller_->failure().has_value()) << c.name << ": a new load drops it";
+        answer(1, page(1, { "back" }));
+        EXPECT_FALSE(controller_->failure().has_value()) << c.name;
+    }
+
+    // Without a mapping the ApiFailure is kept as it came.
+    pending_.clear();
+    make();
+    controller_->open();
+    refuse(0, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+    ASSERT_TRUE(controller_->failure().has_value());
+    EXPECT_EQ(controller_->failure()->code(), QStringLiteral("boom"));
+}
+
+TEST_F(PagedListControllerTest, TheRestOfAnAnswerIsTakenOnlyForTheLatestLoad)
+{
+    std::vector<std::string> taken;
+    const auto take = [&taken](std::any rest) {
+        taken.push_back(rest.has_value() ? std::any_cast<std::string>(rest) : std::string("(cleared)"));
+    };
+    const auto with = [](const char *name, const char *rest) {
+        ListAnswer answer = page(1, { name });
+        answer.rest = std::string(rest);
+        return answer;
+    };
+    for (const bool clears : { false, true }) {
+        taken.clear();
+        pending_.clear();
+        make({ .clearWhileLoading = clears, .take = take });
+        const auto expected = [&](std::vector<std::string> seen) {
+            std::vector<std::string> out;
+            for (std::string &one : seen) {
+                if (one != "(cleared)" || clears) {
+                    out.push_back(std::move(one));
+                }
+            }
+            return out;
+        };
+        controller_->open();
+        answer(0, with("a", "first"));
+        EXPECT_EQ(taken, expected({ "(cleared)", "first" })) << clears;
+
+        controller_->search(QStringLiteral("older"));
+        controller_->search(QStringLiteral("newer"));
+        answer(1, with("o", "older"));
+        answer(2, with("n", "newer"));
+        controller_->reload();
+        refuse(3, std::make_exception_ptr(ApiFailure(QStringLiteral("boom"), { .status = 500 })));
+        EXPECT_EQ(taken, expected({ "(cleared)", "first", "(cleared)", "(cleared)", "newer", "(cleared)" }))
+            << "an older answer and a failure take nothing; clears " << clears;
+    }
+}
+
+TEST_F(PagedListControllerTest, ALoadTheOptionsRefuseReadsNothing)
+{
+    bool may = true;
+    bool due = true;
+    make({ .refreshEvery = std::chrono::seconds(5),
+        .refreshDue = [&] { return due; },
+        .mayLoad = [&] { return may; } });
+    controller_->open();
+    answer(0, page(1, { "a" }));
+    controller_->startRefresh();
+
+    struct Step {
+        const char *name;
+        bool may, due;
+        bool refreshes;
+    };
+    const Step steps[] = {
+        { "due", true, true, true },
+        { "not due", true, false, false },
+        { "refused", false, true, false },
+    };
+    for (const Step &step : steps) {
+        may = step.may;
+        due = step.due;
+        const size_t before = pending_.size();
+        time_.advance(std::chrono::seconds(5));
+        ASSERT_EQ(pending_.size(), before + (step.refreshes ? 1 : 0)) << step.name;
+        if (step.refreshes) {
+            answer(before, page(1, { "a" }));
+        }
+    }
+    may = false;
+    const size_t before = pending_.size();
+    controller_->reload();
+    controller_->nextPage();
+    bool done = false;
+    launch(controller_.get(), markDone(controller_->load(), &done), [](const ApiFailure &) {});
+    test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+    EXPECT_TRUE(done) << "an awaited load that may not read ends at once";
+    EXPECT_EQ(pending_.size(), before);
+    EXPECT_EQ(controller_->state().status, PageController::Status::loaded);
+    EXPECT_EQ(names(), QStringList { QStringLiteral("a") });
 }
 
 } // namespace
