@@ -143,6 +143,32 @@ TEST_F(ModulePageStateTest, SearchSendsTheTrimmedTextFromPageOne)
     EXPECT_EQ(queryValue(lastTo("/tasks"), "page"), QStringLiteral("1"));
 }
 
+TEST_F(ModulePageStateTest, LoadsSendTheSearchLastSubmittedNotTheTextBeingTyped)
+{
+    server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(20), 45)));
+    auto &state = start("sessions");
+    ASSERT_TRUE(settled());
+    state.setSearch(QStringLiteral("lease"));
+    state.submitSearch();
+    ASSERT_TRUE(settled());
+    state.setSearch(QStringLiteral("half typed"));
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        { "next page", [&] { state.nextPage(); } },
+        { "previous page", [&] { state.previousPage(); } },
+        { "order", [&] { state.chooseOrder(RegisterOrder::alphabetical); } },
+        { "hearings day", [&] { state.chooseSessionDay(QDate(2026, 12, 17)); } },
+        { "reload", [&] { state.reload(); } },
+    };
+    for (const auto &[name, step] : steps) {
+        const auto before = requestsTo("/api/v1/sessions").size();
+        step();
+        ASSERT_TRUE(settled()) << name;
+        ASSERT_EQ(requestsTo("/api/v1/sessions").size(), before + 1) << name;
+        EXPECT_EQ(queryValue(lastTo("/sessions"), "q"), QStringLiteral("lease")) << name;
+    }
+    EXPECT_EQ(state.search(), QStringLiteral("half typed")) << "the box keeps what is typed";
+}
+
 // Two loads in flight: "slow" waits until the test lets it go, anything else answers at once.
 class OverlappingLoadsTest : public ModulePageStateTest {
 protected:
