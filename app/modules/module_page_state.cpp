@@ -69,7 +69,6 @@ ModulePageState::ModulePageState(
             // A foreground load clears what the page shows at once.
             .clearWhileLoading = true,
             .visibility = visibility_,
-            .further = {},
             .refreshEvery = refreshInterval,
             .refreshDue = [this] { return refreshDue(); },
             // A page that is not on screen is not read for: a follow-up of a closed dialog or page
