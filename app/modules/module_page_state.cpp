@@ -257,7 +257,9 @@ url::QueryItems ModulePageState::query() const
 
 url::QueryItems ModulePageState::query(const ListQuery &list) const
 {
-    url::QueryItems query { { QStringLiteral("q"), list.q },
+    // Every load takes what stands in the search box at that moment, trimmed: paging, order and the
+    // hearings day keep the text the user sees.
+    url::QueryItems query { { QStringLiteral("q"), search_.trimmed() },
         { QStringLiteral("page"), QString::number(list.page) },
         { QStringLiteral("page_size"), QString::number(list.pageSize) } };
     if (sortedRegister()) {

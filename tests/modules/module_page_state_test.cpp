@@ -143,7 +143,7 @@ TEST_F(ModulePageStateTest, SearchSendsTheTrimmedTextFromPageOne)
     EXPECT_EQ(queryValue(lastTo("/tasks"), "page"), QStringLiteral("1"));
 }
 
-TEST_F(ModulePageStateTest, LoadsSendTheSearchLastSubmittedNotTheTextBeingTyped)
+TEST_F(ModulePageStateTest, EveryLoadSendsTheTextInTheSearchBox)
 {
     server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(20), 45)));
     auto &state = start("sessions");
@@ -151,7 +151,7 @@ TEST_F(ModulePageStateTest, LoadsSendTheSearchLastSubmittedNotTheTextBeingTyped)
     state.setSearch(QStringLiteral("lease"));
     state.submitSearch();
     ASSERT_TRUE(settled());
-    state.setSearch(QStringLiteral("half typed"));
+    state.setSearch(QStringLiteral("  half typed "));
     const std::pair<const char *, std::function<void()>> steps[] = {
         { "next page", [&] { state.nextPage(); } },
         { "previous page", [&] { state.previousPage(); } },
@@ -164,9 +164,8 @@ TEST_F(ModulePageStateTest, LoadsSendTheSearchLastSubmittedNotTheTextBeingTyped)
         step();
         ASSERT_TRUE(settled()) << name;
         ASSERT_EQ(requestsTo("/api/v1/sessions").size(), before + 1) << name;
-        EXPECT_EQ(queryValue(lastTo("/sessions"), "q"), QStringLiteral("lease")) << name;
+        EXPECT_EQ(queryValue(lastTo("/sessions"), "q"), QStringLiteral("half typed")) << name;
     }
-    EXPECT_EQ(state.search(), QStringLiteral("half typed")) << "the box keeps what is typed";
 }
 
 // Two loads in flight: "slow" waits until the test lets it go, anything else answers at once.
