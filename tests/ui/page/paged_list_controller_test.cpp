@@ -63,6 +63,22 @@ protected:
             },
             std::move(options));
     }
+    // The fake loader's answers left open end with the test: a loader coroutine waiting on one
+    // would otherwise outlive it.
+    void TearDown() override
+    {
+        forget();
+        PageTest::TearDown();
+    }
+    void forget()
+    {
+        controller_.reset();
+        for (const Pending &p : pending_) {
+            p.answer.fail(AbortError());
+        }
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+        pending_.clear();
+    }
     // Answers the load number index (from 0) and lets the controller take it in.
     void answer(size_t index, Answer value)
     {
@@ -398,7 +414,7 @@ TEST_F(PagedListControllerTest, AnAwaitedLoadEndsWhenItAppliesFailsOrIsSupersede
             Status::loading, std::nullopt },
     };
     for (const Case &c : cases) {
-        pending_.clear();
+        forget();
         make();
         bool done = false;
         launch(controller_.get(), markDone(controller_->load(), &done), [](const ApiFailure &) {});
@@ -413,7 +429,7 @@ TEST_F(PagedListControllerTest, AnAwaitedLoadEndsWhenItAppliesFailsOrIsSupersede
     }
 
     // A list that goes ends its awaiter with it.
-    pending_.clear();
+    forget();
     make();
     bool done = false;
     launch(controller_.get(), markDone(controller_->load(), &done), [](const ApiFailure &) {});
