@@ -1,5 +1,6 @@
 #include "app/calculators/pages/zakat_calculator_page.h"
 
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/notices.h"
 #include "app/ui/theme.h"
@@ -296,8 +297,9 @@ QWidget *ZakatCalculatorPage::resultCard(const ZakatResult &result, QWidget *par
     } else {
         space(layout, 12);
     }
+    // The engine writes dates and amounts into its Arabic lines: isolated, they read as written.
     for (const QString &line : result.details + result.notes) {
-        layout->addWidget(note(line, card));
+        layout->addWidget(note(isolatedNumbers(line), card));
     }
     layout->addWidget(
         text(s("الحسبة لهذا المال والمدخلات فقط، وليست تسوية لكل أموال الأسرة. لا يضم الذهب إلى الفضة "

@@ -168,6 +168,17 @@ TEST_F(ZakatPageTest, MoneyResults)
         EXPECT_EQ(shownText("zakat-result"), s("ربع العشر من الوعاء الزكوي المدخل.")) << amount.toStdString();
         EXPECT_EQ(shownText("zakat-amount"), s(due)) << amount.toStdString();
     }
+    // The valuation date inside the Arabic note reads as written, left to right.
+    const QString prefix = s("تاريخ التقييم اليدوي: ");
+    QStringList dateNotes;
+    for (const QLabel *label : page_->findChildren<QLabel *>()) {
+        if (label->text().startsWith(prefix)) {
+            dateNotes.push_back(label->text());
+        }
+    }
+    ASSERT_EQ(dateNotes.size(), 1);
+    const QString date = dateNotes.front().mid(prefix.size());
+    EXPECT_TRUE(date.startsWith(QChar(0x2066)) && date.endsWith(QChar(0x2069))) << date.toStdString();
 }
 
 TEST_F(ZakatPageTest, MetalAndHerdResults)
