@@ -40,8 +40,8 @@ std::vector<QVariant> RecordListModel::read(const std::vector<Json> &records) co
     std::vector<QVariant> values;
     values.reserve(records.size() * valueSpecs_.size());
     for (const Json &record : records) {
-        for (const RowValueSpec &spec : valueSpecs_) {
-            values.push_back(spec.read(record));
+        for (const RowValueSpec &named : valueSpecs_) {
+            values.push_back(named.read(record));
         }
     }
     return values;
