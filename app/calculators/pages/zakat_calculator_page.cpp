@@ -111,8 +111,9 @@ void TwoLineItemDelegate::paint(
     const QRect area = option.rect.adjusted(8, 6, -8, -6);
     const int lineHeight = QFontMetrics(option.font).lineSpacing();
     int y = area.top();
-    const Qt::Alignment alignment
-        = (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    // The side is named for the item's direction, so the painter must not mirror it again.
+    const Qt::Alignment alignment = Qt::AlignAbsolute
+        | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     for (const QString &line : lines(itemText, option.font, area.width())) {
         painter->drawText(QRect(area.left(), y, area.width(), lineHeight), int(alignment), line);
         y += lineHeight;

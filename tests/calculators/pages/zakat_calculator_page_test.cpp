@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace rarade::test {
@@ -283,6 +287,57 @@ TEST(TwoLineItemDelegate, LongItemsTakeTwoLinesAndAnEllipsis)
     EXPECT_LE(metrics.horizontalAdvance(lines.at(1)), 200);
     EXPECT_EQ(TwoLineItemDelegate::lines(QStringLiteral("short"), font, 200),
         QStringList { QStringLiteral("short") });
+}
+
+TEST(TwoLineItemDelegate, AnItemsTextStartsOnItsListsSideWhateverTheApplicationsDirection)
+{
+    const struct {
+        const char *name;
+        Qt::LayoutDirection list;
+        Qt::LayoutDirection application;
+    } rows[] = {
+        { "right to left in a right-to-left application", Qt::RightToLeft, Qt::RightToLeft },
+        { "right to left in a left-to-right application", Qt::RightToLeft, Qt::LeftToRight },
+        { "left to right in a right-to-left application", Qt::LeftToRight, Qt::RightToLeft },
+        { "left to right in a left-to-right application", Qt::LeftToRight, Qt::LeftToRight },
+    };
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("short")));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QGuiApplication::setLayoutDirection(row.application);
+        QListView list;
+        list.setLayoutDirection(row.list);
+        list.setModel(&model);
+        list.setItemDelegate(new TwoLineItemDelegate(&list));
+        QPalette palette = list.palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        list.setPalette(palette);
+        list.resize(400, 80);
+        list.show();
+        QCoreApplication::processEvents();
+        const QImage image = list.viewport()->grab().toImage();
+        const QRect item = list.visualRect(model.index(0, 0));
+        int left = image.width();
+        int right = -1;
+        for (int y = item.top(); y <= item.bottom(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0);
+        if (row.list == Qt::RightToLeft) {
+            EXPECT_GT(left, image.width() / 2);
+        } else {
+            EXPECT_LT(right, image.width() / 2);
+        }
+    }
+    QGuiApplication::setLayoutDirection(before);
 }
 
 } // namespace
