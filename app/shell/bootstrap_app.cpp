@@ -15,6 +15,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -179,6 +180,8 @@ void BootstrapApp::rebuild()
     if (root_) {
         return;
     }
+    // Dialogs and popups, windows of their own, follow the chosen language too.
+    QGuiApplication::setLayoutDirection(controller_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     QWidget *next = controller_->ready() ? applicationView() : startView();
     if (content_) {
         content_->hide();

@@ -8,11 +8,13 @@
 #include "app/shell/root_controller.h"
 #include "app/shell/session_root.h"
 #include "app/shell/staying_navigator.h"
+#include "app/shell/theme_fade.h"
 #include "app/sign_in/login_page.h"
 #include "app/sign_in/password_recovery_page.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/user_typography.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -92,6 +94,7 @@ RaradeApp::RaradeApp(AppSession &session, bool arabic, Options options, QWidget 
     , navigator_(options_.navigator ? options_.navigator : std::make_shared<StayingNavigator>())
     , typography_(new UserTypography(session_.api().vault(), this))
     , stack_(new QStackedWidget(this))
+    , outerDirection_(QGuiApplication::layoutDirection())
 {
     // Its context carries no theme of its own: the controller draws nothing.
     controller_ = new RootController(PageContext(session_, Strings::forLanguage(arabic_), *navigator_,
@@ -137,6 +140,8 @@ RaradeApp::~RaradeApp()
     delete controller_;
     delete stack_;
     typography_->dispose();
+    // A root over another (the demo opened from sign-in) hands the windows back to the one below.
+    QGuiApplication::setLayoutDirection(outerDirection_);
 }
 
 bool RaradeApp::olivePalette() const
@@ -228,6 +233,10 @@ void RaradeApp::rebuild()
     rebuildQueued_ = false;
     const Theme theme = rootTheme(controller_->olivePalette(), typography_);
     if (!(theme == theme_) || !key_) {
+        if (key_ && isVisible()) {
+            // The window as it stood fades over the new colours.
+            ThemeFade::over(window(), controller_->context().clock(), controller_->context().timers());
+        }
         theme_ = theme;
         Theme::set(this, theme_);
         update();
@@ -239,6 +248,9 @@ void RaradeApp::rebuild()
     }
     setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
     window()->setLayoutDirection(layoutDirection());
+    // Dialogs, menus and popups are windows of their own: they take the application's direction,
+    // not their parent's. Only the direction: an Arabic locale would write Arabic-Indic digits.
+    QGuiApplication::setLayoutDirection(layoutDirection());
     retranslateDemoBar();
 
     const Key key = currentKey();

@@ -124,6 +124,7 @@ private:
     QWidget *demoBar_ = nullptr;
     QLabel *demoText_ = nullptr;
     QPushButton *demoExit_ = nullptr;
+    Qt::LayoutDirection outerDirection_;
 };
 
 // LAN discovery of office servers on this machine's interfaces (mDNS).

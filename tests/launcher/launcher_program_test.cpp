@@ -61,7 +61,8 @@ protected:
 
 TEST_F(Program, OpensItsTitledWindowHiddenUntilTheFirstPageAndClosesWithZero)
 {
-    // "-reverse" is Qt's own option: it reaches the application and reverses nothing.
+    // "-reverse" is Qt's own option: it reaches the application and reverses nothing, so the start
+    // reads right to left in Arabic with it as without it.
     const Launch first
         = run({ u"--open-public-demo"_qs, u"-reverse"_qs }, QString::fromUtf8(RARADE_LAUNCHER_PATH), true);
     ASSERT_EQ(first.exitCode, 0) << first.err.constData();
@@ -74,13 +75,14 @@ TEST_F(Program, OpensItsTitledWindowHiddenUntilTheFirstPageAndClosesWithZero)
     EXPECT_TRUE(report[u"hiddenUntilPage"].toBool());
     EXPECT_EQ(
         report[u"arguments"].toArray(), QJsonArray({ u"--open-public-demo"_qs, u"-reverse"_qs, QString() }));
-    EXPECT_FALSE(report[u"applicationRightToLeft"].toBool());
+    EXPECT_TRUE(report[u"applicationRightToLeft"].toBool());
     const QString id = report[u"installationId"].toString();
     EXPECT_EQ(id.size(), 32);
 
     const Launch second = run({ u"--open-public-demo"_qs });
     ASSERT_EQ(second.exitCode, 0) << second.err.constData();
     EXPECT_EQ(second.report()[u"installationId"].toString(), id);
+    EXPECT_EQ(second.report()[u"applicationRightToLeft"], report[u"applicationRightToLeft"]);
 }
 
 TEST(ProgramArguments, AreCopiedAfterTheProgramPathWithInvalidUtf8Emptied)

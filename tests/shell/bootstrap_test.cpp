@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -163,6 +164,7 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
     EXPECT_EQ(text("retry"), u"إعادة المحاولة"_qs);
     EXPECT_EQ(text("language"), u"English"_qs);
     EXPECT_TRUE(test::laidOutRightToLeft(&app));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 
     QTest::mouseClick(find<QPushButton>("language"), Qt::LeftButton);
     ASSERT_TRUE(test::processUntil([this] { return text("retry") == u"Retry"; }));
@@ -170,6 +172,7 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
         u"Secure device storage is unavailable. Unlock the device and retry."_qs);
     EXPECT_EQ(text("language"), u"العربية"_qs);
     EXPECT_EQ(app.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 
     vault_->broken = false;
     QTest::mouseClick(find<QPushButton>("retry"), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -202,7 +203,10 @@ TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
         SCOPED_TRACE(arguments);
         window_ = std::make_unique<QWidget>();
         pagesShown_ = 0;
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         ASSERT_EQ(start(arguments), QString());
+        // Its dialogs and popups read right to left as the page does.
+        EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(pagesShown_, 1);
         EXPECT_FALSE(program_->session());
         ASSERT_TRUE(notBuilt());
@@ -212,6 +216,11 @@ TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
     }
     EXPECT_EQ(NotInThisBuildPage(Strings::forLanguage(false)).text(),
         u"This page is not part of this build of the program."_qs);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    // Inside another page it leaves the application's direction to the root.
+    QWidget holder;
+    NotInThisBuildPage inside(Strings::forLanguage(true), &holder);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(ProgramEntry, AFailureThatLeavesMainReachesTheHostInBothLanguages)

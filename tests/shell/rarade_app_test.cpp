@@ -9,6 +9,7 @@
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/session_root.h"
+#include "app/shell/theme_fade.h"
 #include "app/sign_in/login_page.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/sign_in_offices.h"
@@ -17,9 +18,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +96,18 @@ RaradeAppOptions labelledHome()
     };
     return options;
 }
+
+// A home that is all the theme's primary colour, so a picture of the root tells the palettes apart.
+class Swatch final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Theme::of(this).scheme.primary);
+    }
+};
 
 Task<> nothing()
 {
@@ -179,6 +198,106 @@ TEST_F(RootTest, AToggleWinsOverAReadStillUnderWayAndIsRemembered)
     session_->become(7);
     settle();
     EXPECT_FALSE(app_->olivePalette());
+}
+
+TEST_F(RootTest, APaletteChangeFadesThePictureBeforeItOverTheNewOneAndASecondStartsFromWhatIsShown)
+{
+    ManualTime time;
+    RaradeAppOptions options;
+    options.home
+        = [](const PageContext &, RootSwitches, QWidget *parent) -> QWidget * { return new Swatch(parent); };
+    options.clock = &time;
+    options.timers = &time;
+    session_->become(7);
+    make(std::move(options));
+    const QPoint centre(320, 400);
+    const auto shownAt = [&](const QPixmap &picture) { return picture.toImage().pixelColor(centre); };
+    // The first build has nothing to fade from.
+    EXPECT_FALSE(ThemeFade::running(app_.get()));
+    ASSERT_EQ(shownAt(app_->grab()), olive);
+
+    app_->togglePalette();
+    settle();
+    QPointer<ThemeFade> first = ThemeFade::running(app_.get());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->opacity(), 1.0);
+    EXPECT_EQ(shownAt(first->picture()), olive);
+    EXPECT_EQ(first->geometry(), app_->rect());
+    // Clicks go through to the page.
+    EXPECT_EQ(app_->childAt(centre), app_->home());
+
+    time.advance(ThemeFade::duration / 2);
+    EXPECT_NEAR(first->opacity(), 0.5, 0.05);
+    const QImage halfway = app_->grab().toImage();
+    const QColor mixed = halfway.pixelColor(centre);
+    EXPECT_NEAR(mixed.red(), (olive.red() + red.red()) / 2, 3);
+    EXPECT_NEAR(mixed.green(), (olive.green() + red.green()) / 2, 3);
+
+    // Back to olive halfway: the new picture is the half-faded one, not red alone.
+    app_->togglePalette();
+    settle();
+    QPointer<ThemeFade> second = ThemeFade::running(app_.get());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    EXPECT_EQ(second->opacity(), 1.0);
+    EXPECT_EQ(second->picture().toImage(), halfway);
+
+    time.advance(ThemeFade::duration / 2);
+    EXPECT_NEAR(second->opacity(), 0.5, 0.05);
+    time.advance(ThemeFade::duration / 2);
+    EXPECT_FALSE(ThemeFade::running(app_.get()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(app_->findChildren<ThemeFade *>().isEmpty());
+    EXPECT_EQ(time.pendingTimers(), 0);
+    EXPECT_EQ(shownAt(app_->grab()), olive);
+    // Before the time it runs on.
+    app_.reset();
+}
+
+TEST_F(RootTest, WindowsMadeAfterStartFollowTheRootsLanguage)
+{
+    const struct {
+        const char *name;
+        // Makes the widget under root; gives the window to look at.
+        std::function<QWidget *(QWidget *root, std::unique_ptr<QWidget> &owner)> make;
+    } rows[] = {
+        { "a dialog",
+            [](QWidget *root, std::unique_ptr<QWidget> &owner) {
+                owner = std::make_unique<QDialog>(root);
+                return owner.get();
+            } },
+        { "a menu",
+            [](QWidget *root, std::unique_ptr<QWidget> &owner) {
+                owner = std::make_unique<QMenu>(root);
+                return owner.get();
+            } },
+        { "a combo box's popup",
+            [](QWidget *root, std::unique_ptr<QWidget> &owner) {
+                auto *combo = new QComboBox(root);
+                owner.reset(combo);
+                combo->addItems({ u"one"_qs, u"two"_qs });
+                combo->showPopup();
+                return combo->view()->window();
+            } },
+    };
+    make();
+    for (const bool arabic : { true, false }) {
+        SCOPED_TRACE(arabic ? "Arabic" : "English");
+        if (!arabic) {
+            app_->switchLanguage();
+            settle();
+        }
+        const Qt::LayoutDirection expected = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+        EXPECT_EQ(QGuiApplication::layoutDirection(), expected);
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            std::unique_ptr<QWidget> owner;
+            QWidget *window = row.make(app_.get(), owner);
+            ASSERT_TRUE(window->isWindow());
+            EXPECT_EQ(window->layoutDirection(), expected);
+        }
+    }
 }
 
 TEST_F(RootTest, APaletteReadStillUnderWayWhenTheRootGoesEndsUnheard)
@@ -290,6 +409,12 @@ TEST_F(RootTest, TheSignInPageOpensTheDemoOfficeInAFullPageAndExitReturns)
         return demo && demo->isVisible();
     }));
     EXPECT_FALSE(login->isVisible());
+    // The demo's own root switches its language; leaving it gives the windows back to this one's.
+    auto *demoRoot = demo->findChild<RaradeApp *>();
+    ASSERT_TRUE(demoRoot);
+    demoRoot->switchLanguage();
+    settle();
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     auto *exit = demo->findChild<QPushButton *>(u"demoExit"_qs);
     ASSERT_TRUE(exit);
     QTest::mouseClick(exit, Qt::LeftButton);
@@ -299,6 +424,7 @@ TEST_F(RootTest, TheSignInPageOpensTheDemoOfficeInAFullPageAndExitReturns)
         return demo.isNull();
     }));
     EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(session_->principal());
 }
 

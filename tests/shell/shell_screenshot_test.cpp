@@ -1,5 +1,8 @@
 #include "app/shell/main_shell.h"
+#include "app/shell/rarade_app.h"
 #include "app/shell/shell_frame.h"
+#include "app/shell/shell_home.h"
+#include "app/shell/theme_fade.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 #include "tests/shell/shell_test.h"
@@ -39,6 +42,26 @@ TEST_F(ShellScreenshots, BothFramesTheDrawerTheServicesAndANotBuiltPage)
         shell.choose(u"mobileServices"_qs);
         save(u"shell-services"_qs + suffix);
     }
+}
+
+TEST_F(ShellScreenshots, ThePaletteSwitchHalfwayThroughItsFade)
+{
+    openDemo(true);
+    RaradeAppOptions options;
+    options.home = mainShellHome(nullptr);
+    options.clock = &time_;
+    options.timers = &time_;
+    RaradeApp root(*session_, true, std::move(options));
+    root.resize(1280, 720);
+    root.show();
+    settle();
+    ScreenshotTest::save(root, u"root-fade-before"_qs);
+    root.togglePalette();
+    settle();
+    time_.advance(ThemeFade::duration / 2);
+    ScreenshotTest::save(root, u"root-fade-halfway"_qs);
+    time_.advance(ThemeFade::duration / 2);
+    ScreenshotTest::save(root, u"root-fade-after"_qs);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +20,10 @@ NotInThisBuildPage::NotInThisBuildPage(const Strings &strings, QWidget *parent)
     , text_(new QLabel(strings(QStringLiteral("notInThisBuild")), this))
 {
     setObjectName(QStringLiteral("notInThisBuildPage"));
+    if (!parent) {
+        // The program's root in a mode not built: its windows read in its language.
+        QGuiApplication::setLayoutDirection(strings.direction());
+    }
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
     text_->setFont(Theme::of(this).font(TextRole::titleMedium));
