@@ -124,6 +124,7 @@ private:
     QWidget *demoBar_ = nullptr;
     QLabel *demoText_ = nullptr;
     QPushButton *demoExit_ = nullptr;
+    // The application's direction before this root, given back when it goes.
     Qt::LayoutDirection outerDirection_;
 };
 
