@@ -68,10 +68,11 @@ protected:
         return nullptr;
     }
 
-    bool opened(const char *page) const
+    // Pushed by name, so that its answer comes back.
+    bool pushed(const char *page) const
     {
         for (const NavigationRequest &request : navigator_.requests) {
-            if (request.kind == NavigationRequest::Kind::open && request.target == QLatin1String(page)) {
+            if (request.kind == NavigationRequest::Kind::pushNamed && request.target == QLatin1String(page)) {
                 return true;
             }
         }
@@ -112,7 +113,7 @@ TEST_F(RegisteredModulePageTest, TheFinanceRowsOpenTheClaimEditorAndTheReportFil
 {
     show("finance", Json::array({ "finance.read", "finance.write" }));
     QTest::mouseClick(button("newClaim"), Qt::LeftButton);
-    EXPECT_TRUE(processUntil([this] { return opened("FeeClaimEditor"); }));
+    EXPECT_TRUE(processUntil([this] { return pushed("FeeClaimEditor"); }));
 
     QTest::mouseClick(button("financeReport"), Qt::LeftButton);
     EditDialog *filters = test::shownWindow<EditDialog>();
@@ -223,7 +224,7 @@ TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenIt
     EXPECT_EQ(tick(), 1u) << "in front";
     EXPECT_TRUE(page->state().visibility().isInFront());
 
-    launch(&shell, shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over"))),
+    launch(&shell, untilPopped(shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over")))),
         [](const ApiFailure &) {});
     settle();
     ASSERT_EQ(shell.pushedPages(), 1);

@@ -5,13 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 // A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
-// unshown, until the navigator goes; its push completes at once.
+// unshown, until the navigator goes. A push completes at once with the answer set for its name
+// (null when none), or, for a name held, when the test ends it.
 namespace rarade::test {
 
 struct NavigationRequest {
@@ -37,20 +40,44 @@ public:
         requests.push_back(
             { NavigationRequest::Kind::openRecord, kind, Json { { "id", id.toStdString() } } });
     }
-    Task<> pushPage(QString title, QWidget *page) override
+    Task<Json> pushPage(QString title, QWidget *page) override
     {
         requests.push_back({ NavigationRequest::Kind::pushPage, title, Json() });
         pushedPages.emplace_back(page);
-        co_return;
+        co_return Json();
     }
-    Task<> pushNamed(QString page, PageArgs args) override
+    Task<Json> pushNamed(QString page, PageArgs args) override
     {
         requests.push_back({ NavigationRequest::Kind::pushNamed, page, std::move(args) });
-        co_return;
+        if (held.contains(page)) {
+            Completion<Json> ended;
+            waiting_[page] = ended;
+            co_return co_await ended;
+        }
+        const auto answer = answers.find(page);
+        co_return answer == answers.end() ? Json() : answer->second;
+    }
+
+    // Whether a push of this name waits for end().
+    bool waiting(const QString &page) const { return waiting_.contains(page); }
+    // Ends the held push of this name with result.
+    void end(const QString &page, Json result)
+    {
+        const auto at = waiting_.find(page);
+        if (at != waiting_.end()) {
+            const Completion<Json> ended = at->second;
+            waiting_.erase(at);
+            ended.complete(std::move(result));
+        }
     }
 
     std::vector<NavigationRequest> requests;
     std::vector<std::unique_ptr<QWidget>> pushedPages;
+    std::map<QString, Json> answers;
+    QStringList held;
+
+private:
+    std::map<QString, Completion<Json>> waiting_;
 };
 
 } // namespace rarade::test
