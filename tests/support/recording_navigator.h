@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -13,8 +12,8 @@
 #include <vector>
 
 // A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
-// unshown, until the navigator goes. A push completes at once with the answer set for its name
-// (null when none), or, for a name held, when the test ends it.
+// unshown, until the navigator goes. A push completes at once, a named one with the answer set for
+// its name (null when none).
 namespace rarade::test {
 
 struct NavigationRequest {
@@ -49,35 +48,13 @@ public:
     Task<Json> pushNamed(QString page, PageArgs args) override
     {
         requests.push_back({ NavigationRequest::Kind::pushNamed, page, std::move(args) });
-        if (held.contains(page)) {
-            Completion<Json> ended;
-            waiting_[page] = ended;
-            co_return co_await ended;
-        }
         const auto answer = answers.find(page);
         co_return answer == answers.end() ? Json() : answer->second;
-    }
-
-    // Whether a push of this name waits for end().
-    bool waiting(const QString &page) const { return waiting_.contains(page); }
-    // Ends the held push of this name with result.
-    void end(const QString &page, Json result)
-    {
-        const auto at = waiting_.find(page);
-        if (at != waiting_.end()) {
-            const Completion<Json> ended = at->second;
-            waiting_.erase(at);
-            ended.complete(std::move(result));
-        }
     }
 
     std::vector<NavigationRequest> requests;
     std::vector<std::unique_ptr<QWidget>> pushedPages;
     std::map<QString, Json> answers;
-    QStringList held;
-
-private:
-    std::map<QString, Completion<Json>> waiting_;
 };
 
 } // namespace rarade::test
