@@ -423,6 +423,7 @@ void ModulePage::financeBody(QVBoxLayout *layout, QWidget *parent)
         return recordTable(key, std::move(records), under);
     };
     parts.pagination = [this](QWidget *under) { return pagination(under); };
+    parts.feeClaimEditor = [state = state_](QWidget *) { return state->editFeeClaim(); };
     parts.named = [this](const QString &name, const PageArgs &args, QWidget *under) {
         return named(name, args, under);
     };

@@ -73,7 +73,7 @@ ModulePageState::ModulePageState(
             .refreshDue = [this] { return refreshDue(); },
             // A page that is not on screen is not read for: a follow-up of a closed dialog or page
             // that finds it hidden leaves it as it was.
-            .mayLoad = [this] { return visibility_.isShown(); },
+            .mayLoad = [this] { return options_.lists && visibility_.isShown(); },
             .failure = [this](std::exception_ptr error) { return shownFailure(module_, std::move(error)); },
             .take = [this](std::any rest) { take(std::move(rest)); },
         });
@@ -402,9 +402,18 @@ Task<> ModulePageState::weekly(std::optional<QDate> startDay)
         if (startDay) {
             args["start_day"] = json::toStd(startDay->toString(Qt::ISODate));
         }
-        context().navigator().open(QStringLiteral("SessionDistribution"), args);
+        co_await openPage(QStringLiteral("SessionDistribution"), std::move(args));
     }
     co_await load(false);
+}
+
+Task<std::optional<Json>> ModulePageState::editFeeClaim()
+{
+    Json claim = co_await openPage(QStringLiteral("FeeClaimEditor"), Json::object());
+    if (!claim.is_object()) {
+        co_return std::nullopt;
+    }
+    co_return claim;
 }
 
 bool ModulePageState::refreshDue() const

@@ -67,8 +67,8 @@ struct ModulePageOptions {
     // nothing is pushed.
     std::function<bool(const QWidget *page)> inShellFront;
     PendingModuleLinks pending;
-    // Opens the hearing distribution at an optional day and completes when it closes; none: the
-    // navigator opens "SessionDistribution".
+    // Opens the hearing distribution at an optional day and completes when it closes; none:
+    // "SessionDistribution" through openPage.
     std::function<Task<>(std::optional<QDate> day)> hearingDistribution;
     // Takes over every record opening (the page's own rules do not run); none: the rules.
     std::function<void(const Json &record, const QString &module)> openRecord;
@@ -89,6 +89,9 @@ struct ModulePageOptions {
     std::function<Task<std::optional<QString>>(QString title, QString suggestedName)> saveFile;
     // Where a backup is streamed before it is saved; none: the user's cache folder.
     QString downloadFolder;
+    // False: the state only opens records for a caller with no list of its own (the shell): it
+    // never reads its module's list, so no follow-up reloads anything.
+    bool lists = true;
     // The office's local archive run: the office folder's path, or none while a run of the same
     // office and user is going; throws LocalArchiveDiskFormat for a disk that cannot restrict
     // access. None: the navigator opens "LocalOfficeArchive.run" and nothing is noticed.
@@ -206,6 +209,8 @@ public:
 
     // The hearing distribution at an optional day; when it closes, a foreground load.
     Task<> weekly(std::optional<QDate> startDay = std::nullopt);
+    // The fee claim editor over the module: the claim it made, or none when it closed without one.
+    Task<std::optional<Json>> editFeeClaim();
 
     // The page whose dialogs this state opens and whose being shown its loads and follow-ups check.
     void setHost(QWidget *host);

@@ -316,6 +316,25 @@ Task<> RecordOpening::openRecordNow(Json record, QString module)
     co_await detailsDialog(std::move(record), std::move(module));
 }
 
+Task<> RecordOpening::openById(QString module, QString id)
+{
+    if (is(module, "tasks") || is(module, "sessions") || is(module, "documents")) {
+        const std::string kindPath = json::toStd(module);
+        const QString path = api::path({ kindPath.c_str(), api::Id { id } });
+        auto answer = co_await state_.get(path, url::QueryItems());
+        if (!state_.shown()) {
+            co_return;
+        }
+        if (!answer.is_object()) {
+            answer = Json::object();
+        }
+        co_await openRecordNow(std::move(answer), std::move(module));
+        co_return;
+    }
+    const Json target { { "id", json::toStd(id) } };
+    co_await openRecordNow(target, std::move(module));
+}
+
 Task<> RecordOpening::notificationFlow(Json record)
 {
     bool failed = false;
@@ -339,24 +358,11 @@ Task<> RecordOpening::notificationFlow(Json record)
                 }
                 const QString module = destination->module;
                 const QString entity = destination->entityId.value_or(QString());
-                if (state_.context().can(module + QStringLiteral(".read"))) {
-                    if (is(module, "cases") || is(module, "clients")) {
-                        const Json target { { "id", json::toStd(entity) } };
-                        co_await openRecordNow(target, module);
-                        co_return;
-                    }
-                    if (is(module, "tasks") || is(module, "sessions") || is(module, "documents")) {
-                        const std::string kindPath = json::toStd(module);
-                        const QString path = api::path({ kindPath.c_str(), api::Id { entity } });
-                        auto answer = co_await state_.get(path, url::QueryItems());
-                        if (state_.shown()) {
-                            if (!answer.is_object()) {
-                                answer = Json::object();
-                            }
-                            co_await openRecordNow(std::move(answer), module);
-                        }
-                        co_return;
-                    }
+                if (state_.context().can(module + QStringLiteral(".read"))
+                    && (is(module, "cases") || is(module, "clients") || is(module, "tasks")
+                        || is(module, "sessions") || is(module, "documents"))) {
+                    co_await openById(module, entity);
+                    co_return;
                 }
             }
             const QString kind = textOf(record, "kind");

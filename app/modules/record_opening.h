@@ -56,6 +56,9 @@ public:
     // Counts the use of a case or client and opens what the record calls for; completes when that
     // has closed and its reload has been started or done. Failures of its reads become notices.
     Task<> openRecordNow(Json record, QString module);
+    // Opens the record of this module by its id as its row would: cases and clients from the id
+    // alone; tasks, hearings and documents are read first. Read failures are thrown.
+    Task<> openById(QString module, QString id);
     // "approve", "reject" or "revoke" a device: the registration review of a pending device, else a
     // compact confirmation.
     Task<> deviceAction(Json record, QString action);

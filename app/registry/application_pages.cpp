@@ -7,6 +7,7 @@
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
+#include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
@@ -22,16 +23,11 @@ namespace rarade {
 
 namespace {
 
-// The shell's pushed pages tell nothing back: a page counts as closed without a result.
-Task<Json> pushedPage(Navigator *navigator, QString page, PageArgs args)
+// A dialog that answers nothing closes with null.
+Task<Json> answerless(Task<> dialog)
 {
-    co_await navigator->pushNamed(std::move(page), std::move(args));
+    co_await std::move(dialog);
     co_return Json();
-}
-
-Task<> pushedNamed(Navigator *navigator, QString page, PageArgs args)
-{
-    co_await navigator->pushNamed(std::move(page), std::move(args));
 }
 
 // Another part's page or card by its registered name.
@@ -66,13 +62,16 @@ ModulePageOptions moduleOptions(const PageContext &context)
     Navigator *navigator = &context.navigator();
     options.inShellFront = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
     options.openPage = [navigator](QString page, PageArgs args) {
-        return pushedPage(navigator, std::move(page), std::move(args));
+        return navigator->pushNamed(std::move(page), std::move(args));
     };
     options.payment = [](ModulePageState &state, Json claim) {
         return finance::payment(state, state.host(), std::move(claim));
     };
-    options.moduleAction
-        = [](ModulePageState &state, QString action) { return acts::runModuleAct(state, std::move(action)); };
+    options.moduleAction = [](ModulePageState &state, QString action) {
+        acts::ActPages pages;
+        pages.feeClaimEditor = [&state](QWidget *) { return state.editFeeClaim(); };
+        return acts::runModuleAct(state, std::move(action), std::move(pages));
+    };
     return options;
 }
 
@@ -97,9 +96,10 @@ QWidget *settingsHub(const ShellPages *registry, const PageContext &context, QWi
     options.onAppearance = context.onAppearance();
     options.openModule = [navigator](const QString &module) { navigator->choose(module); };
     options.openPage = [navigator](const QString &name, const PageArgs &args) {
-        return pushedNamed(navigator, name, args);
+        return untilPopped(navigator->pushNamed(name, args));
     };
-    options.showPage = [context](QWidget *page) { return context.pushPage(page->windowTitle(), page); };
+    // Untitled: the bar follows the page's own window title.
+    options.showPage = [context](QWidget *page) { return untilPopped(context.pushPage(QString(), page)); };
     options.card = namedFrom(registry, context);
     return new SettingsHub(context, std::move(options), parent);
 }
@@ -116,6 +116,17 @@ QWidget *settingsPage(
     options.modulePage = moduleOptions(context);
     options.tab = json::text(args, "initial_tab").value_or(QStringLiteral("general"));
     return makeSettingsPage(context, std::move(options), parent);
+}
+
+// A record the shell opens goes by the module pages' rules, on a state of its own that lists
+// nothing: there is no module page under it to reload.
+Task<> openShellRecord(QWidget *over, PageContext context, QString kind, QString id)
+{
+    ModulePageOptions options = moduleOptions(context);
+    options.lists = false;
+    ModulePageState state(context, kind, std::move(options));
+    state.setHost(over);
+    co_await state.opening().openById(std::move(kind), std::move(id));
 }
 
 } // namespace
@@ -143,8 +154,11 @@ void registerApplicationPages(ShellPages &pages)
         });
     pages.addDialog(QLatin1String(activityHistoryName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
-            return showPanelAudit(parent, context, json::text(args, "panel").value_or(QString()));
+            return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
         });
+    pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
+        return openShellRecord(over, context, std::move(kind), std::move(id));
+    });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

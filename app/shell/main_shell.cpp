@@ -6,11 +6,14 @@
 #include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/not_in_this_build_page.h"
+#include "app/ui/page/page_result.h"
 #include "app/ui/user_typography.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -184,24 +187,40 @@ void MainShell::open(const QString &page, const PageArgs &args)
 
 void MainShell::openRecord(const QString &kind, const QString &id)
 {
-    Json args = Json::object();
-    if (kind == QLatin1String("cases")) {
-        args["case_id"] = json::toStd(id);
-        open(u"CasePage"_qs, args);
-        return;
+    if (const ShellPages::RecordOpener &opener = pages_.recordOpener()) {
+        controller_->run(opener(this, context(), kind, id),
+            [this](const ApiFailure &failure) { notice(forms::failureText(strings_, failure)); });
     }
-    args["kind"] = json::toStd(kind);
-    args["id"] = json::toStd(id);
-    open(u"RecordPage"_qs, args);
 }
 
 // --- pushed pages -------------------------------------------------------------------------------
 
-Task<> MainShell::pushPage(QString title, QWidget *page)
+namespace {
+
+// The frame of a pushed page: its bar and the page. Escape that nothing inside took goes back.
+class PushedFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> back;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && back) {
+            back();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+Task<Json> MainShell::pushPage(QString title, QWidget *page)
 {
     AbortSignal abort = controller_->abortSignal();
-    Completion<> closed;
-    auto *overlay = new QWidget(this);
+    Completion<Json> closed;
+    auto *overlay = new PushedFrame(this);
     overlay->setObjectName(u"pushed-page"_qs);
     overlay->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(overlay);
@@ -221,22 +240,43 @@ Task<> MainShell::pushPage(QString title, QWidget *page)
     back->setToolTip(inlineText(strings_.isArabic(), u"رجوع", u"Back"));
     back->setAccessibleName(back->toolTip());
     row->addWidget(back);
-    auto *heading = new QLabel(title, bar);
+    auto *heading = new QLabel(title.isEmpty() ? page->windowTitle() : title, bar);
     heading->setObjectName(u"pushed-page-title"_qs);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(Theme::of(this).font(TextRole::titleMedium));
+    if (title.isEmpty()) {
+        // Untitled pushes (the settings hub's pages) name themselves, also once they are made.
+        connect(page, &QWidget::windowTitleChanged, heading, &QLabel::setText);
+    }
     row->addWidget(heading, 1);
     column->addWidget(bar);
     page->setParent(overlay);
     column->addWidget(page, 1);
-    connect(page, &QObject::destroyed, [closed] { closed.complete(); });
-    connect(back, &QToolButton::clicked, overlay, [this, overlay, closed] {
+
+    const auto close = [this, overlay, closed](const Json &result) {
+        if (closed.isDone()) {
+            return;
+        }
         stack_->removeWidget(overlay);
         stack_->setCurrentIndex(stack_->count() - 1);
         overlay->hide();
         overlay->deleteLater();
-        closed.complete();
-    });
+        closed.complete(result);
+    };
+    PageResult *ending = dynamic_cast<PageResult *>(page);
+    QPointer<QWidget> alive(page);
+    overlay->back = [close, ending, alive] {
+        // A page that is busy, or steps back within itself, stays.
+        if (alive && ending && !ending->canLeave()) {
+            return;
+        }
+        close(Json());
+    };
+    if (ending) {
+        ending->watchFinish(close);
+    }
+    connect(back, &QToolButton::clicked, overlay, [overlay] { overlay->back(); });
+    connect(page, &QObject::destroyed, [closed] { closed.complete(Json()); });
     // A page that closes itself takes its overlay with it.
     connect(page, &QObject::destroyed, overlay, [this, overlay] {
         if (!destroying_) {
@@ -247,12 +287,16 @@ Task<> MainShell::pushPage(QString title, QWidget *page)
     });
     stack_->addWidget(overlay);
     stack_->setCurrentWidget(overlay);
-    co_await closed;
+    Json result = co_await closed;
     abort.throwIfAborted();
+    co_return result;
 }
 
-Task<> MainShell::pushNamed(QString name, PageArgs args)
+Task<Json> MainShell::pushNamed(QString name, PageArgs args)
 {
+    if (const ShellPages::DialogOpener *dialog = pages_.dialog(name)) {
+        co_return co_await controller_->untilClosed((*dialog)(this, context(), args));
+    }
     QString title = json::text(args, "title").value_or(QString());
     if (title.isEmpty()) {
         if (const auto key = json::text(args, "key")) {
@@ -260,7 +304,7 @@ Task<> MainShell::pushNamed(QString name, PageArgs args)
         }
     }
     QWidget *page = makePage({ name, std::move(args), {} }, nullptr);
-    co_await pushPage(title, page);
+    co_return co_await pushPage(title, page);
 }
 
 // --- start ---------------------------------------------------------------------------------------
@@ -479,7 +523,7 @@ QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
         connect(button, &QPushButton::clicked, this, [this, opener, key] {
             Json args = Json::object();
             args["panel"] = json::toStd(key);
-            controller_->run(opener(this, context(), args), ignoreServerFailure);
+            controller_->run(untilPopped(opener(this, context(), args)), ignoreServerFailure);
         });
         line->addWidget(button);
         column->addLayout(line);

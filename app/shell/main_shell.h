@@ -71,8 +71,8 @@ public:
     void choose(const QString &key) override;
     void open(const QString &page, const PageArgs &args) override;
     void openRecord(const QString &kind, const QString &id) override;
-    Task<> pushPage(QString title, QWidget *page) override;
-    Task<> pushNamed(QString page, PageArgs args) override;
+    Task<Json> pushPage(QString title, QWidget *page) override;
+    Task<Json> pushNamed(QString page, PageArgs args) override;
 
     // The desktop chrome's choice: taken only for keys the session may open.
     void guardedChoose(const QString &key);

@@ -130,7 +130,7 @@ Task<> ShellController::loadTerms(AbortSignal abort)
 
 void ShellController::open(const QString &page, const PageArgs &args)
 {
-    run(context().navigator().pushNamed(page, args), ignoreServerFailure);
+    run(untilPopped(context().navigator().pushNamed(page, args)), ignoreServerFailure);
 }
 
 void ShellController::openFirstCase()

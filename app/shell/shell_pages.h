@@ -12,7 +12,8 @@
 // The registry from the names of pages, hosts and dialogs to what makes them. Page issues register
 // theirs in the application library's top layer; the shell asks by name and shows the
 // not-in-this-build page for a page nobody registered, leaves out an unregistered host, and offers
-// no button for an unregistered dialog.
+// no button for an unregistered dialog. A name may stand for a dialog or a page: pushNamed looks
+// for the dialog first.
 namespace rarade {
 
 class AppSession;
@@ -32,8 +33,11 @@ public:
     // A page of a destination or a pushed page: its arguments are the destination's key and values.
     using PageFactory = std::function<QWidget *(const PageContext &, const PageArgs &, QWidget *parent)>;
     using HostFactory = std::function<ShellHost *(const PageContext &, QWidget *parent)>;
-    // A dialog opened over parent; completes when it closes.
-    using DialogOpener = std::function<Task<>(QWidget *parent, const PageContext &, const PageArgs &)>;
+    // A dialog opened over parent; completes with its answer when it closes (null: none).
+    using DialogOpener = std::function<Task<Json>(QWidget *parent, const PageContext &, const PageArgs &)>;
+    // Opens one record of a kind ("clients", "tasks", ...) by its id over `over` as a module page's
+    // row would; completes when what it opened has closed.
+    using RecordOpener = std::function<Task<>(QWidget *over, const PageContext &, QString kind, QString id)>;
     // One pass of the office owner's private local archive.
     using ArchivePass = std::function<Task<>(AppSession &)>;
 
@@ -41,12 +45,15 @@ public:
     void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
     void addDialog(const QString &name, DialogOpener opener) { dialogs_[name] = std::move(opener); }
     void setArchivePass(ArchivePass pass) { archivePass_ = std::move(pass); }
+    void setRecordOpener(RecordOpener opener) { recordOpener_ = std::move(opener); }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
     const HostFactory *host(const QString &name) const { return find(hosts_, name); }
     const DialogOpener *dialog(const QString &name) const { return find(dialogs_, name); }
     const ArchivePass &archivePass() const { return archivePass_; }
+    // Empty when nothing opens records: the shell then opens none.
+    const RecordOpener &recordOpener() const { return recordOpener_; }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -59,6 +66,7 @@ private:
     std::map<QString, HostFactory> hosts_;
     std::map<QString, DialogOpener> dialogs_;
     ArchivePass archivePass_;
+    RecordOpener recordOpener_;
 };
 
 // The hosts around every page, from the inside out.

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -68,10 +71,11 @@ protected:
         return nullptr;
     }
 
-    bool opened(const char *page) const
+    // Pushed by name, so that its answer comes back.
+    bool pushed(const char *page) const
     {
         for (const NavigationRequest &request : navigator_.requests) {
-            if (request.kind == NavigationRequest::Kind::open && request.target == QLatin1String(page)) {
+            if (request.kind == NavigationRequest::Kind::pushNamed && request.target == QLatin1String(page)) {
                 return true;
             }
         }
@@ -112,7 +116,7 @@ TEST_F(RegisteredModulePageTest, TheFinanceRowsOpenTheClaimEditorAndTheReportFil
 {
     show("finance", Json::array({ "finance.read", "finance.write" }));
     QTest::mouseClick(button("newClaim"), Qt::LeftButton);
-    EXPECT_TRUE(processUntil([this] { return opened("FeeClaimEditor"); }));
+    EXPECT_TRUE(processUntil([this] { return pushed("FeeClaimEditor"); }));
 
     QTest::mouseClick(button("financeReport"), Qt::LeftButton);
     EditDialog *filters = test::shownWindow<EditDialog>();
@@ -123,6 +127,44 @@ TEST_F(RegisteredModulePageTest, TheFinanceRowsOpenTheClaimEditorAndTheReportFil
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(requestsTo("/api/v1/reports/finance").size(), reads + 1);
     report->reject();
+}
+
+TEST_F(RegisteredModulePageTest, TheClaimEditorsAnswerDecidesWhetherTheClaimIsConfirmed)
+{
+    struct Case {
+        const char *what;
+        Json answer;
+        bool confirms;
+    };
+    const Case cases[] = {
+        { "a claim", Json { { "title", "Claim B" }, { "total_amount", "50.000" } }, true },
+        { "closed without one", Json(), false },
+        { "an answer that is no claim", Json(true), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        navigator_.answers[QStringLiteral("FeeClaimEditor")] = c.answer;
+        show("finance", Json::array({ "finance.read", "finance.write" }));
+        const size_t reads = requestsTo("/api/v1/finance/claims").size();
+        QTest::mouseClick(button("newClaim"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([this] { return pushed("FeeClaimEditor"); }));
+        test::settleWidgets();
+        EditDialog *confirm = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
+                confirm = dialog;
+            }
+        }
+        EXPECT_EQ(confirm != nullptr, c.confirms);
+        if (confirm) {
+            confirm->reject();
+            test::settleWidgets();
+        } else {
+            EXPECT_EQ(requestsTo("/api/v1/finance/claims").size(), reads) << "nothing to reload for";
+        }
+        navigator_.requests.clear();
+        closePage();
+    }
 }
 
 TEST_F(RegisteredModulePageTest, AClaimOfAFinanceWriterOpensItsPayment)
@@ -223,7 +265,7 @@ TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenIt
     EXPECT_EQ(tick(), 1u) << "in front";
     EXPECT_TRUE(page->state().visibility().isInFront());
 
-    launch(&shell, shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over"))),
+    launch(&shell, untilPopped(shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over")))),
         [](const ApiFailure &) {});
     settle();
     ASSERT_EQ(shell.pushedPages(), 1);
@@ -235,6 +277,147 @@ TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenIt
     ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
     settle();
     EXPECT_EQ(tick(), 1u) << "the pushed page closed";
+}
+
+TEST_F(RegisteredShellTest, ARecordOpenedFromTheShellGoesByTheModulePagesRules)
+{
+    registerApplicationPages(pages_);
+    probe({ "ClientProfilePage", "CasePage", "DailyTaskDocumentsPage" });
+    server_->route("GET", "/api/v1/tasks/t1", jsonReply(R"({"id": "t1", "title": "Call"})"));
+    struct Case {
+        const char *kind;
+        const char *id;
+        const char *page;
+        const char *argument;
+        // Read before the page opens; null: the id alone opens it.
+        const char *read;
+        // The module's list, which nothing reloads: there is no list under the shell's record.
+        const char *list;
+    };
+    const Case cases[] = {
+        { "clients", "k1", "ClientProfilePage", "client_id", nullptr, "/api/v1/clients" },
+        { "cases", "c1", "CasePage", "case_id", nullptr, "/api/v1/cases" },
+        { "tasks", "t1", "DailyTaskDocumentsPage", "task_id", "/api/v1/tasks/t1", "/api/v1/tasks" },
+    };
+    MainShell &shell = openShell();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        made_.clear();
+        const size_t lists = requestsTo(c.list).size();
+        shell.openRecord(QLatin1String(c.kind), QLatin1String(c.id));
+        ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
+        ASSERT_EQ(made_.size(), 1u);
+        EXPECT_EQ(made_.front().name, QLatin1String(c.page));
+        EXPECT_EQ(json::text(made_.front().args, c.argument), QLatin1String(c.id));
+        if (c.read) {
+            EXPECT_EQ(requestsTo(c.read, "GET").size(), 1u);
+        }
+        settle();
+        QTest::mouseClick(shown<QWidget>(QStringLiteral("pushed-page-back")), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+        settle();
+        EXPECT_EQ(requestsTo(c.list).size(), lists);
+    }
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
+// The module pages of the shell under dialogs that answer when the test says.
+class RegisteredShellWaits : public test::ShellTest {
+protected:
+    void SetUp() override
+    {
+        test::ShellTest::SetUp();
+        registerApplicationPages(pages_);
+        for (const char *name : { "pages.showUpload", "TaskDistribution", "SessionDistribution" }) {
+            const QString dialog = QLatin1String(name);
+            pages_.addDialog(dialog, [this, dialog](QWidget *, const PageContext &, const PageArgs &) {
+                Completion<Json> answer;
+                asked_[dialog] = answer;
+                return answered(answer);
+            });
+        }
+        for (const char *list : { "/api/v1/documents", "/api/v1/tasks", "/api/v1/sessions" }) {
+            server_->route("GET", list, jsonReply(listAnswer(Json::array(), 0)));
+        }
+    }
+    static Task<Json> answered(Completion<Json> answer) { co_return co_await answer; }
+
+    ModulePage *show(const char *key, const char *permissions)
+    {
+        signIn(officeUser(test::permissions(permissions)));
+        MainShell &shell = openShell();
+        shell.choose(QLatin1String(key));
+        ModulePage *page = nullptr;
+        EXPECT_TRUE(processUntil([&] {
+            page = shown<ModulePage>(QStringLiteral("ModulePage"));
+            return page && !page->state().loading();
+        }));
+        return page;
+    }
+    // Presses the bar's button and waits for its dialog to be asked.
+    bool press(const char *button, const char *dialog)
+    {
+        QPushButton *shownButton = shown<QPushButton>(QStringLiteral("action-") + QLatin1String(button));
+        if (!shownButton) {
+            return false;
+        }
+        QTest::mouseClick(shownButton, Qt::LeftButton);
+        return processUntil([&] { return asked_.contains(QLatin1String(dialog)); });
+    }
+    void answer(const char *dialog, Json result)
+    {
+        const Completion<Json> asked = asked_.at(QLatin1String(dialog));
+        asked_.erase(QLatin1String(dialog));
+        asked.complete(std::move(result));
+    }
+
+    std::map<QString, Completion<Json>> asked_;
+};
+
+TEST_F(RegisteredShellWaits, UploadAndTaskDistributionReloadOnlyAfterTrue)
+{
+    struct Case {
+        const char *module;
+        const char *permissions;
+        const char *button;
+        const char *dialog;
+        const char *list;
+    };
+    const Case cases[] = {
+        { "documents", "documents.read documents.write", "upload", "pages.showUpload", "/api/v1/documents" },
+        { "tasks", "tasks.read tasks.write", "openTaskDistribution", "TaskDistribution", "/api/v1/tasks" },
+    };
+    const std::pair<Json, size_t> answers[] = { { Json(true), 1 }, { Json(false), 0 }, { Json(), 0 } };
+    for (const Case &c : cases) {
+        ModulePage *page = show(c.module, c.permissions);
+        ASSERT_NE(page, nullptr) << c.module;
+        for (const auto &[result, reloads] : answers) {
+            SCOPED_TRACE(std::string(c.module) + " answered " + result.dump());
+            ASSERT_TRUE(press(c.button, c.dialog));
+            const size_t before = requestsTo(c.list, "GET").size();
+            answer(c.dialog, result);
+            if (reloads) {
+                EXPECT_TRUE(processUntil([&] { return requestsTo(c.list, "GET").size() == before + reloads; }));
+                EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
+            }
+            settle();
+            EXPECT_EQ(requestsTo(c.list, "GET").size(), before + reloads);
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(RegisteredShellWaits, WeeklyLoadsOnceTheDistributionHasClosed)
+{
+    ModulePage *page = show("sessions", "sessions.read sessions.distribute");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(press("weekly", "SessionDistribution"));
+    const size_t before = requestsTo("/api/v1/sessions", "GET").size();
+    settle();
+    EXPECT_EQ(requestsTo("/api/v1/sessions", "GET").size(), before) << "loaded while the dialog was open";
+    answer("SessionDistribution", Json());
+    EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/sessions", "GET").size() == before + 1; }));
+    EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
 }
 
 } // namespace

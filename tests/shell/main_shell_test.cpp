@@ -5,12 +5,16 @@
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_home.h"
 #include "app/sign_in/login_page.h"
+#include "app/ui/page/not_in_this_build_page.h"
+#include "app/ui/page/page_result.h"
 #include "app/ui/strings.h"
 #include "tests/shell/shell_test.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -396,6 +400,151 @@ TEST_F(ShellPush, ThePlatformOwnersApprovalsOpenAsAFullPage)
     ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
     EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Office approvals"_qs);
     EXPECT_TRUE(shown<QWidget>(u"probe-OwnerEnrollmentPanel"_qs));
+}
+
+// --- pushed pages -------------------------------------------------------------------------------
+
+// A pushed page that ends with an answer and may refuse to be taken back.
+class AnsweringPage : public QLabel, public PageResult {
+public:
+    using QLabel::QLabel;
+    bool canLeave() override
+    {
+        ++*asked;
+        return leaves;
+    }
+    bool leaves = true;
+    int *asked = nullptr;
+};
+
+class ShellPushedPages : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        pages_.addPage(u"Answering"_qs, [this](const PageContext &, const PageArgs &, QWidget *parent) {
+            answering_ = new AnsweringPage(u"answering"_qs, parent);
+            answering_->setObjectName(u"answering"_qs);
+            answering_->setWindowTitle(u"Own title"_qs);
+            answering_->asked = &asked_;
+            return answering_;
+        });
+    }
+
+    // Pushes name with args; the push's answer lands in result once it completes.
+    void push(const QString &name, Json args = Json::object())
+    {
+        result_.reset();
+        launch(shell_, keep(shell_->pushNamed(name, std::move(args)), &result_), [](const ApiFailure &) {});
+        settle();
+    }
+    static Task<> keep(Task<Json> push, std::optional<Json> *result)
+    {
+        Json answer = co_await std::move(push);
+        *result = std::move(answer);
+    }
+    void pressBack() { QTest::mouseClick(shown<QWidget>(u"pushed-page-back"_qs), Qt::LeftButton); }
+
+    QPointer<AnsweringPage> answering_;
+    int asked_ = 0;
+    std::optional<Json> result_;
+};
+
+TEST_F(ShellPushedPages, APushCompletesWithWhatThePageOrDialogAnswered)
+{
+    probe({ "X" });
+    pages_.addDialog(u"X"_qs, [](QWidget *, const PageContext &, const PageArgs &) -> Task<Json> {
+        co_return Json { { "chosen", "dialog" } };
+    });
+    struct Case {
+        const char *what;
+        const char *name;
+        std::function<void()> end;
+        Json expected;
+        bool notBuilt;
+    };
+    const Case cases[] = {
+        { "a page that finishes", "Answering",
+            [this] {
+                answering_->finish(Json { { "ok", true } });
+            },
+            Json { { "ok", true } }, false },
+        { "the back button", "Answering", [this] { pressBack(); }, Json(), false },
+        { "a page destroyed", "Answering", [this] { delete answering_.data(); }, Json(), false },
+        { "a dialog under the name, before its page", "X", [] {}, Json { { "chosen", "dialog" } }, false },
+        { "a name nothing registered", "Nowhere", [this] { pressBack(); }, Json(), true },
+    };
+    MainShell &shell = openShell();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        made_.clear();
+        push(QLatin1String(c.name));
+        QWidget *over = shown<QWidget>(u"pushed-page"_qs);
+        EXPECT_EQ(over && over->findChild<NotInThisBuildPage *>(), c.notBuilt);
+        c.end();
+        ASSERT_TRUE(processUntil([&] { return result_.has_value(); }));
+        EXPECT_EQ(*result_, c.expected);
+        EXPECT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+        EXPECT_TRUE(made_.empty()) << "the page under a dialog's name was made";
+    }
+}
+
+TEST_F(ShellPushedPages, BackAndEscapeAskThePageFirst)
+{
+    struct Case {
+        const char *what;
+        bool leaves;
+        bool escape;
+    };
+    const Case cases[] = {
+        { "back, a busy page", false, false },
+        { "escape, a busy page", false, true },
+        { "back, an idle page", true, false },
+        { "escape, an idle page", true, true },
+    };
+    MainShell &shell = openShell();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        push(u"Answering"_qs);
+        ASSERT_EQ(shell.pushedPages(), 1);
+        answering_->leaves = c.leaves;
+        asked_ = 0;
+        if (c.escape) {
+            QTest::keyClick(answering_, Qt::Key_Escape);
+        } else {
+            pressBack();
+        }
+        settle();
+        EXPECT_EQ(asked_, 1);
+        if (c.leaves) {
+            EXPECT_TRUE(processUntil([&] { return result_.has_value(); }));
+            EXPECT_EQ(result_.value_or(Json("none")), Json());
+            EXPECT_EQ(shell.pushedPages(), 0);
+        } else {
+            EXPECT_FALSE(result_.has_value());
+            EXPECT_EQ(shell.pushedPages(), 1);
+            EXPECT_TRUE(shown<QWidget>(u"answering"_qs));
+            answering_->finish(Json());
+            ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+        }
+    }
+}
+
+TEST_F(ShellPushedPages, AnUntitledPushNamesItselfInTheBar)
+{
+    MainShell &shell = openShell();
+    push(u"Answering"_qs, Json { { "title", "Given" } });
+    EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Given"_qs);
+    pressBack();
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
+
+    push(u"Answering"_qs);
+    EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Own title"_qs);
+    // A page that names itself once it knows what it shows.
+    answering_->setWindowTitle(u"Renamed"_qs);
+    EXPECT_EQ(shown<QLabel>(u"pushed-page-title"_qs)->text(), u"Renamed"_qs);
+    pressBack();
+    ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
 }
 
 } // namespace

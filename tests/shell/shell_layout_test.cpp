@@ -448,9 +448,9 @@ TEST_F(ShellPageSwitch, TheAdministrationChipsAndTheActivityHistoryButton)
 {
     std::vector<QString> panels;
     pages_.addDialog(QLatin1String(activityHistoryName),
-        [&panels](QWidget *, const PageContext &, const PageArgs &args) -> Task<> {
+        [&panels](QWidget *, const PageContext &, const PageArgs &args) -> Task<Json> {
             panels.push_back(json::text(args, "panel").value_or(QString()));
-            co_return;
+            co_return Json();
         });
     signIn(officeUser(permissions("cases.read reports.read audit.read backup.manage")));
     MainShell &shell = openShell();

@@ -4,6 +4,7 @@
 #include "app/shell/shell_home.h"
 #include "app/shell/theme_fade.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
 #include "tests/shell/shell_test.h"
 #include "tests/support/screenshot_test.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <chrono>
@@ -62,6 +64,31 @@ TEST_F(ShellScreenshots, ThePaletteSwitchHalfwayThroughItsFade)
     ScreenshotTest::save(root, u"root-fade-halfway"_qs);
     time_.advance(ThemeFade::duration / 2);
     ScreenshotTest::save(root, u"root-fade-after"_qs);
+}
+
+TEST_F(ShellScreenshots, APushedPageUnderItsOwnTitleAndAPushedNameNotBuilt)
+{
+    pages_.addPage(u"Titled"_qs, [](const PageContext &context, const PageArgs &, QWidget *parent) {
+        auto *page
+            = new QLabel(inlineText(context.isArabic(), u"محتوى الصفحة", u"The page's content"), parent);
+        page->setAlignment(Qt::AlignCenter);
+        page->setWindowTitle(inlineText(context.isArabic(), u"خطوط حسابي", u"My account fonts"));
+        return page;
+    });
+    for (const char *language : { "ar", "en" }) {
+        const QString suffix = u'-' + QLatin1String(language);
+        window_.reset();
+        openDemo(true);
+        language_ = language;
+        MainShell &shell = openShell(1280);
+        launch(&shell, untilPopped(shell.pushNamed(u"Titled"_qs, Json::object())), [](const ApiFailure &) {});
+        settle();
+        save(u"shell-pushed-untitled"_qs + suffix);
+        launch(
+            &shell, untilPopped(shell.pushNamed(u"Nowhere"_qs, Json::object())), [](const ApiFailure &) {});
+        settle();
+        save(u"shell-pushed-not-built"_qs + suffix);
+    }
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 // A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
-// unshown, until the navigator goes; its push completes at once.
+// unshown, until the navigator goes. A push completes at once, a named one with the answer set for
+// its name (null when none).
 namespace rarade::test {
 
 struct NavigationRequest {
@@ -37,20 +39,22 @@ public:
         requests.push_back(
             { NavigationRequest::Kind::openRecord, kind, Json { { "id", id.toStdString() } } });
     }
-    Task<> pushPage(QString title, QWidget *page) override
+    Task<Json> pushPage(QString title, QWidget *page) override
     {
         requests.push_back({ NavigationRequest::Kind::pushPage, title, Json() });
         pushedPages.emplace_back(page);
-        co_return;
+        co_return Json();
     }
-    Task<> pushNamed(QString page, PageArgs args) override
+    Task<Json> pushNamed(QString page, PageArgs args) override
     {
         requests.push_back({ NavigationRequest::Kind::pushNamed, page, std::move(args) });
-        co_return;
+        const auto answer = answers.find(page);
+        co_return answer == answers.end() ? Json() : answer->second;
     }
 
     std::vector<NavigationRequest> requests;
     std::vector<std::unique_ptr<QWidget>> pushedPages;
+    std::map<QString, Json> answers;
 };
 
 } // namespace rarade::test

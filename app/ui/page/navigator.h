@@ -25,12 +25,17 @@ public:
     // Opens the page of one record: its kind ("cases", "clients", "users", ...) and its id.
     virtual void openRecord(const QString &kind, const QString &id) = 0;
 
-    // Shows page as a full page over the destination, under a bar with its title and a back
-    // button; completes when it is closed or destroyed. The navigator owns the page from here. One
-    // that cannot show pages drops it at once.
-    virtual Task<> pushPage(QString title, QWidget *page);
-    // The same for a named page made with its arguments.
-    virtual Task<> pushNamed(QString page, PageArgs args);
+    // Shows page as a full page over the destination, under a bar with its title (empty: the
+    // page's own window title) and a back button. Completes with what the page finished with
+    // (PageResult), or null when it was taken back or destroyed. The navigator owns the page from
+    // here; one that cannot show pages drops it at once.
+    virtual Task<Json> pushPage(QString title, QWidget *page);
+    // Opens what is registered under the name: a dialog, completing with its answer, else a page
+    // made with its arguments, pushed as above.
+    virtual Task<Json> pushNamed(QString page, PageArgs args);
 };
+
+// Awaits a push for its end alone, for a caller with no use for the page's answer.
+Task<> untilPopped(Task<Json> push);
 
 } // namespace rarade

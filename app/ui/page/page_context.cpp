@@ -10,18 +10,23 @@
 
 namespace rarade {
 
-Task<> Navigator::pushPage(QString title, QWidget *page)
+Task<Json> Navigator::pushPage(QString title, QWidget *page)
 {
     Q_UNUSED(title);
     delete page;
-    co_return;
+    co_return Json();
 }
 
-Task<> Navigator::pushNamed(QString page, PageArgs args)
+Task<Json> Navigator::pushNamed(QString page, PageArgs args)
 {
     Q_UNUSED(page);
     Q_UNUSED(args);
-    co_return;
+    co_return Json();
+}
+
+Task<> untilPopped(Task<Json> push)
+{
+    co_await std::move(push);
 }
 
 PageContext::PageContext(AppSession &session, Strings strings, Navigator &navigator, Options options)
@@ -75,7 +80,7 @@ void PageContext::switchAppearance() const
     }
 }
 
-Task<> PageContext::pushPage(QString title, QWidget *page) const
+Task<Json> PageContext::pushPage(QString title, QWidget *page) const
 {
     return navigator_->pushPage(std::move(title), page);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -73,7 +74,7 @@ public:
     // The shell's search text as it is now; empty outside a shell.
     QString searchText() const { return searchText_ ? *searchText_ : QString(); }
     // Shows page over the destination through the navigator (Navigator::pushPage).
-    Task<> pushPage(QString title, QWidget *page) const;
+    Task<Json> pushPage(QString title, QWidget *page) const;
 
     // The same context in another language.
     PageContext withStrings(Strings strings) const;
