@@ -55,6 +55,16 @@ QString WesternDigitArabicMaterial::formatDate(const QDate &date, DateFormat for
     return westernDigits(arabic.toString(date, pattern));
 }
 
+QString WesternDigitArabicMaterial::monthName(int month)
+{
+    return westernDigits(QLocale(QLocale::Arabic).monthName(month));
+}
+
+QString WesternDigitArabicMaterial::dayName(Qt::DayOfWeek day, QLocale::FormatType type)
+{
+    return westernDigits(QLocale(QLocale::Arabic).dayName(int(day), type));
+}
+
 QString WesternDigitArabicMaterial::formatNumber(double value, int decimals)
 {
     const QLocale english(QLocale::English);
