@@ -60,11 +60,6 @@ QString WesternDigitArabicMaterial::monthName(int month)
     return westernDigits(QLocale(QLocale::Arabic).monthName(month));
 }
 
-QString WesternDigitArabicMaterial::dayName(Qt::DayOfWeek day, QLocale::FormatType type)
-{
-    return westernDigits(QLocale(QLocale::Arabic).dayName(int(day), type));
-}
-
 QString WesternDigitArabicMaterial::formatNumber(double value, int decimals)
 {
     const QLocale english(QLocale::English);

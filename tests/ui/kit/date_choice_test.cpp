@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/theme_arabic_dates.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/screenshot_test.h"
 
@@ -57,6 +58,11 @@ TEST_F(DateChoiceTest, TheCalendarIsTheOfficesInEitherLanguage)
         calendar.setSelectedDate(QDate(2026, 12, 27));
         EXPECT_EQ(calendar.layoutDirection(), c.direction) << c.arabic;
         EXPECT_EQ(calendar.monthTitle(), QString::fromUtf8(c.december)) << c.arabic;
+        if (c.arabic) {
+            EXPECT_EQ(calendar.monthTitle(),
+                WesternDigitArabicMaterial::formatDate(
+                    QDate(2026, 12, 1), WesternDigitArabicMaterial::DateFormat::yearMonth));
+        }
         calendar.setCurrentPage(2027, 1);
         EXPECT_EQ(calendar.monthTitle(), QString::fromUtf8(c.january)) << c.arabic;
         const QMenu *months
