@@ -1,6 +1,7 @@
 #include "app/cases/case_directory.h"
 
 #include "app/cases/register_rows.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -319,7 +320,9 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
     top->setSpacing(10);
     top->addWidget(new GlyphIcon(filledIcon("folder"), 24, theme.scheme.primary, content), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
-    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    const auto shown = [this, record](const char *key) {
+        return writtenNumbers(cases_->value(record, key).toString(), arabic_);
+    };
     auto *title = new UserText(shown("title"), TextStyle { .size = 15, .weight = 700 }, content);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -337,7 +340,8 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
     if (const QVariant deadline = cases_->value(record, "deadline"); deadline.isValid()) {
         const QColor colour
             = cases_->value(record, "deadlineNear").toBool() ? theme.scheme.error : theme.scheme.primary;
-        auto *line = new UserText(deadline.toString(), TextStyle { .weight = 700, .color = colour }, content);
+        auto *line = new UserText(writtenNumbers(deadline.toString(), arabic_),
+            TextStyle { .weight = 700, .color = colour }, content);
         line->setObjectName(QStringLiteral("deadline"));
         line->setTextFormat(Qt::PlainText);
         alignAtReadingStart(line);
@@ -361,7 +365,7 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
                 + QStringLiteral(": ") + shown("file_number"),
             content));
     }
-    const QString id = shown("id");
+    const QString id = cases_->value(record, "id").toString();
     auto *strip = new RegisterStrip(
         std::nullopt, selected, [this, id] { select(id); }, content, parent);
     strip->setObjectName(QStringLiteral("case-") + id);
@@ -376,7 +380,9 @@ QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->addWidget(new GlyphIcon(filledIcon("folder_open"), 26, theme.scheme.primary, content));
-    const auto shown = [this, record](const char *key) { return cases_->value(record, key).toString(); };
+    const auto shown = [this, record](const char *key) {
+        return writtenNumbers(cases_->value(record, key).toString(), arabic_);
+    };
     auto *title = new UserText(shown("title"), TextStyle { .size = 16, .weight = 700 }, content);
     title->setObjectName(QStringLiteral("detailTitle"));
     title->setTextFormat(Qt::PlainText);

@@ -250,7 +250,7 @@ QWidget *ModulePage::sessionDayRow(QWidget *parent)
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     const auto &day = state_->sessionDay();
-    auto *choose = new QPushButton(day ? day->toString(QStringLiteral("dd/MM/yyyy"))
+    auto *choose = new QPushButton(day ? day->toString(QStringLiteral("d/M/yyyy"))
                                        : inlineText(arabic, "انتقل إلى تاريخ", "Go to date"),
         holder);
     choose->setObjectName(QStringLiteral("goToDate"));

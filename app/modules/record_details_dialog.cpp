@@ -2,6 +2,7 @@
 
 #include "app/modules/module_page_state.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 
 #include <QDialogButtonBox>
@@ -34,8 +35,9 @@ RecordDetailsDialog::RecordDetailsDialog(
             }
             blocks_.emplace_back(strings(ModulePageState::label_(field)),
                 ModulePageState::value_(strings, pageModule, record, field));
-            auto *block
-                = new QLabel(blocks_.back().first + QLatin1Char('\n') + blocks_.back().second, content);
+            auto *block = new QLabel(blocks_.back().first + QLatin1Char('\n')
+                    + writtenNumbers(blocks_.back().second, strings.isArabic()),
+                content);
             block->setTextFormat(Qt::PlainText);
             block->setWordWrap(true);
             alignAtReadingStart(block);

@@ -1,6 +1,7 @@
 #include "app/modules/record_table.h"
 
 #include "app/modules/record_values.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_icons.h"
@@ -232,7 +233,8 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                                 return new StatusPill(strings_, status, false, cellParent);
                             });
                         } else {
-                            const QString text = model_->cell(row, c).toString();
+                            const QString text
+                                = writtenNumbers(model_->cell(row, c).toString(), strings_.isArabic());
                             tableRow.cells.push_back([text](QWidget *cellParent) -> QWidget * {
                                 auto *label = cellLabel(text, std::nullopt, cellParent);
                                 label->setMaximumWidth(cellWidth);
@@ -257,7 +259,9 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                 auto *top = new QHBoxLayout;
                 top->addWidget(
                     new JourneyIcon(tableKey_, filledIcon("description"), theme.scheme.primary, 30, content));
-                top->addWidget(cellLabel(title(row), TextStyle { .weight = 700 }, content), 1);
+                top->addWidget(cellLabel(writtenNumbers(title(row), strings_.isArabic()),
+                                   TextStyle { .weight = 700 }, content),
+                    1);
                 if (model_->value(row, "attention").toBool() || (notificationsTable && important(row))) {
                     auto *pulse = new PriorityPulse(content, nullptr);
                     pulse->setObjectName(QStringLiteral("priorityPulse"));
@@ -279,7 +283,10 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                     line->addWidget(cellLabel(strings_(model_->columns()[size_t(c)].header),
                                         TextStyle { .color = theme.scheme.onSurfaceVariant }, content),
                         2);
-                    line->addWidget(cellLabel(model_->cell(row, c).toString(), std::nullopt, content), 3);
+                    line->addWidget(
+                        cellLabel(writtenNumbers(model_->cell(row, c).toString(), strings_.isArabic()),
+                            std::nullopt, content),
+                        3);
                     lines->addLayout(line);
                 }
                 auto *strip = new RegisterStrip(std::nullopt, false, open(row), content, holder);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -42,6 +43,11 @@ void ReadingDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, i
     // A style sheet draws a styled button's label here without the option; the painted widget knows.
     const auto *widget = dynamic_cast<const QWidget *>(painter->device());
     const DirectionScope scope(painter, widget ? widget->layoutDirection() : painter->layoutDirection());
+    // A push button's label comes aligned against its icon, on the side where the icon stands; the
+    // right-to-left painter would mirror that once more and push the label to the far edge.
+    if (qobject_cast<const QPushButton *>(widget)) {
+        flags |= Qt::AlignAbsolute;
+    }
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 

@@ -5,7 +5,8 @@
 // Qt's styles draw a push button's label as a left-to-right paragraph whatever the button's
 // direction, and a style sheet draws it the same way; a mixed label such as "حفظ صورة PNG" then reads
 // in the wrong order on a right-to-left page. This style draws every item text in the direction of
-// the widget it is drawn on, or of the option that describes the control.
+// the widget it is drawn on, or of the option that describes the control, and keeps a push button's
+// label beside its icon.
 namespace rarade {
 
 class ReadingDirectionStyle : public QProxyStyle {

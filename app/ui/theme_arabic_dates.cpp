@@ -55,6 +55,11 @@ QString WesternDigitArabicMaterial::formatDate(const QDate &date, DateFormat for
     return westernDigits(arabic.toString(date, pattern));
 }
 
+QString WesternDigitArabicMaterial::monthName(int month)
+{
+    return westernDigits(QLocale(QLocale::Arabic).monthName(month));
+}
+
 QString WesternDigitArabicMaterial::formatNumber(double value, int decimals)
 {
     const QLocale english(QLocale::English);

@@ -21,6 +21,8 @@ public:
     static QString westernDigits(QString text);
 
     static QString formatDate(const QDate &date, DateFormat format);
+    // The month's name as the date formats write it: "ديسمبر".
+    static QString monthName(int month);
     static QString formatNumber(double value, int decimals = -1);
     static QString twoDigits(int value);
 };

@@ -2,6 +2,7 @@
 #include "app/cases/register_rows.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
+#include "tests/ui/kit/drawn_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,35 @@ TEST_F(CaseDirectoryTest, DeadlinesWithinFiveDaysShowInTheErrorColour)
         EXPECT_EQ(
             line->palette().color(QPalette::WindowText), error ? theme.scheme.error : theme.scheme.primary)
             << days;
+    }
+}
+
+TEST_F(CaseDirectoryTest, ArabicCellsShowTheirNumbersAsWritten)
+{
+    const QString number = QStringLiteral("2026-114");
+    const QString title = QString::fromUtf8("استئناف ") + number;
+    const QString line = QString::fromUtf8("الموكل: سالم   المحكمة: مسقط   مفتوحة   رقم الملف: ") + number;
+    struct Case {
+        const char *name;
+        int width;
+        QString shown;
+        int labels;
+    };
+    // The title stands in the row and in the detail; narrow rows wrap their fields into one line.
+    for (const Case &c : { Case { "title", 1100, title, 2 }, Case { "narrow row", 600, line, 1 } }) {
+        make({ Json { { "id", "a" }, { "title", json::toStd(title) }, { "client", "سالم" },
+                 { "court", "مسقط" }, { "status", "open" }, { "file_number", json::toStd(number) } } },
+            1, true);
+        directory_->setLayoutDirection(Qt::RightToLeft);
+        directory_->resize(c.width, 700);
+        int seen = 0;
+        for (QLabel *label : directory_->findChildren<QLabel *>()) {
+            if (QString(label->text()).remove(QChar(0x2066)).remove(QChar(0x2069)) == c.shown) {
+                ++seen;
+                EXPECT_TRUE(test::drawsAsWritten(label, c.shown, number)) << c.name;
+            }
+        }
+        EXPECT_EQ(seen, c.labels) << c.name;
     }
 }
 

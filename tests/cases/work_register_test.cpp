@@ -10,6 +10,7 @@
 
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
+#include "tests/ui/kit/drawn_text.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -118,6 +119,32 @@ TEST_F(WorkRegisterTest, HearingStripsNameTheCaseAndTheLawyers)
     EXPECT_EQ(
         work_rows::subtitle(record({ { "kind", "followup" }, { "status", "in_progress" } }), false, true),
         QStringLiteral("متابعة · قيد التنفيذ · بلا تاريخ"));
+}
+
+TEST_F(WorkRegisterTest, ArabicStripsShowTheirDaysAsWritten)
+{
+    struct Case {
+        const char *name;
+        bool hearings;
+        Json record;
+    };
+    for (const Case &c : { Case { "hearing", true,
+                               record({ { "id", "1" }, { "court", "محكمة مسقط" },
+                                   { "scheduled_at", "2026-12-27T06:00:00Z" } }) },
+             Case { "task", false,
+                 record({ { "id", "2" }, { "title", "مذكرة" }, { "status", "in_progress" },
+                     { "due_at", "2026-12-27" } }) } }) {
+        WorkRegister work(work_rows::model({ c.record }, c.hearings, true), true, c.hearings, {}, time_);
+        work.setLayoutDirection(Qt::RightToLeft);
+        work.resize(700, 400);
+        work.show();
+        ASSERT_EQ(work.strips().size(), 1) << c.name;
+        auto *subtitle = work.strips().front()->findChild<QLabel *>(QStringLiteral("subtitle"));
+        ASSERT_NE(subtitle, nullptr) << c.name;
+        EXPECT_TRUE(test::drawsAsWritten(
+            subtitle, work_rows::subtitle(c.record, c.hearings, true), QStringLiteral("2026-12-27")))
+            << c.name;
+    }
 }
 
 Json hearingAt(const char *id, const char *at, const char *status = "scheduled")

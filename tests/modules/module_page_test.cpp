@@ -6,6 +6,7 @@
 #include "app/modules/record_table.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/record_list_model.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +195,27 @@ TEST_F(ModulePageTest, HearingsSwitchBetweenTheWeekAndAChosenDay)
     ASSERT_TRUE(settled());
     EXPECT_TRUE(page.weeklySessions()->isVisible());
     EXPECT_FALSE(page.state().sessionDay().has_value());
+}
+
+TEST_F(ModulePageTest, TheDayChosenUnderGoToDateShowsInItsCompactForm)
+{
+    server_->route("GET", "/api/v1/sessions", jsonReply(listAnswer(numbered(2), 2)));
+    for (const char *language : { "en", "ar" }) {
+        show("sessions", language);
+        ASSERT_TRUE(settled()) << language;
+        QTest::mouseClick(find<QPushButton>("goToDate"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([this] { return find<QDialog>("datePicker") != nullptr; })) << language;
+        auto *calendar
+            = find<QDialog>("datePicker")->findChild<forms::DayCalendar *>(QStringLiteral("calendar"));
+        ASSERT_NE(calendar, nullptr) << language;
+        EXPECT_EQ(calendar->arabic(), language == std::string_view("ar"));
+        calendar->setSelectedDate(QDate(2027, 1, 2));
+        emit calendar->activated(QDate(2027, 1, 2));
+        ASSERT_TRUE(processUntil([this] { return page_->state().sessionDay() == QDate(2027, 1, 2); }))
+            << language;
+        ASSERT_TRUE(settled()) << language;
+        EXPECT_EQ(find<QPushButton>("goToDate")->text(), QStringLiteral("2/1/2027")) << language;
+    }
 }
 
 TEST_F(ModulePageTest, TheSilentRefreshKeepsTheScrollPosition)

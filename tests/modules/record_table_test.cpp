@@ -1,3 +1,4 @@
+#include "app/modules/record_details_dialog.h"
 #include "app/modules/record_table.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
@@ -5,6 +6,7 @@
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/ui/kit/drawn_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -132,6 +134,43 @@ TEST_F(RecordTableTest, ArabicTablesAndStripsReadRightToLeft)
     show("users", numbered(2), 900, "ar");
     const auto rows = found<ReferenceTable>().front()->shownRows();
     ASSERT_FALSE(rows.isEmpty());
+}
+
+// The labels under root that show text, the marks round its numbers aside.
+QList<QLabel *> labelsShowing(const QWidget *root, const QString &text)
+{
+    QList<QLabel *> out;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (QString(label->text()).remove(QChar(0x2066)).remove(QChar(0x2069)) == text) {
+            out << label;
+        }
+    }
+    return out;
+}
+
+TEST_F(RecordTableTest, ArabicCellsAndDetailsShowTheirDatesAsWritten)
+{
+    const QString day = QStringLiteral("2026-12-27");
+    const QString name = QString::fromUtf8("مذكرة الاستئناف ") + day;
+    // The table's cell, and the strip's heading below the table's width.
+    for (const int width : { 900, 500 }) {
+        show("unknown", { Json { { "id", 1 }, { "name", json::toStd(name) }, { "status", "open" } } }, width,
+            "ar");
+        const auto labels = labelsShowing(table_, name);
+        EXPECT_FALSE(labels.isEmpty()) << width;
+        for (QLabel *label : labels) {
+            EXPECT_TRUE(test::drawsAsWritten(label, name, day)) << width;
+        }
+    }
+
+    RecordDetailsDialog details(Strings(QStringLiteral("ar")), QStringLiteral("tasks"),
+        Json { { "id", 1 }, { "due_at", json::toStd(day) } });
+    details.show();
+    ASSERT_EQ(details.blocks().size(), 1u);
+    const QString block = details.blocks()[0].first + QLatin1Char('\n') + details.blocks()[0].second;
+    const auto labels = labelsShowing(&details, block);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(test::drawsAsWritten(labels.front(), block, day));
 }
 
 } // namespace

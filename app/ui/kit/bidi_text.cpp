@@ -33,4 +33,9 @@ QString isolatedNumbers(const QString &text)
     return out;
 }
 
+QString writtenNumbers(const QString &text, bool arabic)
+{
+    return arabic ? isolatedNumbers(text) : text;
+}
+
 } // namespace rarade

@@ -8,5 +8,7 @@ namespace rarade {
 // The text with each run of digits and the separators inside it (a date, an amount, a time) isolated
 // left to right, so that "2026-01-01" reads as written inside Arabic text. Only the display changes.
 QString isolatedNumbers(const QString &text);
+// isolatedNumbers of an Arabic face's text; an English text reads left to right and stays as it is.
+QString writtenNumbers(const QString &text, bool arabic);
 
 } // namespace rarade

@@ -2,6 +2,7 @@
 
 #include "app/core/task.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QString>
 
@@ -16,9 +17,30 @@ namespace rarade::forms {
 inline const QDate firstChoosableDate(1950, 1, 1);
 inline const QDate lastChoosableDate(2100, 1, 1);
 
+// The month calendar of the office: weeks start on Sunday, Friday and Saturday carry the weekend
+// mark, no week numbers. In Arabic it runs right to left with Arabic month and weekday names and
+// the digits 0-9; otherwise it is in English.
+class DayCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit DayCalendar(bool arabic, QWidget *parent = nullptr);
+
+    bool arabic() const { return arabic_; }
+    // The month and year over the grid, as shown: "ديسمبر 2026" or "December 2026".
+    QString monthTitle() const;
+    // The name over a column of days, counted from the first shown.
+    QString columnTitle(int column) const;
+
+private:
+    void nameMonths();
+
+    bool arabic_;
+};
+
 // Opens a calendar dialog (object name "datePicker") over parent on shown, limited to the first day
-// of 1950 to the first day of 2100; a click or Enter on a day chooses it. Completes with the day, or
-// none when the calendar was closed without a choice or parent went first.
+// of 1950 to the first day of 2100; a click or Enter on a day chooses it. The calendar is Arabic when
+// parent (else the application) reads right to left. Completes with the day, or none when the
+// calendar was closed without a choice or parent went first.
 Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate shown);
 
 } // namespace rarade::forms

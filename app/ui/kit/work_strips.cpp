@@ -1,5 +1,6 @@
 #include "app/ui/kit/work_strips.h"
 
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_box.h"
@@ -21,7 +22,8 @@ namespace {
 
 QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    // The strip is not told its language: a line that reads right to left keeps its dates as written.
+    auto *label = new QLabel(writtenNumbers(text, text.isRightToLeft()), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::of(parent).font(style));
