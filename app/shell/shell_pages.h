@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
+#include "app/shell/chrome_web_view.h"
 #include "app/ui/page/navigator.h"
 
 #include <QString>
@@ -46,6 +47,7 @@ public:
     void addDialog(const QString &name, DialogOpener opener) { dialogs_[name] = std::move(opener); }
     void setArchivePass(ArchivePass pass) { archivePass_ = std::move(pass); }
     void setRecordOpener(RecordOpener opener) { recordOpener_ = std::move(opener); }
+    void setChromeViewMaker(ChromeWebViewMaker maker) { chromeViewMaker_ = std::move(maker); }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
@@ -54,6 +56,8 @@ public:
     const ArchivePass &archivePass() const { return archivePass_; }
     // Empty when nothing opens records: the shell then opens none.
     const RecordOpener &recordOpener() const { return recordOpener_; }
+    // Empty when this build has no web view: the desktop chrome then shows its start failure.
+    const ChromeWebViewMaker &chromeViewMaker() const { return chromeViewMaker_; }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -67,6 +71,7 @@ private:
     std::map<QString, DialogOpener> dialogs_;
     ArchivePass archivePass_;
     RecordOpener recordOpener_;
+    ChromeWebViewMaker chromeViewMaker_;
 };
 
 // The hosts around every page, from the inside out.
