@@ -88,6 +88,41 @@ TEST_F(ModulePageTest, ThePagingRowFollowsTheTotal)
     EXPECT_FALSE(pager->nextButton()->isEnabled());
 }
 
+TEST_F(ModulePageTest, AbsurdTotalsGiveASanePager)
+{
+    struct Case {
+        const char *total;
+        std::optional<qint64> read;
+        // The pager's text; none: no paging row.
+        std::optional<QString> pages;
+    };
+    // A total that is no count of records pages as unknown, as a missing one does.
+    const Case cases[] = {
+        { "9223372036854775807", std::numeric_limits<qint64>::max(), QStringLiteral("1 / 2147483647") },
+        { "18446744073709551615", std::nullopt, std::nullopt },
+        { "-1", std::nullopt, std::nullopt },
+        { "1.5", std::nullopt, std::nullopt },
+        { "\"12\"", std::nullopt, std::nullopt },
+        { "1e308", std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        Json body = listAnswer(numbered(20), 0);
+        body["total"] = "TOTAL";
+        server_->route("GET", "/api/v1/tasks",
+            jsonReply(QByteArray::fromStdString(body.dump()).replace("\"TOTAL\"", c.total)));
+        show("tasks");
+        ASSERT_TRUE(settled());
+        ASSERT_FALSE(page_->state().failure()) << c.total;
+        EXPECT_EQ(page_->state().total(), c.read) << c.total;
+        const auto *pager = find<Pager>("pager");
+        ASSERT_EQ(pager != nullptr, c.pages.has_value()) << c.total;
+        if (pager) {
+            EXPECT_EQ(pager->text(), *c.pages) << c.total;
+            EXPECT_TRUE(pager->nextButton()->isEnabled()) << c.total;
+        }
+    }
+}
+
 TEST_F(ModulePageTest, AFailedLoadShowsTheErrorCardWhoseRetryLoadsAgain)
 {
     server_->route("GET", "/api/v1/messages", jsonReply("{}", 500));
