@@ -36,6 +36,19 @@ void replaceItems(Json &data, std::vector<Json> &records, Json items)
     records = api::records(data);
 }
 
+// A whole list is read page after page until the server's total is held; a total that is never
+// reached (a server counting 10^12 records and sending a few) is refused after this many pages, as
+// the office's lawyer list is.
+constexpr int wholeListPages = 100;
+
+// Before reading page `page` of a whole list.
+void mayReadPage(int page)
+{
+    if (page > wholeListPages) {
+        throw ApiFailure::invalidResponse();
+    }
+}
+
 } // namespace
 
 bool ModulePageState::applies(const Reading &reading) const
@@ -190,6 +203,8 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
     QSet<QString> delegated;
     bool complete = true;
     for (int page = 1;; ++page) {
+        // Outside the accepted failures below: an endless list fails the load.
+        mayReadPage(page);
         url::QueryItems delegatesQuery { { QStringLiteral("page"), QString::number(page) },
             { QStringLiteral("page_size"), QStringLiteral("100") } };
         std::optional<Json> delegates;
@@ -212,7 +227,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
                 delegated.insert(textOf(record, "id"));
             }
         }
-        if (records.empty() || qint64(page) * 100 >= json::integer(*delegates, "total").value_or(0)) {
+        if (records.empty() || qint64(page) * 100 >= json::total(*delegates).value_or(0)) {
             break;
         }
     }
@@ -234,13 +249,13 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::readRemainingDevic
     for (const Json &record : answer.records) {
         items.push_back(record);
     }
-    const qint64 expected = answer.data.is_object()
-        ? json::integer(answer.data, "total").value_or(qint64(items.size()))
-        : qint64(items.size());
+    const qint64 expected = answer.data.is_object() ? json::total(answer.data).value_or(qint64(items.size()))
+                                                    : qint64(items.size());
     for (int page = 2; qint64(items.size()) < expected; ++page) {
         if (!applies(reading)) {
             co_return std::nullopt;
         }
+        mayReadPage(page);
         url::QueryItems pageQuery = reading.query;
         for (auto &[name, value] : pageQuery) {
             if (name == QLatin1String("page")) {

@@ -26,6 +26,7 @@
 namespace rarade {
 namespace {
 
+using test::FakeRequest;
 using test::jsonReply;
 using test::listAnswer;
 using test::numbered;
@@ -138,6 +139,40 @@ TEST_F(ModulePageTest, AFailedLoadShowsTheErrorCardWhoseRetryLoadsAgain)
     EXPECT_EQ(find<ErrorCard>("errorCard"), nullptr);
     ASSERT_NE(find<RecordTable>("records-inbox"), nullptr);
     EXPECT_EQ(find<RecordTable>("records-inbox")->model().rowCount(), 2);
+}
+
+TEST_F(ModulePageTest, AWholeListWhoseTotalIsNeverReachedFailsAfterAHundredPages)
+{
+    struct Case {
+        const char *module;
+        QByteArray path;
+        qint64 total;
+    };
+    const Case cases[] = {
+        { "devices", "/api/v1/devices", 1'000'000'000'000 },
+        { "devices", "/api/v1/devices", std::numeric_limits<qint64>::max() },
+        { "users", "/api/v1/office/distribution/delegates", 1'000'000'000'000 },
+        { "users", "/api/v1/office/distribution/delegates", std::numeric_limits<qint64>::max() },
+    };
+    server_->route("GET", "/api/v1/users", jsonReply(listAnswer(numbered(2, "u"), 2)));
+    for (const Case &c : cases) {
+        // Every page holds one record and claims the total again.
+        server_->route("GET", c.path, [total = c.total](const FakeRequest &) {
+            return jsonReply(listAnswer(numbered(1, "d"), total));
+        });
+        const size_t before = requestsTo(c.path).size();
+        show(c.module);
+        ASSERT_TRUE(settled()) << c.module << c.total;
+        EXPECT_EQ(requestsTo(c.path).size() - before, 100U) << c.module << c.total;
+        auto *card = find<ErrorCard>("errorCard");
+        ASSERT_NE(card, nullptr) << c.module << c.total;
+        EXPECT_TRUE(texts(card).contains(
+            QStringLiteral("The office server returned an invalid response. Refresh or contact support.")))
+            << c.module;
+        auto *retry = card->findChild<QPushButton *>(QStringLiteral("retry"));
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isVisibleTo(card));
+    }
 }
 
 TEST_F(ModulePageTest, TheStorageCardWarnsFromHalfAndTurnsRedAtNinety)
