@@ -49,6 +49,37 @@ void mayReadPage(int page)
     }
 }
 
+// The lists a module's body reads beside its rows are read once here, so that one that is no list
+// fails the load, with retry, as the rows would, rather than the drawing of the body: the
+// dashboard's own lists and panels, the finance ledgers and court fees, HR's employees and the
+// clients of a search.
+void readableLists(const QString &module, const Json &data, const std::optional<Json> &extra)
+{
+    const auto readable = [](const Json *list) {
+        if (list) {
+            static_cast<void>(api::records(*list));
+        }
+    };
+    const bool panels = is(module, "dashboard") || is(module, "finance");
+    if ((panels || is(module, "hr")) && extra) {
+        if (panels && extra->is_object()) {
+            for (const Json &panel : *extra) {
+                readable(&panel);
+            }
+        } else {
+            readable(&*extra);
+        }
+    }
+    if (is(module, "dashboard") && data.is_object()) {
+        for (const Json &list : data) {
+            readable(&list);
+        }
+    }
+    if (is(module, "search")) {
+        readable(json::find(data, "clients"));
+    }
+}
+
 } // namespace
 
 bool ModulePageState::applies(const Reading &reading) const
@@ -88,6 +119,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
     if (!answer || !applies(reading)) {
         co_return std::nullopt;
     }
+    readableLists(module_, answer->data, answer->extra);
     co_return std::move(answer);
 }
 

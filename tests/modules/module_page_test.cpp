@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 namespace rarade {
@@ -172,6 +173,83 @@ TEST_F(ModulePageTest, AWholeListWhoseTotalIsNeverReachedFailsAfterAHundredPages
         auto *retry = card->findChild<QPushButton *>(QStringLiteral("retry"));
         ASSERT_NE(retry, nullptr);
         EXPECT_TRUE(retry->isVisibleTo(card));
+    }
+}
+
+TEST_F(ModulePageTest, ListsThatAreNoListsFailWithRetryAndLeaveNoWidgetBehind)
+{
+    struct Case {
+        const char *module;
+        QByteArray path;
+        const char *body;
+    };
+    const Case cases[] = {
+        { "dashboard", "/api/v1/dashboard", R"({"today_tasks": {"items": 5}})" },
+        { "dashboard", "/api/v1/tasks", R"({"items": "x"})" },
+        { "finance", "/api/v1/finance/ledger", R"({"items": {"a": 1}, "total": 1})" },
+        { "finance", "/api/v1/finance/court-fees", R"({"items": 3, "total": 1})" },
+        { "hr", "/api/v1/hr/employees", R"({"items": "x"})" },
+        { "search", "/api/v1/search", R"({"items": [], "total": 0, "clients": {"items": 3}})" },
+    };
+    signIn(officeUser(Json::array({ "finance.read", "tasks.read", "hr.read" })));
+    const auto alive = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return QSet<QWidget *>(widgets.begin(), widgets.end());
+    };
+    for (const Case &c : cases) {
+        // Every other read of the module answers well.
+        const Json empty = listAnswer(Json::array(), 0);
+        for (const char *path : { "/api/v1/dashboard", "/api/v1/tasks", "/api/v1/finance/ledger",
+                 "/api/v1/finance/claims", "/api/v1/finance/court-fees", "/api/v1/hr/leaves",
+                 "/api/v1/hr/employees", "/api/v1/search" }) {
+            server_->route("GET", path, jsonReply(empty));
+        }
+        server_->route("GET", "/api/v1/finance/summary", jsonReply("{}"));
+        server_->route("GET", "/api/v1/reports/finance", jsonReply("{}"));
+        server_->route("GET", c.path, jsonReply(c.body));
+        const QSet<QWidget *> before = alive();
+        show(c.module);
+        ASSERT_TRUE(settled()) << c.module << c.path.constData();
+        auto *card = find<ErrorCard>("errorCard");
+        ASSERT_NE(card, nullptr) << c.module << c.path.constData();
+        EXPECT_TRUE(texts(card).contains(
+            QStringLiteral("The office server returned an invalid response. Refresh or contact support.")))
+            << c.module << c.path.constData();
+        EXPECT_NE(card->findChild<QPushButton *>(QStringLiteral("retry")), nullptr);
+
+        QWidget *window = page_->window();
+        closePage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QSet<QWidget *> left = alive() - before;
+        left.remove(window);
+        QStringList names;
+        for (const QWidget *widget : left) {
+            names << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                    + widget->objectName();
+        }
+        EXPECT_TRUE(left.isEmpty()) << c.module << c.path.constData() << ": "
+                                    << names.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST_F(ModulePageTest, ABodyWhoseDrawingFailsGoesWithThePage)
+{
+    server_->route("GET", "/api/v1/dashboard", jsonReply("{}"));
+    int drawn = 0;
+    show("dashboard", "en", [&drawn](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
+        if (name == QLatin1String("_dashboard")) {
+            ++drawn;
+            throw ApiFailure::invalidResponse();
+        }
+        return new QWidget(parent);
+    });
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(drawn, 1);
+    ASSERT_NE(find<ErrorCard>("errorCard"), nullptr);
+    closePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("moduleBody"));
     }
 }
 
