@@ -248,9 +248,9 @@ void ListPage::refresh()
                 error_->deleteLater();
             }
             if (options_.failureAsText) {
-                auto *text = new QLabel(state.failure, errorHolder_);
+                auto *text
+                    = new UserText(state.failure, Theme::of(this).text[TextRole::bodyLarge], errorHolder_);
                 text->setObjectName(QStringLiteral("errorText"));
-                text->setTextFormat(Qt::PlainText);
                 text->setWordWrap(true);
                 text->setAlignment(Qt::AlignCenter);
                 error_ = text;
