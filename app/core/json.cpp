@@ -333,6 +333,15 @@ std::optional<qint64> integer(const Json &value, std::string_view key)
     return member ? asInteger(*member) : std::nullopt;
 }
 
+std::optional<qint64> total(const Json &answer)
+{
+    const std::optional<qint64> count = integer(answer, "total");
+    if (!count || *count < 0) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 std::optional<bool> boolean(const Json &value, std::string_view key)
 {
     const Json *member = find(value, key);

@@ -27,6 +27,9 @@ std::optional<QString> text(const Json &value, std::string_view key);
 std::optional<qint64> integer(const Json &value, std::string_view key);
 // The member as a boolean, only when it is a JSON boolean.
 std::optional<bool> boolean(const Json &value, std::string_view key);
+// A list answer's "total" as a count of records: a JSON integer from 0 up; none for anything else
+// (missing, negative, a fraction, a text, a number past 64 signed bits), which pages as unknown.
+std::optional<qint64> total(const Json &answer);
 
 // The same tests on a value itself.
 std::optional<QString> asText(const Json &value);

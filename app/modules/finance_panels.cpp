@@ -80,7 +80,7 @@ private:
 
     QWidget *month(QWidget *parent)
     {
-        auto *content = new QWidget;
+        auto *content = new QWidget(parent);
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         auto *figure = new UserText(
@@ -120,7 +120,7 @@ private:
     QWidget *ledger(const QString &category, QWidget *parent)
     {
         const finance::LedgerFigures figures = finance::ledgerFigures(state_.extra(), category);
-        auto *content = new QWidget;
+        auto *content = new QWidget(parent);
         auto *layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(12);

@@ -107,7 +107,7 @@ LedgerFigures ledgerFigures(const std::optional<Json> &answers, const QString &c
         }
         return QStringLiteral("0 OMR");
     };
-    return { json::integer(answer, "total").value_or(0), stateTotal("approved"), stateTotal("pending"),
+    return { json::total(answer).value_or(0), stateTotal("approved"), stateTotal("pending"),
         stateTotal("rejected") };
 }
 
@@ -118,7 +118,7 @@ std::vector<Json> panelRecords(const std::optional<Json> &answers, const char *n
 
 qint64 panelTotal(const std::optional<Json> &answers, const char *name)
 {
-    return json::integer(panel(answers, name), "total").value_or(0);
+    return json::total(panel(answers, name)).value_or(0);
 }
 
 std::vector<ColumnSpec> ledgerColumns(const Strings &strings)

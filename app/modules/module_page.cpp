@@ -295,7 +295,7 @@ void ModulePage::rebuild()
     if (QWidget *old = scroll_->takeWidget()) {
         retire(old);
     }
-    body_ = new QWidget;
+    body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("moduleBody"));
     auto *layout = new QVBoxLayout(body_);
     const int margin = is(module_, "dashboard") && width() >= 1250 ? 10 : width() >= 700 ? 28 : 16;

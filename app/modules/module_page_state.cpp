@@ -117,7 +117,7 @@ std::optional<qint64> ModulePageState::total() const
     if (!data_ || !data_->is_object()) {
         return std::nullopt;
     }
-    return json::integer(*data_, "total");
+    return json::total(*data_);
 }
 
 Json ModulePageState::answerObject() const
@@ -315,7 +315,7 @@ Task<std::optional<ListAnswer>> ModulePageState::readAnswer(ListQuery list)
     }
     ListAnswer answer;
     if (fetched->data.is_object()) {
-        answer.total = json::integer(fetched->data, "total").value_or(0);
+        answer.total = json::total(fetched->data).value_or(0);
     }
     answer.rest = std::move(*fetched);
     co_return answer;

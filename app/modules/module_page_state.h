@@ -155,7 +155,7 @@ public:
     const std::optional<ApiFailure> &failure() const { return list_->failure(); }
     // The records of data, converted when the answer came.
     const std::vector<Json> &records() const { return records_; }
-    // data's integer "total"; none when data is no object or has none.
+    // data's "total" as a count of records; none when data is no object or its total counts nothing.
     std::optional<qint64> total() const;
     // What the bodies show of the answers beside the rows. data is an object (a list with a
     // total), not a bare array.

@@ -36,6 +36,50 @@ void replaceItems(Json &data, std::vector<Json> &records, Json items)
     records = api::records(data);
 }
 
+// A whole list is read page after page until the server's total is held; a total that is never
+// reached (a server counting 10^12 records and sending a few) is refused after this many pages, as
+// the office's lawyer list is.
+constexpr int wholeListPages = 100;
+
+// Before reading page `page` of a whole list.
+void mayReadPage(int page)
+{
+    if (page > wholeListPages) {
+        throw ApiFailure::invalidResponse();
+    }
+}
+
+// The lists a module's body reads beside its rows are read once here, so that one that is no list
+// fails the load, with retry, as the rows would, rather than the drawing of the body: the
+// dashboard's own lists and panels, the finance ledgers and court fees, HR's employees and the
+// clients of a search.
+void readableLists(const QString &module, const Json &data, const std::optional<Json> &extra)
+{
+    const auto readable = [](const Json *list) {
+        if (list) {
+            static_cast<void>(api::records(*list));
+        }
+    };
+    const bool panels = is(module, "dashboard") || is(module, "finance");
+    if ((panels || is(module, "hr")) && extra) {
+        if (panels && extra->is_object()) {
+            for (const Json &panel : *extra) {
+                readable(&panel);
+            }
+        } else {
+            readable(&*extra);
+        }
+    }
+    if (is(module, "dashboard") && data.is_object()) {
+        for (const Json &list : data) {
+            readable(&list);
+        }
+    }
+    if (is(module, "search")) {
+        readable(json::find(data, "clients"));
+    }
+}
+
 } // namespace
 
 bool ModulePageState::applies(const Reading &reading) const
@@ -75,6 +119,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
     if (!answer || !applies(reading)) {
         co_return std::nullopt;
     }
+    readableLists(module_, answer->data, answer->extra);
     co_return std::move(answer);
 }
 
@@ -190,6 +235,8 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
     QSet<QString> delegated;
     bool complete = true;
     for (int page = 1;; ++page) {
+        // Outside the accepted failures below: an endless list fails the load.
+        mayReadPage(page);
         url::QueryItems delegatesQuery { { QStringLiteral("page"), QString::number(page) },
             { QStringLiteral("page_size"), QStringLiteral("100") } };
         std::optional<Json> delegates;
@@ -212,7 +259,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
                 delegated.insert(textOf(record, "id"));
             }
         }
-        if (records.empty() || qint64(page) * 100 >= json::integer(*delegates, "total").value_or(0)) {
+        if (records.empty() || qint64(page) * 100 >= json::total(*delegates).value_or(0)) {
             break;
         }
     }
@@ -234,13 +281,13 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::readRemainingDevic
     for (const Json &record : answer.records) {
         items.push_back(record);
     }
-    const qint64 expected = answer.data.is_object()
-        ? json::integer(answer.data, "total").value_or(qint64(items.size()))
-        : qint64(items.size());
+    const qint64 expected = answer.data.is_object() ? json::total(answer.data).value_or(qint64(items.size()))
+                                                    : qint64(items.size());
     for (int page = 2; qint64(items.size()) < expected; ++page) {
         if (!applies(reading)) {
             co_return std::nullopt;
         }
+        mayReadPage(page);
         url::QueryItems pageQuery = reading.query;
         for (auto &[name, value] : pageQuery) {
             if (name == QLatin1String("page")) {

@@ -68,21 +68,8 @@ QString timeText(const Strings &strings, const QString &value)
 
 namespace {
 
-// A number read as a count: a fraction is dropped; a number past 64 bits is no count at all.
-std::optional<qint64> countOf(const Json &value)
-{
-    if (!value.is_number_float()) {
-        return json::asInteger(value);
-    }
-    const double number = value.get<double>();
-    if (!(number > -9.0e18 && number < 9.0e18)) {
-        return std::nullopt;
-    }
-    return qint64(number);
-}
-
-// The answer for the requested panel. Another panel's answer is refused as unavailable; an
-// answer whose "total" or "items" has the wrong form is refused as an invalid response.
+// The answer for the requested panel. Another panel's answer is refused as unavailable; "items"
+// that is no list as an invalid response. A total that counts nothing pages as unknown.
 ListAnswer readAuditPage(const Json &answer, const QString &panel)
 {
     const auto answered = json::text(answer, "panel");
@@ -90,16 +77,7 @@ ListAnswer readAuditPage(const Json &answer, const QString &panel)
         throw ApiFailure(QStringLiteral("operationUnavailable"));
     }
     ListAnswer page;
-    if (const Json *total = json::find(answer, "total"); total != nullptr && !total->is_null()) {
-        if (!total->is_number()) {
-            throw ApiFailure::invalidResponse();
-        }
-        const auto count = countOf(*total);
-        if (!count) {
-            throw ApiFailure::invalidResponse();
-        }
-        page.total = *count;
-    }
+    page.total = json::total(answer).value_or(0);
     if (const Json *items = json::find(answer, "items"); items != nullptr && !items->is_null()) {
         if (!items->is_array()) {
             throw ApiFailure::invalidResponse();

@@ -36,6 +36,7 @@ ActivityHistoryDialog::ActivityHistoryDialog(const PageContext &context, QString
             .nextKey = QStringLiteral("workNext"),
             .pageCount = false,
             .pagerWhenEmpty = false,
+            .failureAsText = true,
             .skeletonRows = 3 },
         this);
     list_->setObjectName(QStringLiteral("list"));

@@ -16,12 +16,7 @@ ListAnswer readCatalog(const Json &answer)
         throw ApiFailure::invalidResponse();
     }
     ListAnswer page;
-    if (const Json *total = json::find(answer, "total"); total != nullptr && !total->is_null()) {
-        if (!total->is_number()) {
-            throw ApiFailure::invalidResponse();
-        }
-        page.total = total->is_number_float() ? qint64(total->get<double>()) : total->get<qint64>();
-    }
+    page.total = json::total(answer).value_or(0);
     if (const Json *items = json::find(answer, "items"); items != nullptr) {
         if (!items->is_array()) {
             throw ApiFailure::invalidResponse();

@@ -64,6 +64,32 @@ TEST_F(FinanceScreenshots, FinancePage)
     }
 }
 
+TEST_F(FinanceScreenshots, BadLedgerAnswers)
+{
+    struct Shot {
+        const char *name;
+        const char *language;
+        const char *ledger;
+    };
+    const Shot shots[] = {
+        { "finance-ledger-no-list-ar", "ar", R"({"items": {"e1": {}}, "total": 1})" },
+        { "finance-ledger-huge-total-en", "en",
+            R"({"items": [{"id": "e1", "title": "Fee", "amount": "5.000", "state": "approved"}],
+                "total": 9223372036854775807})" },
+    };
+    for (const Shot &shot : shots) {
+        language_ = shot.language;
+        server_->route("GET", "/api/v1/finance/ledger", jsonReply(shot.ledger));
+        ModulePageOptions options;
+        options.applicationActive = [] { return true; };
+        options.topmost = [] { return true; };
+        auto &page = open<ModulePage>(QStringLiteral("finance"), std::move(options), NamedPageFactory {});
+        page.window()->resize(1180, 900);
+        ASSERT_TRUE(processUntil([&] { return !page.state().loading(); }));
+        save(*page.window(), QString::fromLatin1(shot.name));
+    }
+}
+
 TEST_F(FinanceScreenshots, ActDialogs)
 {
     for (const char *language : { "ar", "en" }) {

@@ -296,6 +296,57 @@ TEST_F(FinanceTest, ALedgerPagesBeyondTwentyEntriesAndReloadsItsOwnPage)
     EXPECT_EQ(find<Pager>(QStringLiteral("ledgerPager"), ledger("payroll"))->text(), QStringLiteral("2 / 2"));
 }
 
+TEST_F(FinanceTest, AbsurdTotalsGiveASanePager)
+{
+    struct Case {
+        const char *total;
+        // The entries tile and each pager's text; none: no pager.
+        const char *entries;
+        std::optional<QString> pages;
+    };
+    // A total that is no count of records pages as unknown, as a missing one does.
+    const Case cases[] = {
+        { "9223372036854775807", "9223372036854775807", QStringLiteral("1 / 2147483647") },
+        { "18446744073709551615", "0", std::nullopt },
+        { "-1", "0", std::nullopt },
+        { "1.5", "0", std::nullopt },
+        { "\"12\"", "0", std::nullopt },
+        { "1e308", "0", std::nullopt },
+    };
+    as("OFFICE_OWNER", Json::array({ "finance.read" }));
+    for (const Case &c : cases) {
+        const auto answer = [&c](Json items) {
+            Json body = listAnswer(std::move(items), 0);
+            body["total"] = "TOTAL";
+            return jsonReply(QByteArray::fromStdString(body.dump()).replace("\"TOTAL\"", c.total));
+        };
+        server_->route("GET", ledgerPath, answer(test::numbered(20)));
+        server_->route("GET", courtFeesPath, answer(Json::array()));
+        server_->route("GET", claimsPath, answer(test::numbered(20)));
+        show();
+        ASSERT_FALSE(page_->state().failure()) << c.total;
+        QStringList tiles;
+        for (const QLabel *label :
+            find(QStringLiteral("ledgerTiles"), ledger("fees"))->findChildren<QLabel *>()) {
+            tiles << label->text();
+        }
+        EXPECT_TRUE(tiles.contains(QString::fromLatin1(c.entries)))
+            << c.total << tiles.join(u'|').toStdString();
+        const std::pair<QWidget *, const char *> pagers[] = { { ledger("payroll"), "ledgerPager" },
+            { find(QStringLiteral("section-courtFees")), "courtFeesPager" },
+            { find(QStringLiteral("pagination"), find(QStringLiteral("section-claims"))), "pager" } };
+        for (const auto &[under, name] : pagers) {
+            const auto *pager = under ? find<Pager>(QString::fromLatin1(name), under) : nullptr;
+            ASSERT_EQ(pager != nullptr, c.pages.has_value()) << c.total << name;
+            if (pager) {
+                EXPECT_EQ(pager->text(), *c.pages) << c.total << name;
+                EXPECT_FALSE(pager->previousButton()->isEnabled()) << c.total << name;
+                EXPECT_TRUE(pager->nextButton()->isEnabled()) << c.total << name;
+            }
+        }
+    }
+}
+
 TEST_F(FinanceTest, LedgerFormsPostTheirFieldsAndReload)
 {
     as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));

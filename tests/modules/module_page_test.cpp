@@ -23,11 +23,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 namespace rarade {
 namespace {
 
+using test::FakeRequest;
 using test::jsonReply;
 using test::listAnswer;
 using test::numbered;
@@ -90,6 +92,41 @@ TEST_F(ModulePageTest, ThePagingRowFollowsTheTotal)
     EXPECT_FALSE(pager->nextButton()->isEnabled());
 }
 
+TEST_F(ModulePageTest, AbsurdTotalsGiveASanePager)
+{
+    struct Case {
+        const char *total;
+        std::optional<qint64> read;
+        // The pager's text; none: no paging row.
+        std::optional<QString> pages;
+    };
+    // A total that is no count of records pages as unknown, as a missing one does.
+    const Case cases[] = {
+        { "9223372036854775807", std::numeric_limits<qint64>::max(), QStringLiteral("1 / 2147483647") },
+        { "18446744073709551615", std::nullopt, std::nullopt },
+        { "-1", std::nullopt, std::nullopt },
+        { "1.5", std::nullopt, std::nullopt },
+        { "\"12\"", std::nullopt, std::nullopt },
+        { "1e308", std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        Json body = listAnswer(numbered(20), 0);
+        body["total"] = "TOTAL";
+        server_->route("GET", "/api/v1/tasks",
+            jsonReply(QByteArray::fromStdString(body.dump()).replace("\"TOTAL\"", c.total)));
+        show("tasks");
+        ASSERT_TRUE(settled());
+        ASSERT_FALSE(page_->state().failure()) << c.total;
+        EXPECT_EQ(page_->state().total(), c.read) << c.total;
+        const auto *pager = find<Pager>("pager");
+        ASSERT_EQ(pager != nullptr, c.pages.has_value()) << c.total;
+        if (pager) {
+            EXPECT_EQ(pager->text(), *c.pages) << c.total;
+            EXPECT_TRUE(pager->nextButton()->isEnabled()) << c.total;
+        }
+    }
+}
+
 TEST_F(ModulePageTest, AFailedLoadShowsTheErrorCardWhoseRetryLoadsAgain)
 {
     server_->route("GET", "/api/v1/messages", jsonReply("{}", 500));
@@ -105,6 +142,117 @@ TEST_F(ModulePageTest, AFailedLoadShowsTheErrorCardWhoseRetryLoadsAgain)
     EXPECT_EQ(find<ErrorCard>("errorCard"), nullptr);
     ASSERT_NE(find<RecordTable>("records-inbox"), nullptr);
     EXPECT_EQ(find<RecordTable>("records-inbox")->model().rowCount(), 2);
+}
+
+TEST_F(ModulePageTest, AWholeListWhoseTotalIsNeverReachedFailsAfterAHundredPages)
+{
+    struct Case {
+        const char *module;
+        QByteArray path;
+        qint64 total;
+    };
+    const Case cases[] = {
+        { "devices", "/api/v1/devices", 1'000'000'000'000 },
+        { "devices", "/api/v1/devices", std::numeric_limits<qint64>::max() },
+        { "users", "/api/v1/office/distribution/delegates", 1'000'000'000'000 },
+        { "users", "/api/v1/office/distribution/delegates", std::numeric_limits<qint64>::max() },
+    };
+    server_->route("GET", "/api/v1/users", jsonReply(listAnswer(numbered(2, "u"), 2)));
+    for (const Case &c : cases) {
+        // Every page holds one record and claims the total again.
+        server_->route("GET", c.path, [total = c.total](const FakeRequest &) {
+            return jsonReply(listAnswer(numbered(1, "d"), total));
+        });
+        const size_t before = requestsTo(c.path).size();
+        show(c.module);
+        ASSERT_TRUE(settled()) << c.module << c.total;
+        EXPECT_EQ(requestsTo(c.path).size() - before, 100U) << c.module << c.total;
+        auto *card = find<ErrorCard>("errorCard");
+        ASSERT_NE(card, nullptr) << c.module << c.total;
+        EXPECT_TRUE(texts(card).contains(
+            QStringLiteral("The office server returned an invalid response. Refresh or contact support.")))
+            << c.module;
+        auto *retry = card->findChild<QPushButton *>(QStringLiteral("retry"));
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isVisibleTo(card));
+    }
+}
+
+TEST_F(ModulePageTest, ListsThatAreNoListsFailWithRetryAndLeaveNoWidgetBehind)
+{
+    struct Case {
+        const char *module;
+        QByteArray path;
+        const char *body;
+    };
+    const Case cases[] = {
+        { "dashboard", "/api/v1/dashboard", R"({"today_tasks": {"items": 5}})" },
+        { "dashboard", "/api/v1/tasks", R"({"items": "x"})" },
+        { "finance", "/api/v1/finance/ledger", R"({"items": {"a": 1}, "total": 1})" },
+        { "finance", "/api/v1/finance/court-fees", R"({"items": 3, "total": 1})" },
+        { "hr", "/api/v1/hr/employees", R"({"items": "x"})" },
+        { "search", "/api/v1/search", R"({"items": [], "total": 0, "clients": {"items": 3}})" },
+    };
+    signIn(officeUser(Json::array({ "finance.read", "tasks.read", "hr.read" })));
+    const auto alive = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return QSet<QWidget *>(widgets.begin(), widgets.end());
+    };
+    for (const Case &c : cases) {
+        // Every other read of the module answers well.
+        const Json empty = listAnswer(Json::array(), 0);
+        for (const char *path : { "/api/v1/dashboard", "/api/v1/tasks", "/api/v1/finance/ledger",
+                 "/api/v1/finance/claims", "/api/v1/finance/court-fees", "/api/v1/hr/leaves",
+                 "/api/v1/hr/employees", "/api/v1/search" }) {
+            server_->route("GET", path, jsonReply(empty));
+        }
+        server_->route("GET", "/api/v1/finance/summary", jsonReply("{}"));
+        server_->route("GET", "/api/v1/reports/finance", jsonReply("{}"));
+        server_->route("GET", c.path, jsonReply(c.body));
+        const QSet<QWidget *> before = alive();
+        show(c.module);
+        ASSERT_TRUE(settled()) << c.module << c.path.constData();
+        auto *card = find<ErrorCard>("errorCard");
+        ASSERT_NE(card, nullptr) << c.module << c.path.constData();
+        EXPECT_TRUE(texts(card).contains(
+            QStringLiteral("The office server returned an invalid response. Refresh or contact support.")))
+            << c.module << c.path.constData();
+        EXPECT_NE(card->findChild<QPushButton *>(QStringLiteral("retry")), nullptr);
+
+        QWidget *window = page_->window();
+        closePage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QSet<QWidget *> left = alive() - before;
+        left.remove(window);
+        QStringList names;
+        for (const QWidget *widget : left) {
+            names << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                    + widget->objectName();
+        }
+        EXPECT_TRUE(left.isEmpty()) << c.module << c.path.constData() << ": "
+                                    << names.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST_F(ModulePageTest, ABodyWhoseDrawingFailsGoesWithThePage)
+{
+    server_->route("GET", "/api/v1/dashboard", jsonReply("{}"));
+    int drawn = 0;
+    show("dashboard", "en", [&drawn](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
+        if (name == QLatin1String("_dashboard")) {
+            ++drawn;
+            throw ApiFailure::invalidResponse();
+        }
+        return new QWidget(parent);
+    });
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(drawn, 1);
+    ASSERT_NE(find<ErrorCard>("errorCard"), nullptr);
+    closePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("moduleBody"));
+    }
 }
 
 TEST_F(ModulePageTest, TheStorageCardWarnsFromHalfAndTurnsRedAtNinety)

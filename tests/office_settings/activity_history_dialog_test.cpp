@@ -250,6 +250,8 @@ TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
         FakeReply reply;
         QString text;
     };
+    FakeReply cut = jsonReply(auditPage("cases", 1, loginItems(1)));
+    cut.dropAfter = 10;
     const std::vector<Case> cases {
         { "another panel", jsonReply(auditPage("clients", 1, loginItems(1))), general },
         { "no panel", jsonReply(R"({"total": 1, "items": [{"action": "auth.login"}]})"), general },
@@ -258,16 +260,42 @@ TEST_F(ActivityHistoryDialogTest, RefusedAnswersShowTheFailureTextWithoutAPager)
         { "forbidden", jsonReply(R"({"error": {"code": "forbidden"}})", 403),
             QStringLiteral("You do not have permission for this action.") },
         { "items not a list", jsonReply(R"({"panel": "cases", "total": 1, "items": {"a": 1}})"), invalid },
-        { "total not a number", jsonReply(R"({"panel": "cases", "total": "16", "items": []})"), invalid },
+        { "server failure without a body", jsonReply("", 500), general },
+        { "not found", jsonReply(R"({"error": {"code": "not_found"}})", 404),
+            QStringLiteral("This record is unavailable or outside your authorized access.") },
+        { "cut body", cut,
+            QStringLiteral("Unable to reach the office server. Check your connection, then retry.") },
+        { "an empty list", jsonReply("[]"), general },
     };
     for (const Case &c : cases) {
         server_->route("GET", kAudit, c.reply);
         open();
         ASSERT_TRUE(processUntil([&] { return loaded(); })) << c.name;
         EXPECT_EQ(shown("errorText"), QStringList { c.text }) << c.name;
+        const auto *text = find<QLabel>("errorText");
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_EQ(text->alignment(), Qt::AlignCenter) << c.name;
+        // Closing and opening the dialog again is the way to retry.
+        const auto *retry = find<QPushButton>("retry");
+        EXPECT_TRUE(retry == nullptr || !retry->isVisibleTo(dialog_)) << c.name;
         EXPECT_FALSE(listShown()) << c.name;
         EXPECT_TRUE(shown("title").isEmpty()) << c.name;
     }
+}
+
+TEST_F(ActivityHistoryDialogTest, OpeningAgainAfterAFailureReadsAgain)
+{
+    server_->route("GET", kAudit, jsonReply("", 500));
+    open();
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    ASSERT_EQ(shown("errorText"), QStringList { QStringLiteral("The request could not be completed.") });
+    dialog_->reject();
+    server_->route("GET", kAudit, jsonReply(auditPage("cases", 2, loginItems(2))));
+    open();
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    EXPECT_EQ(auditQueries().size(), 2U);
+    EXPECT_EQ(shown("title").size(), 2);
+    EXPECT_TRUE(shown("errorText").isEmpty());
 }
 
 TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
@@ -283,6 +311,9 @@ TEST_F(ActivityHistoryDialogTest, AnEmptyPageSaysSo)
         { "en", R"({"panel": "cases"})", QStringLiteral("No recorded activity for this panel.") },
         { "ar", R"({"panel": "cases", "items": [3, "x", null]})",
             utf8("لا توجد إجراءات مسجّلة لهذه اللوحة.") },
+        // A total that is no count pages as unknown, as a missing one does.
+        { "en", R"({"panel": "cases", "total": "16", "items": []})",
+            QStringLiteral("No recorded activity for this panel.") },
     };
     for (const Case &c : cases) {
         server_->route("GET", kAudit, jsonReply(c.body));

@@ -82,6 +82,37 @@ TEST_F(OfficeTerminologyPageTest, OpensOnTheArabicCatalogAndPages)
     EXPECT_EQ(find<QLabel>("pageLabel")->text(), QStringLiteral("2 / 2"));
 }
 
+TEST_F(OfficeTerminologyPageTest, AbsurdTotalsGiveASanePager)
+{
+    struct Case {
+        const char *total;
+        const char *pageText;
+        bool next;
+    };
+    // A total that is no count of records pages as unknown, as a missing one does.
+    const Case cases[] = {
+        { "9223372036854775807", "1 / 2147483647", true },
+        { "18446744073709551615", "1 / 1", false },
+        { "-1", "1 / 1", false },
+        { "1.5", "1 / 1", false },
+        { "\"12\"", "1 / 1", false },
+        { "1e308", "1 / 1", false },
+        { "null", "1 / 1", false },
+    };
+    for (const Case &c : cases) {
+        Json answer = Json::parse(entries(1, "Cases", 1, false).toStdString());
+        answer.erase("total");
+        const QByteArray body
+            = QByteArray("{\"total\": ") + c.total + ", " + QByteArray::fromStdString(answer.dump()).mid(1);
+        server_->route("GET", kCatalog, jsonReply(body));
+        open();
+        ASSERT_TRUE(processUntil([&] { return idle(); })) << c.total;
+        EXPECT_EQ(find<QLabel>("pageLabel")->text(), QString::fromLatin1(c.pageText)) << c.total;
+        EXPECT_EQ(find<QPushButton>("next")->isEnabled(), c.next) << c.total;
+        EXPECT_EQ(find<QLabel>("errorText"), nullptr) << c.total;
+    }
+}
+
 TEST_F(OfficeTerminologyPageTest, SavesTheTrimmedLabelThenInstallsTheOfficeLabels)
 {
     server_->route(

@@ -247,12 +247,22 @@ void ListPage::refresh()
                 error_->hide();
                 error_->deleteLater();
             }
-            error_ = new ErrorCard(strings_, state.failure,
-                state.retry ? std::function<void()>([this] { controller_.retry(); })
-                            : std::function<void()>(),
-                errorHolder_);
-            if (auto *retry = error_->findChild<QWidget *>(QStringLiteral("retry")); retry && !state.retry) {
-                retry->hide();
+            if (options_.failureAsText) {
+                auto *text
+                    = new UserText(state.failure, Theme::of(this).text[TextRole::bodyLarge], errorHolder_);
+                text->setObjectName(QStringLiteral("errorText"));
+                text->setWordWrap(true);
+                text->setAlignment(Qt::AlignCenter);
+                error_ = text;
+            } else {
+                error_ = new ErrorCard(strings_, state.failure,
+                    state.retry ? std::function<void()>([this] { controller_.retry(); })
+                                : std::function<void()>(),
+                    errorHolder_);
+                if (auto *retry = error_->findChild<QWidget *>(QStringLiteral("retry"));
+                    retry && !state.retry) {
+                    retry->hide();
+                }
             }
             errorHolder_->layout()->addWidget(error_);
         }

@@ -53,6 +53,9 @@ struct ListPageOptions {
     bool pageCount = true;
     // Whether the pager stays under the empty state (page 1 of 1).
     bool pagerWhenEmpty = true;
+    // A failure with nothing to show is a centred text alone, without the card and its retry (the
+    // owner offers the way to try again).
+    bool failureAsText = false;
     int skeletonRows = 3;
 };
 

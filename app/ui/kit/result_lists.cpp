@@ -37,7 +37,7 @@ void LocalResultsPage::setItems(int count, quintptr listId)
     if (!keepPage_ && listId != listId_) {
         index_ = 0;
     }
-    count_ = count;
+    count_ = std::max(0, count);
     listId_ = listId;
     rebuild();
 }

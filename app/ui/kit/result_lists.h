@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/kit/layout_widget.h"
+#include "app/ui/page/page_count.h"
 
 #include <QColor>
 #include <QMargins>
@@ -30,7 +31,8 @@ public:
     // A new list of count items; listId tells list objects apart (same id: the same list).
     void setItems(int count, quintptr listId);
     int pageIndex() const { return index_; }
-    int pageCount() const { return (count_ + pageSize - 1) / pageSize; }
+    // 0 for an empty list.
+    int pageCount() const { return count_ > 0 ? rarade::pageCount(count_, pageSize) : 0; }
     // The pager's text, "1 / 2 · 21 نتيجة"; empty when no pager is shown.
     QString pagerText() const;
     bool pagerShown() const;

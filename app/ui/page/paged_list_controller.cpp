@@ -6,6 +6,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPagedList, "rarade.ui.list", QtWarningMsg)
@@ -218,7 +220,8 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
         emit changed();
         co_return;
     }
-    total_ = answer->total;
+    // A loader's negative total counts nothing, as an unknown one.
+    total_ = std::max<qint64>(0, answer->total);
     if (inPlace) {
         model_.update(std::move(answer->items));
     } else {

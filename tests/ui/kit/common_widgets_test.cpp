@@ -215,6 +215,31 @@ TEST_F(PiecesTest, LocalResultsPagePagesBy20)
     EXPECT_FALSE(page.pagerShown());
 }
 
+TEST_F(PiecesTest, LocalResultsPageCountsTheLargestListsWithoutOverflow)
+{
+    std::pair<int, int> built;
+    LocalResultsPage page(false, [&](int first, int count, QWidget *parent) {
+        built = { first, count };
+        return new QWidget(parent);
+    });
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        int count;
+        int pages;
+    };
+    for (const Case c :
+        { Case { most, most / 20 + 1 }, Case { most - 7, (most - 7) / 20 }, Case { -5, 0 } }) {
+        page.setItems(c.count, quintptr(c.count));
+        EXPECT_EQ(page.pageCount(), c.pages) << c.count;
+    }
+    page.setItems(most, 1);
+    page.setPageIndex(most);
+    EXPECT_EQ(page.pageIndex(), most / 20);
+    EXPECT_EQ(built, std::pair((most / 20) * 20, most % 20));
+    EXPECT_FALSE(page.nextButton()->isEnabled());
+    EXPECT_TRUE(page.previousButton()->isEnabled());
+}
+
 TEST_F(PiecesTest, WorkFilterArtworkComparesKeysExactly)
 {
     const std::pair<const char *, const char *> cases[] = {

@@ -149,11 +149,12 @@ TEST_F(PagedListControllerTest, PagerLimitsFollowTheTotalAndTheBlock)
     // A server's absurd total neither overflows nor wraps the page count.
     constexpr qint64 most = std::numeric_limits<qint64>::max();
     constexpr int mostPages = std::numeric_limits<int>::max();
-    for (const Case c : { Case { 0, 1, false }, Case { 20, 1, false }, Case { 21, 2, true },
-             Case { qint64(mostPages) * 20, mostPages, true },
+    for (const Case c : { Case { -1, 1, false }, Case { 0, 1, false }, Case { 20, 1, false },
+             Case { 21, 2, true }, Case { qint64(mostPages) * 20, mostPages, true },
              Case { qint64(mostPages) * 20 + 1, mostPages, true }, Case { most, mostPages, true } }) {
         controller_->open();
         answer(pending_.size() - 1, page(c.total, {}));
+        EXPECT_EQ(controller_->total(), std::max<qint64>(0, c.total)) << c.total;
         EXPECT_EQ(controller_->pageCount(), c.pages) << c.total;
         EXPECT_EQ(controller_->canGoForward(), c.forward) << c.total;
         EXPECT_FALSE(controller_->canGoBack()) << c.total;
