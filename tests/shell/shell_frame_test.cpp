@@ -146,8 +146,14 @@ TEST_F(ShellFrame, TheDrawersRowsAreChosenFromTheKeyboardAndCloseIt)
 
 TEST_F(ShellFrame, ALongLabelEndsInAnEllipsisShortOfTheScrollBar)
 {
-    const QString longLabel = u"Client, case and internal file registers of every branch of the office"_qs;
-    for (const bool arabic : { false, true }) {
+    const struct {
+        bool arabic;
+        QString label;
+    } rows[] = {
+        { false, u"Client, case and internal file registers of every branch of the office"_qs },
+        { true, u"سجلات الموكلين والقضايا والملفات الداخلية لكل فروع المكتب"_qs },
+    };
+    for (const auto &[arabic, longLabel] : rows) {
         SCOPED_TRACE(arabic ? "ar" : "en");
         shell::FrameModel model;
         model.wide = true;
