@@ -1,4 +1,4 @@
-// The demo office owner's shell as the program registers and draws it, in a phone-wide window:
+// The demo office's shell as the program registers and draws it, in a phone-wide window:
 // no destination's page scrolls sideways, in either language.
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
@@ -37,28 +37,32 @@ protected:
 TEST_F(NarrowShellTest, NoDemoDestinationScrollsSidewaysAtPhoneWidths)
 {
     const test::ProgramLook look;
-    for (const char *language : { "en", "ar" }) {
-        for (const int width : { 400, 420 }) {
-            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
-            registerApplicationPages(pages_);
-            openDemo(true);
-            language_ = language;
-            MainShell &shell = openShell(width);
-            ASSERT_FALSE(shell.wideLayout());
-            QStringList keys = shell.visibleKeys();
-            keys << QStringLiteral("mobileServices");
-            for (const QString &key : keys) {
-                shell.choose(key);
-                settle();
-                ASSERT_TRUE(processUntil([&] {
-                    auto *page = shown<ModulePage>(QStringLiteral("ModulePage"));
-                    return shell.page() && (!page || !page->state().loading());
-                })) << key.toStdString();
-                settle();
-                EXPECT_EQ(shell.selection().key, key);
-                EXPECT_EQ(sidewaysScrolling(), "") << key.toStdString();
+    // The owner's destinations, and the visitor's, which differ.
+    for (const bool owner : { true, false }) {
+        for (const char *language : { "en", "ar" }) {
+            for (const int width : { 400, 420 }) {
+                SCOPED_TRACE(
+                    std::string(owner ? "owner " : "visitor ") + language + " " + std::to_string(width));
+                registerApplicationPages(pages_);
+                openDemo(owner);
+                language_ = language;
+                MainShell &shell = openShell(width);
+                ASSERT_FALSE(shell.wideLayout());
+                QStringList keys = shell.visibleKeys();
+                keys << QStringLiteral("mobileServices");
+                for (const QString &key : keys) {
+                    shell.choose(key);
+                    settle();
+                    ASSERT_TRUE(processUntil([&] {
+                        auto *page = shown<ModulePage>(QStringLiteral("ModulePage"));
+                        return shell.page() && (!page || !page->state().loading());
+                    })) << key.toStdString();
+                    settle();
+                    EXPECT_EQ(shell.selection().key, key);
+                    EXPECT_EQ(sidewaysScrolling(), "") << key.toStdString();
+                }
+                window_.reset();
             }
-            window_.reset();
         }
     }
 }
