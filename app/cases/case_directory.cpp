@@ -81,6 +81,7 @@ CaseDirectory::CaseDirectory(std::unique_ptr<RecordListModel> cases, qint64 tota
     title_ = new UserText(QString(),
         TextStyle { .size = 18, .weight = 700, .color = DesktopPalette::of(this).onBrand() }, summary_);
     title_->setObjectName(QStringLiteral("caseRegisterTitle"));
+    title_->setWordWrap(true);
     alignAtReadingStart(title_);
     summaryColumn->addWidget(title_);
     layout_->addWidget(summary_);

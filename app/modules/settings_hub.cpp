@@ -69,6 +69,7 @@ public:
         auto *titleLabel = new UserText(title, TextStyle { .size = 15, .weight = 600 }, this);
         titleLabel->setObjectName(QStringLiteral("entryTitle"));
         titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        titleLabel->setWordWrap(true);
         alignAtReadingStart(titleLabel);
         texts->addWidget(titleLabel);
         if (!subtitle.isEmpty()) {
@@ -79,9 +80,16 @@ public:
             texts->addWidget(subtitleLabel);
         }
         row->addLayout(texts, 1);
-        setMinimumHeight(row->sizeHint().height());
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+    // Sized by its texts, which wrap on a narrow page: as wide as its longest word asks, and as
+    // high as the texts need at the width it is given.
     QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 };
 
 } // namespace

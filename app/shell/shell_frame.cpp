@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,19 +79,74 @@ void fill(QWidget *widget, const QColor &background)
     widget->setPalette(palette);
 }
 
-// A row of the sidebar: the office icon and the label; filled when marked.
+// A one-line label that ends in "…" when its text does not fit, rather than asking for the width
+// of the whole text; the whole text is then its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setAccessibleName(text);
+        QLabel::setText(text);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return { fontMetrics().horizontalAdvance(full_) + margins.left() + margins.right(),
+            QLabel::sizeHint().height() };
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return { fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+            QLabel::minimumSizeHint().height() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            elide();
+        }
+    }
+
+private:
+    void elide()
+    {
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width());
+        if (shown != text()) {
+            QLabel::setText(shown);
+        }
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+
+    QString full_;
+};
+
+// A row of the sidebar: the office icon and the label; filled when marked. Tab reaches it, Enter
+// or Space chooses it like a tap.
 class SidebarRow : public QWidget {
 public:
     SidebarRow(
         const Destination &destination, bool marked, bool olive, std::function<void()> onTap, QWidget *parent)
         : QWidget(parent)
         , marked_(marked)
-        , fill_(DesktopPalette { olive }.brand())
+        , fill_(DesktopPalette { olive }.sidebarMarked())
         , onTap_(std::move(onTap))
     {
         setObjectName(u"nav-"_qs + destination.key);
         setProperty("marked", marked);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(destination.label);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
@@ -101,7 +157,12 @@ public:
         look.color = kWhite;
         look.artwork = officeIconArtwork(destination.icon);
         row->addWidget(new OfficeIcon(look, this));
-        row->addWidget(frameLabel(destination.label, "label", 14, 700, marked ? kWhite : kRowText, this), 1);
+        auto *label = new ElidedLabel(destination.label, this);
+        label->setObjectName(u"label"_qs);
+        label->setFont(sizedFont(this, 14, 700));
+        colour(label, marked ? kWhite : kRowText);
+        alignAtReadingStart(label);
+        row->addWidget(label, 1);
     }
 
     bool marked() const { return marked_; }
@@ -114,16 +175,46 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
         if (marked_) {
-            painter.fillPath(shape, withAlpha(fill_, 140));
+            painter.fillPath(shape, fill_);
         }
         painter.setPen(QPen(withAlpha(kWhite, 28), 1));
         painter.drawPath(shape);
+        if (hasFocus()) {
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 13, 13);
+            painter.setPen(QPen(kWhite, 2));
+            painter.drawPath(ring);
+        }
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
             onTap_();
         }
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (onTap_) {
+                onTap_();
+            }
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -360,7 +451,6 @@ QWidget *bottomBar(const FrameModel &model, const FrameActions &actions, QWidget
         button->setChecked(marked);
         button->setAccessibleName(item.label);
         setButtonVariant(button, "text");
-        button->setMinimumHeight(56);
         auto *cell = new QVBoxLayout(button);
         cell->setContentsMargins(2, 4, 2, 4);
         cell->setSpacing(2);
@@ -368,14 +458,24 @@ QWidget *bottomBar(const FrameModel &model, const FrameActions &actions, QWidget
             item.key, item.icon, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant, 24, button);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         cell->addWidget(icon, 0, Qt::AlignHCenter);
+        // A label longer than its cell wraps to a second line rather than being cut on both sides;
+        // every cell has room for two, so the bar keeps one height whatever the labels.
         auto *label = plainLabel(item.label, button);
         label->setObjectName(u"label"_qs);
-        label->setAlignment(Qt::AlignCenter);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
         label->setFont(sizedFont(bar, 11, marked ? 700 : 500));
         colour(label, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setMinimumWidth(1);
-        cell->addWidget(label);
+        // Two lines of either script: the Arabic fallback face stands taller than the Latin one.
+        const int twoLines
+            = QFontMetrics(label->font())
+                  .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignHCenter, u"Ag حقيبة\nAg حقيبة"_qs)
+                  .height();
+        label->setMinimumHeight(twoLines);
+        cell->addWidget(label, 1);
+        button->setMinimumHeight(std::max(56, 4 + 24 + 2 + twoLines + 4));
         QObject::connect(
             button, &QPushButton::clicked, bar, [choose = actions.choose, key = item.key] { choose(key); });
         row->addWidget(button, 1);

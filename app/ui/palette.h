@@ -41,6 +41,9 @@ struct DesktopPalette {
         return olive ? std::pair { QColor::fromRgba(0xFF526C35), QColor::fromRgba(0xFF3A4629) }
                      : std::pair { QColor::fromRgba(0xFF303542), QColor::fromRgba(0xFF17171B) };
     }
+    // The fill of the marked row of the drawer's sidebar, which stands on the deep colour. The olive
+    // brand is the deep colour itself, so the olive row takes the lighter banner start, opaque.
+    QColor sidebarMarked() const { return olive ? banner().first : QColor::fromRgba(0x8CD10C35); }
     std::array<QColor, 3> highlight() const
     {
         if (olive) {

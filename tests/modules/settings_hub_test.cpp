@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace rarade {
 namespace {
@@ -33,6 +36,20 @@ protected:
             options.openModule = [this](const QString &module) { chosen_ << module; };
         }
         return open<SettingsHub>(std::move(options));
+    }
+    // The module page "settings" with the hub as its named piece, every other piece blank.
+    ModulePage &openSettingsPage()
+    {
+        NamedPageFactory named = [this](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
+            if (name == QLatin1String("SettingsHub")) {
+                return new SettingsHub(context(), {}, parent);
+            }
+            return new QWidget(parent);
+        };
+        ModulePageOptions options;
+        options.applicationActive = [] { return true; };
+        options.topmost = [] { return true; };
+        return open<ModulePage>(QStringLiteral("settings"), std::move(options), std::move(named));
     }
     static Task<> noExit() { co_return; }
 
@@ -73,16 +90,7 @@ TEST_F(SettingsHubTest, TheDemoOfficeShowsTheHubInsideItsModulePage)
 {
     session_ = std::make_unique<PublicDemoOfficeSession>(
         [] { return noExit(); }, PublicDemoOfficeSession::Options { .clock = &time_, .timers = &time_ });
-    NamedPageFactory named = [this](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
-        if (name == QLatin1String("SettingsHub")) {
-            return new SettingsHub(context(), {}, parent);
-        }
-        return new QWidget(parent);
-    };
-    ModulePageOptions options;
-    options.applicationActive = [] { return true; };
-    options.topmost = [] { return true; };
-    auto &page = open<ModulePage>(QStringLiteral("settings"), std::move(options), std::move(named));
+    ModulePage &page = openSettingsPage();
     ASSERT_TRUE(processUntil([&] { return !page.state().loading(); }));
     auto *hub = page.findChild<SettingsHub *>();
     ASSERT_NE(hub, nullptr);
@@ -99,6 +107,37 @@ TEST_F(SettingsHubTest, InArabicTheHubReadsRightToLeft)
     EXPECT_TRUE(test::laidOutRightToLeft(&hub));
     EXPECT_EQ(hub.shown().front(), QStringLiteral("اللغة · العربية"));
     EXPECT_TRUE(hub.shown().contains(QStringLiteral("مصطلحات المكتب")));
+}
+
+// On a phone-narrow settings page the entries' titles wrap: the page does not scroll sideways and
+// each title shows whole.
+TEST_F(SettingsHubTest, OnANarrowPageTheTitlesWrapAndShowWhole)
+{
+    for (const char *language : { "en", "ar" }) {
+        SCOPED_TRACE(language);
+        language_ = language;
+        signIn(officeUser(Json::array({ "documents.read" }), "OFFICE_OWNER"));
+        ModulePage &page = openSettingsPage();
+        ASSERT_TRUE(processUntil([&] { return !page.state().loading(); }));
+        page.window()->resize(300, 700);
+        test::settleWidgets();
+        auto *scroll = page.findChild<QScrollArea *>(QStringLiteral("moduleScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        auto *hub = page.findChild<SettingsHub *>();
+        ASSERT_NE(hub, nullptr);
+        for (QAbstractButton *entry : hub->findChildren<QAbstractButton *>(QStringLiteral("settingsEntry"))) {
+            auto *title = entry->findChild<QLabel *>(QStringLiteral("entryTitle"));
+            ASSERT_NE(title, nullptr);
+            SCOPED_TRACE(title->text().toStdString());
+            EXPECT_TRUE(entry->rect().contains(title->geometry()));
+            const QRect room = title->contentsRect();
+            const int flags = title->wordWrap() ? int(Qt::TextWordWrap) : 0;
+            const QRect needed = title->fontMetrics().boundingRect(room, flags, title->text());
+            EXPECT_LE(needed.width(), room.width());
+            EXPECT_LE(needed.height(), room.height());
+        }
+    }
 }
 
 TEST_F(SettingsHubTest, EntriesOpenTheirPagesAndSomeReturnToSettings)

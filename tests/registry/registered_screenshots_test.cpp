@@ -1,5 +1,8 @@
+#include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "tests/registry/registered_page.h"
+#include "tests/shell/program_look.h"
+#include "tests/shell/shell_test.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -33,6 +36,31 @@ TEST_F(RegisteredScreenshots, TheFinanceBarInArabic)
     host.resize(1100, 800);
     processUntil([page] { return page->findChild<QWidget *>(QStringLiteral("action-newClaim")) != nullptr; });
     save(host, QStringLiteral("registered-finance-ar"));
+}
+
+// The demo office owner's settings and cases at a phone's 420 wide under the program's look.
+class NarrowShellScreenshots : public test::ShellFixture<test::ScreenshotTest> { };
+
+TEST_F(NarrowShellScreenshots, TheSettingsAndTheCasesAt420)
+{
+    const test::ProgramLook look;
+    for (const char *language : { "en", "ar" }) {
+        registerApplicationPages(pages_);
+        openDemo(true);
+        language_ = language;
+        MainShell &shell = openShell(420);
+        for (const char *key : { "settings", "cases" }) {
+            shell.choose(QLatin1String(key));
+            settle();
+            ASSERT_TRUE(processUntil([&] {
+                auto *page = shown<ModulePage>(QStringLiteral("ModulePage"));
+                return !page || !page->state().loading();
+            }));
+            save(
+                *window_, QStringLiteral("shell-420-%1-%2").arg(QLatin1String(key), QLatin1String(language)));
+        }
+        window_.reset();
+    }
 }
 
 } // namespace

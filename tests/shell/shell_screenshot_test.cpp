@@ -6,6 +6,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
+#include "tests/shell/program_look.h"
 #include "tests/shell/shell_test.h"
 #include "tests/support/screenshot_test.h"
 
@@ -88,6 +89,25 @@ TEST_F(ShellScreenshots, APushedPageUnderItsOwnTitleAndAPushedNameNotBuilt)
             &shell, untilPopped(shell.pushNamed(u"Nowhere"_qs, Json::object())), [](const ApiFailure &) {});
         settle();
         save(u"shell-pushed-not-built"_qs + suffix);
+    }
+}
+
+// The phone frame at 400 wide under the program's olive look: the bottom bar, the drawer with
+// its marked row, and the services page.
+TEST_F(ShellScreenshots, TheOlivePhoneFrameAt400AndItsDrawer)
+{
+    const ProgramLook look(true);
+    for (const char *language : { "ar", "en" }) {
+        const QString suffix = u'-' + QLatin1String(language);
+        window_.reset();
+        openDemo(true);
+        language_ = language;
+        MainShell &shell = openShell(400);
+        save(u"shell-olive-phone-400"_qs + suffix);
+        QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
+        save(u"shell-olive-drawer-400"_qs + suffix);
+        shell.choose(u"mobileServices"_qs);
+        save(u"shell-olive-services-400"_qs + suffix);
     }
 }
 
