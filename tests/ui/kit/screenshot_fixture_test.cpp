@@ -18,21 +18,27 @@
 namespace rarade {
 namespace {
 
-// The fixture's own pictures go to a folder of the test's.
+// Without a folder named, the fixture's pictures go to one of the test's own.
 class ScreenshotFixtureTest : public test::ScreenshotTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pictures_.isValid());
-        qputenv("RARADE_SCREENSHOT_DIR", pictures_.path().toLocal8Bit());
+        ownFolder_ = qEnvironmentVariableIsEmpty("RARADE_SCREENSHOT_DIR");
+        if (ownFolder_) {
+            ASSERT_TRUE(pictures_.isValid());
+            qputenv("RARADE_SCREENSHOT_DIR", pictures_.path().toLocal8Bit());
+        }
         ScreenshotTest::SetUp();
     }
     void TearDown() override
     {
         ScreenshotTest::TearDown();
-        qunsetenv("RARADE_SCREENSHOT_DIR");
+        if (ownFolder_) {
+            qunsetenv("RARADE_SCREENSHOT_DIR");
+        }
     }
     QTemporaryDir pictures_;
+    bool ownFolder_ = false;
 };
 
 // The families that draw text in font, in the order of its runs.
@@ -81,6 +87,7 @@ TEST_F(ScreenshotFixtureTest, DialogsDrawInCairoUnderTheRootsStartTheme)
         }
     }
     EXPECT_EQ(previews, 2);
+    save(*dialog, QStringLiteral("fonts-dialog-en"));
     dialog->reject();
     test::runToEnd(std::move(shown));
 }

@@ -120,6 +120,15 @@ TEST_F(ThemeTest, StandardWidgetsDrawInTheThemesColoursNotThePlainStyles)
     const Theme theme = applicationRootTheme(true);
     const QRgb surface = 0xFFFBF8F2;
     const QRgb brand = 0xFF3A4629;
+    // One button of an OK and Cancel box, sampled inside its start edge.
+    auto boxButton = [](QDialogButtonBox::StandardButton which) {
+        return [which](QBoxLayout *column) {
+            auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            column->addWidget(box);
+            QPushButton *button = box->button(which);
+            return std::pair<QWidget *, QPoint> { button, { 6, button->sizeHint().height() / 2 } };
+        };
+    };
     struct Case {
         const char *name;
         // Adds the widget to the dialog's column; returns the widget and where to sample, in its coordinates.
@@ -134,22 +143,9 @@ TEST_F(ThemeTest, StandardWidgetsDrawInTheThemesColoursNotThePlainStyles)
                 return std::pair<QWidget *, QPoint> { button, { 6, button->sizeHint().height() / 2 } };
             },
             surface },
-        { "the accepting button of a button box: filled",
-            [](QBoxLayout *column) {
-                auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-                column->addWidget(box);
-                QPushButton *ok = box->button(QDialogButtonBox::Ok);
-                return std::pair<QWidget *, QPoint> { ok, { 6, ok->sizeHint().height() / 2 } };
-            },
-            brand },
+        { "the accepting button of a button box: filled", boxButton(QDialogButtonBox::Ok), brand },
         { "the other buttons of a button box: text buttons on the dialog",
-            [](QBoxLayout *column) {
-                auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-                column->addWidget(box);
-                QPushButton *cancel = box->button(QDialogButtonBox::Cancel);
-                return std::pair<QWidget *, QPoint> { cancel, { 6, cancel->sizeHint().height() / 2 } };
-            },
-            surface },
+            boxButton(QDialogButtonBox::Cancel), surface },
         { "the content of a scroll area in a dialog",
             [](QBoxLayout *column) {
                 auto *scroll = new QScrollArea;
