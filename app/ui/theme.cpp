@@ -419,8 +419,8 @@ QString Theme::styleSheet() const
         "QScrollBar::handle:vertical { min-height: 32px; }\n"
         "QScrollBar::handle:horizontal { min-width: 32px; }\n"
         "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }\n"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; "
-        "}\n"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;"
+        " background: none; }\n"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
                  .arg(cssColor(withAlpha(onSurface, 80)), cssColor(withAlpha(onSurface, 140)));
     sheet += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
