@@ -169,37 +169,7 @@ void RaradeApp::togglePalette()
 
 Theme RaradeApp::rootTheme(bool olive, const UserTypography *typography)
 {
-    const DesktopPalette palette { .olive = olive };
-    Theme theme = Theme::plain(palette);
-    const QString font
-        = typography && typography->custom() ? typography->bodyFont() : QString::fromLatin1(cairoFamily);
-    const QColor ink = QColor::fromRgba(0xFF1E2229);
-    for (TextStyle &style : theme.text.styles) {
-        style.family = font;
-        style.fallback = { QString::fromLatin1(notoArabicFamily) };
-        style.color = ink;
-    }
-    if (typography) {
-        theme.text = typography->theme(theme.text);
-    }
-    theme.scheme.primary = palette.brand();
-    theme.scheme.onSurface = ink;
-    theme.canvas = palette.page();
-    theme.dialog.background = palette.surface();
-    theme.dialog.surfaceTint = false;
-    theme.card.color = palette.surface();
-    theme.card.elevation = 0;
-    theme.card.outline
-        = Outline::of(OfficeRaisedBorder { Corners::all(18), Side { QColor::fromRgba(0xFFE2E5ED), 1.2 } });
-    theme.input.filled = true;
-    theme.input.fill = QColor::fromRgba(0xFFF8F9FB);
-    theme.input.outline = Outline { Corners::all(10), Side { QColor::fromRgba(0xFFD0D9E6), 1 }, false };
-    theme.input.dense = false;
-    theme.filledButton.minimumSize = QSizeF(48, 48);
-    theme.filledButton.outline = Outline::of(OfficeRaisedBorder { Corners::all(10), std::nullopt });
-    theme.outlinedButton.minimumSize = QSizeF(48, 48);
-    // The root's readable text scale covers every page below it.
-    return officeReadableText(withOfficeDepth(theme));
+    return applicationRootTheme(olive, typography);
 }
 
 // --- building what is shown ---

@@ -1,6 +1,15 @@
 #include "app/ui/theme.h"
 
+#include "app/ui/user_typography.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 
@@ -33,6 +42,38 @@ int cssWeight(int weight)
 OfficeRaisedBorder raisedCorners(double radius)
 {
     return { Corners::all(radius), std::nullopt };
+}
+
+// Marks the accepting button of a button box as filled before the style sheet polishes it; the
+// box's other buttons are text buttons by the sheet itself. A variant set by the page stays.
+class ButtonBoxVariants final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Polish) {
+            return false;
+        }
+        auto *button = qobject_cast<QPushButton *>(watched);
+        auto *box = button ? qobject_cast<QDialogButtonBox *>(button->parentWidget()) : nullptr;
+        if (box && !button->property("variant").isValid()) {
+            const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+            if (role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole) {
+                setButtonVariant(button, "filled");
+            }
+        }
+        return false;
+    }
+};
+
+void markButtonBoxVariants()
+{
+    static QPointer<ButtonBoxVariants> filter;
+    if (!filter && qApp) {
+        filter = new ButtonBoxVariants(qApp);
+        qApp->installEventFilter(filter);
+    }
 }
 
 } // namespace
@@ -210,6 +251,12 @@ void Theme::set(QWidget *widget, const Theme &theme)
 {
     widget->setProperty(themeProperty, QVariant::fromValue(std::make_shared<const Theme>(theme)));
     widget->setFont(theme.font(TextRole::bodyMedium));
+    // What the style draws from the palette (selections, the focus ring of a check box) takes the brand.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Highlight, theme.scheme.primary);
+    palette.setColor(QPalette::HighlightedText, theme.scheme.onPrimary);
+    widget->setPalette(palette);
+    markButtonBoxVariants();
     widget->setStyleSheet(theme.styleSheet());
 }
 
@@ -220,6 +267,7 @@ const Theme &Theme::application()
 
 void Theme::setApplication(const Theme &theme)
 {
+    markButtonBoxVariants();
     applicationTheme() = theme;
 }
 
@@ -230,7 +278,9 @@ QFont Theme::font(const TextStyle &style) const
     // Every text style is Cairo unless it names its own family, with Noto Sans Arabic behind it.
     families << style.family.value_or(QString::fromLatin1(cairoFamily));
     families << style.fallback;
-    families << QString::fromLatin1(notoArabicFamily) << QStringLiteral("DejaVu Sans");
+    // Noto Sans Arabic has no Latin letters: they come from Cairo before the last resort.
+    families << QString::fromLatin1(notoArabicFamily) << QString::fromLatin1(cairoFamily)
+             << QStringLiteral("DejaVu Sans");
     families.removeDuplicates();
     font.setFamilies(families);
     font.setPixelSize(std::max(1, int(std::lround(scaler.scale(style.size.value_or(14))))));
@@ -244,7 +294,7 @@ QFont Theme::font(const TextStyle &style) const
 QString Theme::styleSheet() const
 {
     const QColor onSurface = scheme.onSurface;
-    auto button = [&](const char *variant, const ButtonStyle &style, const QColor &fg, const QColor &bg,
+    auto button = [&](const QString &selector, const ButtonStyle &style, const QColor &fg, const QColor &bg,
                       const std::optional<Side> &fallbackSide) {
         const QSizeF padding = style.padding.value_or(QSizeF(16, 8));
         const std::optional<Side> side
@@ -265,8 +315,6 @@ QString Theme::styleSheet() const
         } else {
             borderCss = QStringLiteral("border: none;");
         }
-        const QString selector
-            = QStringLiteral("QPushButton[variant=\"%1\"]").arg(QString::fromLatin1(variant));
         QString out = selector
             + QStringLiteral(" { color: %1; background: %2; %3 border-radius: %4; padding: %5 %6;"
                              " min-width: %7; min-height: %8; font-size: %9; font-weight: %10; }\n")
@@ -293,11 +341,20 @@ QString Theme::styleSheet() const
         return out;
     };
     QString sheet;
+    auto variant = [](const char *name) {
+        return QStringLiteral("QPushButton[variant=\"%1\"]").arg(QString::fromLatin1(name));
+    };
+    const Side outlinedSide { scheme.outlineVariant, 1 };
+    // A button that names no variant is an outlined one, and one in a button box a text one (the
+    // box's accepting button is marked filled when it is polished); a named variant overrides both.
     sheet += button(
-        "outlined", outlinedButton, scheme.primary, scheme.surface, Side { scheme.outlineVariant, 1 });
-    sheet += button("filled", filledButton, scheme.onPrimary, scheme.primary, std::nullopt);
-    sheet += button("elevated", elevatedButton, scheme.primary, scheme.surfaceLow, std::nullopt);
-    sheet += button("text", textButton, scheme.primary, QColor(0, 0, 0, 0), std::nullopt);
+        QStringLiteral("QPushButton"), outlinedButton, scheme.primary, scheme.surface, outlinedSide);
+    sheet += button(QStringLiteral("QDialogButtonBox QPushButton"), textButton, scheme.primary,
+        QColor(0, 0, 0, 0), std::nullopt);
+    sheet += button(variant("outlined"), outlinedButton, scheme.primary, scheme.surface, outlinedSide);
+    sheet += button(variant("filled"), filledButton, scheme.onPrimary, scheme.primary, std::nullopt);
+    sheet += button(variant("elevated"), elevatedButton, scheme.primary, scheme.surfaceLow, std::nullopt);
+    sheet += button(variant("text"), textButton, scheme.primary, QColor(0, 0, 0, 0), std::nullopt);
     const QSizeF inputPadding = input.contentPadding.value_or(input.dense ? QSizeF(10, 9) : QSizeF(12, 10));
     const Outline inputOutline
         = input.outline.value_or(Outline { Corners::all(4), Side { scheme.outline, 1 }, false });
@@ -313,8 +370,59 @@ QString Theme::styleSheet() const
     sheet += QStringLiteral("QLineEdit:focus { border: %1 solid %2; }\n")
                  .arg(px(std::max(1.0, focused.side ? focused.side->width : 2)),
                      cssColor(focused.side ? focused.side->color : scheme.primary));
-    sheet += QStringLiteral("QDialog { background: %1; }\n")
-                 .arg(cssColor(dialog.background.value_or(scheme.surface)));
+    // A scroll area fills its content with the window colour: inside a dialog it takes the dialog's.
+    const QString dialogBackground = cssColor(dialog.background.value_or(scheme.surface));
+    sheet += QStringLiteral("QDialog, QDialog QScrollArea > #qt_scrollarea_viewport,"
+                            " QDialog QScrollArea > #qt_scrollarea_viewport > QWidget { background: %1; }\n")
+                 .arg(dialogBackground);
+    const TextStyle title = text[TextRole::titleLarge];
+    sheet += QStringLiteral("QDialog > QLabel#title, QDialog > QLabel#dialogTitle { color: %1;"
+                            " font-size: %2; font-weight: %3; }\n")
+                 .arg(cssColor(textColor(title)), px(scaler.scale(title.size.value_or(22))))
+                 .arg(cssWeight(title.weight.value_or(400)));
+    const QColor field = input.fill.value_or(scheme.surface);
+    const QString fieldBorder = cssColor(inputOutline.side ? inputOutline.side->color : scheme.outline);
+    sheet += QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: %4;"
+                            " padding: %5 %6; }\n"
+                            "QComboBox:focus, QComboBox:on { border-color: %7; }\n"
+                            "QComboBox:disabled { color: %8; }\n"
+                            // A triangle drawn by the borders of an empty box (its sides in the field's
+                            // colour): no picture to ship.
+                            "QComboBox::drop-down { border: none; background: transparent; width: 28px; }\n"
+                            "QComboBox::down-arrow { width: 0; height: 0; border-left: 5px solid %2;"
+                            " border-right: 5px solid %2; border-top: 6px solid %12; }\n"
+                            "QComboBox QAbstractItemView { color: %1; background: %9; border: 1px solid %10;"
+                            " outline: none; selection-color: %1; selection-background-color: %11; }\n")
+                 .arg(cssColor(onSurface), cssColor(field), fieldBorder, px(inputOutline.corners.topStart),
+                     px(std::max(4.0, inputPadding.height() - 4)), px(inputPadding.width()),
+                     cssColor(scheme.primary), cssColor(withAlpha(onSurface, 97)))
+                 .arg(cssColor(scheme.surface), cssColor(scheme.outlineVariant),
+                     cssColor(withAlpha(scheme.primary, 28)), cssColor(scheme.onSurfaceVariant));
+    // The indicator stays the style's own, which draws its mark in the text colour.
+    sheet += QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\nQCheckBox:disabled { color: %2; }\n")
+                 .arg(cssColor(onSurface), cssColor(withAlpha(onSurface, 97)));
+    sheet += QStringLiteral(
+        "QTabWidget::pane { border: 1px solid %1; border-radius: 12px; background: %2; top: -1px; }\n"
+        "QTabBar::tab { color: %3; background: transparent; border: none; border-bottom: 2px solid %1;"
+        " padding: 8px 16px; min-height: 24px; }\n"
+        "QTabBar::tab:hover { background: %4; }\n"
+        "QTabBar::tab:selected { color: %5; border-bottom: 3px solid %5; }\n"
+        "QTabBar::tab:disabled { color: %6; }\n")
+                 .arg(cssColor(scheme.outlineVariant), cssColor(scheme.surface),
+                     cssColor(scheme.onSurfaceVariant), cssColor(withAlpha(scheme.primary, 18)),
+                     cssColor(scheme.primary), cssColor(withAlpha(onSurface, 97)));
+    // Thin bars without arrows; the toolkit still decides on which side they stand.
+    sheet += QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; border: none; }\n"
+        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; border: none; }\n"
+        "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }\n"
+        "QScrollBar::handle:vertical { min-height: 32px; }\n"
+        "QScrollBar::handle:horizontal { min-width: 32px; }\n"
+        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }\n"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;"
+        " background: none; }\n"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+                 .arg(cssColor(withAlpha(onSurface, 80)), cssColor(withAlpha(onSurface, 140)));
     sheet += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
                             " padding: 6px; }\nQMenu::item { min-height: 36px; padding: 6px 28px 6px 28px;"
                             " border-radius: 8px; }\nQMenu::item:selected { background: %4; }\n")
@@ -522,6 +630,41 @@ Theme officeReadableText(const Theme &theme)
     return t;
 }
 
+Theme applicationRootTheme(bool olive, const UserTypography *typography)
+{
+    const DesktopPalette palette { .olive = olive };
+    Theme theme = Theme::plain(palette);
+    const QString font
+        = typography && typography->custom() ? typography->bodyFont() : QString::fromLatin1(cairoFamily);
+    const QColor ink = QColor::fromRgba(0xFF1E2229);
+    for (TextStyle &style : theme.text.styles) {
+        style.family = font;
+        style.fallback = { QString::fromLatin1(notoArabicFamily) };
+        style.color = ink;
+    }
+    if (typography) {
+        theme.text = typography->theme(theme.text);
+    }
+    theme.scheme.primary = palette.brand();
+    theme.scheme.onSurface = ink;
+    theme.canvas = palette.page();
+    theme.dialog.background = palette.surface();
+    theme.dialog.surfaceTint = false;
+    theme.card.color = palette.surface();
+    theme.card.elevation = 0;
+    theme.card.outline
+        = Outline::of(OfficeRaisedBorder { Corners::all(18), Side { QColor::fromRgba(0xFFE2E5ED), 1.2 } });
+    theme.input.filled = true;
+    theme.input.fill = QColor::fromRgba(0xFFF8F9FB);
+    theme.input.outline = Outline { Corners::all(10), Side { QColor::fromRgba(0xFFD0D9E6), 1 }, false };
+    theme.input.dense = false;
+    theme.filledButton.minimumSize = QSizeF(48, 48);
+    theme.filledButton.outline = Outline::of(OfficeRaisedBorder { Corners::all(10), std::nullopt });
+    theme.outlinedButton.minimumSize = QSizeF(48, 48);
+    // The root's readable text scale covers every page below it.
+    return officeReadableText(withOfficeDepth(theme));
+}
+
 void applyCompactWorkspace(QWidget *child)
 {
     Theme::set(child, compactWorkspace(Theme::of(child)));
@@ -530,6 +673,40 @@ void applyCompactWorkspace(QWidget *child)
 void applyOfficeReadableText(QWidget *child)
 {
     Theme::set(child, officeReadableText(Theme::of(child)));
+}
+
+void fitDialogToContent(QDialog *dialog, QScrollArea *scroll, int maxHeight)
+{
+    QWidget *content = scroll->widget();
+    QLayout *outer = dialog->layout();
+    if (!content || !outer) {
+        return;
+    }
+    // The sheet's fonts and sizes count, also before the dialog is first shown.
+    dialog->ensurePolished();
+    // Size hints are cached until a shown widget's layout runs: refresh them now, shown or not.
+    for (QWidget *child : content->findChildren<QWidget *>()) {
+        child->updateGeometry();
+    }
+    content->updateGeometry();
+    scroll->updateGeometry();
+    const QMargins margins = outer->contentsMargins();
+    const int frame = 2 * scroll->frameWidth();
+    const int width = content->minimumWidth() == content->maximumWidth()
+        ? content->minimumWidth()
+        : dialog->width() - margins.left() - margins.right() - frame;
+    const int contentHeight
+        = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int all = outer->hasHeightForWidth() ? outer->totalHeightForWidth(dialog->width())
+                                               : outer->totalSizeHint().height();
+    const int wanted = all - scroll->sizeHint().height() + frame + contentHeight;
+    int limit = maxHeight;
+    if (QScreen *screen = dialog->screen()) {
+        limit = std::min(limit, screen->availableGeometry().height());
+    }
+    const int fitted = std::min(wanted, limit);
+    // Once shown it only grows, so that the buttons do not jump away from under the pointer.
+    dialog->resize(dialog->width(), dialog->isVisible() ? std::max(dialog->height(), fitted) : fitted);
 }
 
 void setButtonVariant(QWidget *button, const char *variant)

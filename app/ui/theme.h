@@ -12,12 +12,16 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
+class QScrollArea;
 class QWidget;
 
 // The one style object of the application: colour scheme, palette, type scale, text scaler and the
 // looks of buttons, cards, dialogs, chips, inputs and tables. Every piece asks Theme::of for the
 // theme in force where it stands; the style sheet of a subtree is built from the same object.
 namespace rarade {
+
+class UserTypography;
 
 // Per-corner radii. Start and end corners follow the text direction unless absolute.
 struct Corners {
@@ -193,10 +197,18 @@ Theme compactWorkspace(const Theme &theme);
 // The theme with all text enlarged by 1.2 over the scaler in force.
 Theme officeReadableText(const Theme &theme);
 
+// The application root's theme: the palette chosen (olive or red brand), the user's fonts when
+// they chose their own (none: Cairo), raised and with the readable text scale.
+Theme applicationRootTheme(bool olive, const UserTypography *typography = nullptr);
+
 // Shows child under the dense theme of the theme in force where it stands.
 void applyCompactWorkspace(QWidget *child);
 // Shows child with the enlarged text scale.
 void applyOfficeReadableText(QWidget *child);
+
+// Gives dialog the height at which the content of scroll shows whole, up to maxHeight and the
+// height of its screen; beyond that the content scrolls. A dialog already shown only grows.
+void fitDialogToContent(QDialog *dialog, QScrollArea *scroll, int maxHeight);
 
 // The variant of a QPushButton that the style sheet draws: "outlined", "filled", "elevated", "text".
 void setButtonVariant(QWidget *button, const char *variant);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ namespace {
 
 const QString defaultFont = QStringLiteral("NotoSansArabic");
 const char scopeProperty[] = "raradeTypography";
+// The fonts dialog's column.
+constexpr int columnWidth = 460;
 
 bool allowed(const QString &font)
 {
@@ -240,12 +243,18 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
 
     auto *outer = new QVBoxLayout(dialog);
     auto *title = new QLabel(dialog->windowTitle(), dialog);
+    title->setObjectName(QStringLiteral("title"));
     title->setFont(theme.font(TextRole::headlineSmall));
     outer->addWidget(title);
     auto *scroll = new QScrollArea(dialog);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The column shows whole across; only a short screen makes it scroll, downwards.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    content->setFixedWidth(460);
+    content->setFixedWidth(columnWidth);
+    scroll->setMinimumWidth(
+        columnWidth + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
     auto *column = new QVBoxLayout(content);
     auto fontBox = [&](const QString &label, const char *key) {
         column->addWidget(new QLabel(label, content));
@@ -311,6 +320,8 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
                  headingBox, bodyBox, headingBold, bodyBold, defaultsButton, cancelButton, saveButton }) {
             w->setEnabled(!controller->saving());
         }
+        // Another font or the message may need more room.
+        fitDialogToContent(dialog, scroll, QWIDGETSIZE_MAX);
     };
     refresh();
     QObject::connect(controller, &TypographySettingsController::stateChanged, dialog, refresh);

@@ -11,6 +11,7 @@
 #include "app/shell/session_root.h"
 #include "app/shell/theme_fade.h"
 #include "app/sign_in/login_page.h"
+#include "app/ui/fonts.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/sign_in_offices.h"
 
@@ -471,6 +472,7 @@ protected:
         if (session_) {
             session_->dispose();
         }
+        installApplicationFont();
         session_ = offices_.session(offices_.installation());
         RaradeAppOptions options;
         options.signIn.verification.identity = offices_.identity();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QString>
@@ -28,10 +29,26 @@ protected:
             GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
         }
         ASSERT_TRUE(QDir().mkpath(folder_));
-        registerApplicationFonts();
+        installApplicationFont();
         installReadingDirectionStyle();
-        Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
+        useTheme(startOlive);
         PageTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        PageTest::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+
+    // The root starts olive; a picture of the red brand asks for it before it opens its page.
+    static constexpr bool startOlive = true;
+    void useTheme(bool olive)
+    {
+        const Theme theme = applicationRootTheme(olive);
+        Theme::setApplication(theme);
+        // The root's sheet covers every page and dialog under it.
+        qApp->setStyleSheet(theme.styleSheet());
     }
 
     void save(QWidget &widget, const QString &name)

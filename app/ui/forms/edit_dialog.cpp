@@ -89,6 +89,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(plain(forms::formDisplayLabel(strings, title), this, QStringLiteral("title")));
     auto *scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
@@ -265,7 +266,6 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
         QDialog::accept();
     });
     refresh();
-    resize(width(), qMin(640, sizeHint().height() + 40));
 }
 
 QWidget *EditDialog::input(const QString &key) const
@@ -330,6 +330,8 @@ void EditDialog::refresh()
         submit_->setText(
             strings(opts.compactConfirmation ? QStringLiteral("confirm") : QStringLiteral("save")));
     }
+    // Messages and fields that appear make room before the content has to scroll.
+    fitDialogToContent(this, scroll_, 640);
 }
 
 void EditDialog::reject()

@@ -16,6 +16,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 // The one dialog through which pages ask for input: fields checked before anything is sent, the
@@ -71,6 +72,7 @@ private:
     QLabel *error_;
     QPushButton *cancel_;
     QPushButton *submit_;
+    QScrollArea *scroll_;
     std::optional<url::QueryItems> submitted_;
 };
 

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rarade {
@@ -389,6 +391,47 @@ TEST_F(EditDialogTest, ArabicLaysOutRightToLeftWithThePasswordLeftToRight)
     EXPECT_TRUE(test::laidOutRightToLeft(&dialog));
     EXPECT_TRUE(test::firstColumnOnTheRight(dialog.findChild<QPushButton *>(QStringLiteral("cancel")),
         dialog.findChild<QPushButton *>(QStringLiteral("submit"))));
+}
+
+// Under the program's own theme and sheet: the messages a save shows make the dialog grow, up to
+// 640, before its content scrolls.
+TEST_F(EditDialogTest, MessagesOfASaveShowInADialogThatGrewForThemUnscrolled)
+{
+    const Theme before = Theme::application();
+    const Theme theme = applicationRootTheme(true);
+    Theme::setApplication(theme);
+    qApp->setStyleSheet(theme.styleSheet());
+    const std::vector<FieldSpec> entry {
+        { .key = QStringLiteral("title"), .label = QStringLiteral("title"), .required = true },
+        { .key = QStringLiteral("amount"),
+            .label = QStringLiteral("amount"),
+            .required = true,
+            .number = true },
+        { .key = QStringLiteral("entry_date"),
+            .label = QStringLiteral("date"),
+            .required = true,
+            .date = true,
+            .initial = QStringLiteral("2026-12-28") },
+    };
+    auto &dialog = open<EditDialog>(QStringLiteral("Add entry"), entry, submit());
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    const int opened = dialog.height();
+    dialog.controller()->save();
+    processUntil([&] { return !dialog.controller()->saving(); });
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(dialog.controller()->fieldError(0), QStringLiteral("Required"));
+    EXPECT_GT(dialog.height(), opened);
+    EXPECT_LE(dialog.height(), 640);
+    auto *scroll = dialog.findChild<QScrollArea *>();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect viewport = scroll->viewport()->rect();
+    for (const FieldSpec &field : entry) {
+        QWidget *input = dialog.input(field.key);
+        const QRect shown(input->mapTo(scroll->viewport(), QPoint()), input->size());
+        EXPECT_TRUE(viewport.contains(shown)) << field.key.toStdString();
+    }
+    qApp->setStyleSheet(QString());
+    Theme::setApplication(before);
 }
 
 } // namespace

@@ -3,10 +3,21 @@
 #include "app/ui/kit/office_box.h"
 #include "app/ui/theme_arabic_dates.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <functional>
 
 using namespace rarade;
 
@@ -90,6 +101,115 @@ TEST_F(ThemeTest, NoRimBelowSixPixels)
     EXPECT_FALSE(circle.paintsRim());
     EXPECT_FALSE((OfficeBox { .color = Qt::red }).paintsRim());
     EXPECT_TRUE((OfficeBox { .color = Qt::red, .corners = Corners::all(8) }).paintsRim());
+}
+
+namespace {
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2
+        && std::abs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+} // namespace
+
+// The widgets the program takes from the toolkit, each drawn in a dialog once under the root's olive
+// theme and once in the plain style: the sampled pixel is the theme's colour, and not the plain one.
+TEST_F(ThemeTest, StandardWidgetsDrawInTheThemesColoursNotThePlainStyles)
+{
+    const Theme theme = applicationRootTheme(true);
+    const QRgb surface = 0xFFFBF8F2;
+    const QRgb brand = 0xFF3A4629;
+    // One button of an OK and Cancel box, sampled inside its start edge.
+    auto boxButton = [](QDialogButtonBox::StandardButton which) {
+        return [which](QBoxLayout *column) {
+            auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            column->addWidget(box);
+            QPushButton *button = box->button(which);
+            return std::pair<QWidget *, QPoint> { button, { 6, button->sizeHint().height() / 2 } };
+        };
+    };
+    struct Case {
+        const char *name;
+        // Adds the widget to the dialog's column; returns the widget and where to sample, in its coordinates.
+        std::function<std::pair<QWidget *, QPoint>(QBoxLayout *)> make;
+        QRgb expected;
+    };
+    const std::vector<Case> cases {
+        { "a button that names no variant: outlined, on the surface",
+            [](QBoxLayout *column) {
+                auto *button = new QPushButton(QStringLiteral("Go to date"));
+                column->addWidget(button);
+                return std::pair<QWidget *, QPoint> { button, { 6, button->sizeHint().height() / 2 } };
+            },
+            surface },
+        { "the accepting button of a button box: filled", boxButton(QDialogButtonBox::Ok), brand },
+        { "the other buttons of a button box: text buttons on the dialog",
+            boxButton(QDialogButtonBox::Cancel), surface },
+        { "the content of a scroll area in a dialog",
+            [](QBoxLayout *column) {
+                auto *scroll = new QScrollArea;
+                column->addWidget(scroll);
+                scroll->setWidgetResizable(true);
+                auto *content = new QWidget(scroll);
+                (new QVBoxLayout(content))->addWidget(new QLabel(QStringLiteral("x"), content));
+                scroll->setWidget(content);
+                scroll->setMinimumHeight(80);
+                return std::pair<QWidget *, QPoint> { content, { 40, 60 } };
+            },
+            surface },
+        { "the selected tab's line",
+            [](QBoxLayout *column) {
+                auto *tabs = new QTabBar;
+                column->addWidget(tabs);
+                tabs->addTab(QStringLiteral("Cases"));
+                tabs->addTab(QStringLiteral("Clients"));
+                return std::pair<QWidget *, QPoint> { tabs, {} };
+            },
+            brand },
+        { "a drop-down's field",
+            [](QBoxLayout *column) {
+                auto *box = new QComboBox;
+                column->addWidget(box);
+                box->addItem(QStringLiteral("x"));
+                return std::pair<QWidget *, QPoint> { box, { 40, 3 } };
+            },
+            0xFFF8F9FB },
+        { "a scroll bar's trough: the dialog behind a thin bar",
+            [](QBoxLayout *column) {
+                auto *bar = new QScrollBar(Qt::Vertical);
+                column->addWidget(bar);
+                bar->setRange(0, 100);
+                bar->setPageStep(10);
+                bar->setFixedHeight(200);
+                return std::pair<QWidget *, QPoint> { bar, { 4, 190 } };
+            },
+            surface },
+    };
+    for (const Case &c : cases) {
+        QRgb drawn[2] = {};
+        for (const bool themed : { false, true }) {
+            QDialog dialog;
+            if (themed) {
+                Theme::set(&dialog, theme);
+            }
+            auto [widget, at] = c.make(new QVBoxLayout(&dialog));
+            dialog.resize(320, 300);
+            dialog.show();
+            QCoreApplication::processEvents();
+            if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+                at = QPoint(tabs->tabRect(0).center().x(), tabs->tabRect(0).bottom() - 1);
+            }
+            drawn[themed] = dialog.grab().toImage().pixel(widget->mapTo(&dialog, at));
+        }
+        EXPECT_TRUE(near(drawn[true], c.expected))
+            << c.name << ": " << std::hex << drawn[true] << " for " << c.expected;
+        EXPECT_FALSE(near(drawn[false], c.expected)) << c.name << ": the plain style draws it alike";
+    }
+    QScrollBar bar(Qt::Vertical);
+    Theme::set(&bar, theme);
+    bar.ensurePolished();
+    EXPECT_LE(bar.sizeHint().width(), 10);
 }
 
 TEST_F(ThemeTest, ArabicDatesHaveWesternDigitsAndArabicMonthNames)

@@ -5,7 +5,13 @@
 #include "app/ui/user_typography.h"
 #include "tests/support/run_to_end.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <map>
 
@@ -172,4 +178,48 @@ TEST_F(TypographyTest, UserTextTakesTheHeadingOrBodyFontByItsStyle)
     }
     UserText plain(QStringLiteral("x"), std::nullopt, &root);
     EXPECT_FALSE(plain.effectiveStyle());
+}
+
+// The dialog opens on its whole 460-wide column, in both languages and under the root's theme and
+// sheet: no bar across, and the note shows all its lines.
+TEST_F(TypographyTest, TheFontsDialogShowsItsColumnWholeWithTheNote)
+{
+    const Theme theme = applicationRootTheme(true);
+    Theme::setApplication(theme);
+    qApp->setStyleSheet(theme.styleSheet());
+    MemoryVault vault;
+    UserTypography typography(vault);
+    for (const bool arabic : { false, true }) {
+        QWidget place;
+        TypographyScope::set(&place, &typography);
+        place.show();
+        Task<> shown = showTypographySettings(&place, arabic);
+        auto *dialog = place.findChild<QDialog *>();
+        ASSERT_TRUE(dialog);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << arabic;
+        EXPECT_GE(scroll->viewport()->width(), 460) << arabic;
+        EXPECT_EQ(scroll->widget()->width(), 460) << arabic;
+        const QString noteText = arabic
+            ? QStringLiteral("تفضيلات خاصة بحسابك على هذا الجهاز. الخط غير المثبت يستخدم خطًا بديلًا.")
+            : QStringLiteral("Saved for your account on this device. Unavailable fonts use a fallback.");
+        QLabel *note = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text() == noteText) {
+                note = label;
+            }
+        }
+        ASSERT_TRUE(note) << arabic;
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << arabic;
+        EXPECT_LE(note->mapTo(scroll->widget(), QPoint(note->width(), 0)).x(), 460) << arabic;
+        // Only a screen too short for the whole dialog makes it scroll.
+        ASSERT_LT(dialog->height(), dialog->screen()->availableGeometry().height());
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << arabic;
+        dialog->reject();
+        runToEnd(std::move(shown));
+    }
+    qApp->setStyleSheet(QString());
 }
