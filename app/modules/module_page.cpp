@@ -250,8 +250,8 @@ QWidget *ModulePage::sessionDayRow(QWidget *parent)
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     const auto &day = state_->sessionDay();
-    auto *choose = new QPushButton(day ? day->toString(QStringLiteral("d/M/yyyy"))
-                                       : inlineText(arabic, "انتقل إلى تاريخ", "Go to date"),
+    auto *choose = new QPushButton(
+        day ? day->toString(QStringLiteral("d/M/yyyy")) : inlineText(arabic, "انتقل إلى تاريخ", "Go to date"),
         holder);
     choose->setObjectName(QStringLiteral("goToDate"));
     choose->setIcon(glyphIcon(filledIcon("calendar_month"), 18, Theme::of(this).scheme.primary));

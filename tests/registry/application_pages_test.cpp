@@ -397,7 +397,8 @@ TEST_F(RegisteredShellWaits, UploadAndTaskDistributionReloadOnlyAfterTrue)
             const size_t before = requestsTo(c.list, "GET").size();
             answer(c.dialog, result);
             if (reloads) {
-                EXPECT_TRUE(processUntil([&] { return requestsTo(c.list, "GET").size() == before + reloads; }));
+                EXPECT_TRUE(
+                    processUntil([&] { return requestsTo(c.list, "GET").size() == before + reloads; }));
                 EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
             }
             settle();
