@@ -47,7 +47,10 @@ QList<QWidget *> WorkRegister::strips() const
     QList<QWidget *> out;
     if (list_) {
         for (QWidget *strip : list_->findChildren<WorkStatusStrip *>()) {
-            out.append(strip);
+            // A page left behind is hidden until it is deleted.
+            if (!strip->parentWidget()->isHidden()) {
+                out.append(strip);
+            }
         }
     }
     return out;
