@@ -411,7 +411,7 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
 void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
 {
     // The client directory is its own page elsewhere; until then its records as a table.
-    layout->addWidget(recordTable(module_, state_->records(), parent));
+    layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
     if (state_->total().value_or(0) > ModulePageState::pageSize) {
         layout->addWidget(pagination(parent));
     }
@@ -563,10 +563,10 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
             named(QStringLiteral("PlatformOfficeDirectory"), state_->officeDirectoryArgs(), parent));
     } else if (is(module_, "search")) {
         if (!state_->records().empty()) {
-            layout->addWidget(recordTable(module_, state_->records(), parent));
+            layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
         }
     } else {
-        layout->addWidget(recordTable(module_, state_->records(), parent));
+        layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
     }
 }
 
