@@ -1,6 +1,7 @@
 #include "app/modules/module_page.h"
 #include "app/ui/kit/text_cut.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,6 +117,31 @@ TEST_F(LargeAnswerTest, AMegabyteNameIsCutBeforeItIsLaidOut)
             named = named || label->text().contains(start);
         }
         EXPECT_TRUE(named) << shape.module << ": the name's start is shown";
+        closePage();
+    }
+}
+
+// A megabyte name in a document card and in the clients' table, cut, for a person to look at.
+class LargeAnswerScreenshots : public test::ScreenshotTest { };
+
+TEST_F(LargeAnswerScreenshots, AMegabyteNameCut)
+{
+    std::string name;
+    while (name.size() < (1u << 20)) {
+        name += "موكل باسم طويل جدا ";
+    }
+    const Json document { { "id", "d1" }, { "name", name }, { "media_type", "application/pdf" },
+        { "version", 1 }, { "created_at", "2026-12-28T06:00:00Z" } };
+    server_->route("GET", "/api/v1/documents", jsonReply(listAnswer(Json::array({ document }), 1)));
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        ModulePageOptions options;
+        options.applicationActive = [] { return true; };
+        options.topmost = [] { return true; };
+        auto &page = open<ModulePage>(QStringLiteral("documents"), std::move(options), NamedPageFactory {});
+        page.window()->resize(1180, 1500);
+        ASSERT_TRUE(test::processUntil([&] { return !page.state().loading(); }));
+        save(*page.window(), QStringLiteral("large-answer-cut-name-%1").arg(QString::fromLatin1(language)));
         closePage();
     }
 }
