@@ -7,6 +7,7 @@
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
+#include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
@@ -187,11 +188,10 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    rarade::registerApplicationFonts();
-    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] {
+        rarade::registerApplicationFonts();
+        rarade::Theme::setApplication(
+            rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
+        return rarade::run();
+    });
 }
