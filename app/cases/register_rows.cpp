@@ -2,6 +2,7 @@
 
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/office_days.h"
 #include "app/ui/strings.h"
 
@@ -47,7 +48,7 @@ QString value(const Json &record, const QString &key)
         for (const char *member : { "name", "title" }) {
             const Json *inner = json::find(*found, member);
             if (inner && !inner->is_null()) {
-                return forms::textForm(inner);
+                return text_cut::shown(forms::textForm(inner));
             }
         }
         return QStringLiteral("—");
@@ -56,7 +57,7 @@ QString value(const Json &record, const QString &key)
         found = json::find(record, name + "_name");
     }
     const QString text = forms::textForm(found).trimmed();
-    return text.isEmpty() ? QStringLiteral("—") : text;
+    return text.isEmpty() ? QStringLiteral("—") : text_cut::shown(text);
 }
 
 QString statusLabel(const std::optional<QString> &status, bool arabic)
@@ -114,7 +115,7 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> cases, bool arabic)
                     if (!deadline || !deadline->is_object()) {
                         return QVariant();
                     }
-                    return QVariant(textOf(*deadline, "title") + QStringLiteral(" · ")
+                    return QVariant(text_cut::shown(textOf(*deadline, "title")) + QStringLiteral(" · ")
                         + textOf(*deadline, "days_remaining") + QLatin1Char(' ')
                         + inlineText(arabic, "يوم", "days"));
                 } },

@@ -1,7 +1,10 @@
 #include "app/cases/work_register.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
@@ -43,8 +46,11 @@ QList<QWidget *> WorkRegister::strips() const
 {
     QList<QWidget *> out;
     if (list_) {
-        for (QWidget *strip : list_->findChildren<WorkStatusStrip *>(Qt::FindDirectChildrenOnly)) {
-            out.append(strip);
+        for (QWidget *strip : list_->findChildren<WorkStatusStrip *>()) {
+            // A page left behind is hidden until it is deleted.
+            if (!strip->parentWidget()->isHidden()) {
+                out.append(strip);
+            }
         }
     }
     return out;
@@ -96,34 +102,57 @@ void WorkRegister::rebuild()
     }
     layout_->addWidget(chips_);
 
-    list_ = new QWidget(this);
-    auto *column = new QVBoxLayout(list_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    int shown = 0;
+    std::vector<int> shown;
     for (int row = 0; row < rows; ++row) {
-        const RegisterStatus status = statuses[size_t(row)];
-        if (statusFilter_ && status != *statusFilter_) {
-            continue;
+        if (!statusFilter_ || statuses[size_t(row)] == *statusFilter_) {
+            shown.push_back(row);
         }
-        std::function<void()> tap;
-        if (onOpen_) {
-            tap = [open = onOpen_, record = records_->record(row)] { open(record); };
-        }
-        auto *strip = new WorkStatusStrip(records_->value(row, "title").toString(),
-            records_->value(row, "subtitle").toString(), register_status::label(status, arabic_),
-            register_status::colour(status), register_status::mark(status), std::move(tap), nullptr, list_);
-        strip->setObjectName(QStringLiteral("work-") + records_->value(row, "id").toString());
-        column->addWidget(strip);
-        ++shown;
     }
-    if (shown == 0) {
+    if (shown.empty()) {
         auto *none
-            = new QLabel(inlineText(arabic_, "لا توجد سجلات في هذا العرض", "No records in this view"), list_);
+            = new QLabel(inlineText(arabic_, "لا توجد سجلات في هذا العرض", "No records in this view"), this);
         none->setObjectName(QStringLiteral("noWork"));
         none->setWordWrap(true);
         alignAtReadingStart(none);
-        column->addWidget(none);
+        list_ = none;
+        layout_->addWidget(list_);
+        return;
+    }
+    // Strips only for the page in view: a register of thousands of records stays one page of widgets.
+    const auto strips = [this, statuses = std::move(statuses), shown](int first, int count, QWidget *parent) {
+        auto *column = new QWidget(parent);
+        auto *lines = new QVBoxLayout(column);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(8);
+        for (int i = first; i < first + count; ++i) {
+            const int row = shown[size_t(i)];
+            const RegisterStatus status = statuses[size_t(row)];
+            std::function<void()> tap;
+            if (onOpen_) {
+                tap = [open = onOpen_, record = records_->record(row)] { open(record); };
+            }
+            const QString title = records_->value(row, "title").toString();
+            auto *strip = new WorkStatusStrip(text_cut::shown(title),
+                text_cut::shown(records_->value(row, "subtitle").toString()),
+                register_status::label(status, arabic_), register_status::colour(status),
+                register_status::mark(status), std::move(tap), nullptr, column);
+            strip->setObjectName(QStringLiteral("work-") + records_->value(row, "id").toString());
+            text_cut::keepFull(strip, title);
+            lines->addWidget(strip);
+        }
+        return column;
+    };
+    if (shown.size() <= size_t(LocalResultsPage::pageSize)) {
+        list_ = strips(0, int(shown.size()), this);
+    } else {
+        auto *pages = new LocalResultsPage(false, strips, this);
+        pages->setObjectName(QStringLiteral("workPages"));
+        pages->setItems(int(shown.size()), ++listId_);
+        // Apart from the pager of the page the register stands on.
+        for (Pager *pager : pages->findChildren<Pager *>()) {
+            pager->setObjectName(QStringLiteral("workPager"));
+        }
+        list_ = pages;
     }
     layout_->addWidget(list_);
 }

@@ -36,7 +36,7 @@ public:
     void setStatusFilter(std::optional<RegisterStatus> status);
 
     WrappingRow *chips() const { return chips_; }
-    // The strips shown, in order.
+    // The strips of the page shown, in order: at most one page of LocalResultsPage::pageSize.
     QList<QWidget *> strips() const;
 
 private:
@@ -50,6 +50,8 @@ private:
     QVBoxLayout *layout_;
     WrappingRow *chips_ = nullptr;
     QWidget *list_ = nullptr;
+    // Tells each drawn list apart, so that a new one starts on its first page.
+    quintptr listId_ = 0;
 };
 
 } // namespace rarade

@@ -391,11 +391,12 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
         CaseDirectory::Options options;
         options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
         cases_ = new CaseDirectory(
-            case_rows::model(state_->records(), context_.isArabic()), total, context_.isArabic(), search_,
-            [this] { state_->submitSearch(); }, opener("cases"), std::move(options), parent);
+            case_rows::model(registerPage(state_->records()), context_.isArabic()), total,
+            context_.isArabic(), search_, [this] { state_->submitSearch(); }, opener("cases"),
+            std::move(options), parent);
         cases_->setObjectName(QStringLiteral("caseDirectory"));
     } else {
-        cases_->cases().reset(state_->records());
+        cases_->cases().reset(registerPage(state_->records()));
         cases_->setTotal(total);
     }
     place(layout, cases_, parent);
@@ -410,7 +411,7 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
 void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
 {
     // The client directory is its own page elsewhere; until then its records as a table.
-    layout->addWidget(recordTable(module_, state_->records(), parent));
+    layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
     if (state_->total().value_or(0) > ModulePageState::pageSize) {
         layout->addWidget(pagination(parent));
     }
@@ -534,11 +535,11 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
     // The page's one work register: the chosen day's hearings, or the tasks.
     const auto showWork = [&](bool hearings) {
         if (!work_) {
-            work_ = new WorkRegister(work_rows::model(state_->records(), hearings, arabic), arabic, hearings,
-                opener(hearings ? "sessions" : "tasks"), context_.clock(), parent);
+            work_ = new WorkRegister(work_rows::model(registerPage(state_->records()), hearings, arabic),
+                arabic, hearings, opener(hearings ? "sessions" : "tasks"), context_.clock(), parent);
             work_->setObjectName(QStringLiteral("workRegister"));
         } else {
-            work_->records().reset(state_->records());
+            work_->records().reset(registerPage(state_->records()));
         }
         place(layout, work_, parent);
     };
@@ -549,11 +550,11 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
             return;
         }
         if (!weekly_) {
-            weekly_ = new WeeklySessions(work_rows::weekModel(state_->records(), arabic), arabic,
-                opener("sessions"), context_.clock(), parent);
+            weekly_ = new WeeklySessions(work_rows::weekModel(registerPage(state_->records()), arabic),
+                arabic, opener("sessions"), context_.clock(), parent);
             weekly_->setObjectName(QStringLiteral("weeklySessions"));
         } else {
-            weekly_->hearings().reset(state_->records());
+            weekly_->hearings().reset(registerPage(state_->records()));
         }
         place(layout, weekly_, parent);
     } else if (is(module_, "tasks")) {
@@ -563,10 +564,10 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
             named(QStringLiteral("PlatformOfficeDirectory"), state_->officeDirectoryArgs(), parent));
     } else if (is(module_, "search")) {
         if (!state_->records().empty()) {
-            layout->addWidget(recordTable(module_, state_->records(), parent));
+            layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
         }
     } else {
-        layout->addWidget(recordTable(module_, state_->records(), parent));
+        layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
     }
 }
 

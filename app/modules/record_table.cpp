@@ -7,6 +7,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
@@ -73,20 +74,20 @@ private:
 class TwoLineText : public UserText {
 public:
     TwoLineText(const QString &text, const std::optional<TextStyle> &style, QWidget *parent)
-        : UserText(text, style, parent)
-        , full_(text)
+        : UserText(text_cut::shown(text), style, parent)
+        , full_(text_cut::shown(text))
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         alignAtReadingStart(this);
+        text_cut::keepFull(this, text);
     }
 
     QSize sizeHint() const override
     {
-        const int w = std::min(RecordTable::cellWidth, fontMetrics().horizontalAdvance(full_) + 4);
-        return { w,
-            fontMetrics().lineSpacing()
-                * std::min(2, 1 + fontMetrics().horizontalAdvance(full_) / std::max(1, w)) };
+        const int advance = fontMetrics().horizontalAdvance(full_);
+        const int w = std::min(RecordTable::cellWidth, advance + 4);
+        return { w, fontMetrics().lineSpacing() * std::min(2, 1 + advance / std::max(1, w)) };
     }
     QSize minimumSizeHint() const override { return { 24, fontMetrics().lineSpacing() }; }
 
@@ -128,6 +129,7 @@ private:
         }
     }
 
+    // The text as laid out: already cut, so that a megabyte never reaches the text engine.
     QString full_;
 };
 
@@ -210,9 +212,14 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                     if (notificationsTable) {
                         read = model_->value(row, "read").toBool();
                     }
-                    auto *card = new RaradeNoticeCard(title(row), cardText(row), tableKey_,
-                        notificationsTable && important(row), read, open(row), holder);
+                    const QString heading = title(row);
+                    const QString text = cardText(row);
+                    auto *card = new RaradeNoticeCard(text_cut::shown(heading), text_cut::shown(text),
+                        tableKey_, notificationsTable && important(row), read, open(row), holder);
                     card->setObjectName(key(row));
+                    if (text_cut::cut(heading) || text_cut::cut(text)) {
+                        text_cut::keepFull(card, heading + QLatin1Char('\n') + text);
+                    }
                     column->addWidget(card);
                 }
                 return holder;

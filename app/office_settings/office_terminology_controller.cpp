@@ -2,6 +2,7 @@
 
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,10 @@ ListAnswer readCatalog(const Json &answer)
             if (!item.is_object()) {
                 throw ApiFailure::invalidResponse();
             }
-            page.items.push_back(item);
+            // The page shows one page: a server that sends more makes no more rows.
+            if (page.items.size() < size_t(OfficeTerminologyController::kPageSize)) {
+                page.items.push_back(item);
+            }
         }
     }
     return page;
@@ -61,14 +65,18 @@ std::vector<ColumnSpec> catalogColumns()
 {
     return {
         ColumnSpec { .key = "key" },
-        ColumnSpec { .key = "label" },
+        // Cut as drawn: a label of a megabyte would hold the window while it is laid out.
+        ColumnSpec { .key = "label",
+            .format
+            = [](const Json &entry) { return QVariant(text_cut::shown(entryText(entry, "label"))); } },
         // Without a default label the key stands alone.
         ColumnSpec { .key = "default_label",
             .format =
                 [](const Json &entry) {
                     const QString key = entryText(entry, "key");
                     const auto fallback = json::text(entry, "default_label");
-                    return QVariant(fallback ? key + QStringLiteral(" · ") + *fallback : key);
+                    return QVariant(
+                        text_cut::shown(fallback ? key + QStringLiteral(" · ") + *fallback : key));
                 } },
         ColumnSpec { .key = "is_custom",
             .format = [](const Json &entry) { return QVariant(json::boolean(entry, "is_custom") == true); } },

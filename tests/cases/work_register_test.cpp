@@ -2,6 +2,8 @@
 #include "app/cases/register_status.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/cases/work_register.h"
+#include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
@@ -104,6 +106,42 @@ TEST_F(WorkRegisterTest, ChipsCountEachStatusAndFilterTheStrips)
     work.setStatusFilter(RegisterStatus::done);
     work.records().reset({});
     EXPECT_NE(work.findChild<QLabel *>(QStringLiteral("noWork")), nullptr);
+}
+
+// Thousands of records make one page of strips; the chips still count them all, and a filter starts
+// again on its first page.
+TEST_F(WorkRegisterTest, StripsAreBuiltOnlyForThePageInView)
+{
+    std::vector<Json> tasks;
+    for (int i = 0; i < 5000; ++i) {
+        tasks.push_back(record({ { "id", std::to_string(i) }, { "title", "Task" },
+            { "due_at", i % 2 ? "2026-03-01" : "2026-03-09" } }));
+    }
+    WorkRegister work(work_rows::model(tasks, false, false), false, false, {}, time_);
+    EXPECT_TRUE(chipLabels(work).contains(QStringLiteral("All · 5000")));
+    EXPECT_EQ(work.strips().size(), LocalResultsPage::pageSize);
+    EXPECT_LT(work.findChildren<QWidget *>().size(), 400);
+    auto *pages = work.findChild<LocalResultsPage *>(QStringLiteral("workPages"));
+    ASSERT_NE(pages, nullptr);
+    pages->setPageIndex(1);
+    ASSERT_EQ(work.strips().size(), LocalResultsPage::pageSize);
+    EXPECT_EQ(work.strips().front()->objectName(), QStringLiteral("work-20"));
+    work.setStatusFilter(RegisterStatus::late);
+    ASSERT_EQ(work.strips().size(), LocalResultsPage::pageSize);
+    EXPECT_EQ(work.strips().front()->objectName(), QStringLiteral("work-1"));
+    EXPECT_EQ(work.findChild<LocalResultsPage *>(QStringLiteral("workPages"))->pageCount(), 125);
+}
+
+TEST_F(WorkRegisterTest, AMegabyteTitleIsCutAndKeptWhole)
+{
+    const std::string title(1 << 20, 'x');
+    WorkRegister work(work_rows::model({ record({ { "id", "1" }, { "title", title } }) }, false, false),
+        false, false, {}, time_);
+    ASSERT_EQ(work.strips().size(), 1);
+    for (const QLabel *label : work.findChildren<QLabel *>()) {
+        EXPECT_LE(label->text().size(), text_cut::shownLength + 1);
+    }
+    EXPECT_EQ(work.strips().front()->property("fullText").toString().size(), qsizetype(title.size()));
 }
 
 TEST_F(WorkRegisterTest, HearingStripsNameTheCaseAndTheLawyers)

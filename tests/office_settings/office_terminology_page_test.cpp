@@ -1,5 +1,6 @@
 #include "app/office_settings/office_terminology_controller.h"
 #include "app/office_settings/office_terminology_page.h"
+#include "app/ui/kit/text_cut.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -110,6 +111,34 @@ TEST_F(OfficeTerminologyPageTest, AbsurdTotalsGiveASanePager)
         EXPECT_EQ(find<QLabel>("pageLabel")->text(), QString::fromLatin1(c.pageText)) << c.total;
         EXPECT_EQ(find<QPushButton>("next")->isEnabled(), c.next) << c.total;
         EXPECT_EQ(find<QLabel>("errorText"), nullptr) << c.total;
+    }
+}
+
+// A catalog answer far larger than the page asked for, or a label of a megabyte: the page draws
+// one page of rows and cuts the label before laying it out.
+TEST_F(OfficeTerminologyPageTest, ALargeCatalogAnswerDrawsOnePageOfCutLabels)
+{
+    struct Case {
+        int entries;
+        qsizetype labelLength;
+    };
+    for (const Case c : { Case { 100000, 8 }, Case { 1, qsizetype(1) << 20 } }) {
+        Json items = Json::array();
+        for (int i = 0; i < c.entries; ++i) {
+            items.push_back(Json { { "key", "key" + std::to_string(i) },
+                { "label", std::string(size_t(c.labelLength), 'x') }, { "default_label", "Default" },
+                { "is_custom", false }, { "version", 1 } });
+        }
+        server_->route("GET", kCatalog, jsonReply(Json { { "total", c.entries }, { "items", items } }));
+        open();
+        ASSERT_TRUE(processUntil([&] { return idle(); }, std::chrono::minutes(2)));
+        ASSERT_TRUE(test::settlesWithoutWaiting([&] { return find<QLabel>("label") != nullptr; }, 5));
+        EXPECT_LE(page_->findChildren<QLabel *>(QStringLiteral("label")).size(), 20) << c.entries;
+        EXPECT_LT(page_->findChildren<QWidget *>().size(), 600) << c.entries;
+        for (const QLabel *label : page_->findChildren<QLabel *>()) {
+            EXPECT_LE(label->text().size(), text_cut::shownLength + 1) << c.labelLength;
+        }
+        closePage();
     }
 }
 

@@ -17,6 +17,14 @@
 
 namespace rarade {
 
+std::vector<Json> registerPage(std::vector<Json> records)
+{
+    if (records.size() > size_t(LocalResultsPage::pageSize)) {
+        records.erase(records.begin() + LocalResultsPage::pageSize, records.end());
+    }
+    return records;
+}
+
 QString registerOrderName(RegisterOrder order)
 {
     switch (order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json.h"
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/kit/result_lists.h"
 
@@ -29,6 +30,10 @@ inline constexpr std::array<RegisterOrder, 3> registerOrders { RegisterOrder::ne
 // The sort parameter the register pages send: "newest", "oldest", "alphabetical".
 QString registerOrderName(RegisterOrder order);
 QString registerOrderLabel(RegisterOrder order, bool arabic);
+
+// What a register page shows of an answer: its first LocalResultsPage::pageSize records. A server
+// that sends more than the page asked for must not make the page build widgets for all of them.
+std::vector<Json> registerPage(std::vector<Json> records);
 
 // The sort chooser: a chip with a sort glyph and the label of the current order.
 class RegisterOrderChip : public QAbstractButton {
