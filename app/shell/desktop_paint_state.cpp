@@ -115,6 +115,37 @@ QString text(const Json &record, std::initializer_list<const char *> keys, const
     return fallback;
 }
 
+QString day(const Json *value)
+{
+    if (value == nullptr || value->is_null()) {
+        return QString::fromUtf8("—");
+    }
+    const QString form = forms::textForm(value);
+    return form.left(form.indexOf(u'T'));
+}
+
+QString officeDay(const Json *value)
+{
+    if (const std::optional<QString> form = value != nullptr ? json::asText(*value) : std::nullopt;
+        form && form->contains(u'T')) {
+        const QDateTime instant = QDateTime::fromString(*form, Qt::ISODateWithMs);
+        if (instant.isValid()) {
+            return forms::officeDay(instant).toString(Qt::ISODate);
+        }
+    }
+    return day(value);
+}
+
+QString related(const Json &record, const char *field, const char *subfield,
+    std::initializer_list<const char *> fallbackKeys)
+{
+    const Json *inner = json::find(record, field);
+    if (inner != nullptr && inner->is_object()) {
+        return text(*inner, { subfield });
+    }
+    return text(record, fallbackKeys);
+}
+
 } // namespace desktop_text
 
 Json desktopPaintState(const DesktopPaintInputs &inputs)

@@ -69,6 +69,15 @@ namespace desktop_text {
 // fallback.
 QString text(const Json &record, std::initializer_list<const char *> keys,
     const QString &fallback = QString::fromUtf8("—"));
+// The value's text form up to its first "T"; "—" when absent or null.
+QString day(const Json *value);
+// A date-time text as its day in Oman (without a zone it is the computer's local time); any other
+// value as day() gives it.
+QString officeDay(const Json *value);
+// text() of the record's `field` for `subfield` when that field is an object, else text() of the
+// record itself for the fallback keys.
+QString related(const Json &record, const char *field, const char *subfield,
+    std::initializer_list<const char *> fallbackKeys);
 } // namespace desktop_text
 
 } // namespace rarade

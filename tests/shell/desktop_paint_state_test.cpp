@@ -134,6 +134,43 @@ TEST_F(DesktopPaintStateTest, TheHeaderNamesEachRole)
     }
 }
 
+TEST(DesktopTextTest, RecordsReadAsTheirFirstNonBlankTextAndTheirDays)
+{
+    const Json record = { { "title", "   " }, { "name", " Amal " }, { "number", 12 }, { "empty", nullptr },
+        { "client", { { "name", "Salim" } } }, { "client_name", "Other" }, { "court", "Muscat" },
+        { "scheduled_at", "2025-01-05T21:30:00Z" }, { "early", "2025-01-05T19:59:59Z" },
+        { "offset", "2025-01-06T01:00:00+05:00" }, { "bare", "2025-01-05" }, { "word", "later" } };
+    struct Case {
+        const char *name;
+        QString value;
+        const char *expected;
+    };
+    using namespace desktop_text;
+    const Case cases[] = {
+        { "blank texts are passed over, the found one is untrimmed", text(record, { "title", "name" }),
+            " Amal " },
+        { "a number in its text form", text(record, { "empty", "number" }), "12" },
+        { "none found", text(record, { "empty", "missing" }), "—" },
+        { "none found with a fallback", text(record, { "missing" }, QString()), "" },
+        { "the day of a date-time", day(json::find(record, "scheduled_at")), "2025-01-05" },
+        { "a value without a time", day(json::find(record, "number")), "12" },
+        { "an absent day", day(json::find(record, "missing")), "—" },
+        { "a null day", day(json::find(record, "empty")), "—" },
+        { "late evening is the next Oman day", officeDay(json::find(record, "scheduled_at")), "2025-01-06" },
+        { "just before Oman's midnight", officeDay(json::find(record, "early")), "2025-01-05" },
+        { "another offset", officeDay(json::find(record, "offset")), "2025-01-06" },
+        { "a bare date", officeDay(json::find(record, "bare")), "2025-01-05" },
+        { "a text that is no time", officeDay(json::find(record, "word")), "later" },
+        { "an absent office day", officeDay(json::find(record, "missing")), "—" },
+        { "a related object", related(record, "client", "name", { "client_name" }), "Salim" },
+        { "a related field that is no object", related(record, "court", "name", { "client_name" }), "Other" },
+        { "a related field that is absent", related(record, "missing", "name", { "court" }), "Muscat" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.value.toStdString(), c.expected) << c.name;
+    }
+}
+
 TEST(DesktopShortcutKeysTest, AllButTheDashboardAndThePlatformsOwn)
 {
     const Json entries = Json::array({ { { "key", "dashboard" } }, { { "key", "cases" } },
