@@ -1,0 +1,211 @@
+#include "app/registry/web_chrome/chrome_request_filter.h"
+#include "app/registry/web_chrome/web_engine_chrome_view.h"
+#include "tests/support/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+
+namespace rarade {
+namespace {
+
+using test::processUntil;
+using test::runToEnd;
+
+// A page that reaches the program the way the chrome's page does and says "ready"; extra markup and
+// a script that runs once the channel is up.
+QString testPage(const QString &body = QString(), const QString &onReady = QString())
+{
+    return QStringLiteral(R"js(<!doctype html><html><head><meta charset="utf-8">
+<script src="qrc:///qtwebchannel/qwebchannel.js"></script></head><body>%1<script>
+var bridge;
+var loads = {};
+function track(name, ok) { loads[name] = ok; }
+new QWebChannel(qt.webChannelTransport, function (channel) {
+  bridge = channel.objects.bridge;
+  bridge.post("ready");
+  %2
+});
+</script></body></html>)js")
+        .arg(body, onReady);
+}
+
+class WebEngineChromeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_.resize(640, 480);
+        view_ = std::make_unique<WebEngineChromeView>(&host_);
+        view_->widget()->resize(host_.size());
+        QObject::connect(view_.get(), &ChromeWebView::posted, &host_,
+            [this](const QString &message) { posts_.append(message); });
+        QObject::connect(view_.get(), &ChromeWebView::failed, &host_, [this] { ++failures_; });
+        host_.show();
+    }
+
+    void loadReady(const QString &html)
+    {
+        view_->load(html);
+        ASSERT_TRUE(processUntil(
+            [this] { return posts_.contains(QStringLiteral("ready")); }, std::chrono::seconds(30)))
+            << "the page never said ready";
+    }
+
+    // Runs a script that posts one answer back, and returns that answer.
+    QString ask(const QString &expression)
+    {
+        const qsizetype before = posts_.size();
+        runToEnd(view_->runScript(QStringLiteral("bridge.post(String(%1));").arg(expression)));
+        if (!processUntil([&] { return posts_.size() > before; })) {
+            return QStringLiteral("<no answer>");
+        }
+        return posts_.at(before);
+    }
+
+    QWebEnginePage *page() { return qobject_cast<QWebEngineView *>(view_->widget())->page(); }
+
+    QWidget host_;
+    std::unique_ptr<WebEngineChromeView> view_;
+    QStringList posts_;
+    int failures_ = 0;
+};
+
+TEST_F(WebEngineChromeViewTest, PagePostsReachTheProgramAndScriptsRunInThePage)
+{
+    loadReady(testPage());
+    EXPECT_EQ(ask(QStringLiteral("6 * 7")), QStringLiteral("42"));
+    // Text crosses both ways unchanged, Arabic included.
+    EXPECT_EQ(ask(QStringLiteral("'مكتب ' + document.characterSet")), QStringLiteral("مكتب UTF-8"));
+    EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(WebEngineChromeViewTest, APageThatAsksOutsideItselfGetsNothing)
+{
+    // A one-pixel PNG the page carries itself.
+    const QString pixel = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1H"
+                                         "AwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+    const QString images = QStringLiteral(R"js(
+<img src="http://example.invalid/remote.png" onload="track('http',true)" onerror="track('http',false)">
+<img src="file:///etc/hostname" onload="track('file',true)" onerror="track('file',false)">
+<img src="qrc:///qt-project.org/qmessagebox/images/qtlogo-64.png" onload="track('qrc',true)" onerror="track('qrc',false)">
+<img src="%1" onload="track('data',true)" onerror="track('data',false)">
+<a id="local" href="file:///etc/hostname">local</a>)js")
+                               .arg(pixel);
+    const QString onReady = QStringLiteral(R"js(
+  window.marker = "first document";
+  fetch("%1").then(r => r.blob()).then(b => {
+    var img = new Image();
+    img.onload = () => track('blob', true);
+    img.onerror = () => track('blob', false);
+    img.src = URL.createObjectURL(b);
+  });)js")
+                                .arg(pixel);
+    loadReady(testPage(images, onReady));
+    ASSERT_TRUE(processUntil([this] { return ask(QStringLiteral("Object.keys(loads).length")) == u"5"; }));
+    EXPECT_EQ(ask(QStringLiteral("JSON.stringify(loads, Object.keys(loads).sort())")),
+        QStringLiteral(R"js({"blob":true,"data":true,"file":false,"http":false,"qrc":false})js"));
+
+    runToEnd(view_->runScript(QStringLiteral("document.getElementById('local').click();")));
+    runToEnd(view_->runScript(QStringLiteral("location.href = 'http://example.invalid/away';")));
+    ASSERT_TRUE(processUntil([this] { return view_->refusedNavigations() >= 2; }));
+    EXPECT_EQ(ask(QStringLiteral("window.marker")), QStringLiteral("first document"));
+    EXPECT_EQ(page()->url().scheme(), QStringLiteral("data"));
+
+    QStringList blocked;
+    for (const QUrl &url : view_->blockedRequests()) {
+        blocked.append(url.toString());
+    }
+    EXPECT_TRUE(blocked.contains(QStringLiteral("http://example.invalid/remote.png")))
+        << blocked.join(u' ').toStdString();
+    EXPECT_TRUE(blocked.contains(QStringLiteral("qrc:///qt-project.org/qmessagebox/images/qtlogo-64.png")))
+        << blocked.join(u' ').toStdString();
+    for (const QUrl &url : view_->blockedRequests()) {
+        EXPECT_FALSE(ChromeRequestFilter::allows(url)) << url.toString().toStdString();
+    }
+    EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(WebEngineChromeViewTest, ThePageOpensNoWindowAndItsTextsMakeNoElements)
+{
+    loadReady(testPage());
+    EXPECT_EQ(ask(QStringLiteral("window.open('about:blank') === null")), QStringLiteral("true"));
+
+    // A name as the program hands it over: a JSON string inside the script, set as text.
+    const QString name = QStringLiteral("<img src=x onerror=alert(1)>");
+    const QString literal = QString::fromUtf8(
+        QJsonDocument(QJsonObject { { QStringLiteral("n"), name } }).toJson(QJsonDocument::Compact));
+    runToEnd(view_->runScript(QStringLiteral(R"js(var cell = document.createElement('div');
+document.body.appendChild(cell); cell.textContent = (%1).n;)js")
+                                  .arg(literal)));
+    EXPECT_EQ(
+        ask(QStringLiteral("cell.children.length + ' ' + document.images.length")), QStringLiteral("0 0"));
+    EXPECT_EQ(ask(QStringLiteral("cell.textContent")), name);
+}
+
+TEST_F(WebEngineChromeViewTest, ARenderProcessThatEndsCompletesItsScriptsAndFails)
+{
+    loadReady(testPage());
+    const qint64 pid = page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    Task<> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    runToEnd(std::move(stuck));
+    EXPECT_EQ(failures_, 1);
+    // Nothing runs scripts any more; a caller is not kept waiting.
+    runToEnd(view_->runScript(QStringLiteral("bridge.post('late');")));
+    EXPECT_FALSE(posts_.contains(QStringLiteral("late")));
+}
+
+TEST_F(WebEngineChromeViewTest, DeletingTheViewCompletesItsScripts)
+{
+    loadReady(testPage());
+    Task<> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
+    view_.reset();
+    runToEnd(std::move(stuck));
+    EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(WebEngineChromeViewTest, APageTooLargeForTheEngineFailsToLoad)
+{
+    // Beyond the limit only after percent-encoding: each Arabic letter takes six URL characters.
+    const QString text(WebEngineChromeView::maxPageUrlLength / 6 + 1, QChar(0x0645));
+    view_->load(testPage(text));
+    EXPECT_TRUE(processUntil([this] { return failures_ == 1; }));
+    EXPECT_FALSE(posts_.contains(QStringLiteral("ready")));
+}
+
+TEST(ChromeRequestFilterTest, LetsThroughOnlyThePagesOwnContent)
+{
+    const struct {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        { "qrc:///qtwebchannel/qwebchannel.js", true },
+        { "data:image/png;base64,AAAA", true },
+        { "blob:null/0b6d7c4e-6c1e-4c4b-9a51-4b9c5b0d1a7e", true },
+        { "qrc:///assets/desktop/zirorevavoz-runtime.html", false },
+        { "qrc://host/qtwebchannel/qwebchannel.js", false },
+        { "http://example.invalid/a.png", false },
+        { "https://example.invalid/", false },
+        { "file:///etc/passwd", false },
+        { "ws://127.0.0.1:1/", false },
+        { "ftp://example.invalid/", false },
+        { "about:blank", false },
+    };
+    for (const auto &row : cases) {
+        EXPECT_EQ(ChromeRequestFilter::allows(QUrl(QString::fromUtf8(row.url))), row.allowed) << row.url;
+    }
+}
+
+} // namespace
+} // namespace rarade
