@@ -105,14 +105,15 @@ WebEngineChromeView::WebEngineChromeView(QWidget *parent)
         [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (std::exchange(awaitingLoad_, false) && !ok) {
-            emit failed();
+            later([this] { emit failed(); });
         }
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { renderProcessEnded(); });
 
     channel_ = new QWebChannel(this);
     channel_->registerObject(QStringLiteral("bridge"),
-        new ChromePageBridge([this](const QString &text) { emit posted(text); }, channel_));
+        new ChromePageBridge(
+            [this](const QString &text) { later([this, text] { emit posted(text); }); }, channel_));
     page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
 
     view_ = new QWebEngineView(parent);
@@ -147,14 +148,7 @@ QWidget *WebEngineChromeView::widget()
 
 void WebEngineChromeView::load(const QString &html)
 {
-    const qsizetype urlLength = QByteArrayLiteral("data:text/html;charset=UTF-8,").size()
-        + html.toUtf8().toPercentEncoding().size();
-    if (urlLength > maxPageUrlLength) {
-        qCWarning(lcWebChrome) << "page of" << urlLength << "URL characters is too large to load";
-        // Told after the call, as a load that fails in the engine is.
-        QMetaObject::invokeMethod(this, &ChromeWebView::failed, Qt::QueuedConnection);
-        return;
-    }
+    // The engine refuses a page beyond 2 MiB of URL once percent-encoded, as a failed load.
     awaitingLoad_ = true;
     ended_ = false;
     page_->allowNextNavigation();
@@ -168,21 +162,9 @@ Task<> WebEngineChromeView::runScript(QString script)
     }
     const std::uint64_t id = ++lastScript_;
     Completion<> done;
-    scripts_->emplace(id, done);
-    std::weak_ptr<Scripts> scripts = scripts_;
-    page_->runJavaScript(script, QWebEngineScript::MainWorld, [scripts, id](const QVariant &) {
-        const auto held = scripts.lock();
-        if (!held) {
-            return;
-        }
-        const auto found = held->find(id);
-        if (found == held->end()) {
-            return;
-        }
-        const Completion<> finished = found->second;
-        held->erase(found);
-        finished.complete();
-    });
+    scripts_.emplace(id, done);
+    page_->runJavaScript(script, QWebEngineScript::MainWorld,
+        [this, id](const QVariant &) { later([this, id] { finishScript(id); }); });
     co_await done;
 }
 
@@ -196,18 +178,34 @@ int WebEngineChromeView::refusedNavigations() const
     return page_->refusedNavigations();
 }
 
+void WebEngineChromeView::later(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
 void WebEngineChromeView::renderProcessEnded()
 {
     // The engine starts a new render process only for a new load; until then no script runs.
     ended_ = true;
-    endScripts();
-    emit failed();
+    later([this] { emit failed(); });
+    later([this] { endScripts(); });
+}
+
+void WebEngineChromeView::finishScript(std::uint64_t id)
+{
+    const auto found = scripts_.find(id);
+    if (found == scripts_.end()) {
+        return;
+    }
+    const Completion<> done = found->second;
+    scripts_.erase(found);
+    done.complete();
 }
 
 void WebEngineChromeView::endScripts()
 {
     // A resumed caller may run another script; complete a list of our own.
-    const Scripts waiting = std::exchange(*scripts_, {});
+    const Scripts waiting = std::exchange(scripts_, {});
     for (const auto &[id, done] : waiting) {
         done.complete();
     }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -40,14 +41,16 @@ public:
     // Navigations of the page refused after its first load.
     int refusedNavigations() const;
 
-    // setHtml hands the page to the engine as one data: URL, which the engine refuses beyond this.
-    static constexpr qsizetype maxPageUrlLength = 2 * 1024 * 1024;
-
 private:
     class Page;
     using Scripts = std::map<std::uint64_t, Completion<>>;
 
+    // What the view tells its owner, and the scripts it completes, go out from a step of their own:
+    // the owner may delete the view in answer, which the engine does not survive inside its own
+    // signals and callbacks.
+    void later(std::function<void()> step);
     void renderProcessEnded();
+    void finishScript(std::uint64_t id);
     // Completes every script still waiting: the engine calls no callback of a page that is gone.
     void endScripts();
 
@@ -56,7 +59,7 @@ private:
     Page *page_ = nullptr;
     QWebChannel *channel_ = nullptr;
     QPointer<QWebEngineView> view_;
-    std::shared_ptr<Scripts> scripts_ = std::make_shared<Scripts>();
+    Scripts scripts_;
     std::uint64_t lastScript_ = 0;
     bool awaitingLoad_ = false;
     bool ended_ = false;

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -177,11 +178,52 @@ TEST_F(WebEngineChromeViewTest, DeletingTheViewCompletesItsScripts)
 
 TEST_F(WebEngineChromeViewTest, APageTooLargeForTheEngineFailsToLoad)
 {
-    // Beyond the limit only after percent-encoding: each Arabic letter takes six URL characters.
-    const QString text(WebEngineChromeView::maxPageUrlLength / 6 + 1, QChar(0x0645));
+    // The engine takes a page as one data: URL of at most 2 MiB characters; this one is beyond it
+    // only once percent-encoded, where each Arabic letter takes six.
+    const QString text(2 * 1024 * 1024 / 6 + 1, QChar(0x0645));
     view_->load(testPage(text));
     EXPECT_TRUE(processUntil([this] { return failures_ == 1; }));
     EXPECT_FALSE(posts_.contains(QStringLiteral("ready")));
+}
+
+// The view's owner may drop it in answer to what the view tells it.
+TEST_F(WebEngineChromeViewTest, TheViewCanGoFromWhatItTellsItsOwner)
+{
+    enum class Cause { Post, Failure, Script };
+    for (const Cause cause : { Cause::Post, Cause::Failure, Cause::Script }) {
+        SCOPED_TRACE(int(cause));
+        posts_.clear();
+        SetUp();
+        std::optional<Task<>> dropping;
+        const auto drop = [this] { view_.reset(); };
+        switch (cause) {
+        case Cause::Post:
+            QObject::connect(view_.get(), &ChromeWebView::posted, &host_, drop);
+            view_->load(testPage());
+            break;
+        case Cause::Failure: {
+            loadReady(testPage());
+            QObject::connect(view_.get(), &ChromeWebView::failed, &host_, drop);
+            const qint64 pid = page()->renderProcessPid();
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+            break;
+        }
+        case Cause::Script:
+            loadReady(testPage());
+            dropping = [](std::unique_ptr<WebEngineChromeView> *view) -> Task<> {
+                co_await (*view)->runScript(QStringLiteral("1"));
+                view->reset();
+            }(&view_);
+            break;
+        }
+        ASSERT_TRUE(processUntil([this] { return !view_; }, std::chrono::seconds(30)));
+        if (dropping) {
+            runToEnd(std::move(*dropping));
+        }
+        // Whatever the engine still had under way for the page finds it gone.
+        processUntil([] { return false; }, std::chrono::milliseconds(300));
+    }
 }
 
 TEST(ChromeRequestFilterTest, LetsThroughOnlyThePagesOwnContent)
