@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -54,11 +56,10 @@ protected:
         host_.show();
     }
 
-    void loadReady(const QString &html)
+    void loadReady(const QString &html, const QString &ready = QStringLiteral("ready"))
     {
         view_->load(html);
-        ASSERT_TRUE(processUntil(
-            [this] { return posts_.contains(QStringLiteral("ready")); }, std::chrono::seconds(30)))
+        ASSERT_TRUE(processUntil([this, ready] { return posts_.contains(ready); }, std::chrono::seconds(30)))
             << "the page never said ready";
     }
 
@@ -184,6 +185,70 @@ TEST_F(WebEngineChromeViewTest, APageTooLargeForTheEngineFailsToLoad)
     view_->load(testPage(text));
     EXPECT_TRUE(processUntil([this] { return failures_ == 1; }));
     EXPECT_FALSE(posts_.contains(QStringLiteral("ready")));
+}
+
+// The posts of the chrome's page are JSON objects; the last of an action, or none.
+std::optional<QJsonObject> lastPost(const QStringList &posts, const QString &action)
+{
+    for (auto at = posts.crbegin(); at != posts.crend(); ++at) {
+        const QJsonObject message = QJsonDocument::fromJson(at->toUtf8()).object();
+        if (message.value(QStringLiteral("action")) == action) {
+            return message;
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray resource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(WebEngineChromeViewTest, TheChromesPageSaysReadyAndPaintsOnceItHasItsFont)
+{
+    host_.resize(1280, 720);
+    view_->widget()->resize(host_.size());
+    const QByteArray html = resource(QStringLiteral(":/assets/desktop/zirorevavoz-runtime.html"));
+    ASSERT_FALSE(html.isEmpty());
+    loadReady(QString::fromUtf8(html), QStringLiteral(R"js({"action":"ready"})js"));
+
+    const QString state = QStringLiteral(R"js({"arabic":true,"name":"سالم الحارثي","role":"مالك المكتب",
+"navigation":[{"key":"dashboard","label":"الرئيسية"},{"key":"cases","label":"القضايا"}]})js");
+    runToEnd(view_->runScript(QStringLiteral("raradeReceive(%1);").arg(state)));
+    runToEnd(view_->runScript(QStringLiteral(R"js(state.page="dash";render();)js")));
+    runToEnd(view_->runScript(QStringLiteral("applyTheme(false);")));
+    const QByteArray font = resource(QStringLiteral(":/assets/desktop/Cairo.ttf"));
+    ASSERT_FALSE(font.isEmpty());
+    for (qsizetype at = 0; at < font.size(); at += 147456) {
+        const bool last = at + 147456 >= font.size();
+        runToEnd(view_->runScript(QStringLiteral(R"js(raradeAsset("font","font/ttf","%1",%2);)js")
+                                      .arg(QString::fromLatin1(font.mid(at, 147456).toBase64()),
+                                          last ? QStringLiteral("true") : QStringLiteral("false"))));
+    }
+    ASSERT_TRUE(processUntil([this] {
+        const auto painted = lastPost(posts_, QStringLiteral("paintReady"));
+        return painted && painted->value(QStringLiteral("font")).toBool();
+    })) << posts_.join(u'\n').toStdString();
+    const auto surface = lastPost(posts_, QStringLiteral("surface"));
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->value(QStringLiteral("native")), QJsonValue(true));
+    const auto bounds = lastPost(posts_, QStringLiteral("bounds"));
+    ASSERT_TRUE(bounds);
+    EXPECT_GT(bounds->value(QStringLiteral("width")).toDouble(), 0);
+    EXPECT_GT(bounds->value(QStringLiteral("height")).toDouble(), 0);
+    EXPECT_EQ(bounds->value(QStringLiteral("viewportWidth")).toDouble(), 1280);
+    EXPECT_EQ(ask(QStringLiteral("document.documentElement.dir")), QStringLiteral("rtl"));
+    EXPECT_EQ(failures_, 0);
+    EXPECT_TRUE(view_->blockedRequests().isEmpty())
+        << view_->blockedRequests().first().toString().toStdString();
+
+    const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        processUntil([] { return false; }, std::chrono::milliseconds(500));
+        QDir().mkpath(folder);
+        EXPECT_TRUE(host_.grab().save(QDir(folder).filePath(QStringLiteral("desktop_chrome_page.png"))));
+    }
 }
 
 // The view's owner may drop it in answer to what the view tells it.
