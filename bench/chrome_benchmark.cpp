@@ -5,6 +5,7 @@
 // the process tree: the program, the render process and the engine's zygotes). Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise. Run by hand: chrome_benchmark.
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
+#include "app/registry/web_chrome/web_engine_process.h"
 #include "bench/widget_benchmark.h"
 
 #include <QApplication>
@@ -178,11 +179,6 @@ int run()
 
 int main(int argc, char **argv)
 {
-    // The web engine wants OpenGL contexts shared before the application object, and as root its
-    // sandbox cannot start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    rarade::prepareWebEngineProcess();
     return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }

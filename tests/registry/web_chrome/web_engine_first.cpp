@@ -1,16 +1,10 @@
-// Runs before the shared test main makes the application object: the web engine wants OpenGL
-// contexts shared from the start, and as root its sandbox cannot start.
-#include <QCoreApplication>
-
-#include <unistd.h>
+// Runs before the shared test main makes the application object, as the web engine asks.
+#include "app/registry/web_chrome/web_engine_process.h"
 
 namespace {
 
 const bool webEnginePrepared = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    rarade::prepareWebEngineProcess();
     return true;
 }();
 
