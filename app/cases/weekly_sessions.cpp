@@ -6,6 +6,7 @@
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/office_days.h"
 #include "app/ui/page/record_list_model.h"
 
 #include <QLabel>
@@ -54,9 +55,7 @@ WeeklySessions::WeeklySessions(std::unique_ptr<RecordListModel> hearings, bool a
 
 QDateTime WeeklySessions::week(const QDateTime &time)
 {
-    const QDate date = time.date();
-    // Monday 1 ... Sunday 7; Sunday goes back 0 days, Saturday 6.
-    return QDateTime(date.addDays(-(date.dayOfWeek() % 7)), QTime(0, 0), Qt::UTC);
+    return QDateTime(forms::officeWeekStart(time.date()), QTime(0, 0), Qt::UTC);
 }
 
 std::optional<QDateTime> WeeklySessions::omanDate(const Json &hearing)

@@ -2,6 +2,7 @@
 
 #include "app/modules/create_forms.h"
 #include "app/net/session/app_session.h"
+#include "app/net/session/session_rules.h"
 #include "app/recovery/manual_recovery_dialog.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/common_widgets.h"
@@ -13,23 +14,6 @@
 #include <QPushButton>
 
 namespace rarade {
-
-namespace task_distribution {
-
-bool canDistributeTasks(const AppSession &session)
-{
-    if (!session.can(QStringLiteral("tasks.read")) || !session.can(QStringLiteral("tasks.write"))) {
-        return false;
-    }
-    const QString role = session.role();
-    if (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("PLATFORM_OWNER")
-        || role == QLatin1String("SECRETARY")) {
-        return true;
-    }
-    return role == QLatin1String("LAWYER") && session.can(QStringLiteral("tasks.distribute"));
-}
-
-} // namespace task_distribution
 
 namespace local_office_archive {
 

@@ -11,11 +11,6 @@ namespace rarade {
 
 class AppSession;
 
-namespace task_distribution {
-// Reading and writing tasks, and then an owner, a secretary, or a lawyer allowed to distribute.
-bool canDistributeTasks(const AppSession &session);
-} // namespace task_distribution
-
 namespace local_office_archive {
 // The office owner holding "backup.manage".
 bool available(const AppSession &session);

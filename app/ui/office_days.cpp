@@ -23,9 +23,7 @@ QString officeDayLabel(const QString &value)
     if (!instant.isValid()) {
         return QString::fromUtf8("—");
     }
-    // Shift the UTC instant by the fixed offset and read its calendar day: independent of the
-    // machine's own time zone.
-    return instant.toUTC().addSecs(kOmanOffsetSeconds).date().toString(Qt::ISODate);
+    return officeDay(instant).toString(Qt::ISODate);
 }
 
 QString officeDayLabel(const Json *value)
@@ -43,6 +41,19 @@ QString officeDayPayload(const QString &key, const QString &day, const std::opti
         || key.endsWith(QLatin1String("_to"));
     return day + (endOfDay ? QStringLiteral("T23:59:59") : QStringLiteral("T00:00:00"))
         + QStringLiteral("+04:00");
+}
+
+QDate officeDay(const QDateTime &instant)
+{
+    // Shift the UTC instant by the fixed offset and read its calendar day: independent of the
+    // machine's own time zone.
+    return instant.toUTC().addSecs(kOmanOffsetSeconds).date();
+}
+
+QDate officeWeekStart(const QDate &day)
+{
+    // dayOfWeek counts Monday 1 ... Sunday 7: a Sunday goes back 0 days, a Saturday 6.
+    return day.addDays(-(day.dayOfWeek() % 7));
 }
 
 } // namespace rarade::forms

@@ -2,6 +2,8 @@
 
 #include "app/core/json.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -19,5 +21,10 @@ QString officeDayLabel(const Json *value);
 // timestamp on that same office day; else the day at 23:59:59 for end-of-day keys ("due_at",
 // "expires_at", "ends_at", "..._until", "..._to") or 00:00:00, with "+04:00".
 QString officeDayPayload(const QString &key, const QString &day, const std::optional<QString> &initial);
+
+// The office day of an instant: its calendar day in Oman.
+QDate officeDay(const QDateTime &instant);
+// The Sunday that starts the office week holding `day`: office weeks run Sunday to Saturday.
+QDate officeWeekStart(const QDate &day);
 
 } // namespace rarade::forms

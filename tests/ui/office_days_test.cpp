@@ -88,6 +88,27 @@ TEST_P(OfficeDaysTest, PayloadCarriesTheOmanOffset)
     }
 }
 
+TEST(OfficeWeekTest, WeeksStartOnTheSundayAtOrBeforeTheDay)
+{
+    struct Case {
+        const char *name;
+        QDate day;
+        QDate sunday;
+    };
+    const Case cases[] = {
+        { "a Sunday is its own start", QDate(2025, 1, 5), QDate(2025, 1, 5) },
+        { "a Saturday ends the week", QDate(2025, 1, 11), QDate(2025, 1, 5) },
+        { "a Friday", QDate(2025, 1, 10), QDate(2025, 1, 5) },
+        { "a Monday", QDate(2025, 1, 6), QDate(2025, 1, 5) },
+        { "a Wednesday at the year's turn", QDate(2025, 1, 1), QDate(2024, 12, 29) },
+        { "a Saturday before the turn", QDate(2022, 12, 31), QDate(2022, 12, 25) },
+        { "a leap day", QDate(2024, 2, 29), QDate(2024, 2, 25) },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(officeWeekStart(c.day), c.sunday) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MachineZones, OfficeDaysTest,
     ::testing::Values("UTC", "Asia/Muscat", "America/New_York"), [](const auto &info) {
         std::string name = info.param;
