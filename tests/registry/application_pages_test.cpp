@@ -397,7 +397,8 @@ TEST_F(RegisteredShellWaits, UploadAndTaskDistributionReloadOnlyAfterTrue)
             const size_t before = requestsTo(c.list, "GET").size();
             answer(c.dialog, result);
             if (reloads) {
-                EXPECT_TRUE(processUntil([&] { return requestsTo(c.list, "GET").size() == before + reloads; }));
+                EXPECT_TRUE(
+                    processUntil([&] { return requestsTo(c.list, "GET").size() == before + reloads; }));
                 EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
             }
             settle();
@@ -418,6 +419,12 @@ TEST_F(RegisteredShellWaits, WeeklyLoadsOnceTheDistributionHasClosed)
     answer("SessionDistribution", Json());
     EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/sessions", "GET").size() == before + 1; }));
     EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
+}
+
+// Without a web view the wide window's desktop chrome can only show that it could not start.
+TEST(ApplicationPagesTest, GiveTheShellAWebViewForTheDesktopChrome)
+{
+    EXPECT_TRUE(applicationPages()->chromeViewMaker());
 }
 
 } // namespace

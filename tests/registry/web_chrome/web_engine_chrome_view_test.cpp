@@ -123,17 +123,15 @@ TEST_F(WebEngineChromeViewTest, APageThatAsksOutsideItselfGetsNothing)
     EXPECT_EQ(ask(QStringLiteral("window.marker")), QStringLiteral("first document"));
     EXPECT_EQ(page()->url().scheme(), QStringLiteral("data"));
 
+    EXPECT_EQ(view_->refusedNavigations(), 2);
+    // The local file never gets as far as a request: the engine keeps a page from reading files.
     QStringList blocked;
     for (const QUrl &url : view_->blockedRequests()) {
         blocked.append(url.toString());
     }
-    EXPECT_TRUE(blocked.contains(QStringLiteral("http://example.invalid/remote.png")))
-        << blocked.join(u' ').toStdString();
-    EXPECT_TRUE(blocked.contains(QStringLiteral("qrc:///qt-project.org/qmessagebox/images/qtlogo-64.png")))
-        << blocked.join(u' ').toStdString();
-    for (const QUrl &url : view_->blockedRequests()) {
-        EXPECT_FALSE(ChromeRequestFilter::allows(url)) << url.toString().toStdString();
-    }
+    EXPECT_EQ(blocked,
+        QStringList({ QStringLiteral("http://example.invalid/remote.png"),
+            QStringLiteral("qrc:///qt-project.org/qmessagebox/images/qtlogo-64.png") }));
     EXPECT_EQ(failures_, 0);
 }
 
