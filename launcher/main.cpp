@@ -1,3 +1,4 @@
+#include "app/registry/web_chrome/web_engine_process.h"
 #include "launcher/launcher_run.h"
 
 #include <cstdlib>
@@ -5,6 +6,7 @@
 int main(int argc, char **argv)
 {
     using namespace rarade::launcher;
+    rarade::prepareWebEngineProcess();
     LauncherSeams seams;
     seams.folders = systemIdentityFolders();
     seams.report = std::getenv(reportVariable) != nullptr;

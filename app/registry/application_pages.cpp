@@ -11,6 +11,7 @@
 #include "app/modules/settings_hub.h"
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
+#include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
@@ -159,6 +160,7 @@ void registerApplicationPages(ShellPages &pages)
     pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
+    pages.setChromeViewMaker(WebEngineChromeView::maker());
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

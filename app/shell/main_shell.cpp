@@ -1,8 +1,10 @@
 #include "app/shell/main_shell.h"
 
+#include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/launch_deep_links.h"
+#include "app/shell/literal_desktop.h"
 #include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
@@ -56,7 +58,7 @@ MainShell::MainShell(
     setLayoutDirection(strings_.direction());
     if (facts().platformOwner()) {
         // The platform owner's console is drawn in the native pages' theme, in the other brand.
-        const Theme &base = options_.theme ? *options_.theme : Theme::of(parent);
+        const Theme base = baseTheme();
         Theme::set(this, referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
     stack_ = new QStackedLayout(this);
@@ -178,6 +180,20 @@ void MainShell::setStrings(Strings strings)
     controller_->setStrings(strings_);
     setLayoutDirection(strings_.direction());
     rebuild();
+}
+
+void MainShell::setTheme(const Theme &theme)
+{
+    options_.theme = theme;
+    if (facts().platformOwner()) {
+        Theme::set(this, referenceNativeTheme(theme, !theme.paletteOrDefault().olive));
+    }
+    rebuild();
+}
+
+Theme MainShell::baseTheme() const
+{
+    return options_.theme ? *options_.theme : Theme::of(parentWidget());
 }
 
 void MainShell::open(const QString &page, const PageArgs &args)
@@ -542,10 +558,53 @@ QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
     return wrapper;
 }
 
+QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sessionFacts)
+{
+    const QStringList visible = nav::visibleKeys(sessionFacts);
+    LiteralDesktopConfig config;
+    config.referenceBrand = !baseTheme().paletteOrDefault().olive;
+    for (const QString &key : visible) {
+        QMap<QString, QString> entry;
+        entry.insert(u"key"_qs, key);
+        entry.insert(u"label"_qs, nav::navigationLabel(key, sessionFacts, strings_));
+        if (sessionFacts.officeNavigation() && nav::hiddenFromOfficeSidebar().contains(key)) {
+            entry.insert(u"sidebar"_qs, u"hidden"_qs);
+        }
+        if (!sessionFacts.platformOwner() && nav::officeAdministrationChildren().contains(key)) {
+            entry.insert(u"parent"_qs, u"officeAdministration"_qs);
+        }
+        config.navigation.push_back(std::move(entry));
+    }
+    config.selected = selection_.key;
+    config.onNavigate = [this](const QString &key) { guardedChoose(key); };
+    config.onLanguage = options_.onLanguage;
+    config.onPalette = options_.onAppearance;
+    if (sessionFacts.platformOwner() && visible.contains(u"owner"_qs)) {
+        config.onOwnerSearch = [this](const QString &query) { ownerSearch(query); };
+    }
+    config.fullOfficeReview = sessionFacts.fullOfficeReview();
+
+    const ApiClient &api = session_.api();
+    const QString identity = QStringList { u"literal"_qs, api.server(), api.office(), session_.userId(),
+        QString::number(session_.branchAccessRevision()) }
+                                 .join(u'\n');
+    if (!desktop_ || desktop_->identity() != identity) {
+        const QString page = options_.chromePage.isEmpty() ? QLatin1String(LiteralDesktop::defaultPage)
+                                                           : options_.chromePage;
+        desktop_
+            = new LiteralDesktop(context(), pages_.chromeViewMaker(), page, identity, config, frameSlot_);
+    }
+    desktop_->reconfigure(std::move(config), content);
+    return desktop_;
+}
+
 QWidget *MainShell::makeFrame(QWidget *content, const nav::SessionFacts &sessionFacts)
 {
+    if (wide_) {
+        return desktopFrame(content, sessionFacts);
+    }
+    desktop_ = nullptr;
     shell::FrameModel model;
-    model.wide = wide_;
     model.arabic = strings_.isArabic();
     model.olive = Theme::of(this).paletteOrDefault().olive;
     model.userName = json::text(session_.user(), "name").value_or(QString());
@@ -702,7 +761,8 @@ void MainShell::rebuild()
     frame_ = makeFrame(content, sessionFacts);
     content->show();
     frameLayout_->addWidget(frame_);
-    if (oldFrame) {
+    // The desktop chrome stays from build to build while its identity holds.
+    if (oldFrame && oldFrame != frame_) {
         frameLayout_->removeWidget(oldFrame);
         oldFrame->hide();
         oldFrame->deleteLater();

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/shell/destinations.h"
+#include "app/shell/literal_desktop.h"
 #include "app/shell/page_switch.h"
 #include "app/shell/shell_controller.h"
 #include "app/ui/page/navigator.h"
@@ -49,6 +50,8 @@ struct MainShellOptions {
     std::optional<Theme> theme;
     // Null: the process's.
     LaunchDeepLinks *deepLinks = nullptr;
+    // The desktop chrome's page text; empty: the application's.
+    QString chromePage;
 };
 
 class MainShell : public QWidget, public Navigator {
@@ -80,6 +83,8 @@ public:
     void ownerSearch(const QString &query);
     // A language switch keeps the shell and its selection; the pages are built again.
     void setStrings(Strings strings);
+    // So does a palette switch.
+    void setTheme(const Theme &theme);
 
     // Opens what a push event names, once the server has said what it is.
     Task<> openPushEvent(QString eventId);
@@ -90,6 +95,8 @@ public:
     nav::SessionFacts facts() const;
     QStringList visibleKeys() const;
     bool wideLayout() const { return wide_; }
+    // The desktop chrome of a wide window; null in a narrow one.
+    LiteralDesktop *desktop() const { return desktop_; }
     // The shown page (without decorations and hosts), and how many pages the shell has built.
     QWidget *page() const { return page_; }
     const QString &pageIdentity() const { return pageIdentity_; }
@@ -118,6 +125,8 @@ protected:
 private:
     void requestRebuild();
     bool computeWide(int width) const;
+    // The application's theme the shell is drawn in (the platform owner's console aside).
+    Theme baseTheme() const;
     void firstDestination();
     void afterFirstFrame();
     void notice(const QString &text);
@@ -127,6 +136,7 @@ private:
     QWidget *decorate(QWidget *page, const nav::PageSwitchInput &input);
     QWidget *servicesPage(const nav::SessionFacts &facts);
     QWidget *makeFrame(QWidget *content, const nav::SessionFacts &facts);
+    QWidget *desktopFrame(QWidget *content, const nav::SessionFacts &facts);
     void showOverlay(QWidget *overlay);
 
     AppSession &session_;
@@ -156,6 +166,7 @@ private:
     QWidget *developerSlot_;
     QVBoxLayout *developerLayout_;
     QPointer<QWidget> frame_;
+    QPointer<LiteralDesktop> desktop_;
     QPointer<QWidget> decorated_;
     QPointer<QWidget> page_;
     QString pageIdentity_;

@@ -202,7 +202,8 @@ void RaradeApp::rebuild()
 {
     rebuildQueued_ = false;
     const Theme theme = rootTheme(controller_->olivePalette(), typography_);
-    if (!(theme == theme_) || !key_) {
+    const bool themeChanged = !(theme == theme_);
+    if (themeChanged || !key_) {
         if (key_ && isVisible()) {
             // The window as it stood fades over the new colours.
             ThemeFade::over(window(), controller_->context().clock(), controller_->context().timers());
@@ -238,6 +239,11 @@ void RaradeApp::rebuild()
             homeArabic_ = arabic_;
         } else {
             replaceHome();
+        }
+    } else if (themeChanged) {
+        // The shell builds again in the new palette, as it does in a new language.
+        if (auto *shell = qobject_cast<MainShell *>(home_.data())) {
+            shell->setTheme(theme_);
         }
     }
 }

@@ -122,7 +122,14 @@ protected:
 private:
     void elide()
     {
-        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width());
+        const int room = contentsRect().width();
+        QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, room);
+        // The elision measures with the layout's shaping, which can come out a pixel or two past
+        // what the label draws: cut until the drawn text fits.
+        for (int narrower = room - 1;
+             shown != full_ && narrower > 0 && fontMetrics().horizontalAdvance(shown) > room; --narrower) {
+            shown = fontMetrics().elidedText(full_, Qt::ElideRight, narrower);
+        }
         if (shown != text()) {
             QLabel::setText(shown);
         }
@@ -299,8 +306,8 @@ QToolButton *barButton(const char *name, const IconGlyph &glyph, const QString &
     return button;
 }
 
-QWidget *topBar(const FrameModel &model, const FrameActions &actions, bool withMenu,
-    std::function<void()> openMenu, QWidget *parent)
+QWidget *topBar(
+    const FrameModel &model, const FrameActions &actions, std::function<void()> openMenu, QWidget *parent)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(u"shell-top-bar"_qs);
@@ -356,11 +363,9 @@ QWidget *topBar(const FrameModel &model, const FrameActions &actions, bool withM
     QObject::connect(search, &QLineEdit::returnPressed, bar, [submit = actions.submitSearch] { submit(); });
     row->addWidget(search, 1);
 
-    if (withMenu) {
-        auto *menuButton = barButton("shell-menu", roundedIcon("menu"), model.menuTip, bar);
-        QObject::connect(menuButton, &QToolButton::clicked, bar, [openMenu] { openMenu(); });
-        row->addWidget(menuButton);
-    }
+    auto *menuButton = barButton("shell-menu", roundedIcon("menu"), model.menuTip, bar);
+    QObject::connect(menuButton, &QToolButton::clicked, bar, [openMenu] { openMenu(); });
+    row->addWidget(menuButton);
     column->addLayout(row);
     auto *rule = new QWidget(bar);
     rule->setFixedHeight(1);
@@ -527,7 +532,7 @@ public:
         column->setSpacing(0);
         column->addWidget(brandHeader(model, this));
         column->addWidget(topBar(
-            model, actions, true, [this] { setDrawerOpen(true); }, this));
+            model, actions, [this] { setDrawerOpen(true); }, this));
         column->addWidget(content, 1);
         column->addWidget(bottomBar(model, actions, this));
 
@@ -592,36 +597,8 @@ private:
     QWidget *drawer_;
 };
 
-namespace {
-
-// The wide frame: header and top bar over the sidebar column at the start side and the content.
-QWidget *wideFrame(const FrameModel &model, QWidget *content, const FrameActions &actions, QWidget *parent)
-{
-    auto *frame = new QWidget(parent);
-    frame->setObjectName(u"wide-frame"_qs);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(brandHeader(model, frame));
-    column->addWidget(topBar(model, actions, false, {}, frame));
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    QWidget *sidebar = drawerColumn(model, actions, actions.choose, frame);
-    sidebar->setFixedWidth(272);
-    row->addWidget(sidebar);
-    row->addWidget(content, 1);
-    column->addLayout(row, 1);
-    return frame;
-}
-
-} // namespace
-
 QWidget *buildFrame(const FrameModel &model, QWidget *content, const FrameActions &actions, QWidget *parent)
 {
-    if (model.wide) {
-        return wideFrame(model, content, actions, parent);
-    }
     return new PhoneFrame(model, content, actions, parent);
 }
 

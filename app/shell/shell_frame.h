@@ -14,11 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The frames the shell draws round its content: the phone frame (brand header, top bar, content,
-// bottom bar, and a drawer with the navigation sidebar) below the wide width, and the wide frame
-// (the same header and top bar with the sidebar docked at the start side) above it; the services
-// grid of the phone; and the alert of a push event. Nothing here keeps state that changes what it
-// shows: the shell builds the frame again from the session and the selection at every build.
+// The frame the shell draws round its content below the wide width (the wide window goes to the
+// desktop chrome): the phone frame (brand header, top bar, content, bottom bar, and a drawer with
+// the navigation sidebar); the services grid of the phone; and the alert of a push event. Nothing here keeps
+// state that changes what it shows: the shell builds the frame again from the session and the selection at
+// every build.
 namespace rarade::shell {
 
 // One destination as the sidebar, the phone bar and the services grid draw it.
@@ -29,7 +29,6 @@ struct Destination {
 };
 
 struct FrameModel {
-    bool wide = false;
     bool arabic = true;
     bool olive = true;
     QString userName;
@@ -73,7 +72,7 @@ class PhoneFrame;
 
 // Builds the frame of model around content (which it takes).
 QWidget *buildFrame(const FrameModel &model, QWidget *content, const FrameActions &actions, QWidget *parent);
-// Opens the drawer of a phone frame (nothing for a wide one).
+// Opens the drawer of a phone frame (nothing for another widget).
 void openDrawer(QWidget *frame);
 bool drawerOpen(const QWidget *frame);
 

@@ -421,5 +421,11 @@ TEST_F(RegisteredShellWaits, WeeklyLoadsOnceTheDistributionHasClosed)
     EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
 }
 
+// Without a web view the wide window's desktop chrome can only show that it could not start.
+TEST(ApplicationPagesTest, GiveTheShellAWebViewForTheDesktopChrome)
+{
+    EXPECT_TRUE(applicationPages()->chromeViewMaker());
+}
+
 } // namespace
 } // namespace rarade

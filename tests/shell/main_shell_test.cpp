@@ -68,9 +68,14 @@ TEST_F(ShellLifecycle, TermsRenameTheLabelsKeepTheShownPageAndGoWhenTheShellEnds
     QWidget *page = shell.page();
     const int built = shell.pagesBuilt();
     time_.advance(MainShell::terminologyInterval);
-    auto casesLabel = [this] {
-        QWidget *row = shown<QWidget>(u"nav-cases"_qs);
-        return row ? row->findChild<QLabel *>(u"label"_qs)->text() : QString();
+    // The label the desktop chrome's navigation gets for the key.
+    auto casesLabel = [&shell] {
+        for (const QMap<QString, QString> &entry : shell.desktop()->controller().config().navigation) {
+            if (entry.value(u"key"_qs) == u"cases") {
+                return entry.value(u"label"_qs);
+            }
+        }
+        return QString();
     };
     EXPECT_TRUE(processUntil([&] { return casesLabel() == u"Matters"; }));
     EXPECT_EQ(shell.page(), page);

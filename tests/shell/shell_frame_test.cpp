@@ -49,9 +49,10 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         return focus && focus->objectName().startsWith(u"nav-") ? focus : nullptr;
     }
-    // Tabs from the search field until a row of the sidebar has the focus.
+    // Opens the drawer and tabs from the search field until a row of the sidebar has the focus.
     QWidget *tabToARow()
     {
+        shell::openDrawer(shown<QWidget>(u"phone-frame"_qs));
         shown<QLineEdit>(u"global-search"_qs)->setFocus();
         for (int i = 0; i < 40 && !focusedRow(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -104,7 +105,7 @@ TEST_F(ShellFrame, TabReachesTheRowsWhichShowTheFocusAndEnterOrSpaceChooses)
         const char *name;
     } keys[] = { { Qt::Key_Return, "Return" }, { Qt::Key_Enter, "Enter" }, { Qt::Key_Space, "Space" } };
     openDemo(true);
-    MainShell &shell = openShell(1280);
+    MainShell &shell = openShell(700);
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     for (const auto &row : keys) {
@@ -123,6 +124,8 @@ TEST_F(ShellFrame, TabReachesTheRowsWhichShowTheFocusAndEnterOrSpaceChooses)
         focused->setFocus();
         const QString key = focused->objectName().mid(4);
         QTest::keyClick(focused, row.key);
+        settle();
+        EXPECT_FALSE(shell::drawerOpen(shown<QWidget>(u"phone-frame"_qs)));
         settle();
         EXPECT_EQ(shell.selection().key, key);
     }
@@ -156,7 +159,6 @@ TEST_F(ShellFrame, ALongLabelEndsInAnEllipsisShortOfTheScrollBar)
     for (const auto &[arabic, longLabel] : rows) {
         SCOPED_TRACE(arabic ? "ar" : "en");
         shell::FrameModel model;
-        model.wide = true;
         model.arabic = arabic;
         model.sidebar = { { u"dashboard"_qs, u"Home"_qs, roundedIcon("home") },
             { u"cases"_qs, longLabel, roundedIcon("balance") } };
@@ -170,6 +172,7 @@ TEST_F(ShellFrame, ALongLabelEndsInAnEllipsisShortOfTheScrollBar)
         frame->resize(1000, 500);
         window.resize(1000, 500);
         window.show();
+        shell::openDrawer(frame);
         settle();
         auto *scroll = frame->findChild<QScrollArea *>(u"sidebar-scroll"_qs);
         ASSERT_TRUE(scroll);

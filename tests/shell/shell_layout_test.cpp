@@ -31,7 +31,7 @@ protected:
         if (shown<QWidget>(u"phone-frame"_qs)) {
             return u"phone"_qs;
         }
-        return shown<QWidget>(u"wide-frame"_qs) ? u"wide"_qs : QString();
+        return shown<QWidget>(u"literal-desktop"_qs) ? u"wide"_qs : QString();
     }
     // The texts of the bottom bar's labels, in order.
     QStringList phoneLabels() const
@@ -133,8 +133,10 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
 TEST_F(ShellLayout, AChoiceInTheSidebarKeepsItWhereItWasScrolled)
 {
     openDemo(true);
-    MainShell &shell = openShell(1280);
-    window_->resize(1280, 420);
+    MainShell &shell = openShell(700);
+    window_->resize(700, 420);
+    settle();
+    shell::openDrawer(shown<QWidget>(u"phone-frame"_qs));
     settle();
     auto *scroll = shown<QScrollArea>(u"sidebar-scroll"_qs);
     ASSERT_TRUE(scroll);
@@ -146,6 +148,8 @@ TEST_F(ShellLayout, AChoiceInTheSidebarKeepsItWhereItWasScrolled)
         QTest::mouseClick(shown<QWidget>(u"nav-"_qs + key), Qt::LeftButton);
         settle();
         EXPECT_EQ(shell.selection().key, key);
+        shell::openDrawer(shown<QWidget>(u"phone-frame"_qs));
+        settle();
         EXPECT_EQ(shown<QScrollArea>(u"sidebar-scroll"_qs)->verticalScrollBar()->value(), position)
             << key.toStdString();
     }
@@ -170,9 +174,10 @@ TEST_F(ShellLayout, AnOwnerOnAnAdministrationChildHasTheAdministrationMarked)
 {
     probe({ "ModulePage" });
     signIn(officeUser(permissions("cases.read reports.read audit.read")));
-    MainShell &shell = openShell();
+    MainShell &shell = openShell(700);
     shell.choose(u"officeAdministration"_qs);
     settle();
+    shell::openDrawer(shown<QWidget>(u"phone-frame"_qs));
     EXPECT_EQ(shell.selection().key, u"reports"_qs);
     EXPECT_FALSE(shown<QWidget>(u"nav-reports"_qs));
     ASSERT_TRUE(shown<QWidget>(u"nav-officeAdministration"_qs));
@@ -197,7 +202,7 @@ TEST_F(ShellLayout, TheSearchFieldIsForUsersWithCasesAndThePlatformOwnerAndSubmi
         SCOPED_TRACE(row.role);
         window_.reset();
         signIn(officeUser(permissions(row.permissions), row.role));
-        MainShell &shell = openShell();
+        MainShell &shell = openShell(700);
         QTest::mouseClick(shown<QWidget>(u"shell-notifications"_qs), Qt::LeftButton);
         settle();
         EXPECT_EQ(shell.selection().key, QLatin1String(row.notifications));
@@ -218,7 +223,7 @@ TEST_F(ShellLayout, TheSearchFieldIsForUsersWithCasesAndThePlatformOwnerAndSubmi
 TEST_F(ShellLayout, ThePlatformOwnersOfficeSearchAndTheAccountMenusContactPage)
 {
     signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
-    MainShell &shell = openShell();
+    MainShell &shell = openShell(700);
     shell.ownerSearch(u"00042"_qs);
     settle();
     EXPECT_EQ(shell.selection().key, u"owner"_qs);
@@ -241,20 +246,23 @@ TEST_F(ShellLayout, InArabicTheShellReadsRightToLeftBesideItsTopBarAndBrandName)
     probe({ "ModulePage" });
     language_ = "ar";
     signIn(officeUser(permissions("cases.read clients.read")));
-    openShell();
+    openShell(700);
+    shell::openDrawer(shown<QWidget>(u"phone-frame"_qs));
+    settle();
     EXPECT_EQ(shell_->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(shown<QWidget>(u"shell-top-bar"_qs)->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(shown<QWidget>(u"brand-name"_qs)->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(laidOutRightToLeft(shown<QWidget>(u"mobile-brand-header"_qs)));
     EXPECT_TRUE(laidOutRightToLeft(shown<QWidget>(u"shell-drawer"_qs)));
     EXPECT_TRUE(laidOutRightToLeft(shown<QWidget>(u"shell-decorated"_qs)));
-    // The sidebar is docked at the start: the right.
-    EXPECT_TRUE(
-        firstColumnOnTheRight(shown<QWidget>(u"shell-drawer"_qs), shown<QWidget>(u"shell-decorated"_qs)));
+    // The drawer opens at the start: the right.
+    const QWidget *drawer = shown<QWidget>(u"shell-drawer"_qs);
+    EXPECT_EQ(drawer->mapTo(window_.get(), QPoint(drawer->width(), 0)).x(), window_->width());
+    EXPECT_GT(drawer->mapTo(window_.get(), QPoint(0, 0)).x(), 0);
 }
 
 // Every destination of the demo office opens in both frames and both languages, through the rows
-// a user clicks.
+// a user clicks in the drawer and the chrome page's navigation.
 TEST_F(ShellLayout, EveryVisibleDestinationOfTheDemoOpensFromItsRow)
 {
     for (const char *language : { "ar", "en" }) {
@@ -270,11 +278,14 @@ TEST_F(ShellLayout, EveryVisibleDestinationOfTheDemoOpensFromItsRow)
                 if (width < MainShell::wideWidth) {
                     ASSERT_TRUE(processUntil([&] { return shown<QWidget>(u"shell-menu"_qs) != nullptr; }));
                     QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
+                    QWidget *row = nullptr;
+                    ASSERT_TRUE(processUntil([&] {
+                        return (row = shown<QWidget>(u"nav-"_qs + key)) != nullptr;
+                    })) << key.toStdString();
+                    QTest::mouseClick(row, Qt::LeftButton);
+                } else {
+                    navigate(key);
                 }
-                QWidget *row = nullptr;
-                ASSERT_TRUE(processUntil([&] { return (row = shown<QWidget>(u"nav-"_qs + key)) != nullptr; }))
-                    << key.toStdString();
-                QTest::mouseClick(row, Qt::LeftButton);
                 EXPECT_TRUE(processUntil([&] {
                     return shell.selection().key == key && shell.page()
                         && shell.page()->isVisibleTo(window_.get())
@@ -498,7 +509,7 @@ TEST_F(ShellPageSwitch, TheDeveloperModeStandsAloneAndItsCloseReturnsHome)
     const ProbeMade *made = chosen(u"developer"_qs);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->args.value("close", ""), "platformHome");
-    EXPECT_FALSE(shown<QWidget>(u"wide-frame"_qs));
+    EXPECT_FALSE(shown<QWidget>(u"literal-desktop"_qs));
     EXPECT_FALSE(shown<QWidget>(u"global-search"_qs));
     EXPECT_TRUE(shown<QWidget>(u"probe-DeveloperWorkbench"_qs));
 
@@ -511,7 +522,7 @@ TEST_F(ShellPageSwitch, TheDeveloperModeStandsAloneAndItsCloseReturnsHome)
     QTest::mouseClick(shown<QWidget>(u"developer-close"_qs), Qt::LeftButton);
     settle();
     EXPECT_EQ(plain.selection().key, u"platformHome"_qs);
-    EXPECT_TRUE(shown<QWidget>(u"wide-frame"_qs));
+    EXPECT_TRUE(shown<QWidget>(u"literal-desktop"_qs));
     Q_UNUSED(shell);
 }
 
@@ -597,7 +608,7 @@ TEST_F(ShellHosts, EveryPageIsWrappedInTheFiveHostsInOrderInsideTheIntercomHost)
         split("RetainedLibraryPanel PanelEntrance PlatformBulletinHost MobileUploadHost PublishedDesignHost "
               "OfficeIntercomHost"));
     // The frame is inside the intercom host only.
-    EXPECT_EQ(hostsAround(shown<QWidget>(u"wide-frame"_qs)), QStringList { u"OfficeIntercomHost"_qs });
+    EXPECT_EQ(hostsAround(shown<QWidget>(u"literal-desktop"_qs)), QStringList { u"OfficeIntercomHost"_qs });
 
     presented_.clear();
     shell.choose(u"zeziv"_qs);

@@ -2,10 +2,14 @@
 
 #include "app/net/demo/demo_office_session.h"
 #include "app/shell/launch_deep_links.h"
+#include "app/shell/literal_desktop.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
+#include "tests/support/fake_chrome_view.h"
 #include "tests/support/page_test.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,7 +18,8 @@
 
 // The main shell's fixture: the page test's server, session and hand-driven time, the shell in a
 // window of a chosen width, its own deep links, and a registry whose probe pages record what they
-// were made with.
+// were made with. A wide window's desktop chrome runs on fake web views whose page, once shown,
+// reserves the whole chrome for the native page; navigate() walks it as the page's links do.
 namespace rarade::test {
 
 // A permissions list of the names in one text, space between.
@@ -77,12 +82,17 @@ protected:
         options.deepLinks = &links_;
         QStringList *notices = &this->notices_;
         options.notices = [notices](QWidget *, const QString &text) { notices->append(text); };
+        // Whatever the registry registered: no web engine runs in these tests.
+        pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker() : chromes_.maker());
+        options.chromePage = chromePage();
+        options.onAppearance = onAppearance_;
         shell_ = new MainShell(
             *this->session_, Strings(QString::fromLatin1(this->language_)), pages_, options, window_.get());
         layout->addWidget(shell_);
         window_->resize(width, 720);
         window_->show();
         settle();
+        showChrome();
         return *shell_;
     }
 
@@ -90,6 +100,50 @@ protected:
     {
         window_->resize(width, 720);
         settle();
+        showChrome();
+    }
+
+    // The chrome's page text as the fake views get it.
+    static QString chromePage()
+    {
+        const QString path = QDir::temp().filePath(u"rarade-test-chrome-page.html"_qs);
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly)) {
+            file.write("<html><body>chrome</body></html>");
+        }
+        return path;
+    }
+
+    // The page of the desktop chrome now shown, as a loaded page would: ready, then the native
+    // surface over the whole chrome, painted with its font. Nothing in a narrow window.
+    void showChrome()
+    {
+        LiteralDesktop *desktop = shell_ ? shell_->desktop() : nullptr;
+        auto *view = desktop ? dynamic_cast<FakeChromeView *>(desktop->view()) : nullptr;
+        if (!view || !autoShowChrome_ || view->property("shown").toBool()) {
+            return;
+        }
+        view->setProperty("shown", true);
+        for (const char *message :
+            { R"({"action":"ready"})", R"({"action":"surface","native":true})",
+                R"({"action":"bounds","left":0,"top":0,"width":1000,"height":1000,"viewportWidth":1000,"viewportHeight":1000})",
+                R"({"action":"paintReady","font":true})" }) {
+            view->post(QString::fromUtf8(message));
+        }
+        settle();
+    }
+
+    // The chrome's page asks for the destination, as its navigation does.
+    void navigate(const QString &key)
+    {
+        LiteralDesktop *desktop = shell_->desktop();
+        ASSERT_TRUE(desktop && desktop->view()) << "no desktop chrome to navigate in";
+        Json message = Json::object();
+        message["action"] = "navigate";
+        message["key"] = json::toStd(key);
+        static_cast<FakeChromeView *>(desktop->view())->post(message);
+        settle();
+        showChrome();
     }
 
     // Lets queued rebuilds and posted deletions run.
@@ -123,6 +177,13 @@ protected:
     static Task<> noExit() { co_return; }
 
     ShellPages pages_;
+    FakeChromeViews chromes_;
+    // The shell gets no web view maker at all.
+    bool noChromeViews_ = false;
+    // openShell, resize and navigate show the chrome's page as a loaded one would.
+    bool autoShowChrome_ = true;
+    // The shell's palette switch.
+    std::function<void()> onAppearance_;
     std::vector<ProbeMade> made_;
     LaunchDeepLinks links_;
     std::unique_ptr<QWidget> window_;

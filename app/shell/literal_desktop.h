@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/shell/chrome_web_view.h"
+#include "app/shell/literal_desktop_controller.h"
+#include "app/ui/page/page_context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+// The wide window's desktop chrome: a web view over the whole area draws the navigation and the
+// header; the native page the shell hands over sits above it, clipped to the rectangle the page
+// reserves; a cover hides both until the page has painted with its font, or tells that the chrome
+// could not start.
+namespace rarade {
+
+class LiteralDesktop : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QRgb coverColour = 0xFFF4EFE6;
+    static constexpr char defaultPage[] = ":/assets/desktop/zirorevavoz-runtime.html";
+
+    // identity: the shell keeps this chrome while it holds. maker may be empty; pagePath names the
+    // page text.
+    LiteralDesktop(PageContext context, const ChromeWebViewMaker &maker, const QString &pagePath,
+        QString identity, LiteralDesktopConfig config, QWidget *parent = nullptr);
+    ~LiteralDesktop() override;
+
+    const QString &identity() const { return identity_; }
+    // A build's values and content; the content moves into the native page's place (it is the
+    // chrome's to place until it is handed elsewhere).
+    void reconfigure(LiteralDesktopConfig config, QWidget *content);
+
+    LiteralDesktopController &controller() const { return *controller_; }
+    ChromeWebView *view() const { return view_.get(); }
+    QWidget *nativeSlot() const { return slot_; }
+    QWidget *content() const { return content_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    void themeSlot();
+
+    QString identity_;
+    std::unique_ptr<LiteralDesktopController> controller_;
+    std::unique_ptr<ChromeWebView> view_;
+    QWidget *slot_;
+    QWidget *cover_;
+    QProgressBar *progress_;
+    QLabel *error_;
+    QPointer<QWidget> content_;
+};
+
+} // namespace rarade

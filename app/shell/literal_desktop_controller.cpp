@@ -1,0 +1,460 @@
+#include "app/shell/literal_desktop_controller.h"
+
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/work_activity_client.h"
+#include "app/shell/chrome_web_view.h"
+#include "app/ui/notices.h"
+
+#include <QAbstractSpinBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace rarade {
+
+namespace {
+
+QString jsonText(const Json &value)
+{
+    return QString::fromUtf8(json::compact(value));
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A finite number of the message, or none.
+std::optional<double> number(const Json &message, const char *field)
+{
+    if (!message.is_object()) {
+        return std::nullopt;
+    }
+    const auto at = message.find(field);
+    if (at == message.end() || !at->is_number()) {
+        return std::nullopt;
+    }
+    const double value = at->get<double>();
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+bool editable(const QWidget *widget)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
+        return !line->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) {
+        return !plain->isReadOnly();
+    }
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) {
+        return !spin->isReadOnly();
+    }
+    return false;
+}
+
+// The focus is in an editable field, or inside one (a spin box's line, a text edit's viewport).
+bool inEditableField(const QWidget *focus)
+{
+    for (const QWidget *widget = focus; widget; widget = widget->parentWidget()) {
+        if (editable(widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+LiteralDesktopController::LiteralDesktopController(
+    PageContext context, LiteralDesktopConfig config, QObject *parent)
+    : PageController(std::move(context), parent)
+    , config_(std::move(config))
+{
+    WorkActivityOptions options;
+    options.clock = &this->context().clock();
+    options.timers = &this->context().timers();
+    activity_ = std::make_unique<WorkActivityClient>(this->context().session(), options);
+    connect(activity_.get(), &WorkActivityClient::changed, this,
+        [this] { run(presence(), [](const ApiFailure &) {}); });
+}
+
+LiteralDesktopController::~LiteralDesktopController()
+{
+    activity_->dispose();
+}
+
+QString LiteralDesktopController::startFailureText()
+{
+    return QStringLiteral("تعذر فتح الواجهة. أعد المحاولة.");
+}
+
+QString LiteralDesktopController::htmlKey(const QString &key)
+{
+    static const QMap<QString, QString> keys {
+        { QStringLiteral("dashboard"), QStringLiteral("dash") },
+        { QStringLiteral("dailyBag"), QStringLiteral("day") },
+        { QStringLiteral("sessions"), QStringLiteral("sess") },
+        { QStringLiteral("notifications"), QStringLiteral("notif") },
+        { QStringLiteral("zeziv"), QStringLiteral("lib") },
+        { QStringLiteral("reports"), QStringLiteral("rep") },
+        { QStringLiteral("archive"), QStringLiteral("arch") },
+        { QStringLiteral("inbox"), QStringLiteral("mail") },
+        { QStringLiteral("finance"), QStringLiteral("fin") },
+        { QStringLiteral("hr"), QStringLiteral("admin") },
+        { QStringLiteral("zezivCalculators"), QStringLiteral("calc") },
+        { QStringLiteral("templates"), QStringLiteral("tpl") },
+        { QStringLiteral("audit"), QStringLiteral("audit") },
+        { QStringLiteral("settings"), QStringLiteral("account") },
+        { QStringLiteral("executionFiles"), QStringLiteral("exec") },
+    };
+    return keys.value(key, key);
+}
+
+LiteralDesktopController::Scope LiteralDesktopController::scope() const
+{
+    const AppSession &session = context().session();
+    return { session.api().server(), session.api().office(), session.userId(),
+        session.branchAccessRevision() };
+}
+
+bool LiteralDesktopController::platformOwner() const
+{
+    return context().session().role() == QLatin1String("PLATFORM_OWNER");
+}
+
+bool LiteralDesktopController::allowed(const QString &key) const
+{
+    return std::any_of(config_.navigation.begin(), config_.navigation.end(),
+        [&key](const QMap<QString, QString> &entry) { return entry.value(QStringLiteral("key")) == key; });
+}
+
+void LiteralDesktopController::start(ChromeWebView *view, const QString &pagePath)
+{
+    QFile file(pagePath);
+    if (!view || !file.open(QIODevice::ReadOnly)) {
+        startFailed();
+        return;
+    }
+    view_ = view;
+    connect(view, &ChromeWebView::posted, this, &LiteralDesktopController::handle);
+    connect(view, &ChromeWebView::failed, this, &LiteralDesktopController::startFailed);
+    view->load(QString::fromUtf8(file.readAll()));
+    if (!errorText_) {
+        loaded_ = true;
+    }
+    emit changed();
+}
+
+void LiteralDesktopController::startFailed()
+{
+    errorText_ = startFailureText();
+    loaded_ = false;
+    emit changed();
+}
+
+void LiteralDesktopController::reconfigure(LiteralDesktopConfig config)
+{
+    const bool brandChanged = config.referenceBrand != config_.referenceBrand;
+    const bool selectedChanged = config.selected != config_.selected;
+    config_ = std::move(config);
+    if (brandChanged && loaded_) {
+        run(js(u"applyTheme("_qs + flag(config_.referenceBrand) + u");"_qs), [](const ApiFailure &) {});
+    }
+    if (selectedChanged && view_) {
+        run(js(u"state.page="_qs + jsonText(json::toStd(htmlKey(config_.selected))) + u";render();"_qs),
+            [](const ApiFailure &) {});
+        if (lastNativePointer_
+            && context().clock().elapsed() - *lastNativePointer_ < Milliseconds(nativeNavigationWindow)) {
+            record(QStringLiteral("navigation"));
+        }
+    }
+}
+
+void LiteralDesktopController::nativePointerPressed()
+{
+    lastNativePointer_ = context().clock().elapsed();
+}
+
+void LiteralDesktopController::record(const QString &kind)
+{
+    if (platformOwner()) {
+        return;
+    }
+    run(activity_->record(kind, true), [](const ApiFailure &) {});
+}
+
+void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *focus)
+{
+    if (platformOwner() || event.type() != QEvent::KeyPress || !inEditableField(focus)) {
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const bool control = mods.testFlag(Qt::ControlModifier);
+    const bool meta = mods.testFlag(Qt::MetaModifier);
+    const QString text = event.text();
+    const bool printable = std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() != 127; });
+    if (!control && !meta && printable) {
+        record(QStringLiteral("typing"));
+        return;
+    }
+    const int key = event.key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete
+        || (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z))) {
+        record(QStringLiteral("edit"));
+    }
+}
+
+void LiteralDesktopController::notice(const QString &text)
+{
+    if (auto *widget = qobject_cast<QWidget *>(parent())) {
+        NoticeBoard::of(widget->window(), context().timers())->show(text, noticeShownFor);
+    }
+}
+
+QRect LiteralDesktopController::nativeGeometry(const QSize &size) const
+{
+    if (!nativeRect_) {
+        return {};
+    }
+    const double width = size.width();
+    const double height = size.height();
+    const double sx = viewport_.width() > 0 ? width / viewport_.width() : 1;
+    const double sy = viewport_.height() > 0 ? height / viewport_.height() : 1;
+    const double w = std::clamp(nativeRect_->width() * sx, 0.0, width);
+    const double h = std::clamp(nativeRect_->height() * sy, 0.0, height);
+    return QRect(qRound(nativeRect_->left() * sx), qRound(nativeRect_->top() * sy), qRound(w), qRound(h));
+}
+
+// --- the page's messages ---------------------------------------------------------------------
+
+void LiteralDesktopController::handle(const QString &message)
+{
+    run(handleMessage(message), [](const ApiFailure &) {});
+}
+
+Task<> LiteralDesktopController::handleMessage(QString text)
+{
+    Json message;
+    try {
+        message = json::parse(text.toUtf8());
+    } catch (const FormatError &) {
+        co_return;
+    }
+    if (!message.is_object()) {
+        co_return;
+    }
+    const std::optional<QString> action = json::text(message, "action");
+    if (!action) {
+        co_return;
+    }
+    if (*action == u"ready") {
+        co_await ready();
+    } else if (*action == u"paintReady") {
+        if (const auto font = json::boolean(message, "font")) {
+            painted_ = *font;
+            emit changed();
+        }
+    } else if (*action == u"bounds") {
+        const auto left = number(message, "left");
+        const auto top = number(message, "top");
+        const auto width = number(message, "width");
+        const auto height = number(message, "height");
+        const auto viewWidth = number(message, "viewportWidth");
+        const auto viewHeight = number(message, "viewportHeight");
+        if (left && top && width && height && viewWidth && viewHeight && *width > 0 && *height > 0
+            && *viewWidth > 0 && *viewHeight > 0) {
+            nativeRect_ = QRectF(*left, *top, *width, *height);
+            viewport_ = QSizeF(*viewWidth, *viewHeight);
+            emit changed();
+        }
+    } else if (*action == u"surface") {
+        if (const auto native = json::boolean(message, "native")) {
+            nativeVisible_ = *native;
+            emit changed();
+        }
+    } else if (*action == u"navigate") {
+        const auto key = json::text(message, "key");
+        if (key && allowed(*key) && config_.onNavigate) {
+            config_.onNavigate(*key);
+        }
+    } else if (*action == u"theme") {
+        const auto brand = json::boolean(message, "brand");
+        if (brand && *brand != config_.referenceBrand && config_.onPalette) {
+            config_.onPalette();
+        }
+    } else if (*action == u"activity") {
+        const auto kind = json::text(message, "kind");
+        const auto genuine = json::boolean(message, "genuine");
+        if (kind && genuine && !platformOwner()) {
+            co_await activity_->record(*kind, *genuine);
+        }
+    } else if (*action == u"workRoster") {
+        co_await roster();
+    } else if (*action == u"connection") {
+        notice(QStringLiteral("تتم المزامنة عند توفر الاتصال."));
+    }
+}
+
+Task<> LiteralDesktopController::ready()
+{
+    const Scope started = scope();
+    co_await paint();
+    if (scope() != started) {
+        co_return;
+    }
+    co_await js(u"state.page="_qs + jsonText(json::toStd(htmlKey(config_.selected))) + u";render();"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    co_await js(u"applyTheme("_qs + flag(config_.referenceBrand) + u");"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    co_await appAsset(u"logo"_qs, u"image/png"_qs, u":/assets/brand/zirore_vavoz_logo.png"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    if (!platformOwner()) {
+        co_await appAsset(u"header"_qs, u"image/jpeg"_qs, u":/assets/zirore_vavoz_oman_header.jpg"_qs);
+        if (scope() != started) {
+            co_return;
+        }
+    }
+    co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
+}
+
+Json LiteralDesktopController::stateObject() const
+{
+    Json navigation = Json::array();
+    for (const QMap<QString, QString> &entry : config_.navigation) {
+        Json item = Json::object();
+        for (auto at = entry.begin(); at != entry.end(); ++at) {
+            item[json::toStd(at.key())] = json::toStd(at.value());
+        }
+        navigation.push_back(std::move(item));
+    }
+    const Json user = context().session().user();
+    const QString role = context().session().role();
+    Json state = Json::object();
+    state["arabic"] = context().isArabic();
+    state["navigation"] = std::move(navigation);
+    state["selected"] = json::toStd(htmlKey(config_.selected));
+    state["name"] = json::toStd(json::text(user, "name").value_or(QString()));
+    state["role"] = json::toStd(role.isEmpty() ? QString() : context().strings()(role));
+    state["referenceBrand"] = config_.referenceBrand;
+    state["fullOfficeReview"] = config_.fullOfficeReview;
+    state["platformOwner"] = platformOwner();
+    state["totals"] = Json::object();
+    state["counts"] = Json::object();
+    state["news"] = Json::array();
+    state["subscription"] = "";
+    state["urgentDeadlines"] = Json::array();
+    state["pendingDeviceCount"] = nullptr;
+    return state;
+}
+
+Task<> LiteralDesktopController::paint()
+{
+    co_await js(u"raradeReceive("_qs + jsonText(stateObject()) + u");"_qs);
+    co_await presence();
+}
+
+Task<> LiteralDesktopController::presence()
+{
+    co_await js(u"window.raradePresence?.("_qs + flag(activity_->active()) + u");"_qs);
+}
+
+Task<> LiteralDesktopController::js(QString script)
+{
+    if (!view_) {
+        co_return;
+    }
+    co_await untilClosed(view_->runScript(std::move(script)));
+}
+
+Task<> LiteralDesktopController::appAsset(QString name, QString mime, QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return;
+    }
+    co_await asset(std::move(name), std::move(mime), file.readAll());
+}
+
+Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray bytes)
+{
+    const QString head
+        = u"raradeAsset("_qs + jsonText(json::toStd(name)) + u',' + jsonText(json::toStd(mime)) + u',';
+    for (qsizetype at = 0; at < bytes.size(); at += chunkBytes) {
+        const QByteArray chunk = bytes.mid(at, chunkBytes);
+        const bool last = at + chunkBytes >= bytes.size();
+        co_await js(head + u'"' + QString::fromLatin1(chunk.toBase64()) + u"\","_qs + flag(last) + u");"_qs);
+    }
+}
+
+Task<> LiteralDesktopController::roster()
+{
+    const Scope started = scope();
+    AppSession &session = context().session();
+    Json list = Json::array();
+    if (session.role() == QLatin1String("OFFICE_OWNER")) {
+        ApiClientGetOptions options;
+        options.abort = abortSignal();
+        Json answer;
+        bool failed = false;
+        try {
+            Json got = co_await session.api().get(u"/office/activity"_qs, options);
+            answer = std::move(got);
+        } catch (const ApiFailure &) {
+            failed = true;
+        } catch (const FormatError &) {
+            failed = true;
+        }
+        if (scope() != started) {
+            co_return;
+        }
+        if (failed) {
+            notice(QStringLiteral("بيانات النشاط غير متاحة حالياً."));
+            co_return;
+        }
+        for (const Json &record : api::records(answer)) {
+            Json person = Json::object();
+            person["name"] = json::toStd(json::text(record, "name").value_or(QString()));
+            person["active"] = json::boolean(record, "active").value_or(false);
+            list.push_back(std::move(person));
+        }
+    } else {
+        const Json user = session.user();
+        QString name;
+        for (const char *field : { "name", "display_name" }) {
+            const QString value = json::text(user, field).value_or(QString()).trimmed();
+            if (!value.isEmpty()) {
+                name = json::text(user, field).value_or(QString());
+                break;
+            }
+        }
+        Json person = Json::object();
+        person["name"] = json::toStd(name);
+        person["active"] = activity_->active();
+        list.push_back(std::move(person));
+    }
+    co_await js(u"raradeRoster("_qs + jsonText(list) + u");"_qs);
+}
+
+} // namespace rarade
+
+#include "moc_literal_desktop_controller.cpp"

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+// The desktop chrome's work: it starts the web view with the chrome's page, answers the page's
+// messages (each its own step, checked against the navigation and the session before anything is
+// done), sends the page the state, the selected page, the palette and the application's pictures
+// and font, and follows the user's activity for the page's presence light.
+namespace rarade {
+
+class ChromeWebView;
+class WorkActivityClient;
+
+// What the shell hands the chrome at every build.
+struct LiteralDesktopConfig {
+    // True under the red brand, false under olive.
+    bool referenceBrand = false;
+    // One map per visible destination: "key", "label", and "sidebar"/"parent" where they apply.
+    std::vector<QMap<QString, QString>> navigation;
+    QString selected;
+    std::function<void(const QString &key)> onNavigate;
+    std::function<void()> onLanguage;
+    std::function<void()> onPalette;
+    // Only for the platform owner's chrome with the owner console visible.
+    std::function<void(const QString &query)> onOwnerSearch;
+    bool fullOfficeReview = false;
+};
+
+class LiteralDesktopController : public PageController {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype chunkBytes = 147456;
+    static constexpr std::chrono::seconds noticeShownFor { 4 };
+    // A selection this soon after a press in the native page was the user's own navigation.
+    static constexpr std::chrono::seconds nativeNavigationWindow { 2 };
+
+    LiteralDesktopController(PageContext context, LiteralDesktopConfig config, QObject *parent = nullptr);
+    ~LiteralDesktopController() override;
+
+    // Takes the view (null: none could be made) and loads the page text at pagePath into it.
+    void start(ChromeWebView *view, const QString &pagePath);
+    // A new build's values: the palette and the selected page reach the page when they changed.
+    void reconfigure(LiteralDesktopConfig config);
+    // One message the page posted, as it came.
+    void handle(const QString &message);
+    // A key event of the application; never consumed.
+    void workKey(const QKeyEvent &event, const QWidget *focus);
+    void nativePointerPressed();
+    // Sends bytes to the page under name in chunks, each script awaited, the last one marked.
+    Task<> asset(QString name, QString mime, QByteArray bytes);
+
+    const LiteralDesktopConfig &config() const { return config_; }
+    bool loaded() const { return loaded_; }
+    bool painted() const { return painted_; }
+    bool nativeVisible() const { return nativeVisible_; }
+    const std::optional<QString> &errorText() const { return errorText_; }
+    const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
+    const QSizeF &viewport() const { return viewport_; }
+    bool platformOwner() const;
+
+    // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
+    QRect nativeGeometry(const QSize &size) const;
+
+    // The page key of a destination key.
+    static QString htmlKey(const QString &key);
+    // The text the start failure shows.
+    static QString startFailureText();
+
+private:
+    struct Scope {
+        QString server;
+        QString office;
+        QString userId;
+        qint64 revision = 0;
+        bool operator==(const Scope &) const = default;
+    };
+    Scope scope() const;
+    bool allowed(const QString &key) const;
+
+    Task<> handleMessage(QString message);
+    Task<> ready();
+    Task<> paint();
+    Task<> js(QString script);
+    Task<> appAsset(QString name, QString mime, QString path);
+    Task<> roster();
+    Task<> presence();
+    void startFailed();
+    void record(const QString &kind);
+    void notice(const QString &text);
+    Json stateObject() const;
+
+    LiteralDesktopConfig config_;
+    QPointer<ChromeWebView> view_;
+    std::unique_ptr<WorkActivityClient> activity_;
+    bool loaded_ = false;
+    bool painted_ = false;
+    bool nativeVisible_ = false;
+    std::optional<QString> errorText_;
+    std::optional<QRectF> nativeRect_;
+    QSizeF viewport_;
+    std::optional<Milliseconds> lastNativePointer_;
+};
+
+} // namespace rarade

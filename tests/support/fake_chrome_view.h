@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/shell/chrome_web_view.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A chrome web view without a web engine: it records the page it was given and every script run
+// in it, can hold one script open until released, posts the page's messages when a test says so,
+// and can fail as a broken engine would. What it recorded outlives it, so a test can look after
+// the chrome went.
+namespace rarade::test {
+
+struct FakeChromeRecord {
+    QStringList loads;
+    QStringList scripts;
+    // The next script stays open until released.
+    bool holdNext = false;
+    std::optional<Completion<>> held;
+
+    // Ends the script held open; true when one was.
+    bool release()
+    {
+        if (!held) {
+            return false;
+        }
+        Completion<> open = *held;
+        held.reset();
+        open.complete();
+        return true;
+    }
+    // The scripts that start with prefix, in order.
+    QStringList scriptsStarting(const QString &prefix) const
+    {
+        return scripts.filter(QRegularExpression(u'^' + QRegularExpression::escape(prefix)));
+    }
+};
+
+class FakeChromeView : public ChromeWebView {
+public:
+    FakeChromeView(QWidget *parent, std::shared_ptr<FakeChromeRecord> record, bool failLoad)
+        : record_(std::move(record))
+        , failLoad_(failLoad)
+        , widget_(new QWidget(parent))
+    {
+        widget_->setObjectName(QStringLiteral("fake-chrome-view"));
+    }
+    ~FakeChromeView() override { delete widget_; }
+
+    QWidget *widget() override { return widget_; }
+    void load(const QString &html) override
+    {
+        record_->loads.push_back(html);
+        if (failLoad_) {
+            emit failed();
+        }
+    }
+    Task<> runScript(QString script) override
+    {
+        std::shared_ptr<FakeChromeRecord> record = record_;
+        record->scripts.push_back(script);
+        if (record->holdNext) {
+            record->holdNext = false;
+            record->held = Completion<>();
+            Completion<> held = *record->held;
+            co_await held;
+        }
+    }
+
+    void post(const QString &message) { emit posted(message); }
+    void post(const Json &message) { emit posted(QString::fromUtf8(json::compact(message))); }
+    void fail() { emit failed(); }
+    FakeChromeRecord &record() const { return *record_; }
+
+private:
+    std::shared_ptr<FakeChromeRecord> record_;
+    bool failLoad_;
+    QPointer<QWidget> widget_;
+};
+
+// Makes fake views and keeps what each recorded: the last one made is the chrome's now.
+class FakeChromeViews {
+public:
+    ChromeWebViewMaker maker()
+    {
+        return [this](QWidget *parent) -> std::unique_ptr<ChromeWebView> {
+            if (refuse) {
+                return nullptr;
+            }
+            records_.push_back(std::make_shared<FakeChromeRecord>());
+            auto view = std::make_unique<FakeChromeView>(parent, records_.back(), failLoads);
+            views_.push_back(view.get());
+            return view;
+        };
+    }
+    int made() const { return int(views_.size()); }
+    // Null when none was made or the last one is gone.
+    FakeChromeView *last() const { return views_.empty() ? nullptr : views_.back().data(); }
+    FakeChromeRecord &lastRecord() const { return *records_.back(); }
+
+    // The maker makes no view.
+    bool refuse = false;
+    // The views made fail their load.
+    bool failLoads = false;
+
+private:
+    std::vector<QPointer<FakeChromeView>> views_;
+    std::vector<std::shared_ptr<FakeChromeRecord>> records_;
+};
+
+} // namespace rarade::test
