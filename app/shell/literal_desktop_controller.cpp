@@ -8,6 +8,7 @@
 #include "app/shell/chrome_web_view.h"
 #include "app/shell/desktop_keys.h"
 #include "app/shell/desktop_paint_state.h"
+#include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
 #include <QFile>
@@ -268,6 +269,12 @@ Task<> LiteralDesktopController::handleMessage(QString text)
 Task<> LiteralDesktopController::ready()
 {
     const Scope started = scope();
+    const QString key = PersonalQuickAccess::storageKey(started.server, started.office, started.userId);
+    const std::optional<QString> stored = co_await untilClosed(context().session().api().vault().read(key));
+    if (scope() != started) {
+        co_return;
+    }
+    quickRoutes_ = PersonalQuickAccess::decode(stored, desktopQuickAllowed(navigationJson()));
     co_await paint();
     if (scope() != started) {
         co_return;
@@ -293,7 +300,7 @@ Task<> LiteralDesktopController::ready()
     co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
 }
 
-Json LiteralDesktopController::stateObject() const
+Json LiteralDesktopController::navigationJson() const
 {
     Json navigation = Json::array();
     for (const QMap<QString, QString> &entry : config_.navigation) {
@@ -303,11 +310,17 @@ Json LiteralDesktopController::stateObject() const
         }
         navigation.push_back(std::move(item));
     }
+    return navigation;
+}
+
+Json LiteralDesktopController::stateObject() const
+{
     DesktopPaintInputs inputs;
     inputs.session = &context().session();
     inputs.ownerSearch = bool(config_.onOwnerSearch);
     inputs.arabic = context().isArabic();
-    inputs.navigation = std::move(navigation);
+    inputs.navigation = navigationJson();
+    inputs.quickRoutes = quickRoutes_;
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
@@ -346,7 +359,8 @@ Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray by
 {
     const QString head
         = u"raradeAsset("_qs + jsonText(json::toStd(name)) + u',' + jsonText(json::toStd(mime)) + u',';
-    for (qsizetype at = 0; at < bytes.size(); at += chunkBytes) {
+    const Scope started = scope();
+    for (qsizetype at = 0; at < bytes.size() && scope() == started; at += chunkBytes) {
         const QByteArray chunk = bytes.mid(at, chunkBytes);
         const bool last = at + chunkBytes >= bytes.size();
         co_await js(head + u'"' + QString::fromLatin1(chunk.toBase64()) + u"\","_qs + flag(last) + u");"_qs);

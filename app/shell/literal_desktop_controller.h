@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -104,6 +105,7 @@ private:
     void startFailed();
     void record(const QString &kind);
     void notice(const QString &text);
+    Json navigationJson() const;
     Json stateObject() const;
 
     LiteralDesktopConfig config_;
@@ -116,6 +118,8 @@ private:
     std::optional<QRectF> nativeRect_;
     QSizeF viewport_;
     std::optional<Milliseconds> lastNativePointer_;
+    // The user's stored shortcuts, read again at every "ready".
+    QStringList quickRoutes_;
 };
 
 } // namespace rarade

@@ -5,6 +5,7 @@
 #include "app/net/api/api_client.h"
 #include "app/shell/literal_desktop.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 #include "app/ui/theme.h"
 #include "tests/shell/shell_test.h"
@@ -119,6 +120,11 @@ protected:
 TEST_F(DesktopChrome, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondReadyAllAgain)
 {
     signIn(officeUser(permissions("cases.read")));
+    // The shortcuts this user stored, one of them no longer allowed.
+    const ApiClient &api = session_->api();
+    runToEnd(
+        api.vault().write(PersonalQuickAccess::storageKey(api.server(), api.office(), session_->userId()),
+            uR"({"version":1,"routes":["cases","platformServers"]})"_qs));
     open();
     ASSERT_EQ(record().loads.size(), 1);
     const QStringList expected { u"raradeReceive"_qs, u"window.raradePresence?.(false);"_qs,
@@ -151,6 +157,7 @@ TEST_F(DesktopChrome, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondRead
     ASSERT_TRUE(navigation.is_array() && !navigation.empty());
     EXPECT_EQ(navigation.front().value("key", ""), "dashboard");
     EXPECT_EQ(navigation.front().value("label", ""), "Dashboard");
+    EXPECT_EQ(state.at("quickRoutes"), Json::array({ "cases" }));
 }
 
 TEST_F(DesktopChrome, ThePlatformOwnerGetsNoOfficeHeaderPicture)
@@ -202,6 +209,8 @@ TEST_F(DesktopChrome, AnAssetGoesInAwaitedChunksOnlyTheLastMarkedAndStopsWithThe
 
 TEST_F(DesktopChrome, BoundsPlaceTheNativePageScaledFromPageUnitsAndBadOnesLeaveIt)
 {
+    // Page coordinates are the screen's in Arabic too.
+    language_ = "ar";
     open();
     window_->resize(1500, 1200);
     settle();
