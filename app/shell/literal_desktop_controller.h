@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/theme.h"
 
 #include <QMap>
 #include <QPointer>
@@ -41,6 +42,8 @@ struct LiteralDesktopConfig {
     // Only for the platform owner's chrome with the owner console visible.
     std::function<void(const QString &query)> onOwnerSearch;
     bool fullOfficeReview = false;
+    // The theme the native page is drawn in.
+    Theme nativeTheme;
 };
 
 class LiteralDesktopController : public PageController {

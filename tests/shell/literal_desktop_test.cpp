@@ -264,6 +264,8 @@ TEST_F(DesktopChrome, TheNativePageWaitsForAPaintWithTheFontAndAPaintWithoutItCo
 {
     open();
     EXPECT_TRUE(covered());
+    const QImage cover = desktop().findChild<QWidget *>(u"desktop-cover"_qs)->grab().toImage();
+    EXPECT_EQ(cover.pixelColor(2, 2).rgba(), LiteralDesktop::coverColour);
     EXPECT_TRUE(desktop().findChild<QWidget *>(u"desktop-progress"_qs)->isVisibleTo(window_.get()));
     post(R"({"action":"surface","native":true})");
     post(
@@ -538,8 +540,11 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
             EXPECT_TRUE(record().scripts.contains(QLatin1String(row.script)))
                 << record().scripts.join(u'\n').toStdString();
         }
-        // The page of this build is the one in the slot.
+        // The page of this build is the one in the slot, in the native pages' theme of the brand.
         EXPECT_TRUE(shell.desktop()->nativeSlot()->isAncestorOf(shell.page()));
+        const Theme base = applicationRootTheme(std::string_view(row.name) != "a palette switch");
+        EXPECT_TRUE(Theme::of(shell.desktop()->nativeSlot())
+            == referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
     EXPECT_EQ(chromes_.made(), 4);
 }
