@@ -549,6 +549,34 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
     EXPECT_EQ(chromes_.made(), 4);
 }
 
+// What the shell hands the chrome of the office's navigation and of the owner's search.
+TEST_F(DesktopChrome, TheNavigationMarksTheEntriesHiddenFromTheSidebarAndTheAdministrationsChildren)
+{
+    const auto entry = [this](const char *key) {
+        for (const QMap<QString, QString> &item : desktop().controller().config().navigation) {
+            if (item.value(u"key"_qs) == QLatin1String(key)) {
+                return item;
+            }
+        }
+        return QMap<QString, QString>();
+    };
+    signIn(officeUser(permissions("cases.read reports.read")));
+    open();
+    EXPECT_EQ(entry("reports").value(u"sidebar"_qs), u"hidden"_qs);
+    EXPECT_EQ(entry("reports").value(u"parent"_qs), u"officeAdministration"_qs);
+    EXPECT_EQ(entry("cases").keys(), (QStringList { u"key"_qs, u"label"_qs }));
+    EXPECT_FALSE(desktop().controller().config().onOwnerSearch);
+
+    window_.reset();
+    signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
+    MainShell &shell = open();
+    ASSERT_TRUE(desktop().controller().config().onOwnerSearch);
+    desktop().controller().config().onOwnerSearch(u"00042"_qs);
+    settle();
+    EXPECT_EQ(shell.selection().key, u"owner"_qs);
+    EXPECT_EQ(shell.searchText(), u"00042"_qs);
+}
+
 TEST_F(DesktopChrome, The800WideWindowIsTheChromesAnd799ThePhones)
 {
     MainShell &shell = open(799);
