@@ -133,6 +133,8 @@ void LiteralDesktopController::startFailed()
 {
     errorText_ = startFailureText();
     loaded_ = false;
+    // A page that painted and then lost its render process is covered again.
+    painted_ = false;
     emit changed();
 }
 

@@ -334,6 +334,7 @@ TEST_F(DesktopChrome, AChromeThatCannotStartSaysSoInArabicOnly)
         { "the maker makes none", [this] { chromes_.refuse = true; } },
         { "the page text is missing", [this] { chromePagePath_ = u":/no/such/page.html"_qs; } },
         { "the view fails once loaded", nullptr },
+        { "the view fails after the page painted", nullptr },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -346,6 +347,10 @@ TEST_F(DesktopChrome, AChromeThatCannotStartSaysSoInArabicOnly)
         }
         open();
         if (!row.set) {
+            if (std::string_view(row.name).ends_with("painted")) {
+                post(R"({"action":"paintReady","font":true})");
+                ASSERT_FALSE(covered());
+            }
             view().fail();
             settle();
         }
