@@ -491,6 +491,27 @@ TEST_F(DesktopChrome, TheRosterIsTheOfficesForItsOwnerAndOneselfForOthers)
     EXPECT_EQ(requestsTo("/api/v1/office/activity", "GET").size(), asked);
 }
 
+TEST_F(DesktopChrome, ARosterThatAnswersAfterTheScopeChangedIsDropped)
+{
+    FakeReply held = jsonReply(R"([{"name":"Salim","active":true}])");
+    held.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/office/activity", held);
+    open();
+    post(R"({"action":"workRoster"})");
+    ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/office/activity", "GET").size() == 1; }));
+    session_->api().onBranchAccessChanged();
+    server_->release("/api/v1/office/activity");
+    const size_t gets = requestsTo("/api/v1/office/activity", "GET").size();
+    // Waits on a second, unheld roster behind it rather than on a time.
+    server_->route("GET", "/api/v1/office/activity", jsonReply(R"([{"name":"Aisha","active":false}])"));
+    post(R"({"action":"workRoster"})");
+    ASSERT_TRUE(processUntil([&] { return !record().scriptsStarting(u"raradeRoster("_qs).isEmpty(); }));
+    settle();
+    EXPECT_EQ(requestsTo("/api/v1/office/activity", "GET").size(), gets + 1);
+    EXPECT_EQ(record().scriptsStarting(u"raradeRoster("_qs),
+        QStringList { uR"(raradeRoster([{"name":"Aisha","active":false}]);)"_qs });
+}
+
 TEST_F(DesktopChrome, TheConnectionMessageShowsTheSyncNoticeFourSeconds)
 {
     const QString text = u"تتم المزامنة عند توفر الاتصال."_qs;
