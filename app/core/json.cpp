@@ -303,6 +303,11 @@ void writeCanonical(const Json &value, std::string &out, const CanonicalOptions 
 
 } // namespace
 
+Json *findMutable(Json &value, std::string_view key)
+{
+    return const_cast<Json *>(find(std::as_const(value), key));
+}
+
 const Json *find(const Json &value, std::string_view key)
 {
     if (!value.is_object()) {

@@ -36,6 +36,23 @@ void replaceItems(Json &data, std::vector<Json> &records, Json items)
     records = api::records(data);
 }
 
+// A list answer's items (the answer itself when it is a list), to cut in place; null when it holds
+// no list: items that are no list are left for api::records to refuse.
+Json *itemsOf(Json &answer)
+{
+    Json *items = answer.is_object() ? json::findMutable(answer, "items") : &answer;
+    return items && items->is_array() ? items : nullptr;
+}
+
+// A page shows its page size of a list: a server that sends more than the page asked for must not
+// make the load convert, hold and hand over every record it sent.
+void keepPage(Json &answer, std::size_t size = ModulePageState::pageSize)
+{
+    if (Json *items = itemsOf(answer); items && items->size() > size) {
+        items->erase(items->begin() + std::ptrdiff_t(size), items->end());
+    }
+}
+
 // A whole list is read page after page until the server's total is held; a total that is never
 // reached (a server counting 10^12 records and sending a few) is refused after this many pages, as
 // the office's lawyer list is.
@@ -100,6 +117,10 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
     if (!applies(reading)) {
         co_return std::nullopt;
     }
+    // The devices are read whole; every other list shows one page.
+    if (!is(module_, "devices")) {
+        keepPage(primary.data);
+    }
     primary.records = api::records(primary.data);
     std::optional<Answer> answer(std::move(primary));
     using Further = Task<std::optional<Answer>> (ModulePageState::*)(Reading, Answer);
@@ -143,8 +164,17 @@ Task<ModulePageState::Answer> ModulePageState::readList(Reading reading)
                 finance_.ledgerPages, context().can(QStringLiteral("finance.read")), std::move(acceptAll));
             reads = std::move(read);
         }
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
+        answer.data = std::move(reads.primary).value_or(Json());
+        answer.extra = std::move(reads).panelsObject();
+        // The dashboard's lists and every panel are pages too.
+        if (answer.data.is_object() && is(module_, "dashboard")) {
+            for (Json &list : answer.data) {
+                keepPage(list);
+            }
+        }
+        for (Json &panel : *answer.extra) {
+            keepPage(panel);
+        }
         co_return answer;
     }
     auto primary = co_await get(reading.path, reading.query);
@@ -253,6 +283,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
         if (!delegates) {
             break;
         }
+        keepPage(*delegates, 100);
         const auto records = api::records(*delegates);
         for (const Json &record : records) {
             if (json::boolean(record, "delegated") == true) {

@@ -7,11 +7,16 @@
 
 namespace rarade {
 
-Json PanelLoadResult::panelsObject() const
+Json PanelLoadResult::panelsObject() const &
+{
+    return PanelLoadResult(*this).panelsObject();
+}
+
+Json PanelLoadResult::panelsObject() &&
 {
     Json out = Json::object();
-    for (const auto &[name, answer] : panels) {
-        out[json::toStd(name)] = answer;
+    for (auto &[name, answer] : panels) {
+        out[json::toStd(name)] = std::move(answer);
     }
     return out;
 }
