@@ -7,6 +7,7 @@
 #include "app/ui/form_labels.h"
 
 #include <QSet>
+#include <QThreadPool>
 
 // The module page's reads per module: the list (with the panels of the dashboard and finance),
 // then what the module reads besides it. Each read after the list ends the load as soon as it is
@@ -45,11 +46,28 @@ Json *itemsOf(Json &answer)
 }
 
 // A page shows its page size of a list: a server that sends more than the page asked for must not
-// make the load convert, hold and hand over every record it sent.
-void keepPage(Json &answer, std::size_t size = ModulePageState::pageSize)
+// make the load convert, hold and hand over every record it sent. The records cut go to `cut`.
+void keepPage(Json &answer, std::vector<Json> &cut, std::size_t size = ModulePageState::pageSize)
 {
-    if (Json *items = itemsOf(answer); items && items->size() > size) {
-        items->erase(items->begin() + std::ptrdiff_t(size), items->end());
+    Json *items = itemsOf(answer);
+    if (!items || items->size() <= size) {
+        return;
+    }
+    Json page = Json::array();
+    for (auto item = items->begin(); item != items->begin() + std::ptrdiff_t(size); ++item) {
+        page.push_back(std::move(*item));
+    }
+    cut.push_back(std::move(*items));
+    *items = std::move(page);
+}
+
+// Freeing 100,000 records takes a good part of a second: a worker does it, off the event thread.
+void freeAway(std::vector<Json> cut)
+{
+    if (!cut.empty()) {
+        // Shared, not captured: the pool's function would copy the records.
+        auto held = std::make_shared<std::vector<Json>>(std::move(cut));
+        QThreadPool::globalInstance()->start([held] { held->clear(); });
     }
 }
 
@@ -119,7 +137,9 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
     }
     // The devices are read whole; every other list shows one page.
     if (!is(module_, "devices")) {
-        keepPage(primary.data);
+        std::vector<Json> cut;
+        keepPage(primary.data, cut);
+        freeAway(std::move(cut));
     }
     primary.records = api::records(primary.data);
     std::optional<Answer> answer(std::move(primary));
@@ -167,14 +187,16 @@ Task<ModulePageState::Answer> ModulePageState::readList(Reading reading)
         answer.data = std::move(reads.primary).value_or(Json());
         answer.extra = std::move(reads).panelsObject();
         // The dashboard's lists and every panel are pages too.
+        std::vector<Json> cut;
         if (answer.data.is_object() && is(module_, "dashboard")) {
             for (Json &list : answer.data) {
-                keepPage(list);
+                keepPage(list, cut);
             }
         }
         for (Json &panel : *answer.extra) {
-            keepPage(panel);
+            keepPage(panel, cut);
         }
+        freeAway(std::move(cut));
         co_return answer;
     }
     auto primary = co_await get(reading.path, reading.query);
@@ -283,7 +305,9 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
         if (!delegates) {
             break;
         }
-        keepPage(*delegates, 100);
+        std::vector<Json> cut;
+        keepPage(*delegates, cut, 100);
+        freeAway(std::move(cut));
         const auto records = api::records(*delegates);
         for (const Json &record : records) {
             if (json::boolean(record, "delegated") == true) {

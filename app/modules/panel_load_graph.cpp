@@ -14,9 +14,13 @@ Json PanelLoadResult::panelsObject() const &
 
 Json PanelLoadResult::panelsObject() &&
 {
+    // Every name first: an object that grows copies the answers it already holds.
     Json out = Json::object();
+    for (const auto &panel : panels) {
+        out[json::toStd(panel.first)] = nullptr;
+    }
     for (auto &[name, answer] : panels) {
-        out[json::toStd(name)] = std::move(answer);
+        *json::findMutable(out, json::toStd(name)) = std::move(answer);
     }
     return out;
 }
