@@ -73,14 +73,17 @@ protected:
     ModulePage &show(const Register &shape, Json answer)
     {
         server_->route("GET", shape.path, jsonReply(answer));
+        return show(shape.module);
+    }
+    ModulePage &show(const char *module)
+    {
         ModulePageOptions options;
         options.applicationActive = [] { return true; };
         options.topmost = [] { return true; };
-        auto &page
-            = open<ModulePage>(QString::fromLatin1(shape.module), std::move(options), NamedPageFactory {});
+        auto &page = open<ModulePage>(QString::fromLatin1(module), std::move(options), NamedPageFactory {});
         // Only a guard against a hang: reading and parsing megabytes may take a loaded machine a while.
         EXPECT_TRUE(test::processUntil([&] { return !page.state().loading(); }, std::chrono::minutes(2)))
-            << shape.module;
+            << module;
         return page;
     }
 };
@@ -210,19 +213,8 @@ TEST_F(LargeAnswerTest, PagesOfSeveralListsHoldAndDrawOnePageOfEach)
         for (const char *path : { "/api/v1/cases", "/api/v1/documents" }) {
             server_->route("GET", path, jsonReply(listAnswer(Json::array(), 0)));
         }
-        ModulePageOptions options;
-        options.applicationActive = [] { return true; };
-        options.topmost = [] { return true; };
-        auto &page
-            = open<ModulePage>(QString::fromLatin1(reads.module), std::move(options), NamedPageFactory {});
-        ASSERT_TRUE(test::processUntil([&] { return !page.state().loading(); }, std::chrono::minutes(2)))
-            << reads.module;
+        ModulePage &page = show(reads.module);
         ASSERT_FALSE(page.state().failure()) << reads.module;
-        for (const char *toggle : reads.toggles) {
-            auto *button = page.findChild<QAbstractButton *>(QString::fromLatin1(toggle));
-            ASSERT_TRUE(button) << toggle;
-            button->setChecked(true);
-        }
         for (const char *toggle : reads.toggles) {
             auto *button = page.findChild<QAbstractButton *>(QString::fromLatin1(toggle));
             ASSERT_TRUE(button) << toggle;
