@@ -1,9 +1,11 @@
 // Module pages given answers far larger than a page, from the fake office server on loopback: an
 // answer of 100,000 records (a server that ignores the page size) and one record whose name and
-// texts are 1 MB each. Each of three rounds opens a fresh page, holds the answer, then measures from
-// releasing it to the page painted after the load (read, parse, rows built, first paint); the median
-// is printed per page and answer. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
-// Run by hand: large_answer_benchmark.
+// texts are 1 MB each. Each of three rounds opens a fresh page, holds its answers, then measures from
+// releasing them to the page painted after the load (read, parse, rows built, first paint); the
+// median is printed per page and answer. Finance reads its claims, three ledgers and court fees at
+// once, each of that size; the dashboard its lists of today and its recent tasks. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise.
+// Run by hand: large_answer_benchmark [module key ...].
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
@@ -30,10 +32,21 @@ namespace {
 constexpr int kRecords = 100000;
 constexpr int kRounds = 3;
 
+using Record = std::function<Json(int i, const std::string &text)>;
+
+// One read of a page whose answer is far larger than a page: its path and its records; `wrap` makes
+// the answer of the list when that is no bare list answer.
+struct Read {
+    const char *path;
+    Record record;
+    std::function<Json(Json list)> wrap = {};
+};
+
 struct Module {
     const char *key;
-    const char *path;
-    std::function<Json(int i, const std::string &text)> record;
+    std::vector<Read> reads;
+    // Small answers the page also reads.
+    std::vector<std::pair<const char *, const char *>> small = {};
 };
 
 std::string id(int i)
@@ -41,31 +54,64 @@ std::string id(int i)
     return "r" + std::to_string(i);
 }
 
+Json taskRecord(int i, const std::string &text)
+{
+    return Json { { "id", id(i) }, { "title", text }, { "due_at", "2030-01-08T06:00:00Z" },
+        { "status", "open" } };
+}
+
 const Module modules[] = {
-    { "sessions", "/api/v1/sessions",
-        [](int i, const std::string &text) {
-            return Json { { "id", id(i) }, { "case_number", text }, { "client_name", text },
-                { "court", text }, { "scheduled_at", "2030-01-08T06:00:00Z" }, { "status", "scheduled" } };
-        } },
-    { "tasks", "/api/v1/tasks",
-        [](int i, const std::string &text) {
-            return Json { { "id", id(i) }, { "title", text }, { "due_at", "2030-01-08T06:00:00Z" },
-                { "status", "open" } };
-        } },
-    { "cases", "/api/v1/cases",
-        [](int i, const std::string &text) {
-            return Json { { "id", id(i) }, { "title", text }, { "number", id(i) }, { "client", text },
-                { "court", text }, { "status", "open" } };
-        } },
-    { "clients", "/api/v1/clients",
-        [](int i, const std::string &text) {
-            return Json { { "id", id(i) }, { "name", text }, { "phone", text }, { "email", text } };
-        } },
-    { "notifications", "/api/v1/notifications",
-        [](int i, const std::string &text) {
-            return Json { { "id", id(i) }, { "title", text }, { "body", text },
-                { "created_at", "2026-12-28T06:00:00Z" } };
-        } },
+    { "sessions",
+        { { "/api/v1/sessions",
+            [](int i, const std::string &text) {
+                return Json { { "id", id(i) }, { "case_number", text }, { "client_name", text },
+                    { "court", text }, { "scheduled_at", "2030-01-08T06:00:00Z" },
+                    { "status", "scheduled" } };
+            } } } },
+    { "tasks", { { "/api/v1/tasks", taskRecord } } },
+    { "cases",
+        { { "/api/v1/cases",
+            [](int i, const std::string &text) {
+                return Json { { "id", id(i) }, { "title", text }, { "number", id(i) }, { "client", text },
+                    { "court", text }, { "status", "open" } };
+            } } } },
+    { "clients",
+        { { "/api/v1/clients",
+            [](int i, const std::string &text) {
+                return Json { { "id", id(i) }, { "name", text }, { "phone", text }, { "email", text } };
+            } } } },
+    { "notifications",
+        { { "/api/v1/notifications",
+            [](int i, const std::string &text) {
+                return Json { { "id", id(i) }, { "title", text }, { "body", text },
+                    { "created_at", "2026-12-28T06:00:00Z" } };
+            } } } },
+    // The claims, each of the three ledgers and the court fees of that size, read at once.
+    { "finance",
+        { { "/api/v1/finance/claims",
+              [](int i, const std::string &text) {
+                  return Json { { "id", id(i) }, { "title", text }, { "total_amount", "120.500" },
+                      { "received", "20.000" }, { "outstanding", "100.500" }, { "status", "open" } };
+              } },
+            { "/api/v1/finance/ledger",
+                [](int i, const std::string &text) {
+                    return Json { { "id", id(i) }, { "title", text }, { "amount", "5.250" },
+                        { "entry_date", "2026-12-01" }, { "state", "pending" }, { "author_id", 9 } };
+                } },
+            { "/api/v1/finance/court-fees",
+                [](int i, const std::string &text) {
+                    return Json { { "session_id", id(i) }, { "case_number", text }, { "client_name", text },
+                        { "amount", "3.000" }, { "due_date", "2027-01-01" }, { "status", "outstanding" } };
+                } } },
+        { { "/api/v1/finance/summary", R"({"total_amount": "1.000"})" },
+            { "/api/v1/reports/finance", R"({"received": "1.000"})" } } },
+    // Today's tasks and the upcoming hearings of the dashboard, and its recent tasks.
+    { "dashboard",
+        { { "/api/v1/dashboard", taskRecord,
+              [](Json list) {
+                  return Json { { "today_tasks", list }, { "upcoming", list }, { "cases_total", 1 } };
+              } },
+            { "/api/v1/tasks", taskRecord } } },
 };
 
 // Notes a paint of any widget of the page once armed.
@@ -104,8 +150,10 @@ struct Office {
 
     Office()
     {
-        session = test::signedInSession(
-            server, test::startedVault(server), test::userPrincipal(7, "OFFICE_OWNER"), time);
+        session = test::signedInSession(server, test::startedVault(server),
+            test::userPrincipal(7, "OFFICE_OWNER",
+                Json::array({ "finance.read", "finance.write", "tasks.read", "sessions.read" })),
+            time);
     }
 
     PageContext context()
@@ -115,24 +163,54 @@ struct Office {
     }
 };
 
-void processUntil(const std::function<bool()> &done)
+// Returns the longest single pass of the event loop, in ms.
+double processUntil(const std::function<bool()> &done)
 {
+    double longest = 0;
+    QElapsedTimer pass;
     while (!done()) {
+        pass.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
     }
+    return longest;
 }
 
-double measure(Office &office, const Module &module, const QByteArray &answer)
+struct Timing {
+    double total = 0;
+    double longestTurn = 0;
+};
+
+// The answers of a page's reads, in the order of its reads.
+using Answers = std::vector<QByteArray>;
+
+Timing measure(Office &office, const Module &module, const Answers &answers)
 {
-    test::FakeReply reply = test::jsonReply(answer);
-    reply.holdUntilReleased = true;
-    office.server.route("GET", module.path, std::move(reply));
-    const int before = office.server.requestCount(module.path);
+    for (std::size_t r = 0; r < module.reads.size(); ++r) {
+        test::FakeReply reply = test::jsonReply(answers[r]);
+        reply.holdUntilReleased = true;
+        office.server.route("GET", module.reads[r].path, std::move(reply));
+    }
+    for (const auto &[path, answer] : module.small) {
+        office.server.route("GET", path, test::jsonReply(QByteArray(answer)));
+    }
+    std::vector<int> before;
+    for (const Read &read : module.reads) {
+        before.push_back(office.server.requestCount(read.path));
+    }
+    const auto allAsked = [&] {
+        for (std::size_t r = 0; r < module.reads.size(); ++r) {
+            if (office.server.requestCount(module.reads[r].path) == before[r]) {
+                return false;
+            }
+        }
+        return true;
+    };
     auto page = std::make_unique<ModulePage>(office.context(), QString::fromLatin1(module.key));
     page->setLayoutDirection(Qt::RightToLeft);
     page->resize(1200, 900);
     page->show();
-    processUntil([&] { return office.server.requestCount(module.path) > before; });
+    processUntil(allAsked);
     for (int i = 0; i < 10; ++i) {
         QCoreApplication::processEvents();
     }
@@ -140,14 +218,14 @@ double measure(Office &office, const Module &module, const QByteArray &answer)
     qApp->installEventFilter(&paints);
     QElapsedTimer timer;
     timer.start();
-    office.server.release(module.path);
-    processUntil([&] {
+    office.server.releaseAll();
+    const double longest = processUntil([&] {
         paints.armed = paints.armed || !page->state().loading();
         return paints.painted;
     });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     qApp->removeEventFilter(&paints);
-    return ms;
+    return { ms, longest };
 }
 
 int run()
@@ -157,26 +235,50 @@ int run()
     while (megabyte.size() < (1u << 20)) {
         megabyte += "موكل باسم طويل جدا ";
     }
+    // Module keys on the command line measure those pages alone.
+    const QStringList only = QCoreApplication::arguments().mid(1);
     for (const Module &module : modules) {
-        Json many = Json::array();
-        for (int i = 0; i < kRecords; ++i) {
-            many.push_back(module.record(i, "Name " + std::to_string(i)));
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(module.key))) {
+            continue;
         }
-        const QByteArray answers[] = {
-            json::compact(Json { { "items", many }, { "total", kRecords } }),
-            json::compact(Json { { "items", Json::array({ module.record(0, megabyte) }) }, { "total", 1 } }),
+        const auto answers = [&](const std::function<Json(const Read &)> &items) {
+            Answers out;
+            for (const Read &read : module.reads) {
+                Json list = items(read);
+                const int total = int(list.size());
+                Json answer { { "items", std::move(list) }, { "total", total } };
+                out.push_back(json::compact(read.wrap ? read.wrap(std::move(answer)) : answer));
+            }
+            return out;
+        };
+        const Answers shapes[] = {
+            answers([](const Read &read) {
+                Json many = Json::array();
+                for (int i = 0; i < kRecords; ++i) {
+                    many.push_back(read.record(i, "Name " + std::to_string(i)));
+                }
+                return many;
+            }),
+            answers([&](const Read &read) { return Json::array({ read.record(0, megabyte) }); }),
         };
         const char *names[] = { "100,000 records", "1 MB fields" };
         for (int a = 0; a < 2; ++a) {
             std::vector<double> times;
+            double longestTurn = 0;
             for (int round = 0; round < kRounds; ++round) {
-                times.push_back(measure(office, module, answers[a]));
+                const Timing timing = measure(office, module, shapes[a]);
+                times.push_back(timing.total);
+                longestTurn = std::max(longestTurn, timing.longestTurn);
             }
             std::sort(times.begin(), times.end());
-            std::printf("%-13s %-15s (%6.1f MB answer): median %7.1f ms from the answer to the painted page "
-                        "(min %.1f, max %.1f, %d rounds)\n",
-                module.key, names[a], double(answers[a].size()) / 1e6, times[times.size() / 2], times.front(),
-                times.back(), kRounds);
+            double size = 0;
+            for (const QByteArray &answer : shapes[a]) {
+                size += double(answer.size()) / 1e6;
+            }
+            std::printf("%-13s %-15s (%6.1f MB answers): median %7.1f ms from the answer to the painted page "
+                        "(min %.1f, max %.1f, %d rounds), longest turn %.1f ms\n",
+                module.key, names[a], size, times[times.size() / 2], times.front(), times.back(), kRounds,
+                longestTurn);
             std::fflush(stdout);
         }
     }

@@ -57,6 +57,18 @@ public:
         if (++level.keys > maxKeysPerObject) {
             return false;
         }
+        // The members' list copies what it holds when it grows (its keys are const): grow it here,
+        // moving the values, so that an "items" of 100,000 records is not copied for the "total"
+        // after it.
+        Json::object_t &members = level.container->get_ref<Json::object_t &>();
+        if (members.size() == members.capacity()) {
+            Json::object_t grown;
+            grown.reserve(std::max<std::size_t>(4, members.capacity() * 2));
+            for (auto &member : members) {
+                grown.emplace_back(member.first, std::move(member.second));
+            }
+            members.swap(grown);
+        }
         member_ = &(*level.container)[std::move(name)];
         return true;
     }
@@ -302,6 +314,11 @@ void writeCanonical(const Json &value, std::string &out, const CanonicalOptions 
 }
 
 } // namespace
+
+Json *findMutable(Json &value, std::string_view key)
+{
+    return const_cast<Json *>(find(std::as_const(value), key));
+}
 
 const Json *find(const Json &value, std::string_view key)
 {

@@ -19,6 +19,8 @@ namespace json {
 
 // The member `key` of an object, or nullptr when value is not an object or has no such member.
 const Json *find(const Json &value, std::string_view key);
+// The same member, to cut or move out of in place.
+Json *findMutable(Json &value, std::string_view key);
 bool contains(const Json &value, std::string_view key);
 
 // The member as text, only when it is a JSON string.

@@ -7,6 +7,7 @@
 #include "app/ui/form_labels.h"
 
 #include <QSet>
+#include <QThreadPool>
 
 // The module page's reads per module: the list (with the panels of the dashboard and finance),
 // then what the module reads besides it. Each read after the list ends the load as soon as it is
@@ -34,6 +35,40 @@ void replaceItems(Json &data, std::vector<Json> &records, Json items)
         data = std::move(items);
     }
     records = api::records(data);
+}
+
+// A list answer's items (the answer itself when it is a list), to cut in place; null when it holds
+// no list: items that are no list are left for api::records to refuse.
+Json *itemsOf(Json &answer)
+{
+    Json *items = answer.is_object() ? json::findMutable(answer, "items") : &answer;
+    return items && items->is_array() ? items : nullptr;
+}
+
+// A page shows its page size of a list: a server that sends more than the page asked for must not
+// make the load convert, hold and hand over every record it sent. The records cut go to `cut`.
+void keepPage(Json &answer, std::vector<Json> &cut, std::size_t size = ModulePageState::pageSize)
+{
+    Json *items = itemsOf(answer);
+    if (!items || items->size() <= size) {
+        return;
+    }
+    Json page = Json::array();
+    for (auto item = items->begin(); item != items->begin() + std::ptrdiff_t(size); ++item) {
+        page.push_back(std::move(*item));
+    }
+    cut.push_back(std::move(*items));
+    *items = std::move(page);
+}
+
+// Freeing 100,000 records takes a good part of a second: a worker does it, off the event thread.
+void freeAway(std::vector<Json> cut)
+{
+    if (!cut.empty()) {
+        // Shared, not captured: the pool's function would copy the records.
+        auto held = std::make_shared<std::vector<Json>>(std::move(cut));
+        QThreadPool::globalInstance()->start([held] { held->clear(); });
+    }
 }
 
 // A whole list is read page after page until the server's total is held; a total that is never
@@ -100,6 +135,12 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::fetch(quint64 gene
     if (!applies(reading)) {
         co_return std::nullopt;
     }
+    // The devices are read whole; every other list shows one page.
+    if (!is(module_, "devices")) {
+        std::vector<Json> cut;
+        keepPage(primary.data, cut);
+        freeAway(std::move(cut));
+    }
     primary.records = api::records(primary.data);
     std::optional<Answer> answer(std::move(primary));
     using Further = Task<std::optional<Answer>> (ModulePageState::*)(Reading, Answer);
@@ -143,8 +184,19 @@ Task<ModulePageState::Answer> ModulePageState::readList(Reading reading)
                 finance_.ledgerPages, context().can(QStringLiteral("finance.read")), std::move(acceptAll));
             reads = std::move(read);
         }
-        answer.data = reads.primary.value_or(Json());
-        answer.extra = reads.panelsObject();
+        answer.data = std::move(reads.primary).value_or(Json());
+        answer.extra = std::move(reads).panelsObject();
+        // The dashboard's lists and every panel are pages too.
+        std::vector<Json> cut;
+        if (answer.data.is_object() && is(module_, "dashboard")) {
+            for (Json &list : answer.data) {
+                keepPage(list, cut);
+            }
+        }
+        for (Json &panel : *answer.extra) {
+            keepPage(panel, cut);
+        }
+        freeAway(std::move(cut));
         co_return answer;
     }
     auto primary = co_await get(reading.path, reading.query);
@@ -253,6 +305,9 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
         if (!delegates) {
             break;
         }
+        std::vector<Json> cut;
+        keepPage(*delegates, cut, 100);
+        freeAway(std::move(cut));
         const auto records = api::records(*delegates);
         for (const Json &record : records) {
             if (json::boolean(record, "delegated") == true) {

@@ -7,11 +7,20 @@
 
 namespace rarade {
 
-Json PanelLoadResult::panelsObject() const
+Json PanelLoadResult::panelsObject() const &
 {
+    return PanelLoadResult(*this).panelsObject();
+}
+
+Json PanelLoadResult::panelsObject() &&
+{
+    // Every name first: an object that grows copies the answers it already holds.
     Json out = Json::object();
-    for (const auto &[name, answer] : panels) {
-        out[json::toStd(name)] = answer;
+    for (const auto &panel : panels) {
+        out[json::toStd(panel.first)] = nullptr;
+    }
+    for (auto &[name, answer] : panels) {
+        *json::findMutable(out, json::toStd(name)) = std::move(answer);
     }
     return out;
 }

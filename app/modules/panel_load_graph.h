@@ -24,8 +24,9 @@ struct PanelLoadResult {
     // The named panel answers; a panel whose optional read failed acceptably is left out.
     std::map<QString, Json> panels;
 
-    // The panels as one object, in name order.
-    Json panelsObject() const;
+    // The panels as one object, in name order; a result no longer needed gives its answers up.
+    Json panelsObject() const &;
+    Json panelsObject() &&;
 };
 
 namespace panel_load_graph {

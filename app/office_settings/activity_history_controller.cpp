@@ -69,8 +69,9 @@ QString timeText(const Strings &strings, const QString &value)
 namespace {
 
 // The answer for the requested panel. Another panel's answer is refused as unavailable; "items"
-// that is no list as an invalid response. A total that counts nothing pages as unknown.
-ListAnswer readAuditPage(const Json &answer, const QString &panel)
+// that is no list as an invalid response. A total that counts nothing pages as unknown. The page
+// shows at most its page size of what a server sends, moved out of the answer.
+ListAnswer readAuditPage(Json &answer, const QString &panel, int pageSize)
 {
     const auto answered = json::text(answer, "panel");
     if (!answer.is_object() || answered != panel) {
@@ -82,9 +83,12 @@ ListAnswer readAuditPage(const Json &answer, const QString &panel)
         if (!items->is_array()) {
             throw ApiFailure::invalidResponse();
         }
-        for (const Json &item : *items) {
+        for (Json &item : *json::findMutable(answer, "items")) {
+            if (page.items.size() == std::size_t(pageSize)) {
+                break;
+            }
             if (item.is_object()) {
-                page.items.push_back(item);
+                page.items.push_back(std::move(item));
             }
         }
     }
@@ -121,7 +125,7 @@ Task<std::optional<ListAnswer>> fetchAudit(ApiClient &api, QString panel, ListQu
     if (scopeOf(api) != started) {
         co_return std::nullopt;
     }
-    co_return readAuditPage(reply, panel);
+    co_return readAuditPage(reply, panel, query.pageSize);
 }
 
 std::vector<ColumnSpec> auditColumns(const Strings &strings)

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Answers far larger than a page: a server that ignores the page size, and a field of a megabyte.
 // The page still builds one page of widgets and lays out only what it can show.
@@ -70,14 +73,17 @@ protected:
     ModulePage &show(const Register &shape, Json answer)
     {
         server_->route("GET", shape.path, jsonReply(answer));
+        return show(shape.module);
+    }
+    ModulePage &show(const char *module)
+    {
         ModulePageOptions options;
         options.applicationActive = [] { return true; };
         options.topmost = [] { return true; };
-        auto &page
-            = open<ModulePage>(QString::fromLatin1(shape.module), std::move(options), NamedPageFactory {});
+        auto &page = open<ModulePage>(QString::fromLatin1(module), std::move(options), NamedPageFactory {});
         // Only a guard against a hang: reading and parsing megabytes may take a loaded machine a while.
         EXPECT_TRUE(test::processUntil([&] { return !page.state().loading(); }, std::chrono::minutes(2)))
-            << shape.module;
+            << module;
         return page;
     }
 };
@@ -96,6 +102,140 @@ TEST_F(LargeAnswerTest, AHundredThousandRecordsBuildOnePageOfRows)
         EXPECT_FALSE(shows(20)) << shape.module;
         // A page of 20 rows and the page's frame; the faulty pages made widgets for every record.
         EXPECT_LT(page.findChildren<QWidget *>().size(), 600) << shape.module;
+        closePage();
+    }
+}
+
+// A read of 100,000 records: its path, a record, and its answer of the records; none: a list answer.
+struct List {
+    const char *path;
+    Json (*record)(int i);
+    std::function<Json(Json records)> answer = {};
+};
+
+// Pages that read several lists at once, each answered with 100,000 records: each list is held and
+// drawn as the one page it asked for.
+struct Reads {
+    const char *module;
+    Json permissions;
+    // Each path's answer is made of 100,000 records of its shape.
+    std::vector<List> lists;
+    // Widgets that show record i of each list, once the toggles of these names are open.
+    std::function<std::vector<QString>(int i)> rows;
+    std::vector<const char *> toggles;
+    // What the state holds of the answers is one page of each list.
+    std::function<void(const ModulePageState &state)> holdsOnePage;
+};
+
+Json many(Json (*record)(int i))
+{
+    Json items = Json::array();
+    for (int i = 0; i < 100000; ++i) {
+        items.push_back(record(i));
+    }
+    return items;
+}
+
+Json entries(int i)
+{
+    return Json { { "id", id(i) }, { "title", "Entry " + id(i) }, { "amount", "5.000" },
+        { "entry_date", "2026-01-02" }, { "state", "pending" }, { "author_id", 9 } };
+}
+
+Json claimsOrFees(int i)
+{
+    return Json { { "id", id(i) }, { "title", "Claim " + id(i) }, { "case_number", id(i) },
+        { "total_amount", "10.000" }, { "amount", "3.000" }, { "status", "open" } };
+}
+
+Json dueTask(int i)
+{
+    return Json { { "id", id(i) }, { "title", "Task " + id(i) }, { "due_at", "2030-01-08T06:00:00Z" },
+        { "status", "open" } };
+}
+
+std::size_t itemCount(const Json *list)
+{
+    const Json *items = list ? json::find(*list, "items") : nullptr;
+    return items && items->is_array() ? items->size() : 0;
+}
+
+const Reads severalReads[] = {
+    { "finance", Json::array({ "finance.read", "finance.write" }),
+        { { "/api/v1/finance/claims", claimsOrFees }, { "/api/v1/finance/ledger", entries },
+            { "/api/v1/finance/court-fees", claimsOrFees } },
+        [](int i) {
+            const QString key = QString::fromStdString(id(i));
+            return std::vector<QString> { QStringLiteral("record-finance-") + key,
+                QStringLiteral("record-courtFees-") + key, QStringLiteral("review-") + key };
+        },
+        { "toggle-claims", "toggle-courtFees" },
+        [](const ModulePageState &state) {
+            EXPECT_EQ(state.records().size(), 20u);
+            for (const char *panel : { "fees", "payroll", "expenses", "courtFees" }) {
+                EXPECT_EQ(itemCount(json::find(*state.extra(), panel)), 20u) << panel;
+            }
+        } },
+    { "dashboard", Json::array({ "tasks.read", "sessions.read" }),
+        { { "/api/v1/dashboard", dueTask,
+              [](Json items) {
+                  return Json { { "today_tasks", listAnswer(items, 100000) },
+                      { "upcoming", listAnswer(items, 100000) }, { "cases_total", 1 } };
+              } },
+            { "/api/v1/tasks", dueTask } },
+        [](int) { return std::vector<QString> { QStringLiteral("officeTools") }; }, {},
+        [](const ModulePageState &state) {
+            for (const char *list : { "today_tasks", "upcoming" }) {
+                EXPECT_EQ(itemCount(json::find(*state.data(), list)), 20u) << list;
+            }
+            EXPECT_EQ(itemCount(json::find(*state.extra(), "recent_tasks")), 20u);
+            // Today's 20 tasks and 20 upcoming hearings; the recent tasks are not due today.
+            const Json layout = state.officeLayoutArgs();
+            const Json *items = json::find(layout, "work_items");
+            ASSERT_TRUE(items && items->is_array());
+            EXPECT_EQ(items->size(), 40u);
+        } },
+};
+
+TEST_F(LargeAnswerTest, PagesOfSeveralListsHoldAndDrawOnePageOfEach)
+{
+    for (const Reads &reads : severalReads) {
+        signIn(officeUser(reads.permissions));
+        for (const List &list : reads.lists) {
+            Json items = many(list.record);
+            server_->route("GET", list.path,
+                jsonReply(
+                    list.answer ? list.answer(std::move(items)) : listAnswer(std::move(items), 100000)));
+        }
+        for (const char *path : { "/api/v1/finance/summary", "/api/v1/reports/finance" }) {
+            server_->route("GET", path, jsonReply("{}"));
+        }
+        for (const char *path : { "/api/v1/cases", "/api/v1/documents" }) {
+            server_->route("GET", path, jsonReply(listAnswer(Json::array(), 0)));
+        }
+        ModulePage &page = show(reads.module);
+        ASSERT_FALSE(page.state().failure()) << reads.module;
+        for (const char *toggle : reads.toggles) {
+            auto *button = page.findChild<QAbstractButton *>(QString::fromLatin1(toggle));
+            ASSERT_TRUE(button) << toggle;
+            button->setChecked(true);
+        }
+        const auto shows = [&](int i) {
+            for (const QString &row : reads.rows(i)) {
+                if (!page.findChild<QWidget *>(row)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(test::settlesWithoutWaiting([&] { return shows(0) && shows(19); }, 5)) << reads.module;
+        if (std::string_view(reads.module) == "finance") {
+            EXPECT_FALSE(page.findChild<QWidget *>(QStringLiteral("record-finance-r20")));
+            EXPECT_FALSE(page.findChild<QWidget *>(QStringLiteral("review-r20")));
+        }
+        // Three ledgers, the claims and the court fees of a page each, and the page's frame.
+        EXPECT_LT(page.findChildren<QWidget *>().size(), 2000) << reads.module;
+        reads.holdsOnePage(page.state());
         closePage();
     }
 }

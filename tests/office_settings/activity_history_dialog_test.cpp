@@ -214,6 +214,18 @@ TEST_F(ActivityHistoryDialogTest, PagesFifteenAtATime)
     EXPECT_EQ(shown("title").size(), 15);
 }
 
+TEST_F(ActivityHistoryDialogTest, AServerSendingFarMoreThanAPageShowsItsFirstFifteen)
+{
+    server_->route("GET", kAudit, jsonReply(auditPage("cases", 100000, loginItems(100000))));
+    open();
+    ASSERT_TRUE(processUntil([&] { return loaded(); }, std::chrono::minutes(2)));
+    EXPECT_TRUE(test::settlesWithoutWaiting([&] { return shown("title").size() == 15; }, 5));
+    EXPECT_EQ(dialog_->controller()->model().rowCount(), 15);
+    EXPECT_EQ(shown("title").front(), QStringLiteral("Salma 1"));
+    EXPECT_TRUE(find<QPushButton>("next")->isEnabled());
+    EXPECT_LT(dialog_->findChildren<QWidget *>().size(), 300);
+}
+
 TEST_F(ActivityHistoryDialogTest, SpinnerReplacesTheListWhileAPageLoads)
 {
     FakeReply held = jsonReply(auditPage("cases", 16, loginItems(15)));
