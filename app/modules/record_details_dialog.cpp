@@ -4,6 +4,8 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/growing_column.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,6 +28,7 @@ RecordDetailsDialog::RecordDetailsDialog(
     auto *content = new QWidget;
     content->setFixedWidth(540);
     auto *column = new QVBoxLayout(content);
+    std::vector<GrowingColumn::Make> makes;
     if (record.is_object()) {
         for (const auto &[key, value] : record.items()) {
             const QString field = json::fromStd(key);
@@ -35,16 +38,20 @@ RecordDetailsDialog::RecordDetailsDialog(
             }
             blocks_.emplace_back(strings(ModulePageState::label_(field)),
                 ModulePageState::value_(strings, pageModule, record, field));
-            auto *block = new QLabel(blocks_.back().first + QLatin1Char('\n')
-                    + writtenNumbers(blocks_.back().second, strings.isArabic()),
-                content);
-            block->setTextFormat(Qt::PlainText);
-            block->setWordWrap(true);
-            alignAtReadingStart(block);
-            column->addWidget(block);
+            const QString text = blocks_.back().first + QLatin1Char('\n')
+                + writtenNumbers(blocks_.back().second, strings.isArabic());
+            makes.push_back([content, text] {
+                auto *block = new QLabel(text_cut::shown(text), content);
+                text_cut::keepFull(block, text);
+                block->setTextFormat(Qt::PlainText);
+                block->setWordWrap(true);
+                alignAtReadingStart(block);
+                return block;
+            });
         }
     }
     column->addStretch();
+    GrowingColumn::fill(scroll, column, std::move(makes));
     scroll->setWidget(content);
     layout->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(this);

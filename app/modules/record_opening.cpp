@@ -14,6 +14,8 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/growing_column.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +43,7 @@ RecordDialog::RecordDialog(const QString &title, int width, QWidget *parent)
     heading->setFont(font);
     layout->addWidget(heading);
     auto *scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *inner = new QWidget(scroll);
@@ -59,7 +62,24 @@ RecordDialog::RecordDialog(const QString &title, int width, QWidget *parent)
 
 void RecordDialog::addLine(const QString &text, bool selectable, bool bold)
 {
-    auto *label = new QLabel(text);
+    content_->addWidget(makeLine(text, selectable, bold));
+}
+
+void RecordDialog::addLines(std::vector<Line> lines)
+{
+    std::vector<GrowingColumn::Make> makes;
+    makes.reserve(lines.size());
+    for (Line &line : lines) {
+        makes.push_back(
+            [this, line = std::move(line)] { return makeLine(line.text, line.selectable, line.bold); });
+    }
+    GrowingColumn::fill(scroll_, content_, std::move(makes));
+}
+
+QLabel *RecordDialog::makeLine(const QString &text, bool selectable, bool bold) const
+{
+    auto *label = new QLabel(text_cut::shown(text));
+    text_cut::keepFull(label, text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (selectable) {
@@ -71,7 +91,7 @@ void RecordDialog::addLine(const QString &text, bool selectable, bool bold)
         label->setFont(font);
     }
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    content_->addWidget(label);
+    return label;
 }
 
 void RecordDialog::addButton(const QString &name, const QString &text, bool emphasised)
@@ -684,14 +704,16 @@ Task<> RecordOpening::leaveDialog(Json record, QString module)
         dialog->addLine(
             strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(textOf(record, "status")));
         dialog->addLine(textOf(record, "notes"), true);
+        std::vector<RecordDialog::Line> lines;
         for (const Json &entry : api::records(answer)) {
             const Json *approved = json::find(entry, "approved");
             const bool yes = approved && approved->is_boolean() && approved->get<bool>();
-            dialog->addLine(
-                strings(yes ? QStringLiteral("approved") : QStringLiteral("rejected")), false, true);
-            dialog->addLine(textOf(entry, "reason") + QLatin1Char('\n')
-                + pages::dateLabel(json::find(entry, "created_at")));
+            lines.push_back(
+                { strings(yes ? QStringLiteral("approved") : QStringLiteral("rejected")), false, true });
+            lines.push_back({ textOf(entry, "reason") + QLatin1Char('\n')
+                + pages::dateLabel(json::find(entry, "created_at")) });
         }
+        dialog->addLines(std::move(lines));
     }
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
     co_await state_.untilClosed(ask(dialog));

@@ -8,8 +8,11 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The small dialogs a record opens: a title, scrollable content and a row of buttons, each closing
@@ -23,6 +26,13 @@ public:
     QVBoxLayout *content() const { return content_; }
     // A text line of the content; selectable for the record's own texts.
     void addLine(const QString &text, bool selectable = false, bool bold = false);
+    struct Line {
+        QString text;
+        bool selectable = false;
+        bool bold = false;
+    };
+    // Lines of a server's list, which may run long: laid out as the reader scrolls to them.
+    void addLines(std::vector<Line> lines);
     // The button named `name`; the emphasised one is the default.
     void addButton(const QString &name, const QString &text, bool emphasised = false);
     // A button of the content that closes the dialog with `name`.
@@ -31,6 +41,9 @@ public:
     const QString &chosen() const { return chosen_; }
 
 private:
+    QLabel *makeLine(const QString &text, bool selectable, bool bold) const;
+
+    QScrollArea *scroll_;
     QVBoxLayout *content_;
     QWidget *buttons_;
     QString chosen_;

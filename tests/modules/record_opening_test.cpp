@@ -3,6 +3,7 @@
 #include "app/modules/record_details_dialog.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/usage_store.h"
+#include "app/ui/kit/text_cut.h"
 #include "tests/modules/record_opening_support.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -471,6 +475,96 @@ TEST_F(RecordOpeningTest, InArabicTheRecordDialogsReadRightToLeft)
         }
         dismiss();
         closePage();
+    }
+}
+
+} // namespace
+} // namespace rarade
+
+namespace rarade {
+namespace {
+
+Json leaveHistory(int entries, const std::string &reason)
+{
+    Json items = Json::array();
+    for (int i = 0; i < entries; ++i) {
+        items.push_back(Json { { "approved", i % 2 == 0 }, { "reason", reason + std::to_string(i) },
+            { "created_at", "2026-12-27T08:00:00Z" } });
+    }
+    return Json { { "items", std::move(items) }, { "total", entries } };
+}
+
+// A leave's history or a record's details from a server that sends far more than a reader looks
+// at: the dialog opens at once with a first part laid out, the rest follows as it is scrolled to,
+// and no text is laid out beyond what a page can show.
+TEST_F(RecordOpeningTest, LongHistoriesAndHugeFieldsOpenAtOnceAndGrowAsTheyAreScrolled)
+{
+    struct Case {
+        const char *name;
+        int entries;
+        qsizetype reasonLength;
+        bool scrollToEnd;
+    };
+    const Case cases[] = {
+        { "a hundred thousand entries", 100000, 8, false },
+        { "a megabyte reason", 1, qsizetype(1) << 20, false },
+        { "five hundred entries scrolled to the last", 500, 8, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &page = show("hr");
+        server_->route("GET", "/api/v1/hr/leaves/l1/history",
+            jsonReply(leaveHistory(c.entries, std::string(size_t(c.reasonLength), 'r'))));
+        page.state().openRecord(Json { { "id", "l1" }, { "status", "pending" } }, QStringLiteral("hr"));
+        auto *dialog = window<QDialog>(QStringLiteral("leaveHistory"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(
+            test::settlesWithoutWaiting([&] { return !dialog->findChildren<QLabel *>().isEmpty(); }, 5));
+        const auto labels = [&] { return dialog->findChildren<QLabel *>(); };
+        EXPECT_LT(labels().size(), 200);
+        for (const QLabel *label : labels()) {
+            EXPECT_LE(label->text().size(), text_cut::shownLength + 1);
+        }
+        if (c.scrollToEnd) {
+            auto *bar = dialog->findChild<QScrollArea *>()->verticalScrollBar();
+            const auto lastShown = [&] {
+                for (const QLabel *label : labels()) {
+                    if (label->text().startsWith(QStringLiteral("rrrrrrrr499\n"))) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (int turn = 0; turn < 200 && !lastShown(); ++turn) {
+                bar->setValue(bar->maximum());
+                QCoreApplication::processEvents();
+            }
+            EXPECT_TRUE(lastShown());
+            // Title, status, notes and two lines for each entry, each once.
+            EXPECT_EQ(labels().size(), 1 + 1 + 1 + 2 * c.entries);
+        }
+        dialog->reject();
+        dismiss();
+        closePage();
+    }
+}
+
+TEST_F(RecordOpeningTest, TheDetailsOfAHugeRecordCutItsTextsAndLayOutAFirstPart)
+{
+    auto &page = show("audit");
+    Json record { { "id", "n1" }, { "action", std::string(size_t(1) << 20, 'a') } };
+    for (int i = 0; i < 5000; ++i) {
+        record["field_" + std::to_string(i)] = "value";
+    }
+    page.state().openRecord(record, QStringLiteral("audit"));
+    auto *dialog = window<RecordDetailsDialog>(QStringLiteral("recordDetails-audit"));
+    ASSERT_NE(dialog, nullptr);
+    // Every field is still the dialog's, whatever is laid out yet.
+    EXPECT_EQ(dialog->blocks().size(), 5001u);
+    const auto labels = dialog->findChildren<QLabel *>();
+    EXPECT_LT(labels.size(), 200);
+    for (const QLabel *label : labels) {
+        EXPECT_LE(label->text().size(), text_cut::shownLength + 1);
     }
 }
 
