@@ -69,14 +69,14 @@ LiteralDesktop::~LiteralDesktop()
 
 void LiteralDesktop::themeSlot()
 {
-    Theme::set(slot_, referenceNativeTheme(Theme::of(this), controller_->config().referenceBrand));
+    Theme::set(slot_, controller_->config().nativeTheme);
 }
 
 void LiteralDesktop::reconfigure(LiteralDesktopConfig config, QWidget *content)
 {
-    const bool brandChanged = config.referenceBrand != controller_->config().referenceBrand;
+    const bool themeChanged = !(config.nativeTheme == controller_->config().nativeTheme);
     controller_->reconfigure(std::move(config));
-    if (brandChanged) {
+    if (themeChanged) {
         themeSlot();
     }
     if (content && content->parentWidget() != slot_) {

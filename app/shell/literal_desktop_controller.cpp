@@ -6,14 +6,13 @@
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
+#include "app/shell/desktop_keys.h"
+#include "app/shell/desktop_paint_state.h"
+#include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
-#include <QAbstractSpinBox>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -46,34 +45,6 @@ std::optional<double> number(const Json &message, const char *field)
     }
     const double value = at->get<double>();
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
-bool editable(const QWidget *widget)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
-        return !line->isReadOnly();
-    }
-    if (const auto *text = qobject_cast<const QTextEdit *>(widget)) {
-        return !text->isReadOnly();
-    }
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) {
-        return !plain->isReadOnly();
-    }
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) {
-        return !spin->isReadOnly();
-    }
-    return false;
-}
-
-// The focus is in an editable field, or inside one (a spin box's line, a text edit's viewport).
-bool inEditableField(const QWidget *focus)
-{
-    for (const QWidget *widget = focus; widget; widget = widget->parentWidget()) {
-        if (editable(widget)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -162,6 +133,8 @@ void LiteralDesktopController::startFailed()
 {
     errorText_ = startFailureText();
     loaded_ = false;
+    // A page that painted and then lost its render process is covered again.
+    painted_ = false;
     emit changed();
 }
 
@@ -198,23 +171,9 @@ void LiteralDesktopController::record(const QString &kind)
 
 void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *focus)
 {
-    if (platformOwner() || event.type() != QEvent::KeyPress || !inEditableField(focus)) {
-        return;
-    }
-    const Qt::KeyboardModifiers mods = event.modifiers();
-    const bool control = mods.testFlag(Qt::ControlModifier);
-    const bool meta = mods.testFlag(Qt::MetaModifier);
-    const QString text = event.text();
-    const bool printable = std::any_of(
-        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() != 127; });
-    if (!control && !meta && printable) {
-        record(QStringLiteral("typing"));
-        return;
-    }
-    const int key = event.key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete
-        || (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z))) {
-        record(QStringLiteral("edit"));
+    const QString kind = desktopKeyActivity(focus, event, platformOwner());
+    if (!kind.isEmpty()) {
+        record(kind);
     }
 }
 
@@ -312,6 +271,12 @@ Task<> LiteralDesktopController::handleMessage(QString text)
 Task<> LiteralDesktopController::ready()
 {
     const Scope started = scope();
+    const QString key = PersonalQuickAccess::storageKey(started.server, started.office, started.userId);
+    const std::optional<QString> stored = co_await untilClosed(context().session().api().vault().read(key));
+    if (scope() != started) {
+        co_return;
+    }
+    quickRoutes_ = PersonalQuickAccess::decode(stored, desktopQuickAllowed(navigationJson()));
     co_await paint();
     if (scope() != started) {
         co_return;
@@ -337,7 +302,7 @@ Task<> LiteralDesktopController::ready()
     co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
 }
 
-Json LiteralDesktopController::stateObject() const
+Json LiteralDesktopController::navigationJson() const
 {
     Json navigation = Json::array();
     for (const QMap<QString, QString> &entry : config_.navigation) {
@@ -347,24 +312,21 @@ Json LiteralDesktopController::stateObject() const
         }
         navigation.push_back(std::move(item));
     }
-    const Json user = context().session().user();
-    const QString role = context().session().role();
-    Json state = Json::object();
-    state["arabic"] = context().isArabic();
-    state["navigation"] = std::move(navigation);
-    state["selected"] = json::toStd(htmlKey(config_.selected));
-    state["name"] = json::toStd(json::text(user, "name").value_or(QString()));
-    state["role"] = json::toStd(role.isEmpty() ? QString() : context().strings()(role));
-    state["referenceBrand"] = config_.referenceBrand;
-    state["fullOfficeReview"] = config_.fullOfficeReview;
-    state["platformOwner"] = platformOwner();
-    state["totals"] = Json::object();
-    state["counts"] = Json::object();
-    state["news"] = Json::array();
-    state["subscription"] = "";
-    state["urgentDeadlines"] = Json::array();
-    state["pendingDeviceCount"] = nullptr;
-    return state;
+    return navigation;
+}
+
+Json LiteralDesktopController::stateObject() const
+{
+    DesktopPaintInputs inputs;
+    inputs.session = &context().session();
+    inputs.ownerSearch = bool(config_.onOwnerSearch);
+    inputs.arabic = context().isArabic();
+    inputs.navigation = navigationJson();
+    inputs.quickRoutes = quickRoutes_;
+    // Oman keeps UTC+4 the whole year.
+    inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
+    inputs.fullOfficeReview = config_.fullOfficeReview;
+    return desktopPaintState(inputs);
 }
 
 Task<> LiteralDesktopController::paint()
@@ -399,7 +361,8 @@ Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray by
 {
     const QString head
         = u"raradeAsset("_qs + jsonText(json::toStd(name)) + u',' + jsonText(json::toStd(mime)) + u',';
-    for (qsizetype at = 0; at < bytes.size(); at += chunkBytes) {
+    const Scope started = scope();
+    for (qsizetype at = 0; at < bytes.size() && scope() == started; at += chunkBytes) {
         const QByteArray chunk = bytes.mid(at, chunkBytes);
         const bool last = at + chunkBytes >= bytes.size();
         co_await js(head + u'"' + QString::fromLatin1(chunk.toBase64()) + u"\","_qs + flag(last) + u");"_qs);

@@ -4,12 +4,14 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/theme.h"
 
 #include <QMap>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,6 +42,8 @@ struct LiteralDesktopConfig {
     // Only for the platform owner's chrome with the owner console visible.
     std::function<void(const QString &query)> onOwnerSearch;
     bool fullOfficeReview = false;
+    // The theme the native page is drawn in.
+    Theme nativeTheme;
 };
 
 class LiteralDesktopController : public PageController {
@@ -104,6 +108,7 @@ private:
     void startFailed();
     void record(const QString &kind);
     void notice(const QString &text);
+    Json navigationJson() const;
     Json stateObject() const;
 
     LiteralDesktopConfig config_;
@@ -116,6 +121,8 @@ private:
     std::optional<QRectF> nativeRect_;
     QSizeF viewport_;
     std::optional<Milliseconds> lastNativePointer_;
+    // The user's stored shortcuts, read again at every "ready".
+    QStringList quickRoutes_;
 };
 
 } // namespace rarade

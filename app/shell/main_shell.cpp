@@ -562,7 +562,9 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
 {
     const QStringList visible = nav::visibleKeys(sessionFacts);
     LiteralDesktopConfig config;
-    config.referenceBrand = !baseTheme().paletteOrDefault().olive;
+    const Theme base = baseTheme();
+    config.referenceBrand = !base.paletteOrDefault().olive;
+    config.nativeTheme = referenceNativeTheme(base, config.referenceBrand);
     for (const QString &key : visible) {
         QMap<QString, QString> entry;
         entry.insert(u"key"_qs, key);

@@ -8,10 +8,14 @@
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
+#include "app/shell/main_shell.h"
 #include "app/shell/session_root.h"
+#include "app/shell/shell_home.h"
+#include "app/shell/shell_pages.h"
 #include "app/shell/theme_fade.h"
 #include "app/sign_in/login_page.h"
 #include "app/ui/fonts.h"
+#include "tests/support/fake_chrome_view.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/sign_in_offices.h"
 
@@ -199,6 +203,32 @@ TEST_F(RootTest, AToggleWinsOverAReadStillUnderWayAndIsRemembered)
     session_->become(7);
     settle();
     EXPECT_FALSE(app_->olivePalette());
+}
+
+// The shell's desktop chrome hears of a palette switch as the shell hears of a language switch.
+TEST_F(RootTest, APaletteSwitchReachesTheShellsDesktopChrome)
+{
+    test::FakeChromeViews chromes;
+    auto pages = std::make_shared<ShellPages>();
+    pages->setChromeViewMaker(chromes.maker());
+    RaradeAppOptions options;
+    options.home = mainShellHome(pages);
+    session_->become(7);
+    make(std::move(options));
+    app_->resize(1280, 800);
+    settle();
+    auto *shell = qobject_cast<MainShell *>(app_->home());
+    ASSERT_TRUE(shell && shell->desktop());
+    LiteralDesktop *desktop = shell->desktop();
+    chromes.last()->post(u"{\"action\":\"ready\"}"_qs);
+    settle();
+    ASSERT_TRUE(chromes.lastRecord().scripts.contains(u"applyTheme(false);"_qs));
+    chromes.lastRecord().scripts.clear();
+    app_->togglePalette();
+    settle();
+    EXPECT_EQ(qobject_cast<MainShell *>(app_->home()), shell);
+    EXPECT_EQ(shell->desktop(), desktop);
+    EXPECT_EQ(chromes.lastRecord().scripts, QStringList { u"applyTheme(true);"_qs });
 }
 
 TEST_F(RootTest, APaletteChangeFadesThePictureBeforeItOverTheNewOneAndASecondStartsFromWhatIsShown)

@@ -47,6 +47,30 @@ TEST_F(ShellScreenshots, BothFramesTheDrawerTheServicesAndANotBuiltPage)
     }
 }
 
+// The desktop chrome on a blank fake web view: its cover while the page loads, the native page in
+// the rectangle a page reserved, and the cover of a chrome that could not start.
+TEST_F(ShellScreenshots, TheDesktopChromesCoverNativePageAndStartFailure)
+{
+    autoShowChrome_ = false;
+    openDemo(true);
+    language_ = "ar";
+    MainShell &shell = openShell(1280);
+    save(u"chrome-cover-ar"_qs);
+    auto *view = static_cast<FakeChromeView *>(shell.desktop()->view());
+    for (const char *message :
+        { R"({"action":"surface","native":true})",
+            R"({"action":"bounds","left":60,"top":120,"width":680,"height":560,"viewportWidth":1000,"viewportHeight":720})",
+            R"({"action":"paintReady","font":true})" }) {
+        view->post(QString::fromUtf8(message));
+    }
+    settle();
+    save(u"chrome-native-ar"_qs);
+    window_.reset();
+    chromes_.failLoads = true;
+    openShell(1280);
+    save(u"chrome-failed-ar"_qs);
+}
+
 TEST_F(ShellScreenshots, ThePaletteSwitchHalfwayThroughItsFade)
 {
     openDemo(true);

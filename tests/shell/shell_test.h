@@ -84,8 +84,9 @@ protected:
         options.notices = [notices](QWidget *, const QString &text) { notices->append(text); };
         // Whatever the registry registered: no web engine runs in these tests.
         pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker() : chromes_.maker());
-        options.chromePage = chromePage();
+        options.chromePage = chromePagePath_.isEmpty() ? chromePage() : chromePagePath_;
         options.onAppearance = onAppearance_;
+        options.theme = theme_;
         shell_ = new MainShell(
             *this->session_, Strings(QString::fromLatin1(this->language_)), pages_, options, window_.get());
         layout->addWidget(shell_);
@@ -180,8 +181,12 @@ protected:
     FakeChromeViews chromes_;
     // The shell gets no web view maker at all.
     bool noChromeViews_ = false;
+    // Another page text than the fake views' own.
+    QString chromePagePath_;
     // openShell, resize and navigate show the chrome's page as a loaded one would.
     bool autoShowChrome_ = true;
+    // The shell's theme; none: the window's.
+    std::optional<Theme> theme_;
     // The shell's palette switch.
     std::function<void()> onAppearance_;
     std::vector<ProbeMade> made_;
