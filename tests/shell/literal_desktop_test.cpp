@@ -548,6 +548,13 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
                 settle();
             },
             false, nullptr },
+        // The page's texts, direction and the state it was painted with are of the chrome's start.
+        { "a language switch",
+            [this] {
+                shell_->setStrings(Strings(u"ar"_qs));
+                settle();
+            },
+            false, nullptr },
         { "another user",
             [this] {
                 // The same session, signed in again on the same office as someone else.
@@ -583,7 +590,7 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
         EXPECT_TRUE(Theme::of(shell.desktop()->nativeSlot())
             == referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
-    EXPECT_EQ(chromes_.made(), 6);
+    EXPECT_EQ(chromes_.made(), 8);
 }
 
 // What the shell hands the chrome of the office's navigation and of the owner's search.

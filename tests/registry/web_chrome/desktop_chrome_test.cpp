@@ -33,6 +33,12 @@ protected:
     void openPainted(int width = 1280)
     {
         openShell(width);
+        followPainted();
+    }
+    // Follows the chrome the shell shows now until its page has painted with its font.
+    void followPainted()
+    {
+        posts_.clear();
         ASSERT_TRUE(shell_->desktop());
         view_ = dynamic_cast<WebEngineChromeView *>(shell_->desktop()->view());
         ASSERT_TRUE(view_) << "the chrome runs on another web view";
@@ -171,6 +177,19 @@ TEST_F(RealDesktopChrome, ClickingAnEntryNavigatesTheShellAndAPaletteSwitchRecol
     ASSERT_TRUE(processUntil([&] { return text(brand) != olive; }, std::chrono::seconds(30)));
     EXPECT_EQ(text(brand), u"#D10C35"_qs);
     save("desktop_chrome_red.png");
+}
+
+TEST_F(RealDesktopChrome, ALanguageSwitchGivesAChromePaintedInTheNewLanguage)
+{
+    openPainted();
+    EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"ltr"_qs);
+    const LiteralDesktop *before = shell_->desktop();
+    shell_->setStrings(Strings(u"ar"_qs));
+    settle();
+    ASSERT_NE(shell_->desktop(), before);
+    followPainted();
+    EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"rtl"_qs);
+    EXPECT_EQ(text(u"document.querySelector('[data-key=\"cases\"]').textContent"_qs), u"القضايا"_qs);
 }
 
 } // namespace
