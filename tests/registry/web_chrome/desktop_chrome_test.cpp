@@ -192,5 +192,35 @@ TEST_F(RealDesktopChrome, ALanguageSwitchGivesAChromePaintedInTheNewLanguage)
     EXPECT_EQ(text(u"document.querySelector('[data-key=\"cases\"]').textContent"_qs), u"القضايا"_qs);
 }
 
+TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInANewChrome)
+{
+    openPainted();
+    // Short enough that the list scrolls and "settings", near its end, starts out of view.
+    window_->resize(1280, 360);
+    settle();
+    const QString markedInView = uR"js((() => {
+  const marked = document.querySelector('[aria-current="page"]');
+  if (!marked || marked.dataset.key !== "settings") return "not marked";
+  const nav = document.getElementById("nav").getBoundingClientRect();
+  const row = marked.getBoundingClientRect();
+  return nav.height > 0 && row.top >= nav.top && row.bottom <= nav.bottom ? "in view" : "out of view";
+})())js"_qs;
+    ASSERT_TRUE(processUntil(
+        [this] { return text(u"document.getElementById('nav').clientHeight < 300"_qs) == u"true"; },
+        std::chrono::seconds(30)));
+    ASSERT_EQ(text(u"document.getElementById('nav').scrollTop"_qs), u"0"_qs);
+
+    shell_->guardedChoose(u"settings"_qs);
+    settle();
+    ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(markedInView), u"in view"_qs);
+
+    shell_->setStrings(Strings(u"ar"_qs));
+    settle();
+    followPainted();
+    ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(markedInView), u"in view"_qs);
+}
+
 } // namespace
 } // namespace rarade::test
