@@ -587,8 +587,9 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
     config.fullOfficeReview = sessionFacts.fullOfficeReview();
 
     const ApiClient &api = session_.api();
+    // The language too: the chrome's page and its state are painted in the language it started with.
     const QString identity = QStringList { u"literal"_qs, api.server(), api.office(), session_.userId(),
-        QString::number(session_.branchAccessRevision()) }
+        QString::number(session_.branchAccessRevision()), strings_.languageCode() }
                                  .join(u'\n');
     if (!desktop_ || desktop_->identity() != identity) {
         const QString page = options_.chromePage.isEmpty() ? QLatin1String(LiteralDesktop::defaultPage)

@@ -548,6 +548,24 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
                 settle();
             },
             false, nullptr },
+        // The page's texts, direction and the state it was painted with are of the chrome's start.
+        { "a language switch",
+            [this] {
+                shell_->setStrings(Strings(u"ar"_qs));
+                settle();
+            },
+            false, nullptr },
+        { "another user",
+            [this] {
+                // The same session, signed in again on the same office as someone else.
+                server_->route("GET", "/api/v1/auth/me",
+                    jsonReply(userPrincipal(8, "OFFICE_OWNER", permissions("cases.read"))));
+                runToEnd(session_->restore());
+                ASSERT_EQ(session_->userId(), u"8"_qs);
+                shell_->rebuild();
+                settle();
+            },
+            false, nullptr },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -572,7 +590,7 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
         EXPECT_TRUE(Theme::of(shell.desktop()->nativeSlot())
             == referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
-    EXPECT_EQ(chromes_.made(), 4);
+    EXPECT_EQ(chromes_.made(), 8);
 }
 
 // What the shell hands the chrome of the office's navigation and of the owner's search.

@@ -82,8 +82,10 @@ protected:
         options.deepLinks = &links_;
         QStringList *notices = &this->notices_;
         options.notices = [notices](QWidget *, const QString &text) { notices->append(text); };
-        // Whatever the registry registered: no web engine runs in these tests.
-        pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker() : chromes_.maker());
+        // Whatever the registry registered: no web engine runs here unless a test gives one.
+        pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker()
+                : chromeViews_                   ? chromeViews_
+                                                 : chromes_.maker());
         options.chromePage = chromePagePath_.isEmpty() ? chromePage() : chromePagePath_;
         options.onAppearance = onAppearance_;
         options.theme = theme_;
@@ -181,6 +183,8 @@ protected:
     FakeChromeViews chromes_;
     // The shell gets no web view maker at all.
     bool noChromeViews_ = false;
+    // Web views of another kind than the fakes (the real engine's).
+    ChromeWebViewMaker chromeViews_;
     // Another page text than the fake views' own.
     QString chromePagePath_;
     // openShell, resize and navigate show the chrome's page as a loaded one would.

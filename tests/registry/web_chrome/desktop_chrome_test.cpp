@@ -1,0 +1,226 @@
+// The desktop chrome end to end: the real page in the real web engine, the host inside a main shell
+// signed in at the fake office server.
+#include "app/registry/web_chrome/web_engine_chrome_view.h"
+#include "app/ui/theme.h"
+#include "tests/shell/shell_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace rarade::test {
+namespace {
+
+class RealDesktopChrome : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        signIn(officeUser(permissions("cases.read")));
+        chromeViews_ = WebEngineChromeView::maker();
+        chromePagePath_ = QLatin1String(LiteralDesktop::defaultPage);
+        theme_ = applicationRootTheme(true);
+        probe({ "ModulePage", "OfficeFaqPage" });
+    }
+
+    // Opens the shell and follows the chrome's page until it has painted with its font.
+    void openPainted(int width = 1280)
+    {
+        openShell(width);
+        followPainted();
+    }
+    // Follows the chrome the shell shows now until its page has painted with its font.
+    void followPainted()
+    {
+        posts_.clear();
+        ASSERT_TRUE(shell_->desktop());
+        view_ = dynamic_cast<WebEngineChromeView *>(shell_->desktop()->view());
+        ASSERT_TRUE(view_) << "the chrome runs on another web view";
+        QObject::connect(view_, &ChromeWebView::posted, shell_, [this](const QString &text) {
+            posts_.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        ASSERT_TRUE(processUntil(
+            [this] {
+                const auto painted = last("paintReady");
+                return painted && painted->value(u"font"_qs).toBool();
+            },
+            std::chrono::seconds(60)))
+            << "the page never painted with its font";
+        settle();
+    }
+
+    std::optional<QJsonObject> last(const char *action) const
+    {
+        for (auto at = posts_.crbegin(); at != posts_.crend(); ++at) {
+            if (at->value(u"action"_qs).toString() == QLatin1String(action)) {
+                return *at;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The value of a script expression in the chrome's page.
+    QVariant evaluate(const QString &expression)
+    {
+        QWebEnginePage *page = qobject_cast<QWebEngineView *>(view_->widget())->page();
+        std::optional<QVariant> result;
+        page->runJavaScript(expression, [&result](const QVariant &value) { result = value; });
+        if (!processUntil([&result] { return result.has_value(); }, std::chrono::seconds(30))) {
+            return QVariant(u"<no answer>"_qs);
+        }
+        return *result;
+    }
+    QString text(const QString &expression) { return evaluate(expression).toString(); }
+
+    void save(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            window_->grab().save(QDir(folder).filePath(QLatin1String(name)));
+        }
+    }
+
+    WebEngineChromeView *view_ = nullptr;
+    std::vector<QJsonObject> posts_;
+};
+
+TEST_F(RealDesktopChrome, PaintsWithItsFontAndShowsTheNativePageAtTheReportedRectangle)
+{
+    openPainted();
+    const auto surface = last("surface");
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(surface->value(u"native"_qs).toBool());
+    const auto bounds = last("bounds");
+    ASSERT_TRUE(bounds);
+    const auto number
+        = [&bounds](const char *field) { return bounds->value(QLatin1String(field)).toDouble(); };
+    ASSERT_GT(number("width"), 0);
+    ASSERT_GT(number("height"), 0);
+
+    LiteralDesktop &desktop = *shell_->desktop();
+    EXPECT_FALSE(desktop.findChild<QWidget *>(u"desktop-cover"_qs)->isVisibleTo(window_.get()));
+    QWidget *slot = desktop.nativeSlot();
+    ASSERT_TRUE(slot->isVisibleTo(window_.get()));
+    EXPECT_TRUE(slot->isAncestorOf(shell_->page()));
+    const double sx = desktop.width() / number("viewportWidth");
+    const double sy = desktop.height() / number("viewportHeight");
+    const QRect expected(qRound(number("left") * sx), qRound(number("top") * sy),
+        qRound(number("width") * sx), qRound(number("height") * sy));
+    EXPECT_LE((slot->geometry().topLeft() - expected.topLeft()).manhattanLength(), 2)
+        << slot->geometry().x() << "," << slot->geometry().y();
+    EXPECT_LE(std::abs(slot->width() - expected.width()) + std::abs(slot->height() - expected.height()), 2)
+        << slot->width() << "x" << slot->height();
+    // The slot is the page's reserved room, inside the chrome and short of the whole of it.
+    EXPECT_TRUE(desktop.rect().contains(slot->geometry()));
+    EXPECT_LT(slot->width(), desktop.width());
+
+    // Everything the page asked for was its own.
+    EXPECT_TRUE(view_->blockedRequests().isEmpty())
+        << view_->blockedRequests().first().toString().toStdString();
+    EXPECT_EQ(view_->refusedNavigations(), 0);
+    save("desktop_chrome_shell.png");
+}
+
+TEST_F(RealDesktopChrome, AUsersNameThatLooksLikeMarkupIsShownAsText)
+{
+    const QString name = u"<img src=x onerror=alert(1)>"_qs;
+    Json principal = officeUser(permissions("cases.read"));
+    principal["user"]["name"] = json::toStd(name);
+    signIn(principal);
+    openPainted();
+    EXPECT_EQ(text(u"document.getElementById('user-name').textContent"_qs), name);
+    EXPECT_EQ(evaluate(u"document.getElementById('user-name').children.length"_qs).toInt(), 0);
+    EXPECT_TRUE(text(u"document.getElementById('banner').textContent"_qs).contains(name));
+    // Only the page's own two pictures, the logo and the header's.
+    EXPECT_EQ(text(u"Array.from(document.images, i => i.id).sort().join()"_qs), u"header-picture,logo"_qs);
+    EXPECT_TRUE(view_->blockedRequests().isEmpty())
+        << view_->blockedRequests().first().toString().toStdString();
+}
+
+TEST_F(RealDesktopChrome, ClickingAnEntryNavigatesTheShellAndAPaletteSwitchRecoloursThePage)
+{
+    openPainted();
+    LiteralDesktop *desktop = shell_->desktop();
+    const QWidget *before = shell_->page();
+    ASSERT_NE(shell_->selection().key, u"cases"_qs);
+
+    evaluate(u"document.querySelector('[data-key=\"cases\"]').click()"_qs);
+    ASSERT_TRUE(
+        processUntil([this] { return shell_->selection().key == u"cases"; }, std::chrono::seconds(30)));
+    settle();
+    const auto navigate = last("navigate");
+    ASSERT_TRUE(navigate);
+    EXPECT_EQ(navigate->value(u"key"_qs).toString(), u"cases"_qs);
+    EXPECT_NE(shell_->page(), before);
+    EXPECT_TRUE(desktop->nativeSlot()->isAncestorOf(shell_->page()));
+    ASSERT_TRUE(processUntil(
+        [this] {
+            return text(u"document.querySelector('[aria-current=\"page\"]')?.dataset.key"_qs) == u"cases";
+        },
+        std::chrono::seconds(30)));
+    save("desktop_chrome_cases.png");
+
+    const QString brand
+        = u"getComputedStyle(document.body).getPropertyValue('--brand').trim().toUpperCase()"_qs;
+    const QString olive = text(brand);
+    EXPECT_EQ(olive, u"#3A4629"_qs);
+    shell_->setTheme(applicationRootTheme(false));
+    settle();
+    EXPECT_EQ(shell_->desktop(), desktop);
+    ASSERT_TRUE(processUntil([&] { return text(brand) != olive; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(brand), u"#D10C35"_qs);
+    save("desktop_chrome_red.png");
+}
+
+TEST_F(RealDesktopChrome, ALanguageSwitchGivesAChromePaintedInTheNewLanguage)
+{
+    openPainted();
+    EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"ltr"_qs);
+    const LiteralDesktop *before = shell_->desktop();
+    shell_->setStrings(Strings(u"ar"_qs));
+    settle();
+    ASSERT_NE(shell_->desktop(), before);
+    followPainted();
+    EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"rtl"_qs);
+    EXPECT_EQ(text(u"document.querySelector('[data-key=\"cases\"]').textContent"_qs), u"القضايا"_qs);
+}
+
+TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInANewChrome)
+{
+    openPainted();
+    // Short enough that the list scrolls and "settings", near its end, starts out of view.
+    window_->resize(1280, 360);
+    settle();
+    const QString markedInView = uR"js((() => {
+  const marked = document.querySelector('[aria-current="page"]');
+  if (!marked || marked.dataset.key !== "settings") return "not marked";
+  const nav = document.getElementById("nav").getBoundingClientRect();
+  const row = marked.getBoundingClientRect();
+  return nav.height > 0 && row.top >= nav.top && row.bottom <= nav.bottom ? "in view" : "out of view";
+})())js"_qs;
+    ASSERT_TRUE(processUntil(
+        [this] { return text(u"document.getElementById('nav').clientHeight < 300"_qs) == u"true"; },
+        std::chrono::seconds(30)));
+    ASSERT_EQ(text(u"document.getElementById('nav').scrollTop"_qs), u"0"_qs);
+
+    shell_->guardedChoose(u"settings"_qs);
+    settle();
+    ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(markedInView), u"in view"_qs);
+
+    shell_->setStrings(Strings(u"ar"_qs));
+    settle();
+    followPainted();
+    ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(markedInView), u"in view"_qs);
+}
+
+} // namespace
+} // namespace rarade::test
