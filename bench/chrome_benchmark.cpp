@@ -1,5 +1,6 @@
-// The desktop chrome's web view with the chrome's own page: from a new view to the page's "ready"
-// and to its first script done (median of 5, beside the first start, which starts the engine too);
+// The desktop chrome's web view with the chrome's own page: from a new view to the page's "ready",
+// to its first script done and to the page painted with its font, which is when the chrome removes
+// its cover (median of 5, beside the first start, which starts the engine too);
 // a 1 MiB picture sent as the page's asset in pieces of 147,456 bytes, each script awaited (median
 // of 5); and the memory of every process of the program once the page is up (the sum of the RSS of
 // the process tree: the program, the render process and the engine's zygotes). Runs offscreen
@@ -62,14 +63,27 @@ void runScript(ChromeWebView &view, const QString &script)
     spinUntil([&done] { return done; }, "a script's end");
 }
 
-QString pageText()
+QByteArray resource(const QString &name)
 {
-    QFile file(QStringLiteral(":/assets/desktop/zirorevavoz-runtime.html"));
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "the chrome's page is not among the resources\n");
+        std::fprintf(stderr, "%s is not among the resources\n", qPrintable(name));
         std::exit(1);
     }
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
+}
+
+// An asset as the chrome sends it: pieces of kPiece bytes, each script awaited, the last marked.
+void sendAsset(ChromeWebView &view, const char *name, const char *mime, const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const bool last = at + kPiece >= bytes.size();
+        runScript(view,
+            QStringLiteral("raradeAsset(\"%1\",\"%2\",\"%3\",%4);")
+                .arg(QLatin1String(name), QLatin1String(mime),
+                    QString::fromLatin1(bytes.mid(at, kPiece).toBase64()),
+                    last ? QStringLiteral("true") : QStringLiteral("false")));
+    }
 }
 
 // The resident memory of this process and of every process under it, in KiB, by pid.
@@ -110,7 +124,9 @@ std::map<pid_t, qint64> processTree()
 
 int run()
 {
-    const QString html = pageText();
+    const QString html
+        = QString::fromUtf8(resource(QStringLiteral(":/assets/desktop/zirorevavoz-runtime.html")));
+    const QByteArray font = resource(QStringLiteral(":/assets/desktop/Cairo.ttf"));
     QByteArray picture(kPicture, Qt::Uninitialized);
     QRandomGenerator generator(38);
     generator.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
@@ -120,6 +136,7 @@ int run()
     window.show();
     std::vector<double> toReady;
     std::vector<double> toScript;
+    std::vector<double> toCover;
     std::vector<double> toPicture;
     double firstReady = 0;
     std::map<pid_t, qint64> memory;
@@ -130,30 +147,36 @@ int run()
         view->widget()->resize(window.size());
         view->widget()->show();
         bool ready = false;
-        QObject::connect(view.get(), &ChromeWebView::posted, &window, [&ready](const QString &message) {
-            ready = ready || message.contains(QLatin1String("\"ready\""));
-        });
+        bool painted = false;
+        QObject::connect(
+            view.get(), &ChromeWebView::posted, &window, [&ready, &painted](const QString &message) {
+                ready = ready || message.contains(QLatin1String("\"ready\""));
+                painted = painted
+                    || (message.contains(QLatin1String("\"paintReady\""))
+                        && message.contains(QLatin1String("\"font\":true")));
+            });
         view->load(html);
         spinUntil([&ready] { return ready; }, "the page's ready");
         const double readyMs = double(timer.nsecsElapsed()) / 1e6;
         runScript(*view, QStringLiteral("state.page=\"dash\";render();"));
         const double scriptMs = double(timer.nsecsElapsed()) / 1e6;
+        runScript(*view,
+            QStringLiteral(
+                "raradeReceive({\"arabic\":true,\"name\":\"\",\"role\":\"\",\"navigation\":[]});"));
+        sendAsset(*view, "font", "font/ttf", font);
+        spinUntil([&painted] { return painted; }, "the page painted with its font");
+        const double coverMs = double(timer.nsecsElapsed()) / 1e6;
 
         QElapsedTimer sending;
         sending.start();
-        for (qsizetype at = 0; at < picture.size(); at += kPiece) {
-            const bool last = at + kPiece >= picture.size();
-            runScript(*view,
-                QStringLiteral("raradeAsset(\"header\",\"image/jpeg\",\"%1\",%2);")
-                    .arg(QString::fromLatin1(picture.mid(at, kPiece).toBase64()),
-                        last ? QStringLiteral("true") : QStringLiteral("false")));
-        }
+        sendAsset(*view, "header", "image/jpeg", picture);
         const double pictureMs = double(sending.nsecsElapsed()) / 1e6;
         if (i == 0) {
             firstReady = readyMs;
         } else { // the first start also starts the engine
             toReady.push_back(readyMs);
             toScript.push_back(scriptMs);
+            toCover.push_back(coverMs);
             toPicture.push_back(pictureMs);
         }
         if (i == kRuns) {
@@ -165,8 +188,9 @@ int run()
         total += kib;
     }
     std::printf("chrome page start: first %.0f ms to ready (engine start included); then median %.0f ms to "
-                "ready, %.0f ms to the first script done (%d runs)\n",
-        firstReady, median(toReady), median(toScript), kRuns);
+                "ready, %.0f ms to the first script done, %.0f ms to the page painted with its font (the "
+                "cover's removal) (%d runs)\n",
+        firstReady, median(toReady), median(toScript), median(toCover), kRuns);
     std::printf("1 MiB picture in %lld pieces of %lld bytes: median %.0f ms\n",
         (long long)((kPicture + kPiece - 1) / kPiece), (long long)kPiece, median(toPicture));
     std::printf("memory with the page up: %lld MiB in %zu processes (program %lld MiB)\n",
