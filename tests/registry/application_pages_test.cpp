@@ -256,13 +256,16 @@ TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenIt
     }));
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    const auto tick = [&] {
+    // A refresh that is due is waited for, however busy the machine; one that is not gets the
+    // same turns to show itself.
+    const auto tick = [&](size_t due) {
         const size_t before = requestsTo("/api/v1/cases").size();
         time_.advance(ModulePageState::refreshInterval);
+        processUntil([&] { return requestsTo("/api/v1/cases").size() - before >= due; });
         settle();
         return requestsTo("/api/v1/cases").size() - before;
     };
-    EXPECT_EQ(tick(), 1u) << "in front";
+    EXPECT_EQ(tick(1), 1u) << "in front";
     EXPECT_TRUE(page->state().visibility().isInFront());
 
     launch(&shell, untilPopped(shell.pushPage(QStringLiteral("Over"), new QLabel(QStringLiteral("over")))),
@@ -270,13 +273,13 @@ TEST_F(RegisteredShellTest, TheCasesRefreshWaitsUnderAPushedPageAndResumesWhenIt
     settle();
     ASSERT_EQ(shell.pushedPages(), 1);
     EXPECT_FALSE(page->state().visibility().isInFront());
-    EXPECT_EQ(tick(), 0u) << "covered";
-    EXPECT_EQ(tick(), 0u) << "still covered";
+    EXPECT_EQ(tick(0), 0u) << "covered";
+    EXPECT_EQ(tick(0), 0u) << "still covered";
 
     QTest::mouseClick(shown<QWidget>(QStringLiteral("pushed-page-back")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 0; }));
     settle();
-    EXPECT_EQ(tick(), 1u) << "the pushed page closed";
+    EXPECT_EQ(tick(1), 1u) << "the pushed page closed";
 }
 
 TEST_F(RegisteredShellTest, ARecordOpenedFromTheShellGoesByTheModulePagesRules)
