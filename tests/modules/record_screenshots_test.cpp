@@ -99,5 +99,25 @@ TEST_F(RecordScreenshots, DocumentsBar)
     }
 }
 
+TEST_F(RecordScreenshots, DetailsAndLeaveHistory)
+{
+    shootDialog("audit", Json::array(), "recordDetails-audit", "details", [](ModulePage &page) {
+        page.state().openRecord(
+            Json { { "id", "n1" }, { "action", "auth.login" }, { "created_at", "2026-12-27T08:30:00Z" },
+                { "user_name", "سالم الحارثي" }, { "details", std::string(3000, 'x') } },
+            QStringLiteral("audit"));
+    });
+    Json items = Json::array();
+    for (int i = 0; i < 200; ++i) {
+        items.push_back(Json { { "approved", i % 2 == 0 }, { "reason", "سبب " + std::to_string(i) },
+            { "created_at", "2026-12-27T08:00:00Z" } });
+    }
+    server_->route("GET", "/api/v1/hr/leaves/l1/history",
+        test::jsonReply(Json { { "items", std::move(items) }, { "total", 200 } }));
+    shootDialog("hr", Json::array(), "leaveHistory", "leave-history", [](ModulePage &page) {
+        page.state().openRecord(Json { { "id", "l1" }, { "status", "pending" } }, QStringLiteral("hr"));
+    });
+}
+
 } // namespace
 } // namespace rarade
