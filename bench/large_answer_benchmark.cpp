@@ -9,6 +9,7 @@
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
+#include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"
@@ -142,39 +143,14 @@ private:
     const QWidget *page_;
 };
 
-struct Office {
-    test::FakeOfficeServer server;
-    ManualTime time;
-    test::RecordingNavigator navigator;
-    std::unique_ptr<AppSession> session;
-
+struct Office : bench::BenchmarkOffice {
     Office()
+        : BenchmarkOffice(Json::array({ "finance.read", "finance.write", "tasks.read", "sessions.read" }))
     {
-        session = test::signedInSession(server, test::startedVault(server),
-            test::userPrincipal(7, "OFFICE_OWNER",
-                Json::array({ "finance.read", "finance.write", "tasks.read", "sessions.read" })),
-            time);
-    }
-
-    PageContext context()
-    {
-        return PageContext(
-            *session, Strings(QStringLiteral("ar")), navigator, { .clock = &time, .timers = &time });
     }
 };
 
-// Returns the longest single pass of the event loop, in ms.
-double processUntil(const std::function<bool()> &done)
-{
-    double longest = 0;
-    QElapsedTimer pass;
-    while (!done()) {
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
-    }
-    return longest;
-}
+using bench::processUntil;
 
 struct Timing {
     double total = 0;

@@ -9,6 +9,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/theme.h"
+#include "bench/benchmark_office.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
@@ -94,37 +95,21 @@ long peakKiB()
     return usage.ru_maxrss;
 }
 
-struct Office {
-    test::FakeOfficeServer server;
-    ManualTime time;
-    test::RecordingNavigator navigator;
-    std::unique_ptr<AppSession> session;
-
+struct Office : bench::BenchmarkOffice {
     Office()
+        : BenchmarkOffice(Json::array(), [](test::FakeOfficeServer &server) {
+            server.route("GET", "/api/v1/devices", [](const test::FakeRequest &request) {
+                const int page = std::clamp(pageOf(request), 1, kPages);
+                test::FakeReply reply = test::jsonReply(devicePage(page));
+                reply.holdUntilReleased = page == kPages;
+                return reply;
+            });
+        })
     {
-        server.route("GET", "/api/v1/devices", [](const test::FakeRequest &request) {
-            const int page = std::clamp(pageOf(request), 1, kPages);
-            test::FakeReply reply = test::jsonReply(devicePage(page));
-            reply.holdUntilReleased = page == kPages;
-            return reply;
-        });
-        session = test::signedInSession(
-            server, test::startedVault(server), test::userPrincipal(7, "OFFICE_OWNER"), time);
-    }
-
-    PageContext context()
-    {
-        return PageContext(
-            *session, Strings(QStringLiteral("ar")), navigator, { .clock = &time, .timers = &time });
     }
 };
 
-void processUntil(const std::function<bool()> &done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using bench::processUntil;
 
 // Opens the devices page and returns once page 50 has been asked for and is held.
 std::unique_ptr<ModulePage> openHeld(Office &office)
