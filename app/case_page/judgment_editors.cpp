@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,11 +80,24 @@ QToolButton *removeButton(const PageContext &context, const QString &tip, QWidge
     return button;
 }
 
-// At most two lines of the judgment's text, the rest cut with an ellipsis.
-QString twoLines(const QString &text, const QFontMetrics &metrics, int width)
+// At most two lines of the judgment's text at this width, the second cut with an ellipsis.
+QString twoLines(const QString &text, const QFont &font, int width)
 {
-    const QString flat = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return metrics.elidedText(flat.left(2000), Qt::ElideRight, width * 2);
+    const QString flat = text.left(2000).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    QTextLine second = layout.createLine();
+    if (second.isValid()) {
+        second.setLineWidth(width);
+    }
+    layout.endLayout();
+    if (!second.isValid() || second.textStart() + second.textLength() >= flat.size()) {
+        return flat;
+    }
+    const QString rest = flat.mid(second.textStart());
+    return flat.left(second.textStart()) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -176,6 +191,15 @@ JudgmentEditor::JudgmentEditor(
     refresh();
 }
 
+void JudgmentEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The cut of the judgment's text follows the width it is shown at.
+    if (event->size().width() != event->oldSize().width()) {
+        refresh();
+    }
+}
+
 QString JudgmentEditor::mark() const
 {
     return state_->judgment() ? QStringLiteral("check") : QStringLiteral("gavel");
@@ -192,7 +216,8 @@ void JudgmentEditor::refresh()
         return;
     }
     const QString text = json::text(*judgment, "decision").value_or(QString());
-    text_->setText(twoLines(text, text_->fontMetrics(), std::max(240, width() - 48)));
+    const int shownWidth = text_->contentsRect().width();
+    text_->setText(twoLines(text, text_->font(), shownWidth > 40 ? shownWidth : 240));
     text_->setToolTip(text.left(2000));
     date_->setText(json::text(*judgment, "judgment_date").value_or(QString()));
 }

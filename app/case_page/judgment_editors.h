@@ -51,6 +51,9 @@ public:
     // "gavel" while no judgment is set, "check" once one is.
     QString mark() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
 

@@ -11,12 +11,15 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -113,10 +116,23 @@ QWidget *decisionEditors(const PageContext &context, std::shared_ptr<Draft> draf
     editors->setObjectName(QStringLiteral("decisionEditors"));
     auto *column = new QVBoxLayout(editors);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new JudgmentEditor(
-        context, [draft](const std::optional<Json> &judgment) { draft->judgment = judgment; }, editors));
-    column->addWidget(new CourtOrderEditor(context, draft->orders, editors));
+    auto *judgment = new JudgmentEditor(
+        context, [draft](const std::optional<Json> &value) { draft->judgment = value; }, editors);
+    column->addWidget(judgment);
+    auto *orders = new CourtOrderEditor(context, draft->orders, editors);
+    column->addWidget(orders);
     column->addStretch();
+    // A judgment or an order entered makes room before the form has to scroll, once its rows are
+    // laid out.
+    const auto refit = [editors] {
+        auto *dialog = qobject_cast<QDialog *>(editors->window());
+        auto *scroll = dialog ? dialog->findChild<QScrollArea *>() : nullptr;
+        if (scroll) {
+            fitDialogToContent(dialog, scroll, 640);
+        }
+    };
+    QObject::connect(judgment->state(), &PageController::changed, editors, refit, Qt::QueuedConnection);
+    QObject::connect(orders->state(), &PageController::changed, editors, refit, Qt::QueuedConnection);
     return editors;
 }
 

@@ -22,12 +22,12 @@ public:
     explicit HostPage(const PageContext &) { setObjectName(QStringLiteral("hostPage")); }
 };
 
-class DecisionFlowTest : public PageTest {
+template<class Base> class DecisionFlow : public Base {
 protected:
     QWidget &host()
     {
         if (!host_) {
-            host_ = &open<HostPage>();
+            host_ = &this->template open<HostPage>();
         }
         return *host_;
     }
@@ -118,7 +118,7 @@ protected:
 
     Json lastBody(const QByteArray &path, const QByteArray &method = "POST") const
     {
-        const auto requests = requestsTo(path, method);
+        const auto requests = this->requestsTo(path, method);
         return requests.empty() ? Json() : json::parse(requests.back().body);
     }
 
@@ -132,5 +132,7 @@ private:
     QPointer<QWidget> host_;
     std::shared_ptr<bool> done_;
 };
+
+using DecisionFlowTest = DecisionFlow<PageTest>;
 
 } // namespace rarade::test

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,7 +46,7 @@ class SessionDecisionTest : public test::DecisionFlowTest {
 protected:
     void SetUp() override
     {
-        DecisionFlowTest::SetUp();
+        test::DecisionFlowTest::SetUp();
         signIn(officeUser(Json::array({ "sessions.write" })));
         server_->route("POST", decisionPath, jsonReply("{}"));
         server_->route("POST", reauthPath, jsonReply(R"({"ok": true})"));
@@ -470,8 +471,10 @@ TEST_F(CompleteCaseTaskTest, OnlyAnOpenCaseTaskOfAnOwnerOrLawyerRecordsAJudgment
         ASSERT_EQ(editor != nullptr, c.editors);
         Json expected { { "status", "completed" } };
         if (editor) {
+            const int height = dialog->height();
             editor->state()->update(ruling());
             ASSERT_TRUE(addOrder(*dialog, u"Freeze the account"_qs, u"2026-01-09"_qs));
+            EXPECT_TRUE(processUntil([&] { return dialog->height() > height; })) << "no room made for them";
             expected["urgent_orders"]
                 = Json::array({ Json { { "title", "Freeze the account" }, { "due_date", "2026-01-09" } } });
             expected["case_judgment"] = Json { { "judgment", "Ruled for the client" },
@@ -515,13 +518,25 @@ TEST_F(DemoDecisionTest, TheDemoHearingOpensItsReadOnlyView)
     EXPECT_TRUE(finished());
 }
 
-TEST_F(SessionDecisionTest, TheArabicFormLaysOutRightToLeft)
+// The editors stand beside the next-hearing choice, which keeps to the top of their column.
+TEST_F(SessionDecisionTest, TheArabicFormLaysOutRightToLeftWithTheEditorsBesideTheChoice)
 {
     language_ = "ar";
     EditDialog *dialog = decide();
     ASSERT_NE(dialog, nullptr);
+    dialog->findChild<JudgmentEditor *>()->state()->update(ruling());
+    ASSERT_TRUE(addOrder(*dialog, u"وقف التنفيذ"_qs, u"2026-01-08"_qs));
+    processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_TRUE(test::laidOutRightToLeft(dialog));
     EXPECT_EQ(dialog->findChild<QPushButton *>(u"submit"_qs)->text(), u"التالي"_qs);
+    QWidget *choice = dialog->input(u"next_session_choice"_qs);
+    auto *label = dialog->findChild<QLabel *>(u"label-next_session_choice"_qs);
+    auto *editors = dialog->findChild<QWidget *>(u"decisionEditors"_qs);
+    ASSERT_TRUE(choice && label && editors);
+    EXPECT_TRUE(test::firstColumnOnTheRight(choice, editors));
+    EXPECT_GT(editors->height(), 3 * choice->height());
+    EXPECT_LT(choice->geometry().top(), 2 * label->sizeHint().height() + 12)
+        << "the choice sank under its label";
     dialog->reject();
     EXPECT_TRUE(finished());
 }
