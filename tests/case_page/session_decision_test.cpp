@@ -259,6 +259,14 @@ TEST_F(SessionDecisionTest, WithoutTheRightOrOnceHeldTheHearingOnlyShowsItsDay)
         close->click();
         EXPECT_TRUE(finished());
     }
+    language_ = "ar";
+    start(pages::sessionDecision(&host(), context(), hearing("held")));
+    auto *view = test::shownWindow<RecordDialog>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), u"الجلسات"_qs);
+    EXPECT_TRUE(test::laidOutRightToLeft(view));
+    view->reject();
+    EXPECT_TRUE(finished());
     EXPECT_TRUE(requestsTo(decisionPath).empty());
 }
 
