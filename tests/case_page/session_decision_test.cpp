@@ -325,6 +325,26 @@ TEST_F(SessionDecisionTest, ASavedDecisionIsSharedExceptForTheSampleAndACancelDo
     EXPECT_TRUE(notices_.isEmpty());
 }
 
+// A page no longer shown when the dialog closes gets neither the share nor the board.
+TEST_F(SessionDecisionTest, NothingFollowsForAPageNoLongerShown)
+{
+    server_->route("POST", decisionPath,
+        jsonReply(R"({"filing_deadline_state": "created", "filing_deadline": {"id": "fd1"}})"));
+    EditDialog *dialog = decide();
+    ASSERT_NE(dialog, nullptr);
+    const std::initializer_list<std::pair<const char *, const char *>> typed { { "decision", "x" },
+        { "outcome", "adjourned" }, { "next_session_choice", "none" } };
+    for (const auto &[key, text] : typed) {
+        fill(*dialog, QLatin1String(key), QLatin1String(text));
+    }
+    host().window()->hide();
+    ASSERT_TRUE(submit(*dialog));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(requestsTo(decisionPath).size(), 1u);
+    EXPECT_TRUE(shares_.empty());
+    EXPECT_TRUE(navigator_.requests.empty());
+}
+
 // A refused save keeps the judgment and orders; the retry goes with the same key.
 TEST_F(SessionDecisionTest, ARetryKeepsTheDraftAndItsKey)
 {
