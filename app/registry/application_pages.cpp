@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/case_page/session_decision.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -130,6 +131,25 @@ Task<> openShellRecord(QWidget *over, PageContext context, QString kind, QString
     co_await state.opening().openById(std::move(kind), std::move(id));
 }
 
+// hearing decision and task completion: dialogs, so that whoever opens them by name waits for
+// the whole flow and then reloads.
+void registerDecisionDialogs(ShellPages &registry)
+{
+    registry.addDialog(QLatin1String(pages::sessionDecisionName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *session = json::find(args, "session");
+            // The client portal's share joins with its own part; until then the decision is not offered.
+            pages::SessionDecisionOptions options;
+            return answerless(pages::sessionDecision(
+                parent, context, session ? *session : Json::object(), std::move(options)));
+        });
+    registry.addDialog(QLatin1String(pages::completeCaseTaskName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *task = json::find(args, "task");
+            return answerless(pages::completeCaseTask(parent, context, task ? *task : Json::object()));
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -157,6 +177,7 @@ void registerApplicationPages(ShellPages &pages)
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
         });
+    registerDecisionDialogs(pages);
     pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
