@@ -138,7 +138,7 @@ void registerDecisionDialogs(ShellPages &registry)
     registry.addDialog(QLatin1String(pages::sessionDecisionName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *session = json::find(args, "session");
-            // The client portal's share joins with its own part; until then the decision is not offered.
+            // No client portal in this build yet: the decision skips its share.
             pages::SessionDecisionOptions options;
             return answerless(pages::sessionDecision(
                 parent, context, session ? *session : Json::object(), std::move(options)));
