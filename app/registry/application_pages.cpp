@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/dashboard/mobile_push_settings_page.h"
+#include "app/dashboard/notification_preferences_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -156,6 +158,15 @@ void registerApplicationPages(ShellPages &pages)
     pages.addDialog(QLatin1String(activityHistoryName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
+        });
+    // The notification choices of every user and the platform owner's push settings.
+    pages.addPage(QStringLiteral("NotificationPreferencesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new NotificationPreferencesPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("MobilePushSettingsPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new MobilePushSettingsPage(context, parent);
         });
     pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
         return openShellRecord(over, context, std::move(kind), std::move(id));
