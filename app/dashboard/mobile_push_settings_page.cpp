@@ -111,7 +111,7 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
     auto *status = new PlainCard(column);
     status->setObjectName(QStringLiteral("push-settings-status"));
     auto *statusLayout = new QVBoxLayout(status);
-    statusLayout->setContentsMargins(16, 12, 16, 12);
+    statusLayout->setContentsMargins(22, 14, 22, 22);
     statusLayout->addWidget(
         wrappedText(inlineText(arabic, "بانتظار الإعداد — الإشعارات خارج التطبيق غير مفعلة حاليًا.",
                         "Setup pending — external notifications are not enabled."),

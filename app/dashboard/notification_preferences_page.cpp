@@ -149,7 +149,8 @@ void NotificationPreferencesPage::rebuildRows()
         for (const NotificationPreferencesController::Kind *kind : rows) {
             auto *card = new PlainCard(groups_);
             auto *row = new QHBoxLayout(card);
-            row->setContentsMargins(16, 10, 16, 10);
+            // Inside the box the card paints, which leaves room for its shadow below.
+            row->setContentsMargins(22, 12, 22, 20);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             const QString title = arabic ? kind->labelAr : kind->labelEn;
