@@ -5,6 +5,8 @@
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/case_page/session_decision.h"
+#include "app/dashboard/mobile_push_settings_page.h"
+#include "app/dashboard/notification_preferences_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -178,6 +180,15 @@ void registerApplicationPages(ShellPages &pages)
             return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
         });
     registerDecisionDialogs(pages);
+    // The notification choices of every user and the platform owner's push settings.
+    pages.addPage(QStringLiteral("NotificationPreferencesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new NotificationPreferencesPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("MobilePushSettingsPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new MobilePushSettingsPage(context, parent);
+        });
     pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });

@@ -309,7 +309,9 @@ TEST_F(ShellPush, OnlyAValidEventIdIsAskedForAndOnlyAVisibleRouteIsOpened)
 {
     signIn(officeUser(permissions("cases.read sessions.read"), "SECRETARY"));
     MainShell &shell = openShell();
-    for (const QString &id : { QString(63, u'a'), QString(64, u'A'), u"../../auth/me"_qs }) {
+    // A valid id with a line break after it is no id: nothing may put it into a path.
+    for (const QString &id :
+        { QString(63, u'a'), QString(64, u'A'), u"../../auth/me"_qs, validEvent + u'\n' }) {
         runToEnd(shell.openPushEvent(id));
     }
     EXPECT_EQ(server_->requestCount("/api/v1/mobile-push/events/" + QByteArray(64, 'a').left(63)), 0);
