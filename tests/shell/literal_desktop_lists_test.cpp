@@ -569,6 +569,42 @@ TEST_F(DesktopListsTest, HydrationReadsTheListsAndTheHeaderAndHomeData)
     EXPECT_EQ(again.news, inputs.news);
 }
 
+TEST_F(DesktopListsTest, HydrationAsksOnlyForWhatTheUserMaySee)
+{
+    const struct {
+        const char *name;
+        const char *role;
+        const char *permissions;
+        bool dashboard;
+        std::vector<const char *> asked;
+        std::vector<const char *> notAsked;
+    } rows[] = {
+        { "an owner with all of it", "OFFICE_OWNER", "cases.read devices.manage zeziv.read", true,
+            { "/branches/access", "/dashboard", "/zeziv/collected-library", "/devices/pending-total" }, {} },
+        { "no home in the navigation", "OFFICE_OWNER", "cases.read", false, { "/branches/access" },
+            { "/dashboard", "/zeziv/collected-library", "/devices/pending-total" } },
+        { "a lawyer who may manage devices", "LAWYER", "cases.read devices.manage", true,
+            { "/branches/access", "/dashboard" }, { "/devices/pending-total" } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        server_ = std::make_unique<FakeOfficeServer>();
+        signIn(officeUser(permissions(row.permissions), row.role));
+        at(clock_->nowUtc());
+        if (!row.dashboard) {
+            navigation_.erase(u"dashboard"_qs);
+        }
+        EXPECT_TRUE(runToEnd(lists().hydrate()));
+        for (const char *path : row.asked) {
+            EXPECT_EQ(gets(path).size(), 1u) << path;
+        }
+        for (const char *path : row.notAsked) {
+            EXPECT_TRUE(gets(path).empty()) << path;
+        }
+        navigation_.insert(u"dashboard"_qs);
+    }
+}
+
 TEST_F(DesktopListsTest, AHydrationOvertakenByAnotherOrAnotherScopeBringsNothing)
 {
     FakeReply held = jsonReply(R"({"cases":1})");
