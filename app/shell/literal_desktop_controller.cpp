@@ -53,6 +53,11 @@ LiteralDesktopController::LiteralDesktopController(
     PageContext context, LiteralDesktopConfig config, QObject *parent)
     : PageController(std::move(context), parent)
     , config_(std::move(config))
+    , lists_({ .session = &this->context().session(),
+          .clock = &this->context().clock(),
+          .abort = abortSignal(),
+          .allowed = [this](const QString &key) { return allowed(key); },
+          .selected = [this] { return config_.selected; } })
 {
     WorkActivityOptions options;
     options.clock = &this->context().clock();
@@ -64,6 +69,7 @@ LiteralDesktopController::LiteralDesktopController(
 
 LiteralDesktopController::~LiteralDesktopController()
 {
+    lists_.dispose();
     activity_->dispose();
 }
 
@@ -96,9 +102,7 @@ QString LiteralDesktopController::htmlKey(const QString &key)
 
 LiteralDesktopController::Scope LiteralDesktopController::scope() const
 {
-    const AppSession &session = context().session();
-    return { session.api().server(), session.api().office(), session.userId(),
-        session.branchAccessRevision() };
+    return DesktopScope::of(context().session());
 }
 
 bool LiteralDesktopController::platformOwner() const
@@ -249,7 +253,13 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         const auto key = json::text(message, "key");
         if (key && allowed(*key) && config_.onNavigate) {
             config_.onNavigate(*key);
+            if (*key == u"executionFiles") {
+                co_await lists_.enrichExecution();
+                co_await paint();
+            }
         }
+    } else if (*action == u"week" || *action == u"page" || *action == u"executionSearch") {
+        co_await listMessage(*action, std::move(message));
     } else if (*action == u"theme") {
         const auto brand = json::boolean(message, "brand");
         if (brand && *brand != config_.referenceBrand && config_.onPalette) {
@@ -300,6 +310,31 @@ Task<> LiteralDesktopController::ready()
         }
     }
     co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    if (!platformOwner()) {
+        run(hydrate(), [](const ApiFailure &) {});
+    }
+}
+
+Task<> LiteralDesktopController::hydrate()
+{
+    const bool fresh = co_await lists_.hydrate();
+    if (fresh) {
+        co_await paint();
+    }
+}
+
+Task<> LiteralDesktopController::listMessage(QString action, Json message)
+{
+    Task<bool> step = action == u"week" ? lists_.week(std::move(message))
+        : action == u"page"             ? lists_.page(std::move(message))
+                                        : lists_.executionSearch(std::move(message));
+    const bool taken = co_await std::move(step);
+    if (taken) {
+        co_await paint();
+    }
 }
 
 Json LiteralDesktopController::navigationJson() const
@@ -326,6 +361,7 @@ Json LiteralDesktopController::stateObject() const
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
+    lists_.fill(inputs);
     return desktopPaintState(inputs);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/shell/desktop_lists.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
@@ -78,6 +79,8 @@ public:
     const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
     const QSizeF &viewport() const { return viewport_; }
     bool platformOwner() const;
+    // The office's lists the page shows.
+    DesktopLists &lists() { return lists_; }
 
     // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
     QRect nativeGeometry(const QSize &size) const;
@@ -88,18 +91,14 @@ public:
     static QString startFailureText();
 
 private:
-    struct Scope {
-        QString server;
-        QString office;
-        QString userId;
-        qint64 revision = 0;
-        bool operator==(const Scope &) const = default;
-    };
+    using Scope = DesktopScope;
     Scope scope() const;
     bool allowed(const QString &key) const;
 
     Task<> handleMessage(QString message);
     Task<> ready();
+    Task<> hydrate();
+    Task<> listMessage(QString action, Json message);
     Task<> paint();
     Task<> js(QString script);
     Task<> appAsset(QString name, QString mime, QString path);
@@ -123,6 +122,7 @@ private:
     std::optional<Milliseconds> lastNativePointer_;
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
+    DesktopLists lists_;
 };
 
 } // namespace rarade
