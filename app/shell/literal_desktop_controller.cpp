@@ -6,8 +6,10 @@
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
+#include "app/shell/desktop_actions.h"
 #include "app/shell/desktop_keys.h"
 #include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_refreshes.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
@@ -53,6 +55,8 @@ LiteralDesktopController::LiteralDesktopController(
     PageContext context, LiteralDesktopConfig config, QObject *parent)
     : PageController(std::move(context), parent)
     , config_(std::move(config))
+    , actions_(std::make_unique<DesktopActions>(*this))
+    , refreshes_(std::make_unique<DesktopRefreshes>(*this))
 {
     WorkActivityOptions options;
     options.clock = &this->context().clock();
@@ -177,9 +181,14 @@ void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *fo
     }
 }
 
+QWidget *LiteralDesktopController::place() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
 void LiteralDesktopController::notice(const QString &text)
 {
-    if (auto *widget = qobject_cast<QWidget *>(parent())) {
+    if (QWidget *widget = place()) {
         NoticeBoard::of(widget->window(), context().timers())->show(text, noticeShownFor);
     }
 }
@@ -265,6 +274,8 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         co_await roster();
     } else if (*action == u"connection") {
         notice(QStringLiteral("تتم المزامنة عند توفر الاتصال."));
+    } else if (DesktopActions::handles(*action)) {
+        co_await actions_->handle(*action, std::move(message));
     }
 }
 
@@ -300,6 +311,11 @@ Task<> LiteralDesktopController::ready()
         }
     }
     co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    refreshes_->start();
+    co_await refreshes_->headerPictures();
 }
 
 Json LiteralDesktopController::navigationJson() const
@@ -326,6 +342,7 @@ Json LiteralDesktopController::stateObject() const
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
+    inputs.urgentDeadlines = refreshes_->urgentDeadlines();
     return desktopPaintState(inputs);
 }
 
@@ -367,6 +384,55 @@ Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray by
         const bool last = at + chunkBytes >= bytes.size();
         co_await js(head + u'"' + QString::fromLatin1(chunk.toBase64()) + u"\","_qs + flag(last) + u");"_qs);
     }
+}
+
+const std::vector<Json> &LiteralDesktopController::listRecords(const QString &key) const
+{
+    static const std::vector<Json> none;
+    const auto at = lists_.find(key);
+    return at == lists_.end() ? none : at->second;
+}
+
+Task<> LiteralDesktopController::read(QString key)
+{
+    const Scope started = scope();
+    try {
+        ApiClientGetOptions options;
+        options.query = url::QueryItems { { u"page"_qs, u"1"_qs }, { u"page_size"_qs, u"20"_qs } };
+        options.abort = abortSignal();
+        const QString path = key == u"dailyBag" ? u"/daily-bag/activities"_qs
+            : key == u"executionFiles"          ? u"/execution-files"_qs
+                                                : u'/' + key;
+        const Json answer = co_await context().api().get(path, options);
+        if (scope() == started) {
+            lists_[key] = api::records(answer);
+        }
+    } catch (const ApiFailure &) {
+    }
+}
+
+Task<> LiteralDesktopController::enrichExecution()
+{
+    co_return;
+}
+
+Json LiteralDesktopController::approvalRows() const
+{
+    Json rows = Json::array();
+    for (const Json &record : listRecords(u"notifications"_qs)) {
+        rows.push_back(record);
+    }
+    return rows;
+}
+
+std::optional<qint64> LiteralDesktopController::pendingDeviceCount() const
+{
+    return std::nullopt;
+}
+
+Task<> LiteralDesktopController::rereadApprovals()
+{
+    co_await read(u"notifications"_qs);
 }
 
 Task<> LiteralDesktopController::roster()

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +29,8 @@ class QKeyEvent;
 namespace rarade {
 
 class ChromeWebView;
+class DesktopActions;
+class DesktopRefreshes;
 class WorkActivityClient;
 
 // What the shell hands the chrome at every build.
@@ -42,8 +46,11 @@ struct LiteralDesktopConfig {
     // Only for the platform owner's chrome with the owner console visible.
     std::function<void(const QString &query)> onOwnerSearch;
     bool fullOfficeReview = false;
-    // The theme the native page is drawn in.
+    // The theme the native page is drawn in, and the pages the chrome opens itself.
     Theme nativeTheme;
+    // Empty: the chrome pushes "ModulePage" or "PracticeWorkspace" by name.
+    ShellPages::ChromeModulePage modulePage;
+    ShellPages::ChromeExecutionRegister executionRegister;
 };
 
 class LiteralDesktopController : public PageController {
@@ -78,6 +85,9 @@ public:
     const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
     const QSizeF &viewport() const { return viewport_; }
     bool platformOwner() const;
+    DesktopActions &actions() const { return *actions_; }
+    DesktopRefreshes &refreshes() const { return *refreshes_; }
+    const QStringList &quickRoutes() const { return quickRoutes_; }
 
     // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
     QRect nativeGeometry(const QSize &size) const;
@@ -88,6 +98,10 @@ public:
     static QString startFailureText();
 
 private:
+    // The actions and the refreshes work on the chrome's state and its page.
+    friend class DesktopActions;
+    friend class DesktopRefreshes;
+
     struct Scope {
         QString server;
         QString office;
@@ -110,6 +124,17 @@ private:
     void notice(const QString &text);
     Json navigationJson() const;
     Json stateObject() const;
+    // The widget the chrome's dialogs open over.
+    QWidget *place() const;
+    void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
+    // The office's lists as the actions and refreshes use them.
+    const std::vector<Json> &listRecords(const QString &key) const;
+    Task<> read(QString key);
+    Task<> enrichExecution();
+    Json approvalRows() const;
+    std::optional<qint64> pendingDeviceCount() const;
+    // The approvals and the count of waiting devices, read together.
+    Task<> rereadApprovals();
 
     LiteralDesktopConfig config_;
     QPointer<ChromeWebView> view_;
@@ -123,6 +148,9 @@ private:
     std::optional<Milliseconds> lastNativePointer_;
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
+    std::map<QString, std::vector<Json>> lists_;
+    std::unique_ptr<DesktopActions> actions_;
+    std::unique_ptr<DesktopRefreshes> refreshes_;
 };
 
 } // namespace rarade
