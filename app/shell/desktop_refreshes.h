@@ -40,6 +40,7 @@ public:
     // As received; the state object copies a few of their fields.
     const Json &urgentDeadlines() const { return urgentDeadlines_; }
     bool loadingDeadlines() const { return loadingDeadlines_; }
+    bool headerBusy() const { return headerBusy_; }
     qint64 headerVersion() const { return headerVersion_; }
 
 private:

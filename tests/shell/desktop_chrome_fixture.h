@@ -158,6 +158,11 @@ protected:
     {
         return requestsTo(path, method).size();
     }
+    // No refresh of the chrome is under way.
+    bool quiet() const
+    {
+        return !chrome().refreshes().loadingDeadlines() && !chrome().refreshes().headerBusy();
+    }
     NoticeBoard *notices() { return NoticeBoard::of(window_.get(), time_); }
 
     QStringList ran_;

@@ -65,7 +65,7 @@ TEST_F(DesktopRefreshesTest, EachRoleGetsItsTimersAndASecondReadyReplacesThem)
         const size_t deadlines0 = asked("/api/v1/case-deadlines");
         const auto headers = [&] { return asked("/api/v1/office/home-header") - headers0; };
         const auto deadlines = [&] { return asked("/api/v1/case-deadlines") - deadlines0; };
-        const auto settled = [&] { return !chrome().refreshes().loadingDeadlines(); };
+        const auto settled = [&] { return quiet(); };
         openAs(row.role, row.permissions);
         const size_t atReady = row.minuteTimer ? 1 : 0;
         ASSERT_TRUE(until([&] { return headers() == atReady && settled(); }));
@@ -105,7 +105,7 @@ TEST_F(DesktopRefreshesTest, DeadlinePagesAreReadUntilTheServerSaysNoMoreAndPain
     });
     openAs("LAWYER", "cases.read");
     ASSERT_TRUE(until([&] { return asked("/api/v1/case-deadlines") == 3; }));
-    ASSERT_TRUE(until([&] { return !chrome().refreshes().loadingDeadlines(); }));
+    ASSERT_TRUE(until([&] { return quiet(); }));
     const std::vector<QStringList> asked = queries("/api/v1/case-deadlines");
     for (int page = 0; page < 3; ++page) {
         EXPECT_EQ(asked[page],
@@ -142,14 +142,14 @@ TEST_F(DesktopRefreshesTest, ANotFoundEmptiesTheDeadlinesShownAndOtherFailuresKe
         server_->route("GET", "/api/v1/case-deadlines", row.loaded ? deadlines({ 1, 2 }) : deadlines({}));
         openAs("LAWYER", "cases.read");
         ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") > 0; }));
-        ASSERT_TRUE(until([&] { return !chrome().refreshes().loadingDeadlines(); }));
+        ASSERT_TRUE(until([&] { return quiet(); }));
         ASSERT_EQ(chrome().refreshes().urgentDeadlines().size(), row.loaded ? 2u : 0u);
         server_->route("GET", "/api/v1/case-deadlines", jsonReply(R"({"detail":"no"})", row.status));
         const int before = paints();
         const size_t requests = asked("/api/v1/case-deadlines");
         time_.advance(seconds(60));
         ASSERT_TRUE(until([&] { return asked("/api/v1/case-deadlines") == requests + 1; }));
-        ASSERT_TRUE(until([&] { return !chrome().refreshes().loadingDeadlines(); }));
+        ASSERT_TRUE(until([&] { return quiet(); }));
         settle();
         EXPECT_EQ(paints() > before, row.paints);
         EXPECT_EQ(chrome().refreshes().urgentDeadlines().size(), row.shownAfter);
@@ -162,7 +162,7 @@ TEST_F(DesktopRefreshesTest, ANotFoundEmptiesTheDeadlinesShownAndOtherFailuresKe
 TEST_F(DesktopRefreshesTest, ATickWhileAReadIsHeldSendsNothingOfItsKind)
 {
     openAs("LAWYER", "cases.read");
-    ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") == 1; }));
+    ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") == 1 && quiet(); }));
     FakeReply held = deadlines({ 1 });
     held.holdUntilReleased = true;
     server_->route("GET", "/api/v1/case-deadlines", held);
@@ -178,7 +178,7 @@ TEST_F(DesktopRefreshesTest, ATickWhileAReadIsHeldSendsNothingOfItsKind)
     EXPECT_EQ(asked("/api/v1/office/home-header"), 2u);
 
     server_->releaseAll();
-    ASSERT_TRUE(until([&] { return chrome().refreshes().urgentDeadlines().size() == 1; }));
+    ASSERT_TRUE(until([&] { return chrome().refreshes().urgentDeadlines().size() == 1 && quiet(); }));
     server_->route("GET", "/api/v1/case-deadlines", deadlines({ 1 }));
     server_->route("GET", "/api/v1/office/home-header", jsonReply(R"({"version":0})"));
     time_.advance(seconds(60));
@@ -192,17 +192,18 @@ TEST_F(DesktopRefreshesTest, AServerThatNeverEndsTheListIsCutOffAndTheNextTickRe
 {
     server_->route("GET", "/api/v1/case-deadlines", deadlines({ 1 }));
     openAs("LAWYER", "cases.read");
-    ASSERT_TRUE(until([&] { return chrome().refreshes().urgentDeadlines().size() == 1; }));
+    ASSERT_TRUE(until([&] { return chrome().refreshes().urgentDeadlines().size() == 1 && quiet(); }));
     server_->route("GET", "/api/v1/case-deadlines", deadlines({ 7, 8 }, true));
     const size_t before = asked("/api/v1/case-deadlines");
     const int paintsBefore = paints();
     time_.advance(seconds(60));
-    ASSERT_TRUE(until([&] { return !chrome().refreshes().loadingDeadlines(); }, seconds(60)));
+    ASSERT_TRUE(until([&] { return quiet(); }, seconds(60)));
     EXPECT_EQ(asked("/api/v1/case-deadlines"), before + DesktopRefreshes::deadlinePageLimit);
     EXPECT_EQ(queries("/api/v1/case-deadlines").back().at(2), u"page=100"_qs);
     EXPECT_EQ(chrome().refreshes().urgentDeadlines(), Json::array({ deadline(1) }));
     EXPECT_EQ(paints(), paintsBefore);
 
+    ASSERT_TRUE(until([&] { return quiet(); }));
     server_->route("GET", "/api/v1/case-deadlines", deadlines({ 9 }));
     time_.advance(seconds(60));
     ASSERT_TRUE(
@@ -230,7 +231,7 @@ TEST_F(DesktopRefreshesTest, HeaderPicturesComeFromThePlatformThenTheOfficeWhose
     server_->route("GET", "/api/v1/office/home-header",
         jsonReply(Json { { "image_base64", office.toBase64().toStdString() }, { "version", 7.9 } }));
     openAs("LAWYER", "cases.read");
-    ASSERT_TRUE(until([&] { return chrome().refreshes().headerVersion() == 7; }));
+    ASSERT_TRUE(until([&] { return chrome().refreshes().headerVersion() == 7 && quiet(); }));
     const QStringList headers = record().scriptsStarting(u"raradeAsset(\"header\""_qs);
     ASSERT_EQ(headers.size(), 3);
     EXPECT_EQ(headers[1],
@@ -243,7 +244,7 @@ TEST_F(DesktopRefreshesTest, HeaderPicturesComeFromThePlatformThenTheOfficeWhose
 
     server_->route("GET", "/api/v1/office/home-header", jsonReply(R"({"version":9})"));
     time_.advance(seconds(60));
-    ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") == 2; }));
+    ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") == 2 && quiet(); }));
     EXPECT_EQ(queries("/api/v1/office/home-header").back(), QStringList { u"version=7"_qs });
     time_.advance(seconds(60));
     ASSERT_TRUE(until([&] { return asked("/api/v1/office/home-header") == 3; }));
