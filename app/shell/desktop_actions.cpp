@@ -5,6 +5,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
+#include "app/shell/desktop_lists.h"
 #include "app/shell/desktop_paint_state.h"
 #include "app/shell/desktop_refreshes.h"
 #include "app/shell/literal_desktop_controller.h"
@@ -44,16 +45,11 @@ QString writePermission(const QString &key)
     return permissions.value(key);
 }
 
-// The read permission and path of the lists a row can come from.
+// The read permission of one of the chrome's lists; empty for another key.
 QString readPermission(const QString &key)
 {
-    static const QMap<QString, QString> permissions {
-        { u"cases"_qs, u"cases.read"_qs },
-        { u"clients"_qs, u"clients.read"_qs },
-        { u"sessions"_qs, u"sessions.read"_qs },
-        { u"tasks"_qs, u"tasks.read"_qs },
-    };
-    return permissions.value(key);
+    const DesktopList *list = desktopList(key);
+    return list ? QLatin1String(list->permission) : QString();
 }
 
 QString idOf(const Json &record)
@@ -216,7 +212,7 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
         co_return std::nullopt;
     }
     const QString wanted = json::fromStd(id.get<std::string>());
-    for (const Json &record : chrome_.listRecords(key)) {
+    for (const Json &record : chrome_.lists_.records(key)) {
         if (idOf(record) == wanted) {
             co_return record;
         }
@@ -230,7 +226,7 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
     if (kind.isEmpty()) {
         co_return std::nullopt;
     }
-    const std::vector<Json> &bag = chrome_.listRecords(u"dailyBag"_qs);
+    const std::vector<Json> &bag = chrome_.lists_.records(u"dailyBag"_qs);
     const bool inBag = std::any_of(bag.begin(), bag.end(),
         [&](const Json &record) { return idOf(record) == wanted && json::text(record, "kind") == kind; });
     if (!inBag || !chrome_.context().can(readPermission(key))) {
@@ -240,7 +236,8 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
     try {
         ApiClientGetOptions options;
         options.abort = chrome_.abortSignal();
-        const QString path = u'/' + key + u'/' + QString::fromLatin1(api::segment(wanted));
+        const QString path
+            = QLatin1String(desktopList(key)->path) + u'/' + QString::fromLatin1(api::segment(wanted));
         Json answer = co_await chrome_.context().api().get(path, options);
         if (chrome_.scope() == started && answer.is_object()) {
             co_return answer;
@@ -278,7 +275,7 @@ Task<> DesktopActions::openModule(Request request)
             co_await chrome_.untilClosed(untilPopped(context.navigator().pushNamed(u"ModulePage"_qs, args)));
         }
         if (chrome_.scope() == started) {
-            co_await chrome_.read(request.key);
+            co_await chrome_.lists_.read(request.key);
             co_await chrome_.paint();
         }
     } catch (const AbortError &) {
@@ -344,8 +341,8 @@ Task<> DesktopActions::openRegister(Request request)
                 context.navigator().pushNamed(u"PracticeWorkspace"_qs, textArgs("title", title))));
         }
         if (chrome_.scope() == started) {
-            co_await chrome_.read(request.key);
-            co_await chrome_.enrichExecution();
+            co_await chrome_.lists_.read(request.key);
+            co_await chrome_.lists_.enrichExecution();
             co_await chrome_.paint();
         }
     } catch (const AbortError &) {
@@ -572,7 +569,7 @@ Task<> DesktopActions::editOfficeHeader()
 Task<> DesktopActions::readAll()
 {
     const auto started = chrome_.scope();
-    const std::vector<Json> approvals = chrome_.listRecords(u"notifications"_qs);
+    const std::vector<Json> approvals = chrome_.lists_.records(u"notifications"_qs);
     try {
         for (const Json &record : approvals) {
             if (chrome_.scope() != started || !chrome_.allowed(u"notifications"_qs)) {
@@ -592,7 +589,7 @@ Task<> DesktopActions::readAll()
         }
     }
     if (chrome_.scope() == started) {
-        co_await chrome_.read(u"notifications"_qs);
+        co_await chrome_.lists_.read(u"notifications"_qs);
         co_await chrome_.paint();
     }
 }

@@ -207,15 +207,26 @@ Task<> DesktopRefreshes::refreshOwnerApprovals()
         || !chrome_.allowed(u"notifications"_qs)) {
         co_return;
     }
-    const QByteArray rows = json::compact(chrome_.approvalRows());
-    const std::optional<qint64> devices = chrome_.pendingDeviceCount();
-    co_await chrome_.rereadApprovals();
+    const QByteArray rows = approvalRows();
+    const std::optional<qint64> devices = chrome_.lists_.pendingDeviceCount();
+    // Both at once, each started before either is awaited.
+    Task<> approvals = chrome_.lists_.read(u"notifications"_qs);
+    Task<> waiting = chrome_.lists_.refreshPendingDeviceCount();
+    co_await std::move(approvals);
+    co_await std::move(waiting);
     if (chrome_.config().selected != QLatin1String("dashboard")) {
         co_return;
     }
-    if (devices != chrome_.pendingDeviceCount() || rows != json::compact(chrome_.approvalRows())) {
+    if (devices != chrome_.lists_.pendingDeviceCount() || rows != approvalRows()) {
         co_await chrome_.paint();
     }
+}
+
+QByteArray DesktopRefreshes::approvalRows() const
+{
+    const Json state = chrome_.stateObject();
+    const Json *rows = json::find(state, "approvals");
+    return rows ? json::compact(*rows) : QByteArray();
 }
 
 } // namespace rarade

@@ -49,6 +49,8 @@ private:
     // Every page of urgent deadlines; throws ApiFailure, and invalid_response past the page limit.
     Task<std::optional<Json>> readDeadlines();
     Task<> platformHeader();
+    // The approval rows as the state object has them.
+    QByteArray approvalRows() const;
 
     LiteralDesktopController &chrome_;
     Json urgentDeadlines_ = Json::array();

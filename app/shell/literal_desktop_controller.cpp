@@ -55,6 +55,11 @@ LiteralDesktopController::LiteralDesktopController(
     PageContext context, LiteralDesktopConfig config, QObject *parent)
     : PageController(std::move(context), parent)
     , config_(std::move(config))
+    , lists_({ .session = &this->context().session(),
+          .clock = &this->context().clock(),
+          .abort = abortSignal(),
+          .allowed = [this](const QString &key) { return allowed(key); },
+          .selected = [this] { return config_.selected; } })
     , actions_(std::make_unique<DesktopActions>(*this))
     , refreshes_(std::make_unique<DesktopRefreshes>(*this))
 {
@@ -68,6 +73,7 @@ LiteralDesktopController::LiteralDesktopController(
 
 LiteralDesktopController::~LiteralDesktopController()
 {
+    lists_.dispose();
     activity_->dispose();
 }
 
@@ -100,9 +106,7 @@ QString LiteralDesktopController::htmlKey(const QString &key)
 
 LiteralDesktopController::Scope LiteralDesktopController::scope() const
 {
-    const AppSession &session = context().session();
-    return { session.api().server(), session.api().office(), session.userId(),
-        session.branchAccessRevision() };
+    return DesktopScope::of(context().session());
 }
 
 bool LiteralDesktopController::platformOwner() const
@@ -258,7 +262,13 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         const auto key = json::text(message, "key");
         if (key && allowed(*key) && config_.onNavigate) {
             config_.onNavigate(*key);
+            if (*key == u"executionFiles") {
+                co_await lists_.enrichExecution();
+                co_await paint();
+            }
         }
+    } else if (*action == u"week" || *action == u"page" || *action == u"executionSearch") {
+        co_await listMessage(*action, std::move(message));
     } else if (*action == u"theme") {
         const auto brand = json::boolean(message, "brand");
         if (brand && *brand != config_.referenceBrand && config_.onPalette) {
@@ -314,8 +324,40 @@ Task<> LiteralDesktopController::ready()
     if (scope() != started) {
         co_return;
     }
+    if (!platformOwner()) {
+        run(hydrate(), [](const ApiFailure &) {});
+    }
     refreshes_->start();
     co_await refreshes_->headerPictures();
+}
+
+Task<> LiteralDesktopController::hydrate()
+{
+    const bool fresh = co_await lists_.hydrate();
+    if (fresh) {
+        co_await paint();
+    }
+}
+
+Task<> LiteralDesktopController::listMessage(QString action, Json message)
+{
+    if (action == u"week") {
+        const bool taken = co_await lists_.week(std::move(message));
+        if (!taken) {
+            co_return;
+        }
+    } else if (action == u"page") {
+        const bool taken = co_await lists_.page(std::move(message));
+        if (!taken) {
+            co_return;
+        }
+    } else {
+        const bool taken = co_await lists_.executionSearch(std::move(message));
+        if (!taken) {
+            co_return;
+        }
+    }
+    co_await paint();
 }
 
 Json LiteralDesktopController::navigationJson() const
@@ -342,6 +384,7 @@ Json LiteralDesktopController::stateObject() const
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
+    lists_.fill(inputs);
     inputs.urgentDeadlines = refreshes_->urgentDeadlines();
     return desktopPaintState(inputs);
 }
@@ -384,55 +427,6 @@ Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray by
         const bool last = at + chunkBytes >= bytes.size();
         co_await js(head + u'"' + QString::fromLatin1(chunk.toBase64()) + u"\","_qs + flag(last) + u");"_qs);
     }
-}
-
-const std::vector<Json> &LiteralDesktopController::listRecords(const QString &key) const
-{
-    static const std::vector<Json> none;
-    const auto at = lists_.find(key);
-    return at == lists_.end() ? none : at->second;
-}
-
-Task<> LiteralDesktopController::read(QString key)
-{
-    const Scope started = scope();
-    try {
-        ApiClientGetOptions options;
-        options.query = url::QueryItems { { u"page"_qs, u"1"_qs }, { u"page_size"_qs, u"20"_qs } };
-        options.abort = abortSignal();
-        const QString path = key == u"dailyBag" ? u"/daily-bag/activities"_qs
-            : key == u"executionFiles"          ? u"/execution-files"_qs
-                                                : u'/' + key;
-        const Json answer = co_await context().api().get(path, options);
-        if (scope() == started) {
-            lists_[key] = api::records(answer);
-        }
-    } catch (const ApiFailure &) {
-    }
-}
-
-Task<> LiteralDesktopController::enrichExecution()
-{
-    co_return;
-}
-
-Json LiteralDesktopController::approvalRows() const
-{
-    Json rows = Json::array();
-    for (const Json &record : listRecords(u"notifications"_qs)) {
-        rows.push_back(record);
-    }
-    return rows;
-}
-
-std::optional<qint64> LiteralDesktopController::pendingDeviceCount() const
-{
-    return std::nullopt;
-}
-
-Task<> LiteralDesktopController::rereadApprovals()
-{
-    co_await read(u"notifications"_qs);
 }
 
 Task<> LiteralDesktopController::roster()

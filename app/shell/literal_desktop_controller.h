@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/shell/desktop_lists.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
@@ -85,6 +86,8 @@ public:
     const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
     const QSizeF &viewport() const { return viewport_; }
     bool platformOwner() const;
+    // The office's lists the page shows.
+    DesktopLists &lists() { return lists_; }
     DesktopActions &actions() const { return *actions_; }
     DesktopRefreshes &refreshes() const { return *refreshes_; }
     const QStringList &quickRoutes() const { return quickRoutes_; }
@@ -102,18 +105,14 @@ private:
     friend class DesktopActions;
     friend class DesktopRefreshes;
 
-    struct Scope {
-        QString server;
-        QString office;
-        QString userId;
-        qint64 revision = 0;
-        bool operator==(const Scope &) const = default;
-    };
+    using Scope = DesktopScope;
     Scope scope() const;
     bool allowed(const QString &key) const;
 
     Task<> handleMessage(QString message);
     Task<> ready();
+    Task<> hydrate();
+    Task<> listMessage(QString action, Json message);
     Task<> paint();
     Task<> js(QString script);
     Task<> appAsset(QString name, QString mime, QString path);
@@ -127,14 +126,6 @@ private:
     // The widget the chrome's dialogs open over.
     QWidget *place() const;
     void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
-    // The office's lists as the actions and refreshes use them.
-    const std::vector<Json> &listRecords(const QString &key) const;
-    Task<> read(QString key);
-    Task<> enrichExecution();
-    Json approvalRows() const;
-    std::optional<qint64> pendingDeviceCount() const;
-    // The approvals and the count of waiting devices, read together.
-    Task<> rereadApprovals();
 
     LiteralDesktopConfig config_;
     QPointer<ChromeWebView> view_;
@@ -148,7 +139,7 @@ private:
     std::optional<Milliseconds> lastNativePointer_;
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
-    std::map<QString, std::vector<Json>> lists_;
+    DesktopLists lists_;
     std::unique_ptr<DesktopActions> actions_;
     std::unique_ptr<DesktopRefreshes> refreshes_;
 };
