@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace rarade {
@@ -378,9 +380,10 @@ Task<> thenClose(Task<> work, QPointer<QWidget> page)
     } catch (const Error &error) {
         qCWarning(lcDesktop) << "an action on a page of the chrome failed:" << error.what();
     }
-    if (page) {
-        page->deleteLater();
-    }
+    // Deleted once the work's own frames have unwound, not inside them. A posted call, not
+    // deleteLater: it runs from any event loop, also one that is not the application's own.
+    QMetaObject::invokeMethod(
+        qApp, [page] { delete page.data(); }, Qt::QueuedConnection);
 }
 
 } // namespace
