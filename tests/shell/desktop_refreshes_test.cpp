@@ -253,5 +253,46 @@ TEST_F(DesktopRefreshesTest, HeaderPicturesComeFromThePlatformThenTheOfficeWhose
     EXPECT_EQ(record().scriptsStarting(u"raradeAsset(\"header\""_qs).size(), 3);
 }
 
+TEST_F(DesktopRefreshesTest, TheOwnersApprovalsRepaintOnTheHomeOnlyWhenTheyOrTheWaitingDevicesChanged)
+{
+    // The minute's deadline refresh paints nothing.
+    server_->route("GET", "/api/v1/case-deadlines", jsonReply("{}", 404));
+    server_->route("GET", "/api/v1/notifications", jsonReply(R"([{"id":"n1","body":"Register Salim"}])"));
+    server_->route("GET", "/api/v1/devices/pending-total", jsonReply(R"({"pending_devices":1})"));
+    openAs("OFFICE_OWNER", "cases.read devices.read devices.manage");
+    ASSERT_TRUE(until([&] { return asked("/api/v1/devices/pending-total") == 1 && quiet(); }));
+    ASSERT_EQ(painted().back().at("pendingDeviceCount"), 1);
+    const auto tick = [this] {
+        const size_t approvals = asked("/api/v1/notifications");
+        const size_t devices = asked("/api/v1/devices/pending-total");
+        const int before = paints();
+        time_.advance(seconds(30));
+        EXPECT_TRUE(until([&] {
+            return asked("/api/v1/notifications") == approvals + 1
+                && asked("/api/v1/devices/pending-total") == devices + 1 && quiet();
+        }));
+        settle();
+        return paints() - before;
+    };
+    EXPECT_EQ(tick(), 0) << "nothing changed";
+    server_->route("GET", "/api/v1/notifications",
+        jsonReply(R"([{"id":"n2","body":"Register Aisha"},{"id":"n1","body":"Register Salim"}])"));
+    EXPECT_EQ(tick(), 1) << "a new approval";
+    EXPECT_EQ(painted().back().at("approvals").size(), 2u);
+    server_->route("GET", "/api/v1/devices/pending-total", jsonReply(R"({"pending_devices":3})"));
+    EXPECT_EQ(tick(), 1) << "another count of waiting devices";
+    EXPECT_EQ(painted().back().at("pendingDeviceCount"), 3);
+
+    navigate(u"cases"_qs);
+    ASSERT_EQ(chrome().config().selected, u"cases"_qs);
+    server_->route("GET", "/api/v1/devices/pending-total", jsonReply(R"({"pending_devices":4})"));
+    const size_t approvals = asked("/api/v1/notifications");
+    const int before = paints();
+    time_.advance(seconds(30));
+    settle();
+    EXPECT_EQ(asked("/api/v1/notifications"), approvals) << "away from the home nothing is asked";
+    EXPECT_EQ(paints(), before);
+}
+
 } // namespace
 } // namespace rarade::test
