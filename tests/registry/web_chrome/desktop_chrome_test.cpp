@@ -82,6 +82,8 @@ protected:
     {
         const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
+            // The engine's compositor puts the last render on screen a few frames later.
+            processUntil([] { return false; }, std::chrono::milliseconds(500));
             QDir().mkpath(folder);
             window_->grab().save(QDir(folder).filePath(QLatin1String(name)));
         }
@@ -94,9 +96,15 @@ protected:
 TEST_F(RealDesktopChrome, PaintsWithItsFontAndShowsTheNativePageAtTheReportedRectangle)
 {
     openPainted();
-    const auto surface = last("surface");
-    ASSERT_TRUE(surface);
-    EXPECT_TRUE(surface->value(u"native"_qs).toBool());
+    // The home is drawn by the page itself; the settings are a native page.
+    shell_->guardedChoose(u"settings"_qs);
+    ASSERT_TRUE(processUntil(
+        [this] {
+            const auto surface = last("surface");
+            return surface && surface->value(u"native"_qs).toBool() && last("bounds");
+        },
+        std::chrono::seconds(30)));
+    settle();
     const auto bounds = last("bounds");
     ASSERT_TRUE(bounds);
     const auto number
@@ -220,6 +228,85 @@ TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInA
     followPainted();
     ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
     EXPECT_EQ(text(markedInView), u"in view"_qs);
+}
+
+// The page's own views of the office's lists.
+TEST_F(RealDesktopChrome, ACaseTitleThatLooksLikeMarkupIsShownAsTextInTheCasesList)
+{
+    const QString title = u"<img src=x onerror=alert(1)>"_qs;
+    Json answer
+        = { { "items",
+                Json::array({ { { "id", 1 }, { "number", "1/2025" }, { "title", json::toStd(title) } } }) },
+              { "total", 1 } };
+    server_->route("GET", "/api/v1/cases", jsonReply(answer));
+    openPainted();
+    shell_->guardedChoose(u"cases"_qs);
+    const QString cell = u"document.querySelector('#view td:nth-child(2)')?.textContent ?? ''"_qs;
+    ASSERT_TRUE(processUntil([&] { return text(cell) == title; }, std::chrono::seconds(30)));
+    EXPECT_EQ(evaluate(u"document.querySelectorAll('#view img, #view [onerror]').length"_qs).toInt(), 0);
+    EXPECT_EQ(text(u"Array.from(document.images, i => i.id).sort().join()"_qs), u"header-picture,logo"_qs);
+}
+
+TEST_F(RealDesktopChrome, TheCasesListsNextPageAsksForPageTwoAndShowsIt)
+{
+    server_->route("GET", "/api/v1/cases", [](const FakeRequest &request) {
+        const bool second = request.query.startsWith("page=2&");
+        Json items = Json::array();
+        for (int i = second ? 21 : 1; i <= (second ? 25 : 20); ++i) {
+            items.push_back({ { "id", i }, { "number", std::to_string(i) + "/2025" },
+                { "title", "Case " + std::to_string(i) } });
+        }
+        return jsonReply(Json { { "items", items }, { "total", 25 } });
+    });
+    openPainted();
+    shell_->guardedChoose(u"cases"_qs);
+    const QString rows = u"document.querySelectorAll('#view tbody tr').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(rows).toInt() == 20; }, std::chrono::seconds(30)));
+    save("desktop_chrome_cases_page_1.png");
+
+    evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"2\"]').click()"_qs);
+    ASSERT_TRUE(processUntil([&] { return evaluate(rows).toInt() == 5; }, std::chrono::seconds(30)));
+    const auto page = last("page");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->value(u"key"_qs).toString(), u"cases"_qs);
+    EXPECT_EQ(page->value(u"page"_qs), QJsonValue(2));
+    EXPECT_EQ(text(u"document.querySelector('#view td:nth-child(2)').textContent"_qs), u"Case 21"_qs);
+    EXPECT_TRUE(text(u"document.querySelector('#view .pager').textContent"_qs).contains(u"2 of 2"_qs));
+    EXPECT_TRUE(
+        evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"3\"]').disabled"_qs)
+            .toBool());
+    save("desktop_chrome_cases_page_2.png");
+}
+
+TEST_F(RealDesktopChrome, TheHomeAndTheSevenListsAreThePagesOwnAndOtherKeysNative)
+{
+    openPainted();
+    const auto surfaceOf = [this](const char *key) -> std::optional<bool> {
+        const size_t before = posts_.size();
+        evaluate(u"state.page=%1;render();"_qs.arg(QLatin1String("\"") + QLatin1String(key) + u'"'));
+        if (!processUntil(
+                [&] {
+                    for (size_t at = before; at < posts_.size(); ++at) {
+                        if (posts_[at].value(u"action"_qs).toString() == u"surface") {
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                std::chrono::seconds(30))) {
+            return std::nullopt;
+        }
+        return last("surface")->value(u"native"_qs).toBool();
+    };
+    for (const char *key : { "dash", "cases", "clients", "sess", "tasks", "notif", "day", "exec" }) {
+        SCOPED_TRACE(key);
+        // From a native page to this one, so that each report is a change.
+        EXPECT_EQ(surfaceOf("account"), true);
+        EXPECT_EQ(surfaceOf(key), false);
+        EXPECT_TRUE(evaluate(u"!document.getElementById('view').hidden"_qs).toBool());
+        settle();
+        EXPECT_FALSE(shell_->desktop()->controller().nativeVisible());
+    }
 }
 
 } // namespace
