@@ -12,6 +12,7 @@
 #include "app/ui/notices.h"
 #include "tests/support/fake_chrome_view.h"
 #include "tests/support/page_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+
+#include <tuple>
 
 namespace rarade::test {
 namespace {
@@ -596,6 +599,13 @@ TEST_F(DesktopActionsTest, TheOwnersPagesAndThePlatformOwnersMenuAreTheirsAlone)
     }
     EXPECT_EQ(languages_, 0);
     EXPECT_TRUE(session_->principal().has_value()) << "an office user is not signed out from here";
+
+    // The approvals are asked again once the registration requests have closed.
+    selected_ = u"dashboard"_qs;
+    openAs("cases.read");
+    const size_t approvals = asked("/notifications");
+    post(R"({"action":"officeUserRequests"})");
+    EXPECT_TRUE(processUntil([&] { return asked("/notifications") == approvals + 1; }));
 }
 
 TEST_F(DesktopActionsTest, TheHeaderPictureEditorRunsOnceAtATimeThenTheHeaderIsAskedAgain)
@@ -714,6 +724,28 @@ TEST_F(DesktopActionsTest, AShortcutWriteThatFailsKeepsTheOldRoutesAndSaysSo)
     EXPECT_EQ(paints(), painted);
     time_.advance(std::chrono::milliseconds(4000));
     EXPECT_NE(board()->current(), DesktopActions::shortcutsFailedText());
+}
+
+class QuickAccessScreenshots : public ScreenshotTest { };
+
+// The shortcuts dialog reads right to left in either language: its texts are Arabic.
+TEST_F(QuickAccessScreenshots, TheShortcutsDialog)
+{
+    for (const char *language : { "ar", "en" }) {
+        const bool arabic = QLatin1String(language) == u"ar";
+        std::vector<QuickAccessDialog::Row> rows;
+        for (const auto &[key, ar, en] :
+            { std::tuple { "cases", "القضايا", "Cases" }, std::tuple { "sessions", "الجلسات", "Hearings" },
+                std::tuple { "clients", "الموكلون", "Clients" }, std::tuple { "tasks", "المهام", "Tasks" },
+                std::tuple { "executionFiles", "ملفات التنفيذ", "Execution files" },
+                std::tuple { "templates", "قوالب المستندات", "Document templates" } }) {
+            rows.emplace_back(QLatin1String(key), arabic ? QString::fromUtf8(ar) : QLatin1String(en));
+        }
+        QuickAccessDialog dialog(rows, { u"sessions"_qs, u"cases"_qs });
+        dialog.show();
+        EXPECT_TRUE(laidOutRightToLeft(&dialog));
+        save(dialog, u"quick_access_dialog_"_qs + QLatin1String(language));
+    }
 }
 
 } // namespace
