@@ -201,11 +201,7 @@ Task<> DesktopActions::openAction(QString action, Json message)
         }
         request.record = std::move(*record);
     }
-    if (*key == u"executionFiles") {
-        co_await openRegister(std::move(request));
-    } else {
-        co_await openModule(std::move(request));
-    }
+    co_await openPage(std::move(request));
 }
 
 Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
@@ -252,45 +248,86 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
     co_return std::nullopt;
 }
 
-Task<> DesktopActions::openModule(Request request)
+bool DesktopActions::executionRegister(const Request &request)
+{
+    return request.key == u"executionFiles";
+}
+
+QWidget *DesktopActions::makePage(const Request &request)
 {
     const PageContext &context = chrome_.context();
+    const auto started = chrome_.scope();
+    // Known once the maker has returned, before the page can be ready.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    if (executionRegister(request)) {
+        if (const ShellPages::ChromeExecutionRegister &maker = chrome_.config().executionRegister) {
+            *page = maker(
+                context,
+                [this, started, request, page](ChromeRegisterActions &actions) {
+                    if (chrome_.scope() == started) {
+                        closeAfter(runOnRegister(actions, request), *page);
+                    }
+                },
+                nullptr);
+        }
+    } else if (const ShellPages::ChromeModulePage &maker = chrome_.config().modulePage) {
+        *page = maker(
+            context, request.key,
+            [this, started, request, page](ChromeModuleActions &actions) {
+                if (chrome_.scope() == started) {
+                    closeAfter(runOnModule(actions, request), *page);
+                }
+            },
+            nullptr);
+    }
+    if (*page) {
+        Theme::set(page->data(), chrome_.config().nativeTheme);
+    }
+    return page->data();
+}
+
+Task<> DesktopActions::openPage(Request request)
+{
+    const PageContext &context = chrome_.context();
+    AppSession &session = context.session();
+    const bool register_ = executionRegister(request);
+    if (register_ && request.kind == Kind::row && request.mode == u"action"
+        && !(session.can(u"cases.write"_qs) && ownerOrLawyer(session))) {
+        opening_ = false;
+        co_return;
+    }
     const auto started = chrome_.scope();
     opening_ = true;
     try {
         const QString title = context.strings()(request.key);
-        if (const ShellPages::ChromeModulePage &maker = chrome_.config().modulePage) {
-            auto page = std::make_shared<QPointer<QWidget>>();
-            *page = maker(
-                context, request.key,
-                [this, started, request, page](ChromeModuleActions &actions) {
-                    if (chrome_.scope() == started) {
-                        closeAfter(runOnModule(actions, request, *page), *page);
-                    }
-                },
-                nullptr);
-            Theme::set(page->data(), chrome_.config().nativeTheme);
-            co_await chrome_.untilClosed(untilPopped(context.pushPage(title, page->data())));
+        if (QWidget *page = makePage(request)) {
+            co_await chrome_.untilClosed(untilPopped(context.pushPage(title, page)));
         } else {
-            Json args = textArgs("module", request.key);
-            args["title"] = json::toStd(title);
-            co_await chrome_.untilClosed(untilPopped(context.navigator().pushNamed(u"ModulePage"_qs, args)));
+            // No maker in this build: the page by name, which has no ready state to run on.
+            Json args = textArgs("title", title);
+            if (!register_) {
+                args["module"] = json::toStd(request.key);
+            }
+            const QString name = register_ ? u"PracticeWorkspace"_qs : u"ModulePage"_qs;
+            co_await chrome_.untilClosed(untilPopped(context.navigator().pushNamed(name, args)));
         }
         if (chrome_.scope() == started) {
             co_await chrome_.lists_.read(request.key);
+            if (register_) {
+                co_await chrome_.lists_.enrichExecution();
+            }
             co_await chrome_.paint();
         }
     } catch (const AbortError &) {
         throw;
     } catch (const Error &error) {
-        qCWarning(lcDesktop) << "the module page of" << request.key << "failed:" << error.what();
+        qCWarning(lcDesktop) << "the page of" << request.key << "failed:" << error.what();
     }
     opening_ = false;
 }
 
-Task<> DesktopActions::runOnModule(ChromeModuleActions &actions, Request request, QPointer<QWidget> page)
+Task<> DesktopActions::runOnModule(ChromeModuleActions &actions, Request request)
 {
-    Q_UNUSED(page);
     const QString &key = request.key;
     if (request.kind == Kind::distribution) {
         if (key == u"sessions") {
@@ -313,51 +350,8 @@ Task<> DesktopActions::runOnModule(ChromeModuleActions &actions, Request request
     }
 }
 
-Task<> DesktopActions::openRegister(Request request)
+Task<> DesktopActions::runOnRegister(ChromeRegisterActions &actions, Request request)
 {
-    const PageContext &context = chrome_.context();
-    AppSession &session = context.session();
-    if (request.kind == Kind::row && request.mode == u"action"
-        && !(session.can(u"cases.write"_qs) && ownerOrLawyer(session))) {
-        opening_ = false;
-        co_return;
-    }
-    const auto started = chrome_.scope();
-    opening_ = true;
-    try {
-        const QString title = context.strings()(request.key);
-        if (const ShellPages::ChromeExecutionRegister &maker = chrome_.config().executionRegister) {
-            auto page = std::make_shared<QPointer<QWidget>>();
-            *page = maker(
-                context,
-                [this, started, request, page](ChromeRegisterActions &actions) {
-                    if (chrome_.scope() == started) {
-                        closeAfter(runOnRegister(actions, request, *page), *page);
-                    }
-                },
-                nullptr);
-            Theme::set(page->data(), chrome_.config().nativeTheme);
-            co_await chrome_.untilClosed(untilPopped(context.pushPage(title, page->data())));
-        } else {
-            co_await chrome_.untilClosed(untilPopped(
-                context.navigator().pushNamed(u"PracticeWorkspace"_qs, textArgs("title", title))));
-        }
-        if (chrome_.scope() == started) {
-            co_await chrome_.lists_.read(request.key);
-            co_await chrome_.lists_.enrichExecution();
-            co_await chrome_.paint();
-        }
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &error) {
-        qCWarning(lcDesktop) << "the execution register failed:" << error.what();
-    }
-    opening_ = false;
-}
-
-Task<> DesktopActions::runOnRegister(ChromeRegisterActions &actions, Request request, QPointer<QWidget> page)
-{
-    Q_UNUSED(page);
     if (request.kind == Kind::creation) {
         co_await actions.add();
     } else if (request.mode == u"action") {

@@ -50,10 +50,14 @@ private:
     Task<> openAction(QString action, Json message);
     // The record a row asks for, or none (the list then opens instead).
     Task<std::optional<Json>> findRecord(QString key, Json id);
-    Task<> openModule(Request request);
-    Task<> openRegister(Request request);
-    Task<> runOnModule(ChromeModuleActions &actions, Request request, QPointer<QWidget> page);
-    Task<> runOnRegister(ChromeRegisterActions &actions, Request request, QPointer<QWidget> page);
+    static bool executionRegister(const Request &request);
+    // The module page or the execution register of the request, with its ready callback; null
+    // when this build has no maker for it.
+    QWidget *makePage(const Request &request);
+    // Pushes the page, runs the request on it once it is ready, and rereads the list when it went.
+    Task<> openPage(Request request);
+    Task<> runOnModule(ChromeModuleActions &actions, Request request);
+    Task<> runOnRegister(ChromeRegisterActions &actions, Request request);
     // Awaits what ran on a page, then takes the page away; the page going first ends it quietly.
     void closeAfter(Task<> work, QPointer<QWidget> page);
 

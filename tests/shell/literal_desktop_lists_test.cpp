@@ -676,6 +676,17 @@ TEST_F(DesktopRowsTest, EachListsRowsInThePagesFieldOrder)
         uR"("lastAction":"","lastActor":"","lastDay":"—"}])"_qs);
     EXPECT_EQ(rows("daily"), u"[]"_qs);
     EXPECT_EQ(rows("clients"), u"[]"_qs);
+    std::vector<std::string> fields;
+    for (const auto &item : state.items()) {
+        fields.push_back(item.key());
+    }
+    EXPECT_EQ(fields,
+        (std::vector<std::string> { "platformOwner", "ownerSearch", "arabic", "navigation", "permissions",
+            "canDistributeSessions", "canDistributeTasks", "canViewLinkedBranches", "weeks",
+            "fullOfficeReview", "urgentDeadlines", "name", "canEditOfficeHeader", "role", "subscription",
+            "pendingDeviceCount", "quickRoutes", "counts", "news", "totals", "pages", "executions",
+            "executionQuery", "executionSort", "executionCanAct", "daily", "cases", "clients", "sessions",
+            "tasks", "approvals" }));
 }
 
 TEST_F(DesktopRowsTest, TodaysAssignmentIsTheUsersOwnHearingOnTheOmanDay)

@@ -357,5 +357,66 @@ TEST_F(RealDesktopChrome, TheUrgentDeadlinesOnTheHomeAskForTheirCaseOrTheirList)
     EXPECT_EQ(last("deadlineCase")->value(u"id"_qs).toString(), u"d1"_qs);
 }
 
+// Pictures of the demo office's home and lists in both languages and palettes, for a person to
+// look at; skipped without RARADE_SCREENSHOT_DIR.
+TEST_F(RealDesktopChrome, ScreenshotsOfTheDemoOfficesHomeAndLists)
+{
+    if (qEnvironmentVariable("RARADE_SCREENSHOT_DIR").isEmpty()) {
+        GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
+    }
+    const auto showing = [this](const char *page) {
+        return processUntil(
+            [&] {
+                return text(u"state.page + (document.getElementById('view').hidden ? '' : ':view')"_qs)
+                    == QLatin1String(page) + u":view"_qs;
+            },
+            std::chrono::seconds(30));
+    };
+    for (const char *language : { "ar", "en" }) {
+        for (const bool olive : { true, false }) {
+            const std::string face = std::string(language) + (olive ? "_olive" : "_red");
+            SCOPED_TRACE(face);
+            window_.reset();
+            language_ = language;
+            theme_ = applicationRootTheme(olive);
+            // The demo office dates its records by the computer's clock: the chrome's weeks follow it.
+            if (const auto behind = time_.nowUtc().msecsTo(QDateTime::currentDateTimeUtc()); behind > 0) {
+                time_.advance(std::chrono::milliseconds(behind));
+            }
+            openDemo(true);
+            openPainted();
+            for (const auto &[key, page] :
+                { std::pair { "dashboard", "dash" }, std::pair { "cases", "cases" },
+                    std::pair { "clients", "clients" }, std::pair { "sessions", "sess" },
+                    std::pair { "tasks", "tasks" }, std::pair { "notifications", "notif" },
+                    std::pair { "dailyBag", "day" }, std::pair { "executionFiles", "exec" } }) {
+                // As the user does: the page's own navigation.
+                evaluate(
+                    u"document.querySelector('#nav [data-key=\"%1\"]').click()"_qs.arg(QLatin1String(key)));
+                ASSERT_TRUE(showing(page)) << key;
+                save(("desktop_lists_" + face + "_" + key + ".png").c_str());
+            }
+            evaluate(u"document.querySelector('#nav [data-key=\"cases\"]').click()"_qs);
+            ASSERT_TRUE(showing("cases"));
+            evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"2\"]').click()"_qs);
+            ASSERT_TRUE(processUntil(
+                [&] {
+                    return text(
+                               u"String(state.pages && state.pages.cases) + document.querySelectorAll('#view tbody tr').length"_qs)
+                        == u"28"_qs;
+                },
+                std::chrono::seconds(30)));
+            save(("desktop_lists_" + face + "_cases_page_2.png").c_str());
+            evaluate(u"document.querySelector('#nav [data-key=\"sessions\"]').click()"_qs);
+            ASSERT_TRUE(showing("sess"));
+            const QString week = u"document.querySelector('#view .steps .where').textContent"_qs;
+            const QString before = text(week);
+            evaluate(u"document.querySelector('#view [data-action=\"week\"][data-step=\"1\"]').click()"_qs);
+            ASSERT_TRUE(processUntil([&] { return text(week) != before; }, std::chrono::seconds(30)));
+            save(("desktop_lists_" + face + "_sessions_next_week.png").c_str());
+        }
+    }
+}
+
 } // namespace
 } // namespace rarade::test
