@@ -373,16 +373,12 @@ Task<> DesktopLists::summary(QString id, DesktopScope started)
     if (!answer.is_object() || !same(started)) {
         co_return;
     }
-    const auto copied = [&answer](const char *key) {
-        const Json *value = json::find(answer, key);
-        return value == nullptr ? Json() : *value;
-    };
     Json summary = Json::object();
-    summary["number"] = copied("number");
+    summary["number"] = desktop_text::copied(answer, "number");
     summary["client_name"] = json::toStd(desktop_text::related(answer, "client", "name", { "client_name" }));
-    summary["court"] = copied("court");
-    summary["branch"] = copied("branch");
-    summary["title"] = copied("title");
+    for (const char *field : { "court", "branch", "title" }) {
+        summary[field] = desktop_text::copied(answer, field);
+    }
     caseCache_[json::toStd(id)] = std::move(summary);
 }
 

@@ -39,12 +39,6 @@ const char *pageKeyOf(const QString &listKey)
     return nullptr;
 }
 
-Json copied(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    return value == nullptr ? Json() : *value;
-}
-
 } // namespace
 
 QDate desktopWeekFor(const std::map<QString, QDate> &weeks, const QString &listKey, const QDate &officeToday)
@@ -123,6 +117,12 @@ QString officeDay(const Json *value)
     return day(value);
 }
 
+Json copied(const Json &record, const char *key)
+{
+    const Json *value = json::find(record, key);
+    return value == nullptr ? Json() : *value;
+}
+
 QString related(const Json &record, const char *field, const char *subfield,
     std::initializer_list<const char *> fallbackKeys)
 {
@@ -165,7 +165,7 @@ Json desktopPaintState(const DesktopPaintInputs &inputs)
             Json row = Json::object();
             for (const char *key :
                 { "id", "case_id", "case_number", "title", "due_date", "days_remaining" }) {
-                row[key] = copied(record, key);
+                row[key] = desktop_text::copied(record, key);
             }
             deadlines.push_back(std::move(row));
         }

@@ -71,6 +71,8 @@ QString day(const Json *value);
 // A date-time text as its day in Oman (without a zone it is the computer's local time); any other
 // value as day() gives it.
 QString officeDay(const Json *value);
+// The record's field as it is; null when absent.
+Json copied(const Json &record, const char *key);
 // text() of the record's `field` for `subfield` when that field is an object, else text() of the
 // record itself for the fallback keys.
 QString related(const Json &record, const char *field, const char *subfield,

@@ -11,13 +11,8 @@ namespace rarade {
 
 namespace {
 
+using desktop_text::copied;
 using desktop_text::text;
-
-Json copied(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    return value == nullptr ? Json() : *value;
-}
 
 bool present(const Json &record, const char *key)
 {

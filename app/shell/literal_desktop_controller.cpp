@@ -341,23 +341,13 @@ Task<> LiteralDesktopController::hydrate()
 
 Task<> LiteralDesktopController::listMessage(QString action, Json message)
 {
-    if (action == u"week") {
-        const bool taken = co_await lists_.week(std::move(message));
-        if (!taken) {
-            co_return;
-        }
-    } else if (action == u"page") {
-        const bool taken = co_await lists_.page(std::move(message));
-        if (!taken) {
-            co_return;
-        }
-    } else {
-        const bool taken = co_await lists_.executionSearch(std::move(message));
-        if (!taken) {
-            co_return;
-        }
+    Task<bool> step = action == u"week" ? lists_.week(std::move(message))
+        : action == u"page"             ? lists_.page(std::move(message))
+                                        : lists_.executionSearch(std::move(message));
+    const bool taken = co_await std::move(step);
+    if (taken) {
+        co_await paint();
     }
-    co_await paint();
 }
 
 Json LiteralDesktopController::navigationJson() const

@@ -878,5 +878,37 @@ TEST_F(DesktopChromeLists, TheWaitingDevicesCountDoesNotRepaintByItself)
     EXPECT_EQ(controller.lists().pendingDeviceCount(), std::nullopt);
 }
 
+TEST_F(DesktopChromeLists, OpeningTheExecutionRegisterCompletesItsRowsWithTheirCases)
+{
+    signIn(officeUser(permissions("cases.read")));
+    server_->route("GET", "/api/v1/execution-files", [](const FakeRequest &request) {
+        const bool searched = request.query.contains("q=12");
+        return jsonReply(
+            Json { { "items", Json::array({ { { "id", 1 }, { "case_id", searched ? 6 : 5 } } }) } });
+    });
+    for (const int id : { 5, 6 }) {
+        server_->route("GET", QByteArray("/api/v1/cases/") + QByteArray::number(id),
+            jsonReply(Json { { "id", id }, { "number", "C-" + std::to_string(id) } }));
+    }
+    openShell();
+    ASSERT_TRUE(processUntil([&] { return states().size() >= 2; }));
+    EXPECT_EQ(requestsTo("/api/v1/cases/5").size(), 0u) << "not before the register is opened";
+    const auto caseShown = [this] {
+        return states().empty()
+            ? QString()
+            : json::text(states().back().at("executions").at(0), "case").value_or(QString());
+    };
+    record().scripts.clear();
+    post(R"({"action":"navigate","key":"executionFiles"})");
+    ASSERT_TRUE(processUntil([&] { return caseShown() == u"C-5"_qs; }));
+    // With the register shown, a search completes its new rows before they are painted.
+    ASSERT_EQ(shell_->desktop()->controller().config().selected, u"executionFiles"_qs);
+    record().scripts.clear();
+    post(R"({"action":"executionSearch","query":"12","sort":"newest"})");
+    ASSERT_TRUE(processUntil([&] { return !states().empty(); }));
+    EXPECT_EQ(caseShown(), u"C-6"_qs);
+    EXPECT_EQ(states().size(), 1u);
+}
+
 } // namespace
 } // namespace rarade::test
