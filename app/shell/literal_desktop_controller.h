@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,9 +46,10 @@ struct LiteralDesktopConfig {
     // Only for the platform owner's chrome with the owner console visible.
     std::function<void(const QString &query)> onOwnerSearch;
     bool fullOfficeReview = false;
-    // The theme the native page is drawn in, and the pages the chrome opens itself.
+    // The theme the native page is drawn in.
     Theme nativeTheme;
-    // Empty: the chrome pushes "ModulePage" or "PracticeWorkspace" by name.
+    // The pages the chrome opens itself; empty: it pushes "ModulePage" or "PracticeWorkspace" by
+    // name.
     ShellPages::ChromeModulePage modulePage;
     ShellPages::ChromeExecutionRegister executionRegister;
 };
