@@ -92,6 +92,48 @@ QWidget *modulePage(
         context, args, parent, pending, namedFrom(registry, context), moduleOptions(context));
 }
 
+// What the desktop chrome runs on a module page it opened; each ends with AbortError when the page
+// goes first.
+class ModuleChromeActions final : public ChromeModuleActions {
+public:
+    explicit ModuleChromeActions(ModulePageState &state)
+        : state_(state)
+    {
+    }
+    Task<> newCase() override { return state_.untilClosed(state_.newCase()); }
+    Task<> newClient() override { return state_.untilClosed(state_.newClient()); }
+    Task<> newTask() override { return state_.untilClosed(state_.newTask()); }
+    Task<> newSession() override { return state_.untilClosed(state_.newSession()); }
+    Task<> weekly() override { return state_.untilClosed(state_.weekly()); }
+    Task<> openTaskDistribution() override { return state_.untilClosed(state_.openTaskDistribution()); }
+    Task<> openRecord(Json record, QString key) override
+    {
+        return state_.untilClosed(state_.openRecordNow(std::move(record), std::move(key)));
+    }
+
+private:
+    ModulePageState &state_;
+};
+
+QWidget *chromeModulePage(const ShellPages *registry, const PageContext &context, const QString &key,
+    std::function<void(ChromeModuleActions &)> onReady, QWidget *parent)
+{
+    // Made once the page is, and kept by the page's own options.
+    auto actions = std::make_shared<std::unique_ptr<ModuleChromeActions>>();
+    ModulePageOptions options = moduleOptions(context);
+    options.onReady = [actions, onReady = std::move(onReady)] {
+        if (*actions) {
+            onReady(**actions);
+        }
+    };
+    Json args = Json::object();
+    args["module"] = json::toStd(key);
+    auto *page = static_cast<ModulePage *>(
+        makeModulePage(context, args, parent, {}, namedFrom(registry, context), std::move(options)));
+    *actions = std::make_unique<ModuleChromeActions>(page->state());
+    return page;
+}
+
 QWidget *settingsHub(const ShellPages *registry, const PageContext &context, QWidget *parent)
 {
     Navigator *navigator = &context.navigator();
@@ -193,6 +235,10 @@ void registerApplicationPages(ShellPages &pages)
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
     pages.setChromeViewMaker(WebEngineChromeView::maker());
+    pages.setChromeModulePage([registry](const PageContext &context, const QString &key,
+                                  std::function<void(ChromeModuleActions &)> onReady, QWidget *parent) {
+        return chromeModulePage(registry, context, key, std::move(onReady), parent);
+    });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

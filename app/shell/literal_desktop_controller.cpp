@@ -6,8 +6,10 @@
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
+#include "app/shell/desktop_actions.h"
 #include "app/shell/desktop_keys.h"
 #include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_refreshes.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
@@ -58,6 +60,8 @@ LiteralDesktopController::LiteralDesktopController(
           .abort = abortSignal(),
           .allowed = [this](const QString &key) { return allowed(key); },
           .selected = [this] { return config_.selected; } })
+    , actions_(std::make_unique<DesktopActions>(*this))
+    , refreshes_(std::make_unique<DesktopRefreshes>(*this))
 {
     WorkActivityOptions options;
     options.clock = &this->context().clock();
@@ -181,9 +185,14 @@ void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *fo
     }
 }
 
+QWidget *LiteralDesktopController::place() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
 void LiteralDesktopController::notice(const QString &text)
 {
-    if (auto *widget = qobject_cast<QWidget *>(parent())) {
+    if (QWidget *widget = place()) {
         NoticeBoard::of(widget->window(), context().timers())->show(text, noticeShownFor);
     }
 }
@@ -275,6 +284,8 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         co_await roster();
     } else if (*action == u"connection") {
         notice(QStringLiteral("تتم المزامنة عند توفر الاتصال."));
+    } else if (DesktopActions::handles(*action)) {
+        co_await actions_->handle(*action, std::move(message));
     }
 }
 
@@ -316,6 +327,8 @@ Task<> LiteralDesktopController::ready()
     if (!platformOwner()) {
         run(hydrate(), [](const ApiFailure &) {});
     }
+    refreshes_->start();
+    co_await refreshes_->headerPictures();
 }
 
 Task<> LiteralDesktopController::hydrate()
@@ -362,6 +375,7 @@ Json LiteralDesktopController::stateObject() const
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
     lists_.fill(inputs);
+    inputs.urgentDeadlines = refreshes_->urgentDeadlines();
     return desktopPaintState(inputs);
 }
 

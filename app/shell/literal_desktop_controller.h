@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/shell/desktop_lists.h"
+#include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
@@ -28,6 +29,8 @@ class QKeyEvent;
 namespace rarade {
 
 class ChromeWebView;
+class DesktopActions;
+class DesktopRefreshes;
 class WorkActivityClient;
 
 // What the shell hands the chrome at every build.
@@ -45,6 +48,10 @@ struct LiteralDesktopConfig {
     bool fullOfficeReview = false;
     // The theme the native page is drawn in.
     Theme nativeTheme;
+    // The pages the chrome opens itself; empty: it pushes "ModulePage" or "PracticeWorkspace" by
+    // name.
+    ShellPages::ChromeModulePage modulePage;
+    ShellPages::ChromeExecutionRegister executionRegister;
 };
 
 class LiteralDesktopController : public PageController {
@@ -81,6 +88,9 @@ public:
     bool platformOwner() const;
     // The office's lists the page shows.
     DesktopLists &lists() { return lists_; }
+    DesktopActions &actions() const { return *actions_; }
+    DesktopRefreshes &refreshes() const { return *refreshes_; }
+    const QStringList &quickRoutes() const { return quickRoutes_; }
 
     // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
     QRect nativeGeometry(const QSize &size) const;
@@ -91,6 +101,10 @@ public:
     static QString startFailureText();
 
 private:
+    // The actions and the refreshes work on the chrome's state and its page.
+    friend class DesktopActions;
+    friend class DesktopRefreshes;
+
     using Scope = DesktopScope;
     Scope scope() const;
     bool allowed(const QString &key) const;
@@ -109,6 +123,9 @@ private:
     void notice(const QString &text);
     Json navigationJson() const;
     Json stateObject() const;
+    // The widget the chrome's dialogs open over.
+    QWidget *place() const;
+    void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
 
     LiteralDesktopConfig config_;
     QPointer<ChromeWebView> view_;
@@ -123,6 +140,8 @@ private:
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
     DesktopLists lists_;
+    std::unique_ptr<DesktopActions> actions_;
+    std::unique_ptr<DesktopRefreshes> refreshes_;
 };
 
 } // namespace rarade

@@ -309,6 +309,54 @@ TEST_F(RealDesktopChrome, TheHomeAndTheSevenListsAreThePagesOwnAndOtherKeysNativ
     }
 }
 
+// The header's search: typed, asked of the server, its results drawn as rows that open their record.
+TEST_F(RealDesktopChrome, TheHeadersSearchShowsTheResultsThatOpenTheirRecords)
+{
+    language_ = "ar";
+    signIn(officeUser(permissions("cases.read clients.read")));
+    server_->route("GET", "/api/v1/search", jsonReply(R"({
+        "clients":[{"id":"k1","name":"سالم بن خلفان الحارثي","number":"CL-17"},{"id":"k2","name":"شركة المثال التجارية"}],
+        "cases":[{"id":"c1","title":"مطالبة بمستحقات توريد","number":"DEMO-101","court":"المحكمة الابتدائية"},
+                 {"id":"c2","number":"DEMO-102","court":"محكمة الاستئناف"}]})"));
+    openPainted();
+    evaluate(u"var box = document.getElementById('search-box'); box.focus(); box.value = 'سالم';"
+             u"box.dispatchEvent(new Event('input', { bubbles: true })); true"_qs);
+    const QString results = u"document.querySelectorAll('#search-results [data-action=\"open\"]').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(results).toInt() == 4; }, std::chrono::seconds(30)));
+    const auto searched = last("search");
+    ASSERT_TRUE(searched);
+    EXPECT_EQ(searched->value(u"query"_qs).toString(), u"سالم"_qs);
+    EXPECT_EQ(text(u"document.querySelector('#search-results .result').dataset.key"_qs), u"clients"_qs);
+    EXPECT_EQ(text(u"document.querySelectorAll('#search-results .result')[2].dataset.key"_qs), u"cases"_qs);
+    EXPECT_EQ(text(u"document.querySelectorAll('#search-results .result .title')[2].textContent"_qs),
+        u"مطالبة بمستحقات توريد"_qs);
+    save("desktop_chrome_search.png");
+
+    evaluate(u"document.querySelectorAll('#search-results .result')[2].click(); true"_qs);
+    ASSERT_TRUE(processUntil([&] { return last("open").has_value(); }, std::chrono::seconds(30)));
+    const auto opened = last("open");
+    EXPECT_EQ(opened->value(u"key"_qs).toString(), u"cases"_qs);
+    EXPECT_EQ(opened->value(u"id"_qs).toString(), u"c1"_qs);
+}
+
+// The urgent deadlines on the home, each a button of its own and one for them all.
+TEST_F(RealDesktopChrome, TheUrgentDeadlinesOnTheHomeAskForTheirCaseOrTheirList)
+{
+    signIn(officeUser(permissions("cases.read"), "LAWYER"));
+    server_->route("GET", "/api/v1/case-deadlines", jsonReply(R"({"items":[
+        {"id":"d1","case_id":"c1","case_number":"DEMO-101","title":"Appeal","due_date":"2026-01-02","days_remaining":1}],
+        "has_more":false})"));
+    openPainted();
+    const QString strip = u"document.querySelectorAll('#urgent-deadlines [data-action]').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(strip).toInt() == 2; }, std::chrono::seconds(30)));
+    save("desktop_chrome_urgent.png");
+    evaluate(u"document.querySelector('#urgent-deadlines [data-action=\"deadlineCase\"]').click(); true"_qs);
+    evaluate(u"document.querySelector('#urgent-deadlines [data-action=\"deadlineList\"]').click(); true"_qs);
+    ASSERT_TRUE(processUntil([&] { return last("deadlineList").has_value(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(last("deadlineCase"));
+    EXPECT_EQ(last("deadlineCase")->value(u"id"_qs).toString(), u"d1"_qs);
+}
+
 // Pictures of the demo office's home and lists in both languages and palettes, for a person to
 // look at; skipped without RARADE_SCREENSHOT_DIR.
 TEST_F(RealDesktopChrome, ScreenshotsOfTheDemoOfficesHomeAndLists)
