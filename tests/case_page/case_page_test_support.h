@@ -81,6 +81,8 @@ protected:
     {
         server_->route("GET", "/api/v1/cases/c1", jsonReply(record, status));
     }
+    void routeCase(const FakeReply &reply) { server_->route("GET", "/api/v1/cases/c1", reply); }
+    void routeDocuments(const FakeReply &reply) { server_->route("GET", "/api/v1/documents", reply); }
     void routeDocuments(const Json &answer, int status = 200)
     {
         server_->route("GET", "/api/v1/documents", jsonReply(answer, status));
