@@ -129,6 +129,7 @@ int run()
     Office office;
     std::vector<double> painted;
     std::vector<double> ticks;
+    std::vector<double> built;
     for (int round = 0; round < kRounds; ++round) {
         holdDocuments = true;
         const int before = office.server.requestCount("/api/v1/documents");
@@ -142,13 +143,19 @@ int run()
             return office.server.requestCount("/api/v1/documents") > before
                 && office.server.requestCount("/api/v1/cases/c1/docket-aliases") > round;
         });
+        if (!page->controller().loading()) {
+            std::fprintf(stderr, "the documents were not held\n");
+            return 1;
+        }
         BodyPaints paints(*page);
         qApp->installEventFilter(&paints);
         holdDocuments = false;
         QElapsedTimer timer;
         timer.start();
         office.server.releaseAll();
-        bench::processUntil([&] { return !page->controller().loading() && paints.painted; });
+        bench::processUntil([&] { return !page->controller().loading(); });
+        built.push_back(double(timer.nsecsElapsed()) / 1e6);
+        bench::processUntil([&] { return paints.painted; });
         painted.push_back(double(timer.nsecsElapsed()) / 1e6);
         qApp->removeEventFilter(&paints);
 
@@ -165,7 +172,7 @@ int run()
     std::printf(
         "case page, 20 documents, 200 hearings, 200 tasks: median %.1f ms from the last answer to the "
         "painted page (min %.1f, max %.1f); median %.1f ms for an unchanged refresh tick (min %.1f, "
-        "max %.1f); %d rounds\n",
+        "max %.1f); %d rounds; of the first figure, %.1f ms to the page built\n",
         median(painted), *std::min_element(painted.begin(), painted.end()),
         *std::max_element(painted.begin(), painted.end()), median(ticks),
         *std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end()),
