@@ -209,6 +209,7 @@ void CasePage::rebuild()
     title_->setText(title());
     setWindowTitle(title());
     const int scrolled = scroll_->verticalScrollBar()->value();
+    const bool typing = search_->hasFocus();
     search_->setParent(nullptr);
     if (QWidget *old = scroll_->takeWidget()) {
         retire(old);
@@ -243,6 +244,10 @@ void CasePage::rebuild()
     if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
         scroll_->verticalScrollBar()->setValue(*pendingScroll_);
         pendingScroll_.reset();
+    }
+    // A refresh that redraws the page while the user types leaves the field in their hands.
+    if (typing && search_->parentWidget()) {
+        search_->setFocus();
     }
 }
 
