@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/case_page/case_page.h"
 #include "app/case_page/session_decision.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
@@ -194,6 +195,28 @@ void registerDecisionDialogs(ShellPages &registry)
         });
 }
 
+// A case's own page: the shell's front-layer test stops its refresh under a pushed page, and the
+// document menu comes from the page registered under its name, or is left out.
+void registerCasePage(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("CasePage"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            Navigator *navigator = &context.navigator();
+            CasePageOptions options;
+            // The shell's bar over a pushed page shows the page's window title.
+            options.titleShown = false;
+            options.controller.inShellFront
+                = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
+            options.pieces = [registry, context](const QString &name, const PageArgs &pieceArgs,
+                                 QWidget *pieceParent) -> QWidget * {
+                const ShellPages::PageFactory *factory = registry->page(name);
+                return factory ? (*factory)(context, pieceArgs, pieceParent) : nullptr;
+            };
+            return makeCasePage(context, args, parent, std::move(options));
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -239,6 +262,7 @@ void registerApplicationPages(ShellPages &pages)
                                   std::function<void(ChromeModuleActions &)> onReady, QWidget *parent) {
         return chromeModulePage(registry, context, key, std::move(onReady), parent);
     });
+    registerCasePage(pages);
 }
 
 std::shared_ptr<const ShellPages> applicationPages()
