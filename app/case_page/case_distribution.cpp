@@ -17,13 +17,6 @@
 namespace rarade::case_distribution {
 namespace {
 
-struct Account {
-    RequestGuard guard;
-    QString userId;
-
-    bool holds(const AppSession &session) const { return guard.holds() && session.userId() == userId; }
-};
-
 // The eligible lawyers in the server's order; a failure of the listing, or a listing that has not
 // reached its total within the page limit, throws ApiFailure.
 Task<url::QueryItems> eligibleLawyers(PageController &owner, QString caseId)
@@ -48,7 +41,7 @@ Task<url::QueryItems> eligibleLawyers(PageController &owner, QString caseId)
     throw ApiFailure::invalidResponse();
 }
 
-Task<> reassign(ApiClient *api, AppSession *session, std::shared_ptr<const Account> account, QString path,
+Task<> reassign(ApiClient *api, AppSession *session, std::shared_ptr<const WorkAccount> account, QString path,
     Json target, url::QueryItems values, QString key)
 {
     if (!account->holds(*session)) {
@@ -67,6 +60,16 @@ Task<> reassign(ApiClient *api, AppSession *session, std::shared_ptr<const Accou
 }
 
 } // namespace
+
+WorkAccount WorkAccount::of(const AppSession &session)
+{
+    return { session.api().requestGuard(), session.userId() };
+}
+
+bool WorkAccount::holds(const AppSession &session) const
+{
+    return guard.holds() && session.userId() == userId;
+}
 
 void addLawyer(url::QueryItems &choices, const Json &record)
 {
@@ -122,8 +125,7 @@ Task<bool> reassignCaseWork(PageController &owner, QWidget *over, QString caseId
 {
     const PageContext &context = owner.context();
     AppSession &session = context.session();
-    auto account
-        = std::make_shared<const Account>(Account { context.api().requestGuard(), session.userId() });
+    auto account = std::make_shared<const WorkAccount>(WorkAccount::of(session));
 
     std::optional<ApiFailure> failure;
     url::QueryItems lawyers;

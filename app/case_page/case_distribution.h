@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/net/api/api_client.h"
 
 #include <QString>
 
@@ -20,6 +21,16 @@ class AppSession;
 class PageController;
 
 namespace case_distribution {
+
+// The account a case-work flow starts under: the client's request context and the signed-in
+// user. A write prepared under it is refused once either changed.
+struct WorkAccount {
+    RequestGuard guard;
+    QString userId;
+
+    static WorkAccount of(const AppSession &session);
+    bool holds(const AppSession &session) const;
+};
 
 // A listing of lawyers reads at most this many pages of 100; a server that never reaches its own
 // total would otherwise be read without end.

@@ -5,8 +5,8 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/page/page_controller.h"
+#include "tests/case_page/case_work_driving.h"
 #include "tests/modules/act_form_driving.h"
-#include "tests/support/page_test.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,6 @@ using test::processUntil;
 using test::runToEnd;
 using test::shownWindow;
 
-// A page that lends its controller to the operation, as the case page and the deadline panel do.
-class Host : public QWidget {
-public:
-    explicit Host(PageContext context)
-        : controller(std::move(context))
-    {
-    }
-    PageController controller;
-};
-
-Task<> reassignInto(PageController *owner, QWidget *over, QString caseId, std::optional<QString> taskId,
-    case_distribution::ReassignOptions options, std::shared_ptr<std::optional<bool>> result)
-{
-    const bool saved = co_await case_distribution::reassignCaseWork(
-        *owner, over, std::move(caseId), std::move(taskId), std::move(options));
-    *result = saved;
-}
-
 Json lawyers(int from, int count, int total)
 {
     Json items = Json::array();
@@ -57,37 +39,18 @@ int pageOf(const test::FakeRequest &request)
     return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(QStringLiteral("page")).toInt();
 }
 
-class CaseDistributionTest : public test::PageTest {
+class CaseDistributionTest : public test::CaseWorkTest {
 protected:
-    // Starts the reassignment over a shown host page.
     std::shared_ptr<std::optional<bool>> start(QString caseId, std::optional<QString> taskId = std::nullopt,
         case_distribution::ReassignOptions options = {})
     {
-        Host &host = open<Host>();
-        auto result = std::make_shared<std::optional<bool>>();
-        host.controller.run(reassignInto(&host.controller, &host, std::move(caseId), std::move(taskId),
-                                std::move(options), result),
-            [](const ApiFailure &) {});
-        return result;
-    }
-    // The dialog, once the listing is done; null when the operation ended without one.
-    EditDialog *dialogOrEnd(const std::shared_ptr<std::optional<bool>> &result)
-    {
-        EditDialog *dialog = nullptr;
-        processUntil([&] {
-            dialog = visibleDialog();
-            return dialog || result->has_value();
+        return CaseWorkTest::start([caseId, taskId, options](PageController &owner, QWidget *over) {
+            return case_distribution::reassignCaseWork(owner, over, caseId, taskId, options);
         });
-        return dialog;
     }
-    static EditDialog *visibleDialog()
+    static EditDialog *dialogOrEnd(const std::shared_ptr<std::optional<bool>> &result)
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                return dialog;
-            }
-        }
-        return nullptr;
+        return formOrEnd(result);
     }
     void routeLawyers(const QByteArray &path, std::function<Json(int page)> answer)
     {
@@ -189,7 +152,7 @@ TEST_F(CaseDistributionTest, TheListingReadsPagesOfAHundredUntilItsTotalAndNoFur
             ASSERT_TRUE(menu);
             EXPECT_EQ(menu->count(), *c.choices);
             dialog->reject();
-            ASSERT_TRUE(processUntil([&] { return result->has_value(); }));
+            ASSERT_TRUE(ended(result));
         }
         EXPECT_EQ(*result, false);
         EXPECT_EQ(notices_, c.notice.isEmpty() ? QStringList() : QStringList { c.notice });
@@ -256,7 +219,7 @@ TEST_F(CaseDistributionTest, TheTargetChoosesTheTitleThePreselectionAndTheBody)
         form->choose(0, QStringLiteral("2"));
         const size_t before = requestsTo(base + "/reassign").size();
         EXPECT_TRUE(test::saveForm(dialog, {}));
-        ASSERT_TRUE(processUntil([&] { return result->has_value(); }));
+        ASSERT_TRUE(ended(result));
         EXPECT_EQ(*result, true);
         const auto posts = requestsTo(base + "/reassign", "POST");
         ASSERT_EQ(posts.size(), before + 1);
@@ -280,7 +243,7 @@ TEST_F(CaseDistributionTest, AnAccountChangedWhileTheDialogIsOpenIsRefusedAndSen
     EXPECT_EQ(dialog->controller()->error(), QStringLiteral("You do not have permission for this action."));
     EXPECT_TRUE(requestsTo("/api/v1/cases/c1/reassign").empty());
     dialog->reject();
-    ASSERT_TRUE(processUntil([&] { return result->has_value(); }));
+    ASSERT_TRUE(ended(result));
     EXPECT_EQ(*result, false);
 }
 
