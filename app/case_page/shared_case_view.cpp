@@ -1,5 +1,7 @@
 #include "app/case_page/shared_case_view.h"
 
+#include "app/case_page/case_page.h"
+
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/common_widgets.h"
@@ -240,8 +242,9 @@ QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent)
         }
         return card;
     }
-    return new SharedCaseView(
-        context, json::text(args, "case_id").value_or(QString()), std::move(*snapshot), {}, parent);
+    CasePageOptions options;
+    options.snapshot = std::move(snapshot);
+    return new CasePage(context, json::text(args, "case_id").value_or(QString()), std::move(options), parent);
 }
 
 } // namespace shared_case_view

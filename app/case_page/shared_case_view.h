@@ -91,8 +91,8 @@ namespace shared_case_view {
 
 // Whether page arguments ask for the shared view: they carry a "snapshot".
 bool requested(const Json &args);
-// The shared view of the arguments' "case_id" and "snapshot", without actions; the error card of
-// an invalid response when the snapshot does not read.
+// The case page in its shared view of the arguments' "case_id" and "snapshot", without actions, as
+// the daily bag opens it; the error card of an invalid response when the snapshot does not read.
 QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent);
 
 } // namespace shared_case_view

@@ -2,25 +2,17 @@
 
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/page/page_controller.h"
-#include "tests/support/page_test.h"
+#include "tests/case_page/case_page_test_support.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // Running a case-work flow over a page and finding the form it opens.
 namespace rarade::test {
-
-// Local times in the case page's tests are Oman's, whatever the machine's zone.
-inline const bool caseTestsInMuscat = [] {
-    qputenv("TZ", "Asia/Muscat");
-    tzset();
-    return true;
-}();
 
 // A page that lends its controller to a flow, as the case page and the deadline panel do.
 class FlowHost : public QWidget {
