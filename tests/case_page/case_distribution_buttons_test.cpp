@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -199,6 +200,32 @@ TEST_F(CaseDistributionButtons, AssigningADocumentPreviewsItSendsItAndReloads)
     EXPECT_EQ(body,
         (Json { { "assignee_id", "9" }, { "kind", "review" }, { "instructions", "Review it" },
             { "document_id", "d1" } }));
+}
+
+TEST_F(CaseDistributionButtons, InArabicBothDialogsReadRightToLeft)
+{
+    server_->route("GET", "/api/v1/cases/c1/task-assignees", jsonReply(R"([{"id":"9","name":"عائشة"}])"));
+    server_->route("GET", "/api/v1/cases/c1/reassignment-lawyers",
+        jsonReply(R"({"items":[{"id":5,"name":"سالم"}],"total":1})"));
+    show("ar");
+    ASSERT_TRUE(settled());
+    struct Case {
+        const char *button;
+        const char *title;
+    };
+    for (const Case c :
+        { Case { "assign-case-document-d1", "تكليف محامٍ" }, Case { "reassign-c1", "إعادة إسناد القضية" } }) {
+        SCOPED_TRACE(c.button);
+        QAbstractButton *button = find<QAbstractButton>(c.button);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EditDialog *dialog = test::shownWindow<EditDialog>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(test::laidOutRightToLeft(dialog));
+        dialog->reject();
+        processUntil([] { return !test::visibleEditDialog(); });
+    }
 }
 
 class DemoDistribution : public test::CasePageTest {
