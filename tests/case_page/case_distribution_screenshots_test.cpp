@@ -1,5 +1,6 @@
 // Pictures of the work handed out from a case, in both languages: the assignment form of a
 // document, the reassignment dialog and a shared case's read-only view.
+#include "app/case_page/case_distribution.h"
 #include "app/case_page/case_page.h"
 #include "tests/case_page/case_page_test_support.h"
 #include "tests/case_page/case_work_driving.h"
@@ -22,6 +23,14 @@ Task<> addedAtOnce()
     co_return;
 }
 
+Task<> reassignAction(CasePageController *controller, QWidget *over)
+{
+    co_await case_distribution::reassignCaseWork(*controller, over, QStringLiteral("c1"), std::nullopt,
+        { .actionTitle = QStringLiteral("تقديم مذكرة الاستئناف · Filing the appeal memorandum"),
+            .currentLawyerId = QStringLiteral("6"),
+            .deadlineId = QStringLiteral("d1") });
+}
+
 class DistributionScreenshots : public test::ScreenshotTest {
 protected:
     void SetUp() override
@@ -32,7 +41,10 @@ protected:
         }
         Json record { { "id", "c1" }, { "number", "2026/118" }, { "status", "open" },
             { "client", { { "name", "سالم بن سعيد" }, { "phone", "+96890000000" } } },
-            { "sessions", Json::array() }, { "tasks", Json::array() } };
+            { "sessions", Json::array() },
+            { "tasks",
+                Json::array({ Json { { "id", "t1" }, { "title", "صياغة المذكرة" }, { "status", "pending" },
+                    { "due_at", "2026-03-04T10:00:00+04:00" } } }) } };
         server_->route("GET", "/api/v1/cases/c1", jsonReply(record));
         server_->route("GET", "/api/v1/documents",
             jsonReply(test::caseListAnswer(Json::array({ Json { { "id", "d1" }, { "name", "عقد الإيجار.pdf" },
@@ -83,6 +95,34 @@ TEST_F(DistributionScreenshots, AssignmentOfADocument)
 TEST_F(DistributionScreenshots, Reassignment)
 {
     shootForm("reassign-c1", "case-reassign");
+}
+
+TEST_F(DistributionScreenshots, ReassignmentOfADeadlineAction)
+{
+    for (const char *language : { "ar", "en" }) {
+        CasePage &page = casePage(language);
+        page.run(reassignAction(&page.controller(), &page));
+        EditDialog *dialog = test::shownWindow<EditDialog>();
+        ASSERT_TRUE(dialog);
+        save(*dialog, QStringLiteral("case-reassign-action-") + QString::fromLatin1(language));
+        dialog->reject();
+        processUntil([] { return !test::visibleEditDialog(); });
+    }
+}
+
+TEST_F(DistributionScreenshots, CaseHeaderAndTasks)
+{
+    server_->route("GET", "/api/v1/office/distribution/access", jsonReply(R"({"delegated":true})"));
+    for (const char *language : { "ar", "en" }) {
+        CasePage &page = casePage(language);
+        save(*page.window(), QStringLiteral("case-header-buttons-") + QString::fromLatin1(language));
+        page.controller().selectSection(QStringLiteral("tasks"));
+        QWidget *row = nullptr;
+        processUntil(
+            [&] { return (row = page.findChild<QWidget *>(QStringLiteral("task-row"))) != nullptr; });
+        ASSERT_TRUE(row);
+        save(*row, QStringLiteral("case-task-reassign-") + QString::fromLatin1(language));
+    }
 }
 
 TEST_F(DistributionScreenshots, SharedCase)
