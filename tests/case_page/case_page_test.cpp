@@ -133,6 +133,20 @@ TEST_F(CasePageLoad, TheErrorCardsRetryLoadsAgain)
     EXPECT_TRUE(state().caseRecord());
 }
 
+TEST_F(CasePageLoad, ACaseWhoseListsHaveTheWrongShapeFailsItsLoad)
+{
+    for (const char *list : { "sessions", "tasks", "timeline" }) {
+        Json record = baseCase();
+        record[list] = Json { { "items", 5 } };
+        routeCase(record);
+        show();
+        ASSERT_TRUE(settled()) << list;
+        EXPECT_NE(find<ErrorCard>("errorCard"), nullptr) << list;
+        ASSERT_TRUE(state().failure()) << list;
+        EXPECT_EQ(state().failure()->code(), QStringLiteral("invalid_response")) << list;
+    }
+}
+
 TEST_F(CasePageLoad, ASecondLoadWhileTheFirstWaitsForTheCaseIsTheOneThatApplies)
 {
     FakeReply first = jsonReply(Json { { "number", "OLD" } });
