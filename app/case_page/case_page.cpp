@@ -1,5 +1,6 @@
 #include "app/case_page/case_page.h"
 
+#include "app/case_page/case_distribution_buttons.h"
 #include "app/case_page/case_documents.h"
 #include "app/case_page/case_page_layout.h"
 #include "app/case_page/case_page_pieces.h"
@@ -40,8 +41,10 @@ namespace rarade {
 
 void addCaseWorkControls(CasePageSeams &seams)
 {
-    // Each part of the case work adds its controls here, one line for each.
-    (void)seams;
+    // Each part of the case work adds its controls here, one line for each. The header's buttons
+    // follow this order: Reassign, the file number, Assign a lawyer, then the notes.
+    case_distribution::addReassignButtons(seams);
+    case_distribution::addAssignButtons(seams);
 }
 
 namespace {
@@ -76,6 +79,18 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     addCaseWorkControls(options_.seams);
     setObjectName(QStringLiteral("CasePage"));
     setLayoutDirection(context.direction());
+    if (options_.snapshot) {
+        // Nothing is loaded, refreshed or asked of the session for a shared case.
+        started_ = true;
+        title_ = nullptr;
+        scroll_ = nullptr;
+        auto *shared
+            = new SharedCaseView(context, controller_->caseId(), *options_.snapshot, options_.shared, this);
+        (new QVBoxLayout(this))->addWidget(shared);
+        layout()->setContentsMargins(0, 0, 0, 0);
+        setWindowTitle(shared->title());
+        return;
+    }
     controller_->setHost(this);
     search_->setObjectName(QStringLiteral("document-type-search"));
     connect(search_, &QLineEdit::textEdited, controller_, &CasePageController::setDocumentTypeQuery);
@@ -141,7 +156,9 @@ CasePage::~CasePage()
 QString CasePage::title() const
 {
     const auto &record = controller_->caseRecord();
-    const QString number = record ? textOf(*record, "number") : QString();
+    const QString number = options_.snapshot ? options_.snapshot->number
+        : record                             ? textOf(*record, "number")
+                                             : QString();
     return context_.strings()(QStringLiteral("case360")) + QStringLiteral(" · ") + number;
 }
 

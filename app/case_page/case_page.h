@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/case_page/case_page_controller.h"
+#include "app/case_page/shared_case_view.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/navigator.h"
 
@@ -106,6 +107,10 @@ struct CasePageOptions {
     bool titleShown = true;
     CasePieceMaker pieces;
     CasePageSeams seams;
+    // Present: the read-only view of a case another office shares, drawn from this alone, with
+    // the opener's actions.
+    std::optional<SharedCaseSnapshot> snapshot;
+    SharedCaseActions shared;
 };
 
 // The controls of the other parts of the case work, added to the seams every case page starts

@@ -202,6 +202,9 @@ void registerCasePage(ShellPages &pages)
     const ShellPages *registry = &pages;
     pages.addPage(QStringLiteral("CasePage"),
         [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            if (shared_case_view::requested(args)) {
+                return shared_case_view::fromArgs(context, args, parent);
+            }
             Navigator *navigator = &context.navigator();
             CasePageOptions options;
             // The shell's bar over a pushed page shows the page's window title.
