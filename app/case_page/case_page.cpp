@@ -324,7 +324,9 @@ QWidget *CasePage::header(QWidget *parent)
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
     figures.emplace_back(s(QStringLiteral("phone")), shownText(client, "phone"));
 
-    auto *buttons = new WrappingRow(8);
+    // Made under the page: a parentless row that is shown becomes a window of its own and takes the
+    // focus from the page.
+    auto *buttons = new WrappingRow(8, parent);
     buttons->setObjectName(QStringLiteral("case-header-buttons"));
     CasePlace place(buttons, [buttons](QWidget *control) { buttons->add(control); });
     fill(options_.seams.headerButtons, place);
