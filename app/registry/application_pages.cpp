@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/dashboard/office_home_seams.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -85,8 +86,14 @@ QWidget *modulePage(
     pending.clientName = &links.clientName;
     pending.clientCase = &links.clientCase;
     pending.notificationId = &links.notificationId;
-    return makeModulePage(
-        context, args, parent, pending, namedFrom(registry, context), moduleOptions(context));
+    ModulePageOptions options = moduleOptions(context);
+    // office home: the dashboard route's home and board, with the panels this build registers
+    addOfficeHome(
+        options, [registry, context](const QString &name, const PageArgs &panelArgs, QWidget *under) {
+            const ShellPages::PageFactory *factory = registry->page(name);
+            return factory ? (*factory)(context, panelArgs, under) : nullptr;
+        });
+    return makeModulePage(context, args, parent, pending, namedFrom(registry, context), std::move(options));
 }
 
 QWidget *settingsHub(const ShellPages *registry, const PageContext &context, QWidget *parent)
