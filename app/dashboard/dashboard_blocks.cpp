@@ -109,27 +109,7 @@ protected:
     }
 };
 
-// A row that runs its action when tapped.
-class TapRow : public QWidget {
-public:
-    TapRow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , onTap_(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
+using TapRow = Tappable<QWidget>;
 
 QWidget *metricTile(
     const Strings &strings, const dashboard::Metric &metric, const QString &value, QWidget *parent)
@@ -340,7 +320,9 @@ QWidget *calendar(ModulePageState &state, const Json &answer, bool home, QWidget
                 page->setCalendarMonth(month);
                 page->setSelectedDay(date);
                 if (opens) {
-                    const QDateTime midnight(date, QTime(0, 0));
+                    // Local midnight, written with its offset so that no reader takes it for UTC.
+                    const QDateTime local(date, QTime(0, 0));
+                    const QDateTime midnight = local.toOffsetFromUtc(local.offsetFromUtc());
                     page->run(dashboard::openNamed(*page, *navigator, QStringLiteral("PersonalCalendar"),
                         Json { { "at", json::toStd(midnight.toString(Qt::ISODate)) } }));
                 }

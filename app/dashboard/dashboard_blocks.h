@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_icons.h"
 
 #include <QDate>
+#include <QMouseEvent>
 #include <QSet>
 
 #include <functional>
@@ -43,6 +44,29 @@ public:
 
 private:
     QWidget *content_;
+};
+
+// A piece that runs its action when tapped: the rows and cards of the short lists.
+template<class Base> class Tappable : public Base {
+public:
+    Tappable(std::function<void()> onTap, QWidget *parent)
+        : Base(parent)
+        , onTap_(std::move(onTap))
+    {
+        this->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint())
+            && onTap_) {
+            onTap_();
+        }
+    }
+
+private:
+    std::function<void()> onTap_;
 };
 
 // The width the dashboards measure against: the top-level window's.

@@ -118,26 +118,7 @@ private:
     HeaderArtwork *artwork_;
 };
 
-class TapCard : public PlainCard {
-public:
-    TapCard(std::function<void()> onTap, QWidget *parent)
-        : PlainCard(parent)
-        , onTap_(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
+using TapCard = Tappable<PlainCard>;
 
 // The intercom's box: its height follows the width available and the size of the text in force.
 class IntercomBox : public LayoutWidget {
