@@ -216,6 +216,26 @@ TEST_F(OfficeHomeTest, TheArabicHomeReadsRightToLeft)
         child(home, "office-status-card"), child(home, "approved-panel-attention")));
 }
 
+TEST_F(OfficeHomeTest, ThePageDrawsAgainWhenTheWindowCrossesAWidthTheHomeMeasures)
+{
+    signInAs("OFFICE_OWNER", reader);
+    ModulePage &page = load(answer());
+    struct Step {
+        int width;
+        bool redrawn;
+    };
+    // None of these crosses a width the page itself measures (600, 700, 1250).
+    page.window()->resize(880, 720);
+    settle();
+    for (const Step step :
+        { Step { 860, false }, Step { 840, true }, Step { 810, false }, Step { 790, true } }) {
+        const QWidget *before = page.body();
+        page.window()->resize(step.width, 720);
+        settle();
+        EXPECT_EQ(page.body() != before, step.redrawn) << step.width;
+    }
+}
+
 class ReviewRunTest : public test::DashboardTest {
 protected:
     void openAs(bool reviewRun)

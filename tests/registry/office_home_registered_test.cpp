@@ -1,0 +1,77 @@
+// The office home as the program registers it, over the public demo office's owner.
+#include "app/modules/module_page.h"
+#include "app/registry/application_pages.h"
+#include "app/ui/kit/case_widgets.h"
+#include "tests/shell/shell_test.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace rarade {
+namespace {
+
+using test::processUntil;
+
+using RegisteredOfficeHome = test::ShellTest;
+
+TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoardBelow)
+{
+    registerApplicationPages(pages_);
+    openDemo(true);
+    MainShell &shell = openShell();
+    shell.choose(QStringLiteral("dashboard"));
+    ModulePage *page = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        page = nullptr;
+        for (ModulePage *candidate : shell.findChildren<ModulePage *>()) {
+            if (candidate->state().module() == QLatin1String("dashboard") && !candidate->state().loading()
+                && candidate->isVisible()) {
+                page = candidate;
+            }
+        }
+        return page && page->body()->findChild<QWidget *>(QStringLiteral("office-home"));
+    }));
+    QWidget *home = page->body()->findChild<QWidget *>(QStringLiteral("office-home"));
+    QStringList values;
+    for (const char *key : { "cases_total", "clients_total", "sessions_week_total", "pending_tasks" }) {
+        const QWidget *tile
+            = home->findChild<QWidget *>(QStringLiteral("dashboard-metric-") + QLatin1String(key));
+        ASSERT_NE(tile, nullptr) << key;
+        values << tile->findChild<QLabel *>(QStringLiteral("metric-value"))->text();
+    }
+    EXPECT_EQ(values,
+        (QStringList {
+            QStringLiteral("28"), QStringLiteral("32"), QStringLiteral("12"), QStringLiteral("18") }));
+    QStringList quick;
+    for (const QPushButton *button : home->findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(QLatin1String("quick-"))) {
+            quick << button->objectName();
+        }
+    }
+    EXPECT_EQ(quick,
+        (QStringList { QStringLiteral("quick-cases"), QStringLiteral("quick-clients"),
+            QStringLiteral("quick-sessions"), QStringLiteral("quick-today") }));
+    const auto *ring = home->findChild<RaradeCaseStatusDonut *>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->counts(), (std::array<qint64, 3> { 18, 0, 10 }));
+    // The intercom panel is not part of this build: its tile is left out.
+    EXPECT_EQ(home->findChild<QWidget *>(QStringLiteral("office-live-intercom")), nullptr);
+
+    auto *tools = page->body()->findChild<QToolButton *>(QStringLiteral("officeTools"));
+    QWidget *board = page->body()->findChild<QWidget *>(QStringLiteral("plain-board"));
+    ASSERT_TRUE(tools && board);
+    EXPECT_FALSE(board->isVisible());
+    tools->click();
+    EXPECT_TRUE(board->isVisible());
+    const auto *bag = board->findChild<QPushButton *>(QStringLiteral("action-dailyBag"));
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->text(), QStringLiteral("Daily lawyer bag"));
+}
+
+} // namespace
+} // namespace rarade
