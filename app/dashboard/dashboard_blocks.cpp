@@ -161,6 +161,8 @@ DashboardCard::DashboardCard(const Heading &heading, QWidget *content, QWidget *
         content->setParent(this);
         layout->addWidget(content);
     }
+    // A card stretched to its row's height keeps its heading and content at the top.
+    layout->addStretch();
 }
 
 CalendarDay::CalendarDay(Look look, std::function<void()> onTap, QWidget *parent)

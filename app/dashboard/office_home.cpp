@@ -213,6 +213,7 @@ public:
             auto *button = new QPushButton(inlineText(arabic_, quick.arabic, quick.english), row);
             button->setObjectName(QStringLiteral("quick-") + key);
             button->setMinimumSize(116, 48);
+            setButtonVariant(button, "outlined");
             if (const auto artwork = journeyArtwork(key)) {
                 button->setIcon(QIcon(QPixmap::fromImage(artworkImage(*artwork))));
             }
@@ -300,7 +301,7 @@ public:
         auto *button = new QPushButton(glyphIcon(filledIcon("gavel"), 18, context_.theme().scheme.onPrimary),
             reviewSampleLabel(), home_);
         button->setObjectName(QStringLiteral("review-sample"));
-        button->setProperty("filled", true);
+        setButtonVariant(button, "filled");
         ModulePageState *state = &state_;
         Navigator *navigator = &context_.navigator();
         const Clock *clock = &context_.clock();

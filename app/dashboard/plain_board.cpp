@@ -121,7 +121,7 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
             strings(QStringLiteral("pendingDeviceAlert")) + QStringLiteral(": ") + QString::number(*pending),
             board);
         devices->setObjectName(QStringLiteral("pending-devices"));
-        devices->setProperty("filled", true);
+        setButtonVariant(devices, "filled");
         Navigator *navigator = &context.navigator();
         QObject::connect(devices, &QPushButton::clicked, board,
             [navigator] { navigator->choose(QStringLiteral("devices")); });

@@ -2,7 +2,9 @@
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/kit/case_widgets.h"
+#include "tests/shell/program_look.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,14 +21,11 @@ using test::processUntil;
 
 using RegisteredOfficeHome = test::ShellTest;
 
-TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoardBelow)
+// The shown dashboard page of the shell once its read has come, or null.
+template<class Fixture> ModulePage *shownHome(MainShell &shell)
 {
-    registerApplicationPages(pages_);
-    openDemo(true);
-    MainShell &shell = openShell();
-    shell.choose(QStringLiteral("dashboard"));
     ModulePage *page = nullptr;
-    ASSERT_TRUE(processUntil([&] {
+    processUntil([&] {
         page = nullptr;
         for (ModulePage *candidate : shell.findChildren<ModulePage *>()) {
             if (candidate->state().module() == QLatin1String("dashboard") && !candidate->state().loading()
@@ -35,7 +34,18 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
             }
         }
         return page && page->body()->findChild<QWidget *>(QStringLiteral("office-home"));
-    }));
+    });
+    return page;
+}
+
+TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoardBelow)
+{
+    registerApplicationPages(pages_);
+    openDemo(true);
+    MainShell &shell = openShell();
+    shell.choose(QStringLiteral("dashboard"));
+    ModulePage *page = shownHome<RegisteredOfficeHome>(shell);
+    ASSERT_NE(page, nullptr);
     QWidget *home = page->body()->findChild<QWidget *>(QStringLiteral("office-home"));
     QStringList values;
     for (const char *key : { "cases_total", "clients_total", "sessions_week_total", "pending_tasks" }) {
@@ -71,6 +81,33 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
     const auto *bag = board->findChild<QPushButton *>(QStringLiteral("action-dailyBag"));
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->text(), QStringLiteral("Daily lawyer bag"));
+}
+
+// The demo owner's home and plain board at the launcher's width and at 700, for a person to look at.
+class OfficeHomeScreenshots : public test::ShellFixture<test::ScreenshotTest> { };
+
+TEST_F(OfficeHomeScreenshots, TheHomeAndThePlainBoard)
+{
+    const test::ProgramLook look;
+    for (const char *language : { "ar", "en" }) {
+        for (const int width : { 1280, 700 }) {
+            registerApplicationPages(pages_);
+            openDemo(true);
+            language_ = language;
+            MainShell &shell = openShell(width);
+            shell.choose(QStringLiteral("dashboard"));
+            ModulePage *page = shownHome<OfficeHomeScreenshots>(shell);
+            ASSERT_NE(page, nullptr);
+            const QString suffix = QStringLiteral("%1-%2").arg(width).arg(QLatin1String(language));
+            save(*window_, QStringLiteral("office-home-window-") + suffix);
+            save(*page->body()->findChild<QWidget *>(QStringLiteral("office-home")),
+                QStringLiteral("office-home-") + suffix);
+            page->body()->findChild<QToolButton *>(QStringLiteral("officeTools"))->click();
+            save(*page->body()->findChild<QWidget *>(QStringLiteral("plain-board")),
+                QStringLiteral("office-board-") + suffix);
+            window_.reset();
+        }
+    }
 }
 
 } // namespace
