@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,6 +112,34 @@ protected:
 
 using TapRow = Tappable<QWidget>;
 
+// One line of text, cut with an ellipsis where the width ends; the whole text stays as its tooltip.
+class OneLineText : public UserText {
+public:
+    OneLineText(const QString &text, TextStyle style, QWidget *parent)
+        : UserText(text, style, parent)
+        , full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setToolTip(text);
+        setMinimumWidth(1);
+        alignAtReadingStart(this);
+    }
+    QSize minimumSizeHint() const override { return { 1, UserText::minimumSizeHint().height() }; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        UserText::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
+        if (shown != text()) {
+            setText(shown);
+        }
+    }
+
+private:
+    QString full_;
+};
+
 QWidget *metricTile(
     const Strings &strings, const dashboard::Metric &metric, const QString &value, QWidget *parent)
 {
@@ -122,7 +151,7 @@ QWidget *metricTile(
     row->addWidget(new TintedIcon(filledIcon(metric.icon), officeRed(), 23, 44, true, 0.08, tile));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *label = text(strings(stringKey(metric.label)), TextStyle { .size = 12 }, tile);
+    auto *label = new OneLineText(strings(stringKey(metric.label)), TextStyle { .size = 12 }, tile);
     label->setObjectName(QStringLiteral("metric-label"));
     texts->addWidget(label);
     auto *shown = text(value, TextStyle { .size = 22, .weight = 800 }, tile);

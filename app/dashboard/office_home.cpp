@@ -221,8 +221,8 @@ public:
             QObject::connect(button, &QPushButton::clicked, row, action(key));
             row->add(button);
         }
-        QWidget *card
-            = tile(inlineText(arabic_, "الوصول السريع", "Quick access"), "apps", row, "office-quick-strip");
+        QWidget *card = tile(inlineText(arabic_, "الوصول السريع", "Quick access"), "space_dashboard", row,
+            "office-quick-strip");
         return card;
     }
     std::function<void()> action(const QString &key)

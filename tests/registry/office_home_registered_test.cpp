@@ -1,9 +1,12 @@
 // The office home as the program registers it, over the public demo office's owner.
+#include "app/core/app_host.h"
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
+#include "app/shell/program_entry.h"
 #include "app/ui/kit/case_widgets.h"
 #include "tests/shell/program_look.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/run_to_end.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -81,6 +84,44 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
     const auto *bag = board->findChild<QPushButton *>(QStringLiteral("action-dailyBag"));
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->text(), QStringLiteral("Daily lawyer bag"));
+}
+
+TEST(RegisteredReviewRun, TheSampleButtonStandsAboveThePriorityDecisions)
+{
+    AppHost host;
+    auto window = std::make_unique<QWidget>();
+    window->resize(1000, 720);
+    window->show();
+    host.window = window.get();
+    host.arguments = { QStringLiteral("--review-lawyer-dashboard") };
+    host.firstPageShown = [] {};
+    host.startupFailed = [](const QString &text) { ADD_FAILURE() << text.toStdString(); };
+    auto *program = new Program(host, applicationPages());
+    test::runToEnd(program->run());
+    QPushButton *button = nullptr;
+    QWidget *decisions = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        button = nullptr;
+        decisions = nullptr;
+        for (QPushButton *candidate : window->findChildren<QPushButton *>(QStringLiteral("review-sample"))) {
+            if (candidate->isVisible()) {
+                button = candidate;
+                decisions = candidate->parentWidget()->findChild<QWidget *>(
+                    QStringLiteral("office-priority-decisions"));
+            }
+        }
+        return button && decisions;
+    }));
+    EXPECT_EQ(button->text(), QStringLiteral("تجربة تسجيل قرار المحكمة"));
+    EXPECT_LT(button->mapTo(window.get(), QPoint()).y(), decisions->mapTo(window.get(), QPoint()).y());
+    QStringList titles;
+    for (const QLabel *label : decisions->findChildren<QLabel *>()) {
+        titles << label->text();
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("قرارات المحكمة ذات الأولوية")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("عاجل · تجريبي 101")));
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The demo owner's home and plain board at the launcher's width and at 700, for a person to look at.
