@@ -5,6 +5,7 @@
 #include "app/dashboard/flow_grid.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/module_page_state.h"
+#include "app/modules/record_table.h"
 #include "app/net/api/api.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
@@ -94,13 +95,11 @@ public:
         setFixedHeight(160);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 16);
-        auto *line = new UserText(
-            welcome, TextStyle { .size = 21, .weight = 700, .color = QColor(Qt::white) }, this);
+        // At most two lines, the rest cut with an ellipsis.
+        QLabel *line
+            = twoLineText(welcome, TextStyle { .size = 21, .weight = 700, .color = QColor(Qt::white) }, this);
         line->setObjectName(QStringLiteral("dashboard-personal-welcome"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
         line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        line->setMaximumHeight(QFontMetrics(line->font()).lineSpacing() * 2 + 4);
         layout->addWidget(line);
     }
 
