@@ -102,7 +102,13 @@ void ModulePage::showEvent(QShowEvent *event)
 
 int ModulePage::shapeOf(int width) const
 {
-    return (width >= 600 ? 1 : 0) | (width >= 700 ? 2 : 0) | (width >= 1250 ? 4 : 0);
+    int shape = (width >= 600 ? 1 : 0) | (width >= 700 ? 2 : 0) | (width >= 1250 ? 4 : 0);
+    if (is(module_, "dashboard")) {
+        // The office home's builders measure the window, not the page.
+        const int outer = window()->width();
+        shape |= (outer >= 800 ? 8 : 0) | (outer >= 850 ? 16 : 0) | (outer >= 1250 ? 32 : 0);
+    }
+    return shape;
 }
 
 void ModulePage::resizeEvent(QResizeEvent *event)
@@ -420,7 +426,18 @@ void ModulePage::financeBody(QVBoxLayout *layout, QWidget *parent)
 
 void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
 {
-    layout->addWidget(named(QStringLiteral("_referenceOfficeLayout"), state_->officeLayoutArgs(), parent));
+    const ModulePageOptions &options = state_->options();
+    const auto drawn = [&](QWidget *piece, const char *name) {
+        QWidget *shown = piece ? piece : new NotInThisBuildPage(context_, parent);
+        if (shown->objectName().isEmpty()) {
+            shown->setObjectName(QString::fromLatin1(name));
+        }
+        return shown;
+    };
+    layout->addWidget(drawn(options.officeHome
+            ? options.officeHome(*state_, state_->answerObject(), state_->todayWork(), parent)
+            : nullptr,
+        "officeHome"));
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QStringLiteral("officeTools"));
     toggle->setText(
@@ -429,7 +446,8 @@ void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setArrowType(Qt::DownArrow);
     layout->addWidget(toggle);
-    QWidget *tools = named(QStringLiteral("_dashboard"), Json::object(), parent);
+    QWidget *tools
+        = drawn(options.dashboardBody ? options.dashboardBody(*state_, parent) : nullptr, "dashboardBody");
     tools->hide();
     connect(toggle, &QToolButton::toggled, tools, &QWidget::setVisible);
     layout->addWidget(tools);

@@ -151,13 +151,35 @@ std::optional<Json> ModulePageState::storage() const
     return std::nullopt;
 }
 
+std::vector<TodayWorkItem> ModulePageState::todayWork() const
+{
+    const auto can = [this](const QString &permission) { return context().can(permission); };
+    return todayWorkItems(answerObject(), extra_.value_or(Json::object()), can, context().clock().nowUtc());
+}
+
+void ModulePageState::setSamplePreview(bool on)
+{
+    samplePreview_ = on;
+    emit changed();
+}
+
+void ModulePageState::setCalendarMonth(std::optional<QDate> month)
+{
+    calendarMonth_ = month;
+    emit changed();
+}
+
+void ModulePageState::setSelectedDay(std::optional<QDate> day)
+{
+    selectedDay_ = day;
+    emit changed();
+}
+
 Json ModulePageState::officeLayoutArgs() const
 {
     const Json dashboard = answerObject();
     Json items = Json::array();
-    const auto can = [this](const QString &permission) { return context().can(permission); };
-    for (const TodayWorkItem &item :
-        todayWorkItems(dashboard, extra_.value_or(Json::object()), can, context().clock().nowUtc())) {
+    for (const TodayWorkItem &item : todayWork()) {
         items.push_back(Json { { "date", item.date ? json::toStd(item.date->toString(Qt::ISODate)) : "" },
             { "lane", item.lane }, { "module", json::toStd(item.module) }, { "record", item.record },
             { "title", json::toStd(item.title) } });

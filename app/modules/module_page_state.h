@@ -5,6 +5,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/modules/finance_view.h"
+#include "app/modules/today_work.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/forms/edit_dialog_controller.h"
 #include "app/ui/forms/form_field.h"
@@ -96,6 +97,14 @@ struct ModulePageOptions {
     // office and user is going; throws LocalArchiveDiskFormat for a disk that cannot restrict
     // access. None: the navigator opens "LocalOfficeArchive.run" and nothing is noticed.
     std::function<Task<std::optional<QString>>()> localArchive;
+    // The office home drawn over the dashboard answer and today's work items; none: the
+    // not-in-this-build page.
+    std::function<QWidget *(
+        ModulePageState &state, const Json &dashboard, std::vector<TodayWorkItem> work, QWidget *parent)>
+        officeHome;
+    // What the collapsed "Office tools and personal panels" section holds; none: the
+    // not-in-this-build page.
+    std::function<QWidget *(ModulePageState &state, QWidget *parent)> dashboardBody;
 };
 
 // The failure of the local archive when the largest fixed disk cannot restrict access.
@@ -172,6 +181,17 @@ public:
     std::optional<Json> storage() const;
     // The office home's layout: the dashboard answer and today's work items.
     Json officeLayoutArgs() const;
+    // Today's work items of the dashboard answer and the recent tasks, for the office home.
+    std::vector<TodayWorkItem> todayWork() const;
+    const ModulePageOptions &options() const { return options_; }
+
+    // The office home's own state: kept across reloads, each change redraws the page.
+    bool samplePreview() const { return samplePreview_; }
+    const std::optional<QDate> &calendarMonth() const { return calendarMonth_; }
+    const std::optional<QDate> &selectedDay() const { return selectedDay_; }
+    void setSamplePreview(bool on);
+    void setCalendarMonth(std::optional<QDate> month);
+    void setSelectedDay(std::optional<QDate> day);
     // The platform owner's office directory: the offices listed.
     Json officeDirectoryArgs() const;
     int page() const { return list_->page(); }
@@ -331,6 +351,9 @@ private:
     std::unique_ptr<ModuleForms> forms_;
     std::unique_ptr<ModuleActionBar> actionBar_;
     bool markingAllRead_ = false;
+    bool samplePreview_ = false;
+    std::optional<QDate> calendarMonth_;
+    std::optional<QDate> selectedDay_;
 };
 
 } // namespace rarade

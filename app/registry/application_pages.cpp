@@ -8,6 +8,7 @@
 #include "app/case_page/session_decision.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
+#include "app/dashboard/office_home_seams.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -89,8 +90,14 @@ QWidget *modulePage(
     pending.clientName = &links.clientName;
     pending.clientCase = &links.clientCase;
     pending.notificationId = &links.notificationId;
-    return makeModulePage(
-        context, args, parent, pending, namedFrom(registry, context), moduleOptions(context));
+    ModulePageOptions options = moduleOptions(context);
+    // office home: the dashboard route's home and board, with the panels this build registers
+    addOfficeHome(
+        options, [registry, context](const QString &name, const PageArgs &panelArgs, QWidget *under) {
+            const ShellPages::PageFactory *factory = registry->page(name);
+            return factory ? (*factory)(context, panelArgs, under) : nullptr;
+        });
+    return makeModulePage(context, args, parent, pending, namedFrom(registry, context), std::move(options));
 }
 
 // What the desktop chrome runs on a module page it opened; each ends with AbortError when the page

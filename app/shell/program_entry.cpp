@@ -163,7 +163,7 @@ Task<> Program::run()
             QStringList { QStringLiteral("cases.read"), QStringLiteral("clients.read"),
                 QStringLiteral("sessions.read"), QStringLiteral("sessions.write"),
                 QStringLiteral("tasks.read"), QStringLiteral("documents.read") },
-            DeveloperPreviewSession::Options { .acceptReviewDecisions = true });
+            DeveloperPreviewSession::Options { .acceptReviewDecisions = true, .reviewRun = true });
         co_await postSampleReviewDecision(session_->api());
         showSessionRoot();
         co_return;

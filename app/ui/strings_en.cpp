@@ -618,7 +618,7 @@ constexpr StringEntry kTable[] = {
     { u"attention", u"Needs your attention" },
     { u"todaySessions", u"Today’s sessions" },
     { u"todayTasks", u"Today’s tasks" },
-    { u"upcoming", u"Upcoming" },
+    { u"upcoming", u"Coming soon" },
     { u"sessionsThisWeek", u"Sessions this week" },
     { u"pendingTasks", u"Pending tasks" },
     { u"casesByStatus", u"Cases by status" },

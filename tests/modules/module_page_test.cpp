@@ -238,13 +238,17 @@ TEST_F(ModulePageTest, ABodyWhoseDrawingFailsGoesWithThePage)
 {
     server_->route("GET", "/api/v1/dashboard", jsonReply("{}"));
     int drawn = 0;
-    show("dashboard", "en", [&drawn](const QString &name, const PageArgs &, QWidget *parent) -> QWidget * {
-        if (name == QLatin1String("_dashboard")) {
-            ++drawn;
-            throw ApiFailure::invalidResponse();
-        }
+    ModulePageOptions options;
+    options.applicationActive = [] { return true; };
+    options.topmost = [] { return true; };
+    options.officeHome = [](ModulePageState &, const Json &, std::vector<TodayWorkItem>, QWidget *parent) {
         return new QWidget(parent);
-    });
+    };
+    options.dashboardBody = [&drawn](ModulePageState &, QWidget *) -> QWidget * {
+        ++drawn;
+        throw ApiFailure::invalidResponse();
+    };
+    page_ = &open<ModulePage>(QStringLiteral("dashboard"), std::move(options), NamedPageFactory());
     ASSERT_TRUE(settled());
     ASSERT_EQ(drawn, 1);
     ASSERT_NE(find<ErrorCard>("errorCard"), nullptr);

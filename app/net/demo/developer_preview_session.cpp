@@ -29,6 +29,7 @@ DeveloperPreviewSession::DeveloperPreviewSession(
     const QString &role, const QStringList &permissions, Options options)
     : AppSession(previewClient(options), AppSession::Options { .timers = options.timers })
     , permissions_(previewPermissionSet(permissions))
+    , reviewRun_(options.reviewRun)
 {
     // Set directly: no verified sign-in, so no journal binding and no capacity report.
     setPrincipal(previewPrincipal(role, permissions_));

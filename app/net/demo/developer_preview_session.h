@@ -19,6 +19,8 @@ struct DeveloperPreviewSessionOptions {
     // are recorded.
     std::shared_ptr<const DeveloperDesign> design;
     bool acceptReviewDecisions = false;
+    // The run that rehearses recording a court decision from the lawyer's home.
+    bool reviewRun = false;
     // Time of the client, the sandbox and the session's timers. Null: the system's.
     const Clock *clock = nullptr;
     TimerSource *timers = nullptr;
@@ -36,9 +38,12 @@ public:
     const QStringList &permissions() const { return permissions_; }
     // Membership in the given set, whatever the role.
     bool can(const QString &permission) const override;
+    // Started for the court decision review run: the home offers a sample hearing to decide.
+    bool reviewRun() const { return reviewRun_; }
 
 private:
     QStringList permissions_;
+    bool reviewRun_;
 };
 
 } // namespace rarade
