@@ -2,6 +2,9 @@
 
 #include "app/core/json.h"
 
+// The items hold their records by value.
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QString>
 
