@@ -5,6 +5,7 @@
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/case_page/case_deadline_panel.h"
+#include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
@@ -179,6 +180,29 @@ void registerDeadlinePages(ShellPages &pages)
         });
 }
 
+// A case's own page: the shell's front-layer test stops its refresh under a pushed page, and the
+// document menu comes from the page registered under its name, or is left out.
+void registerCasePage(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("CasePage"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            if (shared_case_view::requested(args)) {
+                return shared_case_view::fromArgs(context, args, parent);
+            }
+            Navigator *navigator = &context.navigator();
+            CasePageOptions options;
+            options.controller.inShellFront
+                = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
+            options.pieces = [registry, context](const QString &name, const PageArgs &pieceArgs,
+                                 QWidget *pieceParent) -> QWidget * {
+                const ShellPages::PageFactory *factory = registry->page(name);
+                return factory ? (*factory)(context, pieceArgs, pieceParent) : nullptr;
+            };
+            return makeCasePage(context, args, parent, std::move(options));
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -211,6 +235,7 @@ void registerApplicationPages(ShellPages &pages)
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
     pages.setChromeViewMaker(WebEngineChromeView::maker());
+    registerCasePage(pages);
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

@@ -1,0 +1,253 @@
+#include "app/case_page/shared_case_view.h"
+
+#include "app/case_page/case_page.h"
+
+#include "app/net/api/api_failure.h"
+#include "app/ui/kit/case_widgets.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace rarade {
+namespace {
+
+std::optional<QString> optionalText(const Json &object, std::string_view key)
+{
+    std::optional<QString> text = json::text(object, key);
+    if (text && text->trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// An ISO date-time, or a bare day taken as Oman's midnight.
+std::optional<QDateTime> isoDate(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (moment.isValid()) {
+        return moment;
+    }
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10) {
+        return QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, 4 * 3600);
+    }
+    return std::nullopt;
+}
+
+QString compactDate(const QDateTime &moment)
+{
+    return moment.toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+std::optional<SharedCaseSnapshot> SharedCaseSnapshot::fromJson(const Json &object)
+{
+    const auto number = json::text(object, "number");
+    const auto title = json::text(object, "title");
+    const auto court = json::text(object, "court");
+    const auto officeName = json::text(object, "office_name");
+    const auto status = json::text(object, "status");
+    const auto dateText = json::text(object, "date");
+    if (!number || !title || !court || !officeName || !status || !dateText) {
+        return std::nullopt;
+    }
+    const std::optional<QDateTime> date = isoDate(*dateText);
+    if (!date) {
+        return std::nullopt;
+    }
+    return SharedCaseSnapshot { .number = *number,
+        .title = *title,
+        .court = *court,
+        .officeName = *officeName,
+        .status = *status,
+        .date = *date,
+        .clientName = optionalText(object, "client_name"),
+        .branch = optionalText(object, "branch"),
+        .financialNote = optionalText(object, "financial_note") };
+}
+
+SharedCaseController::SharedCaseController(
+    PageContext context, std::function<Task<>()> onAddToBag, QObject *parent)
+    : PageController(std::move(context), parent)
+    , onAddToBag_(std::move(onAddToBag))
+{
+}
+
+void SharedCaseController::pin(QWidget *over)
+{
+    if (!onAddToBag_ || pinning_ || pinnedToBag_) {
+        return;
+    }
+    pinning_ = true;
+    emit changed();
+    run(pinNow(over), [](const ApiFailure &) {});
+}
+
+Task<> SharedCaseController::pinNow(QWidget *over)
+{
+    const bool arabic = context().isArabic();
+    bool added = false;
+    try {
+        co_await untilClosed(onAddToBag_());
+        added = true;
+    } catch (const AbortError &) {
+        // The view went: nobody is left to tell.
+        throw;
+    } catch (const Error &) {
+    } catch (const std::exception &) {
+    }
+    pinning_ = false;
+    pinnedToBag_ = added;
+    context().notice(over,
+        added
+            ? inlineText(arabic, "أضيفت القضية إلى حقيبة اليوم", "Case added to today’s bag")
+            : inlineText(arabic, "تعذرت إضافة القضية إلى حقيبة اليوم", "Could not add case to today’s bag"));
+    emit changed();
+}
+
+SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, SharedCaseSnapshot snapshot,
+    SharedCaseActions actions, QWidget *parent)
+    : QWidget(parent)
+    , caseId_(std::move(caseId))
+    , snapshot_(std::move(snapshot))
+    , actions_(std::move(actions))
+    , controller_(new SharedCaseController(context, actions_.onAddToBag, this))
+{
+    setObjectName(QStringLiteral("sharedCaseView"));
+    const Strings &strings = context.strings();
+    const bool arabic = strings.isArabic();
+    setWindowTitle(title());
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(16);
+    scroll->setWidget(content);
+
+    auto *heading = new UserText(title(), TextStyle { .size = 20, .weight = 800 }, content);
+    heading->setObjectName(QStringLiteral("sharedCaseTitle"));
+    alignAtReadingStart(heading);
+    column->addWidget(heading);
+
+    std::vector<std::pair<QString, QVariant>> facts;
+    if (snapshot_.clientName) {
+        facts.emplace_back(strings(QStringLiteral("client")), *snapshot_.clientName);
+    }
+    facts.emplace_back(strings(QStringLiteral("court")), snapshot_.court);
+    if (snapshot_.branch) {
+        facts.emplace_back(strings(QStringLiteral("branch")), *snapshot_.branch);
+    }
+    facts.emplace_back(inlineText(arabic, "المكتب الذي أضاف القضية", "Sharing office"), snapshot_.officeName);
+    facts.emplace_back(inlineText(arabic, "تاريخ القضية", "Case date"), compactDate(snapshot_.date));
+
+    QWidget *buttons = nullptr;
+    if (actions_.onAddToBag || actions_.onAssign) {
+        buttons = new QWidget(content);
+        auto *row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (actions_.onAddToBag) {
+            addToBag_ = new QPushButton(buttons);
+            addToBag_->setObjectName(QStringLiteral("addToBag"));
+            connect(addToBag_, &QPushButton::clicked, this, [this] { controller_->pin(this); });
+            row->addWidget(addToBag_);
+        }
+        if (actions_.onAssign) {
+            auto *assign
+                = new QPushButton(glyphIcon(filledIcon("group_add"), 18, context.theme().scheme.primary),
+                    inlineText(arabic, "إسناد القضية للمحامين", "Assign case to lawyers"), buttons);
+            assign->setObjectName(QStringLiteral("assignShared"));
+            connect(assign, &QPushButton::clicked, this, [this] { actions_.onAssign(); });
+            row->addWidget(assign);
+        }
+        row->addStretch();
+    }
+    auto *header = new CaseFileHeader(inlineText(arabic, "القضية", "Case"), snapshot_.number,
+        inlineText(arabic, "القضية المشتركة", "Shared case"), snapshot_.title, facts,
+        new StatusPill(strings, snapshot_.status, true), buttons, content);
+    header->setObjectName(QStringLiteral("sharedCaseHeader"));
+    column->addWidget(header);
+
+    if (snapshot_.financialNote) {
+        auto *note = new QLabel(*snapshot_.financialNote);
+        note->setObjectName(QStringLiteral("financialNote"));
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        alignAtReadingStart(note);
+        auto *section
+            = new ReferenceSection(inlineText(arabic, "البيان المالي المشارك", "Shared financial note"),
+                outlinedIcon("account_balance_wallet"), note, std::nullopt, nullptr, false, content);
+        section->setObjectName(QStringLiteral("sharedFinancialNote"));
+        column->addWidget(section);
+    }
+    column->addStretch();
+
+    connect(controller_, &SharedCaseController::changed, this, &SharedCaseView::showPinning);
+    showPinning();
+}
+
+QString SharedCaseView::title() const
+{
+    return controller_->context().strings()(QStringLiteral("case360")) + QStringLiteral(" · ")
+        + snapshot_.number;
+}
+
+void SharedCaseView::showPinning()
+{
+    if (!addToBag_) {
+        return;
+    }
+    const bool arabic = controller_->context().isArabic();
+    const bool pinned = controller_->pinnedToBag();
+    addToBag_->setText(pinned ? inlineText(arabic, "في حقيبة اليوم", "In today’s bag")
+                              : inlineText(arabic, "إضافة إلى حقيبة اليوم", "Add to today’s bag"));
+    addToBag_->setIcon(glyphIcon(
+        filledIcon(pinned ? "check" : "work_outline"), 18, controller_->context().theme().scheme.primary));
+    addToBag_->setEnabled(!pinned && !controller_->pinning());
+}
+
+namespace shared_case_view {
+
+bool requested(const Json &args)
+{
+    return json::contains(args, "snapshot");
+}
+
+QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent)
+{
+    const Json *object = json::find(args, "snapshot");
+    std::optional<SharedCaseSnapshot> snapshot
+        = object ? SharedCaseSnapshot::fromJson(*object) : std::nullopt;
+    if (!snapshot) {
+        // The view reads nothing, so there is nothing to try again.
+        auto *card = new ErrorCard(context.strings(), ApiFailure::invalidResponse(), {}, parent);
+        if (auto *retry = card->findChild<QPushButton *>(QStringLiteral("retry"))) {
+            retry->hide();
+        }
+        return card;
+    }
+    CasePageOptions options;
+    options.snapshot = std::move(snapshot);
+    return new CasePage(context, json::text(args, "case_id").value_or(QString()), std::move(options), parent);
+}
+
+} // namespace shared_case_view
+} // namespace rarade
+
+#include "moc_shared_case_view.cpp"
