@@ -166,7 +166,8 @@ QString nameKey(const Json &document)
 
 QString fileBadge(const Json &document, const Strings &strings)
 {
-    const QString title = forms::recordTitle(document);
+    // Blanks around a name are no part of its extension.
+    const QString title = forms::recordTitle(document).trimmed();
     const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && title.size() - dot - 1 <= 7) {
         return title.mid(dot + 1).toUpper();
@@ -252,6 +253,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
             outlinedIcon(key == QLatin1String("All") ? "folder_open" : "description"),
             state.fileKindFilter() == key, [&page, key](bool) { page.controller().chooseFileKind(key); });
         chip->setObjectName(QStringLiteral("document-kind-") + key);
+        chip->setAccessibleName(kind.label + QStringLiteral(" · ") + QString::number(kind.count));
         chips->add(chip);
     }
     column->addWidget(chips);

@@ -81,6 +81,8 @@ protected:
     {
         server_->route("GET", "/api/v1/cases/c1", jsonReply(record, status));
     }
+    void routeCase(const FakeReply &reply) { server_->route("GET", "/api/v1/cases/c1", reply); }
+    void routeDocuments(const FakeReply &reply) { server_->route("GET", "/api/v1/documents", reply); }
     void routeDocuments(const Json &answer, int status = 200)
     {
         server_->route("GET", "/api/v1/documents", jsonReply(answer, status));
@@ -95,7 +97,7 @@ protected:
         if (!options.controller.topmost) {
             options.controller.topmost = [this] { return topmost_; };
         }
-        page_ = &open<CasePage>(QStringLiteral("c1"), std::move(options));
+        page_ = &open<CasePage>(caseId_, std::move(options));
         return *page_;
     }
     CasePageController &state() const { return page_->controller(); }
@@ -125,6 +127,7 @@ protected:
     }
 
     CasePage *page_ = nullptr;
+    QString caseId_ = QStringLiteral("c1");
     bool active_ = true;
     bool topmost_ = true;
 };
