@@ -1,7 +1,10 @@
 #include "app/case_page/case_deadline_panel.h"
 
+#include "app/case_page/case_distribution.h"
+#include "app/case_page/case_page.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/bidi_text.h"
@@ -114,6 +117,14 @@ protected:
 private:
     QString text_;
     QColor colour_;
+};
+
+// The case page's one deadline panel across its drawings.
+class CasePanelKeeper : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<CaseDeadlinePanel> panel;
+    bool manual = false;
 };
 
 // A plain list row: the whole row is the tap target when it has one.
@@ -270,6 +281,35 @@ Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json r
         co_return false;
     }
     co_return true;
+}
+
+void addCasePanel(CasePageSeams &seams)
+{
+    seams.deadlinePanel.push_back([](CasePage &page, CasePlace &place) {
+        const std::optional<Json> &record = page.controller().caseRecord();
+        const AppSession &session = page.context().session();
+        const QString role = session.role();
+        const bool manual = role == u"OFFICE_OWNER"
+            || (role == u"LAWYER" && record && idText(*record, "assigned_lawyer_id") == session.userId());
+        // The page draws itself afresh on every change; its panel lives on from one drawing to the
+        // next, keeping its page and its timer, until what it offers changes.
+        const QString keeperName = QStringLiteral("case-deadline-keeper");
+        auto *keeper = dynamic_cast<CasePanelKeeper *>(
+            page.findChild<QObject *>(keeperName, Qt::FindDirectChildrenOnly));
+        if (!keeper) {
+            keeper = new CasePanelKeeper(&page);
+            keeper->setObjectName(keeperName);
+        }
+        if (!keeper->panel || keeper->manual != manual) {
+            delete keeper->panel.data();
+            CaseDeadlinePanelOptions options;
+            options.caseId = page.controller().caseId();
+            options.allowManualDeadline = manual;
+            keeper->panel = new CaseDeadlinePanel(page.context(), std::move(options));
+            keeper->manual = manual;
+        }
+        place.add(keeper->panel);
+    });
 }
 
 } // namespace case_deadline_panel
@@ -439,9 +479,22 @@ void CaseDeadlinePanelController::assign(const Json &record, QWidget *over)
 
 Task<> CaseDeadlinePanelController::assignNow(Json record, QWidget *over)
 {
-    (void)record;
-    (void)over;
-    co_return;
+    const std::optional<QString> id = idText(record, "id");
+    case_distribution::ReassignOptions options;
+    options.actionTitle = json::text(record, "title").value_or(QString());
+    options.currentLawyerId = idText(record, "assignee_id");
+    std::optional<QString> taskId;
+    if (isTask(record)) {
+        taskId = id;
+    } else {
+        options.deadlineId = id;
+    }
+    const QString caseId = idText(record, "case_id").value_or(QString());
+    const bool saved = co_await case_distribution::reassignCaseWork(
+        *this, over, caseId, std::move(taskId), std::move(options));
+    if (saved) {
+        load();
+    }
 }
 
 void CaseDeadlinePanelController::addManual(QWidget *over)

@@ -28,6 +28,8 @@ class QVBoxLayout;
 // lists and offers is fixed by its options when it is made.
 namespace rarade {
 
+struct CasePageSeams;
+
 struct CaseDeadlinePanelOptions {
     // Only this case's actions; also the case a manual filing deadline is set for.
     std::optional<QString> caseId;
@@ -74,6 +76,10 @@ struct Mark {
     QString label;
 };
 Mark marker(const Json &record, const Theme &theme, bool arabic);
+
+// Puts the case's deadlines under the case page's header, with the manual filing deadline for the
+// office owner and for the case's own lawyer.
+void addCasePanel(CasePageSeams &seams);
 
 // Asks what became of one action (Completed, Ignore, Back) over caller and records the choice.
 // Completes with true once the server took a decision; a refusal is shown as a notice over caller.

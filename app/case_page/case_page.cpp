@@ -1,5 +1,6 @@
 #include "app/case_page/case_page.h"
 
+#include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_distribution_buttons.h"
 #include "app/case_page/case_documents.h"
 #include "app/case_page/case_page_layout.h"
@@ -42,6 +43,7 @@ void addCaseWorkControls(CasePageSeams &seams)
     // Each part of the case work adds its controls here, one line for each.
     case_distribution::addReassignButtons(seams);
     case_distribution::addAssignButtons(seams);
+    case_deadline_panel::addCasePanel(seams);
 }
 
 namespace {

@@ -165,5 +165,49 @@ TEST_F(DeadlineDecisionTest, TheManualDeadlinePostsAnOfficeDayAndLoadsPageOne)
     EXPECT_EQ(queryValue(listReads().back(), "page"), QStringLiteral("1"));
 }
 
+TEST_F(DeadlineDecisionTest, AssigningHandsTheActionToALawyerAndReloads)
+{
+    server_->route("GET", "/api/v1/cases/c%201/reassignment-lawyers",
+        jsonReply(R"({"items":[{"id":"u1","name":"Salim"},{"id":"u2","name":"Aisha"}],"total":2})"));
+    server_->route("POST", "/api/v1/cases/c%201/reassign", jsonReply(R"({"ok":true})"));
+    const struct {
+        Json record;
+        const char *button;
+        const char *title;
+        const char *preselected;
+        Json body;
+    } cases[] = {
+        { deadline("t1", "task", "open", 3, { { "case_id", "c 1" }, { "title", "Call the client" } }),
+            "Assign lawyer", "Assign action to a lawyer", "",
+            Json { { "lawyer_id", "u1" }, { "task_id", "t1" } } },
+        { deadline("d1", "cassation", "open", 3, { { "case_id", "c 1" }, { "assignee_id", "u2" } }),
+            "Reassign", "Reassign action", "u2", Json { { "lawyer_id", "u1" }, { "deadline_id", "d1" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        answerList(deadlinePage(Json::array({ c.record }), false, { { "action_assignment", true } }));
+        CaseDeadlinePanelOptions options;
+        options.assignmentView = true;
+        options.category = QStringLiteral("zeziv");
+        const int before = int(listReads().size());
+        CaseDeadlinePanel &panel = openPanel(options, before + 1);
+        QPushButton *assign = button(&panel, "assign");
+        ASSERT_TRUE(assign);
+        EXPECT_EQ(assign->text(), QString::fromUtf8(c.button));
+        QTest::mouseClick(assign, Qt::LeftButton);
+        auto *form = shownWindow<EditDialog>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(form->controller()->text(0), QString::fromUtf8(c.preselected));
+        form->controller()->choose(0, QStringLiteral("u1"));
+        const size_t posts = requestsTo("/api/v1/cases/c%201/reassign", "POST").size();
+        ASSERT_TRUE(saveForm(form, {}));
+        ASSERT_TRUE(settled(panel, before + 2));
+        const std::vector<FakeRequest> sent = requestsTo("/api/v1/cases/c%201/reassign", "POST");
+        ASSERT_EQ(sent.size(), posts + 1);
+        EXPECT_EQ(json::parse(sent.back().body), c.body);
+    }
+}
+
 } // namespace
 } // namespace rarade::test
