@@ -159,7 +159,15 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    alignAtReadingStart(label);
     return label;
+}
+
+// A line that may open with a word of the other script (a case number before an Arabic title)
+// still reads in the page's direction.
+QString directed(const QString &text, bool arabic)
+{
+    return (arabic ? QChar(0x200F) : QChar(0x200E)) + text;
 }
 
 // The manual deadline as the server takes it: the deadline as an office day, not as a moment.
@@ -327,7 +335,7 @@ CaseDeadlineDecisionDialog::CaseDeadlineDecisionDialog(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto *heading = plainLabel(title, this);
+    auto *heading = plainLabel(directed(title, arabic), this);
     heading->setObjectName(QStringLiteral("title"));
     heading->setFont(context.theme().font(TextRole::titleMedium));
     column->addWidget(heading);
@@ -733,7 +741,7 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
     const QString title = options.caseId
         ? text
         : json::text(record, "case_number").value_or(QString()) + QStringLiteral(" · ") + text;
-    auto *heading = plainLabel(writtenNumbers(title, arabic), lines);
+    auto *heading = plainLabel(directed(writtenNumbers(title, arabic), arabic), lines);
     heading->setObjectName(QStringLiteral("row-title"));
     if (options.category) {
         QFont bold = heading->font();

@@ -49,16 +49,40 @@ CategoryLook lookOf(const QString &category, const Theme &theme)
     return { u"المدد القانونية المتبقية", u"Zeziv deadlines", roundedIcon("balance"), colours.deadlines };
 }
 
-QLabel *whiteLabel(const QString &text, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
+// A card's title, drawn on its gradient in the palette's colour for text on the brand: the
+// application's style sheet colours labels for the page, not for a dark card.
+class CardTitle : public QWidget {
+public:
+    CardTitle(const QString &text, const QColor &colour, const QFont &font, QWidget *parent)
+        : QWidget(parent)
+        , text_(text)
+        , colour_(colour)
+    {
+        setObjectName(QStringLiteral("title"));
+        setFont(font);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return { metrics.horizontalAdvance(text_), metrics.height() * 2 };
+    }
+    QSize minimumSizeHint() const override { return { 40, QFontMetrics(font()).height() }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(colour_);
+        painter.setFont(font());
+        painter.drawText(rect(), int(Qt::AlignVCenter | Qt::AlignLeading | Qt::TextWordWrap), text_);
+    }
+
+private:
+    QString text_;
+    QColor colour_;
+};
 
 // The count on a card: a light pill with the number of cases.
 class CountBadge : public QWidget {
@@ -262,13 +286,9 @@ RequiredActionCard::RequiredActionCard(const QString &category, const QString &t
     auto *icon = new GlyphIcon(look.icon, 34, palette.onBrand(), this);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = whiteLabel(title, palette.onBrand(), this);
-    name->setObjectName(QStringLiteral("title"));
-    name->setWordWrap(true);
     QFont bold = theme.font(TextRole::titleMedium);
     bold.setBold(true);
-    name->setFont(bold);
-    line->addWidget(name, 1);
+    line->addWidget(new CardTitle(title, palette.onBrand(), bold, this), 1);
     auto *badge = new CountBadge(count, look.gradient.second, this);
     badge->setToolTip(countHint);
     badge_ = badge;

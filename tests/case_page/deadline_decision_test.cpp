@@ -41,8 +41,8 @@ TEST_F(DeadlineDecisionTest, TheDialogNamesTheActionAndItsCase)
     panelWithDecision("appeal");
     ASSERT_TRUE(dialog_);
     EXPECT_EQ(
-        dialog_->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("Appeal the ruling"));
-    EXPECT_EQ(dialog_->findChild<QLabel *>(QStringLiteral("content"))->text(),
+        shown(dialog_->findChild<QLabel *>(QStringLiteral("title"))), QStringLiteral("Appeal the ruling"));
+    EXPECT_EQ(shown(dialog_->findChild<QLabel *>(QStringLiteral("content"))),
         QStringLiteral("2026/7 · 2026-01-05"));
     EXPECT_EQ(dialog_->button("back")->text(), QStringLiteral("Back"));
     EXPECT_EQ(dialog_->button("ignored")->text(), QStringLiteral("Ignore"));
@@ -50,9 +50,9 @@ TEST_F(DeadlineDecisionTest, TheDialogNamesTheActionAndItsCase)
     dialog_->reject();
 
     CaseDeadlineDecisionDialog untitled(context(), Json { { "due_date", "2026-01-05" } });
-    EXPECT_EQ(untitled.findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("Deadline"));
+    EXPECT_EQ(shown(untitled.findChild<QLabel *>(QStringLiteral("title"))), QStringLiteral("Deadline"));
     EXPECT_EQ(
-        untitled.findChild<QLabel *>(QStringLiteral("content"))->text(), QStringLiteral(" · 2026-01-05"));
+        shown(untitled.findChild<QLabel *>(QStringLiteral("content"))), QStringLiteral(" · 2026-01-05"));
 }
 
 TEST_F(DeadlineDecisionTest, BackSendsNothingAndDoesNotReload)

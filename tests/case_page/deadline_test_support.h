@@ -99,9 +99,17 @@ protected:
     {
         QStringList out;
         for (const QLabel *label : root->findChildren<QLabel *>(QLatin1String(name))) {
-            out << label->text();
+            out << shown(label);
         }
         return out;
+    }
+    // A label's text without the marks that set its reading direction.
+    static QString shown(const QLabel *label)
+    {
+        QString text = label->text();
+        text.remove(QChar(0x200E));
+        text.remove(QChar(0x200F));
+        return text;
     }
     static QPushButton *button(const QWidget *root, const char *name)
     {
