@@ -55,6 +55,18 @@ TEST_F(DeadlineDecisionTest, TheDialogNamesTheActionAndItsCase)
         shown(untitled.findChild<QLabel *>(QStringLiteral("content"))), QStringLiteral(" · 2026-01-05"));
 }
 
+TEST_F(DeadlineDecisionTest, InArabicTheDialogReadsRightToLeft)
+{
+    language_ = "ar";
+    panelWithDecision("appeal");
+    ASSERT_TRUE(dialog_);
+    EXPECT_TRUE(laidOutRightToLeft(dialog_));
+    EXPECT_EQ(dialog_->button("completed")->text(), QStringLiteral("تم التنفيذ"));
+    // The buttons mirror the English row: Back first, at the right; Completed last, at the left.
+    EXPECT_TRUE(firstColumnOnTheRight(dialog_->button("back"), dialog_->button("completed")));
+    dialog_->reject();
+}
+
 TEST_F(DeadlineDecisionTest, BackSendsNothingAndDoesNotReload)
 {
     int decisions = 0;
@@ -95,6 +107,8 @@ TEST_F(DeadlineDecisionTest, AChoicePostsToTheActionsPathAndReloads)
         const std::vector<FakeRequest> posts = requestsTo(c.path, "POST");
         ASSERT_EQ(posts.size(), postsBefore + 1) << c.kind;
         EXPECT_EQ(posts.back().body, QByteArray(c.body)) << c.kind;
+        // The decision brings no key of its own: the road decides, and it adds none here.
+        EXPECT_FALSE(posts.back().header("Idempotency-Key")) << c.kind;
         EXPECT_EQ(decisions, 1) << c.kind;
     }
 }
