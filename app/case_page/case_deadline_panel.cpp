@@ -127,6 +127,33 @@ public:
     bool manual = false;
 };
 
+// The rows of the urgent strip over another page: as tall as a few rows, the rest scrolled to, so
+// that the page under the strip keeps its room and no row is squeezed below its lines.
+class FittingScroll : public QScrollArea {
+public:
+    static constexpr int shortest = 140;
+    static constexpr int tallest = 280;
+
+    explicit FittingScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget *rows = widget();
+        const int width = viewport()->width();
+        const int height = rows && rows->hasHeightForWidth() ? rows->heightForWidth(width)
+            : rows                                           ? rows->sizeHint().height()
+                                                             : 0;
+        return { QScrollArea::sizeHint().width(), qMin(height, tallest) };
+    }
+    QSize minimumSizeHint() const override { return { 0, qMin(shortest, sizeHint().height()) }; }
+};
+
 // A plain list row: the whole row is the tap target when it has one.
 class TapRow : public QWidget {
 public:
@@ -648,6 +675,11 @@ void CaseDeadlinePanel::rebuild()
             scroll->setMaximumHeight(168);
             scroll->setWidget(list);
             column->addWidget(scroll);
+        } else if (options.urgent && !board) {
+            auto *scroll = new FittingScroll(content);
+            scroll->setObjectName(QStringLiteral("rows-scroll"));
+            scroll->setWidget(list);
+            column->addWidget(scroll, 1);
         } else {
             list->setParent(content);
             column->addWidget(list);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace rarade {
@@ -49,6 +50,29 @@ TEST_F(RegisteredDeadlinesTest, TheDemoOwnersUrgentStripAboveCasesInThePhoneFram
         return board && board->controller().counts();
     }));
     EXPECT_EQ(board->cards()->cards().front()->countText(), QStringLiteral("6"));
+}
+
+TEST_F(RegisteredDeadlinesTest, TheUrgentStripsRowsKeepTheirHeightInAShortWindow)
+{
+    registerApplicationPages(pages_);
+    openDemo(true);
+    MainShell &shell = openShell(1280);
+    shell.choose(QStringLiteral("cases"));
+    CaseDeadlinePanel *strip = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        strip = shown<CaseDeadlinePanel>(QStringLiteral("urgent-deadlines-cases"));
+        return strip && strip->controller().loaded() && !strip->controller().busy();
+    }));
+    settle();
+    ASSERT_EQ(strip->rows().size(), 12u);
+    for (const QWidget *row : strip->rows()) {
+        EXPECT_GE(row->height(), row->minimumSizeHint().height());
+    }
+    // The rows scroll inside the strip instead, and the cases page below keeps its room.
+    auto *rows = strip->findChild<QScrollArea *>(QStringLiteral("rows-scroll"));
+    ASSERT_TRUE(rows);
+    EXPECT_LE(rows->height(), 280);
+    EXPECT_GT(rows->widget()->height(), rows->height());
 }
 
 TEST_F(RegisteredDeadlinesTest, ThePanelReadsTheStripsArgumentsAndOpensTheCasePage)
