@@ -127,6 +127,13 @@ public:
     bool manual = false;
 };
 
+// Rows in a scroll area stand on the card as the other rows do: the area paints no ground of its own.
+void showThrough(QScrollArea *scroll)
+{
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+}
+
 // The rows of the urgent strip over another page: as tall as a few rows, the rest scrolled to, so
 // that the page under the strip keeps its room and no row is squeezed below its lines.
 class FittingScroll : public QScrollArea {
@@ -674,11 +681,13 @@ void CaseDeadlinePanel::rebuild()
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             scroll->setMaximumHeight(168);
             scroll->setWidget(list);
+            showThrough(scroll);
             column->addWidget(scroll);
         } else if (options.urgent && !board) {
             auto *scroll = new FittingScroll(content);
             scroll->setObjectName(QStringLiteral("rows-scroll"));
             scroll->setWidget(list);
+            showThrough(scroll);
             column->addWidget(scroll, 1);
         } else {
             list->setParent(content);
