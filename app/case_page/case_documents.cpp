@@ -3,6 +3,7 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/case_page_layout.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -97,11 +98,11 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     if (!type.isEmpty()) {
         facts << type;
     }
-    auto *line = plainLabel(facts.join(QStringLiteral(" · ")), content);
+    auto *line = plainLabel(writtenNumbers(facts.join(QStringLiteral(" · ")), s.isArabic()), content);
     line->setObjectName(QStringLiteral("document-facts"));
     column->addWidget(line);
     if (duplicates.contains(nameKey(document))) {
-        auto *duplicate = plainLabel(state.t("اسم مكرر", "Duplicate name"), content);
+        auto *duplicate = plainLabel(state.bilingual("اسم مكرر", "Duplicate name"), content);
         duplicate->setObjectName(QStringLiteral("document-duplicate"));
         colour(duplicate, error);
         column->addWidget(duplicate);
@@ -110,7 +111,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     auto *actions = new QHBoxLayout;
     actions->setSpacing(4);
     auto *open = new QPushButton(
-        glyphIcon(filledIcon("folder_open"), 18, palette.ink()), state.t("فتح", "Open"), content);
+        glyphIcon(filledIcon("folder_open"), 18, palette.ink()), state.bilingual("فتح", "Open"), content);
     open->setObjectName(QStringLiteral("document-open"));
     QObject::connect(open, &QPushButton::clicked, &page,
         [&page, document] { page.run(page.controller().previewDocument(document)); });
@@ -132,8 +133,8 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
         const bool signable = writable && !sharedReadOnly && !attachment
             && (badge == QLatin1String("PDF") || badge == QLatin1String("DOCX"));
         if (signable) {
-            auto *sign = iconButton(
-                "draw", state.t("التوقيع الإلكتروني", "Electronic signature"), "document-sign", content);
+            auto *sign = iconButton("draw", state.bilingual("التوقيع الإلكتروني", "Electronic signature"),
+                "document-sign", content);
             QObject::connect(sign, &QToolButton::clicked, menu, [menu] {
                 QMetaObject::invokeMethod(menu, "action", Q_ARG(QString, QStringLiteral("sign")));
             });
@@ -223,7 +224,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
 
     auto *searchRow = new QHBoxLayout;
     search->setParent(content);
-    search->setPlaceholderText(state.t("بحث بنوع المستند", "Search document type"));
+    search->setPlaceholderText(state.bilingual("بحث بنوع المستند", "Search document type"));
     search->setAccessibleName(search->placeholderText());
     search->show();
     searchRow->addWidget(search, 1);
@@ -245,7 +246,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
         const char *kind;
         QString label;
         qint64 count;
-    } kinds[] = { { "All", state.t("الكل", "All"), state.documentsTotal() },
+    } kinds[] = { { "All", state.bilingual("الكل", "All"), state.documentsTotal() },
         { "Word", QStringLiteral("Word"), word }, { "PDF", QStringLiteral("PDF"), pdf } };
     for (const auto &kind : kinds) {
         const QString key = QString::fromLatin1(kind.kind);
@@ -260,7 +261,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
 
     const QSet<QString> duplicates = duplicateNames(documents);
     if (!duplicates.isEmpty()) {
-        auto *warning = plainLabel(state.t("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
+        auto *warning = plainLabel(state.bilingual("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
                                        "Check duplicate file names before printing"),
             content);
         warning->setObjectName(QStringLiteral("document-duplicates-warning"));

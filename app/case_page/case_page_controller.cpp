@@ -7,9 +7,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QWidget>
@@ -129,7 +127,7 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
 
 CasePageController::~CasePageController() = default;
 
-QString CasePageController::t(const char *arabic, const char *english) const
+QString CasePageController::bilingual(const char *arabic, const char *english) const
 {
     return inlineText(s().isArabic(), arabic, english);
 }
@@ -304,6 +302,9 @@ Task<> CasePageController::load()
         }
         std::vector<Json> documents = api::records(documentsAnswer);
         std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
+        // The page reads the case's lists on every redraw: a list of the wrong shape fails here.
+        (void)recordsOf(json::find(record, "sessions"));
+        (void)recordsOf(json::find(record, "tasks"));
         caseRecord_ = std::move(record);
         activity_ = std::move(activity);
         links_ = std::move(links);
@@ -584,21 +585,12 @@ void CasePageController::notify(const QString &text)
 
 bool CasePageController::applicationActive() const
 {
-    if (options_.applicationActive) {
-        return options_.applicationActive();
-    }
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return rarade::applicationActive(options_.applicationActive);
 }
 
 bool CasePageController::topmost() const
 {
-    if (options_.topmost) {
-        return options_.topmost();
-    }
-    if (QApplication::activeModalWidget() != nullptr) {
-        return false;
-    }
-    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host_);
 }
 
 } // namespace rarade
