@@ -71,6 +71,33 @@ bool WorkAccount::holds(const AppSession &session) const
     return guard.holds() && session.userId() == userId;
 }
 
+Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner, QWidget *over,
+    std::shared_ptr<const WorkAccount> account, Task<url::QueryItems> listing, QString noneOffered)
+{
+    const PageContext &context = owner.context();
+    std::optional<ApiFailure> failure;
+    url::QueryItems lawyers;
+    try {
+        auto listed = co_await std::move(listing);
+        lawyers = std::move(listed);
+    } catch (const ApiFailure &refused) {
+        failure = refused;
+    }
+    // Another account's answer, or its refusal, is no concern of the one signed in now.
+    if (!account->holds(context.session())) {
+        co_return std::nullopt;
+    }
+    if (failure) {
+        context.notice(over, forms::failureText(context.strings(), *failure));
+        co_return std::nullopt;
+    }
+    if (lawyers.empty()) {
+        context.notice(over, noneOffered);
+        co_return std::nullopt;
+    }
+    co_return lawyers;
+}
+
 void addLawyer(url::QueryItems &choices, const Json &record)
 {
     const QString id = forms::textForm(json::find(record, "id"));
@@ -127,27 +154,13 @@ Task<bool> reassignCaseWork(PageController &owner, QWidget *over, QString caseId
     AppSession &session = context.session();
     auto account = std::make_shared<const WorkAccount>(WorkAccount::of(session));
 
-    std::optional<ApiFailure> failure;
-    url::QueryItems lawyers;
-    try {
-        auto listed = co_await eligibleLawyers(owner, caseId);
-        lawyers = std::move(listed);
-    } catch (const ApiFailure &refused) {
-        failure = refused;
-    }
-    // Another account's answer, or its refusal, is no concern of the one signed in now.
-    if (!account->holds(session)) {
-        co_return false;
-    }
-    if (failure) {
-        context.notice(over, forms::failureText(context.strings(), *failure));
-        co_return false;
-    }
     const bool arabic = context.isArabic();
-    if (lawyers.empty()) {
-        context.notice(over, inlineText(arabic, "لا يوجد محامٍ متاح للإسناد.", "No eligible lawyer found."));
+    auto offered = co_await offeredLawyers(owner, over, account, eligibleLawyers(owner, caseId),
+        inlineText(arabic, "لا يوجد محامٍ متاح للإسناد.", "No eligible lawyer found."));
+    if (!offered) {
         co_return false;
     }
+    url::QueryItems lawyers = std::move(*offered);
 
     FieldSpec lawyer {
         .key = QStringLiteral("lawyer_id"), .label = QStringLiteral("lawyer"), .required = true

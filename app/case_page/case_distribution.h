@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -36,6 +37,12 @@ struct WorkAccount {
 // total would otherwise be read without end.
 inline constexpr int lawyerPageLimit = 100;
 inline constexpr int lawyerPageSize = 100;
+
+// The lawyers a flow may offer, from `listing`: none when the listing failed (after a notice of its
+// failure over `over`), when none is offered (after the notice `noneOffered`) or, silently, when the
+// account changed meanwhile.
+Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner, QWidget *over,
+    std::shared_ptr<const WorkAccount> account, Task<url::QueryItems> listing, QString noneOffered);
 
 // Adds a lawyer record's "id" and "name" (numbers as text) to the choices, keeping the order of
 // first appearance; a later record of the same id gives the name. A record without an id is skipped.

@@ -41,7 +41,8 @@ namespace rarade {
 
 void addCaseWorkControls(CasePageSeams &seams)
 {
-    // Each part of the case work adds its controls here, one line for each.
+    // Each part of the case work adds its controls here, one line for each. The header's buttons
+    // follow this order: Reassign, the file number, Assign a lawyer, then the notes.
     case_distribution::addReassignButtons(seams);
     case_distribution::addAssignButtons(seams);
     case_deadline_panel::addCasePanel(seams);

@@ -35,6 +35,19 @@ Task<> send(ApiClient *api, AppSession *session, std::shared_ptr<const WorkAccou
     co_await api->post(std::move(path), std::move(body), std::move(options));
 }
 
+// The lawyers who may see the case, in the server's order.
+Task<url::QueryItems> taskAssignees(PageController &owner, QString path)
+{
+    ApiClient::GetOptions options;
+    options.abort = owner.abortSignal();
+    auto answer = co_await owner.context().api().get(std::move(path), std::move(options));
+    url::QueryItems lawyers;
+    for (const Json &record : api::records(answer)) {
+        case_distribution::addLawyer(lawyers, record);
+    }
+    co_return lawyers;
+}
+
 std::vector<FieldSpec> assignmentFields(bool arabic, url::QueryItems lawyers)
 {
     lawyers.emplace_back(
@@ -79,32 +92,12 @@ Task<bool> assignCaseWork(PageController &owner, QWidget *over, QString caseId, 
     auto account = std::make_shared<const WorkAccount>(WorkAccount::of(session));
     const QString base = api::path({ "cases", api::Id { caseId } });
 
-    std::optional<ApiFailure> failure;
-    url::QueryItems lawyers;
-    try {
-        ApiClient::GetOptions options;
-        options.abort = owner.abortSignal();
-        auto answer
-            = co_await context.api().get(base + QStringLiteral("/task-assignees"), std::move(options));
-        for (const Json &record : api::records(answer)) {
-            case_distribution::addLawyer(lawyers, record);
-        }
-    } catch (const ApiFailure &refused) {
-        failure = refused;
-    }
-    // What another account was told is no concern of the one signed in now.
-    if (!account->holds(session)) {
-        co_return false;
-    }
-    if (failure) {
-        context.notice(over, forms::failureText(context.strings(), *failure));
-        co_return false;
-    }
     const bool arabic = context.isArabic();
-    if (lawyers.empty()) {
-        context.notice(over,
-            inlineText(arabic, "لا يوجد محامٍ آخر لديه صلاحية الاطلاع على هذه القضية.",
-                "No other lawyer has access to this case."));
+    auto offered = co_await case_distribution::offeredLawyers(owner, over, account,
+        taskAssignees(owner, base + QStringLiteral("/task-assignees")),
+        inlineText(arabic, "لا يوجد محامٍ آخر لديه صلاحية الاطلاع على هذه القضية.",
+            "No other lawyer has access to this case."));
+    if (!offered) {
         co_return false;
     }
 
@@ -121,7 +114,7 @@ Task<bool> assignCaseWork(PageController &owner, QWidget *over, QString caseId, 
                             url::QueryItems values, QString key) {
         return send(api, session, account, path, documentId, std::move(values), std::move(key));
     };
-    std::vector<FieldSpec> fields = assignmentFields(arabic, std::move(lawyers));
+    std::vector<FieldSpec> fields = assignmentFields(arabic, std::move(*offered));
     QString title = inlineText(arabic, "تكليف محامٍ", "Assign a lawyer");
     auto sent = co_await owner.untilClosed(forms::editForm(
         over, context, std::move(title), std::move(fields), std::move(submit), std::move(form)));

@@ -3,6 +3,7 @@
 #include "app/case_page/case_page.h"
 
 #include "app/net/api/api_failure.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -141,7 +142,8 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
     column->setSpacing(16);
     scroll->setWidget(content);
 
-    auto *heading = new UserText(title(), TextStyle { .size = 20, .weight = 800 }, content);
+    auto *heading
+        = new UserText(writtenNumbers(title(), arabic), TextStyle { .size = 20, .weight = 800 }, content);
     heading->setObjectName(QStringLiteral("sharedCaseTitle"));
     alignAtReadingStart(heading);
     column->addWidget(heading);
@@ -185,7 +187,7 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
     column->addWidget(header);
 
     if (snapshot_.financialNote) {
-        auto *note = new QLabel(*snapshot_.financialNote);
+        auto *note = new QLabel(*snapshot_.financialNote, content);
         note->setObjectName(QStringLiteral("financialNote"));
         note->setWordWrap(true);
         note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

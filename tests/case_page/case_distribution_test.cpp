@@ -261,5 +261,20 @@ TEST_F(CaseDistributionTest, AnAccountChangedDuringTheListingEndsWithoutDialogOr
     EXPECT_TRUE(notices_.isEmpty());
 }
 
+TEST_F(CaseDistributionTest, APageClosedDuringTheListingGetsNoDialogAndNoNotice)
+{
+    FakeReply held = jsonReply(lawyers(1, 2, 2));
+    held.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/cases/c1/reassignment-lawyers", held);
+    auto result = start(QStringLiteral("c1"));
+    ASSERT_TRUE(processUntil([&] { return !requestsTo("/api/v1/cases/c1/reassignment-lawyers").empty(); }));
+    closePage();
+    server_->releaseAll();
+    processUntil([] { return test::visibleEditDialog() != nullptr; }, std::chrono::milliseconds(100));
+    EXPECT_FALSE(test::visibleEditDialog());
+    EXPECT_TRUE(notices_.isEmpty());
+    EXPECT_FALSE(result->has_value()) << "the flow ended with its page";
+}
+
 } // namespace
 } // namespace rarade

@@ -49,6 +49,11 @@ Task<> waitFor(Completion<> done, int *calls)
     co_await done;
 }
 
+Task<> addedAtOnce()
+{
+    co_return;
+}
+
 // A view made over a session nobody signed in to: whatever it asked of the server would show.
 class SharedCaseViewTest : public test::PageTest {
 protected:
@@ -280,7 +285,7 @@ TEST_F(SharedCaseViewTest, InArabicTheViewReadsRightToLeft)
 {
     language_ = "ar";
     SharedCaseView *shown
-        = view(fullSnapshot(), { .onAddToBag = [] { return Task<>(); }, .onAssign = [] {} });
+        = view(fullSnapshot(), { .onAddToBag = [] { return addedAtOnce(); }, .onAssign = [] {} });
     processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(shown->title(), QStringLiteral("القضية 360° · 12/2026"));
     const QStringList texts = labelTexts(shown);
@@ -293,6 +298,10 @@ TEST_F(SharedCaseViewTest, InArabicTheViewReadsRightToLeft)
     EXPECT_EQ(shown->findChild<QPushButton *>(QStringLiteral("assignShared"))->text(),
         QStringLiteral("إسناد القضية للمحامين"));
     EXPECT_TRUE(test::laidOutRightToLeft(window_.get()));
+    auto *note = shown->findChild<QLabel *>(QStringLiteral("financialNote"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignAbsolute | Qt::AlignRight);
+    EXPECT_GT(note->mapTo(shown, QPoint(note->width(), 0)).x(), shown->width() * 3 / 4) << "at the right";
     expectQuiet();
 }
 

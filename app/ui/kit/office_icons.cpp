@@ -18,6 +18,8 @@ struct GlyphCode {
 };
 
 const GlyphCode glyphCodes[] = {
+    // Work handed out from a case.
+    { u"swap_horiz", 0xE8D4 }, { u"group_add", 0xE7F0 },
     // The main shell's destinations and bars.
     { u"space_dashboard", 0xE66B }, { u"code", 0xE86F }, { u"system_update_alt", 0xE8D7 }, { u"dns", 0xE875 },
     { u"forum", 0xE0BF }, { u"auto_awesome", 0xE65F }, { u"language", 0xE894 }, { u"campaign", 0xEF49 },
