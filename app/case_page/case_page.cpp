@@ -16,6 +16,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/scroll_place.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/palette.h"
@@ -139,15 +140,8 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     column->addWidget(scroll_, 1);
 
     connect(controller_, &PageController::changed, this, &CasePage::rebuild);
-    // A redraw keeps the reader where they were, once the new body is tall enough.
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (pendingScroll_) {
-            scroll_->verticalScrollBar()->setValue(std::min(*pendingScroll_, maximum));
-            if (maximum >= *pendingScroll_) {
-                pendingScroll_.reset();
-            }
-        }
-    });
+    // A redraw keeps the reader where they were.
+    place_ = new ScrollPlace(scroll_);
     rebuild();
 }
 
@@ -227,7 +221,7 @@ void CasePage::rebuild()
     shape_ = wide() ? 1 : 0;
     title_->setText(title());
     setWindowTitle(title());
-    const int scrolled = scroll_->verticalScrollBar()->value();
+    place_->hold();
     const bool typing = search_->hasFocus();
     search_->setParent(nullptr);
     if (QWidget *old = scroll_->takeWidget()) {
@@ -258,12 +252,7 @@ void CasePage::rebuild()
         column->addStretch(1);
     }
     body_ = body;
-    pendingScroll_ = scrolled > 0 && !controller_->loading() ? std::optional<int>(scrolled) : std::nullopt;
-    scroll_->setWidget(body);
-    if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
-        scroll_->verticalScrollBar()->setValue(*pendingScroll_);
-        pendingScroll_.reset();
-    }
+    place_->setBody(body, !controller_->loading());
     // A refresh that redraws the page while the user types leaves the field in their hands.
     if (typing && search_->parentWidget()) {
         search_->setFocus();
