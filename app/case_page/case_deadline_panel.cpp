@@ -347,7 +347,7 @@ void addCasePanel(CasePageSeams &seams)
             CaseDeadlinePanelOptions options;
             options.caseId = page.controller().caseId();
             options.allowManualDeadline = manual;
-            keeper->panel = new CaseDeadlinePanel(page.context(), std::move(options));
+            keeper->panel = new CaseDeadlinePanel(page.context(), std::move(options), place.parent());
             keeper->manual = manual;
         }
         place.add(keeper->panel);
@@ -609,9 +609,13 @@ void CaseDeadlinePanel::rebuild()
         body_ = nullptr;
     }
     rows_.clear();
-    setVisible(!empty_);
     if (empty_) {
+        hide();
         return;
+    }
+    // A panel not yet placed is shown with its parent; shown alone it would be a window of its own.
+    if (isHidden() && parentWidget()) {
+        show();
     }
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
