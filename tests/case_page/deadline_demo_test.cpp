@@ -1,5 +1,6 @@
 // The deadlines and the board as the office owner of the public demo sees them.
 #include "app/case_page/case_deadline_panel.h"
+#include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/kit/pager.h"
@@ -69,6 +70,29 @@ TEST_F(DeadlineDemoTest, TheFirstCasesPanelOffersTheFilingDeadline)
     EXPECT_TRUE(countdowns.contains(QStringLiteral("4 days remaining")))
         << countdowns.join(u'|').toStdString();
     QPushButton *manual = button(&panel, "manual-deadline");
+    ASSERT_TRUE(manual);
+    EXPECT_EQ(manual->text(), QStringLiteral("Set filing deadline"));
+}
+
+TEST_F(DeadlineDemoTest, TheFirstCasesPageOffersItsOwnerTheFilingDeadline)
+{
+    CasePage &page = open<CasePage>(QStringLiteral("demo-case-0"));
+    CaseDeadlinePanel *panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        panel = page.findChild<CaseDeadlinePanel *>();
+        return panel && panel->controller().loaded() && !panel->controller().busy();
+    }));
+    EXPECT_EQ(page.controller().caseRecord().has_value(), true);
+    EXPECT_EQ(json::text(*page.controller().caseRecord(), "number"), QStringLiteral("DEMO-101"));
+    QStringList countdowns;
+    for (const QWidget *row : panel->rows()) {
+        countdowns
+            << shown(row->findChild<QLabel *>(QStringLiteral("countdown"))).section(QStringLiteral(" · "), 1);
+    }
+    EXPECT_TRUE(countdowns.contains(QStringLiteral("Due today"))) << countdowns.join(u'|').toStdString();
+    EXPECT_TRUE(countdowns.contains(QStringLiteral("4 days remaining")))
+        << countdowns.join(u'|').toStdString();
+    QPushButton *manual = button(panel, "manual-deadline");
     ASSERT_TRUE(manual);
     EXPECT_EQ(manual->text(), QStringLiteral("Set filing deadline"));
 }
