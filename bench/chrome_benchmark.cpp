@@ -5,8 +5,14 @@
 // of 5); and the memory of every process of the program once the page is up (the sum of the RSS of
 // the process tree: the program, the render process and the engine's zygotes). Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise. Run by hand: chrome_benchmark.
+// The state's inputs are whole JSON values.
+#include <nlohmann/json.hpp>
+
+#include "app/net/demo/demo_office_session.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/registry/web_chrome/web_engine_process.h"
+#include "app/shell/desktop_lists.h"
+#include "app/shell/desktop_paint_state.h"
 #include "bench/widget_benchmark.h"
 
 #include <QApplication>
@@ -28,6 +34,7 @@ namespace rarade {
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kPaints = 21;
 constexpr qsizetype kPiece = 147456;
 constexpr qsizetype kPicture = 1024 * 1024;
 
@@ -122,6 +129,122 @@ std::map<pid_t, qint64> processTree()
     return tree;
 }
 
+Task<> stay()
+{
+    co_return;
+}
+
+// Records as full as the office's own: every field a row reads, in Arabic.
+std::vector<Json> listRecords(const char *key, int count)
+{
+    std::vector<Json> records;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        Json record = Json::object();
+        record["id"] = std::string(key) + "-" + n;
+        record["kind"] = "session";
+        record["number"] = n + "/2025";
+        record["title"] = "دعوى مطالبة مالية رقم " + n;
+        record["name"] = "سالم بن خلفان الحارثي " + n;
+        record["client"] = { { "name", "شركة الوفاء للتجارة " + n } };
+        record["court"] = "المحكمة الابتدائية بمسقط";
+        record["branch"] = "الفرع الرئيسي";
+        record["phone"] = "+96899000" + n;
+        record["email"] = "client" + n + "@example.om";
+        record["status"] = i % 2 ? "open" : "in_progress";
+        record["progress"] = i * 3;
+        record["next_session_at"] = "2025-01-1" + std::to_string(i % 10) + "T08:30:00Z";
+        record["scheduled_at"] = "2025-01-06T0" + std::to_string(i % 10) + ":00:00Z";
+        record["due_at"] = "2025-01-08T20:00:00Z";
+        record["case_number"] = n + "/2025";
+        record["assignee"] = { { "name", "أمل البلوشية" } };
+        record["lawyer_id"] = 7;
+        record["priority"] = i % 3 ? "normal" : "urgent";
+        record["message"] = "طلب موافقة على مستند القضية " + n;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The state object's inputs with every list full and each execution file's case summarised.
+DesktopPaintInputs fullInputs(const AppSession &session)
+{
+    DesktopPaintInputs inputs;
+    inputs.session = &session;
+    inputs.officeToday = QDate(2025, 1, 6);
+    inputs.officeName = QString::fromUtf8("مكتب الوفاء للمحاماة والاستشارات القانونية");
+    inputs.counts = { { "cases_total", 240 }, { "active_cases", 180 }, { "clients_total", 95 } };
+    for (int i = 0; i < 12; ++i) {
+        inputs.news.push_back(QString::fromUtf8("تعديل على قانون الإجراءات المدنية والتجارية %1").arg(i));
+    }
+    for (const DesktopList &list : desktopLists()) {
+        inputs.records[QLatin1String(list.key)] = listRecords(list.key, DesktopLists::pageSize);
+        inputs.totals.emplace_back(QLatin1String(list.key), 240);
+    }
+    Json cache = Json::object();
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = std::to_string(i);
+        Json &file = inputs.records[QStringLiteral("executionFiles")][std::size_t(i)];
+        file["case_id"] = id;
+        file["status"] = "stayed";
+        file["last_action"] = { { "description", "إعلان المنفذ ضده" }, { "actor_name", "أمل" },
+            { "created_at", "2025-01-02T10:00:00Z" } };
+        cache[id] = { { "number", id + "/2025" }, { "client_name", "شركة الوفاء" }, { "court", "التنفيذ" },
+            { "branch", "مسقط" }, { "title", "دعوى" } };
+    }
+    inputs.caseCache = std::move(cache);
+    for (int i = 0; i < 100; ++i) {
+        inputs.urgentDeadlines.push_back(
+            { { "id", i }, { "case_id", std::to_string(i) }, { "case_number", std::to_string(i) + "/2025" },
+                { "title", "ميعاد الاستئناف" }, { "due_date", "2025-01-09" }, { "days_remaining", i % 5 } });
+    }
+    return inputs;
+}
+
+// Whole paints of a full state while the cases list is shown: from building the state object to
+// the page's next "paintReady".
+void paintRoundTrips(QWidget &window, const QString &html, const QByteArray &font)
+{
+    ManualTime time(QDateTime(QDate(2025, 1, 6), QTime(9, 0), Qt::UTC));
+    PublicDemoOfficeSession session(stay, { .ownerPreview = true, .clock = &time, .timers = &time });
+    const DesktopPaintInputs inputs = fullInputs(session);
+    WebEngineChromeView view(&window);
+    view.widget()->resize(window.size());
+    view.widget()->show();
+    int readyPosts = 0;
+    int paints = 0;
+    QObject::connect(&view, &ChromeWebView::posted, &window, [&](const QString &message) {
+        readyPosts += message.contains(QLatin1String("\"ready\"")) ? 1 : 0;
+        paints += message.contains(QLatin1String("\"paintReady\""))
+                && message.contains(QLatin1String("\"font\":true"))
+            ? 1
+            : 0;
+    });
+    view.load(html);
+    spinUntil([&readyPosts] { return readyPosts > 0; }, "the page's ready");
+    runScript(view, QStringLiteral("state.page=\"cases\";render();"));
+    sendAsset(view, "font", "font/ttf", font);
+    spinUntil([&paints] { return paints > 0; }, "the page painted with its font");
+
+    std::vector<double> times;
+    qsizetype bytes = 0;
+    for (int i = 0; i < kPaints; ++i) {
+        const int before = paints;
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray state = json::compact(desktopPaintState(inputs));
+        bytes = state.size();
+        runScript(view, QStringLiteral("raradeReceive(") + QString::fromUtf8(state) + QStringLiteral(");"));
+        spinUntil([&] { return paints > before; }, "the page's paintReady after a paint");
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("whole paint (7 lists of 20, 20 execution files, 100 deadlines; the cases list shown) to the "
+                "page's next paintReady: median %.1f ms, fastest %.1f, slowest %.1f (%d paints); the state "
+                "object %lld bytes\n",
+        median(times), *std::min_element(times.begin(), times.end()),
+        *std::max_element(times.begin(), times.end()), kPaints, (long long)bytes);
+}
+
 int run()
 {
     const QString html
@@ -195,6 +318,7 @@ int run()
         (long long)((kPicture + kPiece - 1) / kPiece), (long long)kPiece, median(toPicture));
     std::printf("memory with the page up: %lld MiB in %zu processes (program %lld MiB)\n",
         (long long)(total / 1024), memory.size(), (long long)(memory[getpid()] / 1024));
+    paintRoundTrips(window, html, font);
     return 0;
 }
 

@@ -7,6 +7,9 @@
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
+#include "app/case_page/session_decision.h"
+#include "app/dashboard/mobile_push_settings_page.h"
+#include "app/dashboard/notification_preferences_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -90,6 +93,48 @@ QWidget *modulePage(
     pending.notificationId = &links.notificationId;
     return makeModulePage(
         context, args, parent, pending, namedFrom(registry, context), moduleOptions(context));
+}
+
+// What the desktop chrome runs on a module page it opened; each ends with AbortError when the page
+// goes first.
+class ModuleChromeActions final : public ChromeModuleActions {
+public:
+    explicit ModuleChromeActions(ModulePageState &state)
+        : state_(state)
+    {
+    }
+    Task<> newCase() override { return state_.untilClosed(state_.newCase()); }
+    Task<> newClient() override { return state_.untilClosed(state_.newClient()); }
+    Task<> newTask() override { return state_.untilClosed(state_.newTask()); }
+    Task<> newSession() override { return state_.untilClosed(state_.newSession()); }
+    Task<> weekly() override { return state_.untilClosed(state_.weekly()); }
+    Task<> openTaskDistribution() override { return state_.untilClosed(state_.openTaskDistribution()); }
+    Task<> openRecord(Json record, QString key) override
+    {
+        return state_.untilClosed(state_.openRecordNow(std::move(record), std::move(key)));
+    }
+
+private:
+    ModulePageState &state_;
+};
+
+QWidget *chromeModulePage(const ShellPages *registry, const PageContext &context, const QString &key,
+    std::function<void(ChromeModuleActions &)> onReady, QWidget *parent)
+{
+    // Made once the page is, and kept by the page's own options.
+    auto actions = std::make_shared<std::unique_ptr<ModuleChromeActions>>();
+    ModulePageOptions options = moduleOptions(context);
+    options.onReady = [actions, onReady = std::move(onReady)] {
+        if (*actions) {
+            onReady(**actions);
+        }
+    };
+    Json args = Json::object();
+    args["module"] = json::toStd(key);
+    auto *page = static_cast<ModulePage *>(
+        makeModulePage(context, args, parent, {}, namedFrom(registry, context), std::move(options)));
+    *actions = std::make_unique<ModuleChromeActions>(page->state());
+    return page;
 }
 
 QWidget *settingsHub(const ShellPages *registry, const PageContext &context, QWidget *parent)
@@ -180,6 +225,25 @@ void registerDeadlinePages(ShellPages &pages)
         });
 }
 
+// hearing decision and task completion: dialogs, so that whoever opens them by name waits for
+// the whole flow and then reloads.
+void registerDecisionDialogs(ShellPages &registry)
+{
+    registry.addDialog(QLatin1String(pages::sessionDecisionName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *session = json::find(args, "session");
+            // No client portal in this build yet: the decision skips its share.
+            pages::SessionDecisionOptions options;
+            return answerless(pages::sessionDecision(
+                parent, context, session ? *session : Json::object(), std::move(options)));
+        });
+    registry.addDialog(QLatin1String(pages::completeCaseTaskName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *task = json::find(args, "task");
+            return answerless(pages::completeCaseTask(parent, context, task ? *task : Json::object()));
+        });
+}
+
 // A case's own page: the shell's front-layer test stops its refresh under a pushed page, and the
 // document menu comes from the page registered under its name, or is left out.
 void registerCasePage(ShellPages &pages)
@@ -192,6 +256,8 @@ void registerCasePage(ShellPages &pages)
             }
             Navigator *navigator = &context.navigator();
             CasePageOptions options;
+            // The shell's bar over a pushed page shows the page's window title.
+            options.titleShown = false;
             options.controller.inShellFront
                 = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
             options.pieces = [registry, context](const QString &name, const PageArgs &pieceArgs,
@@ -231,10 +297,24 @@ void registerApplicationPages(ShellPages &pages)
             return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
         });
     registerDeadlinePages(pages);
+    registerDecisionDialogs(pages);
+    // The notification choices of every user and the platform owner's push settings.
+    pages.addPage(QStringLiteral("NotificationPreferencesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new NotificationPreferencesPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("MobilePushSettingsPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new MobilePushSettingsPage(context, parent);
+        });
     pages.setRecordOpener([](QWidget *over, const PageContext &context, QString kind, QString id) {
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
     pages.setChromeViewMaker(WebEngineChromeView::maker());
+    pages.setChromeModulePage([registry](const PageContext &context, const QString &key,
+                                  std::function<void(ChromeModuleActions &)> onReady, QWidget *parent) {
+        return chromeModulePage(registry, context, key, std::move(onReady), parent);
+    });
     registerCasePage(pages);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
+#include "app/shell/desktop_projection.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/office_days.h"
@@ -38,27 +39,7 @@ const char *pageKeyOf(const QString &listKey)
     return nullptr;
 }
 
-Json copied(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    return value == nullptr ? Json() : *value;
-}
-
 } // namespace
-
-const std::vector<DesktopList> &desktopLists()
-{
-    static const std::vector<DesktopList> lists {
-        { "cases", "cases" },
-        { "clients", "clients" },
-        { "sessions", "sess" },
-        { "tasks", "tasks" },
-        { "notifications", "notif" },
-        { "dailyBag", "day" },
-        { "executionFiles", "exec" },
-    };
-    return lists;
-}
 
 QDate desktopWeekFor(const std::map<QString, QDate> &weeks, const QString &listKey, const QDate &officeToday)
 {
@@ -136,6 +117,12 @@ QString officeDay(const Json *value)
     return day(value);
 }
 
+Json copied(const Json &record, const char *key)
+{
+    const Json *value = json::find(record, key);
+    return value == nullptr ? Json() : *value;
+}
+
 QString related(const Json &record, const char *field, const char *subfield,
     std::initializer_list<const char *> fallbackKeys)
 {
@@ -178,7 +165,7 @@ Json desktopPaintState(const DesktopPaintInputs &inputs)
             Json row = Json::object();
             for (const char *key :
                 { "id", "case_id", "case_number", "title", "due_date", "days_remaining" }) {
-                row[key] = copied(record, key);
+                row[key] = desktop_text::copied(record, key);
             }
             deadlines.push_back(std::move(row));
         }
@@ -207,14 +194,21 @@ Json desktopPaintState(const DesktopPaintInputs &inputs)
         pages[list.pageKey] = page == inputs.pages.end() ? 1 : page->second;
     }
     state["pages"] = std::move(pages);
-    // The rows of the lists arrive with the lists' loading; until then they are empty.
-    state["executions"] = Json::array();
+    const auto recordsOf = [&inputs](const char *key) -> const std::vector<Json> & {
+        static const std::vector<Json> none;
+        const auto at = inputs.records.find(QString::fromLatin1(key));
+        return at == inputs.records.end() ? none : at->second;
+    };
+    state["executions"] = desktopProjectExecutions(recordsOf("executionFiles"), inputs.caseCache);
     state["executionQuery"] = json::toStd(inputs.executionQuery);
     state["executionSort"] = json::toStd(inputs.executionSort);
     state["executionCanAct"]
         = can("cases.write") && (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("LAWYER"));
-    for (const char *field : { "daily", "cases", "clients", "sessions", "tasks", "approvals" }) {
-        state[field] = Json::array();
+    for (const auto &[field, key] : { std::pair { "daily", "dailyBag" }, std::pair { "cases", "cases" },
+             std::pair { "clients", "clients" }, std::pair { "sessions", "sessions" },
+             std::pair { "tasks", "tasks" }, std::pair { "approvals", "notifications" } }) {
+        state[field]
+            = desktopProject(QLatin1String(key), recordsOf(key), session.userId(), inputs.officeToday);
     }
     return state;
 }

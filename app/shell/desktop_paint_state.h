@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/shell/desktop_lists.h"
 
 #include <QDate>
 #include <QString>
@@ -14,14 +15,6 @@
 namespace rarade {
 
 class AppSession;
-
-// The desktop chrome's lists: a destination key and the key the chrome's page knows it by, in the
-// order they load and are listed.
-struct DesktopList {
-    const char *key;
-    const char *pageKey;
-};
-const std::vector<DesktopList> &desktopLists();
 
 // Everything the chrome's state object is made of that the session does not say itself.
 struct DesktopPaintInputs {
@@ -51,6 +44,10 @@ struct DesktopPaintInputs {
     std::map<QString, int> pages;
     QString executionQuery;
     QString executionSort = QStringLiteral("newest");
+    // Per list key, the records of its last answer.
+    std::map<QString, std::vector<Json>> records;
+    // Case id to the summary its execution rows show.
+    Json caseCache = Json::object();
 };
 
 // The whole object the chrome's page draws from, in the order the page reads it.
@@ -74,6 +71,8 @@ QString day(const Json *value);
 // A date-time text as its day in Oman (without a zone it is the computer's local time); any other
 // value as day() gives it.
 QString officeDay(const Json *value);
+// The record's field as it is; null when absent.
+Json copied(const Json &record, const char *key);
 // text() of the record's `field` for `subfield` when that field is an object, else text() of the
 // record itself for the fallback keys.
 QString related(const Json &record, const char *field, const char *subfield,

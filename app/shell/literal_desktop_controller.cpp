@@ -6,8 +6,10 @@
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
+#include "app/shell/desktop_actions.h"
 #include "app/shell/desktop_keys.h"
 #include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_refreshes.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
@@ -53,6 +55,13 @@ LiteralDesktopController::LiteralDesktopController(
     PageContext context, LiteralDesktopConfig config, QObject *parent)
     : PageController(std::move(context), parent)
     , config_(std::move(config))
+    , lists_({ .session = &this->context().session(),
+          .clock = &this->context().clock(),
+          .abort = abortSignal(),
+          .allowed = [this](const QString &key) { return allowed(key); },
+          .selected = [this] { return config_.selected; } })
+    , actions_(std::make_unique<DesktopActions>(*this))
+    , refreshes_(std::make_unique<DesktopRefreshes>(*this))
 {
     WorkActivityOptions options;
     options.clock = &this->context().clock();
@@ -64,6 +73,7 @@ LiteralDesktopController::LiteralDesktopController(
 
 LiteralDesktopController::~LiteralDesktopController()
 {
+    lists_.dispose();
     activity_->dispose();
 }
 
@@ -96,9 +106,7 @@ QString LiteralDesktopController::htmlKey(const QString &key)
 
 LiteralDesktopController::Scope LiteralDesktopController::scope() const
 {
-    const AppSession &session = context().session();
-    return { session.api().server(), session.api().office(), session.userId(),
-        session.branchAccessRevision() };
+    return DesktopScope::of(context().session());
 }
 
 bool LiteralDesktopController::platformOwner() const
@@ -177,9 +185,14 @@ void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *fo
     }
 }
 
+QWidget *LiteralDesktopController::place() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
 void LiteralDesktopController::notice(const QString &text)
 {
-    if (auto *widget = qobject_cast<QWidget *>(parent())) {
+    if (QWidget *widget = place()) {
         NoticeBoard::of(widget->window(), context().timers())->show(text, noticeShownFor);
     }
 }
@@ -249,7 +262,13 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         const auto key = json::text(message, "key");
         if (key && allowed(*key) && config_.onNavigate) {
             config_.onNavigate(*key);
+            if (*key == u"executionFiles") {
+                co_await lists_.enrichExecution();
+                co_await paint();
+            }
         }
+    } else if (*action == u"week" || *action == u"page" || *action == u"executionSearch") {
+        co_await listMessage(*action, std::move(message));
     } else if (*action == u"theme") {
         const auto brand = json::boolean(message, "brand");
         if (brand && *brand != config_.referenceBrand && config_.onPalette) {
@@ -265,6 +284,8 @@ Task<> LiteralDesktopController::handleMessage(QString text)
         co_await roster();
     } else if (*action == u"connection") {
         notice(QStringLiteral("تتم المزامنة عند توفر الاتصال."));
+    } else if (DesktopActions::handles(*action)) {
+        co_await actions_->handle(*action, std::move(message));
     }
 }
 
@@ -300,6 +321,33 @@ Task<> LiteralDesktopController::ready()
         }
     }
     co_await appAsset(u"font"_qs, u"font/ttf"_qs, u":/assets/desktop/Cairo.ttf"_qs);
+    if (scope() != started) {
+        co_return;
+    }
+    if (!platformOwner()) {
+        run(hydrate(), [](const ApiFailure &) {});
+    }
+    refreshes_->start();
+    co_await refreshes_->headerPictures();
+}
+
+Task<> LiteralDesktopController::hydrate()
+{
+    const bool fresh = co_await lists_.hydrate();
+    if (fresh) {
+        co_await paint();
+    }
+}
+
+Task<> LiteralDesktopController::listMessage(QString action, Json message)
+{
+    Task<bool> step = action == u"week" ? lists_.week(std::move(message))
+        : action == u"page"             ? lists_.page(std::move(message))
+                                        : lists_.executionSearch(std::move(message));
+    const bool taken = co_await std::move(step);
+    if (taken) {
+        co_await paint();
+    }
 }
 
 Json LiteralDesktopController::navigationJson() const
@@ -326,6 +374,8 @@ Json LiteralDesktopController::stateObject() const
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
+    lists_.fill(inputs);
+    inputs.urgentDeadlines = refreshes_->urgentDeadlines();
     return desktopPaintState(inputs);
 }
 

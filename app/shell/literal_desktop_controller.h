@@ -3,6 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/shell/desktop_lists.h"
+#include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
 
@@ -27,6 +29,8 @@ class QKeyEvent;
 namespace rarade {
 
 class ChromeWebView;
+class DesktopActions;
+class DesktopRefreshes;
 class WorkActivityClient;
 
 // What the shell hands the chrome at every build.
@@ -44,6 +48,10 @@ struct LiteralDesktopConfig {
     bool fullOfficeReview = false;
     // The theme the native page is drawn in.
     Theme nativeTheme;
+    // The pages the chrome opens itself; empty: it pushes "ModulePage" or "PracticeWorkspace" by
+    // name.
+    ShellPages::ChromeModulePage modulePage;
+    ShellPages::ChromeExecutionRegister executionRegister;
 };
 
 class LiteralDesktopController : public PageController {
@@ -78,6 +86,11 @@ public:
     const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
     const QSizeF &viewport() const { return viewport_; }
     bool platformOwner() const;
+    // The office's lists the page shows.
+    DesktopLists &lists() { return lists_; }
+    DesktopActions &actions() const { return *actions_; }
+    DesktopRefreshes &refreshes() const { return *refreshes_; }
+    const QStringList &quickRoutes() const { return quickRoutes_; }
 
     // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
     QRect nativeGeometry(const QSize &size) const;
@@ -88,18 +101,18 @@ public:
     static QString startFailureText();
 
 private:
-    struct Scope {
-        QString server;
-        QString office;
-        QString userId;
-        qint64 revision = 0;
-        bool operator==(const Scope &) const = default;
-    };
+    // The actions and the refreshes work on the chrome's state and its page.
+    friend class DesktopActions;
+    friend class DesktopRefreshes;
+
+    using Scope = DesktopScope;
     Scope scope() const;
     bool allowed(const QString &key) const;
 
     Task<> handleMessage(QString message);
     Task<> ready();
+    Task<> hydrate();
+    Task<> listMessage(QString action, Json message);
     Task<> paint();
     Task<> js(QString script);
     Task<> appAsset(QString name, QString mime, QString path);
@@ -110,6 +123,9 @@ private:
     void notice(const QString &text);
     Json navigationJson() const;
     Json stateObject() const;
+    // The widget the chrome's dialogs open over.
+    QWidget *place() const;
+    void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
 
     LiteralDesktopConfig config_;
     QPointer<ChromeWebView> view_;
@@ -123,6 +139,9 @@ private:
     std::optional<Milliseconds> lastNativePointer_;
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
+    DesktopLists lists_;
+    std::unique_ptr<DesktopActions> actions_;
+    std::unique_ptr<DesktopRefreshes> refreshes_;
 };
 
 } // namespace rarade

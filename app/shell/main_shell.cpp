@@ -585,6 +585,8 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
         config.onOwnerSearch = [this](const QString &query) { ownerSearch(query); };
     }
     config.fullOfficeReview = sessionFacts.fullOfficeReview();
+    config.modulePage = pages_.chromeModulePage();
+    config.executionRegister = pages_.chromeExecutionRegister();
 
     const ApiClient &api = session_.api();
     // The language too: the chrome's page and its state are painted in the language it started with.

@@ -6,13 +6,13 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/launch_deep_links.h"
+#include "app/shell/push_events.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/navigator.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -199,8 +199,7 @@ void ShellController::startPushEvent(const QString &eventId)
 
 Task<> ShellController::openPushEvent(QString eventId)
 {
-    static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{64}$"));
-    if (!valid.match(eventId).hasMatch()) {
+    if (!validPushEvent(eventId)) {
         co_return;
     }
     AbortSignal abort = abortSignal();

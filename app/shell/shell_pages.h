@@ -20,6 +20,31 @@ namespace rarade {
 class AppSession;
 class PageContext;
 
+// What the desktop chrome runs on a module page it opened, once the page is ready. Each completes
+// when what it opened has closed; it fails with AbortError when the page went first.
+class ChromeModuleActions {
+public:
+    virtual ~ChromeModuleActions() = default;
+    virtual Task<> newCase() = 0;
+    virtual Task<> newClient() = 0;
+    virtual Task<> newTask() = 0;
+    virtual Task<> newSession() = 0;
+    // The hearing distribution of the week.
+    virtual Task<> weekly() = 0;
+    virtual Task<> openTaskDistribution() = 0;
+    // One record of the list of key, as the page's own row would open it.
+    virtual Task<> openRecord(Json record, QString key) = 0;
+};
+
+// The same for the execution register.
+class ChromeRegisterActions {
+public:
+    virtual ~ChromeRegisterActions() = default;
+    virtual Task<> add() = 0;
+    virtual Task<> action(Json record) = 0;
+    virtual Task<> history(Json record) = 0;
+};
+
 // Wraps every page of the shell. Made once per shell, it is handed each new page (or the host
 // inside it) with the page's arguments, and keeps what it must across pages.
 class ShellHost : public QWidget {
@@ -41,6 +66,13 @@ public:
     using RecordOpener = std::function<Task<>(QWidget *over, const PageContext &, QString kind, QString id)>;
     // One pass of the office owner's private local archive.
     using ArchivePass = std::function<Task<>(AppSession &)>;
+    // The module page of a list key for the desktop chrome; onReady runs once the page is shown
+    // and ready, with the actions, which live as long as the page.
+    using ChromeModulePage = std::function<QWidget *(const PageContext &, const QString &key,
+        std::function<void(ChromeModuleActions &)> onReady, QWidget *parent)>;
+    // The execution register for the desktop chrome, the same way.
+    using ChromeExecutionRegister = std::function<QWidget *(
+        const PageContext &, std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)>;
 
     void addPage(const QString &name, PageFactory factory) { pages_[name] = std::move(factory); }
     void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
@@ -48,6 +80,11 @@ public:
     void setArchivePass(ArchivePass pass) { archivePass_ = std::move(pass); }
     void setRecordOpener(RecordOpener opener) { recordOpener_ = std::move(opener); }
     void setChromeViewMaker(ChromeWebViewMaker maker) { chromeViewMaker_ = std::move(maker); }
+    void setChromeModulePage(ChromeModulePage maker) { chromeModulePage_ = std::move(maker); }
+    void setChromeExecutionRegister(ChromeExecutionRegister maker)
+    {
+        chromeExecutionRegister_ = std::move(maker);
+    }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
@@ -58,6 +95,10 @@ public:
     const RecordOpener &recordOpener() const { return recordOpener_; }
     // Empty when this build has no web view: the desktop chrome then shows its start failure.
     const ChromeWebViewMaker &chromeViewMaker() const { return chromeViewMaker_; }
+    // Empty when this build has none: the chrome then pushes "ModulePage" or "PracticeWorkspace" by
+    // name.
+    const ChromeModulePage &chromeModulePage() const { return chromeModulePage_; }
+    const ChromeExecutionRegister &chromeExecutionRegister() const { return chromeExecutionRegister_; }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -72,6 +113,8 @@ private:
     ArchivePass archivePass_;
     RecordOpener recordOpener_;
     ChromeWebViewMaker chromeViewMaker_;
+    ChromeModulePage chromeModulePage_;
+    ChromeExecutionRegister chromeExecutionRegister_;
 };
 
 // The hosts around every page, from the inside out.

@@ -193,6 +193,14 @@ TEST_F(SettingsHubTest, EntriesOpenTheirPagesAndSomeReturnToSettings)
     EXPECT_EQ(chosen_, list({ "settings", "settings" }));
 }
 
+TEST_F(SettingsHubTest, ThePlatformOwnersPushEntryOpensThePushSettingsPage)
+{
+    SettingsHub &hub = show("PLATFORM_OWNER", Json::array({ "platform.manage" }));
+    hub.entry(QStringLiteral("Mobile notifications — Firebase"))->click();
+    ASSERT_EQ(navigator_.requests.size(), 1u);
+    EXPECT_EQ(navigator_.requests[0].target, QStringLiteral("MobilePushSettingsPage"));
+}
+
 TEST_F(SettingsHubTest, OnlyOwnersAndLawyersOpenTheTabsTheirRightsAllow)
 {
     struct Case {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -424,10 +425,36 @@ TEST_F(RegisteredShellWaits, WeeklyLoadsOnceTheDistributionHasClosed)
     EXPECT_TRUE(processUntil([&] { return !page->state().loading(); }));
 }
 
+// The desktop chrome's distribution runs on the registered module page, which closes after it.
+TEST_F(RegisteredShellWaits, TheChromesDistributionRunsOnTheModulePageWhichThenCloses)
+{
+    signIn(officeUser(test::permissions("sessions.read sessions.distribute")));
+    openShell();
+    ASSERT_TRUE(shell_->desktop());
+    auto *view = static_cast<test::FakeChromeView *>(shell_->desktop()->view());
+    view->post(QStringLiteral(R"({"action":"distribute","key":"sessions"})"));
+    ASSERT_TRUE(processUntil([&] { return asked_.contains(QStringLiteral("SessionDistribution")); }));
+    QPointer<ModulePage> page = shown<ModulePage>(QStringLiteral("ModulePage"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->state().module(), QStringLiteral("sessions"));
+    const auto weekReads = [this] {
+        size_t reads = 0;
+        for (const test::FakeRequest &request : requestsTo("/api/v1/sessions", "GET")) {
+            reads += request.query.contains("starts_at") ? 1 : 0;
+        }
+        return reads;
+    };
+    const size_t before = weekReads();
+    answer("SessionDistribution", Json());
+    EXPECT_TRUE(processUntil([&] { return page.isNull() && weekReads() > before; }))
+        << "the module page only carried the distribution; the chrome rereads its week";
+}
+
 // Without a web view the wide window's desktop chrome can only show that it could not start.
 TEST(ApplicationPagesTest, GiveTheShellAWebViewForTheDesktopChrome)
 {
     EXPECT_TRUE(applicationPages()->chromeViewMaker());
+    EXPECT_TRUE(applicationPages()->chromeModulePage());
 }
 
 } // namespace

@@ -129,11 +129,14 @@ TEST_F(DesktopChrome, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondRead
     ASSERT_EQ(record().loads.size(), 1);
     const QStringList expected { u"raradeReceive"_qs, u"window.raradePresence?.(false);"_qs,
         u"state.page=\"dash\";render();"_qs, u"applyTheme(false);"_qs, u"asset:logo"_qs, u"asset:header"_qs,
-        u"asset:font"_qs };
+        u"asset:font"_qs,
+        // The lists' first load paints when all its reads are in.
+        u"raradeReceive"_qs, u"window.raradePresence?.(false);"_qs };
     for (const char *round : { "first", "second" }) {
         SCOPED_TRACE(round);
         record().scripts.clear();
         post(R"({"action":"ready"})");
+        ASSERT_TRUE(processUntil([&] { return calls().size() >= expected.size(); }));
         EXPECT_EQ(calls(), expected);
         // The whole picture arrives, in order.
         for (const auto &[name, path] : { std::pair { "logo", ":/assets/brand/zirore_vavoz_logo.png" },

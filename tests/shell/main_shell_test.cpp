@@ -173,13 +173,23 @@ TEST_F(ShellLifecycle, TheCaseDetailsLinkOpensTheFirstCaseOrStaysOnTheCases)
     probe({ "ModulePage", "CasePage" });
     signIn(officeUser(permissions("cases.read")));
     server_->route("GET", "/api/v1/cases", jsonReply(R"({"items": [{"id": 41}], "total": 3})"));
+    // The link's own reads; the desktop chrome reads its cases list beside them.
+    const auto linkReads = [this] {
+        std::vector<FakeRequest> reads;
+        for (const FakeRequest &request : requestsTo("/api/v1/cases")) {
+            if (!request.query.contains("sort=")) {
+                reads.push_back(request);
+            }
+        }
+        return reads;
+    };
     links_.openCaseDetails = true;
     MainShell &shell = openShell();
     ASSERT_TRUE(processUntil([&] { return shell.pushedPages() == 1; }));
     EXPECT_EQ(shell.selection().key, u"cases"_qs);
     EXPECT_FALSE(links_.openCaseDetails);
-    ASSERT_EQ(requestsTo("/api/v1/cases").size(), 1u);
-    EXPECT_EQ(requestsTo("/api/v1/cases")[0].query, QByteArray("page=1&page_size=1"));
+    ASSERT_EQ(linkReads().size(), 1u);
+    EXPECT_EQ(linkReads()[0].query, QByteArray("page=1&page_size=1"));
     ASSERT_EQ(made_.back().name, u"CasePage"_qs);
     EXPECT_EQ(made_.back().args.value("case_id", ""), "41");
     // Back closes the pushed page.
@@ -191,7 +201,7 @@ TEST_F(ShellLifecycle, TheCaseDetailsLinkOpensTheFirstCaseOrStaysOnTheCases)
     server_->route("GET", "/api/v1/cases", jsonReply(R"({"items": [], "total": 0})"));
     links_.openCaseDetails = true;
     MainShell &empty = openShell();
-    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/cases").size() == 2; }));
+    ASSERT_TRUE(processUntil([&] { return linkReads().size() == 2; }));
     settle();
     EXPECT_EQ(empty.pushedPages(), 0);
     EXPECT_EQ(empty.selection().key, u"cases"_qs);
@@ -309,7 +319,9 @@ TEST_F(ShellPush, OnlyAValidEventIdIsAskedForAndOnlyAVisibleRouteIsOpened)
 {
     signIn(officeUser(permissions("cases.read sessions.read"), "SECRETARY"));
     MainShell &shell = openShell();
-    for (const QString &id : { QString(63, u'a'), QString(64, u'A'), u"../../auth/me"_qs }) {
+    // A valid id with a line break after it is no id: nothing may put it into a path.
+    for (const QString &id :
+        { QString(63, u'a'), QString(64, u'A'), u"../../auth/me"_qs, validEvent + u'\n' }) {
         runToEnd(shell.openPushEvent(id));
     }
     EXPECT_EQ(server_->requestCount("/api/v1/mobile-push/events/" + QByteArray(64, 'a').left(63)), 0);

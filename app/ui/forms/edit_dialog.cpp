@@ -186,6 +186,8 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
         row.error = errorLabel(context.theme(), row.row, QStringLiteral("error-") + fieldSpec.key);
         fieldColumn->addWidget(row.error);
         if (fieldSpec.side) {
+            // The field keeps to the top of a side element taller than itself.
+            fieldColumn->addStretch();
             beside->addWidget(fieldSpec.side(row.row), 1);
             row.beside = beside;
         }

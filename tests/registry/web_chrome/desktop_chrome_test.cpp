@@ -82,6 +82,8 @@ protected:
     {
         const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
+            // The engine's compositor puts the last render on screen a few frames later.
+            processUntil([] { return false; }, std::chrono::milliseconds(500));
             QDir().mkpath(folder);
             window_->grab().save(QDir(folder).filePath(QLatin1String(name)));
         }
@@ -94,9 +96,15 @@ protected:
 TEST_F(RealDesktopChrome, PaintsWithItsFontAndShowsTheNativePageAtTheReportedRectangle)
 {
     openPainted();
-    const auto surface = last("surface");
-    ASSERT_TRUE(surface);
-    EXPECT_TRUE(surface->value(u"native"_qs).toBool());
+    // The home is drawn by the page itself; the settings are a native page.
+    shell_->guardedChoose(u"settings"_qs);
+    ASSERT_TRUE(processUntil(
+        [this] {
+            const auto surface = last("surface");
+            return surface && surface->value(u"native"_qs).toBool() && last("bounds");
+        },
+        std::chrono::seconds(30)));
+    settle();
     const auto bounds = last("bounds");
     ASSERT_TRUE(bounds);
     const auto number
@@ -220,6 +228,194 @@ TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInA
     followPainted();
     ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
     EXPECT_EQ(text(markedInView), u"in view"_qs);
+}
+
+// The page's own views of the office's lists.
+TEST_F(RealDesktopChrome, ACaseTitleThatLooksLikeMarkupIsShownAsTextInTheCasesList)
+{
+    const QString title = u"<img src=x onerror=alert(1)>"_qs;
+    Json answer
+        = { { "items",
+                Json::array({ { { "id", 1 }, { "number", "1/2025" }, { "title", json::toStd(title) } } }) },
+              { "total", 1 } };
+    server_->route("GET", "/api/v1/cases", jsonReply(answer));
+    openPainted();
+    shell_->guardedChoose(u"cases"_qs);
+    const QString cell = u"document.querySelector('#view td:nth-child(2)')?.textContent ?? ''"_qs;
+    ASSERT_TRUE(processUntil([&] { return text(cell) == title; }, std::chrono::seconds(30)));
+    EXPECT_EQ(evaluate(u"document.querySelectorAll('#view img, #view [onerror]').length"_qs).toInt(), 0);
+    EXPECT_EQ(text(u"Array.from(document.images, i => i.id).sort().join()"_qs), u"header-picture,logo"_qs);
+}
+
+TEST_F(RealDesktopChrome, TheCasesListsNextPageAsksForPageTwoAndShowsIt)
+{
+    server_->route("GET", "/api/v1/cases", [](const FakeRequest &request) {
+        const bool second = request.query.startsWith("page=2&");
+        Json items = Json::array();
+        for (int i = second ? 21 : 1; i <= (second ? 25 : 20); ++i) {
+            items.push_back({ { "id", i }, { "number", std::to_string(i) + "/2025" },
+                { "title", "Case " + std::to_string(i) } });
+        }
+        return jsonReply(Json { { "items", items }, { "total", 25 } });
+    });
+    openPainted();
+    shell_->guardedChoose(u"cases"_qs);
+    const QString rows = u"document.querySelectorAll('#view tbody tr').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(rows).toInt() == 20; }, std::chrono::seconds(30)));
+    save("desktop_chrome_cases_page_1.png");
+
+    evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"2\"]').click()"_qs);
+    ASSERT_TRUE(processUntil([&] { return evaluate(rows).toInt() == 5; }, std::chrono::seconds(30)));
+    const auto page = last("page");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->value(u"key"_qs).toString(), u"cases"_qs);
+    EXPECT_EQ(page->value(u"page"_qs), QJsonValue(2));
+    EXPECT_EQ(text(u"document.querySelector('#view td:nth-child(2)').textContent"_qs), u"Case 21"_qs);
+    EXPECT_TRUE(text(u"document.querySelector('#view .pager').textContent"_qs).contains(u"2 of 2"_qs));
+    EXPECT_TRUE(
+        evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"3\"]').disabled"_qs)
+            .toBool());
+    save("desktop_chrome_cases_page_2.png");
+}
+
+TEST_F(RealDesktopChrome, TheHomeAndTheSevenListsAreThePagesOwnAndOtherKeysNative)
+{
+    openPainted();
+    const auto surfaceOf = [this](const char *key) -> std::optional<bool> {
+        const size_t before = posts_.size();
+        evaluate(u"state.page=%1;render();"_qs.arg(QLatin1String("\"") + QLatin1String(key) + u'"'));
+        if (!processUntil(
+                [&] {
+                    for (size_t at = before; at < posts_.size(); ++at) {
+                        if (posts_[at].value(u"action"_qs).toString() == u"surface") {
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                std::chrono::seconds(30))) {
+            return std::nullopt;
+        }
+        return last("surface")->value(u"native"_qs).toBool();
+    };
+    for (const char *key : { "dash", "cases", "clients", "sess", "tasks", "notif", "day", "exec" }) {
+        SCOPED_TRACE(key);
+        // From a native page to this one, so that each report is a change.
+        EXPECT_EQ(surfaceOf("account"), true);
+        EXPECT_EQ(surfaceOf(key), false);
+        EXPECT_TRUE(evaluate(u"!document.getElementById('view').hidden"_qs).toBool());
+        settle();
+        EXPECT_FALSE(shell_->desktop()->controller().nativeVisible());
+    }
+}
+
+// The header's search: typed, asked of the server, its results drawn as rows that open their record.
+TEST_F(RealDesktopChrome, TheHeadersSearchShowsTheResultsThatOpenTheirRecords)
+{
+    language_ = "ar";
+    signIn(officeUser(permissions("cases.read clients.read")));
+    server_->route("GET", "/api/v1/search", jsonReply(R"({
+        "clients":[{"id":"k1","name":"سالم بن خلفان الحارثي","number":"CL-17"},{"id":"k2","name":"شركة المثال التجارية"}],
+        "cases":[{"id":"c1","title":"مطالبة بمستحقات توريد","number":"DEMO-101","court":"المحكمة الابتدائية"},
+                 {"id":"c2","number":"DEMO-102","court":"محكمة الاستئناف"}]})"));
+    openPainted();
+    evaluate(u"var box = document.getElementById('search-box'); box.focus(); box.value = 'سالم';"
+             u"box.dispatchEvent(new Event('input', { bubbles: true })); true"_qs);
+    const QString results = u"document.querySelectorAll('#search-results [data-action=\"open\"]').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(results).toInt() == 4; }, std::chrono::seconds(30)));
+    const auto searched = last("search");
+    ASSERT_TRUE(searched);
+    EXPECT_EQ(searched->value(u"query"_qs).toString(), u"سالم"_qs);
+    EXPECT_EQ(text(u"document.querySelector('#search-results .result').dataset.key"_qs), u"clients"_qs);
+    EXPECT_EQ(text(u"document.querySelectorAll('#search-results .result')[2].dataset.key"_qs), u"cases"_qs);
+    EXPECT_EQ(text(u"document.querySelectorAll('#search-results .result .title')[2].textContent"_qs),
+        u"مطالبة بمستحقات توريد"_qs);
+    save("desktop_chrome_search.png");
+
+    evaluate(u"document.querySelectorAll('#search-results .result')[2].click(); true"_qs);
+    ASSERT_TRUE(processUntil([&] { return last("open").has_value(); }, std::chrono::seconds(30)));
+    const auto opened = last("open");
+    EXPECT_EQ(opened->value(u"key"_qs).toString(), u"cases"_qs);
+    EXPECT_EQ(opened->value(u"id"_qs).toString(), u"c1"_qs);
+}
+
+// The urgent deadlines on the home, each a button of its own and one for them all.
+TEST_F(RealDesktopChrome, TheUrgentDeadlinesOnTheHomeAskForTheirCaseOrTheirList)
+{
+    signIn(officeUser(permissions("cases.read"), "LAWYER"));
+    server_->route("GET", "/api/v1/case-deadlines", jsonReply(R"({"items":[
+        {"id":"d1","case_id":"c1","case_number":"DEMO-101","title":"Appeal","due_date":"2026-01-02","days_remaining":1}],
+        "has_more":false})"));
+    openPainted();
+    const QString strip = u"document.querySelectorAll('#urgent-deadlines [data-action]').length"_qs;
+    ASSERT_TRUE(processUntil([&] { return evaluate(strip).toInt() == 2; }, std::chrono::seconds(30)));
+    save("desktop_chrome_urgent.png");
+    evaluate(u"document.querySelector('#urgent-deadlines [data-action=\"deadlineCase\"]').click(); true"_qs);
+    evaluate(u"document.querySelector('#urgent-deadlines [data-action=\"deadlineList\"]').click(); true"_qs);
+    ASSERT_TRUE(processUntil([&] { return last("deadlineList").has_value(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(last("deadlineCase"));
+    EXPECT_EQ(last("deadlineCase")->value(u"id"_qs).toString(), u"d1"_qs);
+}
+
+// Pictures of the demo office's home and lists in both languages and palettes, for a person to
+// look at; skipped without RARADE_SCREENSHOT_DIR.
+TEST_F(RealDesktopChrome, ScreenshotsOfTheDemoOfficesHomeAndLists)
+{
+    if (qEnvironmentVariable("RARADE_SCREENSHOT_DIR").isEmpty()) {
+        GTEST_SKIP() << "RARADE_SCREENSHOT_DIR is not set";
+    }
+    const auto showing = [this](const char *page) {
+        return processUntil(
+            [&] {
+                return text(u"state.page + (document.getElementById('view').hidden ? '' : ':view')"_qs)
+                    == QLatin1String(page) + u":view"_qs;
+            },
+            std::chrono::seconds(30));
+    };
+    for (const char *language : { "ar", "en" }) {
+        for (const bool olive : { true, false }) {
+            const std::string face = std::string(language) + (olive ? "_olive" : "_red");
+            SCOPED_TRACE(face);
+            window_.reset();
+            language_ = language;
+            theme_ = applicationRootTheme(olive);
+            // The demo office dates its records by the computer's clock: the chrome's weeks follow it.
+            if (const auto behind = time_.nowUtc().msecsTo(QDateTime::currentDateTimeUtc()); behind > 0) {
+                time_.advance(std::chrono::milliseconds(behind));
+            }
+            openDemo(true);
+            openPainted();
+            for (const auto &[key, page] :
+                { std::pair { "dashboard", "dash" }, std::pair { "cases", "cases" },
+                    std::pair { "clients", "clients" }, std::pair { "sessions", "sess" },
+                    std::pair { "tasks", "tasks" }, std::pair { "notifications", "notif" },
+                    std::pair { "dailyBag", "day" }, std::pair { "executionFiles", "exec" } }) {
+                // As the user does: the page's own navigation.
+                evaluate(
+                    u"document.querySelector('#nav [data-key=\"%1\"]').click()"_qs.arg(QLatin1String(key)));
+                ASSERT_TRUE(showing(page)) << key;
+                save(("desktop_lists_" + face + "_" + key + ".png").c_str());
+            }
+            evaluate(u"document.querySelector('#nav [data-key=\"cases\"]').click()"_qs);
+            ASSERT_TRUE(showing("cases"));
+            evaluate(u"document.querySelector('#view [data-action=\"page\"][data-page=\"2\"]').click()"_qs);
+            ASSERT_TRUE(processUntil(
+                [&] {
+                    return text(
+                               u"String(state.pages && state.pages.cases) + document.querySelectorAll('#view tbody tr').length"_qs)
+                        == u"28"_qs;
+                },
+                std::chrono::seconds(30)));
+            save(("desktop_lists_" + face + "_cases_page_2.png").c_str());
+            evaluate(u"document.querySelector('#nav [data-key=\"sessions\"]').click()"_qs);
+            ASSERT_TRUE(showing("sess"));
+            const QString week = u"document.querySelector('#view .steps .where').textContent"_qs;
+            const QString before = text(week);
+            evaluate(u"document.querySelector('#view [data-action=\"week\"][data-step=\"1\"]').click()"_qs);
+            ASSERT_TRUE(processUntil([&] { return text(week) != before; }, std::chrono::seconds(30)));
+            save(("desktop_lists_" + face + "_sessions_next_week.png").c_str());
+        }
+    }
 }
 
 } // namespace

@@ -214,7 +214,8 @@ TEST_F(WebEngineChromeViewTest, TheChromesPageSaysReadyAndPaintsOnceItHasItsFont
     const QString state = QStringLiteral(R"js({"arabic":true,"name":"سالم الحارثي","role":"مالك المكتب",
 "navigation":[{"key":"dashboard","label":"الرئيسية"},{"key":"cases","label":"القضايا"}]})js");
     runToEnd(view_->runScript(QStringLiteral("raradeReceive(%1);").arg(state)));
-    runToEnd(view_->runScript(QStringLiteral(R"js(state.page="dash";render();)js")));
+    // The settings are a native page; the page reserves their room.
+    runToEnd(view_->runScript(QStringLiteral(R"js(state.page="account";render();)js")));
     runToEnd(view_->runScript(QStringLiteral("applyTheme(false);")));
     const QByteArray font = resource(QStringLiteral(":/assets/desktop/Cairo.ttf"));
     ASSERT_FALSE(font.isEmpty());

@@ -1,0 +1,328 @@
+#include "app/case_page/judgment_editors.h"
+
+#include "app/net/api/api_failure.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/office_days.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade::case_deadline_panel {
+namespace {
+
+constexpr qsizetype maxJudgmentLength = 20000;
+constexpr qsizetype maxOrderLength = 250;
+
+QString valueOf(const url::QueryItems &values, const char *key)
+{
+    for (const auto &[name, value] : values) {
+        if (name == QLatin1String(key)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+QString todayOfOffice(const Clock &clock)
+{
+    return forms::officeDay(clock.nowUtc()).toString(Qt::ISODate);
+}
+
+// Both days are "YYYY-MM-DD", so the text order is the calendar's.
+Task<> checkJudgment(url::QueryItems values, const Clock *clock)
+{
+    const QString day = forms::officeDayLabel(valueOf(values, "judgment_date"));
+    if (valueOf(values, "decision").size() > maxJudgmentLength || day > todayOfOffice(*clock)) {
+        ApiFailure::Details details;
+        details.status = 422;
+        throw ApiFailure(QStringLiteral("validateInput"), details);
+    }
+    co_return;
+}
+
+Task<> checkOrder(url::QueryItems values)
+{
+    if (valueOf(values, "title").size() > maxOrderLength) {
+        throw ApiFailure(QStringLiteral("invalid_input"));
+    }
+    co_return;
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    alignAtReadingStart(label);
+    return label;
+}
+
+QToolButton *removeButton(const PageContext &context, const QString &tip, QWidget *parent, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(filledIcon("close"), 18, context.theme().scheme.onSurfaceVariant));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+// At most two lines of the judgment's text at this width, the second cut with an ellipsis.
+QString twoLines(const QString &text, const QFont &font, int width)
+{
+    const QString flat = text.left(2000).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    QTextLine second = layout.createLine();
+    if (second.isValid()) {
+        second.setLineWidth(width);
+    }
+    layout.endLayout();
+    if (!second.isValid() || second.textStart() + second.textLength() >= flat.size()) {
+        return flat;
+    }
+    const QString rest = flat.mid(second.textStart());
+    return flat.left(second.textStart()) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+}
+
+} // namespace
+
+// --- judgment ------------------------------------------------------------------------------------
+
+Task<> JudgmentEditorState::edit(QWidget *over)
+{
+    const bool arabic = context().isArabic();
+    const Json current = judgment_.value_or(Json::object());
+    std::vector<FieldSpec> fields(3);
+    fields[0].key = QStringLiteral("decision");
+    fields[0].label = inlineText(arabic, "نص الحكم", "Judgment text");
+    fields[0].required = true;
+    fields[0].multiline = true;
+    fields[0].initial = json::text(current, "decision");
+    fields[1].key = QStringLiteral("judgment_date");
+    fields[1].label = inlineText(arabic, "تاريخ النطق بالحكم", "Pronouncement date");
+    fields[1].required = true;
+    fields[1].officeDay = true;
+    fields[1].initial = json::text(current, "judgment_date");
+    fields[2].key = QStringLiteral("filing_kind");
+    fields[2].label = inlineText(arabic, "نوع المدة عند الحاجة", "Filing type if needed");
+    fields[2].options
+        = url::QueryItems { { QStringLiteral("appeal"), inlineText(arabic, "استئناف", "Appeal") },
+              { QStringLiteral("cassation"), inlineText(arabic, "طعن أمام المحكمة العليا", "Cassation") } };
+    fields[2].initial = json::text(current, "filing_kind");
+    EditFormOptions options;
+    options.submitLabel = inlineText(arabic, "موافق", "OK");
+    const Clock *clock = &context().clock();
+    FormSubmit submit
+        = [clock](url::QueryItems values, QString) { return checkJudgment(std::move(values), clock); };
+    auto values = co_await untilClosed(forms::editForm(over, context(),
+        inlineText(arabic, "تم الحكم", "Judgment issued"), std::move(fields), std::move(submit), options));
+    if (!values) {
+        co_return;
+    }
+    Json judgment = Json::object();
+    judgment["decision"] = json::toStd(valueOf(*values, "decision"));
+    judgment["judgment_date"] = json::toStd(forms::officeDayLabel(valueOf(*values, "judgment_date")));
+    if (const QString kind = valueOf(*values, "filing_kind"); !kind.isEmpty()) {
+        judgment["filing_kind"] = json::toStd(kind);
+    }
+    update(std::move(judgment));
+}
+
+void JudgmentEditorState::update(std::optional<Json> judgment)
+{
+    judgment_ = std::move(judgment);
+    emit changed();
+    if (onChanged) {
+        onChanged(judgment_);
+    }
+}
+
+JudgmentEditor::JudgmentEditor(
+    const PageContext &context, std::function<void(const std::optional<Json> &)> onChanged, QWidget *parent)
+    : QWidget(parent)
+    , state_(new JudgmentEditorState(context, this))
+{
+    setObjectName(QStringLiteral("judgmentEditor"));
+    state_->onChanged = std::move(onChanged);
+    const bool arabic = context.isArabic();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    button_ = new QPushButton(inlineText(arabic, "تم الحكم", "Judgment issued"), this);
+    button_->setObjectName(QStringLiteral("judgmentIssued"));
+    setButtonVariant(button_, "elevated");
+    connect(button_, &QPushButton::clicked, state_,
+        [this] { state_->run(state_->edit(this), [](const ApiFailure &) {}); });
+    column->addWidget(button_);
+
+    row_ = new QWidget(this);
+    row_->setObjectName(QStringLiteral("judgmentRow"));
+    auto *line = new QHBoxLayout(row_);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout();
+    text_ = plainLabel(QString(), row_, "judgmentText");
+    text_->setWordWrap(true);
+    date_ = plainLabel(QString(), row_, "judgmentDate");
+    texts->addWidget(text_);
+    texts->addWidget(date_);
+    line->addLayout(texts, 1);
+    QToolButton *remove = removeButton(context,
+        inlineText(arabic, "إزالة الحكم من المسودة", "Remove judgment from draft"), row_, "removeJudgment");
+    connect(remove, &QToolButton::clicked, state_, [this] { state_->update(std::nullopt); });
+    line->addWidget(remove, 0, Qt::AlignTop);
+    column->addWidget(row_);
+
+    connect(state_, &PageController::changed, this, &JudgmentEditor::refresh);
+    refresh();
+}
+
+void JudgmentEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The cut of the judgment's text follows the width it is shown at.
+    if (event->size().width() != event->oldSize().width()) {
+        refresh();
+    }
+}
+
+QString JudgmentEditor::mark() const
+{
+    return state_->judgment() ? QStringLiteral("check") : QStringLiteral("gavel");
+}
+
+void JudgmentEditor::refresh()
+{
+    const std::optional<Json> &judgment = state_->judgment();
+    button_->setIcon(
+        glyphIcon(filledIcon(judgment ? "check" : "gavel"), 20, state_->context().theme().scheme.primary));
+    button_->setProperty("mark", mark());
+    row_->setVisible(judgment.has_value());
+    if (!judgment) {
+        return;
+    }
+    const QString text = json::text(*judgment, "decision").value_or(QString());
+    const int shownWidth = text_->contentsRect().width();
+    text_->setText(twoLines(text, text_->font(), shownWidth > 40 ? shownWidth : 240));
+    text_->setToolTip(text.left(2000));
+    date_->setText(json::text(*judgment, "judgment_date").value_or(QString()));
+}
+
+// --- court orders --------------------------------------------------------------------------------
+
+CourtOrderEditorState::CourtOrderEditorState(PageContext context, UrgentOrders orders, QObject *parent)
+    : PageController(std::move(context), parent)
+    , orders_(orders ? std::move(orders) : std::make_shared<std::vector<Json>>())
+{
+}
+
+Task<> CourtOrderEditorState::add(QWidget *over)
+{
+    if (!canAdd()) {
+        co_return;
+    }
+    const bool arabic = context().isArabic();
+    std::vector<FieldSpec> fields(2);
+    fields[0].key = QStringLiteral("title");
+    fields[0].label = inlineText(arabic, "نص القرار المستعجل", "Urgent order");
+    fields[0].required = true;
+    fields[1].key = QStringLiteral("due_date");
+    fields[1].label = inlineText(arabic, "الموعد النهائي", "Deadline");
+    fields[1].required = true;
+    fields[1].officeDay = true;
+    EditFormOptions options;
+    options.submitLabel = inlineText(arabic, "موافق", "OK");
+    FormSubmit submit = [](url::QueryItems values, QString) { return checkOrder(std::move(values)); };
+    auto values = co_await untilClosed(
+        forms::editForm(over, context(), inlineText(arabic, "إضافة قرار مستعجل", "Add urgent court order"),
+            std::move(fields), std::move(submit), options));
+    // A second form finishing while the first was open must not pass the limit.
+    if (!values || !canAdd()) {
+        co_return;
+    }
+    Json order = Json::object();
+    order["title"] = json::toStd(valueOf(*values, "title"));
+    order["due_date"] = json::toStd(forms::officeDayLabel(valueOf(*values, "due_date")));
+    orders_->push_back(std::move(order));
+    emit changed();
+}
+
+void CourtOrderEditorState::remove(int index)
+{
+    if (index < 0 || index >= int(orders_->size())) {
+        return;
+    }
+    orders_->erase(orders_->begin() + index);
+    emit changed();
+}
+
+CourtOrderEditor::CourtOrderEditor(const PageContext &context, UrgentOrders orders, QWidget *parent)
+    : QWidget(parent)
+    , state_(new CourtOrderEditorState(context, std::move(orders), this))
+{
+    setObjectName(QStringLiteral("courtOrderEditor"));
+    const bool arabic = context.isArabic();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    rows_ = new QVBoxLayout();
+    column->addLayout(rows_);
+    add_ = new QPushButton(inlineText(arabic, "أضف قرارًا مستعجلًا", "Add urgent court order"), this);
+    add_->setObjectName(QStringLiteral("addUrgentOrder"));
+    add_->setIcon(glyphIcon(filledIcon("timer"), 20, context.theme().scheme.primary));
+    setButtonVariant(add_, "outlined");
+    connect(add_, &QPushButton::clicked, state_,
+        [this] { state_->run(state_->add(this), [](const ApiFailure &) {}); });
+    column->addWidget(add_);
+    connect(state_, &PageController::changed, this, &CourtOrderEditor::refresh);
+    refresh();
+}
+
+void CourtOrderEditor::refresh()
+{
+    while (QLayoutItem *item = rows_->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            retire(old);
+        }
+        delete item;
+    }
+    const PageContext &context = state_->context();
+    const QString tip = inlineText(context.isArabic(), "إزالة من القرار قبل الحفظ", "Remove from this draft");
+    const std::vector<Json> &orders = state_->orders();
+    for (int i = 0; i < int(orders.size()); ++i) {
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("urgentOrder"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout();
+        QLabel *title
+            = plainLabel(json::text(orders[size_t(i)], "title").value_or(QString()), row, "orderTitle");
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        texts->addWidget(
+            plainLabel(json::text(orders[size_t(i)], "due_date").value_or(QString()), row, "orderDueDate"));
+        line->addLayout(texts, 1);
+        QToolButton *remove = removeButton(context, tip, row, "removeOrder");
+        connect(remove, &QToolButton::clicked, state_, [this, i] { state_->remove(i); });
+        line->addWidget(remove, 0, Qt::AlignTop);
+        rows_->addWidget(row);
+    }
+    add_->setEnabled(state_->canAdd());
+}
+
+} // namespace rarade::case_deadline_panel
+
+#include "moc_judgment_editors.cpp"
