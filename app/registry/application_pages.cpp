@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
+#include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
@@ -183,6 +185,53 @@ Task<> openShellRecord(QWidget *over, PageContext context, QString kind, QString
     co_await state.opening().openById(std::move(kind), std::move(id));
 }
 
+Task<Json> decisionAnswer(QWidget *parent, PageContext context, Json deadline)
+{
+    const bool decided
+        = co_await case_deadline_panel::showCaseDeadlineDecision(parent, context, std::move(deadline));
+    co_return Json(decided);
+}
+
+// Deadlines and required actions: the case panel and urgent strip, the board, the decision.
+std::function<void(const QString &)> openCasePage(const PageContext &context)
+{
+    Navigator *navigator = &context.navigator();
+    return [navigator](const QString &caseId) {
+        Json args = Json::object();
+        args["case_id"] = json::toStd(caseId);
+        navigator->open(QStringLiteral("CasePage"), args);
+    };
+}
+
+void registerDeadlinePages(ShellPages &pages)
+{
+    pages.addPage(QStringLiteral("CaseDeadlinePanel"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            CaseDeadlinePanelOptions options;
+            options.caseId = json::text(args, "case_id");
+            options.actionId = json::text(args, "action_id");
+            options.category = json::text(args, "category");
+            options.urgent = json::boolean(args, "urgent").value_or(false);
+            options.active = json::boolean(args, "active").value_or(false);
+            options.loadAll = json::integer(args, "page_size") == case_deadline_panel::allPagesSize;
+            options.assignmentView = json::boolean(args, "assignment_view").value_or(false);
+            options.onOpenCase = openCasePage(context);
+            return new CaseDeadlinePanel(context, std::move(options), parent);
+        });
+    pages.addPage(QStringLiteral("RequiredActionsBoard"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            RequiredActionsBoardOptions options;
+            options.actionId = json::text(args, "action_id");
+            options.onOpenCase = openCasePage(context);
+            return new RequiredActionsBoard(context, std::move(options), parent);
+        });
+    pages.addDialog(QStringLiteral("case_deadline_panel.showCaseDeadlineDecision"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) -> Task<Json> {
+            const Json *deadline = json::find(args, "deadline");
+            return decisionAnswer(parent, context, deadline ? *deadline : Json::object());
+        });
+}
+
 // hearing decision and task completion: dialogs, so that whoever opens them by name waits for
 // the whole flow and then reloads.
 void registerDecisionDialogs(ShellPages &registry)
@@ -254,6 +303,7 @@ void registerApplicationPages(ShellPages &pages)
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             return answerless(showPanelAudit(parent, context, json::text(args, "panel").value_or(QString())));
         });
+    registerDeadlinePages(pages);
     registerDecisionDialogs(pages);
     // The notification choices of every user and the platform owner's push settings.
     pages.addPage(QStringLiteral("NotificationPreferencesPage"),

@@ -57,3 +57,16 @@ QDate officeWeekStart(const QDate &day)
 }
 
 } // namespace rarade::forms
+
+namespace rarade::governance_widgets {
+
+QString displayLocalTimestamp(const QString &timestamp)
+{
+    const QDateTime instant = QDateTime::fromString(timestamp.trimmed(), Qt::ISODateWithMs);
+    if (!instant.isValid()) {
+        return QString::fromUtf8("—");
+    }
+    return instant.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace rarade::governance_widgets

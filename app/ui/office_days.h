@@ -28,3 +28,11 @@ QDate officeDay(const QDateTime &instant);
 QDate officeWeekStart(const QDate &day);
 
 } // namespace rarade::forms
+
+// Moments shown to the reader in the computer's own time zone, as the governance pages show them.
+namespace rarade::governance_widgets {
+
+// A timestamp as local "YYYY-MM-DD HH:mm"; "—" when it is empty or not a timestamp.
+QString displayLocalTimestamp(const QString &timestamp);
+
+} // namespace rarade::governance_widgets

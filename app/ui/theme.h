@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QScrollArea;
@@ -132,6 +133,19 @@ struct ColorScheme {
     bool operator==(const ColorScheme &) const = default;
 };
 
+// The colours of required actions: a decided action's marks and chips, and the three action
+// categories' card gradients (legal deadlines, urgent orders, lawyer tasks; start first).
+struct ActionColours {
+    QColor done = QColor::fromRgba(0xFF15803D);
+    // The mark of an ignored action, and the darker amber of its chip and row accent.
+    QColor ignoredMark = QColor::fromRgba(0xFF926012);
+    QColor ignored = QColor::fromRgba(0xFFA3610B);
+    std::pair<QColor, QColor> deadlines { QColor::fromRgba(0xFF30466B), QColor::fromRgba(0xFF192638) };
+    std::pair<QColor, QColor> urgentOrders { QColor::fromRgba(0xFFBB1034), QColor::fromRgba(0xFF790A26) };
+    std::pair<QColor, QColor> lawyerTasks { QColor::fromRgba(0xFF336557), QColor::fromRgba(0xFF213D35) };
+    bool operator==(const ActionColours &) const = default;
+};
+
 // The icon size and opacity of a subtree.
 struct IconTheme {
     std::optional<double> size;
@@ -142,6 +156,7 @@ struct IconTheme {
 struct Theme {
     bool dark = false;
     ColorScheme scheme;
+    ActionColours actions;
     QColor canvas;
     TextTheme text;
     TextScaler scaler;

@@ -58,7 +58,9 @@ const GlyphCode glyphCodes[] = {
     { u"contact_phone", 0xE0CF }, { u"contrast", 0xEB37 }, { u"draw", 0xE746 }, { u"edit_note", 0xE745 },
     { u"font_download", 0xE167 }, { u"how_to_reg", 0xE174 }, { u"inventory_2", 0xE1A1 },
     { u"person_add_alt_1", 0xEF65 }, { u"public", 0xE80B }, { u"qr_code_2", 0xE00A }, { u"timer", 0xE425 },
-    { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 }
+    { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 },
+    // Required actions.
+    { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE }
 };
 
 } // namespace

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The deadlines and required actions the server keeps for cases: legal filing deadlines, urgent
+// court orders and lawyer tasks, each with its countdown and decision. One panel serves the case
+// page, the urgent strip over the cases, the home dashboard and the required-actions board; what it
+// lists and offers is fixed by its options when it is made.
+namespace rarade {
+
+struct CasePageSeams;
+
+struct CaseDeadlinePanelOptions {
+    // Only this case's actions; also the case a manual filing deadline is set for.
+    std::optional<QString> caseId;
+    // Only this one action.
+    std::optional<QString> actionId;
+    bool urgent = false;
+    // Open actions only.
+    bool active = false;
+    // Every page of 100 in a short scroll area, in place of one page of 12.
+    bool loadAll = false;
+    // The board's category ("zeziv", "urgent", "task"): raised rows, no heading or card.
+    std::optional<QString> category;
+    // Asks for the assignment view; assign buttons when the server allows them.
+    bool assignmentView = false;
+    bool allowManualDeadline = false;
+    std::function<void()> onExpand;
+    // After a decision was recorded.
+    std::function<void()> onChanged;
+    std::function<void(const QString &caseId)> onOpenCase;
+};
+
+namespace case_deadline_panel {
+
+inline constexpr int pageSize = 12;
+inline constexpr int allPagesSize = 100;
+// A server that keeps answering "has_more" is not read past this many pages.
+inline constexpr int pageLimit = 100;
+inline constexpr std::chrono::seconds refreshEvery { 60 };
+
+// The category of an action's kind: "zeziv" for appeal and cassation, "urgent", "task"; none else.
+std::optional<QString> categoryOf(const Json &record);
+
+// The query of one page of the panel's list.
+url::QueryItems deadlineQuery(const CaseDeadlinePanelOptions &options, int page);
+
+// "Expired", "Due today" or the days left, from the server's "days_remaining".
+QString countdown(const Json &record, bool arabic);
+
+// The leading mark of a row: done, ignored, or a timer that turns to the error colour at five days.
+struct Mark {
+    IconGlyph glyph;
+    QColor colour;
+    // The mark's accessible name; empty for the timer.
+    QString label;
+};
+Mark marker(const Json &record, const Theme &theme, bool arabic);
+
+// Puts the case's deadlines under the case page's header, with the manual filing deadline for the
+// office owner and for the case's own lawyer.
+void addCasePanel(CasePageSeams &seams);
+
+// Asks what became of one action (Completed, Ignore, Back) over caller and records the choice.
+// Completes with true once the server took a decision; a refusal is shown as a notice over caller.
+Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json record);
+
+} // namespace case_deadline_panel
+
+// The Completed / Ignore / Back question of one action.
+class CaseDeadlineDecisionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    CaseDeadlineDecisionDialog(const PageContext &context, const Json &record, QWidget *parent = nullptr);
+
+    // "completed" or "ignored" once one was chosen.
+    const std::optional<QString> &choice() const { return choice_; }
+    QPushButton *button(const char *choice) const;
+
+private:
+    std::optional<QString> choice_;
+};
+
+class CaseDeadlinePanelController : public PageController {
+    Q_OBJECT
+
+public:
+    using Options = CaseDeadlinePanelOptions;
+
+    CaseDeadlinePanelController(PageContext context, Options options, QObject *parent = nullptr);
+
+    // The first load and the periodic refresh.
+    void start();
+    // Loads target (none: the current page); dropped while a load runs.
+    void load(std::optional<int> target = std::nullopt);
+
+    // The decision, assignment and manual deadline dialogs, shown over `over`.
+    void resolve(const Json &record, QWidget *over);
+    void assign(const Json &record, QWidget *over);
+    void addManual(QWidget *over);
+
+    const Options &options() const { return options_; }
+    const std::vector<Json> &items() const { return items_; }
+    bool loaded() const { return loaded_; }
+    bool hasMore() const { return hasMore_; }
+    bool busy() const { return busy_; }
+    bool actionAssignment() const { return actionAssignment_; }
+    const std::optional<ApiFailure> &failure() const { return failure_; }
+    int page() const { return page_; }
+
+private:
+    Task<> loadNow(int page);
+    void loadFailed(const ApiFailure &failure);
+    void tick();
+    Task<> resolveNow(Json record, QWidget *over);
+    Task<> assignNow(Json record, QWidget *over);
+    Task<> addManualNow(QWidget *over);
+
+    Options options_;
+    std::vector<Json> items_;
+    bool loaded_ = false;
+    bool hasMore_ = false;
+    bool busy_ = false;
+    bool actionAssignment_ = false;
+    std::optional<ApiFailure> failure_;
+    int page_ = 1;
+    TimerHandle timer_;
+};
+
+class CaseDeadlinePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    using Options = CaseDeadlinePanelOptions;
+
+    CaseDeadlinePanel(const PageContext &context, Options options, QWidget *parent = nullptr);
+
+    CaseDeadlinePanelController &controller() const { return *controller_; }
+    // The rows shown, in order.
+    const std::vector<QWidget *> &rows() const { return rows_; }
+    // Nothing to show: the panel takes no room.
+    bool empty() const { return empty_; }
+
+private:
+    void rebuild();
+    QWidget *row(const Json &record, QWidget *parent);
+    QWidget *recordLines(const Json &record, QWidget *parent);
+
+    PageContext context_;
+    CaseDeadlinePanelController *controller_;
+    QVBoxLayout *layout_;
+    QWidget *body_ = nullptr;
+    std::vector<QWidget *> rows_;
+    bool empty_ = true;
+};
+
+} // namespace rarade

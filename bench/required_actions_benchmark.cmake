@@ -1,0 +1,2 @@
+rarade_benchmark(required_actions_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/required_actions_benchmark.cpp
+  DEPENDS rarade_case_page rarade_page_test_support)
