@@ -2,17 +2,24 @@
 
 #include "app/core/clock.h"
 #include "app/net/session/app_session.h"
+#include "app/ui/fonts.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/theme.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // What the benchmarks of module pages share: an office owner signed in on the fake office server,
 // on a manual clock, and the loop that runs the pages until they are done.
@@ -53,6 +60,45 @@ inline double processUntil(const std::function<bool()> &done)
         longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
     }
     return longest;
+}
+
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The resident set now, from /proc/self/statm.
+inline long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+inline long peakKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs run() inside a QApplication with the program's fonts and plain office theme, offscreen unless
+// QT_QPA_PLATFORM is set; its result is the program's.
+template<class Run> int runOfficeBenchmark(int argc, char **argv, Run run)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    registerApplicationFonts();
+    Theme::setApplication(withOfficeDepth(Theme::plain(DesktopPalette {})));
+    return run();
 }
 
 } // namespace rarade::bench

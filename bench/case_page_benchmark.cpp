@@ -118,11 +118,7 @@ struct Office : bench::BenchmarkOffice {
     }
 };
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::median;
 
 int run()
 {
@@ -175,8 +171,8 @@ int run()
         "max %.1f); %d rounds; of the first figure, %.1f ms to the page built\n",
         median(painted), *std::min_element(painted.begin(), painted.end()),
         *std::max_element(painted.begin(), painted.end()), median(ticks),
-        *std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end()),
-        kRounds);
+        *std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end()), kRounds,
+        median(built));
     return 0;
 }
 
@@ -185,11 +181,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    rarade::registerApplicationFonts();
-    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
-    return rarade::run();
+    return rarade::bench::runOfficeBenchmark(argc, argv, [] { return rarade::run(); });
 }

@@ -75,25 +75,8 @@ protected:
     }
 };
 
-// The resident set now, from /proc/self/statm.
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long peakKiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::peakKiB;
+using bench::residentKiB;
 
 struct Office : bench::BenchmarkOffice {
     Office()
@@ -182,14 +165,10 @@ int measureTime(const char *program)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    rarade::registerApplicationFonts();
-    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
-    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
-        return rarade::measureMemory();
-    }
-    return rarade::measureTime(argv[0]);
+    return rarade::bench::runOfficeBenchmark(argc, argv, [argc, argv] {
+        if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
+            return rarade::measureMemory();
+        }
+        return rarade::measureTime(argv[0]);
+    });
 }

@@ -75,11 +75,7 @@ Task<> readAlone(ApiClient *api, bool *done)
     *done = true;
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::median;
 
 int measure()
 {
@@ -120,11 +116,5 @@ int measure()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    rarade::registerApplicationFonts();
-    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
-    return rarade::measure();
+    return rarade::bench::runOfficeBenchmark(argc, argv, [] { return rarade::measure(); });
 }
