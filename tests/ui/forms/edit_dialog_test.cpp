@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -391,6 +392,40 @@ TEST_F(EditDialogTest, ArabicLaysOutRightToLeftWithThePasswordLeftToRight)
     EXPECT_TRUE(test::laidOutRightToLeft(&dialog));
     EXPECT_TRUE(test::firstColumnOnTheRight(dialog.findChild<QPushButton *>(QStringLiteral("cancel")),
         dialog.findChild<QPushButton *>(QStringLiteral("submit"))));
+}
+
+// A note typed in an Arabic form starts at the right of its field, in an English one at the left.
+TEST_F(EditDialogTest, AMultiLineFieldsTextStartsAtTheReadingStart)
+{
+    for (const char *language : { "ar", "en" }) {
+        SCOPED_TRACE(language);
+        language_ = language;
+        auto &dialog = open<EditDialog>(QStringLiteral("Title"),
+            std::vector { FieldSpec {
+                .key = QStringLiteral("note"), .label = QStringLiteral("Note"), .multiline = true } },
+            submit());
+        auto *edit = dialog.findChild<QPlainTextEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->setPlainText(QStringLiteral("تأجيل"));
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        const QImage picture = edit->viewport()->grab().toImage();
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0);
+        if (QByteArray(language) == "ar") {
+            EXPECT_GT(left, picture.width() / 2);
+        } else {
+            EXPECT_LT(right, picture.width() / 2);
+        }
+        dialog.close();
+    }
 }
 
 // Under the program's own theme and sheet: the messages a save shows make the dialog grow, up to
