@@ -6,7 +6,6 @@
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -64,31 +63,15 @@ Task<std::optional<QString>> askPassword(QWidget *parent, PageContext context)
 } // namespace
 
 PushPasswordDialog::PushPasswordDialog(const PageContext &context, QWidget *parent)
-    : QDialog(parent)
+    : OwnerPasswordDialog(context, parent,
+        OwnerPasswordLook {
+            .title = inlineText(
+                context.isArabic(), "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"),
+            .acceptText = inlineText(context.isArabic(), "حفظ الإعدادات", "Save settings"),
+            .heading = true,
+        })
 {
-    const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("push-settings-password"));
-    setWindowTitle(inlineText(arabic, "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"));
-    setWindowDirection(this, context);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(wrappedText(windowTitle(), TextStyle { .size = 15, .weight = 700 }, this));
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("password"));
-    field_->setEchoMode(QLineEdit::Password);
-    field_->setInputMethodHints(
-        Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
-    layout->addWidget(field_);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = buttons->addButton(
-        inlineText(arabic, "حفظ الإعدادات", "Save settings"), QDialogButtonBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    field_->setFocus();
 }
 
 MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidget *parent)
