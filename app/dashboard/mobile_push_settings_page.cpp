@@ -1,13 +1,12 @@
 #include "app/dashboard/mobile_push_settings_page.h"
 
 #include "app/dashboard/notification_preferences_parts.h"
+#include "app/recovery/file_picker.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,22 +24,9 @@ using notification_parts::wrappedText;
 
 Task<std::vector<PickedFile>> pickJsonFile(QWidget *parent, bool arabic)
 {
-    auto *dialog = new QFileDialog(
-        parent, inlineText(arabic, "اختيار ملف حساب الخدمة", "Choose the service account file"));
-    dialog->setObjectName(QStringLiteral("filePicker"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Taken while the picker closes: it is gone by the time the wait ends.
-    auto picked = std::make_shared<std::vector<PickedFile>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] {
-        for (const QString &path : dialog->selectedFiles()) {
-            picked->push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
-        }
-    });
-    dialog->open();
-    co_await awaitDialog(dialog);
-    co_return std::vector<PickedFile>(*picked);
+    return pickFilesOnDisk(parent,
+        inlineText(arabic, "اختيار ملف حساب الخدمة", "Choose the service account file"),
+        QStringLiteral("JSON (*.json)"), false);
 }
 
 Task<std::optional<QString>> askPassword(QWidget *parent, PageContext context)
