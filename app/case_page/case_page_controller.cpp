@@ -389,22 +389,14 @@ void CasePageController::setLoadingMore(bool value)
     emit changed();
 }
 
-Task<> CasePageController::moreTimeline()
+Task<> CasePageController::readMore(std::function<Task<Json>()> read, std::function<void(Json)> take)
 {
-    if (!shown() || loading_ || loadingMore_) {
-        co_return;
-    }
     const quint64 generation = loadGeneration_;
     setLoadingMore(true);
-    url::QueryItems query { { QStringLiteral("page"), QString::number(timelinePage_ + 1) },
-        { QStringLiteral("page_size"), QString::number(pageSize) } };
     try {
-        const QString path = api::path({ "cases", api::Id { caseId_ }, "timeline" });
-        auto answer = co_await get(path, std::move(query));
+        auto answer = co_await read();
         if (current(generation)) {
-            ++timelinePage_;
-            appendNew(timeline_, api::records(answer));
-            case_page::sortTimeline(timeline_);
+            take(std::move(answer));
         }
     } catch (const AbortError &) {
         throw;
@@ -413,9 +405,28 @@ Task<> CasePageController::moreTimeline()
             notify(forms::failureText(s(), failure));
         }
     }
+    // A reload since has its own loading state: this read leaves it alone.
     if (current(generation)) {
         setLoadingMore(false);
     }
+}
+
+Task<> CasePageController::moreTimeline()
+{
+    if (!shown() || loading_ || loadingMore_) {
+        co_return;
+    }
+    co_await readMore(
+        [this] {
+            url::QueryItems query { { QStringLiteral("page"), QString::number(timelinePage_ + 1) },
+                { QStringLiteral("page_size"), QString::number(pageSize) } };
+            return get(api::path({ "cases", api::Id { caseId_ }, "timeline" }), std::move(query));
+        },
+        [this](Json answer) {
+            ++timelinePage_;
+            appendNew(timeline_, api::records(answer));
+            case_page::sortTimeline(timeline_);
+        });
 }
 
 Task<> CasePageController::allSessions()
@@ -462,27 +473,15 @@ Task<> CasePageController::moreDocuments()
     if (loading_ || loadingMore_) {
         co_return;
     }
-    const quint64 generation = loadGeneration_;
-    setLoadingMore(true);
-    try {
-        auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1));
-        if (current(generation)) {
+    co_await readMore(
+        [this] { return get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1)); },
+        [this](Json answer) {
             ++documentsPage_;
             appendNew(documents_, api::records(answer));
             if (const auto total = json::total(answer)) {
                 documentsTotal_ = *total;
             }
-        }
-    } catch (const AbortError &) {
-        throw;
-    } catch (const ApiFailure &failure) {
-        if (current(generation)) {
-            notify(forms::failureText(s(), failure));
-        }
-    }
-    if (current(generation)) {
-        setLoadingMore(false);
-    }
+        });
 }
 
 void CasePageController::selectSection(const QString &key)

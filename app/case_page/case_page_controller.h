@@ -131,6 +131,9 @@ private:
     bool applicationActive() const;
     bool topmost() const;
     void setLoadingMore(bool value);
+    // One more page of a list: take gets the answer unless a reload came since; a failure is noticed
+    // only while this read is the page's latest.
+    Task<> readMore(std::function<Task<Json>()> read, std::function<void(Json)> take);
 
     QString caseId_;
     Options options_;

@@ -1,14 +1,12 @@
 #include "app/dashboard/mobile_push_settings_page.h"
 
 #include "app/dashboard/notification_preferences_parts.h"
+#include "app/recovery/file_picker.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,22 +24,9 @@ using notification_parts::wrappedText;
 
 Task<std::vector<PickedFile>> pickJsonFile(QWidget *parent, bool arabic)
 {
-    auto *dialog = new QFileDialog(
-        parent, inlineText(arabic, "اختيار ملف حساب الخدمة", "Choose the service account file"));
-    dialog->setObjectName(QStringLiteral("filePicker"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Taken while the picker closes: it is gone by the time the wait ends.
-    auto picked = std::make_shared<std::vector<PickedFile>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] {
-        for (const QString &path : dialog->selectedFiles()) {
-            picked->push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
-        }
-    });
-    dialog->open();
-    co_await awaitDialog(dialog);
-    co_return std::vector<PickedFile>(*picked);
+    return pickFilesOnDisk(parent,
+        inlineText(arabic, "اختيار ملف حساب الخدمة", "Choose the service account file"),
+        QStringLiteral("JSON (*.json)"), false);
 }
 
 Task<std::optional<QString>> askPassword(QWidget *parent, PageContext context)
@@ -64,31 +49,15 @@ Task<std::optional<QString>> askPassword(QWidget *parent, PageContext context)
 } // namespace
 
 PushPasswordDialog::PushPasswordDialog(const PageContext &context, QWidget *parent)
-    : QDialog(parent)
+    : OwnerPasswordDialog(context, parent,
+        OwnerPasswordLook {
+            .title = inlineText(
+                context.isArabic(), "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"),
+            .acceptText = inlineText(context.isArabic(), "حفظ الإعدادات", "Save settings"),
+            .heading = true,
+        })
 {
-    const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("push-settings-password"));
-    setWindowTitle(inlineText(arabic, "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"));
-    setWindowDirection(this, context);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(wrappedText(windowTitle(), TextStyle { .size = 15, .weight = 700 }, this));
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("password"));
-    field_->setEchoMode(QLineEdit::Password);
-    field_->setInputMethodHints(
-        Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
-    layout->addWidget(field_);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = buttons->addButton(
-        inlineText(arabic, "حفظ الإعدادات", "Save settings"), QDialogButtonBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    field_->setFocus();
 }
 
 MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidget *parent)

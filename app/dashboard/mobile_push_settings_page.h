@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/dashboard/mobile_push_settings.h"
+#include "app/modules/owner_password.h"
 #include "app/ui/page/page_context.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include <array>
@@ -42,14 +42,10 @@ private:
 };
 
 // The password asked of anyone but the platform owner before the settings are saved.
-class PushPasswordDialog : public QDialog {
+class PushPasswordDialog : public OwnerPasswordDialog {
     Q_OBJECT
 public:
     PushPasswordDialog(const PageContext &context, QWidget *parent = nullptr);
-    QLineEdit *field() const { return field_; }
-
-private:
-    QLineEdit *field_;
 };
 
 } // namespace rarade

@@ -18,16 +18,28 @@
 
 namespace rarade {
 
-OwnerPasswordDialog::OwnerPasswordDialog(const PageContext &context, QWidget *parent)
+OwnerPasswordDialog::OwnerPasswordDialog(const PageContext &context, QWidget *parent, OwnerPasswordLook look)
     : QDialog(parent)
 {
     const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("ownerPassword"));
-    setWindowTitle(context.session().role() == QLatin1String("OFFICE_OWNER")
-            ? inlineText(arabic, "تأكيد كلمة مرور مالك المكتب", "Confirm office owner password")
-            : inlineText(arabic, "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"));
+    if (look.title) {
+        setWindowTitle(*look.title);
+    } else {
+        setWindowTitle(context.session().role() == QLatin1String("OFFICE_OWNER")
+                ? inlineText(arabic, "تأكيد كلمة مرور مالك المكتب", "Confirm office owner password")
+                : inlineText(arabic, "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"));
+    }
     setWindowDirection(this, context);
     auto *layout = new QVBoxLayout(this);
+    if (look.heading) {
+        auto *heading = new UserText(windowTitle(), TextStyle { .size = 15, .weight = 700 }, this);
+        heading->setObjectName(QStringLiteral("heading"));
+        heading->setTextFormat(Qt::PlainText);
+        heading->setWordWrap(true);
+        alignAtReadingStart(heading);
+        layout->addWidget(heading);
+    }
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("password"));
     field_->setEchoMode(QLineEdit::Password);
@@ -37,7 +49,8 @@ OwnerPasswordDialog::OwnerPasswordDialog(const PageContext &context, QWidget *pa
     auto *buttons = new QDialogButtonBox(this);
     auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
-    auto *confirm = buttons->addButton(inlineText(arabic, "تأكيد", "Confirm"), QDialogButtonBox::AcceptRole);
+    auto *confirm = buttons->addButton(
+        look.acceptText.value_or(inlineText(arabic, "تأكيد", "Confirm")), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirm"));
     confirm->setDefault(true);
     layout->addWidget(buttons);

@@ -5,18 +5,30 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLineEdit;
 
 // The owner's password asked again before a sensitive change, unless a recent authentication
 // exists. The typed text lives only in the dialog and the one confirmation request.
 namespace rarade {
 
+// What a caller may change about the dialog; each left empty keeps the owner's own.
+struct OwnerPasswordLook {
+    // Empty: the title for the signed-in role's owner.
+    std::optional<QString> title;
+    // Empty: "Confirm".
+    std::optional<QString> acceptText;
+    // The title repeated inside above the field, for window managers that hide it.
+    bool heading = false;
+};
+
 class OwnerPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    OwnerPasswordDialog(const PageContext &context, QWidget *parent = nullptr);
+    OwnerPasswordDialog(const PageContext &context, QWidget *parent = nullptr, OwnerPasswordLook look = {});
     QLineEdit *field() const { return field_; }
-    // The text typed when "Confirm" or Enter closed the dialog.
+    // The text typed when the accepting button or Enter closed the dialog.
     const QString &typed() const { return typed_; }
 
 private:

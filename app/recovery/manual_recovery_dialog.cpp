@@ -2,6 +2,7 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/recovery/file_picker.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
@@ -16,7 +17,6 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -505,21 +505,8 @@ Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
 
 Task<std::vector<PickedFile>> pickManualFiles(QWidget *parent, Strings strings)
 {
-    auto *dialog = new QFileDialog(parent, strings.call(QStringLiteral("chooseFiles")));
-    dialog->setObjectName(QStringLiteral("filePicker"));
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(manual_recovery::pickerFilter());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Taken while the picker closes: it is gone by the time the wait ends.
-    auto picked = std::make_shared<std::vector<PickedFile>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, picked] {
-        for (const QString &path : dialog->selectedFiles()) {
-            picked->push_back(PickedFile::onDisk(QFileInfo(path).fileName(), path));
-        }
-    });
-    dialog->open();
-    co_await awaitDialog(dialog);
-    co_return std::vector<PickedFile>(*picked);
+    return pickFilesOnDisk(
+        parent, strings.call(QStringLiteral("chooseFiles")), manual_recovery::pickerFilter(), true);
 }
 
 Task<std::optional<bool>> manualRecovery(QWidget *parent, PageContext context, ManualRecoveryOptions options)

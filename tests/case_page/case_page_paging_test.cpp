@@ -243,6 +243,52 @@ TEST_F(CaseMoreDocuments, APageThatComesAfterAReloadStartedChangesNothing)
     EXPECT_EQ(state().documentsPage(), 1);
 }
 
+TEST_F(CaseMoreDocuments, AFailedPageIsNoticedOnlyWhileNoReloadStartedSince)
+{
+    server_->route("GET", "/api/v1/documents", [](const FakeRequest &request) {
+        const bool second = caseQueryValue(request, "page") == QStringLiteral("2");
+        FakeReply reply = second ? jsonReply("{}", 500) : jsonReply(caseListAnswer(caseDocuments(20), 25));
+        reply.holdUntilReleased = second;
+        return reply;
+    });
+    const struct {
+        const char *what;
+        bool reload;
+        qsizetype notices;
+    } rows[] = {
+        { "still the latest read", false, 1 },
+        { "a reload started before the failure came", true, 0 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        notices_.clear();
+        routeCase(baseCase());
+        show();
+        ASSERT_TRUE(settled());
+        const std::size_t asked = secondPages();
+        QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return secondPages() == asked + 1; }));
+        if (row.reload) {
+            FakeReply held = jsonReply(baseCase());
+            held.holdUntilReleased = true;
+            routeCase(held);
+            const std::size_t cases = requestsTo("/api/v1/cases/c1").size();
+            page_->reloadCase();
+            ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/cases/c1").size() == cases + 1; }));
+        }
+        server_->release("/api/v1/documents");
+        if (!row.reload) {
+            ASSERT_TRUE(processUntil([this] { return !notices_.isEmpty(); }));
+            EXPECT_FALSE(state().loadingMore());
+        }
+        server_->releaseAll();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(state().documents().size(), 20U);
+        EXPECT_EQ(state().documentsPage(), 1);
+        EXPECT_EQ(notices_.size(), row.notices);
+    }
+}
+
 // The silent refresh of the documents, every 8 s of the page's time.
 class CaseRefresh : public test::CasePageTest {
 protected:

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -129,6 +130,27 @@ TEST_F(MobilePushSettingsTest, AnAccountFileIsKeptOnlyWhenSmallEnoughAndWellForm
         }
         closePage();
     }
+}
+
+TEST_F(MobilePushSettingsTest, ThePlatformPickerOffersOneJsonFile)
+{
+    signInAs("PLATFORM_OWNER");
+    openPage(kNothingStored);
+    const QString path = write("account.json", accountOfSize(200));
+    click("import-service-account");
+    QFileDialog *picker = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        picker = page_->window()->findChild<QFileDialog *>(u"filePicker"_qs);
+        return picker && picker->isVisible();
+    }));
+    EXPECT_EQ(picker->windowTitle(), u"Choose the service account file"_qs);
+    EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(picker->nameFilters(), QStringList { u"JSON (*.json)"_qs });
+    picker->setDirectory(folder_.path());
+    picker->selectFile(path);
+    QMetaObject::invokeMethod(picker, "accept");
+    ASSERT_TRUE(processUntil([this] { return page_->controller().imported(); }));
+    EXPECT_EQ(accountLine(), u"New file ready to save — contents hidden"_qs);
 }
 
 TEST_F(MobilePushSettingsTest, ThePlatformOwnerSavesTrimmedIdsAndTheImportedAccountWithoutAPassword)

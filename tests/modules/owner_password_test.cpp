@@ -1,10 +1,12 @@
 #include "app/modules/owner_password.h"
+#include "app/ui/kit/common_widgets.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/page_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 #include <optional>
@@ -69,6 +71,43 @@ TEST_F(OwnerPasswordTest, AViewThatGoesBeforeThePasswordIsSentEndsTheCheckWithNo
         EXPECT_EQ(**result_, false);
     }
     EXPECT_TRUE(requestsTo("/api/v1/auth/reauth").empty());
+}
+
+TEST_F(OwnerPasswordTest, ACallerSetsTheTitleTheAcceptingTextAndAHeadingAndTheRestKeepTheOwnersOwn)
+{
+    const struct {
+        const char *what;
+        const char *role;
+        OwnerPasswordLook look;
+        QString title;
+        QString accept;
+        bool heading;
+    } rows[] = {
+        { "the office owner's own", "OFFICE_OWNER", {}, u"Confirm office owner password"_qs, u"Confirm"_qs,
+            false },
+        { "anyone else's own", "LAWYER", {}, u"Confirm platform owner password"_qs, u"Confirm"_qs, false },
+        { "only the accepting text", "OFFICE_OWNER", { .acceptText = u"Save"_qs },
+            u"Confirm office owner password"_qs, u"Save"_qs, false },
+        { "a title shown as a heading too", "OFFICE_OWNER",
+            { .title = u"Before saving"_qs, .acceptText = u"Save"_qs, .heading = true }, u"Before saving"_qs,
+            u"Save"_qs, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        signIn(officeUser(Json::array(), row.role));
+        OwnerPasswordDialog dialog(context(), nullptr, row.look);
+        EXPECT_EQ(dialog.windowTitle(), row.title);
+        EXPECT_EQ(dialog.findChild<QPushButton *>(u"confirm"_qs)->text(), row.accept);
+        auto *heading = dialog.findChild<UserText *>(u"heading"_qs);
+        ASSERT_EQ(heading != nullptr, row.heading);
+        if (heading) {
+            EXPECT_EQ(heading->text(), row.title);
+        }
+        dialog.field()->setText(u" typed "_qs);
+        dialog.findChild<QPushButton *>(u"confirm"_qs)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.typed(), u" typed "_qs);
+    }
 }
 
 } // namespace
