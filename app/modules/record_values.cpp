@@ -71,6 +71,54 @@ QString dateLabel(const Json *value)
     return dateLabel(forms::textForm(value));
 }
 
+QString timelineTitle(const Json &event, const Strings &strings)
+{
+    struct Wording {
+        const char16_t *text;
+        const char16_t *key;
+    };
+    static constexpr std::array titles { Wording { u"Case registered", u"caseRegistered" },
+        Wording { u"Client created", u"clientCreated" },
+        Wording { u"Session scheduled", u"sessionScheduled" },
+        Wording { u"Session decision recorded", u"decisionRecorded" },
+        Wording { u"Task created", u"taskCreated" }, Wording { u"Document uploaded", u"documentUploaded" },
+        Wording { u"Payment received", u"paymentReceived" },
+        Wording { u"Fee claim created", u"claimCreated" }, Wording { u"Case updated", u"caseUpdated" },
+        Wording { u"Court session scheduled", u"sessionScheduled" },
+        Wording { u"Next court session scheduled", u"nextSessionScheduled" },
+        Wording { u"Case restored", u"caseRestored" },
+        Wording { u"Weekly session assignment updated", u"sessionDistributed" },
+        Wording { u"Session decision attachment linked", u"attachmentLinked" },
+        Wording { u"Court fee recorded", u"courtFeeRecorded" },
+        Wording { u"Follow-up created", u"followupCreated" }, Wording { u"Task updated", u"taskUpdated" },
+        Wording { u"Financial claim recorded", u"claimCreated" },
+        Wording { u"Financial claim updated", u"claimUpdated" },
+        Wording { u"Payment recorded", u"paymentReceived" },
+        Wording { u"Court fee settled", u"courtFeeSettled" },
+        Wording { u"Document version added", u"documentVersionAdded" },
+        Wording { u"Document moved to recovery", u"documentArchived" },
+        Wording { u"Document restored", u"documentRestored" },
+        Wording { u"Sandbox correspondence queued — not delivered", u"sandboxCorrespondence" } };
+    static constexpr std::array kinds { Wording { u"case_created", u"caseRegistered" },
+        Wording { u"session_created", u"sessionScheduled" },
+        Wording { u"session_decision", u"decisionRecorded" }, Wording { u"document", u"documentUploaded" },
+        Wording { u"message", u"messageSent" }, Wording { u"finance", u"finance" },
+        Wording { u"task", u"taskCreated" } };
+    const QString title = json::text(event, "title").value_or(QString());
+    for (const Wording &known : titles) {
+        if (title == QStringView(known.text)) {
+            return strings(QString::fromUtf16(known.key));
+        }
+    }
+    const QString kind = json::text(event, "kind").value_or(QString());
+    for (const Wording &known : kinds) {
+        if (kind == QStringView(known.text)) {
+            return strings(QString::fromUtf16(known.key));
+        }
+    }
+    return title;
+}
+
 QString notificationTitle(const Json &record, const Strings &strings)
 {
     const bool arabic = strings.isArabic();

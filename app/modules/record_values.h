@@ -28,6 +28,10 @@ QString dateLabel(const QString &value);
 // English text or says less than the kind.
 QString notificationTitle(const Json &record, const Strings &strings);
 
+// The title a timeline or activity event is shown under: the catalog's wording of a known server
+// title, else of a known kind, else the title as sent (empty when none).
+QString timelineTitle(const Json &event, const Strings &strings);
+
 // The rows of a module's record table (tableKey) on the page of pageModule. Columns: the table's
 // fields with their labels and texts (a delegated user marked after the name). Row values: "id";
 // "statusKey" (the status as sent); "read"; "attention" (overdue or in need of attention);

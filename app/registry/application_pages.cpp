@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/zeziv_calculators_page.h"
+#include "app/case_page/case_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -130,6 +131,26 @@ Task<> openShellRecord(QWidget *over, PageContext context, QString kind, QString
     co_await state.opening().openById(std::move(kind), std::move(id));
 }
 
+// A case's own page: the shell's front-layer test stops its refresh under a pushed page, and the
+// document menu comes from the page registered under its name, or is left out.
+void registerCasePage(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("CasePage"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            Navigator *navigator = &context.navigator();
+            CasePageOptions options;
+            options.controller.inShellFront
+                = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
+            options.pieces = [registry, context](const QString &name, const PageArgs &pieceArgs,
+                                 QWidget *pieceParent) -> QWidget * {
+                const ShellPages::PageFactory *factory = registry->page(name);
+                return factory ? (*factory)(context, pieceArgs, pieceParent) : nullptr;
+            };
+            return makeCasePage(context, args, parent, std::move(options));
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -161,6 +182,7 @@ void registerApplicationPages(ShellPages &pages)
         return openShellRecord(over, context, std::move(kind), std::move(id));
     });
     pages.setChromeViewMaker(WebEngineChromeView::maker());
+    registerCasePage(pages);
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

@@ -1,0 +1,606 @@
+#include "app/case_page/case_page_controller.h"
+
+#include "app/core/abort.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/kit/inline_text.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace rarade {
+
+Q_LOGGING_CATEGORY(lcCasePage, "rarade.case_page", QtWarningMsg)
+
+namespace {
+
+QString textOf(const Json &record, const char *key)
+{
+    return json::text(record, key).value_or(QString());
+}
+
+// A record's "id" as the server wrote it, text or number; empty when absent.
+QString idOf(const Json &record)
+{
+    const Json *id = json::find(record, "id");
+    if (!id || id->is_null()) {
+        return {};
+    }
+    if (id->is_string()) {
+        return json::fromStd(id->get<std::string>());
+    }
+    return json::fromStd(id->dump());
+}
+
+std::vector<Json> recordsOf(const Json *value)
+{
+    if (!value || value->is_null()) {
+        return {};
+    }
+    return api::records(*value);
+}
+
+qint64 totalOr(const Json &answer, std::size_t count)
+{
+    return json::total(answer).value_or(static_cast<qint64>(count));
+}
+
+// Appends the records whose ids are not held yet.
+void appendNew(std::vector<Json> &held, std::vector<Json> fresh)
+{
+    QSet<QString> ids;
+    for (const Json &record : held) {
+        ids.insert(idOf(record));
+    }
+    for (Json &record : fresh) {
+        const QString id = idOf(record);
+        if (ids.contains(id)) {
+            continue;
+        }
+        ids.insert(id);
+        held.push_back(std::move(record));
+    }
+}
+
+std::optional<QDateTime> instantOf(const Json &entry)
+{
+    const QString text = textOf(entry, "created_at").trimmed();
+    QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!instant.isValid()) {
+        return std::nullopt;
+    }
+    return instant;
+}
+
+// The refusals that mean the case's documents are no longer the user's to see.
+bool refusal(const ApiFailure &failure)
+{
+    const int status = failure.status().value_or(0);
+    return status == 401 || status == 403 || status == 404;
+}
+
+} // namespace
+
+namespace case_page {
+
+void sortTimeline(std::vector<Json> &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const Json &a, const Json &b) { return textOf(a, "created_at") < textOf(b, "created_at"); });
+    // The entries whose time reads go, by instant, into the places such entries hold in text
+    // order: "…00.500Z" after "…00Z", "+04:00" among "Z", the rest where the text put them.
+    std::vector<std::size_t> places;
+    std::vector<std::pair<qint64, std::size_t>> timed;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const auto instant = instantOf(entries[i])) {
+            places.push_back(i);
+            timed.emplace_back(instant->toMSecsSinceEpoch(), i);
+        }
+    }
+    std::stable_sort(
+        timed.begin(), timed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Json> moved;
+    moved.reserve(timed.size());
+    for (const auto &entry : timed) {
+        moved.push_back(entries[entry.second]);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        entries[places[i]] = std::move(moved[i]);
+    }
+}
+
+} // namespace case_page
+
+CasePageController::CasePageController(PageContext context, QString caseId, Options options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , caseId_(std::move(caseId))
+    , options_(std::move(options))
+    , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+{
+}
+
+CasePageController::~CasePageController() = default;
+
+QString CasePageController::t(const char *arabic, const char *english) const
+{
+    return inlineText(s().isArabic(), arabic, english);
+}
+
+std::vector<Json> CasePageController::sessions() const
+{
+    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "sessions")) : std::vector<Json> {};
+}
+
+std::vector<Json> CasePageController::tasks() const
+{
+    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "tasks")) : std::vector<Json> {};
+}
+
+qint64 CasePageController::sessionsTotal() const
+{
+    const auto total = caseRecord_ ? json::integer(*caseRecord_, "sessions_total") : std::nullopt;
+    return total.value_or(static_cast<qint64>(sessions().size()));
+}
+
+qint64 CasePageController::tasksTotal() const
+{
+    const auto total = caseRecord_ ? json::integer(*caseRecord_, "tasks_total") : std::nullopt;
+    return total.value_or(static_cast<qint64>(tasks().size()));
+}
+
+std::optional<qint64> CasePageController::timelineTotal() const
+{
+    return caseRecord_ ? json::integer(*caseRecord_, "timeline_total") : std::nullopt;
+}
+
+bool CasePageController::canWrite(const QString &permission) const
+{
+    if (caseRecord_ && json::boolean(*caseRecord_, "shared_read_only") == true) {
+        return false;
+    }
+    return context().can(permission);
+}
+
+QString CasePageController::role() const
+{
+    return context().session().role();
+}
+
+bool CasePageController::canAssignCaseWork() const
+{
+    const QString who = role();
+    return canWrite("tasks.write")
+        && (who == QLatin1String("OFFICE_OWNER") || who == QLatin1String("LAWYER"));
+}
+
+void CasePageController::start()
+{
+    reload();
+    refresh_.emplace(
+        context().timers(), refreshInterval, visibility_, [this] { return refreshDue(); },
+        [this] { run(refreshDocuments()); });
+    refresh_->start();
+}
+
+void CasePageController::reload()
+{
+    run(load());
+}
+
+Task<Json> CasePageController::get(QString path, std::optional<url::QueryItems> query)
+{
+    ApiClient::GetOptions options;
+    options.query = std::move(query);
+    options.abort = abortSignal();
+    co_return co_await context().api().get(std::move(path), std::move(options));
+}
+
+Task<std::vector<Json>> CasePageController::optionalRecords(QString path)
+{
+    try {
+        auto answer = co_await get(std::move(path));
+        co_return api::records(answer);
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &failure) {
+        qCInfo(lcCasePage) << "optional read failed:" << failure.what();
+    }
+    co_return std::vector<Json> {};
+}
+
+Task<std::optional<Json>> CasePageController::optionalMap(QString path)
+{
+    try {
+        auto answer = co_await get(std::move(path));
+        if (answer.is_object()) {
+            co_return std::optional<Json>(std::move(answer));
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &failure) {
+        qCInfo(lcCasePage) << "optional read failed:" << failure.what();
+    }
+    co_return std::nullopt;
+}
+
+url::QueryItems CasePageController::documentsQuery(int page) const
+{
+    url::QueryItems query { { QStringLiteral("case_id"), caseId_ },
+        { QStringLiteral("page"), QString::number(page) },
+        { QStringLiteral("page_size"), QString::number(pageSize) } };
+    if (!documentTypeQuery_.isEmpty()) {
+        query.emplace_back(QStringLiteral("document_type"), documentTypeQuery_);
+    }
+    return query;
+}
+
+Task<Json> CasePageController::readDocuments()
+{
+    if (!can("documents.read")) {
+        co_return Json { { "items", Json::array() }, { "total", 0 } };
+    }
+    co_return co_await get(QStringLiteral("/documents"), documentsQuery(1));
+}
+
+Task<> CasePageController::load()
+{
+    if (!shown()) {
+        co_return;
+    }
+    const quint64 generation = ++loadGeneration_;
+    loading_ = true;
+    failure_.reset();
+    caseRecord_.reset();
+    activity_.reset();
+    links_.clear();
+    docketAliases_.clear();
+    documents_.clear();
+    timeline_.clear();
+    loadingMore_ = false;
+    emit changed();
+    try {
+        const QString casePath = api::path({ "cases", api::Id { caseId_ } });
+        auto record = co_await get(casePath);
+        if (!current(generation)) {
+            co_return;
+        }
+        if (!record.is_object()) {
+            throw ApiFailure::invalidResponse();
+        }
+        // The four reads run together; each is awaited before a failure is passed on.
+        Task<Json> documentsRead = readDocuments();
+        Task<std::optional<Json>> activityRead
+            = optionalMap(api::path({ "cases", api::Id { caseId_ }, "activity" }));
+        Task<std::vector<Json>> linksRead
+            = optionalRecords(api::path({ "cases", api::Id { caseId_ }, "links" }));
+        Task<std::vector<Json>> aliasesRead
+            = optionalRecords(api::path({ "cases", api::Id { caseId_ }, "docket-aliases" }));
+        std::exception_ptr documentsFailure;
+        Json documentsAnswer;
+        try {
+            auto answer = co_await std::move(documentsRead);
+            documentsAnswer = std::move(answer);
+        } catch (const AbortError &) {
+            throw;
+        } catch (...) {
+            documentsFailure = std::current_exception();
+        }
+        auto activity = co_await std::move(activityRead);
+        auto links = co_await std::move(linksRead);
+        auto aliases = co_await std::move(aliasesRead);
+        if (documentsFailure) {
+            std::rethrow_exception(documentsFailure);
+        }
+        if (!current(generation)) {
+            co_return;
+        }
+        std::vector<Json> documents = api::records(documentsAnswer);
+        std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
+        caseRecord_ = std::move(record);
+        activity_ = std::move(activity);
+        links_ = std::move(links);
+        docketAliases_ = std::move(aliases);
+        documentsTotal_ = totalOr(documentsAnswer, documents.size());
+        documents_ = std::move(documents);
+        documentsPage_ = 1;
+        timelinePage_ = static_cast<int>((timeline.size() + pageSize - 1) / pageSize);
+        timeline_ = std::move(timeline);
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (current(generation)) {
+            failure_ = failure;
+        }
+    } catch (const std::exception &other) {
+        qCWarning(lcCasePage) << "case load failed:" << other.what();
+        if (current(generation)) {
+            failure_ = ApiFailure::invalidResponse();
+        }
+    }
+    if (current(generation)) {
+        loading_ = false;
+        emit changed();
+    }
+}
+
+bool CasePageController::refreshDue() const
+{
+    const AppSession &session = context().session();
+    return !refreshingDocuments_ && !loading_ && !loadingMore_ && caseRecord_
+        && selectedSection_ == QLatin1String("documents") && session.principal() && can("documents.read")
+        && applicationActive();
+}
+
+Task<> CasePageController::refreshDocuments()
+{
+    if (!visibility_.isInFront() || !refreshDue()) {
+        co_return;
+    }
+    const quint64 generation = loadGeneration_;
+    const QString query = documentTypeQuery_;
+    const RequestGuard guard = context().api().requestGuard();
+    const QString userId = context().session().userId();
+    const auto applies = [this, generation, query, &guard, userId] {
+        return current(generation) && !loading_ && !loadingMore_
+            && selectedSection_ == QLatin1String("documents") && documentTypeQuery_ == query && guard.holds()
+            && context().session().userId() == userId;
+    };
+    refreshingDocuments_ = true;
+    try {
+        auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(1));
+        if (applies()) {
+            std::vector<Json> fresh = api::records(answer);
+            const qint64 total = totalOr(answer, fresh.size());
+            const std::size_t held = std::min<std::size_t>(documents_.size(), pageSize);
+            const bool same = total == documentsTotal_ && fresh.size() == held
+                && std::equal(fresh.begin(), fresh.end(), documents_.begin());
+            if (!same) {
+                documents_ = std::move(fresh);
+                documentsPage_ = 1;
+                documentsTotal_ = total;
+                emit changed();
+            }
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (refusal(failure) && applies()) {
+            documents_.clear();
+            documentsPage_ = 1;
+            documentsTotal_ = 0;
+            emit changed();
+        }
+    }
+    refreshingDocuments_ = false;
+}
+
+void CasePageController::setLoadingMore(bool value)
+{
+    loadingMore_ = value;
+    emit changed();
+}
+
+Task<> CasePageController::moreTimeline()
+{
+    if (!shown() || loading_ || loadingMore_) {
+        co_return;
+    }
+    const quint64 generation = loadGeneration_;
+    setLoadingMore(true);
+    url::QueryItems query { { QStringLiteral("page"), QString::number(timelinePage_ + 1) },
+        { QStringLiteral("page_size"), QString::number(pageSize) } };
+    try {
+        const QString path = api::path({ "cases", api::Id { caseId_ }, "timeline" });
+        auto answer = co_await get(path, std::move(query));
+        if (current(generation)) {
+            ++timelinePage_;
+            appendNew(timeline_, api::records(answer));
+            case_page::sortTimeline(timeline_);
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (current(generation)) {
+            notify(forms::failureText(s(), failure));
+        }
+    }
+    if (current(generation)) {
+        setLoadingMore(false);
+    }
+}
+
+Task<> CasePageController::allSessions()
+{
+    if (loadingMore_ || !caseRecord_) {
+        co_return;
+    }
+    const quint64 generation = loadGeneration_;
+    setLoadingMore(true);
+    const std::size_t held = sessions().size();
+    url::QueryItems query { { QStringLiteral("case_id"), caseId_ },
+        { QStringLiteral("sort"), QStringLiteral("newest") },
+        { QStringLiteral("page_size"), QString::number(pageSize) },
+        { QStringLiteral("page"), QString::number(held / pageSize + 1) } };
+    try {
+        auto answer = co_await get(QStringLiteral("/sessions"), std::move(query));
+        // A reload since has read the case's hearings afresh: the older page adds nothing to them.
+        if (current(generation) && caseRecord_) {
+            std::vector<Json> all = sessions();
+            std::vector<Json> fresh = api::records(answer);
+            const qint64 total = totalOr(answer, all.size() + fresh.size());
+            appendNew(all, std::move(fresh));
+            Json list = Json::array();
+            for (Json &hearing : all) {
+                list.push_back(std::move(hearing));
+            }
+            (*caseRecord_)["sessions"] = std::move(list);
+            (*caseRecord_)["sessions_total"] = total;
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (shown()) {
+            notify(forms::failureText(s(), failure));
+        }
+    }
+    if (shown()) {
+        setLoadingMore(false);
+    }
+}
+
+Task<> CasePageController::moreDocuments()
+{
+    if (loading_ || loadingMore_) {
+        co_return;
+    }
+    const quint64 generation = loadGeneration_;
+    setLoadingMore(true);
+    try {
+        auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1));
+        if (current(generation)) {
+            ++documentsPage_;
+            appendNew(documents_, api::records(answer));
+            if (const auto total = json::total(answer)) {
+                documentsTotal_ = *total;
+            }
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const ApiFailure &failure) {
+        if (current(generation)) {
+            notify(forms::failureText(s(), failure));
+        }
+    }
+    if (current(generation)) {
+        setLoadingMore(false);
+    }
+}
+
+void CasePageController::selectSection(const QString &key)
+{
+    if (key != selectedSection_) {
+        selectedSection_ = key;
+        emit changed();
+    }
+}
+
+void CasePageController::chooseFileKind(const QString &kind)
+{
+    if (kind != fileKindFilter_) {
+        fileKindFilter_ = kind;
+        emit changed();
+    }
+}
+
+void CasePageController::setDocumentTypeQuery(const QString &text)
+{
+    documentTypeQuery_ = text.trimmed();
+}
+
+Task<Json> CasePageController::openPage(QString page, PageArgs args)
+{
+    auto opened = context().navigator().pushNamed(std::move(page), std::move(args));
+    co_return co_await untilClosed(std::move(opened));
+}
+
+Task<> CasePageController::openHearing(Json session)
+{
+    const Json args { { "session", std::move(session) } };
+    co_await openPage(QStringLiteral("pages.sessionDecision"), args);
+    co_await load();
+}
+
+Task<> CasePageController::previewDocument(Json document)
+{
+    const Json args { { "document", std::move(document) }, { "writable", canWrite("documents.write") } };
+    co_await openPage(QStringLiteral("pages.previewDocument"), args);
+    co_await load();
+}
+
+Task<> CasePageController::upload(bool powerOfAttorney)
+{
+    Json args { { "case_id", json::toStd(caseId_) } };
+    if (powerOfAttorney) {
+        args["preset_document_type"] = "وكالة";
+    }
+    co_await openPage(QStringLiteral("pages.showUpload"), std::move(args));
+    co_await load();
+}
+
+Task<> CasePageController::fromTemplate()
+{
+    const Json args { { "case_id", json::toStd(caseId_) } };
+    auto created = co_await openPage(QStringLiteral("ManualWordTemplatesPage"), args);
+    if (created.is_boolean() && created.get<bool>()) {
+        co_await load();
+    }
+}
+
+Task<> CasePageController::printPacket(std::optional<Json> document)
+{
+    Json args { { "case_id", json::toStd(caseId_) } };
+    if (document) {
+        args["document"] = std::move(*document);
+    }
+    co_await openPage(QStringLiteral("CasePrintPacketPage"), std::move(args));
+}
+
+Task<> CasePageController::openLinkedCase(Json link)
+{
+    const Json *other = json::find(link, "other_case");
+    const QString id = other ? idOf(*other) : QString();
+    if (id.isEmpty()) {
+        co_return;
+    }
+    const Json args { { "case_id", json::toStd(id) } };
+    co_await openPage(QStringLiteral("CasePage"), args);
+}
+
+void CasePageController::setHost(QWidget *host)
+{
+    host_ = host;
+    hosted_ = host != nullptr;
+}
+
+bool CasePageController::shown() const
+{
+    return !hosted_ || (host_ && host_->isVisible());
+}
+
+void CasePageController::notify(const QString &text)
+{
+    if (host_ && host_->isVisible()) {
+        context().notice(host_, text);
+    }
+}
+
+bool CasePageController::applicationActive() const
+{
+    if (options_.applicationActive) {
+        return options_.applicationActive();
+    }
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool CasePageController::topmost() const
+{
+    if (options_.topmost) {
+        return options_.topmost();
+    }
+    if (QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
+    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
+}
+
+} // namespace rarade
+
+#include "moc_case_page_controller.cpp"

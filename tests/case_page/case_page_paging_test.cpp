@@ -1,0 +1,420 @@
+#include "tests/case_page/case_page_test_support.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+using test::caseDocuments;
+using test::caseListAnswer;
+using test::caseQueryValue;
+using test::FakeReply;
+using test::FakeRequest;
+using test::jsonReply;
+using test::processUntil;
+using test::runToEnd;
+using test::settleWidgets;
+
+Json entries(int n, const char *prefix = "t")
+{
+    Json items = Json::array();
+    for (int i = 1; i <= n; ++i) {
+        items.push_back(Json { { "id", std::string(prefix) + std::to_string(i) }, { "title", "Case updated" },
+            { "created_at",
+                "2026-01-01T08:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00Z" } });
+    }
+    return items;
+}
+
+class CaseTimeline : public test::CasePageTest {
+protected:
+    // Shows the timeline of a case holding these entries, of this total, and presses "Load more".
+    FakeRequest more(Json held, qint64 total, Json page)
+    {
+        Json record = baseCase();
+        record["timeline"] = std::move(held);
+        record["timeline_total"] = total;
+        routeCase(record);
+        server_->route("GET", "/api/v1/cases/c1/timeline", jsonReply(caseListAnswer(std::move(page), total)));
+        show();
+        EXPECT_TRUE(settled());
+        state().selectSection(QStringLiteral("timeline"));
+        auto *button = find<QPushButton>("timeline-more");
+        EXPECT_NE(button, nullptr);
+        const std::size_t before = requestsTo("/api/v1/cases/c1/timeline").size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/cases/c1/timeline").size() > before; }));
+        EXPECT_TRUE(settled());
+        return requestsTo("/api/v1/cases/c1/timeline").back();
+    }
+    QStringList ids() const
+    {
+        QStringList out;
+        for (const Json &entry : state().timeline()) {
+            out << json::text(entry, "id").value_or(QString());
+        }
+        return out;
+    }
+};
+
+TEST_F(CaseTimeline, PagesFollowTheEntriesHeld)
+{
+    struct Case {
+        int held;
+        int page;
+        const char *asked;
+    };
+    for (const Case c : { Case { 0, 0, "1" }, Case { 20, 1, "2" }, Case { 25, 2, "3" } }) {
+        Json record = baseCase();
+        record["timeline"] = entries(c.held);
+        routeCase(record);
+        show();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(state().timelinePage(), c.page) << c.held;
+        const FakeRequest sent = more(entries(c.held), 100, Json::array());
+        EXPECT_EQ(caseQueryValue(sent, "page"), QString::fromLatin1(c.asked)) << c.held;
+        EXPECT_EQ(caseQueryValue(sent, "page_size"), QStringLiteral("20")) << c.held;
+        EXPECT_EQ(state().timelinePage(), c.page + 1) << "raised even for a page that brought nothing";
+        EXPECT_NE(find<QPushButton>("timeline-more"), nullptr) << "still fewer than the total";
+    }
+}
+
+TEST_F(CaseTimeline, APageAddsOnlyNewEntriesInTheOrderOfTheirTimes)
+{
+    const Json held = Json::array({ Json { { "id", "a" }, { "created_at", "2026-01-01T08:00:00Z" } },
+        Json { { "id", "b" }, { "created_at", "2026-01-01T09:00:00Z" } } });
+    // The same instant written three ways sorts by its time, not by its text: ".500Z" is later than
+    // "00Z", and 11:00 at +04:00 is 07:00 UTC.
+    const Json page = Json::array({ Json { { "id", "a" }, { "created_at", "2026-01-01T08:00:00Z" } },
+        Json { { "id", "c" }, { "created_at", "2026-01-01T08:00:00.500Z" } },
+        Json { { "id", "d" }, { "created_at", "2026-01-01T11:00:00+04:00" } } });
+    more(held, 10, page);
+    EXPECT_EQ(ids(),
+        (QStringList { QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b") }));
+}
+
+TEST_F(CaseTimeline, NoLoadMoreOnceTheTotalIsHeldOrWithoutATotal)
+{
+    for (const std::optional<qint64> total : { std::optional<qint64>(3), std::optional<qint64>() }) {
+        Json record = baseCase();
+        record["timeline"] = entries(3);
+        if (total) {
+            record["timeline_total"] = *total;
+        }
+        routeCase(record);
+        show();
+        ASSERT_TRUE(settled());
+        state().selectSection(QStringLiteral("timeline"));
+        EXPECT_EQ(find<QPushButton>("timeline-more"), nullptr);
+    }
+}
+
+TEST_F(CaseTimeline, AFailedPageShowsANoticeAndKeepsTheEntries)
+{
+    Json record = baseCase();
+    record["timeline"] = entries(2);
+    record["timeline_total"] = 9;
+    routeCase(record);
+    server_->route("GET", "/api/v1/cases/c1/timeline", jsonReply("{}", 500));
+    show();
+    ASSERT_TRUE(settled());
+    state().selectSection(QStringLiteral("timeline"));
+    QTest::mouseClick(find<QPushButton>("timeline-more"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return !notices_.isEmpty(); }));
+    EXPECT_EQ(state().timeline().size(), 2U);
+    EXPECT_FALSE(state().loadingMore());
+    EXPECT_TRUE(find<QPushButton>("timeline-more")->isEnabled());
+}
+
+class CaseFurtherPages : public test::CasePageTest { };
+
+Json hearings(int n, int first = 1)
+{
+    Json items = Json::array();
+    for (int i = first; i < first + n; ++i) {
+        items.push_back(Json {
+            { "id", "s" + std::to_string(i) }, { "scheduled_at", "2026-03-01" }, { "status", "scheduled" } });
+    }
+    return items;
+}
+
+TEST_F(CaseFurtherPages, MoreHearingsAskTheNextPageAndAddNoDuplicate)
+{
+    for (const int held : { 20, 25 }) {
+        Json record = baseCase();
+        record["sessions"] = hearings(held);
+        record["sessions_total"] = 40;
+        routeCase(record);
+        // The server's page 2 starts at the 21st: the 21st to 25th are held already when 25 are.
+        server_->route("GET", "/api/v1/sessions", jsonReply(caseListAnswer(hearings(20, 21), 40)));
+        show();
+        ASSERT_TRUE(settled());
+        state().selectSection(QStringLiteral("sessions"));
+        const std::size_t before = requestsTo("/api/v1/sessions").size();
+        QTest::mouseClick(find<QPushButton>("sessions-more"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/sessions").size() > before; }));
+        ASSERT_TRUE(settled());
+        const FakeRequest sent = requestsTo("/api/v1/sessions").back();
+        EXPECT_EQ(caseQueryValue(sent, "case_id"), QStringLiteral("c1")) << held;
+        EXPECT_EQ(caseQueryValue(sent, "sort"), QStringLiteral("newest")) << held;
+        EXPECT_EQ(caseQueryValue(sent, "page_size"), QStringLiteral("20")) << held;
+        EXPECT_EQ(caseQueryValue(sent, "page"), QStringLiteral("2")) << held;
+        EXPECT_EQ(state().sessions().size(), 40U) << held;
+        EXPECT_EQ(state().sessionsTotal(), 40) << held;
+    }
+}
+
+// Documents: 20 of 25 on the first page, the second held by the server until released.
+class CaseMoreDocuments : public test::CasePageTest {
+protected:
+    void SetUp() override
+    {
+        test::CasePageTest::SetUp();
+        server_->route("GET", "/api/v1/documents", [](const FakeRequest &request) {
+            const bool second = caseQueryValue(request, "page") == QStringLiteral("2");
+            FakeReply reply = jsonReply(second ? caseListAnswer(caseDocuments(5, "d", 21), 25)
+                                               : caseListAnswer(caseDocuments(20), 25));
+            reply.holdUntilReleased = second;
+            return reply;
+        });
+    }
+    std::size_t secondPages() const
+    {
+        std::size_t n = 0;
+        for (const FakeRequest &request : requestsTo("/api/v1/documents")) {
+            n += caseQueryValue(request, "page") == QStringLiteral("2");
+        }
+        return n;
+    }
+};
+
+TEST_F(CaseMoreDocuments, ASecondPressWhileOneRunsSendsNothing)
+{
+    show();
+    ASSERT_TRUE(settled());
+    QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return secondPages() == 1; }));
+    EXPECT_TRUE(state().loadingMore());
+    EXPECT_FALSE(find<QPushButton>("documents-more")->isEnabled());
+    page_->run(state().moreDocuments());
+    page_->run(state().allSessions());
+    page_->run(state().moreTimeline());
+    server_->releaseAll();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(secondPages(), 1U);
+    EXPECT_TRUE(requestsTo("/api/v1/sessions").empty());
+    EXPECT_TRUE(requestsTo("/api/v1/cases/c1/timeline").empty());
+    EXPECT_EQ(state().documents().size(), 25U);
+    EXPECT_EQ(state().documentsPage(), 2);
+    EXPECT_EQ(find<QPushButton>("documents-more"), nullptr) << "all held";
+}
+
+TEST_F(CaseMoreDocuments, APageThatComesAfterAReloadStartedChangesNothing)
+{
+    show();
+    ASSERT_TRUE(settled());
+    QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return secondPages() == 1; }));
+    FakeReply held = jsonReply(baseCase());
+    held.holdUntilReleased = true;
+    routeCase(held);
+    page_->reloadCase();
+    EXPECT_FALSE(state().loadingMore()) << "the reload clears it";
+    server_->release("/api/v1/documents");
+    // The old page's answer goes in while the reload waits for its case.
+    ASSERT_TRUE(processUntil([this] {
+        const auto times = server_->answerTimes();
+        const auto requests = server_->requests();
+        for (std::size_t i = 0; i < requests.size() && i < times.size(); ++i) {
+            if (caseQueryValue(requests[i], "page") == QStringLiteral("2") && times[i].head) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    settleWidgets();
+    EXPECT_TRUE(state().documents().empty());
+    EXPECT_FALSE(state().loadingMore());
+    server_->releaseAll();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(state().documents().size(), 20U);
+    EXPECT_EQ(state().documentsPage(), 1);
+}
+
+// The silent refresh of the documents, every 8 s of the page's time.
+class CaseRefresh : public test::CasePageTest {
+protected:
+    void SetUp() override
+    {
+        test::CasePageTest::SetUp();
+        routeDocuments(caseListAnswer(caseDocuments(2), 2));
+    }
+    // Moves time to the next tick; true when it started a refresh.
+    bool tick()
+    {
+        time_.advance(CasePageController::refreshInterval);
+        return state().refreshingDocuments();
+    }
+    bool refreshed()
+    {
+        return processUntil([this] { return !state().refreshingDocuments(); });
+    }
+};
+
+TEST_F(CaseRefresh, RunsOnlyWhileTheDocumentsAreInFrontAndIdle)
+{
+    enum class Change { none, section, inactive, covered, signedOut };
+    struct Case {
+        const char *name;
+        Change change;
+        bool runs;
+    };
+    const Case cases[] = {
+        { "idle in front", Change::none, true },
+        { "another section", Change::section, false },
+        { "inactive", Change::inactive, false },
+        { "covered", Change::covered, false },
+        { "signed out", Change::signedOut, false },
+    };
+    for (const Case &c : cases) {
+        active_ = true;
+        topmost_ = true;
+        show();
+        ASSERT_TRUE(settled()) << c.name;
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::section:
+            state().selectSection(QStringLiteral("tasks"));
+            break;
+        case Change::inactive:
+            active_ = false;
+            break;
+        case Change::covered:
+            topmost_ = false;
+            break;
+        case Change::signedOut:
+            server_->route("POST", "/api/v1/auth/logout", jsonReply(Json::object()));
+            runToEnd(session_->logout());
+            ASSERT_FALSE(session_->principal());
+            break;
+        }
+        EXPECT_EQ(tick(), c.runs) << c.name;
+        ASSERT_TRUE(refreshed()) << c.name;
+    }
+}
+
+TEST_F(CaseRefresh, NothingWhileALoadOrAFurtherPageRunsOrWithoutDocumentsRead)
+{
+    show();
+    ASSERT_TRUE(settled());
+    FakeReply held = jsonReply(baseCase());
+    held.holdUntilReleased = true;
+    routeCase(held);
+    page_->reloadCase();
+    EXPECT_FALSE(tick()) << "a load runs";
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/cases/c1").size() == 2; }));
+    server_->releaseAll();
+    ASSERT_TRUE(settled());
+
+    Json record = baseCase();
+    record["timeline_total"] = 5;
+    routeCase(record);
+    FakeReply timeline = jsonReply(caseListAnswer(Json::array(), 5));
+    timeline.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/cases/c1/timeline", timeline);
+    page_->reloadCase();
+    ASSERT_TRUE(settled());
+    page_->run(state().moreTimeline());
+    EXPECT_FALSE(tick()) << "a further page runs";
+    ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/cases/c1/timeline").size() == 1; }));
+    server_->releaseAll();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(tick()) << "free again";
+    ASSERT_TRUE(refreshed());
+
+    signIn(officeUser(Json::array({ "cases.read" })));
+    show();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(tick()) << "without documents.read";
+}
+
+TEST_F(CaseRefresh, AnUnchangedFirstPageKeepsThePageAndItsSecondPage)
+{
+    server_->route("GET", "/api/v1/documents", [](const FakeRequest &request) {
+        const bool second = caseQueryValue(request, "page") == QStringLiteral("2");
+        return jsonReply(
+            second ? caseListAnswer(caseDocuments(5, "d", 21), 25) : caseListAnswer(caseDocuments(20), 25));
+    });
+    show();
+    ASSERT_TRUE(settled());
+    QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return state().documents().size() == 25; }));
+    ASSERT_TRUE(settled());
+    const int rebuilds = page_->rebuilds();
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(page_->rebuilds(), rebuilds);
+    EXPECT_EQ(state().documents().size(), 25U);
+    EXPECT_EQ(state().documentsPage(), 2);
+
+    // A first page that changed replaces all that is held.
+    routeDocuments(caseListAnswer(caseDocuments(20, "n"), 26));
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(page_->rebuilds(), rebuilds + 1);
+    EXPECT_EQ(state().documents().size(), 20U);
+    EXPECT_EQ(json::text(state().documents().front(), "id"), QStringLiteral("n1"));
+    EXPECT_EQ(state().documentsPage(), 1);
+    EXPECT_EQ(state().documentsTotal(), 26);
+}
+
+TEST_F(CaseRefresh, ARefusalEmptiesTheListAServerFaultLeavesIt)
+{
+    struct Case {
+        int status;
+        std::size_t left;
+    };
+    for (const Case c : { Case { 404, 0 }, Case { 403, 0 }, Case { 500, 2 } }) {
+        routeDocuments(caseListAnswer(caseDocuments(2), 2));
+        show();
+        ASSERT_TRUE(settled());
+        routeDocuments(Json::object(), c.status);
+        ASSERT_TRUE(tick()) << c.status;
+        ASSERT_TRUE(refreshed()) << c.status;
+        EXPECT_EQ(state().documents().size(), c.left) << c.status;
+        EXPECT_EQ(state().documentsTotal(), static_cast<qint64>(c.left)) << c.status;
+    }
+}
+
+TEST_F(CaseRefresh, AnAnswerAfterTheTypeOrTheSectionChangedIsDropped)
+{
+    struct Case {
+        const char *name;
+        std::function<void(CasePageController &)> change;
+    };
+    const Case cases[] = {
+        { "typed", [](CasePageController &s) { s.setDocumentTypeQuery(QStringLiteral("Contract")); } },
+        { "section", [](CasePageController &s) { s.selectSection(QStringLiteral("tasks")); } },
+    };
+    for (const Case &c : cases) {
+        routeDocuments(caseListAnswer(caseDocuments(2), 2));
+        show();
+        ASSERT_TRUE(settled()) << c.name;
+        FakeReply held = jsonReply(caseListAnswer(caseDocuments(7, "n"), 7));
+        held.holdUntilReleased = true;
+        routeDocuments(held);
+        const std::size_t before = requestsTo("/api/v1/documents").size();
+        ASSERT_TRUE(tick()) << c.name;
+        ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/documents").size() > before; })) << c.name;
+        c.change(state());
+        server_->releaseAll();
+        ASSERT_TRUE(refreshed()) << c.name;
+        EXPECT_EQ(state().documents().size(), 2U) << c.name;
+        EXPECT_EQ(state().documentsTotal(), 2) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rarade
