@@ -1,5 +1,6 @@
 #include "app/case_page/case_page.h"
 
+#include "app/case_page/case_actions_controls.h"
 #include "app/case_page/case_documents.h"
 #include "app/case_page/case_page_layout.h"
 #include "app/modules/create_forms.h"
@@ -39,7 +40,7 @@ namespace rarade {
 void addCaseWorkControls(CasePageSeams &seams)
 {
     // Each part of the case work adds its controls here, one line for each.
-    (void)seams;
+    addCaseActionControls(seams);
 }
 
 namespace {
