@@ -286,6 +286,24 @@ TEST_F(CaseActionsTest, TheCaseTypeButtonNamesTheTypeInArabicInBothLanguages)
         QString::fromUtf8("تحديد نوع القضية للمدد القانونية"));
 }
 
+TEST_F(CaseActionsTest, InArabicTheFormsReadRightToLeft)
+{
+    const test::CaseAction actions[] = { recordAttendance, archive, sendMessage };
+    for (const test::CaseAction &action : actions) {
+        language_ = "ar";
+        as("OFFICE_OWNER");
+        server_->route("GET", "/api/v1/cases/c1/archive-requests",
+            jsonReply(R"([{"id":"r1","status":"pending","reason":"انتهت القضية","close_execution":false}])"));
+        start(action);
+        auto *dialog = window<EditDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+        EXPECT_TRUE(test::laidOutRightToLeft(dialog));
+        dialog->reject();
+        EXPECT_TRUE(result().has_value());
+    }
+}
+
 // The archive: a request the owner approves, its review, and its notices of 4 seconds.
 class ArchiveTest : public test::CaseActionsFixture {
 protected:
