@@ -5,6 +5,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <functional>
@@ -73,12 +74,18 @@ void addCaseActionControls(CasePageSeams &seams)
         if (!state.can("cases.write")) {
             return;
         }
+        // A text button at the reading start of its own line, not a bar across the page.
+        auto *line = new QWidget(place.parent());
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        CasePlace inLine(line, [row](QWidget *control) { row->addWidget(control); });
         const Json record = state.caseRecord().value_or(Json::object());
-        auto *control = button(page, place, case_actions::caseTypeLabel(page.context(), record),
+        auto *control = button(page, inLine, case_actions::caseTypeLabel(page.context(), record),
             "case-type-button", case_actions::setCaseClassification, true);
         control->setFlat(true);
-        control->setIcon(
-            glyphIcon(filledIcon("category"), 20, page.context().theme().paletteOrDefault().ink()));
+        control->setIcon(glyphIcon(filledIcon("label"), 20, page.context().theme().paletteOrDefault().ink()));
+        row->addStretch(1);
+        place.add(line);
     });
     seams.headerButtons.push_back([](CasePage &page, CasePlace &place) {
         CasePageController &state = page.controller();

@@ -1,4 +1,9 @@
 #include "app/case_page/case_actions.h"
+#include "app/case_page/case_page.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/demo/demo_office_session.h"
+#include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/page/page_controller.h"
 #include "tests/support/screenshot_test.h"
@@ -75,6 +80,65 @@ TEST_F(CaseActionScreenshots, Attendance)
 {
     picture("ar", case_actions::recordAttendance, "case-attendance");
     picture("en", case_actions::recordAttendance, "case-attendance");
+}
+
+// The demo owner's case page with the forms' controls in their places.
+TEST_F(CaseActionScreenshots, CasePageControls)
+{
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        session_ = std::make_unique<PublicDemoOfficeSession>([]() -> Task<> { co_return; },
+            PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+        const auto cases = api::records(test::runToEnd(session_->api().get(QStringLiteral("/cases"))));
+        ASSERT_FALSE(cases.empty());
+        CasePageOptions options;
+        options.controller.applicationActive = [] { return true; };
+        options.controller.topmost = [] { return true; };
+        auto &page = open<CasePage>(forms::textForm(json::find(cases.front(), "id")), std::move(options));
+        page.window()->resize(1280, 1400);
+        ASSERT_TRUE(
+            processUntil([&] { return page.controller().caseRecord() && !page.controller().loading(); }));
+        save(*page.window(), QStringLiteral("case-page-controls-") + QString::fromLatin1(language));
+        page.controller().selectSection(QStringLiteral("caseWorkLog"));
+        save(*page.window(), QStringLiteral("case-page-work-log-") + QString::fromLatin1(language));
+    }
+}
+
+// An owner who may write everything: the case-type button, the header's file number, the hearing
+// tile and the message button.
+TEST_F(CaseActionScreenshots, CasePageAllControls)
+{
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        signIn(officeUser(Json::array({ "cases.read", "cases.write", "documents.read", "documents.write",
+                              "sessions.write", "messages.write", "tasks.write", "users.read" }),
+            "OFFICE_OWNER"));
+        server_->route("GET", "/api/v1/cases/c1",
+            jsonReply(Json { { "id", "c1" }, { "number", "2026/118" }, { "status", "open" },
+                { "case_type", "labor" }, { "file_number", "F-9" },
+                { "client", { { "name", "Salim" }, { "phone", "+96890000000" } } },
+                { "sessions", Json::array() }, { "tasks", Json::array() } }));
+        const Json empty { { "items", Json::array() }, { "total", 0 } };
+        server_->route("GET", "/api/v1/documents", jsonReply(empty));
+        server_->route(
+            "GET", "/api/v1/cases/c1/activity", jsonReply(Json { { "appearances", Json::array() } }));
+        server_->route("GET", "/api/v1/cases/c1/links", jsonReply(empty));
+        server_->route("GET", "/api/v1/cases/c1/docket-aliases",
+            jsonReply(Json {
+                { "items",
+                    Json::array({ { { "id", "a1" }, { "docket_number", "77/2026" },
+                        { "office_name", "Muscat" }, { "authority", "appeal" }, { "status", "DRAFT" } } }) },
+                { "total", 1 } }));
+        CasePageOptions options;
+        options.controller.applicationActive = [] { return true; };
+        options.controller.topmost = [] { return true; };
+        auto &page = open<CasePage>(QStringLiteral("c1"), std::move(options));
+        page.window()->resize(1280, 1500);
+        ASSERT_TRUE(
+            processUntil([&] { return page.controller().caseRecord() && !page.controller().loading(); }));
+        page.controller().selectSection(QStringLiteral("caseDocketAliases"));
+        save(*page.window(), QStringLiteral("case-page-all-controls-") + QString::fromLatin1(language));
+    }
 }
 
 } // namespace
