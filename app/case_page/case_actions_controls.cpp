@@ -90,8 +90,8 @@ void addCaseActionControls(CasePageSeams &seams)
     seams.headerButtons.push_back([](CasePage &page, CasePlace &place) {
         CasePageController &state = page.controller();
         if (state.canWrite("cases.write")) {
-            button(page, place, state.t("تعديل رقم الملف", "Edit file number"), "edit-case-file-number",
-                case_actions::editFileNumber);
+            button(page, place, state.bilingual("تعديل رقم الملف", "Edit file number"),
+                "edit-case-file-number", case_actions::editFileNumber);
         }
     });
     seams.quickAccess.push_back([](CasePage &page, std::vector<CaseTile> &tiles) {
@@ -100,8 +100,9 @@ void addCaseActionControls(CasePageSeams &seams)
             return;
         }
         tiles.push_back({ .icon = filledIcon("event"),
-            .title = state.t("جدولة جلسة", "Schedule hearing"),
-            .subtitle = state.t("أضف موعد الجلسة إلى جدول المكتب", "Add a hearing to the office calendar"),
+            .title = state.bilingual("جدولة جلسة", "Schedule hearing"),
+            .subtitle
+            = state.bilingual("أضف موعد الجلسة إلى جدول المكتب", "Add a hearing to the office calendar"),
             .onTap = [page = &page] { start(*page, case_actions::scheduleHearing); },
             .key = QStringLiteral("case-schedule-hearing") });
     });

@@ -101,7 +101,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     line->setObjectName(QStringLiteral("document-facts"));
     column->addWidget(line);
     if (duplicates.contains(nameKey(document))) {
-        auto *duplicate = plainLabel(state.t("اسم مكرر", "Duplicate name"), content);
+        auto *duplicate = plainLabel(state.bilingual("اسم مكرر", "Duplicate name"), content);
         duplicate->setObjectName(QStringLiteral("document-duplicate"));
         colour(duplicate, error);
         column->addWidget(duplicate);
@@ -110,7 +110,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     auto *actions = new QHBoxLayout;
     actions->setSpacing(4);
     auto *open = new QPushButton(
-        glyphIcon(filledIcon("folder_open"), 18, palette.ink()), state.t("فتح", "Open"), content);
+        glyphIcon(filledIcon("folder_open"), 18, palette.ink()), state.bilingual("فتح", "Open"), content);
     open->setObjectName(QStringLiteral("document-open"));
     QObject::connect(open, &QPushButton::clicked, &page,
         [&page, document] { page.run(page.controller().previewDocument(document)); });
@@ -132,8 +132,8 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
         const bool signable = writable && !sharedReadOnly && !attachment
             && (badge == QLatin1String("PDF") || badge == QLatin1String("DOCX"));
         if (signable) {
-            auto *sign = iconButton(
-                "draw", state.t("التوقيع الإلكتروني", "Electronic signature"), "document-sign", content);
+            auto *sign = iconButton("draw", state.bilingual("التوقيع الإلكتروني", "Electronic signature"),
+                "document-sign", content);
             QObject::connect(sign, &QToolButton::clicked, menu, [menu] {
                 QMetaObject::invokeMethod(menu, "action", Q_ARG(QString, QStringLiteral("sign")));
             });
@@ -166,7 +166,8 @@ QString nameKey(const Json &document)
 
 QString fileBadge(const Json &document, const Strings &strings)
 {
-    const QString title = forms::recordTitle(document);
+    // Blanks around a name are no part of its extension.
+    const QString title = forms::recordTitle(document).trimmed();
     const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && title.size() - dot - 1 <= 7) {
         return title.mid(dot + 1).toUpper();
@@ -222,7 +223,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
 
     auto *searchRow = new QHBoxLayout;
     search->setParent(content);
-    search->setPlaceholderText(state.t("بحث بنوع المستند", "Search document type"));
+    search->setPlaceholderText(state.bilingual("بحث بنوع المستند", "Search document type"));
     search->setAccessibleName(search->placeholderText());
     search->show();
     searchRow->addWidget(search, 1);
@@ -244,7 +245,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
         const char *kind;
         QString label;
         qint64 count;
-    } kinds[] = { { "All", state.t("الكل", "All"), state.documentsTotal() },
+    } kinds[] = { { "All", state.bilingual("الكل", "All"), state.documentsTotal() },
         { "Word", QStringLiteral("Word"), word }, { "PDF", QStringLiteral("PDF"), pdf } };
     for (const auto &kind : kinds) {
         const QString key = QString::fromLatin1(kind.kind);
@@ -252,13 +253,14 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
             outlinedIcon(key == QLatin1String("All") ? "folder_open" : "description"),
             state.fileKindFilter() == key, [&page, key](bool) { page.controller().chooseFileKind(key); });
         chip->setObjectName(QStringLiteral("document-kind-") + key);
+        chip->setAccessibleName(kind.label + QStringLiteral(" · ") + QString::number(kind.count));
         chips->add(chip);
     }
     column->addWidget(chips);
 
     const QSet<QString> duplicates = duplicateNames(documents);
     if (!duplicates.isEmpty()) {
-        auto *warning = plainLabel(state.t("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
+        auto *warning = plainLabel(state.bilingual("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
                                        "Check duplicate file names before printing"),
             content);
         warning->setObjectName(QStringLiteral("document-duplicates-warning"));

@@ -66,6 +66,8 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = null
     if (name) {
         label->setObjectName(QString::fromLatin1(name));
     }
+    // A date or a number alone would otherwise sit at the far side of an Arabic row.
+    alignAtReadingStart(label);
     return label;
 }
 
@@ -111,7 +113,7 @@ std::optional<QDateTime> instantOf(const QString &text)
 // A row of a section: title, the lines under it, and the trailing pieces a place collects.
 struct Row {
     QWidget *widget;
-    QVBoxLayout *lines;
+    QHBoxLayout *line;
     QHBoxLayout *end;
 };
 
@@ -140,7 +142,7 @@ Row makeRow(const QString &title, const QStringList &lines, std::function<void()
     if (name) {
         row->setObjectName(QString::fromLatin1(name));
     }
-    return { row, texts, end };
+    return { row, line, end };
 }
 
 } // namespace
@@ -365,9 +367,10 @@ QWidget *CasePage::header(QWidget *parent)
     figures.emplace_back(s(QStringLiteral("court")), shownText(record, "court"));
     const QString stage = textOf(record, "case_stage");
     if (stage == QLatin1String("prosecution")) {
-        figures.emplace_back(state.t("الجهة", "Authority"), state.t("نيابة عامة", "Public Prosecution"));
+        figures.emplace_back(
+            state.bilingual("الجهة", "Authority"), state.bilingual("نيابة عامة", "Public Prosecution"));
     } else if (const auto label = stageLabel(s, stage)) {
-        figures.emplace_back(state.t("درجة المحكمة", "Court stage"), *label);
+        figures.emplace_back(state.bilingual("درجة المحكمة", "Court stage"), *label);
     }
     const QString lawyer = textOf(record, "assigned_lawyer_name").trimmed();
     figures.emplace_back(
@@ -382,7 +385,7 @@ QWidget *CasePage::header(QWidget *parent)
     buttons->setVisible(place.count() > 0);
     auto *pill = new StatusPill(s, textOf(record, "status"), true);
     pill->setObjectName(QStringLiteral("case-status"));
-    auto *head = new CaseFileHeader(state.t("القضية", "Case"), shownText(record, "number"),
+    auto *head = new CaseFileHeader(state.bilingual("القضية", "Case"), shownText(record, "number"),
         s(QStringLiteral("client")), shownText(client, "name"), figures, pill, buttons, parent);
     head->setObjectName(QStringLiteral("case-header"));
     return head;
@@ -394,9 +397,9 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     std::vector<CaseTile> tiles;
     if (state.canWrite("documents.write")) {
         tiles.push_back({ .icon = filledIcon("upload_file"),
-            .title = state.t("إضافة مستند", "Add document"),
-            .subtitle
-            = state.t("من الجهاز أو الهاتف أو القوالب الجاهزة", "From your device, phone or ready templates"),
+            .title = state.bilingual("إضافة مستند", "Add document"),
+            .subtitle = state.bilingual(
+                "من الجهاز أو الهاتف أو القوالب الجاهزة", "From your device, phone or ready templates"),
             .onTap = [this] { run(controller_->upload(false)); },
             .key = QStringLiteral("case-add-document"),
             .primary = true });
@@ -404,8 +407,8 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     std::vector<CaseTile> later;
     if (state.canWrite("documents.write")) {
         later.push_back({ .icon = filledIcon("description"),
-            .title = state.t("إنشاء من قالب", "Create from template"),
-            .subtitle = state.t("اختر من قوالب مكتبك", "Choose an office template"),
+            .title = state.bilingual("إنشاء من قالب", "Create from template"),
+            .subtitle = state.bilingual("اختر من قوالب مكتبك", "Choose an office template"),
             .onTap = [this] { run(controller_->fromTemplate()); },
             .key = QStringLiteral("case-document-from-template") });
     }
@@ -418,8 +421,8 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     for (const CaseTile &tile : tiles) {
         grid->add(actionTile(tile, grid));
     }
-    auto *panel = new ReferenceSection(
-        state.t("الوصول السريع", "Quick access"), filledIcon("bolt"), grid, {}, nullptr, false, parent);
+    auto *panel = new ReferenceSection(state.bilingual("الوصول السريع", "Quick access"),
+        roundedIcon("grid_view"), grid, {}, nullptr, false, parent);
     panel->setObjectName(QStringLiteral("case-quick-access"));
     return panel;
 }
@@ -430,7 +433,7 @@ QWidget *CasePage::caseButtons(QWidget *parent)
     auto *row = new WrappingRow(8, parent);
     row->setObjectName(QStringLiteral("case-buttons"));
     if (state.canWrite("documents.write")) {
-        auto *poa = new QPushButton(state.t("إضافة وكالة", "Add power of attorney"));
+        auto *poa = new QPushButton(state.bilingual("إضافة وكالة", "Add power of attorney"));
         poa->setObjectName(QStringLiteral("case-add-power-of-attorney"));
         connect(poa, &QPushButton::clicked, this, [this] { run(controller_->upload(true)); });
         row->add(poa);
@@ -455,7 +458,7 @@ QWidget *CasePage::sectionChooser(QWidget *parent)
     const std::pair<const char *, QString> sections[] = {
         { "documents", s(QStringLiteral("documents")) + dot + QString::number(state.documentsTotal()) },
         { "sessions", s(QStringLiteral("sessions")) + dot + QString::number(state.sessionsTotal()) },
-        { "caseWorkLog", state.t("الفريق والإجراءات", "Team and activity") },
+        { "caseWorkLog", state.bilingual("الفريق والإجراءات", "Team and activity") },
         { "tasks", s(QStringLiteral("tasks")) + dot + QString::number(state.tasksTotal()) },
         { "caseDocketAliases", s(QStringLiteral("caseDocketAliases")) },
         { "linkedCases", s(QStringLiteral("linkedCases")) },
@@ -501,7 +504,7 @@ QWidget *CasePage::section(const QString &key, std::vector<QWidget *> rows, QWid
         column->addWidget(after, 0, Qt::AlignHCenter);
     }
     const QString title
-        = key == QLatin1String("documents") ? controller_->t("ملفات القضية", "Case files") : s(key);
+        = key == QLatin1String("documents") ? controller_->bilingual("ملفات القضية", "Case files") : s(key);
     auto *panel
         = new ReferenceSection(title, outlinedIcon("folder_open"), content, {}, nullptr, false, parent);
     panel->setObjectName(QStringLiteral("case-panel-") + key);
@@ -651,10 +654,9 @@ std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
         Row row = makeRow(pages::timelineTitle(entry, s),
             { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
             "timeline-row");
-        auto *mark = new GlyphIcon(filledIcon("circle"), 10, red, row.widget);
-        row.lines->parentWidget()->layout()->setSpacing(10);
-        static_cast<QHBoxLayout *>(row.lines->parentWidget()->layout())
-            ->insertWidget(0, mark, 0, Qt::AlignTop);
+        auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
+        setColour(mark, red);
+        row.line->insertWidget(0, mark, 0, Qt::AlignTop);
         rows.push_back(row.widget);
     }
     return rows;
@@ -684,9 +686,9 @@ QWidget *CasePage::mainColumn(QWidget *parent)
             section(QStringLiteral("linkedCases"), linkRows(main), main, &options_.seams.linkedCasesTop));
     } else if (is("caseWorkLog")) {
         if (!state.activity()) {
-            auto *note = plainLabel(
-                state.t("تعذر تحميل سجل المحامين حاليًا", "Lawyer activity is temporarily unavailable"), main,
-                "work-log-unavailable");
+            auto *note = plainLabel(state.bilingual("تعذر تحميل سجل المحامين حاليًا",
+                                        "Lawyer activity is temporarily unavailable"),
+                main, "work-log-unavailable");
             auto *panel = new ReferenceSection(context_.strings()(QStringLiteral("caseWorkLog")),
                 outlinedIcon("groups"), note, {}, nullptr, false, main);
             panel->setObjectName(QStringLiteral("case-panel-caseWorkLog"));
@@ -747,24 +749,19 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
         big.setBold(true);
         day->setFont(big);
         nextColumn->addWidget(day);
-        auto *open = new QPushButton(state.t("فتح الجلسة", "Open hearing"), next);
+        auto *open = new QPushButton(state.bilingual("فتح الجلسة", "Open hearing"), next);
         open->setObjectName(QStringLiteral("open-next-hearing"));
-        const DesktopPalette palette = Theme::of(parent).paletteOrDefault();
-        QPalette filled = open->palette();
-        filled.setColor(QPalette::Button, palette.brand());
-        filled.setColor(QPalette::ButtonText, palette.onBrand());
-        open->setPalette(filled);
-        open->setAutoFillBackground(true);
+        setButtonVariant(open, "filled");
         connect(
             open, &QPushButton::clicked, this, [this, hearing] { run(controller_->openHearing(hearing)); });
         nextColumn->addWidget(open, 0, Qt::AlignLeading);
     } else {
-        nextColumn->addWidget(plainLabel(
-            state.t("لا توجد جلسة قادمة ضمن المواعيد المعروضة", "No upcoming hearing in the listed dates"),
+        nextColumn->addWidget(plainLabel(state.bilingual("لا توجد جلسة قادمة ضمن المواعيد المعروضة",
+                                             "No upcoming hearing in the listed dates"),
             next, "next-hearing-none"));
     }
-    auto *nextPanel = new ReferenceSection(
-        state.t("الجلسة القادمة", "Next hearing"), outlinedIcon("event"), next, {}, nullptr, false, aside);
+    auto *nextPanel = new ReferenceSection(state.bilingual("الجلسة القادمة", "Next hearing"),
+        outlinedIcon("event"), next, {}, nullptr, false, aside);
     nextPanel->setObjectName(QStringLiteral("case-next-hearing"));
     column->addWidget(nextPanel);
 
@@ -776,9 +773,10 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     if (state.can("documents.read")) {
         glance.emplace_back(s(QStringLiteral("documents")), state.documentsTotal());
     }
-    glance.emplace_back(state.t("أسماء مكررة", "Duplicate names"), duplicates);
-    glance.emplace_back(state.t("جلسات قادمة", "Upcoming hearings"), static_cast<qint64>(upcoming.size()));
-    glance.emplace_back(state.t("مهام مفتوحة", "Open tasks"), openTasks);
+    glance.emplace_back(state.bilingual("أسماء مكررة", "Duplicate names"), duplicates);
+    glance.emplace_back(
+        state.bilingual("جلسات قادمة", "Upcoming hearings"), static_cast<qint64>(upcoming.size()));
+    glance.emplace_back(state.bilingual("مهام مفتوحة", "Open tasks"), openTasks);
     auto *figures = new QWidget;
     auto *figureColumn = new QVBoxLayout(figures);
     figureColumn->setContentsMargins(0, 0, 0, 0);
@@ -792,8 +790,8 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
         line->addWidget(count);
         figureColumn->addLayout(line);
     }
-    auto *glancePanel = new ReferenceSection(
-        state.t("نظرة سريعة", "At a glance"), outlinedIcon("insights"), figures, {}, nullptr, false, aside);
+    auto *glancePanel = new ReferenceSection(state.bilingual("نظرة سريعة", "At a glance"),
+        filledIcon("trending_up"), figures, {}, nullptr, false, aside);
     glancePanel->setObjectName(QStringLiteral("case-at-a-glance"));
     column->addWidget(glancePanel);
 
@@ -805,12 +803,12 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     bold.setBold(true);
     name->setFont(bold);
     teamColumn->addWidget(name);
-    teamColumn->addWidget(plainLabel(state.t("محامي المتابعة الدائمة", "Ongoing case lawyer"), team));
+    teamColumn->addWidget(plainLabel(state.bilingual("محامي المتابعة الدائمة", "Ongoing case lawyer"), team));
     auto *teamRow
         = new RaisedResultRow(team, [this] { controller_->selectSection(QStringLiteral("caseWorkLog")); });
     teamRow->setObjectName(QStringLiteral("case-team-row"));
-    auto *teamPanel = new ReferenceSection(
-        state.t("فريق القضية", "Case team"), outlinedIcon("groups"), teamRow, {}, nullptr, false, aside);
+    auto *teamPanel = new ReferenceSection(state.bilingual("فريق القضية", "Case team"),
+        outlinedIcon("groups"), teamRow, {}, nullptr, false, aside);
     teamPanel->setObjectName(QStringLiteral("case-team"));
     column->addWidget(teamPanel);
     column->addStretch(1);

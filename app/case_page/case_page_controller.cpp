@@ -129,7 +129,7 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
 
 CasePageController::~CasePageController() = default;
 
-QString CasePageController::t(const char *arabic, const char *english) const
+QString CasePageController::bilingual(const char *arabic, const char *english) const
 {
     return inlineText(s().isArabic(), arabic, english);
 }

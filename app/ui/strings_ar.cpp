@@ -1248,6 +1248,10 @@ constexpr StringEntry kTable[] = {
         u"المالك." },
     { u"rootDemoBar", u"المكتب التجريبي 00000 · بيانات وهمية" },
     { u"rootDemoExit", u"خروج" },
+    // case page
+    { u"first_instance", u"المحكمة الابتدائية" },
+    { u"cancelled", u"ملغاة" },
+    { u"held", u"انعقدت" },
 };
 
 } // namespace

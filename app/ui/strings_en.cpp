@@ -1296,6 +1296,10 @@ constexpr StringEntry kTable[] = {
     { u"signInQaOfficeCreated", u"QA office created. Enter your password to sign in." },
     { u"rootDemoBar", u"Demo office 00000 · Sample data" },
     { u"rootDemoExit", u"Exit" },
+    // case page
+    { u"first_instance", u"Court of First Instance" },
+    { u"cancelled", u"Cancelled" },
+    { u"held", u"Held" },
 };
 
 } // namespace

@@ -97,7 +97,7 @@ protected:
         if (!options.controller.topmost) {
             options.controller.topmost = [this] { return topmost_; };
         }
-        page_ = &open<CasePage>(QStringLiteral("c1"), std::move(options));
+        page_ = &open<CasePage>(caseId_, std::move(options));
         return *page_;
     }
     CasePageController &state() const { return page_->controller(); }
@@ -127,6 +127,7 @@ protected:
     }
 
     CasePage *page_ = nullptr;
+    QString caseId_ = QStringLiteral("c1");
     bool active_ = true;
     bool topmost_ = true;
 };

@@ -1,0 +1,2 @@
+rarade_benchmark(case_page_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/case_page_benchmark.cpp
+  DEPENDS rarade_case_page rarade_page_test_support)

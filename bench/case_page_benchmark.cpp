@@ -1,0 +1,195 @@
+// A case of 20 documents, 200 hearings and 200 tasks from the fake office server on loopback. Each
+// of 11 rounds opens a fresh case page, lets the case and three of its reads answer, holds the
+// documents, then measures from releasing them to the page painted; then one tick of the documents
+// refresh that finds the first page unchanged, from the tick to its answer compared. Medians are
+// printed. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Run by hand: case_page_benchmark.
+#include "app/case_page/case_page.h"
+#include "app/ui/fonts.h"
+#include "app/ui/theme.h"
+#include "bench/benchmark_office.h"
+#include "tests/support/json_reply.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace rarade {
+namespace {
+
+constexpr int kRounds = 11;
+
+Json records(const char *prefix, int n, const std::function<void(Json &, int)> &fill)
+{
+    Json items = Json::array();
+    for (int i = 1; i <= n; ++i) {
+        Json record { { "id", std::string(prefix) + std::to_string(i) } };
+        fill(record, i);
+        items.push_back(std::move(record));
+    }
+    return items;
+}
+
+Json bigCase()
+{
+    Json record { { "id", "c1" }, { "number", "2026/118" }, { "status", "open" },
+        { "client", { { "name", "شركة المثال التجارية" }, { "phone", "+96890000000" } } },
+        { "court", "المحكمة الابتدائية" }, { "case_stage", "first_instance" } };
+    record["sessions"] = records("s", 200, [](Json &r, int i) {
+        r["scheduled_at"]
+            = "2026-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "T06:00:00Z";
+        r["status"] = i % 4 == 0 ? "held" : "scheduled";
+        r["decision"] = i % 3 == 0 ? "تأجيل للاطلاع" : "";
+    });
+    record["sessions_total"] = 200;
+    record["tasks"] = records("t", 200, [](Json &r, int i) {
+        r["title"] = "مهمة رقم " + std::to_string(i);
+        r["due_at"] = "2026-02-01T19:59:59Z";
+        r["status"] = i % 2 == 0 ? "pending" : "completed";
+    });
+    record["tasks_total"] = 200;
+    return record;
+}
+
+Json documentsPage()
+{
+    Json items = records("d", 20, [](Json &r, int i) {
+        r["name"] = "مستند " + std::to_string(i) + (i % 2 ? ".pdf" : ".docx");
+        r["media_type"] = i % 2 ? "application/pdf"
+                                : "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+        r["version"] = 1;
+        r["document_type"] = "مذكرة";
+    });
+    return Json { { "items", items }, { "total", 20 } };
+}
+
+// Notes a paint of any widget inside the page's body.
+class BodyPaints : public QObject {
+public:
+    explicit BodyPaints(const CasePage &page)
+        : page_(page)
+    {
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && page_.controller().caseRecord()) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && page_.body() && (widget == page_.body() || page_.body()->isAncestorOf(widget))) {
+                painted = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const CasePage &page_;
+};
+
+std::atomic<bool> holdDocuments { true };
+
+struct Office : bench::BenchmarkOffice {
+    Office()
+        : BenchmarkOffice(Json::array({ "cases.read", "documents.read", "documents.write", "tasks.write" }),
+            [](test::FakeOfficeServer &server) {
+                server.route("GET", "/api/v1/cases/c1", test::jsonReply(bigCase()));
+                server.route("GET", "/api/v1/documents", [](const test::FakeRequest &) {
+                    test::FakeReply reply = test::jsonReply(documentsPage());
+                    reply.holdUntilReleased = holdDocuments.load();
+                    return reply;
+                });
+                server.route("GET", "/api/v1/cases/c1/activity",
+                    test::jsonReply(Json { { "appearances", Json::array() } }));
+                server.route(
+                    "GET", "/api/v1/cases/c1/links", test::jsonReply(Json { { "items", Json::array() } }));
+                server.route("GET", "/api/v1/cases/c1/docket-aliases",
+                    test::jsonReply(Json { { "items", Json::array() } }));
+            })
+    {
+    }
+};
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int run()
+{
+    Office office;
+    std::vector<double> painted;
+    std::vector<double> ticks;
+    std::vector<double> built;
+    for (int round = 0; round < kRounds; ++round) {
+        holdDocuments = true;
+        const int before = office.server.requestCount("/api/v1/documents");
+        CasePageOptions options;
+        options.controller.applicationActive = [] { return true; };
+        options.controller.topmost = [] { return true; };
+        auto page = std::make_unique<CasePage>(office.context(), QStringLiteral("c1"), std::move(options));
+        page->resize(1280, 900);
+        page->show();
+        bench::processUntil([&] {
+            return office.server.requestCount("/api/v1/documents") > before
+                && office.server.requestCount("/api/v1/cases/c1/docket-aliases") > round;
+        });
+        if (!page->controller().loading()) {
+            std::fprintf(stderr, "the documents were not held\n");
+            return 1;
+        }
+        BodyPaints paints(*page);
+        qApp->installEventFilter(&paints);
+        holdDocuments = false;
+        QElapsedTimer timer;
+        timer.start();
+        office.server.releaseAll();
+        bench::processUntil([&] { return !page->controller().loading(); });
+        built.push_back(double(timer.nsecsElapsed()) / 1e6);
+        bench::processUntil([&] { return paints.painted; });
+        painted.push_back(double(timer.nsecsElapsed()) / 1e6);
+        qApp->removeEventFilter(&paints);
+
+        const int rebuilds = page->rebuilds();
+        timer.restart();
+        office.time.advance(CasePageController::refreshInterval);
+        bench::processUntil([&] { return !page->controller().refreshingDocuments(); });
+        ticks.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (page->rebuilds() != rebuilds) {
+            std::fprintf(stderr, "an unchanged refresh rebuilt the page\n");
+            return 1;
+        }
+    }
+    std::printf(
+        "case page, 20 documents, 200 hearings, 200 tasks: median %.1f ms from the last answer to the "
+        "painted page (min %.1f, max %.1f); median %.1f ms for an unchanged refresh tick (min %.1f, "
+        "max %.1f); %d rounds; of the first figure, %.1f ms to the page built\n",
+        median(painted), *std::min_element(painted.begin(), painted.end()),
+        *std::max_element(painted.begin(), painted.end()), median(ticks),
+        *std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end()),
+        kRounds);
+    return 0;
+}
+
+} // namespace
+} // namespace rarade
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    rarade::registerApplicationFonts();
+    rarade::Theme::setApplication(rarade::withOfficeDepth(rarade::Theme::plain(rarade::DesktopPalette {})));
+    return rarade::run();
+}
