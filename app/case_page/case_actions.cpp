@@ -226,8 +226,9 @@ Task<bool> verifyDocketAlias(CaseActionTarget target, Json alias)
 Task<bool> linkCase(CaseActionTarget target)
 {
     const QString source = QStringLiteral("cases");
+    QPointer<QWidget> page = target.parent;
     auto picked = co_await forms::pickRecord(target.parent, target.context, source);
-    if (!picked) {
+    if (!picked || !page) {
         co_return false;
     }
     const Json *otherId = json::find(*picked, "id");
@@ -348,6 +349,9 @@ Task<bool> archive(CaseActionTarget target)
     };
     try {
         auto pending = co_await pendingArchiveRequest(target);
+        if (!page) {
+            co_return false;
+        }
         if (pending && !isOwner(target.context)) {
             notice("طلب الأرشفة بانتظار اعتماد مالك المكتب.");
             co_return false;

@@ -412,5 +412,20 @@ TEST_F(ArchiveTest, AFailingReadIsToldInItsOwnNoticeAndOpensNothing)
     expectShownFourSeconds(QString::fromUtf8("تعذر إكمال طلب الأرشفة. حدّث القضية وحاول مرة أخرى."));
 }
 
+TEST_F(ArchiveTest, APageClosedDuringTheReadOpensNothing)
+{
+    as("OFFICE_OWNER");
+    test::FakeReply held = jsonReply(R"([{"id":"r1","status":"pending","reason":"Done"}])");
+    held.holdUntilReleased = true;
+    server_->route("GET", requests, held);
+    start(archive);
+    ASSERT_TRUE(processUntil([&] { return !requestsTo(requests, "GET").empty(); }));
+    closePage();
+    server_->releaseAll();
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_FALSE(showing<EditDialog>());
+    EXPECT_EQ(writes(), 0u);
+}
+
 } // namespace
 } // namespace rarade
