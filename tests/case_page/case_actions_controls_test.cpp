@@ -6,6 +6,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/common_widgets.h"
+#include "tests/modules/act_form_driving.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,19 +44,7 @@ protected:
         }
         return find<QWidget>(name) != nullptr;
     }
-    EditDialog *dialog()
-    {
-        EditDialog *found = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *typed = qobject_cast<EditDialog *>(widget); typed && typed->isVisible()) {
-                    found = typed;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
+    static EditDialog *dialog() { return test::shownWindow<EditDialog>(); }
     size_t caseReads() const { return requestsTo("/api/v1/cases/c1", "GET").size(); }
 };
 

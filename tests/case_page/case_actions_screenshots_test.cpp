@@ -6,6 +6,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/page/page_controller.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -54,15 +55,8 @@ protected:
                                     .caseRecord = Json { { "id", "c1" } },
                                     .abort = host.controller->abortSignal() })),
             [](const ApiFailure &) {});
-        EditDialog *dialog = nullptr;
-        ASSERT_TRUE(processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *typed = qobject_cast<EditDialog *>(widget); typed && typed->isVisible()) {
-                    dialog = typed;
-                }
-            }
-            return dialog != nullptr;
-        }));
+        EditDialog *dialog = test::shownWindow<EditDialog>();
+        ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(test::laidOutRightToLeft(dialog) || !arabic);
         save(*dialog, QString::fromLatin1(name) + QLatin1Char('-') + QString::fromLatin1(language));
         dialog->reject();

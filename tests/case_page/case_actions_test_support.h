@@ -5,6 +5,7 @@
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/page_controller.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -75,19 +76,7 @@ protected:
     }
 
     // The shown top-level window of this type, waited for.
-    template<class W> W *window()
-    {
-        W *found = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *typed = qobject_cast<W *>(widget); typed && typed->isVisible()) {
-                    found = typed;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
+    template<class W> static W *window() { return shownWindow<W>(); }
     // Whether a window of this type is shown now, without waiting.
     template<class W> static bool showing()
     {
