@@ -7,9 +7,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QWidget>
@@ -584,21 +582,12 @@ void CasePageController::notify(const QString &text)
 
 bool CasePageController::applicationActive() const
 {
-    if (options_.applicationActive) {
-        return options_.applicationActive();
-    }
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return rarade::applicationActive(options_.applicationActive);
 }
 
 bool CasePageController::topmost() const
 {
-    if (options_.topmost) {
-        return options_.topmost();
-    }
-    if (QApplication::activeModalWidget() != nullptr) {
-        return false;
-    }
-    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host_);
 }
 
 } // namespace rarade

@@ -12,8 +12,6 @@
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/record_list_model.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 
 namespace rarade {
@@ -515,21 +513,12 @@ void ModulePageState::afterFrame(std::function<void()> action)
 
 bool ModulePageState::applicationActive() const
 {
-    if (options_.applicationActive) {
-        return options_.applicationActive();
-    }
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return rarade::applicationActive(options_.applicationActive);
 }
 
 bool ModulePageState::topmost() const
 {
-    if (options_.topmost) {
-        return options_.topmost();
-    }
-    if (QApplication::activeModalWidget() != nullptr) {
-        return false;
-    }
-    return !options_.inShellFront || !host_ || options_.inShellFront(host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host_);
 }
 
 } // namespace rarade

@@ -4,6 +4,8 @@
 #include "app/ui/page/page_count.h"
 #include "app/ui/page/record_list_model.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -11,6 +13,26 @@
 namespace rarade {
 
 Q_LOGGING_CATEGORY(lcPagedList, "rarade.ui.list", QtWarningMsg)
+
+bool applicationActive(const std::function<bool()> &active)
+{
+    if (active) {
+        return active();
+    }
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool pageTopmost(const std::function<bool()> &topmost,
+    const std::function<bool(const QWidget *)> &inShellFront, const QWidget *page)
+{
+    if (topmost) {
+        return topmost();
+    }
+    if (QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
+    return !inShellFront || !page || inShellFront(page);
+}
 
 SilentRefresh::SilentRefresh(TimerSource &timers, Milliseconds interval, const PageVisibility &visibility,
     std::function<bool()> due, std::function<void()> run)

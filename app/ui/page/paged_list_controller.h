@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <any>
 #include <exception>
 #include <functional>
@@ -55,6 +57,12 @@ struct PageVisibility {
     bool isShown() const { return !shown || shown(); }
     bool isInFront() const { return isShown() && (!inFront || inFront()); }
 };
+
+// The tests of a page's being in front that pages take as seams: each given test decides, else the
+// application's state (active), and no modal widget with the shell's front-layer test (topmost).
+bool applicationActive(const std::function<bool()> &active);
+bool pageTopmost(const std::function<bool()> &topmost,
+    const std::function<bool(const QWidget *)> &inShellFront, const QWidget *page);
 
 // Runs a silent reload every interval while the page is in front and due() holds; the timer runs
 // on whatever the page's state, so that a page that comes back to the front refreshes again.
