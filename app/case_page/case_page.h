@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -173,6 +174,7 @@ private:
     bool started_ = false;
     int rebuilds_ = 0;
     int shape_ = -1;
+    std::optional<int> pendingScroll_;
 };
 
 // The factory the registry registers as "CasePage": the case id in args' "case_id".

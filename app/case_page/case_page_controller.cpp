@@ -302,6 +302,9 @@ Task<> CasePageController::load()
         }
         std::vector<Json> documents = api::records(documentsAnswer);
         std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
+        // The page reads the case's lists on every redraw: a list of the wrong shape fails here.
+        (void)recordsOf(json::find(record, "sessions"));
+        (void)recordsOf(json::find(record, "tasks"));
         caseRecord_ = std::move(record);
         activity_ = std::move(activity);
         links_ = std::move(links);

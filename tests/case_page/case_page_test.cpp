@@ -6,6 +6,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rarade {
@@ -17,6 +19,7 @@ using test::FakeReply;
 using test::FakeRequest;
 using test::jsonReply;
 using test::processUntil;
+using test::settleWidgets;
 
 class CasePageLoad : public test::CasePageTest { };
 
@@ -133,6 +136,20 @@ TEST_F(CasePageLoad, TheErrorCardsRetryLoadsAgain)
     EXPECT_TRUE(state().caseRecord());
 }
 
+TEST_F(CasePageLoad, ACaseWhoseListsHaveTheWrongShapeFailsItsLoad)
+{
+    for (const char *list : { "sessions", "tasks", "timeline" }) {
+        Json record = baseCase();
+        record[list] = Json { { "items", 5 } };
+        routeCase(record);
+        show();
+        ASSERT_TRUE(settled()) << list;
+        EXPECT_NE(find<ErrorCard>("errorCard"), nullptr) << list;
+        ASSERT_TRUE(state().failure()) << list;
+        EXPECT_EQ(state().failure()->code(), QStringLiteral("invalid_response")) << list;
+    }
+}
+
 TEST_F(CasePageLoad, ASecondLoadWhileTheFirstWaitsForTheCaseIsTheOneThatApplies)
 {
     FakeReply first = jsonReply(Json { { "number", "OLD" } });
@@ -196,6 +213,24 @@ TEST_F(CasePageLayout, TheAsideGoesBesideFrom900)
             EXPECT_GT(aside->y(), main->y()) << c.width;
         }
     }
+}
+
+TEST_F(CasePageLayout, ChoosingASectionKeepsThePlaceOnThePage)
+{
+    routeDocuments(caseListAnswer(test::caseDocuments(12), 12));
+    show();
+    ASSERT_TRUE(settled());
+    auto *bar = find<QScrollArea>("case-scroll")->verticalScrollBar();
+    ASSERT_TRUE(processUntil([bar] { return bar->maximum() > 300; }));
+    bar->setValue(300);
+    QTest::mouseClick(find<QWidget>("case-section-timeline"), Qt::LeftButton);
+    EXPECT_EQ(state().selectedSection(), QStringLiteral("timeline"));
+    ASSERT_TRUE(processUntil([bar] { return bar->value() == 300 || bar->maximum() < 300; }));
+    EXPECT_EQ(bar->value(), std::min(300, bar->maximum()));
+    QTest::mouseClick(find<QWidget>("case-section-documents"), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([bar] { return bar->maximum() >= 300; }));
+    settleWidgets();
+    EXPECT_GT(bar->value(), 0) << "the place is not lost to the top";
 }
 
 TEST_F(CasePageLayout, TheCourtStageFigure)

@@ -1,0 +1,368 @@
+#include "app/case_page/case_page.h"
+
+#include "app/case_page/case_documents.h"
+#include "app/case_page/case_page_pieces.h"
+#include "app/modules/record_values.h"
+#include "app/net/api/api.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/result_lists.h"
+#include "app/ui/office_days.h"
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// The case page's sections, their rows, and the aside.
+namespace rarade {
+
+using namespace case_page;
+
+QWidget *CasePage::section(const QString &key, std::vector<QWidget *> rows, QWidget *parent,
+    const std::vector<CasePageSeams::Place> *top, QWidget *after)
+{
+    const Strings &s = context_.strings();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    int placed = 0;
+    if (top) {
+        CasePlace place(
+            content, [column](QWidget *control) { column->addWidget(control, 0, Qt::AlignLeading); });
+        fill(*top, place);
+        placed = place.count();
+    }
+    for (QWidget *row : rows) {
+        column->addWidget(row);
+    }
+    if (rows.empty() && placed == 0) {
+        auto *empty = new EmptyState(s, content);
+        empty->setObjectName(QStringLiteral("section-empty"));
+        column->addWidget(empty);
+    }
+    if (after) {
+        column->addWidget(after, 0, Qt::AlignHCenter);
+    }
+    const QString title
+        = key == QLatin1String("documents") ? controller_->bilingual("ملفات القضية", "Case files") : s(key);
+    auto *panel
+        = new ReferenceSection(title, outlinedIcon("folder_open"), content, {}, nullptr, false, parent);
+    panel->setObjectName(QStringLiteral("case-panel-") + key);
+    return panel;
+}
+
+QWidget *CasePage::moreButton(std::function<Task<>()> more, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(context_.strings()(QStringLiteral("showMore")), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setEnabled(!controller_->loadingMore());
+    connect(button, &QPushButton::clicked, this, [this, more = std::move(more)] { run(more()); });
+    return button;
+}
+
+std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
+{
+    (void)parent;
+    const Strings &s = context_.strings();
+    const CasePageController &state = *controller_;
+    std::vector<Json> appearances;
+    if (state.activity()) {
+        const Json *list = json::find(*state.activity(), "appearances");
+        appearances = list && list->is_array() ? api::records(*list) : std::vector<Json> {};
+    }
+    std::vector<QWidget *> rows;
+    for (const Json &hearing : state.sessions()) {
+        const QString decision = textOf(hearing, "decision").trimmed();
+        QStringList lines { decision.isEmpty() ? s(QStringLiteral("missingDecision")) : decision };
+        const QString id = forms::textForm(json::find(hearing, "id"));
+        for (const Json &appearance : appearances) {
+            if (id.isEmpty() || forms::textForm(json::find(appearance, "session_id")) != id) {
+                continue;
+            }
+            const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
+            lines << textOf(appearance, "lawyer_name") + QStringLiteral(" · ")
+                    + s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared"));
+            lines << textOf(appearance, "note");
+            lines << s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
+                    + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                    + pages::dateLabel(json::find(appearance, "created_at"));
+        }
+        Row row = makeRow(
+            writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), lines,
+            [this, hearing] { run(controller_->openHearing(hearing)); }, "hearing-row");
+        row.end->addWidget(new StatusPill(s, textOf(hearing, "status"), false));
+        CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
+        fillRow(options_.seams.hearingRow, hearing, place);
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+std::vector<QWidget *> CasePage::docketRows(QWidget *parent)
+{
+    (void)parent;
+    const Strings &s = context_.strings();
+    std::vector<QWidget *> rows;
+    for (const Json &alias : controller_->docketAliases()) {
+        Row row
+            = makeRow(textOf(alias, "docket_number") + QStringLiteral(" · ") + textOf(alias, "office_name"),
+                { s(textOf(alias, "authority")) + QStringLiteral(" · ") + textOf(alias, "status") }, {},
+                "docket-row");
+        CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
+        fillRow(options_.seams.docketAliasRow, alias, place);
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+std::vector<QWidget *> CasePage::linkRows(QWidget *parent)
+{
+    (void)parent;
+    std::vector<QWidget *> rows;
+    for (const Json &link : controller_->links()) {
+        const Json other = json::find(link, "other_case") ? *json::find(link, "other_case") : Json::object();
+        const bool opens = !forms::textForm(json::find(other, "id")).isEmpty();
+        std::function<void()> onTap;
+        if (opens) {
+            onTap = [this, link] { run(controller_->openLinkedCase(link)); };
+        }
+        Row row = makeRow(textOf(other, "number") + QStringLiteral(" · ") + textOf(other, "court"),
+            { textOf(link, "description") }, std::move(onTap), "linked-case-row");
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
+{
+    (void)parent;
+    const Strings &s = context_.strings();
+    const Json &activity = *controller_->activity();
+    std::vector<QWidget *> rows;
+    const Json *appearances = json::find(activity, "appearances");
+    for (const Json &appearance :
+        appearances && appearances->is_array() ? api::records(*appearances) : std::vector<Json> {}) {
+        const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
+        Row row = makeRow(textOf(appearance, "lawyer_name"),
+            { s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared")) + QStringLiteral(" · ")
+                + s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
+                + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                + textOf(appearance, "note") },
+            {}, "appearance-row");
+        row.end->addWidget(
+            plainLabel(writtenNumbers(pages::dateLabel(json::find(appearance, "created_at")), s.isArabic()),
+                row.widget));
+        rows.push_back(row.widget);
+    }
+    const Json *events = json::find(activity, "events");
+    const Json *items = events ? json::find(*events, "items") : nullptr;
+    for (const Json &event : items && items->is_array() ? api::records(*items) : std::vector<Json> {}) {
+        Row row = makeRow(pages::timelineTitle(event, s),
+            { s(QStringLiteral("actor")) + QStringLiteral(": ") + textOf(event, "actor_name")
+                + QStringLiteral(" · ")
+                + writtenNumbers(pages::dateLabel(json::find(event, "created_at")), s.isArabic()) },
+            {}, "activity-row");
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
+{
+    (void)parent;
+    const Strings &s = context_.strings();
+    std::vector<QWidget *> rows;
+    for (const Json &task : controller_->tasks()) {
+        Row row = makeRow(forms::recordTitle(task),
+            { writtenNumbers(forms::officeDayLabel(json::find(task, "due_at")), s.isArabic()) }, {},
+            "task-row");
+        row.end->addWidget(new StatusPill(s, textOf(task, "status"), false));
+        CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
+        fillRow(options_.seams.taskRow, task, place);
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
+{
+    (void)parent;
+    const Strings &s = context_.strings();
+    const QColor red = Theme::of(this).scheme.error;
+    std::vector<QWidget *> rows;
+    for (const Json &entry : controller_->timeline()) {
+        Row row = makeRow(pages::timelineTitle(entry, s),
+            { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
+            "timeline-row");
+        auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
+        setColour(mark, red);
+        row.line->insertWidget(0, mark, 0, Qt::AlignTop);
+        rows.push_back(row.widget);
+    }
+    return rows;
+}
+
+QWidget *CasePage::mainColumn(QWidget *parent)
+{
+    auto *main = new QWidget(parent);
+    main->setObjectName(QStringLiteral("case-main"));
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    const CasePageController &state = *controller_;
+    const QString &selected = state.selectedSection();
+    const auto is = [&selected](const char *key) { return selected == QLatin1String(key); };
+    if (is("sessions")) {
+        QWidget *more = nullptr;
+        if (state.sessionsTotal() > static_cast<qint64>(state.sessions().size())) {
+            more = moreButton([this] { return controller_->allSessions(); }, "sessions-more", main);
+        }
+        column->addWidget(section(QStringLiteral("sessions"), hearingRows(main), main, nullptr, more));
+    } else if (is("caseDocketAliases")) {
+        column->addWidget(section(
+            QStringLiteral("caseDocketAliases"), docketRows(main), main, &options_.seams.docketAliasesTop));
+    } else if (is("linkedCases")) {
+        column->addWidget(
+            section(QStringLiteral("linkedCases"), linkRows(main), main, &options_.seams.linkedCasesTop));
+    } else if (is("caseWorkLog")) {
+        if (!state.activity()) {
+            auto *note = plainLabel(state.bilingual("تعذر تحميل سجل المحامين حاليًا",
+                                        "Lawyer activity is temporarily unavailable"),
+                main, "work-log-unavailable");
+            auto *panel = new ReferenceSection(context_.strings()(QStringLiteral("caseWorkLog")),
+                outlinedIcon("groups"), note, {}, nullptr, false, main);
+            panel->setObjectName(QStringLiteral("case-panel-caseWorkLog"));
+            column->addWidget(panel);
+        } else {
+            column->addWidget(
+                section(QStringLiteral("caseWorkLog"), workLogRows(main), main, &options_.seams.workLogTop));
+        }
+    } else if (is("tasks")) {
+        column->addWidget(section(QStringLiteral("tasks"), taskRows(main), main));
+    } else if (is("documents")) {
+        std::vector<QWidget *> rows { case_documents::section(*this, search_, main) };
+        column->addWidget(section(QStringLiteral("documents"), std::move(rows), main));
+    } else if (is("timeline")) {
+        QWidget *more = nullptr;
+        const auto total = state.timelineTotal();
+        if (total && static_cast<qint64>(state.timeline().size()) < *total) {
+            more = moreButton([this] { return controller_->moreTimeline(); }, "timeline-more", main);
+        }
+        column->addWidget(section(QStringLiteral("timeline"), timelineRows(main), main, nullptr, more));
+    }
+    return main;
+}
+
+QWidget *CasePage::aside(QWidget *parent, int duplicates)
+{
+    const Strings &s = context_.strings();
+    const CasePageController &state = *controller_;
+    const Json &record = *state.caseRecord();
+    auto *aside = new QWidget(parent);
+    aside->setObjectName(QStringLiteral("case-aside"));
+    auto *column = new QVBoxLayout(aside);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    const QString today = forms::officeDay(context_.clock().nowUtc()).toString(Qt::ISODate);
+    std::vector<std::pair<QDateTime, Json>> upcoming;
+    for (const Json &hearing : state.sessions()) {
+        const auto instant = instantOf(forms::textForm(json::find(hearing, "scheduled_at")));
+        if (!instant || forms::officeDayLabel(json::find(hearing, "scheduled_at")) < today
+            || finished(textOf(hearing, "status"), { "cancelled", "completed", "held" })) {
+            continue;
+        }
+        upcoming.emplace_back(*instant, hearing);
+    }
+    std::stable_sort(
+        upcoming.begin(), upcoming.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    auto *next = new QWidget;
+    auto *nextColumn = new QVBoxLayout(next);
+    nextColumn->setContentsMargins(0, 0, 0, 0);
+    if (!upcoming.empty()) {
+        const Json hearing = upcoming.front().second;
+        auto *day = plainLabel(
+            writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), next,
+            "next-hearing-day");
+        QFont big = day->font();
+        big.setPointSizeF(20);
+        big.setBold(true);
+        day->setFont(big);
+        nextColumn->addWidget(day);
+        auto *open = new QPushButton(state.bilingual("فتح الجلسة", "Open hearing"), next);
+        open->setObjectName(QStringLiteral("open-next-hearing"));
+        setButtonVariant(open, "filled");
+        connect(
+            open, &QPushButton::clicked, this, [this, hearing] { run(controller_->openHearing(hearing)); });
+        nextColumn->addWidget(open, 0, Qt::AlignLeading);
+    } else {
+        nextColumn->addWidget(plainLabel(state.bilingual("لا توجد جلسة قادمة ضمن المواعيد المعروضة",
+                                             "No upcoming hearing in the listed dates"),
+            next, "next-hearing-none"));
+    }
+    auto *nextPanel = new ReferenceSection(state.bilingual("الجلسة القادمة", "Next hearing"),
+        outlinedIcon("event"), next, {}, nullptr, false, aside);
+    nextPanel->setObjectName(QStringLiteral("case-next-hearing"));
+    column->addWidget(nextPanel);
+
+    qint64 openTasks = 0;
+    for (const Json &task : state.tasks()) {
+        openTasks += !finished(textOf(task, "status"), { "done", "completed", "cancelled", "closed" });
+    }
+    std::vector<std::pair<QString, qint64>> glance;
+    if (state.can("documents.read")) {
+        glance.emplace_back(s(QStringLiteral("documents")), state.documentsTotal());
+    }
+    glance.emplace_back(state.bilingual("أسماء مكررة", "Duplicate names"), duplicates);
+    glance.emplace_back(
+        state.bilingual("جلسات قادمة", "Upcoming hearings"), static_cast<qint64>(upcoming.size()));
+    glance.emplace_back(state.bilingual("مهام مفتوحة", "Open tasks"), openTasks);
+    auto *figures = new QWidget;
+    auto *figureColumn = new QVBoxLayout(figures);
+    figureColumn->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[label, value] : glance) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(plainLabel(label, figures, "glance-label"), 1);
+        auto *count = plainLabel(QString::number(value), figures, "glance-value");
+        QFont bold = count->font();
+        bold.setBold(true);
+        count->setFont(bold);
+        line->addWidget(count);
+        figureColumn->addLayout(line);
+    }
+    auto *glancePanel = new ReferenceSection(state.bilingual("نظرة سريعة", "At a glance"),
+        filledIcon("trending_up"), figures, {}, nullptr, false, aside);
+    glancePanel->setObjectName(QStringLiteral("case-at-a-glance"));
+    column->addWidget(glancePanel);
+
+    auto *team = new QWidget;
+    auto *teamColumn = new QVBoxLayout(team);
+    teamColumn->setContentsMargins(0, 0, 0, 0);
+    auto *name = plainLabel(shownText(record, "assigned_lawyer_name"), team, "case-team-lawyer");
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    teamColumn->addWidget(name);
+    teamColumn->addWidget(plainLabel(state.bilingual("محامي المتابعة الدائمة", "Ongoing case lawyer"), team));
+    auto *teamRow
+        = new RaisedResultRow(team, [this] { controller_->selectSection(QStringLiteral("caseWorkLog")); });
+    teamRow->setObjectName(QStringLiteral("case-team-row"));
+    auto *teamPanel = new ReferenceSection(state.bilingual("فريق القضية", "Case team"),
+        outlinedIcon("groups"), teamRow, {}, nullptr, false, aside);
+    teamPanel->setObjectName(QStringLiteral("case-team"));
+    column->addWidget(teamPanel);
+    column->addStretch(1);
+    return aside;
+}
+
+} // namespace rarade
