@@ -3,6 +3,7 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/case_page_layout.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -97,7 +98,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     if (!type.isEmpty()) {
         facts << type;
     }
-    auto *line = plainLabel(facts.join(QStringLiteral(" · ")), content);
+    auto *line = plainLabel(writtenNumbers(facts.join(QStringLiteral(" · ")), s.isArabic()), content);
     line->setObjectName(QStringLiteral("document-facts"));
     column->addWidget(line);
     if (duplicates.contains(nameKey(document))) {

@@ -15,6 +15,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/scroll_place.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/palette.h"
@@ -123,15 +124,8 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     column->addWidget(scroll_, 1);
 
     connect(controller_, &PageController::changed, this, &CasePage::rebuild);
-    // A redraw keeps the reader where they were, once the new body is tall enough.
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (pendingScroll_) {
-            scroll_->verticalScrollBar()->setValue(std::min(*pendingScroll_, maximum));
-            if (maximum >= *pendingScroll_) {
-                pendingScroll_.reset();
-            }
-        }
-    });
+    // A redraw keeps the reader where they were.
+    place_ = new ScrollPlace(scroll_);
     rebuild();
 }
 
@@ -209,7 +203,8 @@ void CasePage::rebuild()
     shape_ = wide() ? 1 : 0;
     title_->setText(title());
     setWindowTitle(title());
-    const int scrolled = scroll_->verticalScrollBar()->value();
+    place_->hold();
+    const bool typing = search_->hasFocus();
     search_->setParent(nullptr);
     if (QWidget *old = scroll_->takeWidget()) {
         retire(old);
@@ -239,11 +234,10 @@ void CasePage::rebuild()
         column->addStretch(1);
     }
     body_ = body;
-    pendingScroll_ = scrolled > 0 && !controller_->loading() ? std::optional<int>(scrolled) : std::nullopt;
-    scroll_->setWidget(body);
-    if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
-        scroll_->verticalScrollBar()->setValue(*pendingScroll_);
-        pendingScroll_.reset();
+    place_->setBody(body, !controller_->loading());
+    // A refresh that redraws the page while the user types leaves the field in their hands.
+    if (typing && search_->parentWidget()) {
+        search_->setFocus();
     }
 }
 
@@ -310,7 +304,7 @@ QWidget *CasePage::header(QWidget *parent)
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
     figures.emplace_back(s(QStringLiteral("phone")), shownText(client, "phone"));
 
-    auto *buttons = new WrappingRow(8);
+    auto *buttons = new WrappingRow(8, parent);
     buttons->setObjectName(QStringLiteral("case-header-buttons"));
     CasePlace place(buttons, [buttons](QWidget *control) { buttons->add(control); });
     fill(options_.seams.headerButtons, place);

@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace rarade {
 
 class CasePage;
+class ScrollPlace;
 
 // One quick-access tile.
 struct CaseTile {
@@ -174,7 +175,7 @@ private:
     bool started_ = false;
     int rebuilds_ = 0;
     int shape_ = -1;
-    std::optional<int> pendingScroll_;
+    ScrollPlace *place_ = nullptr;
 };
 
 // The factory the registry registers as "CasePage": the case id in args' "case_id".

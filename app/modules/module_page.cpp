@@ -17,6 +17,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/scroll_place.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_count.h"
 #include "app/ui/theme.h"
@@ -82,14 +83,7 @@ ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOpt
     scroll_->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll_);
     connect(state_, &PageController::changed, this, &ModulePage::rebuild);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (pendingScroll_) {
-            scroll_->verticalScrollBar()->setValue(std::min(*pendingScroll_, maximum));
-            if (maximum >= *pendingScroll_) {
-                pendingScroll_.reset();
-            }
-        }
-    });
+    place_ = new ScrollPlace(scroll_);
     rebuild();
 }
 
@@ -282,7 +276,7 @@ void ModulePage::rebuild()
 {
     shape_ = shapeOf(width());
     // A redraw (also the silent refresh every 5 s) keeps where the reader was and what they typed.
-    const int scrolled = scroll_->verticalScrollBar()->value();
+    place_->hold();
     const bool typing = search_->hasFocus();
     const int cursor = search_->cursorPosition();
     for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
@@ -320,14 +314,7 @@ void ModulePage::rebuild()
         addContent(layout, body_);
     }
     layout->addStretch();
-    // The new body's height is known once its layout has run: the position returns as soon as the
-    // range holds it.
-    pendingScroll_ = scrolled > 0 ? std::optional<int>(scrolled) : std::nullopt;
-    scroll_->setWidget(body_);
-    if (pendingScroll_ && scroll_->verticalScrollBar()->maximum() >= *pendingScroll_) {
-        scroll_->verticalScrollBar()->setValue(*pendingScroll_);
-        pendingScroll_.reset();
-    }
+    place_->setBody(body_);
     if (typing && search_->isVisible()) {
         search_->setFocus();
         search_->setCursorPosition(cursor);

@@ -21,6 +21,7 @@ namespace rarade {
 
 class CaseDirectory;
 class RegisterSearch;
+class ScrollPlace;
 class WeeklySessions;
 class WorkRegister;
 
@@ -95,8 +96,8 @@ private:
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
     int shape_ = -1;
-    // Where the reader was before a redraw, until the new body is tall enough to return there.
-    std::optional<int> pendingScroll_;
+    // Where the reader was before a redraw.
+    ScrollPlace *place_ = nullptr;
 };
 
 // The factory the shell registers as "ModulePage": the module key in args' "module", the shell's

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,35 @@ TEST_F(CaseActionControls, EachControlShowsUnderItsOwnConditions)
             EXPECT_EQ(shows(control.name, control.section), expected) << control.name;
         }
     }
+}
+
+// Records every top-level window that is shown.
+class WindowShows : public QObject {
+public:
+    WindowShows() { qApp->installEventFilter(this); }
+    ~WindowShows() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow()) {
+            shown << widget->objectName();
+        }
+        return false;
+    }
+};
+
+// A window flashed by a redraw takes the activation from the page, and with it the focus of
+// someone typing in the document search.
+TEST_F(CaseActionControls, ARedrawShowsNoControlAsAWindowOfItsOwn)
+{
+    as("OFFICE_OWNER", Json::array({ "cases.write", "sessions.write", "messages.write" }));
+    WindowShows shows;
+    state().selectSection(QStringLiteral("caseDocketAliases"));
+    state().selectSection(QStringLiteral("documents"));
+    EXPECT_TRUE(shows.shown.isEmpty()) << shows.shown.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(CaseActionControls, AnEmptySectionTellsItIsEmptyOnlyToWhoCannotAdd)

@@ -1,5 +1,6 @@
 #include "tests/case_page/case_page_test_support.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -366,8 +367,21 @@ TEST_F(CaseRefresh, AnUnchangedFirstPageKeepsThePageAndItsSecondPage)
     EXPECT_EQ(page_->rebuilds(), rebuilds + 1);
     EXPECT_EQ(state().documents().size(), 20U);
     EXPECT_EQ(json::text(state().documents().front(), "id"), QStringLiteral("n1"));
+
     EXPECT_EQ(state().documentsPage(), 1);
     EXPECT_EQ(state().documentsTotal(), 26);
+
+    // A redraw while the user types in the type search leaves the field focused with its text.
+    page_->window()->activateWindow();
+    page_->documentTypeField()->setFocus();
+    ASSERT_TRUE(processUntil([this] { return page_->documentTypeField()->hasFocus(); }));
+    QTest::keyClicks(page_->documentTypeField(), QStringLiteral("Lea"));
+    routeDocuments(caseListAnswer(caseDocuments(3, "m"), 3));
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(page_->rebuilds(), rebuilds + 2);
+    EXPECT_TRUE(page_->documentTypeField()->hasFocus());
+    EXPECT_EQ(page_->documentTypeField()->text(), QStringLiteral("Lea"));
 }
 
 TEST_F(CaseRefresh, ARefusalEmptiesTheListAServerFaultLeavesIt)
