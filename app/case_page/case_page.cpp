@@ -101,6 +101,10 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     title_->setFont(heavy);
     setColour(title_, palette.ink());
     barLine->addWidget(title_, 1);
+    title_->setVisible(options_.titleShown);
+    if (!options_.titleShown) {
+        barLine->addStretch(1);
+    }
     auto *refresh = new QToolButton(bar);
     refresh->setObjectName(QStringLiteral("case-refresh"));
     refresh->setIcon(glyphIcon(filledIcon("refresh"), 22, palette.ink()));

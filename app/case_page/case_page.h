@@ -101,6 +101,9 @@ using CasePieceMaker = std::function<QWidget *(const QString &name, const PageAr
 
 struct CasePageOptions {
     CasePageController::Options controller;
+    // False where the page is pushed under a bar that already shows its window title (the shell's):
+    // the page's own bar then holds only its refresh button.
+    bool titleShown = true;
     CasePieceMaker pieces;
     CasePageSeams seams;
 };

@@ -140,6 +140,8 @@ void registerCasePage(ShellPages &pages)
         [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             Navigator *navigator = &context.navigator();
             CasePageOptions options;
+            // The shell's bar over a pushed page shows the page's window title.
+            options.titleShown = false;
             options.controller.inShellFront
                 = [navigator](const QWidget *page) { return inShellFront(navigator, page); };
             options.pieces = [registry, context](const QString &name, const PageArgs &pieceArgs,

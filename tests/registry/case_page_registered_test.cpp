@@ -33,6 +33,8 @@ TEST_F(RegisteredCasePage, TheCasePageOpensByNameAndRefreshesOnlyInFront)
         return page && !page->controller().loading();
     }));
     EXPECT_EQ(page->title(), QStringLiteral("Case 360° · 7/2026"));
+    EXPECT_FALSE(page->findChild<QLabel *>(QStringLiteral("case-title"))->isVisibleTo(page))
+        << "the shell's bar shows the title";
     EXPECT_EQ(requestsTo("/api/v1/cases/c%201").size(), 1u) << "the id is one path segment";
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
