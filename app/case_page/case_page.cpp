@@ -1,5 +1,6 @@
 #include "app/case_page/case_page.h"
 
+#include "app/case_page/case_actions_controls.h"
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_distribution_buttons.h"
 #include "app/case_page/case_documents.h"
@@ -45,6 +46,7 @@ void addCaseWorkControls(CasePageSeams &seams)
     // Each part of the case work adds its controls here, one line for each. The header's buttons
     // follow this order: Reassign, the file number, Assign a lawyer, then the notes.
     case_distribution::addReassignButtons(seams);
+    addCaseActionControls(seams);
     case_distribution::addAssignButtons(seams);
     case_deadline_panel::addCasePanel(seams);
 }

@@ -191,6 +191,8 @@ TEST_F(CaseSections, RowsOfTheSections)
 
 TEST_F(CaseSections, AnEmptySectionSaysSoUnlessAPartPutAControlThere)
 {
+    // Someone who may add to none of the three, so that no part puts its own control there.
+    signIn(officeUser(Json::array({ "cases.read" }), "SECRETARY"));
     show();
     ASSERT_TRUE(settled());
     for (const char *key : { "caseDocketAliases", "linkedCases", "caseWorkLog" }) {
@@ -500,10 +502,14 @@ TEST_F(DemoCasePage, TheFirstDemoCase)
     EXPECT_TRUE(texts(find<QWidget>("case-at-a-glance"))
                     .join(QLatin1Char(' '))
                     .contains(QStringLiteral("Open tasks 0")));
-    for (const char *key : { "caseWorkLog", "linkedCases", "caseDocketAliases" }) {
+    // The demo grants no write right; the owner's role alone offers to record attendance.
+    for (const char *key : { "linkedCases", "caseDocketAliases" }) {
         state().selectSection(QString::fromLatin1(key));
         EXPECT_NE(find<EmptyState>("section-empty"), nullptr) << key;
     }
+    state().selectSection(QStringLiteral("caseWorkLog"));
+    EXPECT_EQ(find<EmptyState>("section-empty"), nullptr);
+    EXPECT_NE(find<QWidget>("case-record-attendance"), nullptr);
     state().selectSection(QStringLiteral("sessions"));
     QTest::mouseClick(find<QWidget>("hearing-row"), Qt::LeftButton);
     ASSERT_TRUE(processUntil([this] { return !pushes("pages.sessionDecision").empty(); }));
