@@ -623,6 +623,9 @@ TEST_F(DesktopActionsTest, TheHeaderPictureEditorRunsOnceAtATimeThenTheHeaderIsA
     EXPECT_FALSE(chrome().actions().editingHeader());
     post(R"({"action":"editOfficeHeader"})");
     EXPECT_EQ(navigator_.pushed.size(), 2);
+    // The second editor ends too, so nothing is left waiting when the test does.
+    navigator_.release();
+    ASSERT_TRUE(processUntil([&] { return !chrome().actions().editingHeader() && quiet(); }));
 }
 
 TEST_F(DesktopActionsTest, ThePlatformOwnerSwitchesLanguageAndSignsOut)
