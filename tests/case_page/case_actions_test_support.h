@@ -6,6 +6,7 @@
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/page_controller.h"
 #include "tests/modules/act_form_driving.h"
+#include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -88,24 +89,8 @@ protected:
         return false;
     }
 
-    static int field(EditDialog &dialog, const char *key)
-    {
-        const auto &fields = dialog.controller()->fields();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].key == QLatin1String(key)) {
-                return int(i);
-            }
-        }
-        return -1;
-    }
-    static QStringList keys(EditDialog &dialog)
-    {
-        QStringList out;
-        for (const FieldSpec &spec : dialog.controller()->fields()) {
-            out << spec.key;
-        }
-        return out;
-    }
+    static int field(EditDialog &dialog, const char *key) { return test::fieldIndex(dialog, key); }
+    static QStringList keys(EditDialog &dialog) { return test::fieldKeys(dialog); }
     static void set(EditDialog &dialog, const char *key, const QString &value)
     {
         const int index = field(dialog, key);

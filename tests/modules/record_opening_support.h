@@ -4,6 +4,7 @@
 #include "app/modules/module_page.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/support/edit_dialog_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,24 +68,8 @@ protected:
         ASSERT_NE(found, nullptr) << button.toStdString();
         found->click();
     }
-    static int field(EditDialog &dialog, const char *key)
-    {
-        const auto &fields = dialog.controller()->fields();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].key == QLatin1String(key)) {
-                return int(i);
-            }
-        }
-        return -1;
-    }
-    static QStringList keys(EditDialog &dialog)
-    {
-        QStringList out;
-        for (const FieldSpec &fieldSpec : dialog.controller()->fields()) {
-            out << fieldSpec.key;
-        }
-        return out;
-    }
+    static int field(EditDialog &dialog, const char *key) { return test::fieldIndex(dialog, key); }
+    static QStringList keys(EditDialog &dialog) { return test::fieldKeys(dialog); }
     // Saves and waits until the save has ended (the dialog may be gone then); field errors fail.
     static void save(EditDialog &dialog)
     {
