@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace rarade {
@@ -49,6 +51,20 @@ protected:
         return find<QCheckBox>(QStringLiteral("notification-choice-") + QLatin1String(id));
     }
     QPushButton *button(const char *name) const { return find<QPushButton>(QLatin1String(name)); }
+    // Clicks a switch on its indicator: until its row is laid out a box keeps the first size of 100
+    // by 30, whose middle lies past the indicator, where a click does nothing.
+    void flip(const char *id)
+    {
+        QCheckBox *box = toggle(id);
+        ASSERT_NE(box, nullptr) << id;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        option.icon = box->icon();
+        option.iconSize = box->iconSize();
+        const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+        QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    }
     void click(const char *name)
     {
         QPushButton *target = button(name);
@@ -159,7 +175,7 @@ TEST_F(NotificationPreferencesTest, ASaveSendsTheChoicesHeldWithTheRevisionItWas
     openPage();
 
     // A touched switch is sent; a kind never chosen is not, and an id the server still holds stays.
-    QTest::mouseClick(toggle("deadline_due"), Qt::LeftButton);
+    flip("deadline_due");
     EXPECT_TRUE(toggle("deadline_due")->isChecked());
     saveAndSettle(1);
     EXPECT_EQ(saves().at(0),
@@ -219,7 +235,7 @@ TEST_F(NotificationPreferencesTest, ARefusedSaveKeepsTheChoicesAndAPendingWriteH
              "save-notification-choices" }) {
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     }
-    QTest::mouseClick(toggle("case_mention"), Qt::LeftButton);
+    flip("case_mention");
     EXPECT_FALSE(toggle("case_mention")->isChecked());
 
     // The refresh replays, then shows what the server holds.
