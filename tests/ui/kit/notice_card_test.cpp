@@ -179,3 +179,48 @@ TEST_F(NoticeCardTest, PulseShownUnderReducedMotionStartsNoTimer)
     // Removed: nothing left behind.
     EXPECT_EQ(time.pendingTimers(), 0);
 }
+
+// The end chevron points to where the row leads: right in English, left in Arabic, as drawn (the
+// icon font would mirror a glyph drawn in a right-to-left painter a second time).
+TEST_F(NoticeCardTest, TheEndChevronPointsOnInTheReadingDirection)
+{
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QWidget page;
+        page.setLayoutDirection(direction);
+        auto *chevron = new EndChevron(48, QColor(Qt::black), &page);
+        chevron->resize(48, 48);
+        page.resize(48, 48);
+        page.show();
+        QApplication::processEvents();
+        const QImage picture = chevron->grab().toImage();
+        // The ink's height at its leftmost and rightmost columns: the tip is a point, the open side
+        // spans the glyph.
+        int first = picture.width(), last = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (qAlpha(picture.pixel(x, y)) > 128 && qGray(picture.pixel(x, y)) < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        ASSERT_LT(first, last);
+        const auto spread = [&](int x) {
+            int top = picture.height(), bottom = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                if (qAlpha(picture.pixel(x, y)) > 128 && qGray(picture.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            return bottom - top;
+        };
+        const int leftEdge = spread(first + 1), rightEdge = spread(last - 1);
+        if (direction == Qt::RightToLeft) {
+            EXPECT_LT(leftEdge, rightEdge) << "the tip stands left";
+        } else {
+            EXPECT_GT(leftEdge, rightEdge) << "the tip stands right";
+        }
+    }
+}
