@@ -263,6 +263,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     form->addWidget(plainLabel(text(strings_, "notes"), content, "notesLabel"));
     notes_ = new QPlainTextEdit(content);
     notes_->setObjectName(QStringLiteral("notes"));
+    alignAtReadingStart(notes_);
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 3 + 16);
     connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
         const QString all = notes_->toPlainText();

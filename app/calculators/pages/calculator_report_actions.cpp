@@ -1,6 +1,7 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 
 #include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
@@ -202,6 +203,7 @@ CalculatorOfficeDialog::CalculatorOfficeDialog(
     auto *addressLabel = new QLabel(QStringLiteral("عنوان المكتب"), content);
     address_ = new QPlainTextEdit(identity.officeAddress, content);
     address_->setObjectName(QStringLiteral("report-office-address"));
+    alignAtReadingStart(address_);
     address_->setTabChangesFocus(true);
     // Up to three lines are shown; longer addresses scroll.
     const int line = address_->fontMetrics().lineSpacing();

@@ -79,6 +79,7 @@ QWidget *SuiteStepBuilder::field(const std::string &key, const QString &label, S
     } else {
         auto *area = new QPlainTextEdit(text, box);
         area->setTabChangesFocus(true);
+        alignAtReadingStart(area);
         area->setFixedHeight(area->fontMetrics().lineSpacing() * options.lines + 16);
         QObject::connect(area, &QPlainTextEdit::textChanged, page, [c, area, key, record] {
             QString typed = area->toPlainText();

@@ -64,6 +64,7 @@ AdminFormDialog::AdminFormDialog(
         if (fourLines) {
             auto *edit = new QPlainTextEdit(field.value.left(textLimit), column);
             edit->setObjectName(field.key);
+            alignAtReadingStart(edit);
             const QFontMetrics metrics(edit->font());
             edit->setFixedHeight(metrics.lineSpacing() * 4 + 2 * int(edit->document()->documentMargin()) + 4);
             label->setBuddy(edit);

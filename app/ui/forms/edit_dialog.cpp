@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,14 +152,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
             } else if (fieldSpec.multiline) {
                 auto *edit = new QPlainTextEdit(row.row);
                 edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
-                if (context.direction() == Qt::RightToLeft) {
-                    // A plain text field lays its lines out from the left whatever its direction:
-                    // an Arabic form's text starts at the right, as its one-line fields do.
-                    QTextOption option = edit->document()->defaultTextOption();
-                    option.setTextDirection(Qt::RightToLeft);
-                    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-                    edit->document()->setDefaultTextOption(option);
-                }
+                alignAtReadingStart(edit);
                 connect(edit, &QPlainTextEdit::textChanged, this,
                     [this, edit, i] { controller_->setText(i, edit->toPlainText()); });
                 row.input = edit;

@@ -7,37 +7,51 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace rarade {
 
 namespace {
 
-class ReadingStartAlignment : public QObject {
+// Keeps a label's text, or a plain text field's lines, at the reading-start edge of the widget's
+// direction, and follows a later change of it.
+template<class Widget> class ReadingStartAlignment : public QObject {
 public:
-    explicit ReadingStartAlignment(QLabel *label)
-        : QObject(label)
+    explicit ReadingStartAlignment(Widget *widget)
+        : QObject(widget)
     {
-        apply(label);
-        label->installEventFilter(this);
+        apply(widget);
+        widget->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::LayoutDirectionChange) {
-            apply(static_cast<QLabel *>(watched));
+            apply(static_cast<Widget *>(watched));
         }
         return false;
     }
 
 private:
+    static Qt::Alignment side(const QWidget *widget)
+    {
+        return widget->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    }
     static void apply(QLabel *label)
     {
-        const Qt::Alignment side
-            = label->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        label->setAlignment(Qt::AlignAbsolute | side | (label->alignment() & Qt::AlignVertical_Mask));
+        label->setAlignment(Qt::AlignAbsolute | side(label) | (label->alignment() & Qt::AlignVertical_Mask));
+    }
+    // A plain text field lays its lines out from the left whatever its direction.
+    static void apply(QPlainTextEdit *edit)
+    {
+        QTextOption option = edit->document()->defaultTextOption();
+        option.setTextDirection(edit->layoutDirection());
+        option.setAlignment(Qt::AlignAbsolute | side(edit));
+        edit->document()->setDefaultTextOption(option);
     }
 };
 
@@ -52,7 +66,12 @@ void retire(QWidget *piece)
 
 void alignAtReadingStart(QLabel *label)
 {
-    new ReadingStartAlignment(label);
+    new ReadingStartAlignment<QLabel>(label);
+}
+
+void alignAtReadingStart(QPlainTextEdit *edit)
+{
+    new ReadingStartAlignment<QPlainTextEdit>(edit);
 }
 
 QString displayAmount(const QVariant &value)

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QPlainTextEdit;
+
 // The small stateless pieces pages assemble their screens from: account-font text, status pill,
 // empty and error cards, the brand mark, the phone page banner, the side panel, and displayAmount.
 namespace rarade {
@@ -30,6 +32,8 @@ void retire(QWidget *piece);
 // Keeps label's text at the reading-start edge of its layout direction, whatever script the text is
 // in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.
 void alignAtReadingStart(QLabel *label);
+// The same for a plain text field's lines: an Arabic form's text starts at the right.
+void alignAtReadingStart(QPlainTextEdit *edit);
 
 // Which account typography a widget drawn with the account's fonts listens to: the one of the scope
 // it stands in now, reached again when the widget moves or is shown.

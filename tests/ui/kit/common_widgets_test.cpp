@@ -6,8 +6,10 @@
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/shortcut_filter.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace rarade;
@@ -262,4 +264,37 @@ TEST_F(PiecesTest, WorkFilterArtworkComparesKeysExactly)
             << key;
         EXPECT_FALSE(artworkImage(QString::fromLatin1(artwork)).isNull()) << artwork;
     }
+}
+
+// A plain text field's lines start at its reading edge, and follow a later change of direction.
+TEST_F(PiecesTest, APlainTextFieldStartsItsLinesAtTheReadingEdge)
+{
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto *edit = new QPlainTextEdit(QStringLiteral("تأجيل"), &page);
+    alignAtReadingStart(edit);
+    edit->resize(300, 80);
+    page.resize(300, 80);
+    page.show();
+    const auto inkSpan = [edit] {
+        QApplication::processEvents();
+        const QImage picture = edit->viewport()->grab().toImage();
+        int left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair { left, right };
+    };
+    const auto [arabicLeft, arabicRight] = inkSpan();
+    ASSERT_GE(arabicRight, 0);
+    EXPECT_GT(arabicLeft, 150) << "right to left: the text stands at the right";
+    page.setLayoutDirection(Qt::LeftToRight);
+    const auto [englishLeft, englishRight] = inkSpan();
+    ASSERT_GE(englishRight, 0);
+    EXPECT_LT(englishRight, 150) << "left to right: the text stands at the left";
 }
