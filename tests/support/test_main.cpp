@@ -9,6 +9,7 @@
 #endif
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -55,5 +56,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The workers that parsed answers or freed records end before the process does: the leak
+    // checker stops every thread at exit, and a worker thread ending meanwhile can bring it down.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
