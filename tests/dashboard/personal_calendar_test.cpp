@@ -339,5 +339,19 @@ TEST_F(DayTest, DeletingAnEntryAsksSendsItsVersionAndReloadsTheDay)
     EXPECT_EQ(bodyOf(deletes.front()), (Json { { "expected_version", 3 } }));
 }
 
+TEST_F(CalendarTest, InArabicTheDayAndTheEditorReadRightToLeft)
+{
+    language_ = "ar";
+    server_->route("GET", kCalendar,
+        jsonReply(Json { { "items",
+            Json::array({ appointment("2026-01-05T06:00:00.000Z", "2026-01-05T07:00:00.000Z") }) } }));
+    auto &day = open<PersonalCalendarDay>(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    ASSERT_TRUE(processUntil([&] { return !day.controller().loading(); }));
+    EXPECT_TRUE(test::laidOutRightToLeft(&day));
+    closePage();
+    auto &editor = open<PersonalEventEditor>(QDateTime(QDate(2026, 1, 5), QTime(9, 0)), std::nullopt);
+    EXPECT_TRUE(test::laidOutRightToLeft(&editor));
+}
+
 } // namespace
 } // namespace rarade
