@@ -5,6 +5,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,9 +118,9 @@ PersonalCalendarDay::PersonalCalendarDay(const PageContext &context, QDateTime a
     auto *close = new QPushButton(context.strings()(QStringLiteral("close")), this);
     close->setObjectName(QStringLiteral("close"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    add_ = new QPushButton(
-        QStringLiteral("+ ") + inlineText(arabic, "إضافة موعد أو ملاحظة", "Add appointment or note"), this);
+    add_ = new QPushButton(inlineText(arabic, "إضافة موعد أو ملاحظة", "Add appointment or note"), this);
     add_->setObjectName(QStringLiteral("calendar-add-event"));
+    add_->setIcon(glyphIcon(filledIcon("add_task"), 18, palette().color(QPalette::ButtonText)));
     connect(add_, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
     actions->addWidget(close);
     actions->addWidget(add_);
@@ -150,7 +151,13 @@ void PersonalCalendarDay::refresh()
         row->setFlat(true);
         row->setEnabled(!loading);
         auto *rowLayout = new QHBoxLayout(row);
-        auto *icon = new UserText(note ? QStringLiteral("📝") : QStringLiteral("📅"), std::nullopt, row);
+        auto *icon = new OfficeIcon(OfficeIconLook { .glyph = filledIcon(note ? "edit_note" : "event"),
+                                        .size = 22,
+                                        .color = palette().color(QPalette::Text),
+                                        .shadows = std::nullopt,
+                                        .semanticsLabel = {},
+                                        .artwork = std::nullopt },
+            row);
         icon->setObjectName(note ? QStringLiteral("noteIcon") : QStringLiteral("eventIcon"));
         rowLayout->addWidget(icon);
         auto *texts = new QVBoxLayout();
@@ -171,8 +178,14 @@ void PersonalCalendarDay::refresh()
         subtitle->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
-        rowLayout->addWidget(new UserText(QStringLiteral("✎"), std::nullopt, row));
-        row->setMinimumHeight(rowLayout->sizeHint().height());
+        rowLayout->addWidget(new OfficeIcon(OfficeIconLook { .glyph = filledIcon("edit"),
+                                                .size = 18,
+                                                .color = palette().color(QPalette::Text),
+                                                .shadows = std::nullopt,
+                                                .semanticsLabel = {},
+                                                .artwork = std::nullopt },
+            row));
+        row->setMinimumHeight(rowLayout->totalSizeHint().height() + 8);
         connect(row, &QPushButton::clicked, this, [this, entry] { edit(entry); });
         rows_->addWidget(row);
     }

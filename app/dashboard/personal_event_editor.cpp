@@ -7,6 +7,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/office_days.h"
 
@@ -275,12 +276,13 @@ PersonalEventEditor::PersonalEventEditor(
     auto *segments = new QHBoxLayout();
     const char *kindValues[2] = { "appointment", "note" };
     const QString kindLabels[2]
-        = { QStringLiteral("📅 ") + inlineText(arabic, "مقابلة موكل", "Client meeting"),
-              QStringLiteral("📝 ") + inlineText(arabic, "ملاحظة", "Note") };
+        = { inlineText(arabic, "مقابلة موكل", "Client meeting"), inlineText(arabic, "ملاحظة", "Note") };
     for (int i = 0; i < 2; ++i) {
         kinds_[i] = new QPushButton(kindLabels[i], form);
         kinds_[i]->setObjectName(QStringLiteral("calendar-kind-") + QLatin1String(kindValues[i]));
         kinds_[i]->setCheckable(true);
+        kinds_[i]->setIcon(
+            glyphIcon(filledIcon(i == 0 ? "event" : "edit_note"), 18, palette().color(QPalette::ButtonText)));
         const QString value = QLatin1String(kindValues[i]);
         connect(kinds_[i], &QPushButton::clicked, this, [this, value] { controller_->setKind(value); });
         segments->addWidget(kinds_[i]);
@@ -294,6 +296,7 @@ PersonalEventEditor::PersonalEventEditor(
     endRow_->setObjectName(QStringLiteral("calendar-event-end"));
     for (QPushButton *row : { startRow_, endRow_ }) {
         row->setFlat(true);
+        row->setIcon(glyphIcon(filledIcon("calendar_month"), 20, palette().color(QPalette::ButtonText)));
         row->setStyleSheet(
             QStringLiteral("text-align: %1;").arg(arabic ? QStringLiteral("right") : QStringLiteral("left")));
         layout->addWidget(row);
@@ -385,8 +388,7 @@ void PersonalEventEditor::refresh()
         if (appointment) {
             subtitle += QStringLiteral(" • ") + locale.toString(value.time(), QLocale::ShortFormat);
         }
-        return QStringLiteral("🗓 ") + inlineText(arabic, arabicLabel, englishLabel) + QLatin1Char('\n')
-            + subtitle;
+        return inlineText(arabic, arabicLabel, englishLabel) + QLatin1Char('\n') + subtitle;
     };
     startRow_->setText(rowText("البداية", "Start", controller_->start()));
     endRow_->setText(rowText("النهاية", "End", controller_->end()));

@@ -4,6 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/office_days.h"
 
 #include <QHBoxLayout>
@@ -145,7 +146,8 @@ PersonalTodayAgenda::PersonalTodayAgenda(
     auto *title = new UserText(inlineText(arabic, "أعمال اليوم", "Today work"), bold, this);
     title->setObjectName(QStringLiteral("agenda-title"));
     header->addWidget(title, 1);
-    auto *today = new QPushButton(QStringLiteral("⊕"), this);
+    auto *today = new QPushButton(this);
+    today->setIcon(glyphIcon(filledIcon("add_task"), 20, palette().color(QPalette::ButtonText)));
     today->setObjectName(QStringLiteral("agenda-open-today"));
     today->setToolTip(inlineText(arabic, "فتح تقويم اليوم", "Open today"));
     today->setFlat(true);
