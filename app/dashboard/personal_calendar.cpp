@@ -22,6 +22,13 @@ QString utcText(const QDateTime &at)
     return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
+url::QueryItems dayPeriod(QDate day)
+{
+    // Local midnight to the next: the device's day, whatever its zone.
+    return { { QStringLiteral("start"), utcText(QDateTime(day, QTime(0, 0))) },
+        { QStringLiteral("end"), utcText(QDateTime(day.addDays(1), QTime(0, 0))) } };
+}
+
 QString dayTitle(QDate day)
 {
     return QStringLiteral("%1/%2/%3").arg(day.year()).arg(day.month()).arg(day.day());
@@ -53,13 +60,9 @@ Task<> PersonalCalendarController::fetch()
 {
     error_.reset();
     setLoading(true);
-    // Local midnight to the next: the device's day, whatever its zone.
-    const QDateTime start(day_, QTime(0, 0));
-    const QDateTime end(day_.addDays(1), QTime(0, 0));
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    options.query = url::QueryItems { { QStringLiteral("start"), personal_calendar::utcText(start) },
-        { QStringLiteral("end"), personal_calendar::utcText(end) } };
+    options.query = personal_calendar::dayPeriod(day_);
     const Json answer
         = co_await context().api().get(QLatin1String(personal_calendar::kPath), std::move(options));
     if (!answer.is_object()) {

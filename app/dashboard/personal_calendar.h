@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/core/url.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ namespace personal_calendar {
 inline constexpr const char *kPath = "/office/personal/calendar";
 // An instant as the server takes it: UTC with milliseconds and "Z".
 QString utcText(const QDateTime &at);
+// The "start" and "end" of a local day's entries: its midnight and the next, in UTC.
+url::QueryItems dayPeriod(QDate day);
 // "2026/1/5": the day without leading zeros.
 QString dayTitle(QDate day);
 } // namespace personal_calendar

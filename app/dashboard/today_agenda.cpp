@@ -70,9 +70,7 @@ Task<> PersonalAgendaController::fetch()
     const QDate today = context().clock().nowUtc().toLocalTime().date();
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    options.query = url::QueryItems { { QStringLiteral("start"),
-                                          personal_calendar::utcText(QDateTime(today, QTime(0, 0))) },
-        { QStringLiteral("end"), personal_calendar::utcText(QDateTime(today.addDays(1), QTime(0, 0))) } };
+    options.query = personal_calendar::dayPeriod(today);
     const Json own
         = co_await context().api().get(QLatin1String(personal_calendar::kPath), std::move(options));
     if (!own.is_object()) {

@@ -5,6 +5,7 @@
 #include "app/dashboard/personal_event_editor.h"
 #include "app/dashboard/today_agenda.h"
 #include "app/ui/theme.h"
+#include "tests/dashboard/device_zone.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -29,12 +30,7 @@ const Json kEntries = Json::array({
 
 class CalendarScreenshots : public test::ScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("TZ", "Asia/Muscat");
-        tzset();
-        ScreenshotTest::SetUp();
-    }
+    test::DeviceZone zone_ { "Asia/Muscat" };
 };
 
 TEST_F(CalendarScreenshots, DayEditorAndAgendaInBothLanguages)

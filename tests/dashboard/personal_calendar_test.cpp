@@ -2,6 +2,7 @@
 #include "app/dashboard/personal_event_editor.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "tests/dashboard/device_zone.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -17,8 +18,6 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QUrlQuery>
-
-#include <ctime>
 
 namespace rarade {
 namespace {
@@ -46,20 +45,6 @@ QString queryValue(const test::FakeRequest &request, const char *key)
 // The device sits in Oman, as the office's devices do.
 class CalendarTest : public test::PageTest {
 protected:
-    void SetUp() override
-    {
-        previousZone_ = qgetenv("TZ");
-        qputenv("TZ", "Asia/Muscat");
-        tzset();
-        PageTest::SetUp();
-    }
-    void TearDown() override
-    {
-        PageTest::TearDown();
-        qputenv("TZ", previousZone_);
-        tzset();
-    }
-
     template<class W> static W *child(QWidget *root, const QString &name)
     {
         return root->findChild<W *>(name);
@@ -71,7 +56,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
 
-    QByteArray previousZone_;
+    // The device sits in Oman, as the office's devices do.
+    test::DeviceZone zone_ { "Asia/Muscat" };
 };
 
 class EditorTest : public CalendarTest {

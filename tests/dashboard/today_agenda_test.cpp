@@ -1,4 +1,5 @@
 #include "app/dashboard/today_agenda.h"
+#include "tests/dashboard/device_zone.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -11,7 +12,6 @@
 #include <QUrlQuery>
 
 #include <atomic>
-#include <ctime>
 
 namespace rarade {
 namespace {
@@ -38,17 +38,8 @@ class AgendaTest : public test::PageTest {
 protected:
     void SetUp() override
     {
-        previousZone_ = qgetenv("TZ");
-        qputenv("TZ", "Asia/Muscat");
-        tzset();
         PageTest::SetUp();
         server_->route("GET", kCalendar, jsonReply(R"({"items": []})"));
-    }
-    void TearDown() override
-    {
-        PageTest::TearDown();
-        qputenv("TZ", previousZone_);
-        tzset();
     }
 
     // Every page of the agenda answers these items and this total (none when absent).
@@ -91,7 +82,8 @@ protected:
 
     PersonalTodayAgenda *agenda_ = nullptr;
     std::vector<std::pair<Json, QString>> opened_;
-    QByteArray previousZone_;
+    // The device sits in Oman, as the office's devices do.
+    test::DeviceZone zone_ { "Asia/Muscat" };
 };
 
 TEST_F(AgendaTest, PagesAreReadUntilTheTotalIsReached)

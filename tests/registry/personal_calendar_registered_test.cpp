@@ -3,6 +3,7 @@
 // no offset) hand over.
 #include "app/dashboard/personal_calendar.h"
 #include "app/registry/application_pages.h"
+#include "tests/dashboard/device_zone.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
 
@@ -13,8 +14,6 @@
 #include <QPointer>
 #include <QUrlQuery>
 
-#include <ctime>
-
 namespace rarade {
 namespace {
 
@@ -23,20 +22,8 @@ using test::processUntil;
 
 class RegisteredPersonalCalendar : public test::ShellTest {
 protected:
-    void SetUp() override
-    {
-        previousZone_ = qgetenv("TZ");
-        qputenv("TZ", "Asia/Muscat");
-        tzset();
-        test::ShellTest::SetUp();
-    }
-    void TearDown() override
-    {
-        test::ShellTest::TearDown();
-        qputenv("TZ", previousZone_);
-        tzset();
-    }
-    QByteArray previousZone_;
+    // The device sits in Oman, as the office's devices do.
+    test::DeviceZone zone_ { "Asia/Muscat" };
 };
 
 TEST_F(RegisteredPersonalCalendar, TheDayOpensByNameAtTheDayOfItsAt)
