@@ -11,6 +11,7 @@
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
+#include "app/dashboard/personal_calendar.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -323,6 +324,16 @@ void registerApplicationPages(ShellPages &pages)
         return chromeModulePage(registry, context, key, std::move(onReady), parent);
     });
     registerCasePage(pages);
+    // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
+    pages.addDialog(QStringLiteral("PersonalCalendar"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            QDateTime at
+                = QDateTime::fromString(json::text(args, "at").value_or(QString()), Qt::ISODateWithMs);
+            if (!at.isValid()) {
+                at = context.clock().nowUtc().toLocalTime();
+            }
+            return answerless(openPersonalCalendar(parent, context, at.toLocalTime()));
+        });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

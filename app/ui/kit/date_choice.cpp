@@ -122,7 +122,8 @@ QString DayCalendar::columnTitle(int column) const
     return grid ? grid->model()->index(0, column).data().toString() : QString();
 }
 
-Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate shown)
+Task<std::optional<QDate>> chooseDate(
+    QWidget *parent, QString title, QDate shown, std::optional<DateRange> range)
 {
     const bool arabic
         = (parent ? parent->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
@@ -133,6 +134,9 @@ Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate show
     auto *layout = new QVBoxLayout(picker);
     auto *calendar = new DayCalendar(arabic, picker);
     calendar->setObjectName(QStringLiteral("calendar"));
+    if (range) {
+        calendar->setDateRange(range->first, range->last);
+    }
     calendar->setSelectedDate(shown);
     layout->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::clicked, picker, &QDialog::accept);

@@ -37,10 +37,17 @@ private:
     bool arabic_;
 };
 
-// Opens a calendar dialog (object name "datePicker") over parent on shown, limited to the first day
-// of 1950 to the first day of 2100; a click or Enter on a day chooses it. The calendar is Arabic when
-// parent (else the application) reads right to left. Completes with the day, or none when the
+// The first and last day a picker offers.
+struct DateRange {
+    QDate first;
+    QDate last;
+};
+
+// Opens a calendar dialog (object name "datePicker") over parent on shown, limited to range, else to
+// the first day of 1950 to the first day of 2100; a click or Enter on a day chooses it. The calendar is
+// Arabic when parent (else the application) reads right to left. Completes with the day, or none when the
 // calendar was closed without a choice or parent went first.
-Task<std::optional<QDate>> chooseDate(QWidget *parent, QString title, QDate shown);
+Task<std::optional<QDate>> chooseDate(
+    QWidget *parent, QString title, QDate shown, std::optional<DateRange> range = std::nullopt);
 
 } // namespace rarade::forms

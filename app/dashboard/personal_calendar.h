@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+// The user's own appointments and notes of one day, kept private by the office server.
+namespace rarade {
+
+class UserText;
+
+namespace personal_calendar {
+inline constexpr const char *kPath = "/office/personal/calendar";
+// An instant as the server takes it: UTC with milliseconds and "Z".
+QString utcText(const QDateTime &at);
+// The "start" and "end" of a local day's entries: its midnight and the next, in UTC.
+url::QueryItems dayPeriod(QDate day);
+// "2026/1/5": the day without leading zeros.
+QString dayTitle(QDate day);
+} // namespace personal_calendar
+
+class PersonalCalendarController : public PageController {
+    Q_OBJECT
+public:
+    PersonalCalendarController(PageContext context, QDate day, QObject *parent = nullptr);
+
+    QDate day() const { return day_; }
+    bool loading() const { return loading_; }
+    const std::optional<QString> &errorText() const { return error_; }
+    const std::vector<Json> &entries() const { return entries_; }
+
+    void load();
+
+private:
+    Task<> fetch();
+    void setLoading(bool loading);
+
+    QDate day_;
+    bool loading_ = false;
+    std::optional<QString> error_;
+    std::vector<Json> entries_;
+};
+
+// The day's dialog (620 × 420): a row per entry, which opens its editor, and the entry to add.
+class PersonalCalendarDay : public QDialog {
+    Q_OBJECT
+public:
+    PersonalCalendarDay(const PageContext &context, QDateTime at, QWidget *parent = nullptr);
+
+    PersonalCalendarController &controller() const { return *controller_; }
+
+private:
+    void refresh();
+    void edit(std::optional<Json> entry);
+    Task<> editThenReload(std::optional<Json> entry);
+
+    PageContext context_;
+    QDateTime at_;
+    PersonalCalendarController *controller_;
+    QProgressBar *progress_;
+    QPushButton *error_;
+    QVBoxLayout *rows_;
+    UserText *empty_;
+    QPushButton *add_;
+};
+
+// Shows the day of at (local) as a modal dialog over parent; completes when it closes.
+Task<> openPersonalCalendar(QWidget *parent, PageContext context, QDateTime at);
+
+} // namespace rarade

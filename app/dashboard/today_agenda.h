@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+// "Today work": today's own appointments and notes beside today's office work, read again every
+// minute.
+namespace rarade {
+
+class UserText;
+
+class PersonalAgendaController : public PageController {
+    Q_OBJECT
+public:
+    static constexpr Milliseconds kRefresh { 60000 };
+    static constexpr int kPageSize = 100;
+    // A server that keeps promising more is not read past this many pages.
+    static constexpr int kMaxPages = 100;
+
+    PersonalAgendaController(PageContext context, bool arabic, QObject *parent = nullptr);
+
+    // The first load and the minute's timer.
+    void start();
+    // Skipped while a load runs.
+    void load();
+
+    bool loading() const { return loading_; }
+    const std::optional<QString> &errorText() const { return error_; }
+    const std::vector<Json> &items() const { return items_; }
+
+private:
+    Task<> fetch();
+    void arm();
+    void finish();
+
+    bool arabic_;
+    bool loading_ = false;
+    std::optional<QString> error_;
+    std::vector<Json> items_;
+    TimerHandle tick_;
+};
+
+class PersonalTodayAgenda : public QWidget {
+    Q_OBJECT
+public:
+    // Opens a work item of the office agenda by its record type.
+    using OpenWork = std::function<void(const Json &item, const QString &recordType)>;
+
+    PersonalTodayAgenda(const PageContext &context, bool arabic, OpenWork open, QWidget *parent = nullptr);
+
+    PersonalAgendaController &controller() const { return *controller_; }
+
+private:
+    void refresh();
+    void tapped(const Json &item);
+    Task<> openToday();
+
+    PageContext context_;
+    bool arabic_;
+    OpenWork open_;
+    PersonalAgendaController *controller_;
+    QPushButton *error_;
+    QVBoxLayout *rows_;
+    UserText *empty_;
+};
+
+} // namespace rarade
