@@ -4,6 +4,7 @@
 #include "app/dashboard/dashboard_rules.h"
 #include "app/dashboard/flow_grid.h"
 #include "app/dashboard/today_work_board.h"
+#include "app/dashboard/zeziv_ticker.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/record_table.h"
@@ -488,6 +489,9 @@ QWidget *officeHome(ModulePageState &state, const Json &dashboard, std::vector<T
         }
     };
     add(build.header());
+    auto *news = new ZezivNewsStrip(state.context(), home);
+    news->setProperty("homeKey", QStringLiteral("home-legal-news"));
+    add(news);
     layout->addSpacing(8 - layout->spacing());
     QWidget *review = build.reviewButton();
     QWidget *decisions = build.decisions();
