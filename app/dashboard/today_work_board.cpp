@@ -221,7 +221,7 @@ bool TodayWorkBoard::eventFilter(QObject *watched, QEvent *event)
 
 void TodayWorkBoard::rebuild()
 {
-    const Theme &theme = context_.theme();
+    const Theme &theme = Theme::of(this);
     delete header_->layout();
     qDeleteAll(header_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *head = new QHBoxLayout(header_);
@@ -279,7 +279,7 @@ void TodayWorkBoard::rebuild()
 
 void TodayWorkBoard::fillLanes(QVBoxLayout *layout, int width)
 {
-    const bool dark = context_.theme().dark;
+    const bool dark = Theme::of(this).dark;
     const int perLine = lanesPerLine(width, mode_, options_.compact);
     const int laneW = laneWidth(width, perLine);
     const int minHeight = laneMinHeight(mode_, options_.compact, builtWindow_);
@@ -401,7 +401,7 @@ QWidget *TodayWorkBoard::entry(const TodayWorkItem &item, QWidget *parent)
     texts->setSpacing(1);
     TextStyle style { .size = 13, .weight = urgent ? 700 : 500 };
     if (urgent) {
-        style.color = laneColor(0, context_.theme().dark);
+        style.color = laneColor(0, Theme::of(this).dark);
     }
     auto *title = text(item.title, style, card);
     title->setObjectName(QStringLiteral("today-work-entry-title"));

@@ -1,5 +1,6 @@
 #include "app/dashboard/today_work_board.h"
 #include "app/ui/kit/notice_card.h"
+#include "app/ui/theme.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,15 @@ TEST(TodayWorkBoardRules, CalendarSpanBoundsAndOpening)
 
 class TodayWorkBoardTest : public DashboardTest {
 protected:
-    TodayWorkBoard &board(TodayWorkBoardOptions options, int width, int window = 1280)
+    TodayWorkBoard &board(TodayWorkBoardOptions options, int width, int window = 1280, bool still = false)
     {
         return static_cast<TodayWorkBoard &>(piece(
             [&](QWidget *parent) {
+                if (still) {
+                    Theme theme = Theme::application();
+                    theme.reducedMotion = true;
+                    Theme::set(parent, theme);
+                }
                 return new TodayWorkBoard(page_->state().context(), std::move(options), parent);
             },
             width, window));
@@ -95,6 +101,41 @@ TEST_F(TodayWorkBoardTest, LanesHeadingsAndEmptyTexts)
         = board({ .arabic = true, .title = QStringLiteral("x"), .items = { item(0), item(0) } }, 600);
     EXPECT_EQ(labels(&arabic, "today-work-lane-name").front(), QStringLiteral("عاجل  (2)"));
     EXPECT_EQ(arabic.layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(TodayWorkBoardTest, LanesPerLineAndHeightFollowTheWidths)
+{
+    struct Case {
+        int width, window;
+        bool compact;
+        int perLine;
+        bool tall;
+    };
+    for (const Case c : { Case { 500, 1280, false, 2, true }, Case { 600, 1280, false, 4, true },
+             Case { 399, 1280, false, 1, true }, Case { 1000, 1280, true, 1, false },
+             Case { 600, 800, false, 4, true }, Case { 600, 799, false, 4, false } }) {
+        SCOPED_TRACE(testing::Message() << c.width << " in " << c.window << (c.compact ? " compact" : ""));
+        TodayWorkBoard &b = board({ .compact = c.compact, .title = QStringLiteral("x") }, c.width, c.window);
+        int sameLine = 0;
+        const QWidget *first = child(b, "today-work-lane-0");
+        for (int lane = 0; lane < 4; ++lane) {
+            const QWidget *box = b.findChild<QWidget *>(QStringLiteral("today-work-lane-%1").arg(lane));
+            sameLine += box->y() == first->y();
+        }
+        EXPECT_EQ(sameLine, c.perLine);
+        EXPECT_EQ(first->height() >= 205, c.tall);
+    }
+}
+
+TEST_F(TodayWorkBoardTest, TheBodyAnimatesItsHeightUnlessMotionIsReduced)
+{
+    for (const bool still : { false, true }) {
+        SCOPED_TRACE(still);
+        TodayWorkBoard &b
+            = board({ .title = QStringLiteral("x"), .items = { item(0), item(1) } }, 600, 1280, still);
+        b.selectMode(listMode);
+        EXPECT_EQ(b.sizeAnimation()->state() == QAbstractAnimation::Running, !still);
+    }
 }
 
 TEST_F(TodayWorkBoardTest, EmptyBoardAndCalendar)

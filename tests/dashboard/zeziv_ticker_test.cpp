@@ -1,4 +1,5 @@
 #include "app/dashboard/zeziv_ticker.h"
+#include "app/ui/theme.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,24 @@ TEST_F(ZezivTickerTest, TheBandMovesOnlyWhenNothingHoldsIt)
     settle();
     EXPECT_EQ(band.layouts(), before);
     EXPECT_GT(before, layouts);
+}
+
+TEST_F(ZezivTickerTest, ReducedMotionShowsOneStillRow)
+{
+    server_->route("GET", path, jsonReply(news({ title("one") })));
+    auto &band = static_cast<ZezivNewsStrip &>(piece(
+        [this](QWidget *parent) {
+            Theme theme = Theme::application();
+            theme.reducedMotion = true;
+            Theme::set(parent, theme);
+            return new ZezivNewsStrip(page_->state().context(), parent);
+        },
+        1000));
+    ASSERT_TRUE(processUntil([&band] { return band.ticker().items().size() == 1; }));
+    settle();
+    EXPECT_FALSE(child(band, "zeziv-news-motion"));
+    EXPECT_TRUE(child(band, "zeziv-news-scroll"));
+    EXPECT_TRUE(!band.motion() || band.motion()->state() != QAbstractAnimation::Running);
 }
 
 TEST_F(ZezivTickerTest, AnAddressThatIsNotPublicIsNotOpened)
