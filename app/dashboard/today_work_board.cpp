@@ -4,6 +4,7 @@
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
@@ -224,8 +225,14 @@ void TodayWorkBoard::rebuild()
     const Theme &theme = Theme::of(this);
     delete header_->layout();
     qDeleteAll(header_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    auto *head = new QHBoxLayout(header_);
-    head->setContentsMargins(0, 0, 0, 0);
+    // The chips wrap under the title on a narrow window rather than widen the page.
+    auto *stack = new QVBoxLayout(header_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    stack->addLayout(head);
+    auto *chips = new WrappingRow(8, header_);
+    stack->addWidget(chips);
     auto *icon = new QLabel(header_);
     icon->setPixmap(glyphIcon(filledIcon("work"), 24, officeRed()).pixmap(24, 24));
     head->addWidget(icon);
@@ -246,7 +253,7 @@ void TodayWorkBoard::rebuild()
             t(modes[index].first, modes[index].second), [this, index](bool) { selectMode(index); },
             index == mode_, chip, header_);
         button->setObjectName(QStringLiteral("today-work-mode-%1").arg(index));
-        head->addWidget(button);
+        chips->add(button);
     }
 
     const int before = body_->height();

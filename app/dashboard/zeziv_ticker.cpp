@@ -303,6 +303,8 @@ void ZezivNewsStrip::redraw()
                     "Latest legislation • No new items in the last 30 days"),
             bandStyle(), this);
         empty->setObjectName(QStringLiteral("zeziv-news-empty"));
+        // One line, cut by the band's width rather than widening it.
+        empty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(empty, 1);
     } else {
         const QFontMetricsF metrics(Theme::of(this).font(bandStyle()));
