@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/today_work.h"
+#include "app/ui/page/page_context.h"
 
 #include <QDate>
 #include <QHash>
@@ -96,7 +97,7 @@ private:
     QWidget *entry(const TodayWorkItem &item, QWidget *parent);
     void animateTo(int height);
 
-    const PageContext &context_;
+    PageContext context_;
     TodayWorkBoardOptions options_;
     int mode_ = today_work_board::boardMode;
     std::optional<QDate> selected_;

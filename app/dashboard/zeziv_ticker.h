@@ -84,7 +84,7 @@ private:
     QWidget *copy(QWidget *parent, bool second);
     void open(const QString &link);
 
-    const PageContext &context_;
+    PageContext context_;
     ZezivNewsTicker *ticker_;
     QVariantAnimation *motion_ = nullptr;
     QWidget *area_ = nullptr;
