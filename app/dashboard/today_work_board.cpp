@@ -352,7 +352,8 @@ void TodayWorkBoard::fillCalendar(QVBoxLayout *layout)
     calendar->setDateRange(span.first(), span.last());
     QTextCharFormat idle;
     idle.setForeground(QColor(0x9E, 0x9E, 0x9E));
-    for (QDate day = span.first(); day <= span.last(); day = day.addDays(1)) {
+    // The months shown around the span too: a day outside it refuses the choice as well.
+    for (QDate day = span.first().addDays(-42); day <= span.last().addDays(42); day = day.addDays(1)) {
         if (!span.has(day)) {
             calendar->setDateTextFormat(day, idle);
         }
