@@ -98,6 +98,8 @@ UserText *text(const QString &content, TextStyle style, QWidget *parent)
     auto *label = new UserText(content, style, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // A title in the other language still starts at the reading edge of the board.
+    alignAtReadingStart(label);
     return label;
 }
 
@@ -270,9 +272,12 @@ void TodayWorkBoard::rebuild()
     } else {
         fillLanes(layout, std::max(1, builtWidth_));
     }
-    content_->setGeometry(0, 0, std::max(1, builtWidth_), content_->sizeHint().height());
+    // Wrapped titles need the height at the body's width, not the natural one.
+    const int width = std::max(1, builtWidth_);
+    const int after
+        = layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
+    content_->setGeometry(0, 0, width, after);
     content_->show();
-    const int after = layout->sizeHint().height();
     if (theme.reducedMotion || !isVisible() || before == after) {
         animation_->stop();
         body_->setFixedHeight(after);
@@ -306,7 +311,6 @@ void TodayWorkBoard::fillLanes(QVBoxLayout *layout, int width)
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(10, 8, 10, 8);
         column->setSpacing(4);
-        column->setAlignment(Qt::AlignTop);
         auto *heading = new QHBoxLayout;
         auto *icon = new QLabel(box);
         icon->setPixmap(glyphIcon(filledIcon(lanes[lane].icon), 18, color).pixmap(18, 18));
@@ -331,7 +335,8 @@ void TodayWorkBoard::fillLanes(QVBoxLayout *layout, int width)
                 column->addWidget(entry(item, box));
             }
         }
-        line->addWidget(box, 0, Qt::AlignTop);
+        column->addStretch(1);
+        line->addWidget(box);
     }
 }
 
