@@ -83,7 +83,7 @@ struct LaneLook {
 constexpr LaneLook lanes[4] = {
     { "عاجل", "Urgent", "warning", 0xFFB3261E, 0xFFF2B8B5 },
     { "قريبًا", "Upcoming", "schedule", 0xFFB25E00, 0xFFFFC870 },
-    { "قيد التنفيذ", "In progress", "autorenew", 0xFF1A56A8, 0xFF9CC4FF },
+    { "قيد التنفيذ", "In progress", "refresh", 0xFF1A56A8, 0xFF9CC4FF },
     { "منجزة", "Completed", "check_circle", 0xFF1E7B34, 0xFF8FD9A0 },
 };
 

@@ -325,7 +325,10 @@ void ZezivNewsStrip::redraw()
         auto *pause = new QToolButton(this);
         pause->setObjectName(QStringLiteral("zeziv-news-pause"));
         pause->setAutoRaise(true);
-        pause->setIcon(glyphIcon(filledIcon(paused_ ? "play_arrow" : "pause"), 20, Qt::white));
+        // Drawn as text: the office's icon set carries no pause or play mark.
+        pause->setText(paused_ ? QStringLiteral("▶") : QStringLiteral("❚❚"));
+        pause->setFont(Theme::of(this).font(bandStyle()));
+        pause->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
         pause->setToolTip(paused_ ? inlineText(arabic, "متابعة الحركة", "Resume")
                                   : inlineText(arabic, "إيقاف الحركة مؤقتًا", "Pause"));
         connect(pause, &QToolButton::clicked, this, [this] {
