@@ -3,6 +3,8 @@
 #include "app/dashboard/dashboard_blocks.h"
 #include "app/dashboard/dashboard_rules.h"
 #include "app/dashboard/flow_grid.h"
+#include "app/dashboard/today_work_board.h"
+#include "app/dashboard/zeziv_ticker.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/record_table.h"
@@ -452,6 +454,8 @@ public:
             "office-recent-cases");
     }
 
+    const std::vector<TodayWorkItem> &work() const { return work_; }
+
 private:
     ModulePageState &state_;
     const PageContext &context_;
@@ -485,6 +489,9 @@ QWidget *officeHome(ModulePageState &state, const Json &dashboard, std::vector<T
         }
     };
     add(build.header());
+    auto *news = new ZezivNewsStrip(state.context(), home);
+    news->setProperty("homeKey", QStringLiteral("home-legal-news"));
+    add(news);
     layout->addSpacing(8 - layout->spacing());
     QWidget *review = build.reviewButton();
     QWidget *decisions = build.decisions();
@@ -497,7 +504,20 @@ QWidget *officeHome(ModulePageState &state, const Json &dashboard, std::vector<T
     if (!review) {
         add(decisions);
     }
-    // Today's work board takes its place here once it is part of the build.
+    if (state.context().can(QStringLiteral("sessions.read"))
+        || state.context().can(QStringLiteral("tasks.read"))) {
+        const bool arabic = state.context().isArabic();
+        ModulePageState *owner = &state;
+        add(new TodayWorkBoard(state.context(),
+            { .arabic = arabic,
+                .calendarOffered = true,
+                .compact = state.context().session().role() == QLatin1String("LAWYER"),
+                .title = arabic ? QStringLiteral("أعمال المكتب اليوم") : QStringLiteral("Office work today"),
+                .items = build.work(),
+                .modes = TodayWorkModeStore::of(&state),
+                .open = [owner](const TodayWorkItem &item) { owner->openRecord(item.record, item.module); } },
+            home));
+    }
     add(build.upcomingHearings());
 
     const bool lawyer = state.context().session().role() == QLatin1String("LAWYER");

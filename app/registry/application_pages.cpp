@@ -28,6 +28,9 @@
 
 #include <QStackedLayout>
 
+#include <QPointer>
+#include <QVBoxLayout>
+
 namespace rarade {
 
 namespace {
@@ -277,6 +280,35 @@ void registerCasePage(ShellPages &pages)
         });
 }
 
+// The host the shell wraps each page in: it shows the page as it is, and lets the one before go.
+class PanelEntrance : public ShellHost {
+public:
+    explicit PanelEntrance(QWidget *parent)
+        : ShellHost(parent)
+    {
+        setObjectName(QStringLiteral("panel-entrance"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    void present(QWidget *child, const PageArgs &) override
+    {
+        if (child == child_) {
+            return;
+        }
+        if (child_) {
+            child_->hide();
+            child_->deleteLater();
+        }
+        child_ = child;
+        layout()->addWidget(child);
+        child->show();
+    }
+
+private:
+    QPointer<QWidget> child_;
+};
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -334,6 +366,9 @@ void registerApplicationPages(ShellPages &pages)
             }
             return answerless(openPersonalCalendar(parent, context, at.toLocalTime()));
         });
+    // Around every page of the shell; it changes nothing of how the page looks.
+    pages.addHost(QStringLiteral("PanelEntrance"),
+        [](const PageContext &, QWidget *parent) -> ShellHost * { return new PanelEntrance(parent); });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

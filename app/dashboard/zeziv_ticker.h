@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace rarade {
+
+namespace zeziv_ticker {
+
+// Strictly before "expires_at"; an item without a parseable one never shows.
+bool valid(const Json &item, const QDateTime &now);
+// 36 pixels a second, to the nearest millisecond.
+int motionMs(int totalWidth);
+// "Last automatic sync: yyyy-MM-dd HH:mm" in local time, with the attention mark; none without a
+// parseable "checked_at".
+std::optional<QString> statusLine(const Json &sync, bool arabic, bool attention);
+bool needsAttention(const Json &answer);
+
+} // namespace zeziv_ticker
+
+// The news of new legislation: loads them, drops them as they expire by the server's clock, and
+// loads again every minute.
+class ZezivNewsTicker : public PageController {
+    Q_OBJECT
+public:
+    explicit ZezivNewsTicker(PageContext context, QObject *parent = nullptr);
+
+    void load();
+    QDateTime now() const;
+    const std::vector<Json> &items() const { return items_; }
+    bool attention() const { return attention_; }
+    const std::optional<QString> &status() const { return status_; }
+    bool loadRunning() const { return loading_; }
+
+private:
+    Task<> fetch();
+    void expire();
+    void armReload();
+    void armExpiry();
+
+    std::vector<Json> items_;
+    bool attention_ = false;
+    bool loading_ = false;
+    std::optional<QDateTime> serverTime_;
+    Milliseconds answeredAt_ { 0 };
+    std::optional<QString> status_;
+    TimerHandle reload_;
+    TimerHandle expiry_;
+};
+
+// The band under the home's header: the titles running across, a pause, and a retry when the sync
+// needs attention.
+class ZezivNewsStrip : public QWidget {
+    Q_OBJECT
+public:
+    ZezivNewsStrip(const PageContext &context, QWidget *parent = nullptr);
+
+    ZezivNewsTicker &ticker() const { return *ticker_; }
+    QVariantAnimation *motion() const { return motion_; }
+    bool paused() const { return paused_; }
+    void setPaused(bool paused);
+    void setHovered(bool hovered);
+    // Title layouts made so far: only a redraw makes them, never a frame.
+    int layouts() const { return layouts_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void redraw();
+    bool moving() const;
+    void place();
+    QWidget *copy(QWidget *parent, bool second);
+    void open(const QString &link);
+
+    PageContext context_;
+    ZezivNewsTicker *ticker_;
+    QVariantAnimation *motion_ = nullptr;
+    QWidget *area_ = nullptr;
+    QWidget *box_ = nullptr;
+    bool paused_ = false;
+    bool hovered_ = false;
+    int total_ = 0;
+    int layouts_ = 0;
+    std::vector<int> widths_;
+};
+
+} // namespace rarade
