@@ -1,7 +1,7 @@
 #include "app/case_page/case_page.h"
 
 #include "app/case_page/case_documents.h"
-#include "app/case_page/case_page_pieces.h"
+#include "app/case_page/case_page_widgets.h"
 #include "app/modules/record_values.h"
 #include "app/net/api/api.h"
 #include "app/ui/form_labels.h"

@@ -95,10 +95,10 @@ protected:
     {
         const int index = field(dialog, key);
         ASSERT_GE(index, 0) << key;
-        const FieldSpec &spec = dialog.controller()->fields()[size_t(index)];
-        if (spec.effectivePicker()) {
+        const FieldSpec &entry = dialog.controller()->fields()[size_t(index)];
+        if (entry.effectivePicker()) {
             dialog.controller()->pick(index, value, value);
-        } else if (spec.options) {
+        } else if (entry.options) {
             dialog.controller()->choose(index, value);
         } else {
             dialog.controller()->setText(index, value);

@@ -74,10 +74,10 @@ protected:
     {
         EditDialogController *controller = dialog.controller();
         const int i = field(dialog, key);
-        const FieldSpec &spec = controller->fields()[size_t(i)];
-        if (spec.effectivePicker()) {
+        const FieldSpec &entry = controller->fields()[size_t(i)];
+        if (entry.effectivePicker()) {
             controller->pick(i, text, text);
-        } else if (spec.options) {
+        } else if (entry.options) {
             controller->choose(i, text);
         } else {
             controller->setText(i, text);

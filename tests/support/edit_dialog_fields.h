@@ -24,8 +24,8 @@ inline int fieldIndex(EditDialog &dialog, const char *key)
 inline QStringList fieldKeys(EditDialog &dialog)
 {
     QStringList out;
-    for (const FieldSpec &spec : dialog.controller()->fields()) {
-        out << spec.key;
+    for (const FieldSpec &entry : dialog.controller()->fields()) {
+        out << entry.key;
     }
     return out;
 }

@@ -1,4 +1,4 @@
-#include "app/case_page/case_page_pieces.h"
+#include "app/case_page/case_page_widgets.h"
 
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"

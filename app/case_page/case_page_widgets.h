@@ -15,7 +15,7 @@ class QHBoxLayout;
 class QLabel;
 class QWidget;
 
-// The small pieces the case page's body and its sections are drawn with.
+// The small widgets and text helpers the case page's body and its sections are drawn with.
 namespace rarade::case_page {
 
 inline const QString dash = QStringLiteral("—");
