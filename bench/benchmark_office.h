@@ -81,6 +81,16 @@ inline long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The start-up of the office and its fonts peaks higher than where the process then rests: the peak
+// is set back to the resident set (clear_refs 5), so a growth measured after this is the page's.
+inline void resetPeakToResident()
+{
+    if (FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+}
+
 inline long peakKiB()
 {
     rusage usage {};

@@ -134,10 +134,7 @@ int measureMemory()
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
     }
-    if (FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);
-        std::fclose(clear);
-    }
+    bench::resetPeakToResident();
     const long before = residentKiB();
     Shown shown = openHeld(office);
     HomePaints paints;

@@ -112,12 +112,7 @@ int measureMemory()
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
     }
-    // The start-up of the office and its fonts peaks higher than where the process then rests: the
-    // peak is set back to the resident set here (clear_refs 5), so the growth is this page's.
-    if (FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);
-        std::fclose(clear);
-    }
+    bench::resetPeakToResident();
     const long before = residentKiB();
     auto page = openHeld(office);
     TablePaints paints;
