@@ -1,8 +1,9 @@
-// The cost of the write journal on disk: journalled writes of 1 KiB bodies (entry, route and receipt,
-// each a flushed file of the encrypted store, under the write's file lock) beside a plain write of the
-// same bytes (a temporary file, fsync, rename; and once more with the folder's fsync as well, as the
-// store does), interleaved in one run. Run by hand; the journal should cost at most four plain writes,
-// and no lock file may be left in the lock folder afterwards.
+// The cost of the write journal on disk: journalled writes of 1 KiB bodies (the entry with its route
+// and the receipt, each a flushed file of the encrypted store, under the write's lock) beside a plain
+// write of the same bytes (a temporary file, fsync, rename; once more with the folder's fsync as well,
+// as the store does), and beside the bare file operations a journalled write cannot do without (two
+// such flushed writes in two folders and a removal, without encryption, JSON or locks), interleaved in
+// one run. Run by hand; the lock folder keeps one file, the scope's, however many writes ran.
 #include <nlohmann/json.hpp>
 
 #include "app/offline/core_write_journal.h"
@@ -49,6 +50,17 @@ void plainWrite(const QString &folder, int n, const QByteArray &bytes, bool sync
     }
 }
 
+// The entry and the receipt as flushed writes in their two folders, then the entry's removal.
+void bareJournalPattern(const QString &entries, const QString &receipts, int n, const QByteArray &bytes)
+{
+    plainWrite(entries, n, bytes, true);
+    plainWrite(receipts, n, bytes, true);
+    const QByteArray entry = QFile::encodeName(entries + QStringLiteral("/%1.json").arg(n));
+    if (::unlink(entry.constData()) != 0) {
+        throw FileSystemError("Plain removal failed", entries, errno);
+    }
+}
+
 void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -60,7 +72,11 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
             offline::RecoveryStore(files, dir.path() + QStringLiteral("/locks"))));
     const QString scope = CoreWriteOutbox::digest("benchmark");
     const QString plainFolder = dir.path() + QStringLiteral("/plain");
-    QDir().mkpath(plainFolder);
+    const QString bareEntries = dir.path() + QStringLiteral("/bare-entries");
+    const QString bareReceipts = dir.path() + QStringLiteral("/bare-receipts");
+    for (const QString &folder : { plainFolder, bareEntries, bareReceipts }) {
+        QDir().mkpath(folder);
+    }
     Json body = Json::object();
     body.emplace("text", std::string(1024 - 11, 'x')); // {"text":"..."} is 1 KiB
     const QByteArray canonical = CoreWriteOutbox::bytes(body);
@@ -69,6 +85,7 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
     qint64 journalNs = 0;
     qint64 plainNs = 0;
     qint64 durableNs = 0;
+    qint64 bareNs = 0;
     int n = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -83,6 +100,9 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
         timer.restart();
         plainWrite(plainFolder, n + 1'000'000, canonical, true);
         durableNs += timer.nsecsElapsed();
+        timer.restart();
+        bareJournalPattern(bareEntries, bareReceipts, n, canonical);
+        bareNs += timer.nsecsElapsed();
         ++n;
     }
     state.counters["body_bytes"] = double(canonical.size());
@@ -91,7 +111,9 @@ void BM_JournalledWriteBesidePlainWrite(benchmark::State &state)
     state.counters["ratio"] = double(journalNs) / double(plainNs);
     state.counters["synced_plain_writes_per_s"] = n / (double(durableNs) / 1e9);
     state.counters["ratio_to_synced"] = double(journalNs) / double(durableNs);
-    // Each write's lock goes with its attempt: none may be left however many writes ran.
+    state.counters["bare_ratio_to_synced"] = double(bareNs) / double(durableNs);
+    state.counters["ratio_to_bare"] = double(journalNs) / double(bareNs);
+    // Every write's lock is a slot of the scope's one lock file.
     state.counters["writes"] = n;
     state.counters["lock_files_left"]
         = double(QDir(dir.path() + QStringLiteral("/locks")).entryList(QDir::Files | QDir::Hidden).size());

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,33 +122,31 @@ public:
     ~PosixLock() override
     {
         if (locked_) {
-            ::flock(fd_.get(), LOCK_UN);
+            release();
         }
     }
 
     void tryLockExclusive() override
     {
-        checkFault(hook_, FileOperation::Lock, path_);
-        for (int attempt = 1;; ++attempt) {
-            if (retrying([&] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); }) != 0) {
-                fail("Locking", path_, errno);
-            }
-            if (namesLockedFile()) {
-                locked_ = true;
-                return;
-            }
-            // The holder before removed the file after this handle opened it: its lock excludes
-            // nobody who opens the name now.
-            ::flock(fd_.get(), LOCK_UN);
-            if (attempt >= lockFileReopenLimit) {
-                fail("Locking", path_, EWOULDBLOCK);
-            }
-            const int fd = openLockFile(path_);
-            if (fd < 0) {
-                fail("Opening the lock file", path_, errno);
-            }
-            fd_.reset(fd);
+        lockNamedFile([this] { return ::flock(fd_.get(), LOCK_EX | LOCK_NB); });
+    }
+
+    void tryLockSlotExclusive(qint64 slot) override
+    {
+        if (slot < 0) {
+            fail("Locking", path_, EINVAL);
         }
+        slot_ = slot;
+        // Open file description locks: owned by this handle, so two handles of one process exclude
+        // each other as two processes do.
+        lockNamedFile([this] {
+            struct flock range = slotRange(F_WRLCK);
+            const int result = ::fcntl(fd_.get(), F_OFD_SETLK, &range);
+            if (result != 0 && errno == EACCES) {
+                errno = EWOULDBLOCK;
+            }
+            return result;
+        });
     }
 
     void removeWhileHeld() override
@@ -160,6 +159,51 @@ public:
     }
 
 private:
+    struct flock slotRange(short type) const
+    {
+        struct flock range { };
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = off_t(*slot_);
+        range.l_len = 1;
+        return range;
+    }
+
+    void release()
+    {
+        if (slot_) {
+            struct flock range = slotRange(F_UNLCK);
+            ::fcntl(fd_.get(), F_OFD_SETLK, &range);
+        } else {
+            ::flock(fd_.get(), LOCK_UN);
+        }
+    }
+
+    template<class Take> void lockNamedFile(Take take)
+    {
+        checkFault(hook_, FileOperation::Lock, path_);
+        for (int attempt = 1;; ++attempt) {
+            if (retrying(take) != 0) {
+                fail("Locking", path_, errno);
+            }
+            if (namesLockedFile()) {
+                locked_ = true;
+                return;
+            }
+            // The file was removed after this handle opened it: its lock excludes nobody who opens
+            // the name now.
+            release();
+            if (attempt >= lockFileReopenLimit) {
+                fail("Locking", path_, EWOULDBLOCK);
+            }
+            const int fd = openLockFile(path_);
+            if (fd < 0) {
+                fail("Opening the lock file", path_, errno);
+            }
+            fd_.reset(fd);
+        }
+    }
+
     // True when the path still leads to the file of this handle's descriptor.
     bool namesLockedFile() const
     {
@@ -180,6 +224,7 @@ private:
     Descriptor fd_;
     QString path_;
     FaultHook hook_;
+    std::optional<qint64> slot_;
     bool locked_ = false;
 };
 
@@ -335,18 +380,16 @@ public:
     ~MemoryLock() override
     {
         if (locked_) {
-            state_->locked.erase(path_);
+            state_->locked.erase(held_);
         }
     }
-    void tryLockExclusive() override
+    void tryLockExclusive() override { take(path_); }
+    void tryLockSlotExclusive(qint64 slot) override
     {
-        checkFault(hook_, FileOperation::Lock, path_);
-        if (locked_ || !state_->locked.insert(path_).second) {
-            fail("Locking", path_, EWOULDBLOCK);
+        if (slot < 0) {
+            fail("Locking", path_, EINVAL);
         }
-        locked_ = true;
-        // A handle opened before a removal locks the name, as the real one does.
-        state_->files.try_emplace(path_);
+        take(path_ + QLatin1Char('#') + QString::number(slot));
     }
     void removeWhileHeld() override
     {
@@ -355,8 +398,21 @@ public:
     }
 
 private:
+    void take(const QString &what)
+    {
+        checkFault(hook_, FileOperation::Lock, path_);
+        if (locked_ || !state_->locked.insert(what).second) {
+            fail("Locking", path_, EWOULDBLOCK);
+        }
+        locked_ = true;
+        held_ = what;
+        // A handle opened before a removal locks the name, as the real one does.
+        state_->files.try_emplace(path_);
+    }
+
     std::shared_ptr<State> state_;
     QString path_;
+    QString held_;
     FaultHook hook_;
     bool locked_ = false;
 };

@@ -35,6 +35,10 @@ public:
     // Takes the exclusive lock without waiting; throws FileSystemError (EWOULDBLOCK when another
     // holder has it).
     virtual void tryLockExclusive() = 0;
+    // Takes the exclusive lock of one slot of the file (a non-negative number) without waiting, so
+    // that one lock file that stays serves many locks; a slot held by any other handle, of this
+    // process or another, throws FileSystemError (EWOULDBLOCK).
+    virtual void tryLockSlotExclusive(qint64 slot) = 0;
     // Removes the lock file while this handle holds its lock; the lock itself stays held until the
     // handle is destroyed. Throws FileSystemError when the removal fails.
     virtual void removeWhileHeld() = 0;

@@ -52,16 +52,18 @@ struct CoreWriteJournal::Attempt {
     QString digest;
     qint64 journalled = 0;
     std::shared_ptr<Json> metadata;
+    // Some version of the entry is on disk.
+    bool stored = false;
     // The route callback could not store the route: nothing was sent.
     bool routeUnsaved = false;
 };
 
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
 {
-    return [files](QString name, std::function<Task<Json>()> action) {
-        // One lock file per write would pile up without end: each goes with its attempt.
+    return [files](QString scope, QString name, std::function<Task<Json>()> action) {
+        // A lock file per write would have to be made and removed by every attempt.
         return files.withRecoveryFileLock<Json>(
-            std::move(name), std::move(action), { .removeWhenReleased = true });
+            scopeLockName(scope), std::move(action), { .slot = lockSlot(name) });
     };
 }
 
@@ -86,6 +88,17 @@ QString CoreWriteJournal::receiptScope(const QString &scope)
 QString CoreWriteJournal::lockName(const QString &scope, const QString &id)
 {
     return sha256Hex((scope + QLatin1Char('/') + id).toUtf8());
+}
+
+QString CoreWriteJournal::scopeLockName(const QString &scope)
+{
+    return sha256Hex((QStringLiteral("core-write-locks/") + scope).toUtf8());
+}
+
+qint64 CoreWriteJournal::lockSlot(const QString &lockName)
+{
+    // Sixty bits of the digest: two writes of one scope share a slot only by a collision of those.
+    return lockName.left(15).toLongLong(nullptr, 16);
 }
 
 qint64 CoreWriteJournal::nextStamp()
@@ -114,7 +127,7 @@ Task<Json> CoreWriteJournal::execute(Sender send, Json body, QString method, QSt
     write->scope = std::move(scope);
     const QString name = lockName(write->scope, write->id);
     std::function<Task<Json>()> action = [this, write] { return attempt(write); };
-    co_return co_await lock_(name, std::move(action));
+    co_return co_await lock_(write->scope, name, std::move(action));
 }
 
 Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
@@ -138,11 +151,14 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     Json route = "auto";
     Json origin = nullptr;
     bool routeOpen = true;
+    bool unchanged = false;
     if (existing) {
-        if (json::text(existing->metadata, "body_sha256") != write->digest
-            && json::boolean(existing->metadata, "rejected") != true) {
+        const bool sameBody = json::text(existing->metadata, "body_sha256") == write->digest;
+        const bool wasRejected = json::boolean(existing->metadata, "rejected") == true;
+        if (!sameBody && !wasRejected) {
             throw CoreWriteBodyChanged();
         }
+        unchanged = sameBody && !wasRejected;
         if (const Json *fixed = json::find(existing->metadata, "route")) {
             route = *fixed;
             routeOpen = route == Json("auto");
@@ -151,6 +167,7 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
             origin = *fixed;
         }
     }
+    write->stored = existing.has_value();
     // The first journalling fixes the write's place in the replay order; retries keep it.
     write->journalled = existing && existing->journalled != 0 ? existing->journalled : nextStamp();
     auto metadata = std::make_shared<Json>(Json::object());
@@ -164,18 +181,12 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     metadata->emplace("rejected", false);
     write->metadata = metadata;
 
-    // Intent first: the entry is on disk before anything of the write is sent. With its route
-    // still open the sender stores the route before it sends, in the same folder, and that store's
-    // flush makes the entry durable too; a route already fixed is flushed here.
-    PendingRecord entry { write->canonical, *metadata, write->journalled };
-    if (existing) {
-        if (routeOpen) {
-            co_await store_->putUnflushed(write->scope, write->id, std::move(entry));
-        } else {
-            co_await store_->put(write->scope, write->id, std::move(entry));
-        }
-    } else {
-        co_await putMakingRoom(write->scope, write->id, std::move(entry), false, !routeOpen);
+    // Intent first: the entry is on disk, flushed, before anything of the write is sent. With its
+    // route still open the sender fixes the route before it sends, and the entry is written then,
+    // once, with its route; a route already fixed is written here, unless the entry on disk already
+    // says all this entry says.
+    if (!routeOpen && !unchanged) {
+        co_await storeEntry(write, *metadata);
     }
 
     CoreWriteRecord record { metadata,
@@ -202,19 +213,18 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
             }
         } else if (write->rejected && write->rejected(failure)) {
             metadata->at("rejected") = true;
-            PendingRecord marked { write->canonical, *metadata, write->journalled };
             try {
-                co_await store_->put(write->scope, write->id, std::move(marked));
+                co_await storeEntry(write, *metadata);
             } catch (const Error &error) {
                 qCWarning(lcJournal) << "A refused write could not be marked rejected:" << error.what();
             }
-        } else if (routeOpen && json::text(*metadata, "route") == QStringLiteral("auto")) {
-            // The sender gave up before fixing a route, so no store has flushed the entry yet; the
-            // caller is about to hear that the write is kept, so it must survive a crash now.
-            PendingRecord kept { write->canonical, *metadata, write->journalled };
+        } else if (routeOpen && json::text(*metadata, "route") == QStringLiteral("auto")
+            && !(unchanged && write->stored)) {
+            // The sender gave up before fixing a route, so the entry is not on disk as it is yet;
+            // the caller is about to hear that the write is kept, so it must survive a crash now.
             std::exception_ptr unkept;
             try {
-                co_await store_->put(write->scope, write->id, std::move(kept));
+                co_await storeEntry(write, *metadata);
             } catch (const Error &) {
                 unkept = std::current_exception();
             }
@@ -242,7 +252,7 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     PendingRecord stored { json::compact(answer), receiptMetadata, nextStamp() };
     bool receiptStored = true;
     try {
-        co_await putMakingRoom(receipts, write->id, std::move(stored), true, true);
+        co_await putMakingRoom(receipts, write->id, std::move(stored), true);
     } catch (const Error &error) {
         receiptStored = false;
         qCWarning(lcJournal) << "The receipt of an answered write was not stored:" << error.what();
@@ -257,15 +267,10 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     co_return Json(answer);
 }
 
-Task<> CoreWriteJournal::putMakingRoom(
-    QString scope, QString id, PendingRecord record, bool receipt, bool flushFolder)
+Task<> CoreWriteJournal::putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt)
 {
     try {
-        if (flushFolder) {
-            co_await store_->put(scope, id, record);
-        } else {
-            co_await store_->putUnflushed(scope, id, record);
-        }
+        co_await store_->put(scope, id, record);
         co_return;
     } catch (const PendingQueueFull &) {
         // Room is made below; every other failure passes on as it is.
@@ -274,11 +279,7 @@ Task<> CoreWriteJournal::putMakingRoom(
     if (!dropped) {
         throw PendingQueueFull(scope);
     }
-    if (flushFolder) {
-        co_await store_->put(std::move(scope), std::move(id), std::move(record));
-    } else {
-        co_await store_->putUnflushed(std::move(scope), std::move(id), std::move(record));
-    }
+    co_await store_->put(std::move(scope), std::move(id), std::move(record));
 }
 
 Task<bool> CoreWriteJournal::dropOldest(QString scope, bool receipts)
@@ -307,6 +308,17 @@ Task<bool> CoreWriteJournal::dropOldest(QString scope, bool receipts)
     co_return drop > 0;
 }
 
+Task<> CoreWriteJournal::storeEntry(std::shared_ptr<Attempt> write, Json metadata)
+{
+    PendingRecord entry { write->canonical, std::move(metadata), write->journalled };
+    if (write->stored) {
+        co_await store_->put(write->scope, write->id, std::move(entry));
+    } else {
+        co_await putMakingRoom(write->scope, write->id, std::move(entry), false);
+    }
+    write->stored = true;
+}
+
 Task<> CoreWriteJournal::saveRoute(
     std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin)
 {
@@ -324,9 +336,8 @@ Task<> CoreWriteJournal::saveRoute(
     Json chosen = metadata;
     chosen.at("route") = text(route);
     chosen.at("origin") = origin ? Json(text(*origin)) : Json(nullptr);
-    PendingRecord entry { write->canonical, chosen, write->journalled };
     try {
-        co_await store_->put(write->scope, write->id, std::move(entry));
+        co_await storeEntry(write, chosen);
     } catch (...) {
         write->routeUnsaved = true;
         throw;

@@ -15,13 +15,15 @@
 // flushed, before its first byte is sent; its route is fixed in the journal before it is sent, so it
 // never goes to two places; after the answer a receipt is kept and the entry dropped, and an entry
 // whose answer was lost is sent again later with the same idempotency key. Attempts of one write are
-// serialised by an exclusive, non-waiting file lock, which also keeps a second instance away.
+// serialised by an exclusive, non-waiting file lock, which also keeps a second instance away: a slot,
+// taken from the write's lock name, of one lock file per scope that stays.
 namespace rarade::offline {
 
 class CoreWriteJournal final : public CoreWriteOutbox {
 public:
-    // Runs an action while holding the exclusive lock of a 64-hex name.
-    using LockRunner = std::function<Task<Json>(QString name, std::function<Task<Json>()> action)>;
+    // Runs an action while holding the exclusive lock of a write (its 64-hex name) in a scope.
+    using LockRunner
+        = std::function<Task<Json>(QString scope, QString name, std::function<Task<Json>()> action)>;
 
     static LockRunner lockRunner(RecoveryStore files);
     // The journal of a normal run over the client's pending-upload store (the one the direct uploads
@@ -37,16 +39,20 @@ public:
 
     static QString receiptScope(const QString &scope);
     static QString lockName(const QString &scope, const QString &id);
+    // The name of the scope's lock file in the recovery folder, and a write's slot in it.
+    static QString scopeLockName(const QString &scope);
+    static qint64 lockSlot(const QString &lockName);
 
 private:
     struct Attempt;
     Task<Json> attempt(std::shared_ptr<Attempt> write);
     Task<> saveRoute(std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin);
+    // The entry with this metadata, flushed; a new entry through putMakingRoom.
+    Task<> storeEntry(std::shared_ptr<Attempt> write, Json metadata);
     // put, and once more after making room when the folder is full: for a new entry by dropping the
     // oldest rejected entries (they do not count toward the limit), for a receipt by dropping the
     // oldest receipts.
-    // Without flushFolder the store may leave the folder unflushed (putUnflushed).
-    Task<> putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt, bool flushFolder);
+    Task<> putMakingRoom(QString scope, QString id, PendingRecord record, bool receipt);
     Task<bool> dropOldest(QString scope, bool receipts);
     qint64 nextStamp();
 

@@ -151,29 +151,23 @@ Task<QByteArray> EncryptedPendingUploadStore::fetchKey(QString scope)
     co_return QByteArray(key);
 }
 
-EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecords(
-    const QString &folder, const QString &ownName)
+EncryptedPendingUploadStore::Tally EncryptedPendingUploadStore::listRecords(const QString &folder) const
 {
-    RecordCount result;
-    auto &known = sizes_[folder];
+    Tally tally;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
-        known.clear();
         if (errno == ENOENT) {
-            return result;
+            return tally;
         }
         throw FileSystemError("Listing the private queue failed", folder, errno);
     }
     const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
-    const QByteArray own = QFile::encodeName(ownName);
     constexpr std::string_view suffix = ".queue";
-    std::unordered_map<std::string, KnownSize> seen;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir);
         if (!entry) {
             if (errno != 0) {
-                known.clear();
                 throw FileSystemError("Listing the private queue failed", folder, errno);
             }
             break;
@@ -183,60 +177,36 @@ EncryptedPendingUploadStore::RecordCount EncryptedPendingUploadStore::countRecor
             || entry->d_type == DT_DIR) {
             continue;
         }
-        const bool isOwn = name == std::string_view(own.constData(), size_t(own.size()));
-        if (isOwn && entry->d_type != DT_UNKNOWN) {
-            ++result.records;
-            continue;
-        }
-        if (entry->d_type == DT_REG) {
-            const auto cached = known.find(std::string(name));
-            if (cached != known.end() && cached->second.inode == entry->d_ino) {
-                ++result.records;
-                result.otherBytes += cached->second.size;
-                seen.emplace(cached->first, cached->second);
-                continue;
-            }
-        }
         struct stat info { };
         if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) {
             if (errno == ENOENT) {
                 continue; // removed since the listing read it
             }
-            known.clear();
             throw FileSystemError("Listing the private queue failed", folder, errno);
         }
         if (S_ISDIR(info.st_mode)) {
             continue;
         }
-        ++result.records;
-        if (!isOwn) {
-            result.otherBytes += info.st_size;
-            if (entry->d_type == DT_REG && info.st_ino == entry->d_ino) {
-                seen.emplace(std::string(name), KnownSize { info.st_ino, info.st_size });
-            }
-        }
+        tally.sizes.emplace(QFile::decodeName(entry->d_name), info.st_size);
+        tally.bytes += info.st_size;
     }
-    known = std::move(seen);
-    return result;
+    return tally;
+}
+
+EncryptedPendingUploadStore::Tally &EncryptedPendingUploadStore::tally(const QString &folder)
+{
+    auto found = tallies_.find(folder);
+    if (found == tallies_.end()) {
+        found = tallies_.emplace(folder, listRecords(folder)).first;
+    }
+    return found->second;
 }
 
 Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord record)
 {
-    return write(std::move(scope), std::move(id), std::move(record), true);
-}
-
-Task<> EncryptedPendingUploadStore::putUnflushed(QString scope, QString id, PendingRecord record)
-{
-    return write(std::move(scope), std::move(id), std::move(record), false);
-}
-
-Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingRecord record, bool flushFolder)
-{
     const QString path = recordPath(scope, id);
     const QString folder = QFileInfo(path).path();
-    const RecordCount present = countRecords(folder, id + QStringLiteral(".queue"));
-    const int count = present.records;
-    const qint64 otherBytes = present.otherBytes;
+    const QString name = id + QStringLiteral(".queue");
 
     Json plain = Json::object();
     plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
@@ -253,32 +223,45 @@ Task<> EncryptedPendingUploadStore::write(QString scope, QString id, PendingReco
     file.emplace("mac", base64Text(box.tag));
     const QByteArray text = json::compact(file);
 
-    if (isSymbolicLink(path)) {
-        throw FileSystemError("Unsafe private queue file", path, ELOOP);
-    }
     const auto kind = json::text(record.metadata, "kind");
     const int limit
         = kind == QString::fromLatin1(pendingReceiptKind) ? pendingReceiptLimit : pendingRecordLimit;
-    if ((!files_->exists(path) && count >= limit) || otherBytes + text.size() > pendingScopeByteLimit) {
-        throw PendingQueueFull(folder);
+    const auto refused = [&](const Tally &known) {
+        const auto own = known.sizes.find(name);
+        const bool replacing = own != known.sizes.end();
+        const qint64 otherBytes = known.bytes - (replacing ? own->second : 0);
+        return (!replacing && qsizetype(known.sizes.size()) >= limit)
+            || otherBytes + text.size() > pendingScopeByteLimit;
+    };
+    if (isSymbolicLink(path)) {
+        throw FileSystemError("Unsafe private queue file", path, ELOOP);
+    }
+    if (refused(tally(folder))) {
+        // Another process may have removed records since the folder was listed.
+        tallies_[folder] = listRecords(folder);
+        if (refused(tallies_[folder])) {
+            throw PendingQueueFull(folder);
+        }
     }
     const QString temporary = folder + QLatin1Char('/') + id + QLatin1Char('.')
         + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");
     try {
         files_->writeDurably(temporary, text);
-        if (flushFolder) {
-            files_->replace(temporary, path);
-        } else {
-            files_->replaceUnsynced(temporary, path);
-        }
+        files_->replace(temporary, path);
     } catch (const FileSystemError &) {
         // The temporary file is never read; leaving it would only use space.
         try {
             files_->remove(temporary);
         } catch (const FileSystemError &) {
         }
+        // The record may or may not be in place now: count the folder again at the next write.
+        tallies_.erase(folder);
         throw;
     }
+    Tally &known = tally(folder);
+    auto [own, added] = known.sizes.try_emplace(name, 0);
+    known.bytes += text.size() - own->second;
+    own->second = text.size();
 }
 
 Task<std::optional<PendingRecord>> EncryptedPendingUploadStore::get(QString scope, QString id)
@@ -320,7 +303,20 @@ Task<std::optional<PendingRecord>> EncryptedPendingUploadStore::get(QString scop
 Task<> EncryptedPendingUploadStore::remove(QString scope, QString id)
 {
     const QString path = recordPath(scope, id);
-    files_->remove(path);
+    const QString folder = QFileInfo(path).path();
+    try {
+        files_->remove(path);
+    } catch (const FileSystemError &) {
+        tallies_.erase(folder);
+        throw;
+    }
+    if (const auto known = tallies_.find(folder); known != tallies_.end()) {
+        const auto own = known->second.sizes.find(id + QStringLiteral(".queue"));
+        if (own != known->second.sizes.end()) {
+            known->second.bytes -= own->second;
+            known->second.sizes.erase(own);
+        }
+    }
     co_return;
 }
 

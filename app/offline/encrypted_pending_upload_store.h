@@ -49,15 +49,8 @@ struct PendingRecord {
 class PendingUploadStore {
 public:
     virtual ~PendingUploadStore() = default;
-    // Writes or replaces the record.
+    // Writes or replaces the record, flushed: it survives a crash once this returns.
     virtual Task<> put(QString scope, QString id, PendingRecord record) = 0;
-    // Writes or replaces the record but may leave the scope's folder unflushed: the new version
-    // survives a crash only once a later put of the scope has returned (until then a crash leaves
-    // the earlier version, or none). This default flushes at once.
-    virtual Task<> putUnflushed(QString scope, QString id, PendingRecord record)
-    {
-        return put(std::move(scope), std::move(id), std::move(record));
-    }
     // The record, or nullopt when there is no such file.
     virtual Task<std::optional<PendingRecord>> get(QString scope, QString id) = 0;
     // Deletes the record if it exists.
@@ -81,7 +74,6 @@ public:
         QString root = defaultRoot(), TimerSource &timers = TimerSource::system());
 
     Task<> put(QString scope, QString id, PendingRecord record) override;
-    Task<> putUnflushed(QString scope, QString id, PendingRecord record) override;
     Task<std::optional<PendingRecord>> get(QString scope, QString id) override;
     Task<> remove(QString scope, QString id) override;
     Task<std::vector<QString>> ids(QString scope) override;
@@ -92,7 +84,6 @@ private:
     QString scopeFolder(const QString &scope) const;
     QString recordPath(const QString &scope, const QString &id) const;
     Task<QByteArray> scopeKey(QString scope);
-    Task<> write(QString scope, QString id, PendingRecord record, bool flushFolder);
     Task<QByteArray> fetchKey(QString scope);
 
     std::shared_ptr<TokenVault> vault_;
@@ -103,22 +94,17 @@ private:
     // that the next operation tries again.
     std::map<QString, std::shared_ptr<Shared<QByteArray>>> keys_;
 
-    struct RecordCount {
-        int records = 0;
-        // The sizes of the records other than the one being written.
-        qint64 otherBytes = 0;
+    // The ".queue" records of each folder this store has used, by name with their sizes: listed
+    // once, at the folder's first write, then kept by every write and removal of this store instead
+    // of listing the folder again. Another process's writes can make them wrong; a write that they
+    // would refuse lists the folder afresh first.
+    struct Tally {
+        std::unordered_map<QString, qint64> sizes;
+        qint64 bytes = 0;
     };
-    // The ".queue" entries of the folder that are not folders, counted afresh in one pass over the
-    // folder on every call; a missing folder holds none.
-    RecordCount countRecords(const QString &folder, const QString &ownName);
-    // The sizes of the records seen by the last count of each folder, by name and inode. A record
-    // is written whole under another name and renamed into place, never written again; so a name
-    // that still leads to the same inode still has the same size, and only the others are stat'ed.
-    struct KnownSize {
-        quint64 inode = 0;
-        qint64 size = 0;
-    };
-    std::map<QString, std::unordered_map<std::string, KnownSize>> sizes_;
+    Tally listRecords(const QString &folder) const;
+    Tally &tally(const QString &folder);
+    std::map<QString, Tally> tallies_;
 };
 
 } // namespace rarade::offline

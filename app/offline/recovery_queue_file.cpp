@@ -35,11 +35,16 @@ QString RecoveryStore::file(const QString &name) const
     return folder_ + QLatin1Char('/') + name + QStringLiteral(".queue");
 }
 
-std::unique_ptr<native::LockFile> RecoveryStore::takeLock(const QString &name) const
+std::unique_ptr<native::LockFile> RecoveryStore::takeLock(
+    const QString &name, std::optional<qint64> slot) const
 {
     auto lock = files_->openLock(file(name) + QStringLiteral(".lock"));
     // A refused lock closes its file when `lock` goes out of scope here.
-    lock->tryLockExclusive();
+    if (slot) {
+        lock->tryLockSlotExclusive(*slot);
+    } else {
+        lock->tryLockExclusive();
+    }
     return lock;
 }
 

@@ -16,9 +16,9 @@
 // The small file layer under the recovery queue and the per-write locks of the core write journal.
 // Every queue has a 64-hex name; in one folder it has a ".queue" file (its content), a ".pending"
 // file (the next content while it is written, moved over the queue file when complete) and a
-// ".lock" file that is only ever locked, exclusively and without waiting. A queue's lock file stays;
-// a lock taken with removeWhenReleased (one per journalled write, so without end) is removed by its
-// holder before the lock is let go. A write replaces the queue file only when its present content is
+// ".lock" file that is only ever locked, exclusively and without waiting, whole or one slot of it. A
+// queue's lock file stays; a lock taken with removeWhenReleased is removed by its holder before the
+// lock is let go. A write replaces the queue file only when its present content is
 // the one the caller last saw, so that nothing another holder wrote is overwritten unseen. The store
 // keeps no state of its own.
 namespace rarade::offline {
@@ -34,6 +34,8 @@ inline constexpr qint64 recoveryFileLimit = 67'108'864;
 struct RecoveryLockOptions {
     // Removes the lock file when the task ends, while the lock is still held.
     bool removeWhenReleased = false;
+    // Locks only this slot of the name's lock file, so that one file that stays serves many locks.
+    std::optional<qint64> slot;
 };
 
 class RecoveryStore {
@@ -56,7 +58,7 @@ public:
     Task<T> withRecoveryFileLock(
         QString name, std::function<Task<T>()> task, RecoveryLockOptions options = {}) const
     {
-        auto lock = takeLock(name);
+        auto lock = takeLock(name, options.slot);
         const LockRelease release { lock.get(), options.removeWhenReleased };
         if constexpr (std::is_void_v<T>) {
             co_await task();
@@ -84,7 +86,7 @@ private:
         ~LockRelease();
     };
 
-    std::unique_ptr<native::LockFile> takeLock(const QString &name) const;
+    std::unique_ptr<native::LockFile> takeLock(const QString &name, std::optional<qint64> slot) const;
     std::optional<QByteArray> readNow(const QString &name) const;
 
     std::shared_ptr<native::LocalFiles> files_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -52,6 +53,45 @@ TEST_P(EachFiles, ALockExcludesEveryOtherHandleUntilReleased)
     }
     first.reset();
     EXPECT_NO_THROW(second->tryLockExclusive());
+}
+
+// One lock file serves many locks: a slot held by one handle is refused to every other handle, other
+// slots are free, and a handle opened before the file was removed from outside locks the file the
+// name leads to, not the removed one.
+TEST_P(EachFiles, ASlotExcludesOtherHandlesOfThatSlotOnly)
+{
+    auto files = make();
+    auto first = files->openLock(path("slots"));
+    first->tryLockSlotExclusive(7);
+    const auto refused = [&](qint64 slot) {
+        try {
+            files->openLock(path("slots"))->tryLockSlotExclusive(slot);
+            return false;
+        } catch (const FileSystemError &error) {
+            EXPECT_EQ(error.osError(), EWOULDBLOCK);
+            return true;
+        }
+    };
+    EXPECT_TRUE(refused(7));
+    EXPECT_FALSE(refused(8));
+    EXPECT_FALSE(refused(0x0fff'ffff'ffff'ffffLL));
+    EXPECT_THROW(files->openLock(path("slots"))->tryLockSlotExclusive(-1), FileSystemError);
+    first.reset();
+    EXPECT_FALSE(refused(7));
+    EXPECT_TRUE(files->exists(path("slots")));
+
+    if (GetParam()) {
+        auto holder = files->openLock(path("slots"));
+        auto late = files->openLock(path("slots"));
+        holder->tryLockSlotExclusive(3);
+        ASSERT_TRUE(QFile::remove(path("slots")));
+        holder.reset();
+        // The late handle's file has no name any more: it locks the file the name leads to, so a
+        // new handle is refused.
+        late->tryLockSlotExclusive(3);
+        EXPECT_TRUE(refused(3));
+        EXPECT_TRUE(files->exists(path("slots")));
+    }
 }
 
 void expectRefused(LockFile &lock, const char *what)

@@ -44,10 +44,11 @@ CoreWriteOutbox::Sender sender(Server *server)
 
 Task<Json> sendTo(Server *server, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    ++server->sends;
     if (record.route() == QStringLiteral("auto")) {
         co_await saveRoute(server->route, server->origin);
     }
+    // Only now would the first byte leave.
+    ++server->sends;
     if (server->fail) {
         std::rethrow_exception(server->fail);
     }
@@ -67,6 +68,23 @@ bool rejectedByServer(std::exception_ptr failure)
     } catch (...) {
         return false;
     }
+}
+
+// The sender of a server that counts every write reaching it, and the writes whose route was fixed.
+Task<Json> sendCounted(Server *server, std::map<QString, int> *delivered, std::set<QString> *routed,
+    QString key, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    if (record.route() == QStringLiteral("auto")) {
+        co_await saveRoute(server->route, server->origin);
+    }
+    routed->insert(key);
+    ++(*delivered)[key];
+    if (server->fail) {
+        std::rethrow_exception(server->fail);
+    }
+    Json answer = Json::object();
+    answer.emplace("id", json::toStd(record.operation()));
+    co_return answer;
 }
 
 class JournalTest : public ::testing::Test {
@@ -243,7 +261,9 @@ TEST_F(JournalTest, SizeLimitsAreCheckedBeforeAnythingIsStored)
 Task<Json> sendWhileHeld(std::shared_ptr<CoreWriteJournal> other, Server *server, bool *secondRefused,
     int *pendingSeen, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
 {
-    // Intent first: the entry is already on disk for any other reader.
+    // Intent first: once its route is fixed, before anything is sent, the entry is on disk for any
+    // other reader.
+    co_await saveRoute(server->route, server->origin);
     auto entries = co_await other->pending(scope);
     *pendingSeen = int(entries.size());
     try {
@@ -274,9 +294,10 @@ TEST_F(JournalTest, SecondAttemptWhileTheFirstHoldsTheLockFailsAtOnce)
     EXPECT_EQ(server.sends, 1);
 }
 
-// Every write has a lock of its own; a lock file left behind by each would fill the folder without
-// end. Answered, refused or left journalled, no write keeps one once its attempt is over.
-TEST_F(JournalTest, NoWriteLeavesALockFileBehind)
+// Every write has a lock of its own, a slot of its scope's one lock file: a lock file left behind by
+// each write would fill the folder without end. Answered, refused or left journalled, no write keeps
+// a file of its own once its attempt is over.
+TEST_F(JournalTest, NoWriteLeavesALockFileOfItsOwn)
 {
     auto j = inMemory(100, pendingReceiptLimit);
     for (int i = 0; i < 1000; ++i) {
@@ -289,7 +310,8 @@ TEST_F(JournalTest, NoWriteLeavesALockFileBehind)
     EXPECT_EQ(server.sends, 1002);
     EXPECT_EQ(runToEnd(j->pending(scope)).size(), 2u);
     const QDir folder(dir.path() + QStringLiteral("/rarade_recovery"));
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 0) << folder.path().toStdString();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
+        QStringList { CoreWriteJournal::scopeLockName(scope) + QStringLiteral(".queue.lock") });
 }
 
 TEST_F(JournalTest, PendingListsInOrderOfWriteIdAndRefusesForeignEntries)
@@ -452,6 +474,218 @@ TEST_F(JournalTest, FaultAtEveryStepThenReplayDeliversEachWriteOnce)
         dir.swap(run);
         if (!faults.fired) {
             EXPECT_EQ(told.size(), 3u);
+            break;
+        }
+    }
+}
+
+// What an earlier version left on disk: an entry journalled with its route still open, a receipt,
+// and the lock file of one write, which that version made per write and removed only when it let
+// go (a crash left it). The journal reads them as its own and the old lock file holds nothing up.
+TEST_F(JournalTest, FilesOfTheEarlierVersionAreReadAsTheyStand)
+{
+    const QString recovery = dir.path() + QStringLiteral("/rarade_recovery");
+    auto store = std::make_shared<EncryptedPendingUploadStore>(vault, std::make_shared<native::PosixFiles>(),
+        dir.path() + QStringLiteral("/pending-direct-uploads"));
+    const Json sentBody = parsed(R"({"name":"kept"})");
+    const QString keptId = CoreWriteJournal::id(post, clients, QStringLiteral("kept"));
+    Json entry = parsed(R"({"kind":"core-write-v1","operation":"kept","method":"POST","path":"/clients",
+        "route":"auto","origin":null,"rejected":false})");
+    entry["body_sha256"] = json::toStd(sha256Hex(CoreWriteJournal::bytes(sentBody)));
+    runToEnd(store->put(scope, keptId, PendingRecord { CoreWriteJournal::bytes(sentBody), entry, 5 }));
+    const Json answeredBody = parsed(R"({"name":"answered"})");
+    const QString answeredId = CoreWriteJournal::id(post, clients, QStringLiteral("answered"));
+    Json receipt = Json::object();
+    receipt["kind"] = pendingReceiptKind;
+    receipt["body_sha256"] = json::toStd(sha256Hex(CoreWriteJournal::bytes(answeredBody)));
+    runToEnd(store->put(CoreWriteJournal::receiptScope(scope), answeredId,
+        PendingRecord { R"({"id":"from the receipt"})", receipt, 6 }));
+    QDir().mkpath(recovery);
+    const QString oldLock = recovery + QLatin1Char('/') + CoreWriteJournal::lockName(scope, keptId)
+        + QStringLiteral(".queue.lock");
+    QFile(oldLock).open(QIODevice::WriteOnly);
+
+    auto j = journal();
+    const auto pending = runToEnd(j->pending(scope));
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].operation(), QStringLiteral("kept"));
+    EXPECT_EQ(pending[0].body, sentBody);
+    EXPECT_EQ(run(*j, pending[0].body, pending[0].operation()), parsed(R"({"id":"kept"})"));
+    EXPECT_EQ(run(*j, answeredBody, QStringLiteral("answered")), parsed(R"({"id":"from the receipt"})"));
+    EXPECT_EQ(server.sends, 1);
+    EXPECT_TRUE(runToEnd(j->pending(scope)).empty());
+    EXPECT_TRUE(QFile::exists(oldLock));
+}
+
+// The files beneath as a power cut leaves them: from the chosen operation on nothing more reaches
+// the disk, and restore() undoes every change of a folder's names (a file made, renamed or removed)
+// that no flush of that folder has covered since. File contents written durably stay.
+class PowerCut final : public native::LocalFiles {
+public:
+    explicit PowerCut(int at)
+        : at_(at)
+    {
+    }
+    bool cut = false;
+
+    void restore()
+    {
+        for (auto &[folder, undos] : unflushed_) {
+            for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) {
+                QFile::remove(undo->path);
+                if (undo->before) {
+                    QFile file(undo->path);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write(*undo->before);
+                }
+            }
+        }
+        unflushed_.clear();
+    }
+
+    void makeFolder(const QString &path) override
+    {
+        step(path);
+        inner_.makeFolder(path);
+    }
+    std::optional<QByteArray> read(const QString &path) override
+    {
+        step(path);
+        return inner_.read(path);
+    }
+    void writeDurably(const QString &path, const QByteArray &bytes) override
+    {
+        step(path);
+        note(path);
+        inner_.writeDurably(path, bytes);
+    }
+    void replace(const QString &from, const QString &to) override
+    {
+        step(to);
+        inner_.replace(from, to);
+        unflushed_.erase(QFileInfo(to).path());
+    }
+    void replaceUnsynced(const QString &from, const QString &to) override
+    {
+        step(to);
+        note(from);
+        note(to);
+        inner_.replaceUnsynced(from, to);
+    }
+    bool remove(const QString &path) override
+    {
+        step(path);
+        note(path);
+        return inner_.remove(path);
+    }
+    bool exists(const QString &path) override { return inner_.exists(path); }
+    std::unique_ptr<native::LockFile> openLock(const QString &path) override
+    {
+        step(path);
+        return inner_.openLock(path);
+    }
+
+private:
+    struct Undo {
+        QString path;
+        std::optional<QByteArray> before;
+    };
+    void step(const QString &path)
+    {
+        if (cut || ++seen_ >= at_) {
+            cut = true;
+            throw FileSystemError("Power cut", path, EIO);
+        }
+    }
+    void note(const QString &path)
+    {
+        unflushed_[QFileInfo(path).path()].push_back({ path, inner_.read(path) });
+    }
+
+    int at_;
+    int seen_ = 0;
+    std::map<QString, std::vector<Undo>> unflushed_;
+    native::PosixFiles inner_;
+};
+
+// A write answered, one whose first answer is lost and that is sent again, and one the server
+// refuses, with the power cut at every file operation in turn; then the program starts again over
+// what the disk holds and replays. A write whose caller heard it succeed is never sent again; a
+// write whose route was fixed, so that it may have been sent, reaches the server in the end; the
+// server never sees a write under another key.
+TEST_F(JournalTest, APowerCutAtEveryFileOperationLosesNothingAcceptedAndSendsNothingAnsweredAgain)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        QTemporaryDir run;
+        auto files = std::make_shared<PowerCut>(n);
+        const auto journalOver = [&](std::shared_ptr<native::LocalFiles> over) {
+            auto store = std::make_shared<EncryptedPendingUploadStore>(
+                vault, over, run.path() + QStringLiteral("/pending-direct-uploads"));
+            return std::make_shared<CoreWriteJournal>(store,
+                CoreWriteJournal::lockRunner(
+                    RecoveryStore(over, run.path() + QStringLiteral("/rarade_recovery"))));
+        };
+        auto before = journalOver(files);
+        Server first;
+        std::map<QString, int> delivered;
+        std::set<QString> routed;
+        std::set<QString> told;
+        const auto attempt = [&](Server &server, const char *key) {
+            const QString k = QString::fromLatin1(key);
+            const CoreWriteOutbox::Sender send = [&server, &delivered, &routed, k](CoreWriteRecord record,
+                                                     CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
+                return sendCounted(&server, &delivered, &routed, k, std::move(record), std::move(saveRoute));
+            };
+            Json body = Json::object();
+            body.emplace("name", key);
+            try {
+                runToEnd(before->execute(send, body, post, k, clients, rejectedByServer, scope));
+                if (!files->cut) {
+                    told.insert(k);
+                }
+            } catch (const Error &) {
+            }
+        };
+        attempt(first, "answered");
+        first.fail = std::make_exception_ptr(TimeoutError("answer lost"));
+        attempt(first, "again");
+        first.fail = nullptr;
+        attempt(first, "again");
+        first.fail = std::make_exception_ptr(ClientError("422"));
+        attempt(first, "refused");
+        const bool wasCut = files->cut;
+        files->restore();
+
+        const std::map<QString, int> sentBefore = delivered;
+        auto after = journalOver(std::make_shared<native::PosixFiles>());
+        Server second;
+        for (const auto &record : runToEnd(after->pending(scope))) {
+            if (json::boolean(*record.metadata, "rejected") == true) {
+                continue;
+            }
+            const QString k = record.operation();
+            const CoreWriteOutbox::Sender send = [&second, &delivered, &routed, k](CoreWriteRecord r,
+                                                     CoreWriteOutbox::RouteCallback saveRoute) -> Task<Json> {
+                return sendCounted(&second, &delivered, &routed, k, std::move(r), std::move(saveRoute));
+            };
+            runToEnd(after->execute(send, record.body, post, k, clients, rejectedByServer, scope));
+        }
+        for (const QString &k : told) {
+            EXPECT_EQ(delivered[k], sentBefore.count(k) ? sentBefore.at(k) : 0) << k.toStdString();
+            EXPECT_GE(delivered[k], 1) << k.toStdString();
+        }
+        for (const QString &k : routed) {
+            if (k != QStringLiteral("refused")) {
+                EXPECT_GE(delivered[k], 1) << k.toStdString() << " was routed and is lost";
+            }
+        }
+        for (const auto &record : runToEnd(after->pending(scope))) {
+            EXPECT_TRUE(json::boolean(*record.metadata, "rejected") == true)
+                << record.operation().toStdString();
+        }
+        if (!wasCut) {
+            EXPECT_EQ(told, (std::set<QString> { QStringLiteral("answered"), QStringLiteral("again") }));
             break;
         }
     }

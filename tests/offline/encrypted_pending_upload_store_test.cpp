@@ -221,38 +221,30 @@ TEST_F(RecordStoreTest, CountAndByteLimits)
         [&] { runToEnd(files->put(scopeA, digest("four"), record("x"))); }, "Private upload queue is full");
 
     // Bytes: the other files plus the new text at most 512 MiB; a refused put keeps the old version.
+    // Another writer's records are counted when a store first uses the folder.
     runToEnd(files->put(scopeB, idOne, record("small")));
+    const QString big = path(scopeB, digest("big"));
     {
-        QFile big(path(scopeB, digest("big")));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(pendingScopeByteLimit - 200));
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(pendingScopeByteLimit - 200));
     }
-    expectFailure<PendingQueueFull>(
-        [&] { runToEnd(files->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
-        "Private upload queue is full");
-    EXPECT_EQ(runToEnd(files->get(scopeB, idOne))->bytes, QByteArray("small"));
-
-    // A record another writer put in place since the last count (emptied, then grown again, each
-    // time renamed over its name) is measured anew: the sizes of an earlier count are not reused.
     auto later = store();
-    const QString replacement = root() + QLatin1Char('/') + scopeB + QStringLiteral("/big.tmp");
-    for (const qint64 size : { qint64(0), pendingScopeByteLimit - 200 }) {
-        {
-            QFile next(replacement);
-            ASSERT_TRUE(next.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(next.resize(size));
-        }
-        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
-                      QFile::encodeName(path(scopeB, digest("big"))).constData()),
-            0);
-        if (size == 0) {
-            runToEnd(later->put(scopeB, idOne, record("small again")));
-        }
-    }
     expectFailure<PendingQueueFull>(
         [&] { runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData()))); },
         "Private upload queue is full");
-    EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray("small again"));
+    EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray("small"));
+
+    // A store's count is its own from then on; where it would refuse, the folder is counted again,
+    // so records another writer removed meanwhile make room.
+    ASSERT_TRUE(QFile::remove(big));
+    runToEnd(later->put(scopeB, idOne, record(QByteArray(200, 'x').constData())));
+    EXPECT_EQ(runToEnd(later->get(scopeB, idOne))->bytes, QByteArray(200, 'x'));
+    for (int i = 0; i < 98; ++i) {
+        ASSERT_TRUE(QFile::remove(path(scopeA, digest(QByteArray::number(i).constData()))));
+    }
+    runToEnd(files->put(scopeA, digest("four"), record("x")));
+    EXPECT_EQ(runToEnd(files->ids(scopeA)).size(), 4u);
 }
 
 // A vault whose reads take a while, so that two stores' key fetches overlap.
