@@ -1,6 +1,7 @@
 // A 64 MiB library PDF read from the office node through the PDF range reader (1 MiB ranges of
-// parallel 256 KiB range reads through the client's library range read), beside one plain GET of
-// the same file from the same server. Run by hand; both report MB/s over loopback.
+// parallel 256 KiB range reads through the client's library range read, the chunks after each range
+// read ahead), beside one plain GET of the same file from the same server. Run by hand; both report
+// MB/s over loopback, the reader also the peak of its cached bytes.
 #include <nlohmann/json.hpp>
 
 #include "app/net/api/api_client.h"
@@ -73,7 +74,7 @@ Task<QByteArray> noAddress()
     co_return QByteArray();
 }
 
-Task<qint64> readThroughRanges(OraclePdfRangeReader *pdf)
+Task<qint64> readThroughRanges(OraclePdfRangeReader *pdf, qint64 *peakCached)
 {
     auto first = co_await pdf->read(0);
     QByteArray bytes;
@@ -82,6 +83,7 @@ Task<qint64> readThroughRanges(OraclePdfRangeReader *pdf)
         const qint64 end = std::min(offset + OraclePdfRangeReader::maxRangeBytes, first.total);
         auto range = co_await pdf->rangeData(offset, end);
         bytes += range;
+        *peakCached = std::max(*peakCached, pdf->cachedBytes());
     }
     co_return bytes.size();
 }
@@ -108,19 +110,22 @@ void BM_RangeReader64MiB(benchmark::State &state)
 {
     ApiClient &api = client();
     qint64 bytes = 0;
+    qint64 peakCached = 0;
     for (auto _ : state) {
         // A fresh reader each pass: its cache never serves a pass from memory.
         OraclePdfRangeReader pdf(
             noAddress, [] { return true; },
             [&api](qint64 start, qint64 end) { return test::nodeChunk(&api, libraryPath, start, end); },
             [&api] { api.retryLocalLibraryRead(); });
-        const qint64 read = test::runToEnd(readThroughRanges(&pdf), std::chrono::minutes(2));
+        const qint64 read = test::runToEnd(readThroughRanges(&pdf, &peakCached), std::chrono::minutes(2));
         if (read != fileSize) {
             state.SkipWithError("short read");
         }
         bytes += read;
     }
     state.SetBytesProcessed(bytes);
+    // Sampled after every range; the cache's own bound keeps it at 16 MiB whatever is read ahead.
+    state.counters["peak_cached_MiB"] = double(peakCached) / 1'048'576.0;
     state.SetLabel("node ranges through the reader");
 }
 

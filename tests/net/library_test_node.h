@@ -59,7 +59,9 @@ public:
             auto response = co_await client_.send(std::move(request));
             status = response.status;
             answerHeaders = response.headers;
-            auto read = co_await readAll(*response.body, options.maximum);
+            // As the office's router reads: into room for the announced length.
+            auto read = co_await readAll(
+                *response.body, options.maximum, announcedLength(response.headers, options.maximum));
             body = std::move(read);
         } catch (const Error &) {
         }

@@ -81,7 +81,8 @@ protected:
                 .client = std::make_unique<CurlTransport>(std::move(storageOptions)),
                 .objectStorageHost = storageHost,
                 .clock = &time_,
-                .timers = &timers_ });
+                .timers = &timers_,
+                .readAheadChunks = readAhead_ });
     }
 
     static Task<QByteArray> address(PdfRangeReaderTest *test)
@@ -104,6 +105,11 @@ protected:
         if (test->nodeGate_) {
             const Completion<> gate = *test->nodeGate_;
             co_await gate;
+        }
+        if (test->holdNode_) {
+            const Completion<> held;
+            test->held_.push_back(held);
+            co_await held;
         }
         if (test->nodeFailure_) {
             throw ApiFailure(*test->nodeFailure_);
@@ -129,6 +135,9 @@ protected:
     std::function<bool(qint64)> nodeServes_ = [](qint64) { return true; };
     std::function<void(OraclePdfChunk &)> alterChunk_;
     std::optional<Completion<>> nodeGate_;
+    // Every node read waits for its own release.
+    bool holdNode_ = false;
+    std::vector<Completion<>> held_;
     std::optional<Completion<>> addressGate_;
     std::optional<ApiFailure> nodeFailure_;
     std::optional<ApiFailure> addressFailure_;
@@ -137,6 +146,8 @@ protected:
     QList<QByteArray> addresses_ { addressOf() };
     int addressCalls_ = 0;
     bool allowed_ = true;
+    // Most tests look at the chunks a call asks for by itself; the read-ahead has tests of its own.
+    int readAhead_ = 0;
 };
 
 TEST_F(PdfRangeReaderTest, RangesAreReadAsChunksFromTheirOwnStart)
@@ -154,6 +165,80 @@ TEST_F(PdfRangeReaderTest, RangesAreReadAsChunksFromTheirOwnStart)
     EXPECT_EQ(runToEnd(pdf->rangeData(100, 200)), file_.mid(100, 100));
     EXPECT_EQ(nodeAsked_.last(), QStringLiteral("100:200"));
     EXPECT_EQ(storage_.requestCount(), 0);
+}
+
+// After a range the chunks the next range asks for are read ahead, on the range's own grid, up to the
+// file's end; the next range then asks for nothing.
+TEST_F(PdfRangeReaderTest, ReadAheadFetchesWhatTheNextRangeAsksForUpToTheFileEnd)
+{
+    file_ = pdfOf(2'000'000);
+    readAhead_ = 8;
+    auto pdf = reader();
+    (void)runToEnd(pdf->read(0));
+    EXPECT_EQ(runToEnd(pdf->rangeData(0, 1'048'576)), file_.left(1'048'576));
+    EXPECT_EQ(nodeAsked_,
+        QStringList({ u"0:262144"_qs, u"262144:524288"_qs, u"524288:786432"_qs, u"786432:1048576"_qs,
+            u"1048576:1310720"_qs, u"1310720:1572864"_qs, u"1572864:1835008"_qs, u"1835008:2000000"_qs }));
+    EXPECT_EQ(runToEnd(pdf->rangeData(1'048'576, 2'000'000)), file_.mid(1'048'576));
+    EXPECT_EQ(nodeAsked_.size(), 8);
+}
+
+// However far it is asked to read ahead, it stops where the cache would have to let go of the range
+// being read.
+TEST_F(PdfRangeReaderTest, ReadAheadStopsAtTheCacheBound)
+{
+    file_ = pdfOf(20 * 1'048'576);
+    readAhead_ = 1000;
+    auto pdf = reader();
+    (void)runToEnd(pdf->read(0));
+    (void)runToEnd(pdf->rangeData(0, 1'048'576));
+    EXPECT_EQ(nodeAsked_.size(), 64);
+    EXPECT_EQ(nodeAsked_.last(), QStringLiteral("16515072:16777216"));
+    EXPECT_EQ(pdf->cachedBytes(), OraclePdfRangeReader::maxCachedBytes);
+    EXPECT_TRUE(pdf->cachedKeys().contains(QStringLiteral("0:262144")));
+}
+
+TEST_F(PdfRangeReaderTest, AClosedReaderKeepsNothingReadAheadAndStartsNoFurtherRead)
+{
+    file_ = pdfOf(4 * 1'048'576);
+    readAhead_ = 4;
+    auto pdf = reader();
+    (void)runToEnd(pdf->read(0));
+    holdNode_ = true;
+    auto range = watch(pdf->read(kib256));
+    (void)pdf->rangeData(kib256, 2 * kib256);
+    const qsizetype asked = nodeAsked_.size();
+    EXPECT_EQ(asked, 6); // the first chunk, the asked one and four ahead
+    pdf->close();
+    holdNode_ = false;
+    for (auto &held : std::exchange(held_, {})) {
+        held.complete();
+    }
+    EXPECT_TRUE(range->done);
+    EXPECT_EQ(nodeAsked_.size(), asked);
+    EXPECT_EQ(pdf->cachedBytes(), 0);
+    expectFailure(refusalOf(pdf->rangeData(0, 10)), "unauthorized", 403);
+    EXPECT_EQ(nodeAsked_.size(), asked);
+}
+
+// A file that changes under the read-ahead is refused when its changed part is asked for, as without
+// the read-ahead, and nothing more is read ahead.
+TEST_F(PdfRangeReaderTest, AFileChangedUnderTheReadAheadIsRefused)
+{
+    file_ = pdfOf(4 * 1'048'576);
+    readAhead_ = 4;
+    auto pdf = reader();
+    (void)runToEnd(pdf->read(0));
+    alterChunk_ = [](OraclePdfChunk &chunk) {
+        if (chunk.offset >= 1'048'576) {
+            chunk.identity = QString(64, u'e');
+        }
+    };
+    EXPECT_EQ(runToEnd(pdf->rangeData(0, 1'048'576)), file_.left(1'048'576));
+    EXPECT_EQ(nodeAsked_.size(), 8);
+    EXPECT_EQ(pdf->cachedBytes(), 1'048'576);
+    expectFailure(refusalOf(pdf->rangeData(1'048'576, 2'097'152)), "library_changed", 409);
+    EXPECT_EQ(nodeAsked_.size(), 12);
 }
 
 TEST_F(PdfRangeReaderTest, RangeBounds)
@@ -555,7 +640,7 @@ TEST_F(PdfRangeReaderThroughClient, RangeComesFromTheNodeThroughTheLibraryRangeR
     OraclePdfRangeReader pdf(
         noAddress, [] { return true; },
         [&api, path](qint64 start, qint64 end) { return nodeChunk(&api, path, start, end); },
-        [&api] { api.retryLocalLibraryRead(); });
+        [&api] { api.retryLocalLibraryRead(); }, { .readAheadChunks = 0 });
 
     EXPECT_EQ(runToEnd(pdf.read(0)).total, 700'000);
     EXPECT_EQ(pdf.identity(), nodeIdentity);
@@ -589,7 +674,7 @@ TEST_F(PdfRangeReaderThroughClient, ObjectStorageIsReadAtTheClientsStreamAddress
     OraclePdfRangeReader pdf([&api, path] { return api.oracleLibraryStream(path, 3); }, [] { return true; },
         [&api, path](qint64 start, qint64 end) { return nodeChunk(&api, path, start, end); },
         [&api] { api.retryLocalLibraryRead(); },
-        { .client = std::make_unique<CurlTransport>(std::move(storageOptions)) });
+        { .client = std::make_unique<CurlTransport>(std::move(storageOptions)), .readAheadChunks = 0 });
 
     (void)runToEnd(pdf.read(0));
     EXPECT_EQ(runToEnd(pdf.rangeData(100'000, 400'000)), file.mid(100'000, 300'000));

@@ -399,9 +399,23 @@ std::shared_ptr<BodySource> HttpRequest::openBody() const
         body);
 }
 
-Task<QByteArray> readAll(BodyReader &reader, qint64 limit)
+std::optional<qint64> announcedLength(const HttpHeaders &headers, qint64 limit)
+{
+    const auto value = headers.value("Content-Length");
+    if (!value || value->isEmpty() || value->size() > 18
+        || !std::all_of(value->begin(), value->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const qint64 length = value->toLongLong();
+    return length <= limit ? std::optional<qint64>(length) : std::nullopt;
+}
+
+Task<QByteArray> readAll(BodyReader &reader, qint64 limit, std::optional<qint64> expected)
 {
     QByteArray out;
+    if (expected) {
+        out.reserve(std::min(*expected, limit));
+    }
     for (;;) {
         auto chunk = co_await reader.next();
         if (!chunk) {

@@ -139,8 +139,12 @@ struct HttpResponse {
     std::unique_ptr<BodyReader> body;
 };
 
-// Reads a whole body; throws FormatError("Response exceeds limit") once more than limit bytes came.
-Task<QByteArray> readAll(BodyReader &reader, qint64 limit);
+// Reads a whole body, into room for `expected` bytes when given; throws FormatError("Response exceeds
+// limit") once more than limit bytes came.
+Task<QByteArray> readAll(BodyReader &reader, qint64 limit, std::optional<qint64> expected = std::nullopt);
+// The length a response's "Content-Length" announces, when it is a plain number no larger than
+// limit: room to reserve for its body, so that reading it copies each piece once.
+std::optional<qint64> announcedLength(const HttpHeaders &headers, qint64 limit);
 
 // The next chunk of a shared reader (it outlives a wait that timed out), or TimeoutError(message)
 // when none comes within wait: the per-chunk limit of the bounded reads outside the request road.

@@ -172,6 +172,9 @@ Task<NodeResponse> boundedExchange(std::shared_ptr<State> state, HttpRequest req
         answer.headers = response.headers;
         if (response.body) {
             std::shared_ptr<BodyReader> reader(std::move(response.body));
+            if (const auto length = announcedLength(response.headers, bounds.maximum)) {
+                answer.body.reserve(*length);
+            }
             for (;;) {
                 auto chunk = co_await nextChunkWithin(
                     reader, bounds.gap, "Office node body timed out", state->timers);

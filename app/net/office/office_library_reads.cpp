@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QRegularExpression>
-
 #include <limits>
 
 namespace rarade {
@@ -22,23 +20,55 @@ bool isDecimal(const QByteArray &text)
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool isLowerHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+}
+
+// The digits from at up to the first other character, as a number; digits past 64 bits stand for a
+// number too large for any check to accept. Nothing when no digit is there.
+std::optional<qint64> digitsAt(QByteArrayView text, qsizetype &at)
+{
+    const qsizetype begin = at;
+    qint64 value = 0;
+    bool overflow = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const int digit = text[at] - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10) {
+            overflow = true;
+        } else {
+            value = value * 10 + digit;
+        }
+    }
+    if (at == begin) {
+        return std::nullopt;
+    }
+    return overflow ? std::numeric_limits<qint64>::max() : value;
+}
+
 } // namespace
 
 std::optional<ContentRange> parseContentRange(const QByteArray &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^bytes ([0-9]+)-([0-9]+)/([0-9]+)$"));
-    const auto match = pattern.match(QString::fromLatin1(value));
-    if (!match.hasMatch()) {
+    // "bytes <first>-<last>/<size>", read by hand: it is checked for every chunk of a library read.
+    constexpr QByteArrayView unit("bytes ");
+    if (!value.startsWith(unit)) {
         return std::nullopt;
     }
-    // Digits past 64 bits stand for a number too large for any check to accept.
-    const auto number = [&match](int group) {
-        bool ok = false;
-        const qint64 value = match.captured(group).toLongLong(&ok);
-        return ok ? value : std::numeric_limits<qint64>::max();
-    };
-    const ContentRange range { number(1), number(2), number(3) };
-    return range;
+    qsizetype at = unit.size();
+    const auto first = digitsAt(value, at);
+    if (!first || at >= value.size() || value[at++] != '-') {
+        return std::nullopt;
+    }
+    const auto last = digitsAt(value, at);
+    if (!last || at >= value.size() || value[at++] != '/') {
+        return std::nullopt;
+    }
+    const auto size = digitsAt(value, at);
+    if (!size || at != value.size()) {
+        return std::nullopt;
+    }
+    return ContentRange { *first, *last, *size };
 }
 
 QByteArray mediaType(const std::optional<QByteArray> &contentType)
@@ -52,8 +82,7 @@ QByteArray mediaType(const std::optional<QByteArray> &contentType)
 
 bool isContentIdentity(QStringView text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-f0-9]{64}$"));
-    return pattern.match(text.toString()).hasMatch();
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), isLowerHex);
 }
 
 std::optional<LocalLibraryRead> acceptedPage(const NodeResponse &answer, qint64 page)
@@ -100,16 +129,17 @@ LocalLibraryRead acceptedRange(const NodeResponse &answer, qint64 start, qint64 
         rangeHeader = answer.headers.value("content-range").value_or(QByteArray());
     }
 
-    static const QRegularExpression quotedIdentity(QStringLiteral("^\"([a-f0-9]{64})\"$"));
-    const auto etag
-        = quotedIdentity.match(QString::fromLatin1(answer.headers.value("etag").value_or(QByteArray())));
+    // The entity tag: the identity in double quotes.
+    const QString etag = QString::fromLatin1(answer.headers.value("etag").value_or(QByteArray()));
+    const bool quoted = etag.size() == 66 && etag.startsWith(u'"') && etag.endsWith(u'"')
+        && isContentIdentity(QStringView(etag).mid(1, 64));
     const auto range = parseContentRange(rangeHeader);
-    if (status != 206 || !range || !etag.hasMatch() || type != "application/pdf" || range->first != start
+    if (status != 206 || !range || !quoted || type != "application/pdf" || range->first != start
         || range->last != std::min(end - 1, range->size - 1) || start >= range->size
         || range->size > maxFileBytes || body.size() != range->last - range->first + 1) {
         throw ApiFailure::invalidResponse();
     }
-    return LocalLibraryRead { .bytes = body, .total = range->size, .identity = etag.captured(1) };
+    return LocalLibraryRead { .bytes = body, .total = range->size, .identity = etag.mid(1, 64) };
 }
 
 } // namespace library

@@ -96,6 +96,9 @@ struct OraclePdfRangeReader::State {
     std::shared_ptr<Shared<QByteArray>> urlRequest;
     quint64 urlRequestId = 0;
     quint64 nextId = 0;
+    int readAheadChunks = 0;
+    // Set once the file changed under the reader: nothing more is read ahead.
+    bool fileChanged = false;
 
     State(StreamUrl streamUrl, Allowed allowed, OfficeRange officeRange, OfficeRetry officeRetry,
         Options options)
@@ -108,6 +111,7 @@ struct OraclePdfRangeReader::State {
                                                           : options.objectStorageHost.toLower())
         , clock(options.clock ? *options.clock : Clock::system())
         , timers(options.timers ? *options.timers : TimerSource::system())
+        , readAheadChunks(options.readAheadChunks)
     {
     }
 
@@ -285,6 +289,7 @@ Task<OraclePdfChunk> fromStorage(std::shared_ptr<State> state, qint64 start, qin
 
         const qint64 expected = lastGiven - first + 1;
         QByteArray body;
+        body.reserve(expected);
         bool readFailed = false;
         try {
             for (;;) {
@@ -371,6 +376,9 @@ Task<OraclePdfChunk> fetchAndCache(
         auto fetched = co_await fetchChunk(state, start, end);
         chunk = std::move(fetched);
         state->check();
+    } catch (const ApiFailure &failure) {
+        state->fileChanged = state->fileChanged || failure.code() == u"library_changed";
+        error = std::current_exception();
     } catch (...) {
         error = std::current_exception();
     }
@@ -380,6 +388,17 @@ Task<OraclePdfChunk> fetchAndCache(
     }
     state->cache(key, chunk);
     co_return chunk;
+}
+
+std::shared_ptr<Shared<OraclePdfChunk>> startFetch(
+    const std::shared_ptr<State> &state, const QString &key, qint64 start, qint64 end)
+{
+    const quint64 id = ++state->nextId;
+    auto fetch = std::make_shared<Shared<OraclePdfChunk>>(fetchAndCache(state, key, id, start, end));
+    if (!fetch->isDone()) {
+        state->pending.insert(key, State::Pending { id, fetch });
+    }
+    return fetch;
 }
 
 Task<OraclePdfChunk> readChunk(std::shared_ptr<State> state, qint64 start, std::optional<qint64> end)
@@ -395,13 +414,34 @@ Task<OraclePdfChunk> readChunk(std::shared_ptr<State> state, qint64 start, std::
     if (const auto found = state->pending.constFind(key); found != state->pending.cend()) {
         fetch = found->fetch;
     } else {
-        const quint64 id = ++state->nextId;
-        fetch = std::make_shared<Shared<OraclePdfChunk>>(fetchAndCache(state, key, id, start, stop));
-        if (!fetch->isDone()) {
-            state->pending.insert(key, State::Pending { id, fetch });
-        }
+        fetch = startFetch(state, key, start, stop);
     }
     co_return co_await fetch->get();
+}
+
+// The chunks after a range, on the grid of the range's own chunks, where the range that follows
+// asks for them: as many as asked for, not past the file's end, and never more than the cache holds
+// beside the range itself, so that they never push out the range being read.
+void readAhead(const std::shared_ptr<State> &state, qint64 start, qint64 end)
+{
+    if (state->readAheadChunks <= 0 || state->fileChanged || !state->total || !state->usable()) {
+        return;
+    }
+    qint64 room = OraclePdfRangeReader::maxCachedBytes - (end - start);
+    qint64 offset = end;
+    for (int i = 0; i < state->readAheadChunks && offset < *state->total; ++i) {
+        const qint64 stop = std::min(offset + OraclePdfRangeReader::chunkBytes, *state->total);
+        room -= stop - offset;
+        if (room < 0) {
+            return;
+        }
+        const QString key = keyOf(offset, stop);
+        if (!state->chunkIndex.contains(key) && !state->pending.contains(key)) {
+            // Nobody awaits it: a failure only leaves the chunk to be read when it is asked for.
+            (void)startFetch(state, key, offset, stop);
+        }
+        offset = stop;
+    }
 }
 
 Task<QByteArray> assembleRange(std::shared_ptr<State> state, qint64 start, qint64 end)
@@ -415,6 +455,7 @@ Task<QByteArray> assembleRange(std::shared_ptr<State> state, qint64 start, qint6
     for (qint64 offset = start; offset < end; offset += OraclePdfRangeReader::chunkBytes) {
         reads.push_back(readChunk(state, offset, std::min(offset + OraclePdfRangeReader::chunkBytes, end)));
     }
+    readAhead(state, start, end);
     std::vector<OraclePdfChunk> chunks;
     std::exception_ptr firstFailure;
     for (auto &read : reads) {

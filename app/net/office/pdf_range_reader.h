@@ -15,7 +15,8 @@
 // renderer needs them instead of downloading the whole file. Fixed chunks of 256 KiB come from the
 // office node first and otherwise from object storage through a short-lived address renewed after
 // 90 s. Once the node has served the file, the file never switches to object storage, and a file
-// that changes under the reader is refused.
+// that changes under the reader is refused. After each range the chunks that follow it are fetched
+// ahead, so that a reader going through the file finds the next range mostly cached.
 namespace rarade {
 
 // One byte range of a library PDF. identity is the node's content identity of the file version
@@ -34,6 +35,9 @@ struct OraclePdfRangeReaderOptions {
     QString objectStorageHost;
     const Clock *clock = nullptr;
     TimerSource *timers = nullptr;
+    // The chunks fetched ahead of each range asked, where the next range will ask for them, as far
+    // as the cache holds them beside that range; 0: none.
+    int readAheadChunks = 8;
 };
 
 class OraclePdfRangeReader {
@@ -63,7 +67,8 @@ public:
 
     // The chunk [start, end); end defaults to start + 256 KiB.
     Task<OraclePdfChunk> read(qint64 start, std::optional<qint64> end = std::nullopt);
-    // The bytes of [start, end), at most 1 MiB, read as parallel chunks from start on.
+    // The bytes of [start, end), at most 1 MiB, read as parallel chunks from start on; the chunks
+    // after end are then read ahead.
     Task<QByteArray> rangeData(qint64 start, qint64 end);
     bool usable() const;
     // Ends the reader: every later call fails "unauthorized" (403).
