@@ -2,6 +2,7 @@
 // flags, the preview sandbox reading the model's design; and the scope that hands it down.
 #include "app/dashboard/design_scope.h"
 #include "app/dashboard/developer_design.h"
+#include "tests/dashboard/design_scope_test_support.h"
 
 #include "app/core/clock.h"
 #include "app/net/api/api_client.h"
@@ -196,27 +197,6 @@ TEST(DeveloperDesignTest, APreviewSessionReadsTheCatalogsAsTheyAreAtEachRequest)
     const Json answer = runToEnd(session.api().get(QStringLiteral("/office/document-types")));
     EXPECT_EQ(json::compact(answer.at("items")), QByteArray(R"([{"id":"t1","name":"Memo"}])"));
 }
-
-// A reader as the dashboards' owners write one: builds from the design above it, counts its builds.
-class CountingReader : public QWidget {
-public:
-    explicit CountingReader(QWidget *parent = nullptr)
-        : QWidget(parent)
-        , reader_(this, [this] { build(); })
-    {
-        build();
-    }
-    void build()
-    {
-        ++builds;
-        seen = reader_.design();
-    }
-    int builds = 0;
-    DeveloperDesign *seen = nullptr;
-
-private:
-    DesignReader reader_;
-};
 
 TEST(DesignScopeTest, OfFindsTheNearestScopeThatHoldsADesign)
 {
