@@ -240,6 +240,7 @@ void DesignCatalogEditor::redraw()
             [this, section](bool) { controller_->select(section); }, controller_->section() == section,
             std::move(options), chips_);
         chipRow->addWidget(chip);
+        chip->show();
     }
     chipRow->addStretch();
 
@@ -259,7 +260,8 @@ void DesignCatalogEditor::redraw()
         auto *row = new PlainCard(list);
         row->setObjectName(QStringLiteral("catalog-row-") + id);
         auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 16, 10);
+        // Inside the part of the card that is drawn.
+        line->setContentsMargins(22, 12, 22, 18);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *name = new UserText(
@@ -286,12 +288,14 @@ void DesignCatalogEditor::redraw()
         connect(remove, &QToolButton::clicked, this, [this, id] { controller_->remove(id); });
         line->addWidget(remove);
         rows_->addWidget(row);
+        row->show();
     }
     if (entries.empty()) {
         auto *empty = new EmptyState(
             inlineText(arabic_, u"لا عناصر في هذا القسم بعد", u"Nothing in this section yet"), list);
         empty->setObjectName(QStringLiteral("catalog-empty"));
         rows_->addWidget(empty);
+        empty->show();
     }
     rows_->addStretch();
 }

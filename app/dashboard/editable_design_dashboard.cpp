@@ -192,6 +192,7 @@ public:
         title_->setTextFormat(Qt::PlainText);
         title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         alignAtReadingStart(title_);
+        title_->installEventFilter(this);
         row->addWidget(new DragHandle(id, title_, header));
         row->addWidget(title_, 1);
         QToolButton *edit
@@ -223,14 +224,18 @@ public:
             view->show();
             layout->addWidget(view, 1);
         } else {
-            content_ = designContentCard(QStringLiteral("editable-content"), this);
-            // The body of an owner's panel stands on white, as on the published dashboard's card.
-            QPalette white = content_->palette();
+            // The body of an owner's panel stands on white.
+            auto *sheet = new QWidget(this);
+            sheet->setObjectName(QStringLiteral("editable-sheet"));
+            QPalette white = sheet->palette();
             white.setColor(QPalette::Window, DesktopPalette::of(this).sheet());
-            content_->setPalette(white);
-            content_->setAutoFillBackground(true);
-            content_->widget()->setAutoFillBackground(false);
-            layout->addWidget(content_, 1);
+            sheet->setPalette(white);
+            sheet->setAutoFillBackground(true);
+            auto *sheetLayout = new QVBoxLayout(sheet);
+            sheetLayout->setContentsMargins(0, 0, 0, 0);
+            content_ = designContentCard(QStringLiteral("editable-content"), sheet);
+            sheetLayout->addWidget(content_);
+            layout->addWidget(sheet, 1);
         }
     }
     void fill(const Json &panel)
@@ -259,10 +264,13 @@ protected:
         painter.setPen(QPen(marked_ ? theme.scheme.error : theme.actions.deadlines.first, 2));
         painter.drawPath(path);
     }
-    void resizeEvent(QResizeEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget::resizeEvent(event);
-        elide();
+        // One line, cut to the room the header leaves it.
+        if (watched == title_ && event->type() == QEvent::Resize) {
+            elide();
+        }
+        return QWidget::eventFilter(watched, event);
     }
     void dragEnterEvent(QDragEnterEvent *event) override
     {

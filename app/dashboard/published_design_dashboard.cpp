@@ -166,6 +166,9 @@ QScrollArea *designContentCard(const QString &objectName, QWidget *parent)
     scroll->setObjectName(objectName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The card under it shows through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *text = new QLabel(scroll);
     text->setObjectName(QStringLiteral("design-content-text"));
     // The owner's text is shown as the characters typed, never as markup.
@@ -175,6 +178,8 @@ QScrollArea *designContentCard(const QString &objectName, QWidget *parent)
     text->setContentsMargins(12, 12, 12, 12);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     scroll->setWidget(text);
+    // setWidget fills the widget's background; the card's shows instead.
+    text->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -211,7 +216,8 @@ public:
         } else {
             auto *card = new PlainCard(this);
             auto *cardLayout = new QVBoxLayout(card);
-            cardLayout->setContentsMargins(0, 0, 0, 0);
+            // Inside the part of the card that is drawn.
+            cardLayout->setContentsMargins(6, 2, 6, 10);
             content_ = designContentCard(QStringLiteral("published-content"), card);
             cardLayout->addWidget(content_);
             body_ = card;
