@@ -157,21 +157,6 @@ void DesignCatalogController::remove(const QString &id)
     design_->changed();
 }
 
-namespace {
-
-QToolButton *rowButton(const char *icon, const QString &tip, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(glyphIcon(filledIcon(icon), 20, Theme::of(parent).scheme.onSurfaceVariant));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
-
-} // namespace
-
 DesignCatalogEditor::DesignCatalogEditor(
     const PageContext &context, DeveloperDesign *design, bool arabic, QWidget *parent)
     : QWidget(parent)
@@ -277,13 +262,13 @@ void DesignCatalogEditor::redraw()
         alignAtReadingStart(detail);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        QToolButton *edit
-            = rowButton("edit", inlineText(arabic_, u"تعديل", u"Edit"), QStringLiteral("catalog-edit"), row);
+        QToolButton *edit = designToolButton(
+            "edit", inlineText(arabic_, u"تعديل", u"Edit"), QStringLiteral("catalog-edit"), row);
         connect(edit, &QToolButton::clicked, this,
             [this, entry] { controller_->run(controller_->edit(this, entry), [](const ApiFailure &) {}); });
         line->addWidget(edit);
         QToolButton *remove
-            = rowButton("delete_outline", inlineText(arabic_, u"حذف من المسودة", u"Remove from draft"),
+            = designToolButton("delete_outline", inlineText(arabic_, u"حذف من المسودة", u"Remove from draft"),
                 QStringLiteral("catalog-remove"), row);
         connect(remove, &QToolButton::clicked, this, [this, id] { controller_->remove(id); });
         line->addWidget(remove);

@@ -3,6 +3,7 @@
 #include "app/dashboard/developer_design.h"
 #include "app/net/api/api.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -158,6 +160,17 @@ Task<std::optional<std::vector<QString>>> askDesignTexts(QWidget *parent, Design
     dialog->open();
     co_await awaitDialog(dialog);
     co_return std::optional<std::vector<QString>>(*values);
+}
+
+QToolButton *designToolButton(const char *icon, const QString &tip, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(filledIcon(icon), 18, Theme::of(parent).scheme.onSurfaceVariant));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
 }
 
 namespace design_panel {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPushButton;
+class QToolButton;
 
 // The small dialogs of design editing: a few limited text fields, Cancel and a save button that
 // does nothing while the first field is blank; and the panel dialog built on it, which retitles a
@@ -58,6 +59,10 @@ private:
 
 // Opens the dialog over parent and completes, once it has closed, with its trimmed texts when saved.
 Task<std::optional<std::vector<QString>>> askDesignTexts(QWidget *parent, DesignTextDialog::Options options);
+
+// The small icon button of the design views' rows and headers; tip is its tooltip and its name for
+// accessibility.
+QToolButton *designToolButton(const char *icon, const QString &tip, const QString &name, QWidget *parent);
 
 namespace design_panel {
 

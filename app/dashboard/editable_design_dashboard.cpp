@@ -63,33 +63,31 @@ std::optional<Json> panelOf(const DeveloperDesign *design, const QString &id)
     return std::nullopt;
 }
 
-QToolButton *headerButton(const char *icon, const QString &tip, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(glyphIcon(filledIcon(icon), 18, Theme::of(parent).scheme.onSurfaceVariant));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
-
-// The handle a panel is picked up by: it carries the panel's id, with the title as the picture
-// under the pointer where the handle was taken.
-class DragHandle : public QWidget {
+// A handle of the header row: its glyph, its cursor, the row's height.
+class HeaderHandle : public QWidget {
 public:
-    DragHandle(const QString &id, QWidget *title, QWidget *parent)
+    HeaderHandle(const QString &name, const char *glyph, Qt::CursorShape cursor, QWidget *parent)
         : QWidget(parent)
-        , id_(id)
-        , title_(title)
     {
-        setObjectName(QStringLiteral("drag-") + id);
+        setObjectName(name);
         setFixedSize(24, design_editing::headerHeight);
-        setCursor(Qt::OpenHandCursor);
+        setCursor(cursor);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(
-            new GlyphIcon(filledIcon("menu"), 18, Theme::of(parent).scheme.onSurfaceVariant, this));
+            new GlyphIcon(filledIcon(glyph), 18, Theme::of(parent).scheme.onSurfaceVariant, this));
+    }
+};
+
+// The handle a panel is picked up by: it carries the panel's id, with the title as the picture
+// under the pointer where the handle was taken.
+class DragHandle : public HeaderHandle {
+public:
+    DragHandle(const QString &id, QWidget *title, QWidget *parent)
+        : HeaderHandle(QStringLiteral("drag-") + id, "menu", Qt::OpenHandCursor, parent)
+        , id_(id)
+        , title_(title)
+    {
     }
 
 protected:
@@ -126,21 +124,14 @@ private:
 };
 
 // The handle at the panel's end that makes it taller or shorter as the pointer goes.
-class ResizeHandle : public QWidget {
+class ResizeHandle : public HeaderHandle {
 public:
     ResizeHandle(const QString &id, EditableDesignDashboard *board, QWidget *parent)
-        : QWidget(parent)
+        : HeaderHandle(QStringLiteral("resize-") + id, "expand_more", Qt::SizeVerCursor, parent)
         , id_(id)
         , board_(board)
     {
-        setObjectName(QStringLiteral("resize-") + id);
-        setFixedSize(24, design_editing::headerHeight);
-        setCursor(Qt::SizeVerCursor);
         setToolTip(inlineText(board->arabic(), u"تغيير الارتفاع", u"Resize"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(
-            new GlyphIcon(filledIcon("expand_more"), 18, Theme::of(parent).scheme.onSurfaceVariant, this));
     }
 
 protected:
@@ -196,11 +187,11 @@ public:
         row->addWidget(new DragHandle(id, title_, header));
         row->addWidget(title_, 1);
         QToolButton *edit
-            = headerButton("edit", inlineText(arabic, u"تعديل عنوان اللوحة", u"Edit panel title"),
+            = designToolButton("edit", inlineText(arabic, u"تعديل عنوان اللوحة", u"Edit panel title"),
                 QStringLiteral("edit-") + id, header);
         connect(edit, &QToolButton::clicked, board, [board, id] { board->editPanel(id); });
         row->addWidget(edit);
-        QToolButton *width = headerButton("swap_horiz", inlineText(arabic, u"عرض اللوحة", u"Panel width"),
+        QToolButton *width = designToolButton("swap_horiz", inlineText(arabic, u"عرض اللوحة", u"Panel width"),
             QStringLiteral("width-") + id, header);
         width->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(width);
@@ -212,8 +203,8 @@ public:
         }
         width->setMenu(menu);
         row->addWidget(width);
-        QToolButton *hide = headerButton("visibility_off", inlineText(arabic, u"إخفاء اللوحة", u"Hide panel"),
-            QStringLiteral("hide-") + id, header);
+        QToolButton *hide = designToolButton("visibility_off",
+            inlineText(arabic, u"إخفاء اللوحة", u"Hide panel"), QStringLiteral("hide-") + id, header);
         connect(hide, &QToolButton::clicked, board,
             [board, id] { board->design()->panel(id, "visible", false); });
         row->addWidget(hide);

@@ -4,6 +4,7 @@
 
 #include "app/dashboard/design_panel_dialog.h"
 #include "app/dashboard/developer_design.h"
+#include "tests/dashboard/design_scope_test_support.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -22,16 +23,6 @@ namespace {
 Json entry(const char *id, const char *name, const char *detail = "")
 {
     return Json::object({ { "id", id }, { "name", name }, { "detail", detail } });
-}
-
-DesignTextDialog *openDialog()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<DesignTextDialog *>(window); dialog && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
 }
 
 TEST(DesignCatalogTest, SavedEntriesKeepTheirIdAndAListTakesThemInPlaceOrAtTheEnd)
@@ -106,12 +97,12 @@ protected:
     DesignTextDialog *clickAndOpen(QAbstractButton *button)
     {
         QTest::mouseClick(button, Qt::LeftButton);
-        return openDialog();
+        return openDesignDialog();
     }
     void saveAndSettle(DesignTextDialog *dialog)
     {
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        processUntil([] { return !openDialog(); });
+        processUntil([] { return !openDesignDialog(); });
     }
 
     DeveloperDesign design_;
@@ -131,7 +122,7 @@ TEST_F(CatalogEditorTest, AddingWaitsForTheDialogToSettleAndRefusesABlankName)
     EXPECT_EQ(dialog->editor(u"detail"_qs), nullptr);
     EXPECT_EQ(qobject_cast<QLineEdit *>(dialog->editor(u"name"_qs))->maxLength(), 160);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    EXPECT_EQ(openDialog(), dialog);
+    EXPECT_EQ(openDesignDialog(), dialog);
 
     qobject_cast<QLineEdit *>(dialog->editor(u"name"_qs))->setText(u"  Memo  "_qs);
     saveAndSettle(dialog);
@@ -189,7 +180,7 @@ TEST_F(CatalogEditorTest, ACancelledDialogAndAPageClosedDuringTheWaitChangeNothi
     ASSERT_TRUE(dialog);
     dialog->reject();
     time_.advance(Milliseconds(250));
-    processUntil([] { return !openDialog(); });
+    processUntil([] { return !openDesignDialog(); });
     EXPECT_FALSE(design_.dirty());
 
     dialog = clickAndOpen(page.findChild<QPushButton *>(u"catalog-add"_qs));

@@ -22,15 +22,6 @@
 namespace rarade::test {
 namespace {
 
-QStringList ids(const Json &panels)
-{
-    QStringList out;
-    for (const Json &panel : panels) {
-        out << panelId(panel);
-    }
-    return out;
-}
-
 Json panelsOf(std::initializer_list<const char *> names)
 {
     Json panels = Json::array();
@@ -86,7 +77,7 @@ TEST(DeveloperDesignTest, AGivenMapIsCopiedAndTakenAsItIs)
     Json given = Json::object({ { "panels", panelsOf({ "a" }) } });
     const DeveloperDesign design(given);
     given["panels"].push_back(Json::object({ { "id", "b" } }));
-    EXPECT_EQ(ids(design.panels()), QStringList { u"a"_qs });
+    EXPECT_EQ(panelIds(design.panels()), QStringList { u"a"_qs });
     // No default filled in.
     EXPECT_FALSE(json::contains(design.design(), "document_types"));
     EXPECT_FALSE(json::contains(design.design(), "zeziv_sources"));
@@ -121,7 +112,7 @@ TEST(DeveloperDesignTest, MoveLandsAfterAFollowingTargetAndBeforeAPrecedingOne)
         DeveloperDesign design(designOf(panelsOf({ "A", "B", "C", "D" })));
         QSignalSpy notified(&design, &DeveloperDesign::notified);
         design.move(QString::fromLatin1(row.dragged), QString::fromLatin1(row.target));
-        EXPECT_EQ(ids(design.panels()), row.order);
+        EXPECT_EQ(panelIds(design.panels()), row.order);
         EXPECT_EQ(notified.count(), row.notified ? 1 : 0);
         EXPECT_EQ(design.dirty(), row.notified);
     }

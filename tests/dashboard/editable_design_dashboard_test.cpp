@@ -5,6 +5,7 @@
 
 #include "app/dashboard/design_panel_dialog.h"
 #include "app/dashboard/developer_design.h"
+#include "tests/dashboard/design_scope_test_support.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -29,30 +30,11 @@
 namespace rarade::test {
 namespace {
 
-QStringList ids(const Json &panels)
-{
-    QStringList out;
-    for (const Json &entry : panels) {
-        out << panelId(entry);
-    }
-    return out;
-}
-
 Json panelNamed(const DeveloperDesign &design, const char *id)
 {
     for (const Json &entry : design.panels()) {
         if (panelId(entry) == QLatin1String(id)) {
             return entry;
-        }
-    }
-    return nullptr;
-}
-
-DesignTextDialog *openDialog()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<DesignTextDialog *>(window); dialog && dialog->isVisible()) {
-            return dialog;
         }
     }
     return nullptr;
@@ -201,7 +183,7 @@ TEST_F(EditableDashboardTest, APanelRefusesItselfAndTakesAnotherWhichMovesIt)
     EXPECT_FALSE(board.dropMarked(u"calendar"_qs));
 
     EXPECT_TRUE(drop("attention", "calendar"));
-    EXPECT_EQ(ids(design_.panels()),
+    EXPECT_EQ(panelIds(design_.panels()),
         QStringList({ u"todaySessions"_qs, u"appointments"_qs, u"resume"_qs, u"calendar"_qs, u"attention"_qs,
             u"recentDocuments"_qs, u"priorityCases"_qs, u"intercom"_qs }));
     EXPECT_TRUE(design_.dirty());
@@ -230,7 +212,7 @@ TEST_F(EditableDashboardTest, TheWidthMenuAndTheHideButtonChangeThePanel)
     EXPECT_EQ(board.box(u"resume"_qs), nullptr);
     EXPECT_EQ(board.boxes().size(), 7u);
     // Still in the design, in its place.
-    EXPECT_EQ(ids(design_.panels()).indexOf(u"resume"_qs), 3);
+    EXPECT_EQ(panelIds(design_.panels()).indexOf(u"resume"_qs), 3);
     EXPECT_EQ(panelNamed(design_, "resume").at("visible"), false);
 }
 
@@ -268,7 +250,7 @@ protected:
         } else {
             launch(board_, editDesignPanel(board_, &design_, false, std::nullopt), [](const ApiFailure &) {});
         }
-        return openDialog();
+        return openDesignDialog();
     }
     static void type(DesignTextDialog *dialog, const char *key, const QString &text)
     {
@@ -282,7 +264,7 @@ protected:
     void save(DesignTextDialog *dialog)
     {
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        processUntil([] { return !openDialog(); });
+        processUntil([] { return !openDesignDialog(); });
     }
 };
 
@@ -334,9 +316,9 @@ TEST_F(PanelDialogTest, ABlankTitleSavesNothingAndCancelChangesNothing)
     QSignalSpy notified(&design_, &DeveloperDesign::notified);
     type(dialog, "title", u"   "_qs);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    EXPECT_EQ(openDialog(), dialog);
+    EXPECT_EQ(openDesignDialog(), dialog);
     dialog->reject();
-    processUntil([] { return !openDialog(); });
+    processUntil([] { return !openDesignDialog(); });
     EXPECT_EQ(notified.count(), 0);
     EXPECT_EQ(design_.panels(), DeveloperDesign::defaultPanels());
 }
