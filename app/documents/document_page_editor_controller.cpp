@@ -46,21 +46,6 @@ QString recordId(const Json &record)
     return QString();
 }
 
-struct EditedPicture {
-    QByteArray picture;
-    QImage thumbnail;
-};
-
-Task<EditedPicture> renderPage(ImageJob job)
-{
-    auto work = [job = std::move(job)] {
-        QByteArray picture = transformPageImage(job);
-        QImage thumbnail = pageThumbnail(picture);
-        return EditedPicture { std::move(picture), std::move(thumbnail) };
-    };
-    co_return co_await runOnWorker(std::move(work));
-}
-
 Task<> postEdits(ApiClient *api, QString path, Json body, QString key, AbortSignal abort)
 {
     ApiClient::WriteOptions options { .key = std::move(key), .abort = std::move(abort) };
@@ -145,7 +130,8 @@ Task<std::vector<PreparedPage>> DocumentPageEditorController::documentPages()
         };
         co_return co_await pdfPagePictures(std::move(bytes), std::move(options));
     }
-    auto page = co_await untilClosed(picturePage(std::move(bytes)));
+    ImageJob whole { .bytes = std::move(bytes) };
+    auto page = co_await untilClosed(renderedPage(std::move(whole)));
     std::vector<PreparedPage> pages;
     pages.push_back(std::move(page));
     co_return pages;
@@ -199,7 +185,7 @@ Task<> DocumentPageEditorController::updatePage(std::function<void(EditableDocum
     const PageCrop crop = page.crop;
     edit(page);
     try {
-        auto edited = co_await untilClosed(renderPage(page.imageJob()));
+        auto edited = co_await untilClosed(renderedPage(page.imageJob()));
         pages_[at].current = std::move(edited.picture);
         thumbnails_[at] = std::move(edited.thumbnail);
         edited_ = true;

@@ -125,10 +125,10 @@ Task<std::vector<PreparedPage>> pdfPagePictures(QByteArray pdf, DocumentPagesOpt
     co_return pages;
 }
 
-Task<PreparedPage> picturePage(QByteArray bytes)
+Task<PreparedPage> renderedPage(ImageJob job)
 {
-    auto work = [bytes = std::move(bytes)] {
-        QByteArray picture = normalizeScanImage(bytes);
+    auto work = [job = std::move(job)] {
+        QByteArray picture = transformPageImage(job);
         QImage thumbnail = pageThumbnail(picture);
         return PreparedPage { std::move(picture), std::move(thumbnail) };
     };

@@ -3,6 +3,7 @@
 #include "app/core/abort.h"
 #include "app/core/errors.h"
 #include "app/core/task.h"
+#include "app/documents/page_pictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -43,8 +44,9 @@ struct DocumentPagesOptions {
 // for a PDF that does not open or a page that does not render.
 Task<std::vector<PreparedPage>> pdfPagePictures(QByteArray pdf, DocumentPagesOptions options);
 
-// One picture as the only page.
-Task<PreparedPage> picturePage(QByteArray bytes);
+// The page picture transformPageImage makes of job, with its thumbnail; a whole picture with
+// nothing turned or cropped is a picture normalised.
+Task<PreparedPage> renderedPage(ImageJob job);
 
 // Strip thumbnails of pictures taken as they are; null where a picture does not decode.
 Task<QList<QImage>> pageThumbnails(QList<QByteArray> pictures);
