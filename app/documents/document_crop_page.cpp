@@ -96,6 +96,7 @@ void CropCanvas::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = imageArea();
+    painter.fillRect(rect(), Theme::of(this).scheme.surfaceHigh);
     painter.drawImage(area, image_);
     const QRectF kept(area.left() + selection_.left() * area.width(),
         area.top() + selection_.top() * area.height(), selection_.width() * area.width(),
@@ -113,10 +114,15 @@ void CropCanvas::paintEvent(QPaintEvent *)
     painter.drawRect(kept);
 }
 
-QPushButton *pageAction(const QString &text, const char *name, QBoxLayout *layout, QWidget *page)
+QPushButton *pageAction(
+    const QString &text, const char *name, QBoxLayout *layout, QWidget *page, QWidget *leading)
 {
     auto *row = new QHBoxLayout;
-    row->addStretch(1);
+    if (leading) {
+        row->addWidget(leading, 1);
+    } else {
+        row->addStretch(1);
+    }
     auto *action = new QPushButton(text, page);
     action->setObjectName(QString::fromLatin1(name));
     setButtonVariant(action, "filled");

@@ -65,8 +65,9 @@ private:
 };
 
 // The one action of a page of the editor, at the trailing edge of a row of its own added to
-// layout; the shell's bar above shows the page's title.
-QPushButton *pageAction(const QString &text, const char *name, QBoxLayout *layout, QWidget *page);
+// layout, after leading when given; the shell's bar above shows the page's title.
+QPushButton *pageAction(
+    const QString &text, const char *name, QBoxLayout *layout, QWidget *page, QWidget *leading = nullptr);
 
 // Shows the crop page over the editor and waits for its answer.
 Task<std::optional<QRectF>> pickPageCrop(PageContext context, QByteArray picture);

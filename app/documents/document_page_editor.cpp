@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +22,31 @@ namespace rarade {
 namespace {
 
 constexpr QSize thumbnailSize(42, 55);
+
+// One page of the strip: its picture above its number, framed in the brand colour when selected.
+class ThumbnailButton : public QToolButton {
+public:
+    static constexpr QSize cell { 62, 84 };
+
+    explicit ThumbnailButton(QWidget *parent)
+        : QToolButton(parent)
+    {
+        setFixedSize(cell);
+        setAutoRaise(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (isChecked()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Theme::of(this).scheme.primary, 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
+    }
+};
 
 QString pageLine(bool arabic, int page, int count)
 {
@@ -64,9 +90,13 @@ DocumentPageEditor::DocumentPageEditor(
     setWindowTitle(title(arabic));
     const Theme &theme = Theme::of(this);
     auto *layout = new QVBoxLayout(this);
+    line_ = new QLabel(this);
+    line_->setObjectName(QStringLiteral("page-editor-line"));
+    line_->setTextFormat(Qt::PlainText);
+    line_->setWordWrap(true);
     action_ = pageAction(controller_->pagesMode() ? inlineText(arabic, "اعتماد الصفحات", "Use pages")
                                                   : inlineText(arabic, "حفظ نسخة جديدة", "Save new version"),
-        "page-editor-action", layout, this);
+        "page-editor-action", layout, this, line_);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("page-editor-progress"));
@@ -86,12 +116,9 @@ DocumentPageEditor::DocumentPageEditor(
     pagesPart_ = new QWidget(this);
     auto *pages = new QVBoxLayout(pagesPart_);
     pages->setContentsMargins(0, 0, 0, 0);
-    line_ = new QLabel(pagesPart_);
-    line_->setObjectName(QStringLiteral("page-editor-line"));
-    line_->setTextFormat(Qt::PlainText);
-    line_->setWordWrap(true);
-    pages->addWidget(line_);
     view_ = new ZoomableImageView(pagesPart_);
+    // The page's white stands out from the ground around it.
+    view_->setBackgroundBrush(theme.scheme.surfaceHigh);
     view_->setObjectName(QStringLiteral("page-editor-view"));
     pages->addWidget(view_, 1);
     strip_ = new QScrollArea(pagesPart_);
@@ -99,7 +126,7 @@ DocumentPageEditor::DocumentPageEditor(
     strip_->setWidgetResizable(true);
     strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip_->setFrameShape(QFrame::NoFrame);
-    strip_->setFixedHeight(thumbnailSize.height() + 48);
+    strip_->setFixedHeight(ThumbnailButton::cell.height() + 24);
     pages->addWidget(strip_);
     auto *tools = new QHBoxLayout;
     rotate_ = button("rotate-page", "تدوير", "Rotate", tools);
@@ -154,6 +181,7 @@ void DocumentPageEditor::refresh()
 
     const int count = int(c.pages().size());
     pagesPart_->setVisible(count > 0);
+    line_->setVisible(count > 0);
     if (count > 0) {
         line_->setText(pageLine(context_.isArabic(), c.selected() + 1, count));
         const QByteArray &picture = c.pages()[size_t(c.selected())].current;
@@ -188,7 +216,7 @@ void DocumentPageEditor::rebuildStrip()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 4, 4, 4);
     for (int i = 0; i < pictures.size(); ++i) {
-        auto *thumb = new QToolButton(row);
+        auto *thumb = new ThumbnailButton(row);
         thumb->setObjectName(QStringLiteral("page-thumb-%1").arg(i + 1));
         thumb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         thumb->setText(QString::number(i + 1));
@@ -199,7 +227,6 @@ void DocumentPageEditor::rebuildStrip()
         thumb->setIconSize(thumbnailSize);
         thumb->setCheckable(true);
         thumb->setChecked(i == c.selected());
-        thumb->setAutoRaise(i != c.selected());
         thumb->setEnabled(!c.working());
         connect(thumb, &QToolButton::clicked, controller_, [this, i] {
             controller_->select(i);
