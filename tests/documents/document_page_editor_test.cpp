@@ -1,6 +1,7 @@
 #include "app/core/errors.h"
 #include "app/documents/document_crop_page.h"
 #include "app/documents/document_page_editor.h"
+#include "app/documents/page_pictures.h"
 #include "app/documents/zoomable_image_view.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/page_test.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace rarade {
@@ -135,6 +137,20 @@ TEST_F(DocumentPageEditorTest, LoadsFortyPdfPagesAtOneHundredTenDotsAnInchCounti
     EXPECT_FALSE(action()->isEnabled());
     EXPECT_EQ(find<ZoomableImageView>(QStringLiteral("page-editor-view"))->imageSize(), QSize(909, 1286));
     EXPECT_EQ(requestsTo(contentPath, "GET").size(), 1u);
+}
+
+// An editor closed while a PDF renders stops its worker at the next page and is told nothing more.
+TEST_F(DocumentPageEditorTest, ClosedWhileAPdfRendersItsWorkerStopsBetweenPages)
+{
+    DocumentPageEditor &editor = openDocument(test::a4Pdf(40));
+    const int decodes = page_pictures::decodeCount();
+    ASSERT_TRUE(
+        processUntil([&] { return editor.controller()->progress().first >= 1; }, std::chrono::seconds(60)));
+    closePage();
+    QThreadPool::globalInstance()->waitForDone();
+    test::settleWidgets();
+    // Two decodes a page: its picture normalised and its thumbnail.
+    EXPECT_LT(page_pictures::decodeCount() - decodes, 2 * 40);
 }
 
 TEST_F(DocumentPageEditorTest, WhatCannotBeEditedShowsThePreviewTextWithoutPages)
@@ -385,6 +401,48 @@ TEST_F(DocumentPageEditorTest, WritesItsLineInBothLanguagesAndLaysOutRightToLeft
                 find(QStringLiteral("rotate-page")), find(QStringLiteral("crop-page"))));
         }
     }
+}
+
+// A frame that holds one pushed page and completes its push with what the page finishes with.
+class FinishingNavigator final : public Navigator {
+public:
+    void choose(const QString &) override { }
+    void open(const QString &, const PageArgs &) override { }
+    void openRecord(const QString &, const QString &) override { }
+    Task<Json> pushPage(QString title, QWidget *page) override
+    {
+        titles.append(title);
+        pushed.reset(page);
+        Completion<Json> done;
+        dynamic_cast<PageResult &>(*page).watchFinish([done](const Json &answer) { done.complete(answer); });
+        co_return co_await done;
+    }
+    QStringList titles;
+    std::unique_ptr<QWidget> pushed;
+};
+
+TEST_F(DocumentPageEditorTest, PagesModeAsACallAnswersTheEditedPicturesInOrder)
+{
+    FinishingNavigator frame;
+    const PageContext context(*session_, Strings(QStringLiteral("en")), frame);
+    const QList<QByteArray> pictures
+        = { test::jpegOf({ 30, 40 }, Qt::red), test::jpegOf({ 30, 40 }, Qt::blue) };
+    std::optional<QList<QByteArray>> answer;
+    auto call = [](PageContext context, QList<QByteArray> pictures,
+                    std::optional<QList<QByteArray>> *answer) -> Task<> {
+        auto edited = co_await editPagePictures(std::move(context), std::move(pictures));
+        *answer = std::move(edited);
+    };
+    launch(qApp, call(context, pictures, &answer), [](const ApiFailure &) {});
+    ASSERT_TRUE(frame.pushed);
+    EXPECT_EQ(frame.titles, QStringList { QStringLiteral("Edit document pages") });
+    auto *editor = dynamic_cast<DocumentPageEditor *>(frame.pushed.get());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
+    editor->controller()->move(1);
+    editor->findChild<QPushButton *>(QStringLiteral("page-editor-action"))->click();
+    ASSERT_TRUE(processUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, (QList<QByteArray> { pictures[1], pictures[0] }));
 }
 
 class DocumentCropPageTest : public test::PageTest {
