@@ -214,6 +214,13 @@ TEST_F(DocumentPageEditorTest, APictureIsOnePageAndGivenPicturesAreTakenAsTheyAr
     ASSERT_EQ(answer.size(), 3u);
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(answer.at(0).get<std::string>())), big);
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(answer.at(1).get<std::string>())), png);
+
+    // Without pictures the action stays enabled and does nothing.
+    openPictures({});
+    waitIdle();
+    EXPECT_TRUE(action()->isEnabled());
+    click("page-editor-action");
+    EXPECT_TRUE(answers_.empty());
 }
 
 TEST_F(DocumentPageEditorTest, RemovesPagesOfAScanDownToOne)
