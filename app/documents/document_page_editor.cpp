@@ -50,12 +50,8 @@ protected:
 
 QString pageLine(bool arabic, int page, int count)
 {
-    if (arabic) {
-        return QStringLiteral("الصفحة %1 من %2 — اختر صفحة ثم عدّلها. يُحفظ الأصل عند إنشاء نسخة جديدة.")
-            .arg(page)
-            .arg(count);
-    }
-    return QStringLiteral("Page %1 of %2. Select a page to edit. The original is retained.")
+    return inlineText(arabic, "الصفحة %1 من %2 — اختر صفحة ثم عدّلها. يُحفظ الأصل عند إنشاء نسخة جديدة.",
+        "Page %1 of %2. Select a page to edit. The original is retained.")
         .arg(page)
         .arg(count);
 }
