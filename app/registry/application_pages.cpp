@@ -13,6 +13,7 @@
 #include "app/dashboard/office_home_seams.h"
 #include "app/dashboard/personal_calendar.h"
 #include "app/dashboard/published_design_host.h"
+#include "app/documents/document_page_editor.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -385,6 +386,9 @@ void registerApplicationPages(ShellPages &pages)
             }
             return answerless(openPersonalCalendar(parent, context, at.toLocalTime()));
         });
+    // The page editor of documents: "document" edits a stored document's pages into a new
+    // version and answers true; "pages" (base64 page pictures) answers the edited pictures.
+    pages.addPage(QStringLiteral("DocumentPageEditor"), makeDocumentPageEditor);
     // Around every page of the shell; it changes nothing of how the page looks.
     pages.addHost(QStringLiteral("PanelEntrance"),
         [](const PageContext &, QWidget *parent) -> ShellHost * { return new PanelEntrance(parent); });
