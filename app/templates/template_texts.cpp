@@ -1,0 +1,25 @@
+#include "app/templates/template_texts.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade::templates {
+
+QString shownValue(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    if (!value) {
+        return {};
+    }
+    if (value->is_string()) {
+        return json::fromStd(value->get_ref<const std::string &>());
+    }
+    if (value->is_number_integer() || value->is_number_unsigned()) {
+        return json::fromStd(value->dump());
+    }
+    if (value->is_number_float()) {
+        return json::fromStd(value->dump());
+    }
+    return {};
+}
+
+} // namespace rarade::templates
