@@ -55,6 +55,7 @@ public:
         , name_(std::move(name))
     {
         setFixedSize(galleryCardWidth - 40, 92);
+        setAccessibleName(name_);
     }
 
 protected:
@@ -250,6 +251,9 @@ void DocumentTemplatesPage::rebuild()
 QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, QWidget *parent)
 {
     auto *body = new QWidget;
+    // Inside the row's padding (12 each side and its 3-pixel start bar), so that the card measures
+    // exactly its width and a name that wraps is measured at the width it is drawn at.
+    body->setFixedWidth(galleryCardWidth - 27);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

@@ -103,7 +103,13 @@ QString TemplateRevisionsPage::rowTitle(bool arabic, const Json &row)
 QString TemplateRevisionsPage::rowSubtitle(bool arabic, const Json &row)
 {
     const bool approved = json::boolean(row, "approved") == true;
-    return shownValue(row, "created_at") + QStringLiteral(" · ")
+    QString created = shownValue(row, "created_at");
+    if (arabic) {
+        // Isolated, so that the server's Latin time text neither turns the line left to right nor
+        // takes the status to its other side.
+        created = QChar(0x2066) + created + QChar(0x2069);
+    }
+    return created + QStringLiteral(" · ")
         + (approved ? inlineText(arabic, "معتمد", "Approved") : inlineText(arabic, "مسودة", "Draft"));
 }
 

@@ -494,7 +494,7 @@ TEST_F(TemplateLibraryTest, TheHistoryListsRevisionsAndItsFailureHasItsOwnLine)
     EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(false, rows[0]),
         QStringLiteral("2026-12-01T08:00:00Z · Draft"));
     EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(true, rows[1]),
-        QStringLiteral("2026-11-20T08:00:00Z · معتمد"));
+        QChar(0x2066) + QStringLiteral("2026-11-20T08:00:00Z") + QChar(0x2069) + QStringLiteral(" · معتمد"));
     settleWidgets();
     EXPECT_EQ(libraryReads(), reads) << "nothing reloads after the revisions page";
     // Tapping a row opens that revision.

@@ -49,6 +49,7 @@ protected:
             save(*page.window(),
                 QStringLiteral("templates-%1-library-%2").arg(QLatin1String(who), QLatin1String(language)));
             page.setExpanded(QLatin1String(expandedId), true);
+            page.window()->resize(1100, 1400);
             save(*page.window(),
                 QStringLiteral("templates-%1-expanded-%2").arg(QLatin1String(who), QLatin1String(language)));
         }
