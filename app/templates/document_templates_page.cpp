@@ -1,7 +1,7 @@
 #include "app/templates/document_templates_page.h"
 
 #include "app/templates/document_templates_controller.h"
-#include "app/templates/template_texts.h"
+#include "app/templates/template_parts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -26,15 +26,6 @@ namespace rarade::templates {
 namespace {
 
 constexpr int galleryCardWidth = 174;
-
-UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
 
 const Json *member(const Json &record, std::string_view key)
 {

@@ -1,7 +1,7 @@
 #include "app/templates/template_revision_review.h"
 
+#include "app/templates/template_parts.h"
 #include "app/templates/template_revision_review_controller.h"
-#include "app/templates/template_texts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/page_context.h"
@@ -18,15 +18,6 @@
 namespace rarade::templates {
 
 namespace {
-
-UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
 
 // A button sized to its text, at the reading start.
 void addButton(QVBoxLayout *column, QPushButton *button)
@@ -50,15 +41,8 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
     setObjectName(QStringLiteral("TemplateRevisionReview"));
     setWindowTitle(shownValue(record, "title") + QStringLiteral(" · ") + shownValue(record, "revision"));
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
+    QVBoxLayout *column = scrollingColumn(this);
+    QWidget *content = column->parentWidget();
 
     const Theme &theme = context.theme();
     if (const Json *points = json::find(record, "uncertainties"); points && points->is_array()) {
@@ -116,8 +100,6 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
     message_->setObjectName(QStringLiteral("template-review-message"));
     column->addWidget(message_);
     column->addStretch();
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     connect(word_, &QPushButton::clicked, controller_, &TemplateRevisionReviewController::openWord);
     connect(preview_, &QPushButton::clicked, controller_, &TemplateRevisionReviewController::openPreview);

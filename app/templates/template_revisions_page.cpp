@@ -1,6 +1,6 @@
 #include "app/templates/template_revisions_page.h"
 
-#include "app/templates/template_texts.h"
+#include "app/templates/template_parts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -51,14 +51,8 @@ TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const J
     setObjectName(QStringLiteral("TemplateRevisionsPage"));
     setWindowTitle(arabic ? QStringLiteral("إصدارات ") + shownValue(type, "name")
                           : QStringLiteral("Template revisions"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 20);
+    QVBoxLayout *column = scrollingColumn(this);
+    QWidget *content = column->parentWidget();
     const QColor muted = context.theme().scheme.onSurfaceVariant;
     const QColor chevron = context.theme().scheme.outline;
     list_ = new PagedResultRows(
@@ -90,8 +84,6 @@ TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const J
         content);
     column->addWidget(list_);
     column->addStretch();
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
 }
 
 QString TemplateRevisionsPage::rowTitle(bool arabic, const Json &row)

@@ -1,5 +1,6 @@
 #include "app/templates/template_source_release.h"
 
+#include "app/templates/template_parts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/page_context.h"
@@ -38,13 +39,9 @@ Task<bool> confirmSourceRelease(QWidget *over, const PageContext &context, qint6
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     setWindowDirection(dialog, context);
     auto *layout = new QVBoxLayout(dialog);
-    auto *title = new UserText(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog);
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto *text = new UserText(sourceReleaseText(arabic, eligible, kept), TextStyle { .size = 14 }, dialog);
+    layout->addWidget(plainText(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog));
+    auto *text = plainText(sourceReleaseText(arabic, eligible, kept), TextStyle { .size = 14 }, dialog);
     text->setObjectName(QStringLiteral("template-source-release-text"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
     text->setMinimumWidth(380);
     layout->addWidget(text);
     auto *buttons = new QHBoxLayout;
@@ -58,6 +55,10 @@ Task<bool> confirmSourceRelease(QWidget *over, const PageContext &context, qint6
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    // A library that goes takes its question with it.
+    if (over) {
+        QObject::connect(over, &QObject::destroyed, dialog, &QDialog::reject);
+    }
     dialog->open();
     const int result = co_await awaitDialog(dialog);
     co_return result == QDialog::Accepted;
