@@ -125,7 +125,7 @@ Task<> DocumentTemplatesController::openEditor(Json args)
 void DocumentTemplatesController::move(int from, int to)
 {
     const int count = int(rows_.size());
-    if (reordering_ || from < 0 || from >= count || to < 0 || to >= count || from == to) {
+    if (reordering_ || from < 0 || from >= count || to < 0 || to >= count) {
         return;
     }
     std::vector<Json> order = rows_;

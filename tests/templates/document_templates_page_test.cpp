@@ -2,6 +2,7 @@
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_revision_review.h"
 #include "app/templates/template_revisions_page.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "tests/templates/template_library_test_support.h"
@@ -598,6 +599,24 @@ TEST_F(TemplateLibraryTest, TheLibraryLaysOutRightToLeftInArabic)
             line->findChild<QLabel *>(QStringLiteral("template-slot-subtitle"))));
     EXPECT_TRUE(firstColumnOnTheRight(line->findChild<QLabel *>(QStringLiteral("template-slot-subtitle")),
         button(QStringLiteral("template-review-t2-1"))));
+}
+
+TEST_F(TemplateLibraryTest, TheRevisionsPageLaysOutRightToLeftInArabic)
+{
+    language_ = "ar";
+    const std::vector<Json> rows { Json { { "id", "h1" }, { "slot", 2 }, { "revision", 1 },
+        { "created_at", "2026-11-20T08:00:00Z" }, { "approved", true } } };
+    auto &revisions = open<templates::TemplateRevisionsPage>(
+        templateType("t2", "مذكرة", Json::array()), rows, [](const Json &) {});
+    settleWidgets();
+    EXPECT_EQ(revisions.windowTitle(), QStringLiteral("إصدارات مذكرة"));
+    EXPECT_TRUE(laidOutRightToLeft(&revisions));
+    QWidget *row = revisions.findChild<QWidget *>(QStringLiteral("template-revision-h1"));
+    ASSERT_TRUE(row);
+    const QList<QLabel *> texts = row->findChildren<QLabel *>();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0]->text(), QStringLiteral("القالب 2 · الإصدار 1"));
+    EXPECT_TRUE(firstColumnOnTheRight(texts[0], row->findChild<GlyphIcon *>()));
 }
 
 } // namespace
