@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <QDialog>
+#include <atomic>
+#include <memory>
+
 namespace rarade::test {
 namespace {
 
@@ -74,6 +78,43 @@ TEST_F(TemplateLibraryLoad, AFailedReloadKeepsTheCardsUnderTheErrorUntilTheNextS
     button(QStringLiteral("refresh-templates"))->click();
     ASSERT_TRUE(reloaded(before));
     EXPECT_FALSE(shown(QStringLiteral("templates-error")));
+}
+
+// A refresh during a slow load: the earlier answer, arriving last, must not replace the newer one.
+TEST_F(TemplateLibraryLoad, AnAnswerOvertakenByALaterLoadIsDropped)
+{
+    const Json older = libraryAnswer(Json::array({ completeType("old", "Old") }));
+    const Json newer = libraryAnswer(threeTypes());
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    server_->route("GET", "/api/v1/document-templates", [=](const FakeRequest &) {
+        FakeReply reply = jsonReply(++*asked == 1 ? older : newer);
+        reply.holdUntilReleased = *asked == 1;
+        return reply;
+    });
+    auto &page = open<DocumentTemplatesPage>();
+    page_ = &page;
+    ASSERT_TRUE(processUntil([&] { return libraryReads() == 1; }));
+    button(QStringLiteral("refresh-templates"))->click();
+    ASSERT_TRUE(processUntil([&] { return !library().loading(); }));
+    EXPECT_EQ(cardOrder(), names({ "t1", "t2", "t3" }));
+    server_->release("/api/v1/document-templates");
+    settleWidgets(std::chrono::milliseconds(100));
+    EXPECT_EQ(cardOrder(), names({ "t1", "t2", "t3" }));
+    EXPECT_FALSE(card("old"));
+    EXPECT_FALSE(library().loading());
+}
+
+TEST_F(TemplateLibraryLoad, APageClosedDuringItsLoadTakesNoAnswer)
+{
+    FakeReply held = jsonReply(libraryAnswer(threeTypes()));
+    held.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/document-templates", held);
+    open<DocumentTemplatesPage>();
+    ASSERT_TRUE(processUntil([&] { return libraryReads() == 1; }));
+    closePage();
+    server_->release("/api/v1/document-templates");
+    settleWidgets(std::chrono::milliseconds(100));
+    EXPECT_EQ(openedPage(), nullptr);
 }
 
 // --- what the library shows ---------------------------------------------------------------------
