@@ -25,6 +25,7 @@
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
+#include "app/templates/document_templates_page.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 
@@ -376,6 +377,11 @@ void registerApplicationPages(ShellPages &pages)
         return chromeModulePage(registry, context, key, std::move(onReady), parent);
     });
     registerCasePage(pages);
+    // The Word template library: the "Existing templates" tab of the templates destination.
+    pages.addPage(QStringLiteral("DocumentTemplatesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new templates::DocumentTemplatesPage(context, parent);
+        });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

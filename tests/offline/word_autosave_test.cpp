@@ -548,3 +548,21 @@ TEST_F(WordAutoSaveTest, OpeningNeedsTheWritePermissionAndAnEditableDocument)
 
 } // namespace
 } // namespace rarade::offline
+
+namespace rarade::offline {
+namespace {
+
+// The session's other Word copies (a template's, a view's) open through the manager's documents,
+// so that they reach the same desktop opener and live under the same root.
+TEST_F(WordAutoSaveTest, OtherCopiesOpenThroughTheManagersDocuments)
+{
+    auto &manager = start();
+    EXPECT_EQ(&wordAutoSaveFor(*session_).documents(), &manager.documents());
+    runToEnd(manager.documents().openWordDocument(original_, QStringLiteral("Notice.docx")));
+    ASSERT_EQ(opener_->opened.size(), 1);
+    EXPECT_TRUE(opener_->opened.front().endsWith(QStringLiteral("/document-Notice.docx")));
+    EXPECT_TRUE(manager.entries().empty()) << "an untracked copy is not followed";
+}
+
+} // namespace
+} // namespace rarade::offline
