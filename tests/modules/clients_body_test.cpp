@@ -2,6 +2,7 @@
 #include "app/modules/module_page.h"
 #include "app/net/demo/demo_office_session.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +155,46 @@ TEST_F(DemoClientsBodyTest, TheDemoOwnersClients)
     EXPECT_EQ(text("clientFoot"), QStringLiteral("Showing: 20 / 32"));
     EXPECT_EQ(text("metric-missingDetails"), QStringLiteral("20"));
     EXPECT_EQ(text("noCaseData"), QStringLiteral("Case data unavailable"));
+}
+
+// The register for a person to look at: a body of 1,280 and of 700, in both languages.
+class ClientsScreenshots : public test::ScreenshotTest { };
+
+TEST_F(ClientsScreenshots, Register)
+{
+    Json items = clients(8);
+    items[0]["name"] = "سالم بن خلفان الحارثي";
+    items[0]["branch"] = "مسقط";
+    items[1]["shared_read_only"] = true;
+    Json answer = listAnswer(items, 57);
+    answer["directory"] = Json {
+        { "cases",
+            Json::array({ Json { { "id", "c1" }, { "client_id", "k1" }, { "status", "open" },
+                              { "number", "112/2026" }, { "title", "Lease dispute" },
+                              { "court", "Primary Court, Muscat" } },
+                Json { { "id", "c2" }, { "client_id", "k1" }, { "status", "closed" }, { "number", "9/2025" },
+                    { "title", "Labour claim" }, { "court", "Appeal Court" } } }) },
+        { "sessions",
+            Json::array({ Json { { "case_id", "c1" }, { "scheduled_at", "2026-01-12T09:00:00+04:00" },
+                { "status", "scheduled" } } }) },
+        { "summaries", Json::object() }
+    };
+    server_->route("GET", "/api/v1/clients", jsonReply(answer));
+    for (const auto &[language, width] : { std::pair { "ar", 1280 }, std::pair { "en", 1280 },
+             std::pair { "ar", 700 }, std::pair { "en", 700 } }) {
+        language_ = language;
+        signIn(officeUser(Json::array({ "cases.read", "cases.write", "clients.read" })));
+        ModulePageOptions options;
+        options.applicationActive = [] { return true; };
+        options.topmost = [] { return true; };
+        auto &page = open<ModulePage>(QStringLiteral("clients"), std::move(options), NamedPageFactory {});
+        // The body's margins are 28 on each side from a page of 700.
+        page.window()->resize(width + 56 + 16, 1000);
+        ASSERT_TRUE(processUntil([&] { return !page.state().loading(); }));
+        save(
+            *page.window(), QStringLiteral("clients-register-%1-%2").arg(width).arg(QLatin1String(language)));
+        closePage();
+    }
 }
 
 } // namespace

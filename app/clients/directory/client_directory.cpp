@@ -221,7 +221,7 @@ void ClientDirectory::rebuildChips()
     if (inputs_.onArchive) {
         auto *archive = new QPushButton(text("الأرشيف", "Archive"));
         archive->setObjectName(QStringLiteral("archive"));
-        archive->setIcon(glyphIcon(filledIcon("inventory_2"), 18, Theme::of(this).scheme.primary));
+        archive->setIcon(glyphIcon(filledIcon("archive"), 18, Theme::of(this).scheme.primary));
         connect(archive, &QPushButton::clicked, this, [this] {
             if (inputs_.onArchive) {
                 inputs_.onArchive();
@@ -484,7 +484,7 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     if (inputs_.onNewCase && !client.sharedReadOnly) {
         auto *create = new QPushButton(text("قضية جديدة", "New case"));
         create->setObjectName(QStringLiteral("newCase"));
-        create->setIcon(glyphIcon(filledIcon("add"), 18, theme.scheme.primary));
+        create->setIcon(glyphIcon(filledIcon("library_add"), 18, theme.scheme.primary));
         connect(create, &QPushButton::clicked, this, [this, record] {
             if (inputs_.onNewCase) {
                 inputs_.onNewCase(record);
