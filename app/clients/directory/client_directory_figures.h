@@ -2,6 +2,9 @@
 
 #include "app/core/json.h"
 
+// The inputs hold records by value.
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QString>
 
