@@ -1,6 +1,7 @@
 #include "app/clients/directory/client_directory.h"
 
 #include "app/clients/directory/client_avatar.h"
+#include "app/clients/directory/client_labels.h"
 #include "app/core/clock.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
@@ -28,28 +29,14 @@ namespace rarade {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, std::optional<TextStyle> style = std::nullopt)
-{
-    auto *label = new UserText(text_cut::shown(text), style, parent);
-    text_cut::keepFull(label, text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
+using client_labels::leftToRight;
 
 // A cell of the wide table: it takes its column's share of the row and never asks for more.
 QLabel *cell(const QString &text, QWidget *parent)
 {
-    auto *label = plainLabel(text, parent);
+    auto *label = client_labels::plain(text, parent);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
-}
-
-// Phones, e-mails and dates read left to right inside Arabic text.
-QString leftToRight(const QString &text, bool arabic)
-{
-    return arabic && !text.isEmpty() ? QChar(0x2066) + text + QChar(0x2069) : text;
 }
 
 QString orDash(const QString &text)
@@ -68,8 +55,8 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
 
-    auto *title = plainLabel(text("سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
-                                 "Client directory, cases and upcoming hearings"),
+    auto *title = client_labels::plain(text("سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
+                                           "Client directory, cases and upcoming hearings"),
         this, TextStyle { .size = 18, .weight = 700 });
     title->setObjectName(QStringLiteral("clientDirectoryTitle"));
     layout_->addWidget(title);
@@ -78,7 +65,7 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     cardColumn_ = new QVBoxLayout(cardContent);
     cardColumn_->setContentsMargins(0, 0, 0, 0);
     cardColumn_->setSpacing(12);
-    registerTitle_ = plainLabel(QString(), cardContent, TextStyle { .size = 16, .weight = 700 });
+    registerTitle_ = client_labels::plain(QString(), cardContent, TextStyle { .size = 16, .weight = 700 });
     registerTitle_->setObjectName(QStringLiteral("clientRegisterTitle"));
     cardColumn_->addWidget(registerTitle_);
     auto *card = new ReferenceCard(cardContent, false, true, {}, QMargins(16, 16, 16, 16), this);
@@ -176,8 +163,9 @@ void ClientDirectory::rebuildMetrics()
         auto *column = new QVBoxLayout(piece);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(plainLabel(text(tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
-        auto *value = plainLabel(tile.value, piece, TextStyle { .size = 22, .weight = 800 });
+        column->addWidget(
+            client_labels::plain(text(tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
+        auto *value = client_labels::plain(tile.value, piece, TextStyle { .size = 22, .weight = 800 });
         value->setObjectName(QStringLiteral("metric-") + QLatin1String(tile.key));
         column->addWidget(value);
         metrics_->add(piece);
@@ -287,11 +275,11 @@ void ClientDirectory::rebuildBody()
         rows->addWidget(row(client, tableWidth_, table_));
     }
     if (figures_.filtered.empty()) {
-        auto *none = plainLabel(text("لا توجد نتائج", "No results"), table_);
+        auto *none = client_labels::plain(text("لا توجد نتائج", "No results"), table_);
         none->setObjectName(QStringLiteral("noResults"));
         rows->addWidget(none);
     }
-    foot_ = plainLabel(text("المعروض: ", "Showing: ") + QString::number(figures_.filtered.size())
+    foot_ = client_labels::plain(text("المعروض: ", "Showing: ") + QString::number(figures_.filtered.size())
             + QStringLiteral(" / ") + QString::number(inputs_.total),
         table_);
     foot_->setObjectName(QStringLiteral("clientFoot"));
@@ -349,7 +337,7 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         line->addWidget(new ClientAvatar(client.name, 38, holder), 0, Qt::AlignTop);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
-        auto *name = plainLabel(client.name, holder, TextStyle { .weight = 700 });
+        auto *name = client_labels::plain(client.name, holder, TextStyle { .weight = 700 });
         name->setObjectName(QStringLiteral("clientName"));
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         names->addWidget(name);
@@ -381,7 +369,7 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         const QString joined = QStringList { leftToRight(client.phone, arabic), email,
             text("القضايا", "Cases") + QStringLiteral(": ") + caseTotalText(client), next }
                                    .join(QStringLiteral("  ·  "));
-        auto *line = plainLabel(joined, content);
+        auto *line = client_labels::plain(joined, content);
         line->setObjectName(QStringLiteral("clientLine"));
         column->addWidget(line);
     }
@@ -416,15 +404,16 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     auto *avatar = new ClientAvatar(client.name, 56, content);
     avatar->setObjectName(QStringLiteral("detailAvatar"));
     head->addWidget(avatar);
-    auto *name = plainLabel(client.name, content, TextStyle { .size = 17, .weight = 700 });
+    auto *name = client_labels::plain(client.name, content, TextStyle { .size = 17, .weight = 700 });
     name->setObjectName(QStringLiteral("detailName"));
     head->addWidget(name, 1);
     column->addLayout(head);
 
     const auto pair = [&](const char *key, const QString &label, const QString &value) {
         auto *line = new QHBoxLayout;
-        line->addWidget(plainLabel(label, content, TextStyle { .color = theme.scheme.onSurfaceVariant }));
-        auto *shown = plainLabel(value, content, TextStyle { .weight = 600 });
+        line->addWidget(
+            client_labels::plain(label, content, TextStyle { .color = theme.scheme.onSurfaceVariant }));
+        auto *shown = client_labels::plain(value, content, TextStyle { .weight = 600 });
         shown->setObjectName(QStringLiteral("detail-") + QLatin1String(key));
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         line->addWidget(shown, 1);
@@ -435,13 +424,13 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     pair("branch", text("الفرع", "Branch"), orDash(client.branch));
 
     column->addWidget(
-        plainLabel(text("القضايا المرتبطة", "Linked cases"), content, TextStyle { .weight = 700 }));
+        client_labels::plain(text("القضايا المرتبطة", "Linked cases"), content, TextStyle { .weight = 700 }));
     if (!inputs_.cases) {
-        auto *none = plainLabel(text("بيانات القضايا غير متاحة", "Case data unavailable"), content);
+        auto *none = client_labels::plain(text("بيانات القضايا غير متاحة", "Case data unavailable"), content);
         none->setObjectName(QStringLiteral("noCaseData"));
         column->addWidget(none);
     } else if (client.cases.empty()) {
-        auto *none = plainLabel(text("لا توجد قضايا ظاهرة", "No visible cases"), content);
+        auto *none = client_labels::plain(text("لا توجد قضايا ظاهرة", "No visible cases"), content);
         none->setObjectName(QStringLiteral("noCases"));
         column->addWidget(none);
     } else {
@@ -453,10 +442,10 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
             lines->addWidget(
-                plainLabel(writtenNumbers(client_directory::trimmedText(record, "number"), arabic)
+                client_labels::plain(writtenNumbers(client_directory::trimmedText(record, "number"), arabic)
                         + QStringLiteral(" · ") + client_directory::trimmedText(record, "title"),
                     caseContent, TextStyle { .weight = 600 }));
-            lines->addWidget(plainLabel(client_directory::trimmedText(record, "court"), caseContent,
+            lines->addWidget(client_labels::plain(client_directory::trimmedText(record, "court"), caseContent,
                 TextStyle { .size = 12, .color = theme.scheme.onSurfaceVariant }));
             auto *entry = new RegisterStrip(
                 std::nullopt, false,

@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_profile_page.h"
+#include "app/clients/directory/client_labels.h"
 
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
@@ -26,21 +27,7 @@ namespace rarade {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, std::optional<TextStyle> style = std::nullopt)
-{
-    auto *label = new UserText(text_cut::shown(text), style, parent);
-    text_cut::keepFull(label, text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
-
-// Phones, e-mails and amounts read left to right inside Arabic text.
-QString leftToRight(const QString &text, bool arabic)
-{
-    return arabic && !text.isEmpty() ? QChar(0x2066) + text + QChar(0x2069) : text;
-}
+using client_labels::leftToRight;
 
 QString member(const Json &object, const char *key)
 {
@@ -160,7 +147,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         place(ClientProfileSection::consent);
     }
     if (shared) {
-        auto *note = plainLabel(
+        auto *note = client_labels::plain(
             text("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
                 "Shared client details are read-only. Cases and attachments keep their permissions."),
             parent, TextStyle { .weight = 600, .color = theme.scheme.onSurfaceVariant });
@@ -191,7 +178,8 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     tiles->setObjectName(QStringLiteral("detailTiles"));
     lines->addWidget(tiles);
     const auto line = [&](const char *key, const QString &value) {
-        auto *label = plainLabel(strings(QString::fromLatin1(key)) + QStringLiteral(": ") + value, details);
+        auto *label
+            = client_labels::plain(strings(QString::fromLatin1(key)) + QStringLiteral(": ") + value, details);
         label->setObjectName(QStringLiteral("detail-") + QLatin1String(key));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         lines->addWidget(label);
@@ -233,8 +221,8 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         feeLines->setContentsMargins(0, 0, 0, 0);
         auto *head = new QHBoxLayout;
         head->addWidget(new GlyphIcon(filledIcon("lock"), 20, theme.scheme.primary, fees));
-        head->addWidget(plainLabel(text("الأتعاب — مالك المكتب فقط", "Fees — office owner only"), fees,
-                            TextStyle { .size = 16, .weight = 700 }),
+        head->addWidget(client_labels::plain(text("الأتعاب — مالك المكتب فقط", "Fees — office owner only"),
+                            fees, TextStyle { .size = 16, .weight = 700 }),
             1);
         feeLines->addLayout(head);
         const struct {
@@ -248,7 +236,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         for (const auto &amount : amounts) {
             // As the server gives it: the page computes nothing from the amounts.
             const QString value = member(*finance, amount.key);
-            auto *label = plainLabel(text(amount.arabic, amount.english) + QStringLiteral(": ")
+            auto *label = client_labels::plain(text(amount.arabic, amount.english) + QStringLiteral(": ")
                     + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic),
                 fees, amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
             label->setObjectName(QStringLiteral("fee-") + QLatin1String(amount.key));
@@ -259,8 +247,8 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         column->addWidget(card);
     }
 
-    auto *heading = plainLabel(text("جميع القضايا السابقة والحالية", "Current and previous cases"), parent,
-        TextStyle { .size = 17, .weight = 700 });
+    auto *heading = client_labels::plain(text("جميع القضايا السابقة والحالية", "Current and previous cases"),
+        parent, TextStyle { .size = 17, .weight = 700 });
     heading->setObjectName(QStringLiteral("casesHeading"));
     column->addWidget(heading);
     const std::vector<Json> cases = [&] {
@@ -275,7 +263,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         column->addWidget(caseCard(record, parent));
     }
     if (cases.empty()) {
-        auto *none = plainLabel(strings(QStringLiteral("noResults")), parent);
+        auto *none = client_labels::plain(strings(QStringLiteral("noResults")), parent);
         none->setObjectName(QStringLiteral("noCases"));
         column->addWidget(none);
     }
@@ -304,7 +292,7 @@ QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     auto *texts = new QVBoxLayout;
-    auto *title = plainLabel(
+    auto *title = client_labels::plain(
         writtenNumbers(member(record, "number"), arabic) + QStringLiteral(" — ") + member(record, "court"),
         content, TextStyle { .weight = 700 });
     title->setObjectName(QStringLiteral("caseTitle"));
@@ -315,7 +303,7 @@ QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
             parts << part;
         }
     }
-    auto *subtitle = plainLabel(parts.join(QStringLiteral(" · ")), content,
+    auto *subtitle = client_labels::plain(parts.join(QStringLiteral(" · ")), content,
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
     subtitle->setObjectName(QStringLiteral("caseSubtitle"));
     texts->addWidget(subtitle);
@@ -323,7 +311,8 @@ QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
     auto *end = new QVBoxLayout;
     end->addWidget(
         new StatusPill(context_.strings(), member(record, "status"), false, content), 0, Qt::AlignHCenter);
-    end->addWidget(plainLabel(text("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
+    end->addWidget(
+        client_labels::plain(text("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
     line->addLayout(end);
     const QString id = member(record, "id");
     auto *card = new ReferenceCard(
