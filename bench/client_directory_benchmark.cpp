@@ -7,10 +7,10 @@
 #include "app/core/clock.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
+#include "bench/widget_benchmark.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
@@ -109,9 +109,5 @@ int run()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    return rarade::run();
+    return rarade::bench::runWidgetBenchmark(argc, argv, [] { return rarade::run(); });
 }
