@@ -8,6 +8,7 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/clients/pages/client_profile_page.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
@@ -381,6 +382,11 @@ void registerApplicationPages(ShellPages &pages)
     pages.addPage(QStringLiteral("DocumentTemplatesPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new templates::DocumentTemplatesPage(context, parent);
+        });
+    // The clients' register and profile: a client's own page, opened with {"client_id"}.
+    pages.addPage(QStringLiteral("ClientProfilePage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            return makeClientProfilePage(context, args, parent);
         });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
