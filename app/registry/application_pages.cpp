@@ -12,6 +12,7 @@
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
 #include "app/dashboard/personal_calendar.h"
+#include "app/dashboard/published_design_host.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -309,6 +310,24 @@ private:
     QPointer<QWidget> child_;
 };
 
+// The outermost host of every page: the platform's published dashboard design, handed down to
+// whatever the page draws of it.
+class PublishedDesignShellHost : public ShellHost {
+public:
+    PublishedDesignShellHost(const PageContext &context, QWidget *parent)
+        : ShellHost(parent)
+        , host_(new PublishedDesignHost(context, this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host_);
+    }
+    void present(QWidget *child, const PageArgs &) override { host_->setChild(child); }
+
+private:
+    PublishedDesignHost *host_;
+};
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -369,6 +388,11 @@ void registerApplicationPages(ShellPages &pages)
     // Around every page of the shell; it changes nothing of how the page looks.
     pages.addHost(QStringLiteral("PanelEntrance"),
         [](const PageContext &, QWidget *parent) -> ShellHost * { return new PanelEntrance(parent); });
+    // The dashboard design: the host that polls the published design around every page.
+    pages.addHost(QStringLiteral("PublishedDesignHost"),
+        [](const PageContext &context, QWidget *parent) -> ShellHost * {
+            return new PublishedDesignShellHost(context, parent);
+        });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

@@ -144,7 +144,7 @@ TEST_F(PreviewSessionTest, ReadsAnswerFromTheSandboxAndWritesAreRefusedReadOnly)
 
 TEST_F(PreviewSessionTest, DesignAndAcceptedDecisionsReachTheSandbox)
 {
-    auto design = std::make_shared<DeveloperDesign>();
+    auto design = std::make_shared<PreviewDesign>();
     design->map = Json::object({ { "document_types", Json::array({ Json::object({ { "id", "memo" } }) }) } });
     AppSession &session = open(QStringLiteral("LAWYER"), names({ "sessions.write" }),
         { .design = design, .acceptReviewDecisions = true });

@@ -1,4 +1,4 @@
-#include "app/net/demo/developer_design.h"
+#include "app/net/demo/preview_design.h"
 #include "app/net/demo/developer_preview_profile.h"
 #include "app/net/demo/developer_sandbox_client.h"
 #include "tests/net/api_client_fixture.h"
@@ -55,7 +55,7 @@ const char urgentText[] = "تجريبي: تقديم المذكرة قبل الج
 
 class PreviewSandboxTest : public ::testing::Test {
 protected:
-    ApiClient &client(bool acceptDecisions, std::shared_ptr<const DeveloperDesign> design = nullptr)
+    ApiClient &client(bool acceptDecisions, std::shared_ptr<const PreviewDesign> design = nullptr)
     {
         auto sandbox = std::make_unique<DeveloperSandboxClient>(DeveloperSandboxClient::Options {
             .design = std::move(design), .acceptReviewDecisions = acceptDecisions, .clock = &time_ });
@@ -325,7 +325,7 @@ TEST_F(PreviewSandboxTest, LibraryFiltersItemsWhileItsSummaryCountsAllFour)
 
 TEST_F(PreviewSandboxTest, DesignListsFeedDocumentTypesAndLibraryResources)
 {
-    auto design = std::make_shared<DeveloperDesign>();
+    auto design = std::make_shared<PreviewDesign>();
     design->map = json::parse(
         R"({"document_types":[{"id":"t1","label":"عقد"}],)"
         R"("zeziv_sources":[{"id":"s1","name":"مرجع","detail":"https://example.invalid/s1"}]})");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/net/demo/developer_design.h"
+#include "app/net/demo/preview_design.h"
 #include "app/net/session/app_session.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ namespace rarade {
 struct DeveloperPreviewSessionOptions {
     // Handed to the sandbox: the design being edited (read only), and whether hearing decisions
     // are recorded.
-    std::shared_ptr<const DeveloperDesign> design;
+    std::shared_ptr<const PreviewDesign> design;
     bool acceptReviewDecisions = false;
     // The run that rehearses recording a court decision from the lawyer's home.
     bool reviewRun = false;

@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/net/demo/developer_design.h"
+#include "app/net/demo/preview_design.h"
 #include "app/net/http/http.h"
 
 #include <QString>
@@ -22,7 +22,7 @@ QString previewOrigin();
 
 struct DeveloperSandboxOptions {
     // The design being edited, read (never changed) on every request; null: none.
-    std::shared_ptr<const DeveloperDesign> design;
+    std::shared_ptr<const PreviewDesign> design;
     bool acceptReviewDecisions = false;
     // Time of the recorded decisions and of the daily bag's day. Null: the system's.
     const Clock *clock = nullptr;
@@ -52,7 +52,7 @@ private:
     Answer read(const QString &path, const QUrl &url) const;
     Json dashboard() const;
 
-    std::shared_ptr<const DeveloperDesign> design_;
+    std::shared_ptr<const PreviewDesign> design_;
     bool acceptReviewDecisions_;
     const Clock &clock_;
     bool closed_ = false;

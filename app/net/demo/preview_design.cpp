@@ -1,4 +1,4 @@
-#include "app/net/demo/developer_design.h"
+#include "app/net/demo/preview_design.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,12 +14,12 @@ Json listOf(const Json &map, std::string_view key)
 
 } // namespace
 
-Json DeveloperDesign::documentTypes() const
+Json PreviewDesign::documentTypes() const
 {
     return listOf(map, "document_types");
 }
 
-Json DeveloperDesign::zezivSources() const
+Json PreviewDesign::zezivSources() const
 {
     return listOf(map, "zeziv_sources");
 }
