@@ -9,6 +9,7 @@
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
@@ -408,6 +409,13 @@ void registerApplicationPages(ShellPages &pages)
     pages.addHost(QStringLiteral("PublishedDesignHost"),
         [](const PageContext &context, QWidget *parent) -> ShellHost * {
             return new PublishedDesignShellHost(context, parent);
+        });
+    // The home header image: its editor by name, the office header unless "office" is false.
+    pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *office = json::find(args, "office");
+            const bool forOffice = !office || !office->is_boolean() || office->get<bool>();
+            return answerless(editHomeHeaderImage(parent, context, context.session(), forOffice));
         });
 }
 
