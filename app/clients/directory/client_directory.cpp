@@ -55,7 +55,7 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
 
-    auto *title = client_labels::plain(text("سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
+    auto *title = client_labels::plain(bilingual("سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
                                            "Client directory, cases and upcoming hearings"),
         this, TextStyle { .size = 18, .weight = 700 });
     title->setObjectName(QStringLiteral("clientDirectoryTitle"));
@@ -81,7 +81,7 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     const Theme &theme = Theme::of(this);
     if (QLineEdit *search = inputs_.search) {
         search->setPlaceholderText(
-            text("ابحث بالاسم أو الهاتف أو رقم القضية", "Search by name, phone or case number"));
+            bilingual("ابحث بالاسم أو الهاتف أو رقم القضية", "Search by name, phone or case number"));
         search->setParent(searchRow);
         search->show();
         searchLine->addWidget(search, 1);
@@ -107,7 +107,7 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     rebuild();
 }
 
-QString ClientDirectory::text(const char *arabic, const char *english) const
+QString ClientDirectory::bilingual(const char *arabic, const char *english) const
 {
     return inlineText(inputs_.arabic, arabic, english);
 }
@@ -137,9 +137,9 @@ void ClientDirectory::rebuild()
 
 void ClientDirectory::rebuildMetrics()
 {
-    registerTitle_->setText(text("سجل الموكلين", "Client register")
+    registerTitle_->setText(bilingual("سجل الموكلين", "Client register")
         + (qint64(inputs_.records.size()) < inputs_.total
-                ? text(" · مؤشرات الصفحة الحالية", " · Current page metrics")
+                ? bilingual(" · مؤشرات الصفحة الحالية", " · Current page metrics")
                 : QString()));
     if (metrics_) {
         retire(metrics_);
@@ -164,7 +164,7 @@ void ClientDirectory::rebuildMetrics()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         column->addWidget(
-            client_labels::plain(text(tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
+            client_labels::plain(bilingual(tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
         auto *value = client_labels::plain(tile.value, piece, TextStyle { .size = 22, .weight = 800 });
         value->setObjectName(QStringLiteral("metric-") + QLatin1String(tile.key));
         column->addWidget(value);
@@ -202,12 +202,12 @@ void ClientDirectory::rebuildChips()
             choose = [this, filter = entry.filter](bool) { setFilter(filter); };
         }
         auto *chip = shortcut_filter::shortcutFilter(
-            text(entry.arabic, entry.english), std::move(choose), filter_ == entry.filter, options);
+            bilingual(entry.arabic, entry.english), std::move(choose), filter_ == entry.filter, options);
         chip->setObjectName(QStringLiteral("filter-") + *options.key);
         chips->add(chip);
     }
     if (inputs_.onArchive) {
-        auto *archive = new QPushButton(text("الأرشيف", "Archive"));
+        auto *archive = new QPushButton(bilingual("الأرشيف", "Archive"));
         archive->setObjectName(QStringLiteral("archive"));
         archive->setIcon(glyphIcon(filledIcon("archive"), 18, Theme::of(this).scheme.primary));
         connect(archive, &QPushButton::clicked, this, [this] {
@@ -275,13 +275,14 @@ void ClientDirectory::rebuildBody()
         rows->addWidget(row(client, tableWidth_, table_));
     }
     if (figures_.filtered.empty()) {
-        auto *none = client_labels::plain(text("لا توجد نتائج", "No results"), table_);
+        auto *none = client_labels::plain(bilingual("لا توجد نتائج", "No results"), table_);
         none->setObjectName(QStringLiteral("noResults"));
         rows->addWidget(none);
     }
-    foot_ = client_labels::plain(text("المعروض: ", "Showing: ") + QString::number(figures_.filtered.size())
-            + QStringLiteral(" / ") + QString::number(inputs_.total),
-        table_);
+    foot_
+        = client_labels::plain(bilingual("المعروض: ", "Showing: ") + QString::number(figures_.filtered.size())
+                + QStringLiteral(" / ") + QString::number(inputs_.total),
+            table_);
     foot_->setObjectName(QStringLiteral("clientFoot"));
     rows->addWidget(foot_);
     if (sideBySide_) {
@@ -312,7 +313,7 @@ QWidget *ClientDirectory::buildHeader(QWidget *parent) const
         = { { "الموكل", "Client" }, { "الهاتف", "Phone" }, { "البريد", "Email" }, { "القضايا", "Cases" },
               { "الجلسة القادمة", "Next hearing" }, { "الحالة", "Status" } };
     for (size_t i = 0; i < std::size(heads); ++i) {
-        auto *head = cell(text(heads[i].first, heads[i].second), header);
+        auto *head = cell(bilingual(heads[i].first, heads[i].second), header);
         static_cast<UserText *>(head)->setStyle(TextStyle { .weight = 700 });
         head->setObjectName(QStringLiteral("column-") + QString::number(i));
         line->addWidget(head, columnWeights[i]);
@@ -325,7 +326,7 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
     const ClientFigures &client = figures_.clients[index];
     const bool arabic = inputs_.arabic;
     const QString email
-        = client.email.isEmpty() ? text("بلا بريد", "No email") : leftToRight(client.email, arabic);
+        = client.email.isEmpty() ? bilingual("بلا بريد", "No email") : leftToRight(client.email, arabic);
     const QString next = leftToRight(client_directory::dayText(client.nextHearing), arabic);
 
     auto *content = new QWidget;
@@ -355,7 +356,7 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         first->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(first, columnWeights[0]);
         const QString cells[] = { leftToRight(client.phone, arabic), email, caseTotalText(client), next,
-            client.sharedReadOnly ? text("للقراءة", "Read only") : text("نشط", "Active") };
+            client.sharedReadOnly ? bilingual("للقراءة", "Read only") : bilingual("نشط", "Active") };
         for (size_t i = 0; i < std::size(cells); ++i) {
             auto *piece = cell(cells[i], content);
             piece->setObjectName(QStringLiteral("cell-") + QString::number(i + 1));
@@ -367,7 +368,7 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         column->setSpacing(6);
         column->addWidget(who(content));
         const QString joined = QStringList { leftToRight(client.phone, arabic), email,
-            text("القضايا", "Cases") + QStringLiteral(": ") + caseTotalText(client), next }
+            bilingual("القضايا", "Cases") + QStringLiteral(": ") + caseTotalText(client), next }
                                    .join(QStringLiteral("  ·  "));
         auto *line = client_labels::plain(joined, content);
         line->setObjectName(QStringLiteral("clientLine"));
@@ -419,18 +420,19 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
         line->addWidget(shown, 1);
         column->addLayout(line);
     };
-    pair("phone", text("الهاتف", "Phone"), orDash(leftToRight(client.phone, arabic)));
-    pair("email", text("البريد الإلكتروني", "Email"), orDash(leftToRight(client.email, arabic)));
-    pair("branch", text("الفرع", "Branch"), orDash(client.branch));
+    pair("phone", bilingual("الهاتف", "Phone"), orDash(leftToRight(client.phone, arabic)));
+    pair("email", bilingual("البريد الإلكتروني", "Email"), orDash(leftToRight(client.email, arabic)));
+    pair("branch", bilingual("الفرع", "Branch"), orDash(client.branch));
 
-    column->addWidget(
-        client_labels::plain(text("القضايا المرتبطة", "Linked cases"), content, TextStyle { .weight = 700 }));
+    column->addWidget(client_labels::plain(
+        bilingual("القضايا المرتبطة", "Linked cases"), content, TextStyle { .weight = 700 }));
     if (!inputs_.cases) {
-        auto *none = client_labels::plain(text("بيانات القضايا غير متاحة", "Case data unavailable"), content);
+        auto *none
+            = client_labels::plain(bilingual("بيانات القضايا غير متاحة", "Case data unavailable"), content);
         none->setObjectName(QStringLiteral("noCaseData"));
         column->addWidget(none);
     } else if (client.cases.empty()) {
-        auto *none = client_labels::plain(text("لا توجد قضايا ظاهرة", "No visible cases"), content);
+        auto *none = client_labels::plain(bilingual("لا توجد قضايا ظاهرة", "No visible cases"), content);
         none->setObjectName(QStringLiteral("noCases"));
         column->addWidget(none);
     } else {
@@ -461,7 +463,7 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     }
 
     auto *buttons = new WrappingRow(8, content);
-    auto *open = new QPushButton(text("فتح ملف الموكل", "Open profile"));
+    auto *open = new QPushButton(bilingual("فتح ملف الموكل", "Open profile"));
     open->setObjectName(QStringLiteral("openProfile"));
     open->setIcon(glyphIcon(filledIcon("person"), 18, theme.scheme.primary));
     connect(open, &QPushButton::clicked, this, [this, record] {
@@ -471,7 +473,7 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     });
     buttons->add(open);
     if (inputs_.onNewCase && !client.sharedReadOnly) {
-        auto *create = new QPushButton(text("قضية جديدة", "New case"));
+        auto *create = new QPushButton(bilingual("قضية جديدة", "New case"));
         create->setObjectName(QStringLiteral("newCase"));
         create->setIcon(glyphIcon(filledIcon("library_add"), 18, theme.scheme.primary));
         connect(create, &QPushButton::clicked, this, [this, record] {
@@ -486,12 +488,12 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     if (client.missingDetails()) {
         QStringList missing;
         if (client.missingPhone()) {
-            missing << text("الهاتف", "Phone");
+            missing << bilingual("الهاتف", "Phone");
         }
         if (client.missingEmail()) {
-            missing << text("البريد الإلكتروني", "Email");
+            missing << bilingual("البريد الإلكتروني", "Email");
         }
-        pair("missing", text("بيانات ناقصة", "Missing details"), missing.join(QStringLiteral(" · ")));
+        pair("missing", bilingual("بيانات ناقصة", "Missing details"), missing.join(QStringLiteral(" · ")));
     }
     column->addStretch();
     auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 16, 16, 16), parent);

@@ -55,7 +55,7 @@ ClientProfilePage::ClientProfilePage(
     layout->setSpacing(12);
 
     auto *bar = new QHBoxLayout;
-    auto *title = new UserText(text("ملف الموكل", "Client profile"),
+    auto *title = new UserText(bilingual("ملف الموكل", "Client profile"),
         theme.text[TextRole::headlineSmall].merged(TextStyle { .weight = 700 }), this);
     title->setObjectName(QStringLiteral("profileTitle"));
     alignAtReadingStart(title);
@@ -69,9 +69,9 @@ ClientProfilePage::ClientProfilePage(
         bar->addWidget(tool);
         return tool;
     };
-    edit_ = button("client-edit-details", "edit", text("تعديل بيانات الموكل", "Edit client details"));
+    edit_ = button("client-edit-details", "edit", bilingual("تعديل بيانات الموكل", "Edit client details"));
     portal_ = button("client-portal", "admin_panel_settings",
-        text("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
+        bilingual("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
     QToolButton *refresh = button("refresh", "refresh", context_.strings()(QStringLiteral("refresh")));
     connect(edit_, &QToolButton::clicked, this, [this] { controller_->editDetails(this); });
     connect(portal_, &QToolButton::clicked, controller_, &ClientProfileController::openPortal);
@@ -88,7 +88,7 @@ ClientProfilePage::ClientProfilePage(
     controller_->reload();
 }
 
-QString ClientProfilePage::text(const char *arabic, const char *english) const
+QString ClientProfilePage::bilingual(const char *arabic, const char *english) const
 {
     return inlineText(context_.isArabic(), arabic, english);
 }
@@ -148,7 +148,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     }
     if (shared) {
         auto *note = client_labels::plain(
-            text("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
+            bilingual("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
                 "Shared client details are read-only. Cases and attachments keep their permissions."),
             parent, TextStyle { .weight = 600, .color = theme.scheme.onSurfaceVariant });
         note->setObjectName(QStringLiteral("sharedNote"));
@@ -204,7 +204,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     auto *caseTiles = new CaseHomeMetrics(
         {
             CaseMetric {
-                text("إجمالي القضايا", "Total cases"), countOf(counts, "total"), filledIcon("folder") },
+                bilingual("إجمالي القضايا", "Total cases"), countOf(counts, "total"), filledIcon("folder") },
             CaseMetric {
                 strings(QStringLiteral("activeCases")), QString::number(active), filledIcon("folder_open") },
             CaseMetric { strings(QStringLiteral("closedCases")), countOf(counts, "closed"),
@@ -221,8 +221,9 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         feeLines->setContentsMargins(0, 0, 0, 0);
         auto *head = new QHBoxLayout;
         head->addWidget(new GlyphIcon(filledIcon("lock"), 20, theme.scheme.primary, fees));
-        head->addWidget(client_labels::plain(text("الأتعاب — مالك المكتب فقط", "Fees — office owner only"),
-                            fees, TextStyle { .size = 16, .weight = 700 }),
+        head->addWidget(
+            client_labels::plain(bilingual("الأتعاب — مالك المكتب فقط", "Fees — office owner only"), fees,
+                TextStyle { .size = 16, .weight = 700 }),
             1);
         feeLines->addLayout(head);
         const struct {
@@ -236,7 +237,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         for (const auto &amount : amounts) {
             // As the server gives it: the page computes nothing from the amounts.
             const QString value = member(*finance, amount.key);
-            auto *label = client_labels::plain(text(amount.arabic, amount.english) + QStringLiteral(": ")
+            auto *label = client_labels::plain(bilingual(amount.arabic, amount.english) + QStringLiteral(": ")
                     + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic),
                 fees, amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
             label->setObjectName(QStringLiteral("fee-") + QLatin1String(amount.key));
@@ -247,8 +248,9 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         column->addWidget(card);
     }
 
-    auto *heading = client_labels::plain(text("جميع القضايا السابقة والحالية", "Current and previous cases"),
-        parent, TextStyle { .size = 17, .weight = 700 });
+    auto *heading
+        = client_labels::plain(bilingual("جميع القضايا السابقة والحالية", "Current and previous cases"),
+            parent, TextStyle { .size = 17, .weight = 700 });
     heading->setObjectName(QStringLiteral("casesHeading"));
     column->addWidget(heading);
     const std::vector<Json> cases = [&] {
@@ -312,7 +314,7 @@ QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
     end->addWidget(
         new StatusPill(context_.strings(), member(record, "status"), false, content), 0, Qt::AlignHCenter);
     end->addWidget(
-        client_labels::plain(text("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
+        client_labels::plain(bilingual("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
     line->addLayout(end);
     const QString id = member(record, "id");
     auto *card = new ReferenceCard(

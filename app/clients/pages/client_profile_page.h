@@ -41,7 +41,7 @@ private:
     void rebuild();
     void fillColumn(QVBoxLayout *column, QWidget *parent);
     QWidget *caseCard(const Json &record, QWidget *parent);
-    QString text(const char *arabic, const char *english) const;
+    QString bilingual(const char *arabic, const char *english) const;
 
     PageContext context_;
     ClientProfileOptions options_;
