@@ -8,6 +8,8 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/cases/session_distribution.h"
+#include "app/cases/task_distribution.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
@@ -309,6 +311,35 @@ private:
     QPointer<QWidget> child_;
 };
 
+// Task and hearing distribution: dialogs by the names the module page opens, each answering whether
+// anything was distributed.
+Task<Json> distributionAnswer(Task<bool> dialog)
+{
+    const bool distributed = co_await std::move(dialog);
+    co_return Json(distributed);
+}
+
+void registerDistribution(ShellPages &pages)
+{
+    pages.addDialog(QStringLiteral("TaskDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            return distributionAnswer(task_distribution::openTaskDistribution(parent, context, arabic));
+        });
+    pages.addDialog(QStringLiteral("SessionDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            std::optional<QDate> startDay;
+            if (const std::optional<QString> day = json::text(args, "start_day")) {
+                const QDate date = QDate::fromString(day->left(10), Qt::ISODate);
+                if (date.isValid()) {
+                    startDay = date;
+                }
+            }
+            return distributionAnswer(
+                session_distribution::openSessionDistribution(parent, context, startDay, context.isArabic()));
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -356,6 +387,7 @@ void registerApplicationPages(ShellPages &pages)
         return chromeModulePage(registry, context, key, std::move(onReady), parent);
     });
     registerCasePage(pages);
+    registerDistribution(pages);
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

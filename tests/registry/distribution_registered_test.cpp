@@ -1,0 +1,76 @@
+// The distribution dialogs as the program registers them: opened by name with the arguments the
+// module page hands over, and answering whether anything was distributed.
+#include "app/cases/session_distribution.h"
+#include "app/cases/task_distribution.h"
+#include "app/registry/application_pages.h"
+#include "tests/dashboard/device_zone.h"
+#include "tests/modules/act_form_driving.h"
+#include "tests/shell/shell_test.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+namespace rarade {
+namespace {
+
+using test::jsonReply;
+using test::processUntil;
+
+Task<> keep(Task<Json> push, std::shared_ptr<std::optional<Json>> answer)
+{
+    Json result = co_await std::move(push);
+    *answer = std::move(result);
+}
+
+class RegisteredDistribution : public test::ShellTest {
+protected:
+    void SetUp() override
+    {
+        test::ShellTest::SetUp();
+        registerApplicationPages(pages_);
+        const char *empty = R"({"items": [], "total": 0})";
+        for (const char *list : { "/api/v1/users", "/api/v1/tasks", "/api/v1/sessions" }) {
+            server_->route("GET", list, jsonReply(empty));
+        }
+    }
+    test::DeviceZone zone_ { "Asia/Muscat" };
+};
+
+TEST_F(RegisteredDistribution, OpensByNameAndAnswersWhenClosed)
+{
+    signIn(officeUser(test::permissions("tasks.read tasks.write sessions.read sessions.distribute")));
+    MainShell &shell = openShell();
+
+    auto answer = std::make_shared<std::optional<Json>>();
+    launch(&shell, keep(shell.pushNamed(u"TaskDistribution"_qs, Json { { "arabic", true } }), answer),
+        [](const ApiFailure &) {});
+    auto *tasks = test::shownWindow<TaskDistribution>();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_TRUE(tasks->state().arabic());
+    ASSERT_TRUE(processUntil([&] { return !tasks->state().busy(); }));
+    tasks->closeButton()->click();
+    ASSERT_TRUE(processUntil([&] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, Json(false));
+
+    answer->reset();
+    launch(&shell,
+        keep(shell.pushNamed(u"SessionDistribution"_qs, Json { { "start_day", "2026-03-17" } }), answer),
+        [](const ApiFailure &) {});
+    auto *sessions = test::shownWindow<SessionDistribution>();
+    ASSERT_NE(sessions, nullptr);
+    EXPECT_EQ(sessions->state().firstDay().date(), QDate(2026, 3, 15));
+    ASSERT_TRUE(processUntil([&] { return !sessions->state().busy(); }));
+    const QPointer<SessionDistribution> closing(sessions);
+    sessions->reject();
+    ASSERT_TRUE(processUntil([&] { return answer->has_value() && closing.isNull(); }));
+    EXPECT_EQ(**answer, Json(false));
+}
+
+} // namespace
+} // namespace rarade
