@@ -8,6 +8,7 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/cases/execution_register.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/dashboard/mobile_push_settings_page.h"
@@ -311,15 +312,55 @@ private:
     QPointer<QWidget> child_;
 };
 
-// Task and hearing distribution: dialogs by the names the module page opens, each answering whether
-// anything was distributed.
+// Task and hearing distribution, the execution files and archive register, and the legal
+// procedure periods. The distributions are dialogs by the names the module page opens, each
+// answering whether anything was distributed.
 Task<Json> distributionAnswer(Task<bool> dialog)
 {
     const bool distributed = co_await std::move(dialog);
     co_return Json(distributed);
 }
 
-void registerDistribution(ShellPages &pages)
+Task<> registerReady()
+{
+    co_return;
+}
+
+// What the desktop chrome runs on the execution register it opened.
+class RegisterChromeActions final : public ChromeRegisterActions {
+public:
+    explicit RegisterChromeActions(PracticeWorkspaceState &state)
+        : state_(state)
+    {
+    }
+    Task<> add() override { return state_.untilClosed(state_.add()); }
+    Task<> action(Json record) override { return state_.untilClosed(state_.action(std::move(record))); }
+    Task<> history(Json record) override { return state_.untilClosed(state_.history(std::move(record))); }
+
+private:
+    PracticeWorkspaceState &state_;
+};
+
+QWidget *practiceWorkspace(const PageContext &context, bool archive,
+    std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)
+{
+    Navigator *navigator = &context.navigator();
+    PracticeWorkspaceOptions options;
+    options.openPage = [navigator](QString name, Json args) {
+        return navigator->pushNamed(std::move(name), std::move(args));
+    };
+    if (onReady) {
+        auto actions = std::make_shared<std::unique_ptr<RegisterChromeActions>>();
+        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceState &state) {
+            *actions = std::make_unique<RegisterChromeActions>(state);
+            onReady(**actions);
+            return registerReady();
+        };
+    }
+    return new PracticeWorkspace(context, archive, std::move(options), parent);
+}
+
+void registerWorkDistribution(ShellPages &pages)
 {
     pages.addDialog(QStringLiteral("TaskDistribution"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
@@ -338,6 +379,13 @@ void registerDistribution(ShellPages &pages)
             return distributionAnswer(
                 session_distribution::openSessionDistribution(parent, context, startDay, context.isArabic()));
         });
+    pages.addPage(QStringLiteral("PracticeWorkspace"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) {
+            return practiceWorkspace(context, json::boolean(args, "archive").value_or(false), {}, parent);
+        });
+    pages.setChromeExecutionRegister(
+        [](const PageContext &context, std::function<void(ChromeRegisterActions &)> onReady,
+            QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
 }
 
 } // namespace
@@ -387,7 +435,7 @@ void registerApplicationPages(ShellPages &pages)
         return chromeModulePage(registry, context, key, std::move(onReady), parent);
     });
     registerCasePage(pages);
-    registerDistribution(pages);
+    registerWorkDistribution(pages);
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

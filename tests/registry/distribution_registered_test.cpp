@@ -1,8 +1,10 @@
 // The distribution dialogs as the program registers them: opened by name with the arguments the
 // module page hands over, and answering whether anything was distributed.
+#include "app/cases/execution_register.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/registry/application_pages.h"
+#include "app/ui/forms/edit_dialog.h"
 #include "tests/dashboard/device_zone.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
@@ -70,6 +72,32 @@ TEST_F(RegisteredDistribution, OpensByNameAndAnswersWhenClosed)
     sessions->reject();
     ASSERT_TRUE(processUntil([&] { return answer->has_value() && closing.isNull(); }));
     EXPECT_EQ(**answer, Json(false));
+}
+
+// The desktop chrome's register: the page that the shell's rows show, whose ready state the
+// chrome's add, action and history reach.
+TEST_F(RegisteredDistribution, TheChromeReachesTheExecutionRegistersState)
+{
+    signIn(officeUser(test::permissions("cases.read")));
+    server_->route("GET", "/api/v1/execution-files", jsonReply(R"({"items": [], "total": 0})"));
+    const ShellPages::ChromeExecutionRegister &maker = pages_.chromeExecutionRegister();
+    ASSERT_TRUE(maker);
+    ChromeRegisterActions *ready = nullptr;
+    std::unique_ptr<QWidget> page(maker(
+        context(), [&](ChromeRegisterActions &actions) { ready = &actions; }, nullptr));
+    ASSERT_NE(dynamic_cast<PracticeWorkspace *>(page.get()), nullptr);
+    page->show();
+    ASSERT_TRUE(processUntil([&] { return ready != nullptr; }));
+    launch(page.get(), ready->add(), [](const ApiFailure &) {});
+    auto *form = test::shownWindow<EditDialog>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), u"Add execution file"_qs);
+    form->reject();
+
+    const ShellPages::PageFactory *archive = pages_.page(u"PracticeWorkspace"_qs);
+    ASSERT_NE(archive, nullptr);
+    std::unique_ptr<QWidget> register_((*archive)(context(), Json { { "archive", true } }, nullptr));
+    EXPECT_TRUE(static_cast<PracticeWorkspace *>(register_.get())->state().archive());
 }
 
 } // namespace
