@@ -9,6 +9,7 @@
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
 #include "app/cases/execution_register.h"
+#include "app/cases/legal_periods_page.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/dashboard/mobile_push_settings_page.h"
