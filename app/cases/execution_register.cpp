@@ -69,6 +69,12 @@ FormSubmit posting(const PageContext &context, QString path, Json fixed = Json::
     };
 }
 
+// A time as the server sent it, kept in its own reading order inside Arabic text.
+QString sentAsWritten(const QString &text, bool arabic)
+{
+    return arabic && !text.isEmpty() ? QChar(0x2066) + text + QChar(0x2069) : text;
+}
+
 const char *const kStatuses[] = { "registered", "in_progress", "stayed", "closed" };
 
 // One page of an execution file's history; true when the user asked for the next.
@@ -496,7 +502,7 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
         if (const Json *last = json::find(record, "last_action"); last && last->is_object()) {
             texts->addWidget(textLine(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
                     + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
-                    + forms::textForm(json::find(*last, "created_at")),
+                    + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic),
                 content, "lastAction"));
         }
     }

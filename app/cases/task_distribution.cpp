@@ -7,6 +7,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,7 @@ DistributionDialog::DistributionDialog(
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFixedWidth(contentWidth);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_);
     auto *buttons = new QDialogButtonBox(this);
     const bool arabic = state_->arabic();
@@ -137,10 +139,8 @@ void DistributionDialog::rebuild()
     auto *column = new QVBoxLayout(content_);
     column->setSpacing(10);
 
-    auto *controls = new QWidget(content_);
+    auto *controls = new WrappingRow(8, content_);
     controls->setObjectName(QStringLiteral("controls"));
-    auto *row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
     auto *daily = controlButton(inlineText(arabic, "يومي", "Daily"), "daily", !busy, controls);
     auto *weekly = controlButton(inlineText(arabic, "أسبوعي", "Weekly"), "weekly", !busy, controls);
     for (QPushButton *mode : { daily, weekly }) {
@@ -150,13 +150,13 @@ void DistributionDialog::rebuild()
     weekly->setChecked(state_->weekly());
     connect(daily, &QPushButton::clicked, this, [this] { state_->setWeekly(false); });
     connect(weekly, &QPushButton::clicked, this, [this] { state_->setWeekly(true); });
-    row->addWidget(daily);
-    row->addWidget(weekly);
+    controls->add(daily);
+    controls->add(weekly);
     addControls(controls);
     auto *calendar = controlButton(writtenNumbers(state_->periodLabel(), arabic), "period", !busy, controls);
     calendar->setIcon(glyphIcon(filledIcon("calendar_month"), 18, Theme::of(this).scheme.primary));
     connect(calendar, &QPushButton::clicked, this, [this] { state_->pickDay(this); });
-    row->addWidget(calendar);
+    controls->add(calendar);
     if (state_->weekly()) {
         auto *previous = controlButton(
             inlineText(arabic, "الأسبوع السابق", "Previous week"), "previousWeek", !busy, controls);
@@ -164,8 +164,8 @@ void DistributionDialog::rebuild()
             = controlButton(inlineText(arabic, "الأسبوع التالي", "Next week"), "nextWeek", !busy, controls);
         connect(previous, &QPushButton::clicked, this, [this] { state_->move(-1); });
         connect(next, &QPushButton::clicked, this, [this] { state_->move(1); });
-        row->addWidget(previous);
-        row->addWidget(next);
+        controls->add(previous);
+        controls->add(next);
     }
     auto *refresh = new QToolButton(controls);
     refresh->setObjectName(QStringLiteral("refresh"));
@@ -173,17 +173,14 @@ void DistributionDialog::rebuild()
     refresh->setToolTip(inlineText(arabic, "تحديث", "Refresh"));
     refresh->setEnabled(!busy);
     connect(refresh, &QToolButton::clicked, this, [this] { state_->refresh(); });
-    row->addWidget(refresh);
-    row->addStretch(1);
+    controls->add(refresh);
     column->addWidget(controls);
 
     if (state_->canAssign()) {
         column->addWidget(line(instruction(), content_, "instruction", TextRole::titleSmall));
     }
     if (!state_->lawyers().empty()) {
-        auto *chips = new QWidget(content_);
-        auto *chipRow = new QHBoxLayout(chips);
-        chipRow->setContentsMargins(0, 0, 0, 0);
+        auto *chips = new WrappingRow(8, content_);
         for (const Json &lawyer : state_->lawyers()) {
             const QString id = task_distribution::idOf(lawyer, "id");
             const QString name = json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name"));
@@ -195,9 +192,8 @@ void DistributionDialog::rebuild()
                 = new ReferenceChoice(name, filledIcon("person"), state_->lawyerId() == id, choose, chips);
             chip->setObjectName(QStringLiteral("lawyer"));
             chip->setProperty("id", id);
-            chipRow->addWidget(chip);
+            chips->add(chip);
         }
-        chipRow->addStretch(1);
         auto *card = new ReferenceCard(chips, false, false, {}, QMargins(12, 12, 12, 12), content_);
         card->setObjectName(QStringLiteral("lawyers"));
         column->addWidget(card);
@@ -276,7 +272,7 @@ TaskDistribution::TaskDistribution(const PageContext &context, bool arabic, QWid
     rebuild();
 }
 
-void TaskDistribution::addControls(QWidget *row)
+void TaskDistribution::addControls(WrappingRow *row)
 {
     if (!tasks_->hearingsReadable()) {
         return;
@@ -289,7 +285,7 @@ void TaskDistribution::addControls(QWidget *row)
         inlineText(tasks_->arabic(), "إظهار الجلسات أيضًا", "Include hearings"), toggle,
         tasks_->includeHearings(), { .multiple = true }, row);
     chip->setObjectName(QStringLiteral("includeHearings"));
-    row->layout()->addWidget(chip);
+    row->add(chip);
 }
 
 void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)

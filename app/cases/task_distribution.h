@@ -15,6 +15,10 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
+namespace rarade {
+class WrappingRow;
+}
+
 // The distribution dialogs: a modal window over the period's work, its controls above and Close and
 // Confirm below. Close, Escape and the window's close answer whether anything was distributed, and
 // do nothing while a load or a save runs.
@@ -45,7 +49,7 @@ protected:
     // Rebuilds the content from the state.
     void rebuild();
     // The dialog's own controls after the mode choice, and its lines and cards below the chips.
-    virtual void addControls(QWidget *row) { (void)row; }
+    virtual void addControls(WrappingRow *row) { (void)row; }
     virtual void addBody(QVBoxLayout *column, QWidget *content) = 0;
     virtual int contentHeight() const = 0;
     virtual QString instruction() const = 0;
@@ -77,7 +81,7 @@ public:
     TaskDistributionState &tasks() const { return *tasks_; }
 
 protected:
-    void addControls(QWidget *row) override;
+    void addControls(WrappingRow *row) override;
     void addBody(QVBoxLayout *column, QWidget *content) override;
     int contentHeight() const override;
     QString instruction() const override;
