@@ -1,5 +1,6 @@
 #include "app/cases/execution_register.h"
 
+#include "app/cases/task_distribution_pieces.h"
 #include "app/cases/task_distribution_state.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -26,20 +27,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rarade {
 
-namespace {
+using work_pieces::post;
+using work_pieces::textLine;
+using work_pieces::tint;
 
-QLabel *textLine(const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
+namespace {
 
 // The form's values as the body of a write, in the form's order.
 Json bodyOf(const url::QueryItems &values)
@@ -49,12 +45,6 @@ Json bodyOf(const url::QueryItems &values)
         body[json::toStd(key)] = json::toStd(value);
     }
     return body;
-}
-
-Task<> post(ApiClient &api, QString path, Json body, QString key)
-{
-    ApiClientWriteOptions options { .key = std::move(key) };
-    co_await api.post(std::move(path), std::move(body), std::move(options));
 }
 
 FormSubmit posting(const PageContext &context, QString path, Json fixed = Json::object())
@@ -273,7 +263,10 @@ Task<> PracticeWorkspaceState::action(Json record)
         const Json value(status);
         statuses.emplace_back(QString::fromLatin1(status), executionStatus(&value, arabic));
     }
+    // A status outside the four has no choice to preselect.
     const QString status = forms::textForm(json::find(record, "status"));
+    const bool known = std::any_of(
+        statuses.begin(), statuses.end(), [&](const auto &choice) { return choice.first == status; });
     std::vector<FieldSpec> fields {
         { .key = QStringLiteral("description"),
             .label = QStringLiteral("description"),
@@ -282,7 +275,7 @@ Task<> PracticeWorkspaceState::action(Json record)
         { .key = QStringLiteral("status"),
             .label = QStringLiteral("status"),
             .required = true,
-            .initial = status.isEmpty() ? std::nullopt : std::optional(status),
+            .initial = known ? std::optional(status) : std::nullopt,
             .options = std::move(statuses) },
     };
     Json fixed = Json::object();
@@ -394,9 +387,7 @@ PracticeWorkspace::PracticeWorkspace(
     progress_ = progress;
     column->addWidget(progress_);
     error_ = textLine(QString(), body, "error");
-    QPalette palette = error_->palette();
-    palette.setColor(QPalette::WindowText, Theme::of(this).scheme.error);
-    error_->setPalette(palette);
+    tint(error_, Theme::of(this).scheme.error);
     column->addWidget(error_);
     rowsBox_ = new QWidget(body);
     rowsBox_->setObjectName(QStringLiteral("rows"));

@@ -1,6 +1,7 @@
 #include "app/cases/legal_periods_page.h"
 
 #include "app/cases/legal_periods_classification.h"
+#include "app/cases/task_distribution_pieces.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -27,6 +28,10 @@
 #include <QVBoxLayout>
 
 namespace rarade {
+
+using work_pieces::post;
+using work_pieces::textLine;
+using work_pieces::tint;
 
 namespace legal_periods {
 
@@ -89,30 +94,6 @@ QString suggestionLabel(const Suggestion &suggestion, bool arabic)
 namespace {
 
 const char *const kPath = "/office/zeziv-deadlines";
-
-QLabel *textLine(const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
-
-void colour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-Task<> post(ApiClient &api, QString path, Json body, QString key)
-{
-    ApiClientWriteOptions options { .key = std::move(key) };
-    co_await api.post(std::move(path), std::move(body), std::move(options));
-}
 
 Json ruleBody(const url::QueryItems &values)
 {
@@ -360,7 +341,7 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
                      "Suggestions are not operative until the office owner verifies and activates them."),
             body, "note"));
     error_ = textLine(QString(), body, "error");
-    colour(error_, Theme::of(this).scheme.error);
+    tint(error_, Theme::of(this).scheme.error);
     column->addWidget(error_);
     auto *progress = new QProgressBar(body);
     progress->setObjectName(QStringLiteral("progress"));
@@ -435,7 +416,7 @@ QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
     QLabel *state = textLine(
         active ? inlineText(arabic, "معتمد", "Active") : inlineText(arabic, "غير مفعل", "Not active"), inner,
         "ruleState", TextRole::labelLarge);
-    colour(state, active ? Theme::of(parent).scheme.secondary : Theme::of(parent).actions.ignored);
+    tint(state, active ? Theme::of(parent).scheme.secondary : Theme::of(parent).actions.ignored);
     end->addWidget(state);
     if (controller_->owner()) {
         auto *change = new QPushButton(

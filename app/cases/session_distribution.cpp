@@ -1,5 +1,6 @@
 #include "app/cases/session_distribution.h"
 
+#include "app/cases/task_distribution_pieces.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -190,8 +191,8 @@ void SessionDistribution::addBody(QVBoxLayout *column, QWidget *content)
     }
     const std::vector<Json> rows = sessions_->visibleRows();
     if (rows.empty() && !sessions_->busy()) {
-        column->addWidget(textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
-                                       "No scheduled sessions in this period"),
+        column->addWidget(work_pieces::textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
+                                                    "No scheduled sessions in this period"),
             content, "empty"));
     }
     for (const Json &hearing : rows) {

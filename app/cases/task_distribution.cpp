@@ -1,5 +1,6 @@
 #include "app/cases/task_distribution.h"
 
+#include "app/cases/task_distribution_pieces.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
@@ -29,17 +30,6 @@ namespace rarade {
 
 namespace {
 
-QLabel *line(const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
-
 QPushButton *controlButton(const QString &text, const char *name, bool enabled, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -61,7 +51,7 @@ DistributionDialog::DistributionDialog(
     setLayoutDirection(state_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = line(title, this, "title", TextRole::titleLarge);
+    auto *heading = work_pieces::textLine(title, this, "title", TextRole::titleLarge);
     layout->addWidget(heading);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("content"));
@@ -177,7 +167,8 @@ void DistributionDialog::rebuild()
     column->addWidget(controls);
 
     if (state_->canAssign()) {
-        column->addWidget(line(instruction(), content_, "instruction", TextRole::titleSmall));
+        column->addWidget(
+            work_pieces::textLine(instruction(), content_, "instruction", TextRole::titleSmall));
     }
     if (!state_->lawyers().empty()) {
         auto *chips = new WrappingRow(8, content_);
@@ -206,16 +197,14 @@ void DistributionDialog::rebuild()
         column->addWidget(progress);
     }
     if (state_->error()) {
-        QLabel *error = line(*state_->error(), content_, "error");
-        QPalette palette = error->palette();
-        palette.setColor(QPalette::WindowText, Theme::of(this).scheme.error);
-        error->setPalette(palette);
+        QLabel *error = work_pieces::textLine(*state_->error(), content_, "error");
+        work_pieces::tint(error, Theme::of(this).scheme.error);
         column->addWidget(error);
     }
     addBody(column, content_);
     count_ = nullptr;
     if (state_->canAssign()) {
-        count_ = line(countLine(), content_, "selectedCount");
+        count_ = work_pieces::textLine(countLine(), content_, "selectedCount");
         column->addWidget(count_);
     }
     column->addStretch(1);
@@ -243,18 +232,13 @@ QWidget *DistributionDialog::itemCard(
         row->addWidget(box, 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
-    texts->addWidget(line(title, inner, "itemTitle", TextRole::titleSmall));
-    texts->addWidget(line(subtitle, inner, "itemSubtitle", TextRole::bodySmall));
+    texts->addWidget(work_pieces::textLine(title, inner, "itemTitle", TextRole::titleSmall));
+    texts->addWidget(work_pieces::textLine(subtitle, inner, "itemSubtitle", TextRole::bodySmall));
     row->addLayout(texts, 1);
     auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), parent);
     card->setObjectName(QStringLiteral("item"));
     card->setProperty("id", id);
     return card;
-}
-
-QLabel *DistributionDialog::textLine(const QString &text, QWidget *parent, const char *name, TextRole role)
-{
-    return line(text, parent, name, role);
 }
 
 QString DistributionDialog::subtitle(const QString &date, const QString &holder) const
@@ -292,7 +276,7 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
 {
     const bool arabic = tasks_->arabic();
     if (tasks_->tasks().empty() && !tasks_->busy()) {
-        column->addWidget(line(
+        column->addWidget(work_pieces::textLine(
             inlineText(arabic, "لا توجد مهام مجدولة في الفترة المختارة", "No scheduled tasks in this period"),
             content, "empty"));
     }
@@ -308,12 +292,13 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
     auto *divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    column->addWidget(line(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"), content,
-        "hearingsHeading", TextRole::titleSmall));
+    column->addWidget(
+        work_pieces::textLine(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"), content,
+            "hearingsHeading", TextRole::titleSmall));
     if (tasks_->hearings().empty()) {
-        column->addWidget(
-            line(inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"), content,
-                "noHearings"));
+        column->addWidget(work_pieces::textLine(
+            inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"), content,
+            "noHearings"));
     }
     for (const Json &hearing : tasks_->hearings()) {
         QStringList title;
@@ -335,8 +320,10 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new GlyphIcon(filledIcon("event"), 22, Theme::of(content).scheme.primary, inner));
         auto *texts = new QVBoxLayout;
-        texts->addWidget(line(title.join(QStringLiteral(" · ")), inner, "itemTitle", TextRole::titleSmall));
-        texts->addWidget(line(under.join(QStringLiteral(" · ")), inner, "itemSubtitle", TextRole::bodySmall));
+        texts->addWidget(work_pieces::textLine(
+            title.join(QStringLiteral(" · ")), inner, "itemTitle", TextRole::titleSmall));
+        texts->addWidget(work_pieces::textLine(
+            under.join(QStringLiteral(" · ")), inner, "itemSubtitle", TextRole::bodySmall));
         row->addLayout(texts, 1);
         auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), content);
         card->setObjectName(QStringLiteral("hearing"));

@@ -3,7 +3,6 @@
 #include "app/cases/task_distribution_state.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
-#include "app/ui/typography.h"
 
 #include <QDialog>
 
@@ -58,9 +57,6 @@ protected:
     QWidget *itemCard(const QString &title, const QString &subtitle, const QString &id, QWidget *parent);
     // The Oman date and the holder, joined as the card's subtitle for the user's role.
     QString subtitle(const QString &date, const QString &holder) const;
-    // A plain, wrapped line of the content.
-    static QLabel *textLine(
-        const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium);
 
 private:
     void ticksChanged();

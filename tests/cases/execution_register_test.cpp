@@ -130,6 +130,7 @@ TEST_F(ExecutionRegisterTest, ReadsTheFirstPageOfEitherRegister)
         EXPECT_EQ(QString::fromLatin1(sent[0].query).section(QLatin1Char('&'), 0, 3),
             QStringLiteral("page=1&page_size=20&q=&sort=newest"));
         EXPECT_EQ(queryValue(sent[0], "search_all"), QLatin1String(c.searchAll));
+        EXPECT_EQ(page_->searchField()->maxLength(), c.archive ? 100 : 160);
     }
 }
 

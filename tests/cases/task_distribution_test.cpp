@@ -214,6 +214,9 @@ TEST_F(TaskDistributionTest, IncludeHearingsReadsThePeriodsSessionsAfterTheTasks
     const auto requests = server_->requests();
     EXPECT_EQ(requests[requests.size() - 2].path, QByteArray("/api/v1/tasks"));
     EXPECT_EQ(titles(), test::list({ "7/2026", "12/2026 · Muscat" }));
+    // 850 wide, 240 and 76 a row, at most 560.
+    EXPECT_EQ(dialog_->scroll()->width(), 850);
+    EXPECT_EQ(dialog_->scroll()->height(), 240 + 76 * 2);
     EXPECT_EQ(textsIn(dialog_->scroll(), "itemSubtitle").back(), QStringLiteral("2026-03-12 · Hamad"));
 }
 
