@@ -3,6 +3,7 @@
 #include "app/cases/execution_register.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "tests/dashboard/device_zone.h"
@@ -28,6 +29,11 @@ Task<> keep(Task<Json> push, std::shared_ptr<std::optional<Json>> answer)
 {
     Json result = co_await std::move(push);
     *answer = std::move(result);
+}
+
+Task<> noDemoExit()
+{
+    co_return;
 }
 
 class RegisteredDistribution : public test::ShellTest {
@@ -72,6 +78,33 @@ TEST_F(RegisteredDistribution, OpensByNameAndAnswersWhenClosed)
     sessions->reject();
     ASSERT_TRUE(processUntil([&] { return answer->has_value() && closing.isNull(); }));
     EXPECT_EQ(**answer, Json(false));
+}
+
+// The demo's visitor, a lawyer, opens the hearings page's session assignments: the week's twelve
+// hearings, all today, to read only.
+TEST_F(RegisteredDistribution, TheDemoVisitorReadsTheWeeksHearings)
+{
+    // The demo's days follow the shell's clock.
+    session_ = std::make_unique<PublicDemoOfficeSession>(
+        [] { return noDemoExit(); }, PublicDemoOfficeSession::Options { .clock = &time_, .timers = &time_ });
+    MainShell &shell = openShell();
+    shell.choose(u"sessions"_qs);
+    QPushButton *weekly = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        weekly = shown<QPushButton>(u"action-weekly"_qs);
+        return weekly != nullptr;
+    }));
+    weekly->click();
+    auto *dialog = test::shownWindow<SessionDistribution>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(
+        processUntil([&] { return !dialog->state().busy() && !dialog->sessions().hearings().empty(); }));
+    const int today = dialog->state().day().date().dayOfWeek() % 7;
+    EXPECT_EQ(dialog->sessions().weekdayCounts().at(size_t(today)), 12);
+    EXPECT_EQ(dialog->sessions().hearings().size(), 12u);
+    EXPECT_EQ(dialog->confirmButton(), nullptr);
+    EXPECT_FALSE(dialog->state().error());
+    dialog->reject();
 }
 
 // The desktop chrome's register: the page that the shell's rows show, whose ready state the
