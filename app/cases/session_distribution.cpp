@@ -164,7 +164,7 @@ QString SessionDistributionState::savedText() const
 
 SessionDistribution::SessionDistribution(
     const PageContext &context, std::optional<QDate> startDay, bool arabic, QWidget *parent)
-    : DistributionDialog(context, new SessionDistributionState(context, startDay, arabic),
+    : DistributionDialog(new SessionDistributionState(context, startDay, arabic),
         inlineText(arabic, "توزيع الجلسات", "Assign sessions"), parent)
     , sessions_(static_cast<SessionDistributionState *>(&state()))
 {

@@ -41,8 +41,7 @@ QPushButton *controlButton(const QString &text, const char *name, bool enabled, 
 
 } // namespace
 
-DistributionDialog::DistributionDialog(
-    const PageContext &context, DistributionState *state, QString title, QWidget *parent)
+DistributionDialog::DistributionDialog(DistributionState *state, QString title, QWidget *parent)
     : QDialog(parent)
     , state_(state)
 {
@@ -75,7 +74,6 @@ DistributionDialog::DistributionDialog(
     layout->addWidget(buttons);
     connect(state_, &PageController::changed, this, &DistributionDialog::rebuild);
     connect(state_, &DistributionState::ticksChanged, this, &DistributionDialog::ticksChanged);
-    (void)context;
 }
 
 int DistributionDialog::heightFor(int base, int rows)
@@ -248,7 +246,7 @@ QString DistributionDialog::subtitle(const QString &date, const QString &holder)
 }
 
 TaskDistribution::TaskDistribution(const PageContext &context, bool arabic, QWidget *parent)
-    : DistributionDialog(context, new TaskDistributionState(context, arabic),
+    : DistributionDialog(new TaskDistributionState(context, arabic),
         inlineText(arabic, "توزيع المهام", "Assign tasks"), parent)
     , tasks_(static_cast<TaskDistributionState *>(&state()))
 {

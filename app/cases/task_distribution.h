@@ -42,7 +42,7 @@ public:
     void reject() override;
 
 protected:
-    DistributionDialog(const PageContext &context, DistributionState *state, QString title, QWidget *parent);
+    DistributionDialog(DistributionState *state, QString title, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     // Rebuilds the content from the state.

@@ -1,6 +1,8 @@
 #include "app/cases/task_distribution.h"
 #include "app/cases/task_distribution_state.h"
+#include "app/ui/kit/date_choice.h"
 #include "tests/cases/distribution_test_support.h"
+#include "tests/modules/act_form_driving.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,26 @@ TEST_F(TaskDistributionTest, MoveLandsOnASundayThatDailyModeThenShows)
     EXPECT_EQ(titles(), test::list({ "Task sunday" }));
     auto *period = dialog_->scroll()->widget()->findChild<QPushButton *>(QStringLiteral("period"));
     EXPECT_EQ(period->text(), QStringLiteral("2026-03-15 • Oman time"));
+}
+
+TEST_F(TaskDistributionTest, TheCalendarOffersTwoCenturiesAndLoadsThePickedWeek)
+{
+    serveList(*server_, "/tasks", {});
+    openDialog();
+    dialog_->scroll()->widget()->findChild<QPushButton *>(QStringLiteral("period"))->click();
+    QDialog *picker = test::shownWindow<QDialog>("datePicker");
+    ASSERT_NE(picker, nullptr);
+    auto *calendar = picker->findChild<forms::DayCalendar *>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 11));
+    calendar->setSelectedDate(QDate(2026, 4, 2));
+    emit calendar->activated(QDate(2026, 4, 2));
+    ASSERT_TRUE(processUntil([this] { return dialog_->state().day().date() == QDate(2026, 4, 2); }));
+    settle();
+    EXPECT_EQ(dialog_->state().firstDay().date(), QDate(2026, 3, 29));
+    EXPECT_EQ(requestsTo("/api/v1/tasks").size(), 2u);
 }
 
 TEST_F(TaskDistributionTest, ReadsLawyersFromTheRolesListAndKeepsActiveReceivers)
