@@ -2,6 +2,7 @@
 
 #include "app/cases/legal_periods_classification.h"
 #include "app/cases/task_distribution_pieces.h"
+#include "app/core/abort.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -173,9 +174,14 @@ Task<> LegalPeriodsController::load()
     try {
         Json read = co_await context().api().get(QString::fromLatin1(kPath), std::move(options));
         answer = std::move(read);
+    } catch (const AbortError &) {
+        throw;
     } catch (const ApiFailure &failure) {
         // A live page only: its going aborts the read instead.
         error_ = forms::failureText(context().strings(), failure);
+    } catch (const Error &) {
+        // An answer the road could not read.
+        error_ = context().strings()(QStringLiteral("invalidResponse"));
     }
     if (answer && !answer->is_object()) {
         error_ = context().strings()(QStringLiteral("invalidResponse"));
