@@ -10,6 +10,10 @@
 #include "app/case_page/session_decision.h"
 #include "app/clients/pages/client_profile_page.h"
 #include "app/dashboard/home_header_image_edit.h"
+#include "app/cases/execution_register.h"
+#include "app/cases/legal_periods_page.h"
+#include "app/cases/session_distribution.h"
+#include "app/cases/task_distribution.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
@@ -332,6 +336,82 @@ private:
     PublishedDesignHost *host_;
 };
 
+// Task and hearing distribution, the execution files and archive register, and the legal
+// procedure periods. The distributions are dialogs by the names the module page opens, each
+// answering whether anything was distributed.
+Task<Json> distributionAnswer(Task<bool> dialog)
+{
+    const bool distributed = co_await std::move(dialog);
+    co_return Json(distributed);
+}
+
+Task<> registerReady()
+{
+    co_return;
+}
+
+// What the desktop chrome runs on the execution register it opened.
+class RegisterChromeActions final : public ChromeRegisterActions {
+public:
+    explicit RegisterChromeActions(PracticeWorkspaceState &state)
+        : state_(state)
+    {
+    }
+    Task<> add() override { return state_.untilClosed(state_.add()); }
+    Task<> action(Json record) override { return state_.untilClosed(state_.action(std::move(record))); }
+    Task<> history(Json record) override { return state_.untilClosed(state_.history(std::move(record))); }
+
+private:
+    PracticeWorkspaceState &state_;
+};
+
+QWidget *practiceWorkspace(const PageContext &context, bool archive,
+    std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)
+{
+    Navigator *navigator = &context.navigator();
+    PracticeWorkspaceOptions options;
+    options.openPage = [navigator](QString name, Json args) {
+        return navigator->pushNamed(std::move(name), std::move(args));
+    };
+    if (onReady) {
+        auto actions = std::make_shared<std::unique_ptr<RegisterChromeActions>>();
+        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceState &state) {
+            *actions = std::make_unique<RegisterChromeActions>(state);
+            onReady(**actions);
+            return registerReady();
+        };
+    }
+    return new PracticeWorkspace(context, archive, std::move(options), parent);
+}
+
+void registerWorkDistribution(ShellPages &pages)
+{
+    pages.addDialog(QStringLiteral("TaskDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            return distributionAnswer(task_distribution::openTaskDistribution(parent, context, arabic));
+        });
+    pages.addDialog(QStringLiteral("SessionDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            std::optional<QDate> startDay;
+            if (const std::optional<QString> day = json::text(args, "start_day")) {
+                const QDate date = QDate::fromString(day->left(10), Qt::ISODate);
+                if (date.isValid()) {
+                    startDay = date;
+                }
+            }
+            return distributionAnswer(
+                session_distribution::openSessionDistribution(parent, context, startDay, context.isArabic()));
+        });
+    pages.addPage(QStringLiteral("PracticeWorkspace"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) {
+            return practiceWorkspace(context, json::boolean(args, "archive").value_or(false), {}, parent);
+        });
+    pages.setChromeExecutionRegister(
+        [](const PageContext &context, std::function<void(ChromeRegisterActions &)> onReady,
+            QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -389,6 +469,7 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             return makeClientProfilePage(context, args, parent);
         });
+    registerWorkDistribution(pages);
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
