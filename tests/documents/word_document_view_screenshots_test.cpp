@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+
 namespace rarade::test {
 namespace {
 
@@ -55,6 +59,21 @@ TEST_F(WordViewScreenshots, AReadingCopyAndAConflict)
         ASSERT_TRUE(processUntil([&] { return tracked.controller().error().has_value(); }));
         save(*tracked.window(), QStringLiteral("word-view-failed-%1").arg(QLatin1String(language)));
         opener_->result = native::DesktopOpenResult::Opened;
+        // The question before edits the server lacks are let go.
+        {
+            QFile copy(manager.entries().front()->handle);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            copy.write(QByteArrayLiteral("PK\x03\x04 edited"));
+        }
+        tracked.findChild<QPushButton *>(QStringLiteral("word-stop-following"))->click();
+        QDialog *question = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            question = tracked.window()->findChild<QDialog *>(QStringLiteral("word-let-go"));
+            return question && question->isVisible();
+        }));
+        save(*question, QStringLiteral("word-view-let-go-%1").arg(QLatin1String(language)));
+        question->reject();
+        ASSERT_TRUE(processUntil([&] { return !tracked.controller().busy(); }));
         runToEnd(manager.stopFollowing(QStringLiteral("d1"), true));
         closePage();
     }
