@@ -13,6 +13,7 @@
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/palette.h"
@@ -625,15 +626,10 @@ QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
 {
     const DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("bag-chips"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 6);
-    line->setSpacing(8);
+    // The chips wrap onto a further line rather than scroll sideways: no page of the program
+    // scrolls sideways at a phone's width.
+    auto *row = new WrappingRow(8, parent);
+    row->setObjectName(QStringLiteral("bag-chips"));
     for (const QString &key : daily_bag::chipKeys()) {
         shortcut_filter::ChipOptions options;
         options.artwork = shortcut_filter::workFilterArtwork(key);
@@ -643,12 +639,9 @@ QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
         auto *chip = shortcut_filter::shortcutFilter(
             label, [this, key](bool) { controller_->select(key); }, state.filter() == key, options, row);
         chip->setObjectName(QStringLiteral("chip-") + key);
-        line->addWidget(chip);
+        row->add(chip);
     }
-    line->addStretch(1);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 4);
-    return scroll;
+    return row;
 }
 
 QWidget *DailyBagPage::list(const View &view, QWidget *parent)
