@@ -332,7 +332,7 @@ CaseNotesPage::CaseNotesPage(
     hint->setFont(theme.font(TextRole::bodySmall));
     column->addWidget(hint);
     if (controller_->writable()) {
-        add_ = new QPushButton(glyphIcon(roundedIcon("sticky_note_2"), 18, theme.scheme.onPrimary),
+        add_ = new QPushButton(glyphIcon(roundedIcon("edit_note"), 18, theme.scheme.primary),
             inlineText(arabic, "إضافة ملاحظة", "Add note"), this);
         add_->setObjectName(QStringLiteral("add-note"));
         connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
@@ -409,7 +409,7 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new GlyphIcon(roundedIcon("sticky_note_2"), 22,
+    line->addWidget(new GlyphIcon(roundedIcon("event_note"), 22,
                         register_status::fixedColour(register_status::FixedColour::noteMark), content),
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
@@ -433,7 +433,7 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
     if (controller_->menuOn(note)) {
         auto *menuButton = new QToolButton(content);
         menuButton->setObjectName(QStringLiteral("note-status-") + id);
-        menuButton->setIcon(glyphIcon(roundedIcon("more_vert"), 20, Theme::of(parent).scheme.onSurface));
+        menuButton->setIcon(glyphIcon(roundedIcon("expand_more"), 20, Theme::of(parent).scheme.onSurface));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(menuButton);
         for (const char *status : { "pending", "in_progress", "completed" }) {

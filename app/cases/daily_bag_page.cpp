@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -84,47 +85,61 @@ protected:
     }
 };
 
-// A summary tile of the header: a label and a count, tapped to filter.
-class SummaryTile : public QPushButton {
+// A summary tile of the header: a label and a count, tapped to filter. It draws its own white
+// texts: the application's style sheet colours labels for the page, not for the banner.
+class SummaryTile : public QAbstractButton {
 public:
     SummaryTile(const QString &key, const QString &label, const QString &count, bool red, QWidget *parent)
-        : QPushButton(parent)
+        : QAbstractButton(parent)
+        , label_(label)
+        , count_(count)
         , red_(red)
     {
         setObjectName(QStringLiteral("tile-") + key);
         setCursor(Qt::PointingHandCursor);
-        setFlat(true);
         setAccessibleName(label + QStringLiteral(" · ") + count);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 8, 12, 8);
-        const QColor ink = DesktopPalette {}.onBrand();
-        for (auto [text, name, role] : { std::tuple { label, "label", TextRole::labelLarge },
-                 std::tuple { count, "count", TextRole::headlineSmall } }) {
-            auto *piece = plainLabel(text, this, name);
-            piece->setFont(Theme::of(parent).font(role));
-            QPalette colours = piece->palette();
-            colours.setColor(QPalette::WindowText, ink);
-            piece->setPalette(colours);
-            piece->setAttribute(Qt::WA_TransparentForMouseEvents);
-            column->addWidget(piece);
-        }
-        setMinimumHeight(72);
+        setProperty("count", count);
+        const Theme &theme = Theme::of(parent);
+        labelFont_ = theme.font(TextRole::labelLarge);
+        countFont_ = theme.font(TextRole::headlineSmall);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    // Room for a label on two lines over its count.
+    QSize sizeHint() const override
+    {
+        return { 140,
+            QFontMetrics(labelFont_).lineSpacing() * 2 + QFontMetrics(countFont_).lineSpacing() + 20 };
+    }
+    QSize minimumSizeHint() const override { return { 80, sizeHint().height() }; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        painter.setLayoutDirection(layoutDirection());
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         painter.fillPath(shape,
             red_ ? register_status::fixedColour(register_status::FixedColour::hearingsTile)
                  : DesktopPalette {}.onBrand(isDown() ? 60 : 38));
+        painter.setPen(DesktopPalette {}.onBrand());
+        const QRect inner = rect().adjusted(12, 8, -12, -8);
+        const int countHeight = QFontMetrics(countFont_).lineSpacing();
+        const int flags = int(Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap);
+        painter.setFont(labelFont_);
+        painter.drawText(inner.adjusted(0, 0, 0, -countHeight), flags, label_);
+        painter.setFont(countFont_);
+        painter.drawText(QRect(inner.left(), inner.bottom() - countHeight, inner.width(), countHeight),
+            int(Qt::AlignLeading | Qt::AlignVCenter), count_);
     }
 
 private:
+    QString label_;
+    QString count_;
     bool red_;
+    QFont labelFont_;
+    QFont countFont_;
 };
 
 void clearLayout(QLayout *layout)
@@ -614,7 +629,7 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
         const QString count
             = state.day().isEmpty() ? dash : QString::number(view.weekCount(key, state.day()));
         auto *tile = new SummaryTile(key, daily_bag::label(key, arabic), count, key == u"hearings", card);
-        connect(tile, &QPushButton::clicked, controller_, [this, key] { controller_->select(key); });
+        connect(tile, &QAbstractButton::clicked, controller_, [this, key] { controller_->select(key); });
         tiles->addWidget(tile, index / perRow, index % perRow);
         ++index;
     }
@@ -700,7 +715,8 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     };
     heading(inlineText(arabic, "الجلسة القادمة", "Next hearing"), "next-hearing-heading");
     if (!view.hearings.empty()) {
-        column->addWidget(strip(*view.hearings.front(), side));
+        // The narrow column leaves no room for the strip's button: a tap opens the case.
+        column->addWidget(strip(*view.hearings.front(), side, false));
     } else {
         column->addWidget(plainLabel(
             state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
@@ -723,7 +739,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     return side;
 }
 
-QWidget *DailyBagPage::strip(const Json &item, QWidget *parent)
+QWidget *DailyBagPage::strip(const Json &item, QWidget *parent, bool withAction)
 {
     DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
@@ -750,11 +766,11 @@ QWidget *DailyBagPage::strip(const Json &item, QWidget *parent)
         setButtonVariant(action, "outlined");
         return action;
     };
-    if (kind == u"shared_case") {
+    if (kind == u"shared_case" || !withAction) {
         // Read only: no action.
     } else if (status == u"cases" && context_.can(QStringLiteral("cases.read"))) {
         const QString id = forms::textForm(json::find(item, "id"));
-        connect(button("open-case", "open_in_new", inlineText(arabic, "فتح القضية", "Open case")),
+        connect(button("open-case", "open_in_full", inlineText(arabic, "فتح القضية", "Open case")),
             &QPushButton::clicked, controller_, [this, id] { controller_->casePage(id); });
     } else if (!hearing && status != u"cases" && status != u"done"
         && context_.can(QStringLiteral("tasks.write"))) {

@@ -137,7 +137,7 @@ private:
     QWidget *chips(const daily_bag::View &view, QWidget *parent);
     QWidget *list(const daily_bag::View &view, QWidget *parent);
     QWidget *sidePanels(const daily_bag::View &view, QWidget *parent);
-    QWidget *strip(const Json &item, QWidget *parent);
+    QWidget *strip(const Json &item, QWidget *parent, bool withAction = true);
 
     PageContext context_;
     DailyBagController *controller_;

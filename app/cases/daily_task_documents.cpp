@@ -136,9 +136,11 @@ void clearRows(QVBoxLayout *rows)
     }
 }
 
-QString pagerCount(int page, qint64 total)
+// "page — total", read left to right inside Arabic as well.
+QString pagerCount(int page, qint64 total, bool arabic)
 {
-    return QString::number(page) + QStringLiteral(" — ") + QString::number(total);
+    const QString text = QString::number(page) + QStringLiteral(" — ") + QString::number(total);
+    return arabic ? QChar(0x2066) + text + QChar(0x2069) : text;
 }
 
 } // namespace
@@ -374,12 +376,12 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
         this, "reference-note"));
     if (controller_->writable()) {
         auto *buttons = new QHBoxLayout;
-        attach_ = new QPushButton(glyphIcon(roundedIcon("link"), 18, theme.scheme.primary),
+        attach_ = new QPushButton(glyphIcon(roundedIcon("library_add"), 18, theme.scheme.primary),
             inlineText(arabic, "إرفاق مستند موجود", "Attach existing document"), this);
         attach_->setObjectName(QStringLiteral("attach-existing"));
         setButtonVariant(attach_, "outlined");
         connect(attach_, &QPushButton::clicked, this, [this] { controller_->attachExisting(this); });
-        upload_ = new QPushButton(glyphIcon(roundedIcon("attach_file"), 18, theme.scheme.onPrimary),
+        upload_ = new QPushButton(glyphIcon(roundedIcon("upload_file"), 18, theme.scheme.primary),
             inlineText(arabic, "إضافة المرفقات المطلوبة", "Add required attachments"), this);
         upload_->setObjectName(QStringLiteral("add-attachments"));
         connect(
@@ -459,7 +461,7 @@ void DailyTaskDocumentsPage::rebuild()
             list_));
     }
     pager_->setPage(state.page(), std::nullopt);
-    pager_->pageLabel()->setText(pagerCount(state.page(), state.total()));
+    pager_->pageLabel()->setText(pagerCount(state.page(), state.total(), arabic));
     pager_->setAllowed(state.page() >= 2 && !state.loading(),
         qint64(state.page()) * pageSize < state.total() && !state.loading());
 }
@@ -596,7 +598,7 @@ void ExistingDocumentPicker::rebuild()
     for (const Json &record : items_) {
         const QString id = forms::textForm(json::find(record, "id"));
         rows_->addWidget(documentRow(
-            record, roundedIcon("link"), nullptr,
+            record, roundedIcon("library_add"), nullptr,
             [this, id] {
                 chosen_ = id;
                 accept();
@@ -604,7 +606,7 @@ void ExistingDocumentPicker::rebuild()
             this));
     }
     pager_->setPage(page_, std::nullopt);
-    pager_->pageLabel()->setText(pagerCount(page_, total_));
+    pager_->pageLabel()->setText(pagerCount(page_, total_, context_.isArabic()));
     pager_->setAllowed(page_ >= 2 && !loading_, qint64(page_) * pageSize < total_ && !loading_);
 }
 

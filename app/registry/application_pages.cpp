@@ -310,7 +310,7 @@ void addCaseNotesButtons(CasePageSeams &seams)
         const CasePageController &controller = page.controller();
         const bool arabic = page.context().isArabic();
         if (controller.canAssignCaseWork()) {
-            place.add(notesButton(page, place.parent(), "add-case-note", "note_add",
+            place.add(notesButton(page, place.parent(), "add-case-note", "edit_note",
                 inlineText(arabic, "إضافة ملاحظة", "Add note"), true));
         }
         const std::optional<Json> &record = controller.caseRecord();
@@ -318,7 +318,7 @@ void addCaseNotesButtons(CasePageSeams &seams)
         if ((!record || json::boolean(*record, "shared_read_only") != true)
             && page.context().can(QStringLiteral("cases.read"))
             && (role == u"OFFICE_OWNER" || role == u"LAWYER")) {
-            place.add(notesButton(page, place.parent(), "open-case-notes", "sticky_note_2",
+            place.add(notesButton(page, place.parent(), "open-case-notes", "event_note",
                 inlineText(arabic, "ملاحظات القضية", "Case notes"), false));
         }
     });

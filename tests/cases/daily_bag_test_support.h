@@ -162,7 +162,7 @@ protected:
     static QString tile(const DailyBagPage &page, const char *key)
     {
         const auto *button = page.findChild<QWidget *>(QStringLiteral("tile-") + QLatin1String(key));
-        return button ? button->findChild<QLabel *>(QStringLiteral("count"))->text() : QString();
+        return button ? button->property("count").toString() : QString();
     }
     static QAbstractButton *chip(const DailyBagPage &page, const char *key)
     {
