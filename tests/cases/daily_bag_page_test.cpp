@@ -431,3 +431,19 @@ TEST_F(BagTest, ArabicLaysOutRightToLeftWithDaysLeftToRight)
 
 } // namespace
 } // namespace rarade::test
+
+namespace rarade::test {
+namespace {
+
+TEST_F(BagTest, AnAnswerWithoutADayTakesTheClocksDayInOman)
+{
+    // 21:00 UTC is already the next day in Oman.
+    time_.advance(std::chrono::hours(13));
+    activities(Json::array({ task("t1", "Tomorrow in UTC", "2026-01-02") }), "");
+    DailyBagPage &page = openBag();
+    EXPECT_EQ(page.controller().day(), QStringLiteral("2026-01-02"));
+    EXPECT_EQ(statuses(page), lines({ "Today" }));
+}
+
+} // namespace
+} // namespace rarade::test

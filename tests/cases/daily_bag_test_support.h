@@ -81,7 +81,7 @@ protected:
     // The list at path answered in pages of 100 with its total; the activities with the day.
     void serve(const char *path, Json items, const char *day = today)
     {
-        const std::string withDay = QByteArray(path).endsWith("/activities") ? day : "";
+        const std::string withDay = QByteArray(path).endsWith("/activities") && day ? day : "";
         server_->route("GET", QByteArray("/api/v1") + path, [items, withDay](const FakeRequest &request) {
             const int page = queryOf(request, "page").toInt();
             Json answer = Json::object();
