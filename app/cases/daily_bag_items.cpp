@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace rarade::daily_bag {
@@ -157,10 +158,14 @@ QString label(const QString &key, bool arabic)
 
 bool matches(const Json &item, const QString &key, const QString &day)
 {
+    return key == u"all" || matchesStatus(item, state(item, day), key);
+}
+
+bool matchesStatus(const Json &item, const QString &status, const QString &key)
+{
     if (key == u"all") {
         return true;
     }
-    const QString status = state(item, day);
     if (key == u"pending") {
         return status != u"cases" && status != u"done";
     }
@@ -238,23 +243,39 @@ std::vector<const Json *> View::shown() const
     return out;
 }
 
-int View::weekCount(const QString &key, const QString &day) const
+namespace {
+
+int countOf(const View &view, const std::vector<const Json *> &items, const QString &key)
 {
-    return int(
-        std::count_if(week.begin(), week.end(), [&](const Json *item) { return matches(*item, key, day); }));
+    return int(std::count_if(items.begin(), items.end(),
+        [&](const Json *item) { return matchesStatus(*item, view.statusOf(item), key); }));
 }
 
-int View::searchCount(const QString &key, const QString &day) const
+} // namespace
+
+int View::allCount(const QString &key) const
 {
-    return int(std::count_if(
-        searched.begin(), searched.end(), [&](const Json *item) { return matches(*item, key, day); }));
+    int count = 0;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        count += matchesStatus(first[i], statuses[i], key) ? 1 : 0;
+    }
+    return count;
+}
+
+int View::weekCount(const QString &key) const
+{
+    return countOf(*this, week, key);
+}
+
+int View::searchCount(const QString &key) const
+{
+    return countOf(*this, searched, key);
 }
 
 namespace {
 
-bool inWeek(const Json &item, const ViewInput &input)
+bool inWeek(const QString &when, const ViewInput &input)
 {
-    const QString when = date(item);
     if (when == noDate) {
         return input.shownWeek == input.currentWeek;
     }
@@ -278,9 +299,16 @@ bool passesSearch(const Json &item, const QString &search)
 View view(const std::vector<Json> &items, const ViewInput &input)
 {
     View out;
+    out.first = items.data();
+    out.dates.reserve(items.size());
+    out.statuses.reserve(items.size());
+    for (const Json &item : items) {
+        out.dates.push_back(date(item));
+        out.statuses.push_back(state(item, input.day));
+    }
     const QString search = input.search.trimmed().toLower();
     for (const Json &item : items) {
-        if (!inWeek(item, input)) {
+        if (!inWeek(out.dateOf(&item), input)) {
             continue;
         }
         out.week.push_back(&item);
@@ -289,37 +317,44 @@ View view(const std::vector<Json> &items, const ViewInput &input)
         }
     }
     for (const Json *item : out.week) {
-        if (matches(*item, QStringLiteral("hearings"), input.day)) {
+        if (matchesStatus(*item, out.statusOf(item), QStringLiteral("hearings"))) {
             out.hearings.push_back(item);
         }
     }
     std::stable_sort(out.hearings.begin(), out.hearings.end(),
-        [](const Json *a, const Json *b) { return date(*a) < date(*b); });
+        [&](const Json *a, const Json *b) { return out.dateOf(a) < out.dateOf(b); });
     QHash<QString, QString> nextHearing;
     for (const Json *hearing : out.hearings) {
         const QString caseId = textOf(*hearing, "case_id");
         if (!nextHearing.contains(caseId)) {
-            nextHearing.insert(caseId, date(*hearing));
+            nextHearing.insert(caseId, out.dateOf(hearing));
         }
     }
-    for (const Json *item : out.searched) {
-        if (matches(*item, input.filter, input.day)) {
-            out.filtered.push_back(item);
-        }
-    }
-    const auto isCase = [](const Json *item) { return json::text(*item, "kind") == u"case"; };
-    const auto sortKey = [&](const Json *item) {
-        if (isCase(item)) {
-            return std::pair { nextHearing.value(textOf(*item, "id"), QStringLiteral("9999")), title(*item) };
-        }
-        return std::pair { date(*item), title(*item) };
+    struct Keyed {
+        const Json *item;
+        bool isCase;
+        QString first;
+        QString second;
     };
-    std::stable_sort(out.filtered.begin(), out.filtered.end(), [&](const Json *a, const Json *b) {
-        if (isCase(a) != isCase(b)) {
-            return !isCase(a);
+    std::vector<Keyed> keyed;
+    for (const Json *item : out.searched) {
+        if (!matchesStatus(*item, out.statusOf(item), input.filter)) {
+            continue;
         }
-        return sortKey(a) < sortKey(b);
+        const bool isCase = json::text(*item, "kind") == u"case";
+        keyed.push_back({ item, isCase,
+            isCase ? nextHearing.value(textOf(*item, "id"), QStringLiteral("9999")) : out.dateOf(item),
+            title(*item) });
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.isCase != b.isCase) {
+            return !a.isCase;
+        }
+        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
     });
+    for (const Keyed &entry : keyed) {
+        out.filtered.push_back(entry.item);
+    }
     const qint64 pages = (qint64(out.filtered.size()) + pageSize - 1) / pageSize;
     out.pages = int(std::clamp<qint64>(pages, 1, 1'000'000));
     out.page = std::clamp(input.page, 1, out.pages);

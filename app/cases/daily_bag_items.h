@@ -41,6 +41,8 @@ QString state(const Json &item, const QString &day);
 // The text of a status or filter key; "Upcoming" for a key it does not know.
 QString label(const QString &key, bool arabic);
 bool matches(const Json &item, const QString &key, const QString &day);
+// The same for an item whose status is known.
+bool matchesStatus(const Json &item, const QString &status, const QString &key);
 // The strip's colour and icon of an item in a status.
 QColor colour(const QString &status);
 IconGlyph icon(const Json &item, const QString &status);
@@ -65,9 +67,18 @@ struct View {
     int page = 1; // clamped
     // The items of the page on show.
     std::vector<const Json *> shown() const;
-    // Items of W (tiles) or S (chips) matching key.
-    int weekCount(const QString &key, const QString &day) const;
-    int searchCount(const QString &key, const QString &day) const;
+    // Items of every week (alerts), of W (tiles) or of S (chips) matching key.
+    int allCount(const QString &key) const;
+    int weekCount(const QString &key) const;
+    int searchCount(const QString &key) const;
+    // Each item's day and status, worked out once for the redraw: items are many, their days are
+    // parsed texts.
+    const QString &dateOf(const Json *item) const { return dates[size_t(item - first)]; }
+    const QString &statusOf(const Json *item) const { return statuses[size_t(item - first)]; }
+
+    const Json *first = nullptr;
+    std::vector<QString> dates;
+    std::vector<QString> statuses;
 };
 
 struct ViewInput {

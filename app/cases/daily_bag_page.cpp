@@ -626,8 +626,7 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     const int perRow = (shape_ & 1) ? 4 : 2;
     int index = 0;
     for (const QString &key : daily_bag::tileKeys()) {
-        const QString count
-            = state.day().isEmpty() ? dash : QString::number(view.weekCount(key, state.day()));
+        const QString count = state.day().isEmpty() ? dash : QString::number(view.weekCount(key));
         auto *tile = new SummaryTile(key, daily_bag::label(key, arabic), count, key == u"hearings", card);
         connect(tile, &QAbstractButton::clicked, controller_, [this, key] { controller_->select(key); });
         tiles->addWidget(tile, index / perRow, index % perRow);
@@ -649,8 +648,8 @@ QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
         shortcut_filter::ChipOptions options;
         options.artwork = shortcut_filter::workFilterArtwork(key);
         options.key = key;
-        const QString label = daily_bag::label(key, arabic) + QStringLiteral(" · ")
-            + QString::number(view.searchCount(key, state.day()));
+        const QString label
+            = daily_bag::label(key, arabic) + QStringLiteral(" · ") + QString::number(view.searchCount(key));
         auto *chip = shortcut_filter::shortcutFilter(
             label, [this, key](bool) { controller_->select(key); }, state.filter() == key, options, row);
         chip->setObjectName(QStringLiteral("chip-") + key);
@@ -725,10 +724,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     heading(inlineText(arabic, "تنبيهات الأعمال", "Work alerts"), "alerts-heading");
     for (const char *key : { "late", "decision" }) {
         const QString filter = QLatin1String(key);
-        int count = 0;
-        for (const Json &item : state.items()) {
-            count += daily_bag::matches(item, filter, state.day()) ? 1 : 0;
-        }
+        const int count = view.allCount(filter);
         auto *button = new QPushButton(
             daily_bag::label(filter, arabic) + QStringLiteral(" · ") + QString::number(count), side);
         button->setObjectName(QStringLiteral("alert-") + filter);

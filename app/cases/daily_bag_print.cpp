@@ -57,12 +57,15 @@ QString embeddedDay(const QString &day, bool arabic)
     return QChar(0x202A) + day + QChar(0x202C);
 }
 
-Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, FontReader readFont)
+namespace {
+
+// Lays the document out and writes it, away from the event thread: a bag of thousands of items
+// takes seconds.
+QByteArray render(
+    const QString &heading, const QStringList &paragraphs, bool arabic, const QStringList &families)
 {
-    const QByteArray base = co_await readFont(QString::fromLatin1(baseFontAsset));
-    const QByteArray fallback = co_await readFont(QString::fromLatin1(fallbackFontAsset));
     QFont font;
-    font.setFamilies({ family(base), family(fallback) });
+    font.setFamilies(families);
     font.setPointSizeF(11);
 
     QBuffer buffer;
@@ -114,7 +117,21 @@ Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, 
         painter.restore();
     }
     painter.end();
-    co_return buffer.data();
+    return buffer.data();
+}
+
+} // namespace
+
+Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, FontReader readFont)
+{
+    const QByteArray base = co_await readFont(QString::fromLatin1(baseFontAsset));
+    const QByteArray fallback = co_await readFont(QString::fromLatin1(fallbackFontAsset));
+    // The fonts join the database here, on the event thread; the worker only uses them.
+    const QStringList families { family(base), family(fallback) };
+    const auto write
+        = [heading, paragraphs, arabic, families] { return render(heading, paragraphs, arabic, families); };
+    QByteArray pdf = co_await runOnWorker(write);
+    co_return pdf;
 }
 
 } // namespace rarade::daily_bag

@@ -123,7 +123,7 @@ TEST(DailyBagView, WeeksSearchFilterOrderAndPages)
     input.shownWeek = thisWeek.addDays(7);
     shown = view(items, input);
     EXPECT_EQ(titlesOf(shown.filtered), lines({ "Next week" }));
-    EXPECT_EQ(shown.weekCount(QStringLiteral("undated"), input.day), 0);
+    EXPECT_EQ(shown.weekCount(QStringLiteral("undated")), 0);
 
     std::vector<Json> many;
     for (int i = 0; i < 61; ++i) {
