@@ -1,5 +1,6 @@
 #include "app/cases/case_notes.h"
 
+#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -89,18 +90,6 @@ std::vector<Json> listOf(const Json &answer, const char *key)
         }
     }
     return out;
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    alignAtReadingStart(label);
-    return label;
 }
 
 // The add form's save: the text trimmed and at most longestNote characters, then the note.
@@ -316,7 +305,7 @@ CaseNotesPage::CaseNotesPage(
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
     auto *bar = new QHBoxLayout;
-    auto *title = plainLabel(windowTitle(), this, "title");
+    auto *title = daily_bag::plainLabel(windowTitle(), this, "title", true);
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     refresh_ = new QPushButton(glyphIcon(roundedIcon("refresh"), 20, theme.scheme.primary), QString(), this);
@@ -326,9 +315,10 @@ CaseNotesPage::CaseNotesPage(
     connect(refresh_, &QPushButton::clicked, controller_, &CaseNotesController::load);
     bar->addWidget(refresh_);
     column->addLayout(bar);
-    auto *hint = plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
-                                "Internal notes and follow-ups for authorized case participants."),
-        this, "hint");
+    auto *hint
+        = daily_bag::plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
+                                    "Internal notes and follow-ups for authorized case participants."),
+            this, "hint", true);
     hint->setFont(theme.font(TextRole::bodySmall));
     column->addWidget(hint);
     if (controller_->writable()) {
@@ -338,23 +328,16 @@ CaseNotesPage::CaseNotesPage(
         connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
         column->addWidget(add_, 0, Qt::AlignLeading);
     }
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumHeight(4);
+    progress_ = daily_bag::busyBar(this);
     column->addWidget(progress_);
-    failure_ = plainLabel(QString(), this, "failure");
-    QPalette colours = failure_->palette();
-    colours.setColor(QPalette::WindowText, theme.scheme.error);
-    failure_->setPalette(colours);
+    failure_ = daily_bag::errorLine(this, "failure");
     column->addWidget(failure_);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto *scroll = daily_bag::plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    empty_ = plainLabel(inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty");
+    empty_ = daily_bag::plainLabel(
+        inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty", true);
     empty_->setAlignment(Qt::AlignCenter);
     listColumn->addWidget(empty_);
     cards_ = new QVBoxLayout;
@@ -391,12 +374,7 @@ void CaseNotesPage::rebuild()
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
     failure_->setVisible(state.failure().has_value());
     empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
-    while (QLayoutItem *item = cards_->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            retire(widget);
-        }
-        delete item;
-    }
+    daily_bag::retireAll(cards_);
     for (const Json &note : state.items()) {
         cards_->addWidget(card(note, cards_->parentWidget()));
     }
@@ -414,19 +392,21 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = plainLabel(forms::textForm(json::find(note, "title")), content, "note-title");
+    auto *title
+        = daily_bag::plainLabel(forms::textForm(json::find(note, "title")), content, "note-title", true);
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
     if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(plainLabel(forms::textForm(json::find(note, "created_at")), content, "created-at"));
+        texts->addWidget(daily_bag::plainLabel(
+            forms::textForm(json::find(note, "created_at")), content, "created-at", true));
     } else {
-        texts->addWidget(plainLabel(
+        texts->addWidget(daily_bag::plainLabel(
             inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, "by"));
-        texts->addWidget(plainLabel(inlineText(arabic, "إلى", "To") + u' '
+            content, "by", true));
+        texts->addWidget(daily_bag::plainLabel(inlineText(arabic, "إلى", "To") + u' '
                 + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
                 + strings(forms::textForm(json::find(note, "status"))),
-            content, "to"));
+            content, "to", true));
     }
     line->addLayout(texts, 1);
     const QString id = forms::textForm(json::find(note, "id"));

@@ -1,6 +1,7 @@
 #include "app/cases/daily_bag_page.h"
 
 #include "app/cases/daily_bag_reads.h"
+#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
@@ -48,17 +49,6 @@ const QString dash = QStringLiteral("—");
 QString dayText(const QDateTime &week)
 {
     return week.date().toString(Qt::ISODate);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    return label;
 }
 
 // The header: the palette's banner behind white texts.
@@ -141,16 +131,6 @@ private:
     QFont labelFont_;
     QFont countFont_;
 };
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            retire(widget);
-        }
-        delete item;
-    }
-}
 
 } // namespace
 
@@ -443,9 +423,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto *scroll = daily_bag::plainScroll(this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("bag-content"));
@@ -455,7 +433,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     scroll->setWidget(content);
 
     auto *bar = new QHBoxLayout;
-    auto *title = plainLabel(windowTitle(), content, "title");
+    auto *title = daily_bag::plainLabel(windowTitle(), content, "title");
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     const auto toolButton = [&](const char *name, const char *icon, const QString &tip) {
@@ -486,7 +464,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     for (QPushButton *button : { previousWeek_, nextWeek_ }) {
         setButtonVariant(button, "outlined");
     }
-    range_ = plainLabel(QString(), content, "week-range");
+    range_ = daily_bag::plainLabel(QString(), content, "week-range");
     range_->setAlignment(Qt::AlignCenter);
     weekBar->addWidget(previousWeek_);
     weekBar->addWidget(range_, 1);
@@ -508,15 +486,9 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     (new QVBoxLayout(chipsBox_))->setContentsMargins(0, 0, 0, 0);
     column_->addWidget(chipsBox_);
 
-    progress_ = new QProgressBar(content);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumHeight(4);
+    progress_ = daily_bag::busyBar(content);
     column_->addWidget(progress_);
-    error_ = plainLabel(QString(), content, "error");
-    QPalette errorColours = error_->palette();
-    errorColours.setColor(QPalette::WindowText, theme.scheme.error);
-    error_->setPalette(errorColours);
+    error_ = daily_bag::errorLine(content, "error");
     column_->addWidget(error_);
     column_->addStretch(1);
 
@@ -553,9 +525,9 @@ void DailyBagPage::rebuild()
     error_->setText(state.error());
     error_->setVisible(!state.error().isEmpty());
 
-    clearLayout(headerBox_->layout());
+    daily_bag::retireAll(headerBox_->layout());
     headerBox_->layout()->addWidget(header(view, headerBox_));
-    clearLayout(chipsBox_->layout());
+    daily_bag::retireAll(chipsBox_->layout());
     chipsBox_->layout()->addWidget(chips(view, chipsBox_));
     if (body_) {
         retire(body_);
@@ -607,7 +579,7 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     column->setSpacing(8);
     const QColor ink = DesktopPalette {}.onBrand();
     const auto whiteLabel = [&](const QString &text, const char *name, TextRole role) {
-        auto *label = plainLabel(text, card, name);
+        auto *label = daily_bag::plainLabel(text, card, name);
         label->setFont(theme.font(role));
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, ink);
@@ -683,7 +655,7 @@ QWidget *DailyBagPage::list(const View &view, QWidget *parent)
         if (items.empty()) {
             return;
         }
-        auto *title = plainLabel(heading, box, name);
+        auto *title = daily_bag::plainLabel(heading, box, name);
         title->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(title);
         for (const Json *item : items) {
@@ -708,7 +680,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto heading = [&](const QString &text, const char *name) {
-        auto *label = plainLabel(text, side, name);
+        auto *label = daily_bag::plainLabel(text, side, name);
         label->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(label);
     };
@@ -717,7 +689,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
         // The narrow column leaves no room for the strip's button: a tap opens the case.
         column->addWidget(strip(*view.hearings.front(), side, false));
     } else {
-        column->addWidget(plainLabel(
+        column->addWidget(daily_bag::plainLabel(
             state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
             side, "next-hearing"));
     }

@@ -1,5 +1,6 @@
 #include "app/cases/daily_task_documents.h"
 
+#include "app/cases/daily_bag_widgets.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
@@ -80,17 +81,6 @@ Task<QByteArray> fileBytes(PickedFile file)
     co_return bytes;
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    return label;
-}
-
 // One row of a document: its icon and name; tapping runs onTap.
 QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *trailing,
     std::function<void()> onTap, QWidget *parent)
@@ -100,7 +90,7 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = plainLabel(forms::textForm(json::find(record, "name")), content, "name");
+    auto *name = daily_bag::plainLabel(forms::textForm(json::find(record, "name")), content, "name");
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
     line->addWidget(name, 1);
@@ -124,16 +114,6 @@ QStringList namesIn(const QVBoxLayout *rows)
         }
     }
     return out;
-}
-
-void clearRows(QVBoxLayout *rows)
-{
-    while (QLayoutItem *item = rows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            retire(widget);
-        }
-        delete item;
-    }
 }
 
 // "page — total", read left to right inside Arabic as well.
@@ -347,7 +327,7 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     column->setSpacing(10);
 
     auto *bar = new QHBoxLayout;
-    auto *heading = plainLabel(title, this, "title");
+    auto *heading = daily_bag::plainLabel(title, this, "title");
     heading->setFont(theme.font(TextRole::titleLarge));
     heading->setMaximumHeight(heading->fontMetrics().lineSpacing() * 2 + 4);
     alignAtReadingStart(heading);
@@ -366,10 +346,11 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     bar->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(bar);
 
-    column->addWidget(plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
-                                     "Request, power of attorney and other required documents"),
-        this, "purpose"));
-    column->addWidget(plainLabel(
+    column->addWidget(
+        daily_bag::plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
+                                  "Request, power of attorney and other required documents"),
+            this, "purpose"));
+    column->addWidget(daily_bag::plainLabel(
         inlineText(arabic,
             "الإرفاق مرجع إلى الأصل؛ لا ينشئ مستندًا جديدًا أو نسخة أخرى. الملفات الجديدة تُحفظ مرة واحدة.",
             "Attachments reference originals; no new document or extra copy. New files are stored once."),
@@ -391,18 +372,12 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
         buttons->addStretch(1);
         column->addLayout(buttons);
     }
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumHeight(4);
+    progress_ = daily_bag::busyBar(this);
     column->addWidget(progress_);
-    error_ = plainLabel(QString(), this, "error");
-    error_->setForegroundRole(QPalette::BrightText);
+    error_ = daily_bag::errorLine(this, "error");
     column->addWidget(error_);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto *scroll = daily_bag::plainScroll(this);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("attachments"));
     auto *listColumn = new QVBoxLayout(list_);
@@ -441,10 +416,10 @@ void DailyTaskDocumentsPage::rebuild()
     progress_->setVisible(state.loading());
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
-    clearRows(rows_);
+    daily_bag::retireAll(rows_);
     if (state.items().empty() && !state.loading() && !state.error()) {
-        auto *empty
-            = plainLabel(inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_, "empty");
+        auto *empty = daily_bag::plainLabel(
+            inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_, "empty");
         empty->setAlignment(Qt::AlignCenter);
         rows_->addWidget(empty);
     }
@@ -478,7 +453,7 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     const QWidget *window = parent ? parent->window() : nullptr;
     resize(650, window ? int(window->height() * 0.6) : 480);
     auto *column = new QVBoxLayout(this);
-    auto *heading = plainLabel(windowTitle(), this, "title");
+    auto *heading = daily_bag::plainLabel(windowTitle(), this, "title");
     heading->setFont(Theme::of(this).font(TextRole::titleMedium));
     column->addWidget(heading);
     auto *searchLine = new QHBoxLayout;
@@ -493,16 +468,11 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     column->addLayout(searchLine);
     connect(field_, &QLineEdit::returnPressed, this, &ExistingDocumentPicker::search);
     connect(go, &QToolButton::clicked, this, &ExistingDocumentPicker::search);
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumHeight(4);
+    progress_ = daily_bag::busyBar(this);
     column->addWidget(progress_);
-    error_ = plainLabel(QString(), this, "error");
+    error_ = daily_bag::errorLine(this, "error");
     column->addWidget(error_);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto *scroll = daily_bag::plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     rows_ = new QVBoxLayout;
@@ -594,7 +564,7 @@ void ExistingDocumentPicker::rebuild()
     progress_->setVisible(loading_);
     error_->setText(errorText_.value_or(QString()));
     error_->setVisible(errorText_.has_value());
-    clearRows(rows_);
+    daily_bag::retireAll(rows_);
     for (const Json &record : items_) {
         const QString id = forms::textForm(json::find(record, "id"));
         rows_->addWidget(documentRow(
