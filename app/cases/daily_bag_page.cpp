@@ -361,13 +361,11 @@ Task<> DailyBagController::openDocuments(Json item)
     load();
 }
 
-QString DailyBagController::printLine(const Json &item) const
+QString DailyBagController::printLine(const Json &item, const QString &status, const QString &when) const
 {
     const bool arabic = context().isArabic();
-    const QString when = daily_bag::date(item);
-    return daily_bag::title(item) + QStringLiteral(" · ")
-        + daily_bag::label(daily_bag::state(item, day_), arabic) + QStringLiteral(" · ")
-        + (when == dash ? when : daily_bag::embeddedDay(when, arabic));
+    return daily_bag::title(item) + QStringLiteral(" · ") + daily_bag::label(status, arabic)
+        + QStringLiteral(" · ") + (when == dash ? when : daily_bag::embeddedDay(when, arabic));
 }
 
 void DailyBagController::printBag()
@@ -375,22 +373,20 @@ void DailyBagController::printBag()
     if (loading_ || !error_.isEmpty()) {
         return;
     }
-    std::vector<Json> printed;
-    for (const Json *item : view().filtered) {
-        printed.push_back(*item);
+    // Every page of the filtered list, in its order.
+    const daily_bag::View shown = view();
+    QStringList paragraphs;
+    for (const Json *item : shown.filtered) {
+        paragraphs << printLine(*item, shown.statusOf(item), shown.dateOf(item));
     }
-    run(printNow(std::move(printed)));
+    run(printNow(std::move(paragraphs)));
 }
 
-Task<> DailyBagController::printNow(std::vector<Json> items)
+Task<> DailyBagController::printNow(QStringList paragraphs)
 {
     const bool arabic = context().isArabic();
     const QString heading = text("حقيبة المحامي اليومية", "Daily lawyer bag") + QStringLiteral(" · ")
         + daily_bag::embeddedDay(day_, arabic);
-    QStringList paragraphs;
-    for (const Json &item : items) {
-        paragraphs << printLine(item);
-    }
     bool failed = false;
     try {
         const QByteArray pdf = co_await untilClosed(

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -80,14 +81,14 @@ public:
     QDateTime shownWeek() const;
     daily_bag::View view() const;
     // The paragraph of an item in the printout: its title, status and date.
-    QString printLine(const Json &item) const;
+    QString printLine(const Json &item, const QString &status, const QString &when) const;
     const Options &options() const { return options_; }
 
 private:
     Task<> loadNow(int generation);
     Task<> afterPush(QString page, Json args, bool reload);
     Task<> openDocuments(Json item);
-    Task<> printNow(std::vector<Json> items);
+    Task<> printNow(QStringList paragraphs);
     void lifecycle(Qt::ApplicationState state);
     void tick();
     QString text(const char *arabic, const char *english) const;
