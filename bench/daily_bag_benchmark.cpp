@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -138,19 +139,25 @@ int measure()
     bench::processUntil([&] { return watch.painted; });
     qApp->removeEventFilter(&watch);
 
-    bench::resetPeakToResident();
-    const long before = bench::peakKiB();
-    QElapsedTimer timer;
-    timer.start();
-    page->printButton()->click();
-    const double longest = bench::processUntil([&] { return !printed.isEmpty(); });
-    const double printing = double(timer.nsecsElapsed()) / 1e6;
-    const long grown = bench::peakKiB() - before;
-    std::printf(
-        "daily bag of %d items, 1280 wide, Arabic: keystroke to painted list median %.1f ms (%d keystrokes); "
-        "printing all %.0f ms, longest event-loop turn %.0f ms, peak memory growth %.1f MiB, PDF %.0f KiB\n",
-        3 * kEach, bench::median(keystrokes), kKeystrokes, printing, longest, double(grown) / 1024,
-        double(printed.size()) / 1024);
+    // Twice: the first print also adds the two fonts to the font database.
+    for (const char *which : { "first", "second" }) {
+        printed.clear();
+        bench::resetPeakToResident();
+        const long before = bench::peakKiB();
+        QElapsedTimer timer;
+        timer.start();
+        page->printButton()->click();
+        const double clicked = double(timer.nsecsElapsed()) / 1e6;
+        const double longest = std::max(clicked, bench::processUntil([&] { return !printed.isEmpty(); }));
+        const double printing = double(timer.nsecsElapsed()) / 1e6;
+        const long grown = bench::peakKiB() - before;
+        std::printf(
+            "daily bag of %d items, 1280 wide, Arabic: keystroke to painted list median %.1f ms (%d "
+            "keystrokes); %s print of all %.0f ms, longest event-loop turn %.0f ms (the click %.0f ms), "
+            "peak memory growth %.1f MiB, PDF %.0f KiB\n",
+            3 * kEach, bench::median(keystrokes), kKeystrokes, which, printing, longest, clicked,
+            double(grown) / 1024, double(printed.size()) / 1024);
+    }
     return 0;
 }
 
