@@ -233,5 +233,19 @@ TEST_F(TaskDocumentsTest, ThePickerDropsTheLateAnswerOfAnOlderSearch)
     dialog->reject();
 }
 
+TEST_F(TaskDocumentsTest, ArabicLaysOutRightToLeftWithTheCountLeftToRight)
+{
+    language_ = "ar";
+    server_->route("GET", taskPath, jsonReply(attachments(1, 1, 21)));
+    server_->route("GET", "/api/v1/documents", jsonReply(attachments(1, 1, 1)));
+    DailyTaskDocumentsPage &page = openPanel();
+    EXPECT_TRUE(laidOutRightToLeft(&page));
+    EXPECT_EQ(page.pager()->pageLabel()->text(), QChar(0x2066) + QStringLiteral("1 — 21") + QChar(0x2069));
+    page.attachButton()->click();
+    ASSERT_TRUE(processUntil([&] { return picker() && !picker()->rowNames().isEmpty(); }));
+    EXPECT_TRUE(laidOutRightToLeft(picker()));
+    picker()->reject();
+}
+
 } // namespace
 } // namespace rarade::test
