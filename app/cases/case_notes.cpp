@@ -272,15 +272,13 @@ void CaseNotesController::update(QWidget *host, const Json &note, const QString 
     if (!writable()) {
         return;
     }
-    run(updateNow(host, forms::textForm(json::find(note, "id")), status),
-        [this, host](const ApiFailure &failure) {
-            context().notice(host, forms::failureText(context().strings(), failure));
-        });
+    run(updateNow(forms::textForm(json::find(note, "id")), status), [this, host](const ApiFailure &failure) {
+        context().notice(host, forms::failureText(context().strings(), failure));
+    });
 }
 
-Task<> CaseNotesController::updateNow(QWidget *host, QString noteId, QString status)
+Task<> CaseNotesController::updateNow(QString noteId, QString status)
 {
-    (void)host;
     Json body = Json::object();
     body["status"] = json::toStd(status);
     ApiClient::WriteOptions options;

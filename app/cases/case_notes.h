@@ -57,7 +57,7 @@ private:
     Task<> loadNow(bool first);
     Task<> addNow(QWidget *host);
     std::vector<FieldSpec> noteFields() const;
-    Task<> updateNow(QWidget *host, QString noteId, QString status);
+    Task<> updateNow(QString noteId, QString status);
 
     QString caseId_;
     bool openAdd_;
