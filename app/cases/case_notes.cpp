@@ -414,6 +414,8 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         menuButton->setIcon(glyphIcon(roundedIcon("expand_more"), 20, Theme::of(parent).scheme.onSurface));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(menuButton);
+        // A menu is a window of its own: it takes the page's direction only when told.
+        menu->setLayoutDirection(context_.direction());
         for (const char *status : { "pending", "in_progress", "completed" }) {
             QAction *action = menu->addAction(strings(QLatin1String(status)));
             action->setObjectName(QLatin1String(status));

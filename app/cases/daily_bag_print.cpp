@@ -59,8 +59,8 @@ QString embeddedDay(const QString &day, bool arabic)
 
 namespace {
 
-// Lays the document out and writes it, away from the event thread: a bag of thousands of items
-// takes seconds.
+// Lays the document out and writes it. On the event thread: on a worker, Qt 6.4 shares the font
+// faces between the threads and crashes freeing them when the program ends.
 QByteArray render(
     const QString &heading, const QStringList &paragraphs, bool arabic, const QStringList &families)
 {
@@ -126,12 +126,7 @@ Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, 
 {
     const QByteArray base = co_await readFont(QString::fromLatin1(baseFontAsset));
     const QByteArray fallback = co_await readFont(QString::fromLatin1(fallbackFontAsset));
-    // The fonts join the database here, on the event thread; the worker only uses them.
-    const QStringList families { family(base), family(fallback) };
-    const auto write
-        = [heading, paragraphs, arabic, families] { return render(heading, paragraphs, arabic, families); };
-    QByteArray pdf = co_await runOnWorker(write);
-    co_return pdf;
+    co_return render(heading, paragraphs, arabic, { family(base), family(fallback) });
 }
 
 } // namespace rarade::daily_bag
