@@ -2,7 +2,11 @@
 
 #include "app/dashboard/dashboard_blocks.h"
 #include "app/dashboard/dashboard_rules.h"
+#include "app/dashboard/design_scope.h"
+#include "app/dashboard/developer_design.h"
 #include "app/dashboard/flow_grid.h"
+#include "app/dashboard/home_header_image.h"
+#include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/today_work_board.h"
 #include "app/dashboard/zeziv_ticker.h"
 #include "app/modules/create_forms.h"
@@ -56,14 +60,12 @@ QString fieldText(const Json &record, std::string_view key)
     return value->is_string() ? json::fromStd(value->get<std::string>()) : json::fromStd(value->dump());
 }
 
-// The built-in artwork covering the header, anchored at its right edge, under the shade.
-class HeaderArtwork : public QWidget {
+// The shade over the header's picture: dark at the right edge, where the welcome line stands.
+class HeaderShade : public QWidget {
 public:
-    explicit HeaderArtwork(QWidget *parent)
+    explicit HeaderShade(QWidget *parent)
         : QWidget(parent)
-        , image_(QStringLiteral(":/assets/zirore_vavoz_oman_header.jpg"))
     {
-        setObjectName(QStringLiteral("dashboard-oman-hero"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -71,27 +73,22 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!image_.isNull()) {
-            const QSize covered = image_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(
-                QRect(QPoint(width() - covered.width(), (height() - covered.height()) / 2), covered), image_);
-        }
         QLinearGradient shade(width(), 0, 0, 0);
         shade.setColorAt(0, QColor::fromRgba(headerShade));
         shade.setColorAt(1, Qt::transparent);
         painter.fillRect(rect(), shade);
     }
-
-private:
-    QImage image_;
 };
 
+// The header's picture is the one of the design's owner while a design in scope carries one (the
+// workbench's preview runs on the previewed role's session), else the page's own.
 class HeaderCard : public QWidget {
 public:
-    HeaderCard(const QString &welcome, QWidget *parent)
+    HeaderCard(const PageContext &context, const QString &welcome, QWidget *parent)
         : QWidget(parent)
-        , artwork_(new HeaderArtwork(this))
+        , session_(&context.session())
+        , image_(new SharedHomeHeaderImage(context, context.session(), this))
+        , shade_(new HeaderShade(this))
     {
         setObjectName(QStringLiteral("office-main-header"));
         setFixedHeight(160);
@@ -103,12 +100,16 @@ public:
         line->setObjectName(QStringLiteral("dashboard-personal-welcome"));
         line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         layout->addWidget(line);
+        action_ = new HomeHeaderImageAction(context, &context.session(), this);
+        reader_ = new DesignReader(this, [this] { follow(); });
+        follow();
     }
 
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        artwork_->setGeometry(rect());
+        image_->setGeometry(rect());
+        shade_->setGeometry(rect());
         // Clipped to the card's rounded corners.
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 18, 18);
@@ -116,7 +117,19 @@ protected:
     }
 
 private:
-    HeaderArtwork *artwork_;
+    void follow()
+    {
+        const DeveloperDesign *design = reader_->design();
+        AppSession *session = design && design->ownerSession() ? design->ownerSession() : session_;
+        image_->setSession(*session);
+        action_->setSession(session);
+    }
+
+    AppSession *session_;
+    SharedHomeHeaderImage *image_;
+    HeaderShade *shade_;
+    HomeHeaderImageAction *action_ = nullptr;
+    DesignReader *reader_ = nullptr;
 };
 
 using TapCard = Tappable<PlainCard>;
@@ -200,7 +213,7 @@ public:
     QWidget *header()
     {
         const QString name = json::text(context_.session().user(), "name").value_or(QString());
-        return new HeaderCard(dashboard::welcomeLine(arabic_, role_, name), home_);
+        return new HeaderCard(context_, dashboard::welcomeLine(arabic_, role_, name), home_);
     }
     QWidget *quickAccess()
     {

@@ -279,6 +279,10 @@ void ZezivNewsStrip::redraw()
 {
     const bool arabic = context_.isArabic();
     auto *layout = static_cast<QHBoxLayout *>(this->layout());
+    // Taking the area away from under the mouse sends it a leave that the mouse never made.
+    if (area_) {
+        area_->removeEventFilter(this);
+    }
     while (QLayoutItem *item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -419,6 +423,8 @@ void ZezivNewsStrip::place()
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+        // In the middle of the band's height, as the moving copies are.
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int saved = total_;
         total_ = total;
         scroll->setWidget(copy(scroll, false));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -152,6 +154,108 @@ TEST_F(ZezivTickerTest, TheBandMovesOnlyWhenNothingHoldsIt)
     settle();
     EXPECT_EQ(band.layouts(), before);
     EXPECT_GT(before, layouts);
+}
+
+TEST_F(ZezivTickerTest, TheRunIsRetimedWhenTheTitlesComeToFillTheArea)
+{
+    ZezivNewsStrip &band = strip(jsonReply(news({ title("one"), title("two"), title("three") })));
+    // The titles' own widths, each plus its 56: the first of the two moving copies.
+    const auto titles = [&band] {
+        int sum = 0;
+        for (const QWidget *item : band.findChildren<QWidget *>(QStringLiteral("zeziv-news-item"))) {
+            sum += item->width();
+        }
+        return sum / 2;
+    };
+    const auto area = [&band] { return child(band, "zeziv-news-area")->width(); };
+    band.setGeometry(0, 0, band.width() + 1000 - area(), band.height());
+    settle();
+    ASSERT_EQ(area(), 1000);
+    ASSERT_LT(titles(), 1000);
+    EXPECT_EQ(band.motion()->duration(), 27778);
+
+    const std::string longer(60, 'x');
+    server_->route("GET", path,
+        jsonReply(news({ title(longer.c_str()), title(longer.c_str()), title(longer.c_str()) })));
+    time_.advance(std::chrono::seconds(60));
+    ASSERT_TRUE(processUntil([&band, &longer] {
+        return !band.ticker().items().empty()
+            && json::text(band.ticker().items().front(), "title") == QString::fromStdString(longer);
+    }));
+    settle();
+    ASSERT_GT(titles(), 1000);
+    EXPECT_EQ(band.motion()->duration(), motionMs(titles()));
+    EXPECT_EQ(band.motion()->state(), QAbstractAnimation::Running);
+}
+
+TEST_F(ZezivTickerTest, TitlesSitInTheMiddleOfTheBandMovingOrStill)
+{
+    ZezivNewsStrip &band = strip(jsonReply(news({ title("one"), title("two") })));
+    for (const bool paused : { false, true }) {
+        SCOPED_TRACE(paused ? "still" : "moving");
+        band.setPaused(paused);
+        settle();
+        const QWidget *item = child(band, "zeziv-news-item");
+        ASSERT_TRUE(item);
+        EXPECT_NEAR(item->mapTo(&band, QRectF(item->rect()).center()).y(), band.height() / 2.0, 1.0);
+    }
+}
+
+TEST_F(ZezivTickerTest, LabelsReadInTheLanguagesDirection)
+{
+    for (const char *language : { "ar", "en" }) {
+        SCOPED_TRACE(language);
+        language_ = language;
+        const bool arabic = QLatin1String(language) == QLatin1String("ar");
+        server_->route(
+            "GET", path, jsonReply(news({ title("مرسوم سلطاني رقم 13/2026"), title("Royal Decree") })));
+        auto &band = static_cast<ZezivNewsStrip &>(
+            piece([this](QWidget *parent) { return new ZezivNewsStrip(context(), parent); }, 1000));
+        ASSERT_TRUE(processUntil([&band] { return band.ticker().items().size() == 2; }));
+        settle();
+        const QList<QToolButton *> items
+            = band.findChildren<QToolButton *>(QStringLiteral("zeziv-news-item"));
+        ASSERT_EQ(items.size(), 4);
+        for (const QToolButton *item : items) {
+            EXPECT_TRUE(item->text().startsWith(QStringLiteral("◆  ")));
+            EXPECT_EQ(item->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        }
+        // The copies run left to right in the server's order in either language.
+        EXPECT_LT(items[0]->mapTo(&band, QPoint()).x(), items[1]->mapTo(&band, QPoint()).x());
+        // The announcement opens the band at its reading start.
+        const int icon = child(band, "zeziv-news-icon")->mapTo(&band, QPoint()).x();
+        const int area = child(band, "zeziv-news-area")->mapTo(&band, QPoint()).x();
+        EXPECT_EQ(icon > area, arabic);
+    }
+}
+
+TEST_F(ZezivTickerTest, TheMouseOverTheTitlesHoldsThemUntilItLeaves)
+{
+    ZezivNewsStrip &band = strip(jsonReply(news({ title("one"), title("two") })));
+    const auto moving = [&band] {
+        return child(band, "zeziv-news-motion") && band.motion()
+            && band.motion()->state() == QAbstractAnimation::Running;
+    };
+    ASSERT_TRUE(moving());
+    // Through the window, as the platform delivers the pointer, so that the application itself sends
+    // enter and leave.
+    QWindow *handle = band.window()->windowHandle();
+    const auto moveTo = [&band, handle](QPoint at) {
+        QTest::mouseMove(handle, band.mapTo(band.window(), at));
+        settle();
+        settle();
+    };
+    const QWidget *area = child(band, "zeziv-news-area");
+    const QPoint centre = area->mapTo(&band, area->rect().center());
+    moveTo(centre);
+    EXPECT_FALSE(moving());
+    EXPECT_TRUE(child(band, "zeziv-news-scroll"));
+    // Held while the mouse stays over the titles laid out again under it.
+    moveTo(centre + QPoint(1, 0));
+    EXPECT_FALSE(moving());
+    moveTo(QPoint(band.width() / 2, band.height() + 40));
+    EXPECT_TRUE(moving());
+    EXPECT_FALSE(child(band, "zeziv-news-scroll"));
 }
 
 TEST_F(ZezivTickerTest, ReducedMotionShowsOneStillRow)

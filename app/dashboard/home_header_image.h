@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/json.h"
+#include "app/core/url.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+// The picture on the home's banner: the office's own header when it has one, else the platform's,
+// else the built-in artwork; read again every minute, on every return to the foreground and as soon
+// as this client saved a new one.
+namespace rarade {
+
+class AppSession;
+
+// The count of header pictures this client saved: every shown header reloads when it rises. One
+// for the process, since any page may save and every banner must follow.
+class HomeHeaderRevision : public QObject {
+    Q_OBJECT
+public:
+    int value() const { return value_; }
+    void raise();
+
+signals:
+    void changed(int value);
+
+private:
+    int value_ = 0;
+};
+
+HomeHeaderRevision &homeHeaderRevision();
+
+namespace home_header_image {
+
+inline constexpr qint64 kMaxImageBytes = 4'000'000;
+// The ground behind a picture that does not fill the banner.
+inline constexpr QRgb kNearBlack = 0xFF101214;
+
+// The "version" query of a header read: only once a version has been received.
+std::optional<url::QueryItems> versionQuery(qint64 version);
+
+// What an office header answer (none: the read failed) means for the banner.
+enum class OfficeStep {
+    keep, // the office header shown is current, or a failed read keeps it
+    show, // the answer carries the office's picture
+    platform, // no office picture: ask for the platform's
+};
+OfficeStep officeStep(const Json *answer, qint64 officeVersion);
+// The platform header's own fit; anything but "cover" shows the whole picture.
+QString platformFit(const Json &answer);
+// "image_base64" as bytes, when it is text.
+std::optional<QByteArray> answerBytes(const Json &answer);
+
+// Where a picture of this size is drawn in area: filling and cropped ("cover") or whole, centred.
+QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit);
+
+// The header state of one banner: the picture shown, its fit, and the versions the next read sends.
+class HeaderImageState : public PageController {
+    Q_OBJECT
+public:
+    HeaderImageState(PageContext context, AppSession &session, QObject *parent = nullptr);
+
+    // At the first show: the minute's reload, the revision, the foreground, and a first load.
+    void start();
+    // One reload, dropped when a newer one starts; it never fails.
+    void load();
+    // Another account's picture: the one shown is forgotten and both versions are read afresh.
+    void setSession(AppSession &session);
+    AppSession &session() const { return *session_; }
+
+    const std::optional<QByteArray> &bytes() const { return bytes_; }
+    // Null when there are no bytes or they do not decode: the artwork shows.
+    const QImage &image() const { return image_; }
+    const QString &fit() const { return fit_; }
+    qint64 officeVersion() const { return officeVersion_; }
+    qint64 platformVersion() const { return platformVersion_; }
+    int generation() const { return generation_; }
+    // Pictures decoded so far.
+    int decodes() const { return decodes_; }
+    bool started() const { return started_; }
+
+private:
+    // The answer of GET path with the version shown; none when the read failed.
+    Task<std::optional<Json>> read(QString path, qint64 version);
+    Task<> fetch(int generation);
+    Task<QImage> decode(QByteArray bytes);
+    void armReload();
+    void applicationState(Qt::ApplicationState state);
+
+    AppSession *session_;
+    std::optional<QByteArray> bytes_;
+    QImage image_;
+    QString fit_ = QStringLiteral("contain");
+    int generation_ = 0;
+    qint64 platformVersion_ = -1;
+    qint64 officeVersion_ = -1;
+    int decodes_ = 0;
+    bool started_ = false;
+    bool background_ = false;
+    TimerHandle reload_;
+};
+
+} // namespace home_header_image
+
+// The banner's picture for a session: the artwork covering the area ("dashboard-oman-hero") until
+// a picture arrives, then the picture by its fit on a near-black ground ("shared-home-header-image").
+class SharedHomeHeaderImage : public QWidget {
+    Q_OBJECT
+public:
+    SharedHomeHeaderImage(const PageContext &context, AppSession &session, QWidget *parent = nullptr);
+
+    home_header_image::HeaderImageState &state() const { return *state_; }
+    void setSession(AppSession &session);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void redraw();
+
+    home_header_image::HeaderImageState *state_;
+    QWidget *artwork_;
+    QWidget *picture_;
+};
+
+} // namespace rarade

@@ -1,0 +1,2 @@
+rarade_benchmark(news_ticker_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/news_ticker_benchmark.cpp
+  DEPENDS rarade_dashboard rarade_page_test_support)
