@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -140,7 +139,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     mode_ = new UserText(QString(), TextStyle { .size = 14, .weight = 700 }, tools_);
     mode_->setObjectName(QStringLiteral("developer-mode"));
     mode_->setTextFormat(Qt::PlainText);
-    mode_->setMinimumHeight(32);
+    mode_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     tools_->add(mode_);
 
     roles_ = new QComboBox(tools_);
@@ -162,11 +161,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     tools_->add(catalog_);
     addPanel_ = toolButton("developer-add-panel", text(u"إضافة لوحة", u"Add panel"), tools_);
     tools_->add(addPanel_);
-    restore_ = new QToolButton(tools_);
-    restore_->setObjectName(QStringLiteral("developer-restore"));
-    restore_->setText(text(u"إظهار لوحة مخفية", u"Restore hidden panel"));
-    restore_->setPopupMode(QToolButton::InstantPopup);
-    restore_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    restore_ = toolButton("developer-restore", text(u"إظهار لوحة مخفية", u"Restore hidden panel"), tools_);
     auto *restoreMenu = new QMenu(restore_);
     restoreMenu->setObjectName(QStringLiteral("developer-restore-menu"));
     restore_->setMenu(restoreMenu);
@@ -178,6 +173,8 @@ DeveloperWorkbench::DeveloperWorkbench(
     tools_->add(finish_);
     exit_ = toolButton("exit-developer-mode", QString(), tools_);
     tools_->add(exit_);
+    // As tall as the buttons beside it, so that its text stands in their middle.
+    mode_->setMinimumHeight(edit_->sizeHint().height());
 
     auto *previewSlot = new QWidget(this);
     previewSlot->setObjectName(QStringLiteral("developer-preview"));

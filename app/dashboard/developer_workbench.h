@@ -14,7 +14,6 @@
 class QComboBox;
 class QProgressBar;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 // The platform owner's developer mode: the whole application as an office owner, a lawyer or a
@@ -71,7 +70,7 @@ private:
     QPushButton *publish_ = nullptr;
     QPushButton *catalog_;
     QPushButton *addPanel_;
-    QToolButton *restore_;
+    QPushButton *restore_;
     QPushButton *reset_;
     QPushButton *finish_;
     QPushButton *exit_;

@@ -149,7 +149,8 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
     setModal(true);
     const QString title = text(u"الرفع من الهاتف", u"Upload from phone");
     setWindowTitle(title);
-    setMinimumWidth(460);
+    // A fixed width lets the wrapped lines decide the height.
+    setFixedWidth(480);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(10);
@@ -218,6 +219,7 @@ void PhoneWaitDialog::refresh()
     }
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
+    adjustSize();
 }
 
 Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,

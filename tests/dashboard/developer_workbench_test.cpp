@@ -3,6 +3,7 @@
 // the preview, the standalone preview, and the release of every preview session.
 #include "app/dashboard/developer_workbench.h"
 
+#include "app/dashboard/design_catalog_editor.h"
 #include "app/dashboard/design_scope.h"
 #include "app/dashboard/developer_design.h"
 #include "app/dashboard/published_design_host.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -264,6 +266,44 @@ TEST_F(DeveloperWorkbenchTest, LeavingAsksOnlyWithChanges)
         EXPECT_EQ(errorText(workbench) == notSaved, row.notSavedShown);
         closePage();
     }
+}
+
+TEST_F(DeveloperWorkbenchTest, TheEditingToolsChangeTheDesignAndPushTheCatalogs)
+{
+    DeveloperWorkbench &workbench = openWorkbench();
+    DeveloperDesign *design = workbench.state().design();
+    for (const char *name : { "developer-catalog", "developer-add-panel", "developer-restore",
+             "developer-reset", "developer-finish-edit" }) {
+        EXPECT_FALSE(find(workbench, name)->isVisible()) << name;
+    }
+    click(workbench, "developer-start-edit");
+    design->panel(u"calendar"_qs, "visible", false);
+    design->panel(u"recentDocuments"_qs, "visible", "yes");
+
+    QMenu *menu = find(workbench, "developer-restore")->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList offered;
+    for (QAction *action : menu->actions()) {
+        offered << action->objectName();
+    }
+    EXPECT_EQ(offered, QStringList({ u"calendar"_qs, u"recentDocuments"_qs }));
+    EXPECT_EQ(menu->actions().at(0)->text(), u"التقويم"_qs);
+    menu->actions().at(0)->trigger();
+    for (const Json &panel : design->panels()) {
+        EXPECT_EQ(panelVisible(panel), panelId(panel) != u"recentDocuments") << panelId(panel).toStdString();
+    }
+
+    design->move(u"calendar"_qs, u"attention"_qs);
+    click(workbench, "developer-reset");
+    EXPECT_EQ(design->panels(), DeveloperDesign::defaultPanels());
+    EXPECT_TRUE(design->dirty());
+
+    click(workbench, "developer-catalog");
+    ASSERT_EQ(navigator_.pushedPages.size(), 1u);
+    auto *editor = dynamic_cast<DesignCatalogEditor *>(navigator_.pushedPages.front().get());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->controller().design(), design);
 }
 
 TEST_F(DeveloperWorkbenchTest, AFailedLoadIsRetriedUntilItReadsThenRetryOnlyClears)

@@ -3,11 +3,13 @@
 // standalone preview's window, and a host that never asks for phone uploads.
 #include "app/dashboard/design_catalog_editor.h"
 #include "app/dashboard/developer_workbench.h"
+#include "app/dashboard/editable_design_dashboard.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/registry/application_pages.h"
 #include "app/shell/rarade_app.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +24,25 @@ using test::processUntil;
 
 const QByteArray draftPath = "/api/v1/platform/developer-design";
 
-class RegisteredWorkbench : public test::ShellTest {
+template<class Base> class WorkbenchFixture : public test::ShellFixture<Base> {
 protected:
     void SetUp() override
     {
-        test::ShellTest::SetUp();
-        registerApplicationPages(pages_);
-        server_->route("GET", draftPath, test::jsonReply(R"({"design":null})"));
+        test::ShellFixture<Base>::SetUp();
+        if (this->IsSkipped()) {
+            return;
+        }
+        registerApplicationPages(this->pages_);
+        this->server_->route("GET", draftPath, test::jsonReply(R"({"design":null})"));
     }
     void TearDown() override
     {
         launchDeepLinks() = {};
-        test::ShellTest::TearDown();
+        test::ShellFixture<Base>::TearDown();
     }
     DeveloperWorkbench *workbench() const
     {
-        return find<DeveloperWorkbench>(QStringLiteral("DeveloperWorkbench"));
+        return this->template find<DeveloperWorkbench>(QStringLiteral("DeveloperWorkbench"));
     }
     // The root and the shell of the preview shown now.
     RaradeApp *previewRoot() const
@@ -50,7 +55,42 @@ protected:
         RaradeApp *root = previewRoot();
         return root ? qobject_cast<MainShell *>(root->home()) : nullptr;
     }
+    // The platform owner's shell on "developer", the preview's office home loaded.
+    MainShell &openDeveloper(int width = 1280)
+    {
+        this->signIn(this->officeUser(test::permissions("platform.manage"), "PLATFORM_OWNER"));
+        MainShell &shell = this->openShell(width);
+        shell.choose(QStringLiteral("developer"));
+        this->settle();
+        EXPECT_TRUE(
+            processUntil([this] { return workbench() && workbench()->state().loaded() && previewShell(); }));
+        showPreviewHome();
+        return shell;
+    }
+    // The previewed shell's chrome page reserved for its native page, as a loaded one would, and its
+    // home read.
+    void showPreviewHome()
+    {
+        MainShell *owner = this->shell_;
+        this->shell_ = previewShell();
+        this->showChrome();
+        this->shell_ = owner;
+        EXPECT_TRUE(processUntil([this] {
+            QWidget *home = previewShell() ? previewShell()->page() : nullptr;
+            return home && home->findChild<QWidget *>(QStringLiteral("office-home"));
+        }));
+        this->settle();
+    }
+    void click(const char *name)
+    {
+        auto *button = workbench()->template findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(button && button->isEnabled()) << name;
+        button->click();
+        this->settle();
+    }
 };
+
+using RegisteredWorkbench = WorkbenchFixture<test::PageTest>;
 
 TEST_F(RegisteredWorkbench, TheDeveloperDestinationPreviewsEachRoleInARootOfItsOwn)
 {
@@ -102,6 +142,18 @@ TEST_F(RegisteredWorkbench, TheDeveloperDestinationPreviewsEachRoleInARootOfItsO
     EXPECT_FALSE(workbench());
 }
 
+TEST_F(RegisteredWorkbench, EditingInThePreviewAt1280ShowsTheEditableDashboard)
+{
+    openDeveloper(1280);
+    EXPECT_FALSE(previewRoot()->findChild<EditableDesignDashboard *>());
+    click("developer-start-edit");
+    ASSERT_TRUE(processUntil([this] {
+        auto *editable = previewRoot()->findChild<EditableDesignDashboard *>();
+        return editable && editable->isVisible();
+    }));
+    EXPECT_EQ(previewRoot()->findChild<EditableDesignDashboard *>()->design(), workbench()->state().design());
+}
+
 TEST_F(RegisteredWorkbench, TheStandalonePreviewPushesTheCatalogOverItselfAndLeavesThroughItsClose)
 {
     ASSERT_TRUE(pages_.standaloneWorkbench());
@@ -150,6 +202,24 @@ TEST_F(RegisteredWorkbench, ThePhoneUploadHostShowsThePageAndNeverAsks)
     time_.advance(std::chrono::seconds(31));
     settle();
     EXPECT_TRUE(requestsTo("/api/v1/mobile-uploads").empty());
+}
+
+// The workbench in preview and in edit mode at 1280 by 720, in both languages, for a person to
+// look at.
+using WorkbenchScreenshots = WorkbenchFixture<test::ScreenshotTest>;
+
+TEST_F(WorkbenchScreenshots, PreviewAndEditModeInBothLanguages)
+{
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        openDeveloper(1280);
+        save(*window_, QStringLiteral("workbench-preview-%1").arg(QLatin1String(language)));
+        click("developer-start-edit");
+        ASSERT_TRUE(processUntil(
+            [this] { return previewRoot()->findChild<EditableDesignDashboard *>() != nullptr; }));
+        save(*window_, QStringLiteral("workbench-edit-%1").arg(QLatin1String(language)));
+        window_.reset();
+    }
 }
 
 } // namespace
