@@ -2,6 +2,7 @@
 
 #include "app/dashboard/design_scope.h"
 #include "app/dashboard/developer_design.h"
+#include "app/dashboard/developer_workbench_preview.h"
 #include "app/dashboard/developer_workbench_state.h"
 #include "app/ui/page/page_context.h"
 
@@ -24,11 +25,6 @@ namespace rarade {
 class DesignScope;
 class UserText;
 class WrappingRow;
-
-// Makes the previewed application root for one preview session in Arabic or English. context is
-// the workbench's own, for its time and theme; the session outlives what is made.
-using PreviewAppMaker
-    = std::function<QWidget *(const PageContext &context, AppSession &session, bool arabic, QWidget *parent)>;
 
 struct DeveloperWorkbenchOptions {
     bool isArabic = true;

@@ -340,22 +340,6 @@ private:
 
 // The developer workbench and the desktop end of phone uploads.
 
-// The previewed application of a workbench: a root of its own over the preview session, whose
-// shell opens the same pages and acts on empty deep links of its own.
-PreviewAppMaker previewApplication(const ShellPages *registry)
-{
-    // The registry outlives every page made from it.
-    const std::shared_ptr<const ShellPages> pages(std::shared_ptr<const ShellPages>(), registry);
-    return
-        [pages](const PageContext &context, AppSession &session, bool arabic, QWidget *parent) -> QWidget * {
-            RaradeAppOptions options;
-            options.home = mainShellHome(pages, std::make_shared<LaunchDeepLinks>());
-            options.clock = &context.clock();
-            options.timers = &context.timers();
-            return new RaradeApp(session, arabic, std::move(options), parent);
-        };
-}
-
 // The standalone design preview's whole window: the workbench, and the pages it pushes over itself
 // under a bar with a back button. Its pages' context needs a session: this one answers from the
 // preview's sandbox and the workbench asks it nothing.
@@ -514,6 +498,20 @@ void registerApplicationPages(ShellPages &pages)
             return new PublishedDesignShellHost(context, parent);
         });
     registerWorkbenchPages(pages);
+}
+
+PreviewAppMaker previewApplication(const ShellPages *registry)
+{
+    // A handle that owns nothing: the registry outlives every page made from it.
+    const std::shared_ptr<const ShellPages> pages(std::shared_ptr<const ShellPages>(), registry);
+    return
+        [pages](const PageContext &context, AppSession &session, bool arabic, QWidget *parent) -> QWidget * {
+            RaradeAppOptions options;
+            options.home = mainShellHome(pages, std::make_shared<LaunchDeepLinks>());
+            options.clock = &context.clock();
+            options.timers = &context.timers();
+            return new RaradeApp(session, arabic, std::move(options), parent);
+        };
 }
 
 std::shared_ptr<const ShellPages> applicationPages()
