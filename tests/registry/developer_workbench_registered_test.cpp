@@ -5,6 +5,7 @@
 #include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/editable_design_dashboard.h"
 #include "app/dashboard/published_design_host.h"
+#include "app/modules/module_page.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/registry/application_pages.h"
 #include "app/shell/rarade_app.h"
@@ -69,12 +70,17 @@ protected:
     }
     // The previewed shell's chrome page reserved for its native page, as a loaded one would, and its
     // home read.
-    void showPreviewHome()
+    void showPreviewChrome()
     {
+        this->settle();
         MainShell *owner = this->shell_;
         this->shell_ = previewShell();
         this->showChrome();
         this->shell_ = owner;
+    }
+    void showPreviewHome()
+    {
+        showPreviewChrome();
         EXPECT_TRUE(processUntil([this] {
             QWidget *home = previewShell() ? previewShell()->page() : nullptr;
             return home && home->findChild<QWidget *>(QStringLiteral("office-home"));
@@ -94,14 +100,9 @@ using RegisteredWorkbench = WorkbenchFixture<test::PageTest>;
 
 TEST_F(RegisteredWorkbench, TheDeveloperDestinationPreviewsEachRoleInARootOfItsOwn)
 {
-    signIn(officeUser(test::permissions("platform.manage"), "PLATFORM_OWNER"));
     // A preview acting on the process's links would open on the library and use them up.
     launchDeepLinks().zezivLibraryHome = true;
-    MainShell &shell = openShell(1280);
-    shell.choose(QStringLiteral("developer"));
-    settle();
-    ASSERT_TRUE(
-        processUntil([this] { return workbench() && workbench()->state().loaded() && previewShell(); }));
+    MainShell &shell = openDeveloper(1280);
 
     MainShell *owner = previewShell();
     EXPECT_EQ(&previewRoot()->session(), workbench()->state().session());
@@ -109,6 +110,19 @@ TEST_F(RegisteredWorkbench, TheDeveloperDestinationPreviewsEachRoleInARootOfItsO
     EXPECT_NE(&owner->deepLinks(), &launchDeepLinks());
     EXPECT_EQ(owner->selection().key, u"dashboard"_qs);
     EXPECT_TRUE(launchDeepLinks().zezivLibraryHome);
+    // Nor do its module pages take the process's pending links.
+    launchDeepLinks().notificationId = u"n-404"_qs;
+    owner->choose(QStringLiteral("notifications"));
+    showPreviewChrome();
+    ASSERT_TRUE(processUntil([this] {
+        for (ModulePage *page : previewRoot()->findChildren<ModulePage *>()) {
+            if (page->state().module() == u"notifications" && !page->state().loading()) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_EQ(launchDeepLinks().notificationId, u"n-404"_qs);
 
     auto *roles = workbench()->findChild<QComboBox *>(QStringLiteral("developer-role-selector"));
     roles->setCurrentIndex(2);
