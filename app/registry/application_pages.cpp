@@ -31,6 +31,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/theme.h"
 
 #include <QStackedLayout>
 
@@ -352,6 +353,13 @@ public:
     {
         setObjectName(QStringLiteral("standalone-workbench"));
         setLayoutDirection(Qt::RightToLeft);
+        // No application root above it: the workbench takes the root's look here.
+        const Theme theme = applicationRootTheme(true);
+        Theme::set(this, theme);
+        QPalette canvas = palette();
+        canvas.setColor(QPalette::Window, theme.canvas);
+        setPalette(canvas);
+        setAutoFillBackground(true);
         const PageContext context(*session_, Strings::forLanguage(true), *this);
         DeveloperWorkbenchOptions options;
         options.isArabic = true;
