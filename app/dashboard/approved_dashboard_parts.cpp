@@ -63,6 +63,51 @@ private:
     QString full_;
 };
 
+// A text button whose label is cut with an ellipsis when its card is narrow.
+class ElidedButton : public QPushButton {
+public:
+    ElidedButton(const QString &text, QWidget *parent)
+        : QPushButton(text, parent)
+        , full_(text)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setToolTip(text);
+        setAccessibleName(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        // The room the style leaves for the label.
+        const int room = std::max(0, width() - 24);
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, room);
+        if (text() != shown) {
+            setText(shown);
+        }
+    }
+
+private:
+    QString full_;
+};
+
+// The thin line between two entries.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), withAlpha(Theme::of(this).scheme.onSurface, 24));
+    }
+};
+
 // A small coloured dot of the entry list.
 class Dot : public QWidget {
 public:
@@ -194,15 +239,18 @@ protected:
         painter.setFont(font);
         painter.setPen(ink);
         const QFontMetrics metrics(font);
-        const QRect area(6, 40, width() - 12, height() - 44);
-        QStringList lines = wrapped(text(), font, area.width(), subtitle_.isEmpty() ? 2 : 1);
-        if (!subtitle_.isEmpty()) {
-            lines << metrics.elidedText(subtitle_, Qt::ElideRight, area.width());
-        }
+        const QRect area(6, 38, width() - 12, height() - 40);
         int y = area.top();
-        for (const QString &line : lines) {
+        for (const QString &line : wrapped(text(), font, area.width(), subtitle_.isEmpty() ? 2 : 1)) {
             painter.drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignCenter, line);
             y += metrics.height();
+        }
+        if (!subtitle_.isEmpty()) {
+            const QFont small = theme.font(TextStyle { .size = 10 });
+            painter.setFont(small);
+            const QFontMetrics smallMetrics(small);
+            painter.drawText(QRect(area.left(), y, area.width(), smallMetrics.height()), Qt::AlignCenter,
+                smallMetrics.elidedText(subtitle_, Qt::ElideRight, area.width()));
         }
     }
 
@@ -281,20 +329,22 @@ QWidget *attentionCard(int index, const IconGlyph &icon, const QString &text, co
     auto *card = new PanelFrame(parent);
     card->setObjectName(QStringLiteral("attention-card-%1").arg(index));
     auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(6);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    // The icon beside the text, so that the card fits the shortest row.
     auto *top = new QHBoxLayout;
-    top->addWidget(new Glyph(icon, 18, QColor(Qt::white), officeRed(), card));
-    top->addStretch();
-    layout->addLayout(top);
+    top->setSpacing(8);
+    top->addWidget(new Glyph(icon, 16, QColor(Qt::white), officeRed(), card), 0, Qt::AlignTop);
     QLabel *label = twoLineText(text, TextStyle { .size = 13, .weight = 600 }, card);
     label->setObjectName(QStringLiteral("attention-text"));
     alignAtReadingStart(label);
-    layout->addWidget(label);
+    top->addWidget(label, 1);
+    layout->addLayout(top);
     layout->addStretch();
-    auto *press = new QPushButton(button, card);
+    auto *press = new ElidedButton(button, card);
     press->setObjectName(QStringLiteral("attention-button"));
     setButtonVariant(press, "text");
+    press->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 8px; min-height: 0px; }"));
     press->setEnabled(enabled && action != nullptr);
     if (action) {
         QObject::connect(press, &QPushButton::clicked, card, std::move(action));
@@ -409,9 +459,7 @@ QWidget *Parts::entries(const std::vector<Json> &records, const QString &kind, Q
     for (size_t i = 0; i < records.size(); ++i) {
         const Json &record = records[i];
         if (i > 0) {
-            auto *divider = new QFrame(list);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFixedHeight(1);
+            auto *divider = new Divider(list);
             divider->setObjectName(QStringLiteral("approved-entry-divider"));
             layout->addWidget(divider);
         }

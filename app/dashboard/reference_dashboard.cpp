@@ -69,7 +69,7 @@ QWidget *statusBar(const Parts &parts, QWidget *parent)
     layout->setSpacing(8);
     const Theme &theme = Theme::of(parent);
     auto *icon
-        = new OfficeIcon(OfficeIconLook { .glyph = filledIcon(previewing ? "science" : "verified_user"),
+        = new OfficeIcon(OfficeIconLook { .glyph = filledIcon(previewing ? "science" : "shield"),
                              .size = 18,
                              .color = previewing ? theme.actions.ignored : theme.scheme.onSurfaceVariant },
             bar);
@@ -88,6 +88,9 @@ QWidget *statusBar(const Parts &parts, QWidget *parent)
         bar);
     toggle->setObjectName(QStringLiteral("dashboard-preview-toggle"));
     setButtonVariant(toggle, "text");
+    // Room in the 30-pixel bar: the text button without its usual padding.
+    toggle->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 10px; min-height: 0px; }"));
+    toggle->setFixedHeight(26);
     const auto flip = parts.inputs().togglePreview;
     QObject::connect(toggle, &QPushButton::clicked, bar, [flip] {
         if (flip) {

@@ -287,5 +287,40 @@ TEST_F(ApprovedDashboardTest, ThePageFollowsTheScopeIntoAndOutOfEditing)
     EXPECT_NE(find("office-home"), nullptr);
 }
 
+TEST_F(ApprovedDashboardTest, ThePersonalLayoutPlacesTheWhatsAppTasksOnlyWithMessagesAndARegisteredPanel)
+{
+    struct Case {
+        const char *name;
+        bool messages;
+        bool registered;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "messages read, registered", true, true, true },
+        { "no messages read", false, true, false },
+        { "not in this build", true, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tasksRegistered_ = c.registered;
+        tasksArgs_.reset();
+        signInAs("LAWYER", c.messages ? everything : Json::array({ "cases.read" }));
+        routeReads(answer());
+        openAt(1280);
+        const QWidget *tasks = find("approved-whatsapp-tasks");
+        ASSERT_EQ(tasks != nullptr, c.shown);
+        if (tasks) {
+            EXPECT_EQ(*tasksArgs_, (Json { { "arabic", false }, { "compact", true } }));
+            // Between the quick actions and the panels.
+            EXPECT_GT(tasks->mapTo(dashboard(), QPoint()).y(), find("approved-quick-actions")->y());
+            EXPECT_LT(tasks->mapTo(dashboard(), QPoint()).y(),
+                find("personal-dashboard-panels")->mapTo(dashboard(), QPoint()).y());
+        }
+        // The panel map's intercom is the sample one.
+        ASSERT_TRUE(intercomArgs_);
+        EXPECT_EQ(intercomArgs_->at("sample"), true);
+    }
+}
+
 } // namespace
 } // namespace rarade
