@@ -13,6 +13,7 @@
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
 #include "app/dashboard/personal_calendar.h"
+#include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
@@ -414,6 +415,14 @@ private:
     DeveloperWorkbench *workbench_;
 };
 
+Task<Json> phoneUploadAnswer(QWidget *parent, PageContext context, Json args)
+{
+    const std::optional<bool> arrived
+        = co_await requestPhoneUpload(parent, std::move(context), json::text(args, "case_id"),
+            json::text(args, "client_id"), json::text(args, "document_type").value_or(QString()));
+    co_return arrived ? Json(*arrived) : Json();
+}
+
 void registerWorkbenchPages(ShellPages &pages)
 {
     const ShellPages *registry = &pages;
@@ -431,6 +440,12 @@ void registerWorkbenchPages(ShellPages &pages)
     pages.setStandaloneWorkbench([registry](std::function<void()> onClose, QWidget *parent) -> QWidget * {
         return new StandaloneWorkbenchRoot(registry, std::move(onClose), parent);
     });
+    // The documents' upload flow asks the user's phone for a document by this name: true when it
+    // arrived, false when the user went on without it, null when dismissed.
+    pages.addDialog(QStringLiteral("mobile_uploads.requestPhoneUpload"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            return phoneUploadAnswer(parent, context, args);
+        });
     // A desktop never shows a phone's side of an upload: the host only shows its page.
     pages.addHost(
         QStringLiteral("MobileUploadHost"), [](const PageContext &, QWidget *parent) -> ShellHost * {

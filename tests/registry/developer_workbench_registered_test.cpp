@@ -4,6 +4,7 @@
 #include "app/dashboard/design_catalog_editor.h"
 #include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/editable_design_dashboard.h"
+#include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/modules/module_page.h"
 #include "app/net/demo/developer_preview_session.h"
@@ -216,6 +217,32 @@ TEST_F(RegisteredWorkbench, ThePhoneUploadHostShowsThePageAndNeverAsks)
     time_.advance(std::chrono::seconds(31));
     settle();
     EXPECT_TRUE(requestsTo("/api/v1/mobile-uploads").empty());
+}
+
+TEST_F(RegisteredWorkbench, ThePhoneIsAskedByNameAndTheAnswerSaysWhetherTheDocumentArrived)
+{
+    server_->route("POST", "/api/v1/mobile-uploads", test::jsonReply(R"({"id":"u 1","state":"pending"})"));
+    server_->route(
+        "GET", "/api/v1/mobile-uploads/u%201", test::jsonReply(R"({"id":"u 1","state":"completed"})"));
+    const ShellPages::DialogOpener *opener
+        = pages_.dialog(QStringLiteral("mobile_uploads.requestPhoneUpload"));
+    ASSERT_TRUE(opener);
+    QWidget view;
+    view.show();
+    Json args = Json::object({ { "client_id", "k-3" }, { "document_type", "Passport" } });
+    auto answer = std::make_shared<std::optional<Json>>();
+    auto wait = [](std::shared_ptr<std::optional<Json>> out, Task<Json> dialog) -> Task<> {
+        Json result = co_await std::move(dialog);
+        *out = std::move(result);
+    };
+    launch(&view, wait(answer, (*opener)(&view, context(), args)), [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([this] { return !requestsTo("/api/v1/mobile-uploads", "POST").empty(); }));
+    EXPECT_EQ(Json::parse(requestsTo("/api/v1/mobile-uploads", "POST").front().body.toStdString()),
+        Json::object({ { "client_id", "k-3" }, { "document_type", "Passport" } }));
+    settle();
+    time_.advance(phone_upload::pollInterval);
+    ASSERT_TRUE(processUntil([answer] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, Json(true));
 }
 
 // The workbench in preview and in edit mode at 1280 by 720, in both languages, for a person to
