@@ -100,6 +100,11 @@ Task<> DeveloperWorkbenchState::loadDesign()
         emit changed();
         co_return;
     }
+    if (reading_) {
+        co_return;
+    }
+    // One read at a time: a second Retry while one runs adds nothing.
+    reading_ = true;
     std::optional<Json> answer;
     try {
         ApiClientGetOptions options;
@@ -109,6 +114,7 @@ Task<> DeveloperWorkbenchState::loadDesign()
     } catch (const ApiFailure &) {
         // Told below; the preview keeps the design it has.
     }
+    reading_ = false;
     const Json *design = answer ? json::find(*answer, "design") : nullptr;
     if (answer && (!design || design->is_null() || design->is_object())) {
         DeveloperDesign *old = design_;

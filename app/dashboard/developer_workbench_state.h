@@ -127,6 +127,7 @@ private:
     bool loading_ = true;
     bool busy_ = false;
     bool loaded_ = false;
+    bool reading_ = false;
     std::optional<QString> errorText_;
     std::vector<std::unique_ptr<DeveloperPreviewSession>> previewSessions_;
 };

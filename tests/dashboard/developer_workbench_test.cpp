@@ -317,8 +317,14 @@ TEST_F(DeveloperWorkbenchTest, AFailedLoadIsRetriedUntilItReadsThenRetryOnlyClea
     // The preview runs on the default design meanwhile.
     EXPECT_EQ(workbench.state().design()->panels(), DeveloperDesign::defaultPanels());
 
-    draft(R"({"design":{"panels":[]},"version":3})");
+    FakeReply held = jsonReply(R"({"design":{"panels":[]},"version":3})");
+    held.holdUntilReleased = true;
+    server_->route("GET", draftPath, held);
     click(workbench, "developer-retry");
+    ASSERT_TRUE(processUntil([this] { return requestsTo(draftPath, "GET").size() == 2; }));
+    // A second Retry while the read runs reads nothing more.
+    click(workbench, "developer-retry");
+    server_->releaseAll();
     EXPECT_TRUE(processUntil([&workbench] { return workbench.state().loaded(); }));
     EXPECT_FALSE(find<QWidget>(workbench, "developer-loading")->isVisible());
     EXPECT_EQ(workbench.state().version(), 3);
