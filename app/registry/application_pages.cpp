@@ -17,11 +17,13 @@
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
 #include "app/dashboard/personal_calendar.h"
+#include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
 #include "app/modules/act_dialogs.h"
@@ -29,6 +31,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
+#include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
@@ -36,6 +39,8 @@
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/rarade_app.h"
+#include "app/shell/shell_home.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
 #include "app/ui/form_labels.h"
@@ -47,6 +52,8 @@
 
 #include <QStackedLayout>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -110,7 +117,9 @@ ModulePageOptions moduleOptions(const PageContext &context)
 QWidget *modulePage(
     const ShellPages *registry, const PageContext &context, const PageArgs &args, QWidget *parent)
 {
-    LaunchDeepLinks &links = launchDeepLinks();
+    // A previewed shell keeps links of its own, so that a preview acts on none of the process's.
+    auto *shell = dynamic_cast<MainShell *>(&context.navigator());
+    LaunchDeepLinks &links = shell ? shell->deepLinks() : launchDeepLinks();
     PendingModuleLinks pending;
     pending.distributionDay = &links.distributionWeek;
     pending.clientName = &links.clientName;
@@ -509,6 +518,121 @@ void registerWorkDistribution(ShellPages &pages)
             QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
 }
 
+// The developer workbench and the desktop end of phone uploads.
+
+// The standalone design preview's whole window: the workbench, and the pages it pushes over itself
+// under a bar with a back button. Its pages' context needs a session: this one answers from the
+// preview's sandbox and the workbench asks it nothing.
+class StandaloneWorkbenchRoot : public QWidget, public Navigator {
+public:
+    StandaloneWorkbenchRoot(const ShellPages *registry, std::function<void()> onClose, QWidget *parent)
+        : QWidget(parent)
+        , session_(std::make_unique<DeveloperPreviewSession>(QStringLiteral("OFFICE_OWNER"), QStringList()))
+        , layers_(new QStackedLayout(this))
+    {
+        setObjectName(QStringLiteral("standalone-workbench"));
+        setLayoutDirection(Qt::RightToLeft);
+        // No application root above it: the workbench takes the root's look here.
+        const Theme theme = applicationRootTheme(true);
+        Theme::set(this, theme);
+        QPalette canvas = palette();
+        canvas.setColor(QPalette::Window, theme.canvas);
+        setPalette(canvas);
+        setAutoFillBackground(true);
+        const PageContext context(*session_, Strings::forLanguage(true), *this);
+        DeveloperWorkbenchOptions options;
+        options.isArabic = true;
+        options.onClose = std::move(onClose);
+        options.previewApp = previewApplication(registry);
+        workbench_ = new DeveloperWorkbench(context, std::move(options), this);
+        layers_->addWidget(workbench_);
+    }
+    ~StandaloneWorkbenchRoot() override
+    {
+        // The pages go before the session their context names.
+        while (QWidget *layer = layers_->widget(0)) {
+            layers_->removeWidget(layer);
+            delete layer;
+        }
+    }
+
+    void choose(const QString &) override { }
+    void open(const QString &, const PageArgs &) override { }
+    void openRecord(const QString &, const QString &) override { }
+    Task<Json> pushPage(QString title, QWidget *page) override
+    {
+        auto *layer = new QWidget(this);
+        layer->setObjectName(QStringLiteral("pushed-page"));
+        auto *column = new QVBoxLayout(layer);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new QHBoxLayout;
+        bar->setContentsMargins(8, 6, 8, 6);
+        auto *back = new QPushButton(inlineText(true, u"رجوع", u"Back"), layer);
+        back->setObjectName(QStringLiteral("pushed-page-back"));
+        bar->addWidget(back);
+        bar->addWidget(new QLabel(title.isEmpty() ? page->windowTitle() : title, layer), 1);
+        column->addLayout(bar);
+        page->setParent(layer);
+        column->addWidget(page, 1);
+        layers_->addWidget(layer);
+        layers_->setCurrentWidget(layer);
+        Completion<Json> closed;
+        connect(back, &QPushButton::clicked, layer, [this, layer] {
+            layers_->removeWidget(layer);
+            layer->deleteLater();
+        });
+        connect(page, &QObject::destroyed, [closed] { closed.complete(Json()); });
+        co_return co_await closed;
+    }
+
+    DeveloperWorkbench *workbench() const { return workbench_; }
+
+private:
+    std::unique_ptr<AppSession> session_;
+    QStackedLayout *layers_;
+    DeveloperWorkbench *workbench_;
+};
+
+Task<Json> phoneUploadAnswer(QWidget *parent, PageContext context, Json args)
+{
+    const std::optional<bool> arrived
+        = co_await requestPhoneUpload(parent, std::move(context), json::text(args, "case_id"),
+            json::text(args, "client_id"), json::text(args, "document_type").value_or(QString()));
+    co_return arrived ? Json(*arrived) : Json();
+}
+
+void registerWorkbenchPages(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("DeveloperWorkbench"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            Navigator *navigator = &context.navigator();
+            const QString close = json::text(args, "close").value_or(QStringLiteral("platformHome"));
+            DeveloperWorkbenchOptions options;
+            options.isArabic = context.isArabic();
+            options.onClose = [navigator, close] { navigator->choose(close); };
+            options.ownerSession = &context.session();
+            options.previewApp = previewApplication(registry);
+            return new DeveloperWorkbench(context, std::move(options), parent);
+        });
+    pages.setStandaloneWorkbench([registry](std::function<void()> onClose, QWidget *parent) -> QWidget * {
+        return new StandaloneWorkbenchRoot(registry, std::move(onClose), parent);
+    });
+    // The documents' upload flow asks the user's phone for a document by this name: true when it
+    // arrived, false when the user went on without it, null when dismissed.
+    pages.addDialog(QStringLiteral("mobile_uploads.requestPhoneUpload"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            return phoneUploadAnswer(parent, context, args);
+        });
+    // A desktop never shows a phone's side of an upload: the host only shows its page.
+    pages.addHost(
+        QStringLiteral("MobileUploadHost"), [](const PageContext &, QWidget *parent) -> ShellHost * {
+            auto *host = new PanelEntrance(parent);
+            host->setObjectName(QStringLiteral("mobile-upload-host"));
+            return host;
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -596,6 +720,21 @@ void registerApplicationPages(ShellPages &pages)
             const bool forOffice = !office || !office->is_boolean() || office->get<bool>();
             return answerless(editHomeHeaderImage(parent, context, context.session(), forOffice));
         });
+    registerWorkbenchPages(pages);
+}
+
+PreviewAppMaker previewApplication(const ShellPages *registry)
+{
+    // A handle that owns nothing: the registry outlives every page made from it.
+    const std::shared_ptr<const ShellPages> pages(std::shared_ptr<const ShellPages>(), registry);
+    return
+        [pages](const PageContext &context, AppSession &session, bool arabic, QWidget *parent) -> QWidget * {
+            RaradeAppOptions options;
+            options.home = mainShellHome(pages, std::make_shared<LaunchDeepLinks>());
+            options.clock = &context.clock();
+            options.timers = &context.timers();
+            return new RaradeApp(session, arabic, std::move(options), parent);
+        };
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

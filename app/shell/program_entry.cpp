@@ -173,10 +173,16 @@ Task<> Program::run()
             QStringLiteral("LAWYER"), QStringList { QStringLiteral("zeziv.read") });
         showSessionRoot();
         co_return;
+    case ProgramMode::OfficeOwnerWorkbench:
+        if (pages_ && pages_->standaloneWorkbench()) {
+            showWorkbench();
+        } else {
+            showNotInThisBuild();
+        }
+        co_return;
     // Their subsystems are not part of this build.
     case ProgramMode::TemplatePreview:
     case ProgramMode::WhatsAppDesignPreview:
-    case ProgramMode::OfficeOwnerWorkbench:
         showNotInThisBuild();
         co_return;
     case ProgramMode::NormalRun:
@@ -209,6 +215,14 @@ void Program::showBootstrap(const std::optional<QString> &startupToken)
         bootstrap->installEventFilter(firstFrame);
     }
     place(bootstrap);
+}
+
+void Program::showWorkbench()
+{
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    // No session and no root: the workbench is the whole program, and leaving it ends the program.
+    QWidget *window = host_.window;
+    place(pages_->standaloneWorkbench()([window] { window->close(); }, nullptr));
 }
 
 void Program::showNotInThisBuild()

@@ -45,6 +45,8 @@ private:
     // The application root over the special session.
     void showSessionRoot();
     void showNotInThisBuild();
+    // The standalone design preview: the workbench alone, as the pages' registry makes it.
+    void showWorkbench();
     void showBootstrap(const std::optional<QString> &startupToken);
     void place(QWidget *content);
 

@@ -73,6 +73,9 @@ public:
     // The execution register for the desktop chrome, the same way.
     using ChromeExecutionRegister = std::function<QWidget *(
         const PageContext &, std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)>;
+    // The developer workbench alone, as the standalone design preview shows it: Arabic, with no
+    // owner session; onClose leaves it.
+    using StandaloneWorkbench = std::function<QWidget *(std::function<void()> onClose, QWidget *parent)>;
 
     void addPage(const QString &name, PageFactory factory) { pages_[name] = std::move(factory); }
     void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
@@ -85,6 +88,7 @@ public:
     {
         chromeExecutionRegister_ = std::move(maker);
     }
+    void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
@@ -99,6 +103,9 @@ public:
     // name.
     const ChromeModulePage &chromeModulePage() const { return chromeModulePage_; }
     const ChromeExecutionRegister &chromeExecutionRegister() const { return chromeExecutionRegister_; }
+    // Empty when this build has no workbench: the standalone preview then shows the
+    // not-in-this-build page.
+    const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -115,6 +122,7 @@ private:
     ChromeWebViewMaker chromeViewMaker_;
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
+    StandaloneWorkbench standaloneWorkbench_;
 };
 
 // The hosts around every page, from the inside out.

@@ -4,6 +4,7 @@
 #include "app/shell/bootstrap_app.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/program_entry.h"
+#include "app/shell/shell_pages.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
@@ -221,6 +222,33 @@ TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
     QWidget holder;
     NotInThisBuildPage inside(Strings::forLanguage(true), &holder);
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(ProgramEntry, TheStandaloneDesignPreviewShowsTheRegisteredWorkbenchAloneAndItsCloseEndsTheWindow)
+{
+    auto pages = std::make_shared<ShellPages>();
+    std::function<void()> leave;
+    pages->setStandaloneWorkbench([&leave](std::function<void()> onClose, QWidget *parent) {
+        leave = std::move(onClose);
+        auto *page = new QLabel(u"workbench"_qs, parent);
+        page->setObjectName(u"standalone-probe"_qs);
+        return page;
+    });
+    host_.window = window_.get();
+    host_.arguments = { u"--preview-office-owner"_qs };
+    host_.firstPageShown = [this] { ++pagesShown_; };
+    program_ = new Program(host_, pages);
+    test::runToEnd(program_->run());
+    EXPECT_EQ(pagesShown_, 1);
+    EXPECT_FALSE(program_->session());
+    EXPECT_FALSE(notBuilt());
+    EXPECT_FALSE(shell());
+    ASSERT_TRUE(window_->findChild<QLabel *>(u"standalone-probe"_qs));
+    EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
+    window_->show();
+    ASSERT_TRUE(leave);
+    leave();
+    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(ProgramEntry, AFailureThatLeavesMainReachesTheHostInBothLanguages)
