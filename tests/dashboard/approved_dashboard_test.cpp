@@ -224,6 +224,21 @@ TEST_F(ApprovedDashboardTest, TheSectionHoldsThePlainBoardBelowTheWidthAndStaysO
     EXPECT_TRUE(dashboard()->isVisible());
 }
 
+TEST_F(ApprovedDashboardTest, ACollapsedSectionBuildsNothingThatReads)
+{
+    signInAs("SECRETARY", everything);
+    routeReads(answer());
+    server_->route("GET", "/api/v1/case-deadlines", test::jsonReply(R"({"items": [], "has_more": false})"));
+    openAt(1280, 800, nullptr, false);
+    settle();
+    ASSERT_NE(dashboard(), nullptr);
+    EXPECT_EQ(dashboard()->shown(), nullptr);
+    EXPECT_TRUE(requestsTo("/api/v1/case-deadlines").empty());
+    openSection();
+    ASSERT_NE(dashboard()->shown(), nullptr);
+    EXPECT_TRUE(test::processUntil([&] { return !requestsTo("/api/v1/case-deadlines").empty(); }));
+}
+
 TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOnWideWindows)
 {
     struct Case {

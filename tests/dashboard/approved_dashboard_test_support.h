@@ -35,8 +35,8 @@ protected:
         server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(Json::array(), 0)));
     }
 
-    // The page in a window of this size, loaded, its section opened.
-    ModulePage &openAt(int width, int height = 800, DeveloperDesign *design = nullptr)
+    // The page in a window of this size, loaded, its section opened unless told otherwise.
+    ModulePage &openAt(int width, int height = 800, DeveloperDesign *design = nullptr, bool opened = true)
     {
         pageWindow_.reset();
         pageWindow_ = std::make_unique<QWidget>();
@@ -55,7 +55,9 @@ protected:
         pageWindow_->show();
         page_ = page;
         EXPECT_TRUE(processUntil([page] { return !page->state().loading(); }));
-        openSection();
+        if (opened) {
+            openSection();
+        }
         return *page;
     }
 
