@@ -224,6 +224,48 @@ TEST_F(ApprovedDashboardTest, TheSectionHoldsThePlainBoardBelowTheWidthAndStaysO
     EXPECT_TRUE(dashboard()->isVisible());
 }
 
+TEST_F(ApprovedDashboardTest, TheHeaderActionOffersTheOfficesPictureOnlyWhereTheLayoutGivesThisSession)
+{
+    // The platform owner's session as the workbench hands it to the design it edits.
+    DeveloperPreviewSession platformOwner(QStringLiteral("PLATFORM_OWNER"), QStringList(),
+        DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+    struct Case {
+        const char *name;
+        bool editing;
+        bool published;
+        const char *button;
+    };
+    const Case cases[] = {
+        { "the design being edited: only the picture for everyone", true, false, "add-home-header-image" },
+        { "a published design: no action", false, true, nullptr },
+        { "the reference layout: the owner's own", false, false, "edit-office-header-image" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeveloperDesign design;
+        design.setOwnerSession(&platformOwner);
+        design.setEditing(c.editing);
+        if (c.published) {
+            design.setPublished();
+        }
+        signInAs("OFFICE_OWNER", everything);
+        routeReads(answer());
+        openAt(1280, 800, &design);
+        if (!c.editing) {
+            // Owners get their personal layout unless they preview.
+            page_->state().setSamplePreview(true);
+            settle();
+        }
+        const QWidget *header = dashboard()->findChild<QWidget *>(QStringLiteral("approved-header"));
+        ASSERT_NE(header, nullptr);
+        QStringList buttons;
+        for (const QAbstractButton *button : header->findChildren<QAbstractButton *>()) {
+            buttons << button->objectName();
+        }
+        EXPECT_EQ(buttons, c.button ? QStringList { QString::fromLatin1(c.button) } : QStringList());
+    }
+}
+
 TEST_F(ApprovedDashboardTest, ACollapsedSectionBuildsNothingThatReads)
 {
     signInAs("SECRETARY", everything);
