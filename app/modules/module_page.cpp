@@ -3,6 +3,7 @@
 #include "app/cases/case_directory.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/cases/work_register.h"
+#include "app/clients/directory/client_directory.h"
 #include "app/modules/action_bar.h"
 #include "app/modules/finance_panels.h"
 #include "app/modules/module_cards.h"
@@ -292,8 +293,9 @@ void ModulePage::rebuild()
     place_->hold();
     const bool typing = search_->hasFocus();
     const int cursor = search_->cursorPosition();
-    for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
-             static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_) }) {
+    for (QWidget *persistent :
+        { searchControl_, static_cast<QWidget *>(cases_), static_cast<QWidget *>(clients_),
+            static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_) }) {
         if (persistent) {
             persistent->hide();
             persistent->setParent(this);
@@ -410,10 +412,49 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
 
 void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
 {
-    // The client directory is its own page elsewhere; until then its records as a table.
-    layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
+    ClientDirectoryInputs inputs;
+    inputs.records = registerPage(state_->records());
+    inputs.total = state_->total().value_or(0);
+    inputs.selectedId = state_->selectedClientId();
+    inputs.onSelect = [state = state_](const QString &id) { state->selectClient(id); };
+    const auto list = [this](const char *key) -> std::optional<std::vector<Json>> {
+        const Json *found = state_->extra() ? json::find(*state_->extra(), key) : nullptr;
+        if (!found || !found->is_array()) {
+            return std::nullopt;
+        }
+        return std::vector<Json>(found->begin(), found->end());
+    };
+    inputs.cases = list("cases");
+    inputs.sessions = list("sessions");
+    if (const Json *summaries = state_->extra() ? json::find(*state_->extra(), "summaries") : nullptr;
+        summaries && summaries->is_object()) {
+        inputs.summaries = *summaries;
+    }
+    inputs.arabic = context_.isArabic();
+    inputs.onSearch = [state = state_] { state->submitSearch(); };
+    inputs.onOpenClient = opener("clients");
+    inputs.onOpenCase = opener("cases");
+    if (context_.can(QStringLiteral("cases.write"))) {
+        inputs.onNewCase = [state = state_](const Json &client) { state->run(state->newCase(client)); };
+    }
+    if (context_.can(QStringLiteral("cases.read"))) {
+        inputs.onArchive
+            = [navigator = &context_.navigator()] { navigator->choose(QStringLiteral("archive")); };
+    }
+    inputs.clock = &context_.clock();
+    if (!clients_) {
+        inputs.search = search_;
+        inputs.orderControl = [this](QWidget *field) { return orderControl(field); };
+        clients_ = new ClientDirectory(std::move(inputs), parent);
+    } else {
+        clients_->setInputs(std::move(inputs));
+    }
+    place(layout, clients_, parent);
     if (state_->total().value_or(0) > ModulePageState::pageSize) {
         layout->addWidget(pagination(parent));
+    }
+    if (orderSearch_) {
+        orderSearch_->setOrder(state_->order());
     }
 }
 

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace rarade {
 
 class CaseDirectory;
+class ClientDirectory;
 class RegisterSearch;
 class ScrollPlace;
 class WeeklySessions;
@@ -41,6 +42,7 @@ public:
     QWidget *body() const { return body_; }
     QLineEdit *searchField() const { return search_; }
     CaseDirectory *caseDirectory() const { return cases_; }
+    ClientDirectory *clientDirectory() const { return clients_; }
     WorkRegister *workRegister() const { return work_; }
     WeeklySessions *weeklySessions() const { return weekly_; }
 
@@ -95,6 +97,7 @@ private:
     QWidget *searchControl_ = nullptr;
     RegisterSearch *orderSearch_ = nullptr;
     CaseDirectory *cases_ = nullptr;
+    ClientDirectory *clients_ = nullptr;
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
     int shape_ = -1;

@@ -212,7 +212,8 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::readClientDirector
         ? *directory
         : Json { { "cases", nullptr }, { "sessions", nullptr }, { "summaries", nullptr } };
     for (const char *list : { "cases", "sessions" }) {
-        if (const Json *found = json::find(extra, list)) {
+        // A null list is no data, as a missing one is; only a list's records are kept.
+        if (const Json *found = json::find(extra, list); found && !found->is_null()) {
             Json records = Json::array();
             for (Json &record : api::records(*found)) {
                 records.push_back(std::move(record));

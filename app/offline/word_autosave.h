@@ -120,6 +120,10 @@ public:
     QString currentIdentity() const;
     void dispose();
 
+    // The Word copies this manager writes and opens; every other Word copy of the session opens
+    // through them too, so that one desktop opener serves all.
+    WordDocuments &documents() const { return *documents_; }
+
     const std::vector<std::shared_ptr<WordAutoSaveEntry>> &entries() const { return entries_; }
     std::shared_ptr<const WordAutoSaveEntry> entry(const QString &id) const;
     const QString &identity() const { return identity_; }

@@ -65,7 +65,7 @@ const Register registers[] = {
         [](int i, const std::string &name) {
             return Json { { "id", id(i) }, { "name", name }, { "phone", "+968 9000 0000" } };
         },
-        [](int i) { return QStringLiteral("record-clients-") + QString::fromStdString(id(i)); } },
+        [](int i) { return QStringLiteral("client-") + QString::fromStdString(id(i)); } },
 };
 
 class LargeAnswerTest : public test::PageTest {

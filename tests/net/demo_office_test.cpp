@@ -531,6 +531,30 @@ TEST_F(DemoOfficeTest, FixedAnswersOfTemplatesContactAndExecutionActions)
     EXPECT_EQ(keysOf(action), (Keys { "description", "actor_name", "status", "created_at" }));
     EXPECT_EQ(str(action.at("description")), "متابعة ملف تنفيذ تجريبي");
     EXPECT_EQ(str(action.at("created_at")), today());
+
+    // A case's notes: an empty list with an empty list of lawyers; only that path.
+    const struct {
+        const char *path;
+        QByteArray answer;
+    } notes[] = {
+        { "/cases/demo-case-0/collaboration", R"({"items":[],"lawyers":[]})" },
+        { "/cases/demo-case-0/collaboration/extra", R"({"items":[],"total":0,"page":1,"page_size":20})" },
+        { "/cases/demo-case-0/document-activity", R"({"items":[],"total":0,"page":1,"page_size":20})" },
+    };
+    for (const auto &c : notes) {
+        EXPECT_EQ(json::compact(get(QString::fromLatin1(c.path))), c.answer) << c.path;
+    }
+
+    // A client's profile: the client, its cases (two a client, the first 18 cases open) and their
+    // counts; an unknown client is not found.
+    const Json overview = get(QStringLiteral("/clients/demo-client-0/overview"));
+    EXPECT_EQ(keysOf(overview), (Keys { "client", "cases", "case_counts" }));
+    EXPECT_EQ(str(overview.at("client").at("id")), "demo-client-0");
+    EXPECT_EQ(overview.at("cases").at("total"), 2);
+    EXPECT_EQ(str(overview.at("cases").at("items").at(1).at("id")), "demo-case-1");
+    EXPECT_EQ(json::compact(overview.at("case_counts")),
+        QByteArray(R"({"total":2,"open":2,"on_hold":0,"closed":0})"));
+    EXPECT_EQ(failureOf(api_->get(QStringLiteral("/clients/nobody/overview"))).status(), 404);
 }
 
 // --- refusals ---

@@ -1,6 +1,6 @@
-#include "app/net/demo/preview_design.h"
 #include "app/net/demo/developer_preview_profile.h"
 #include "app/net/demo/developer_sandbox_client.h"
+#include "app/net/demo/preview_design.h"
 #include "tests/net/api_client_fixture.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,229 @@
+#include "app/clients/pages/client_profile_controller.h"
+
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_context.h"
+#include "app/ui/page/page_count.h"
+
+#include <QWidget>
+
+namespace rarade {
+
+namespace {
+
+// The message languages a client can choose, with their own names.
+const std::pair<const char *, const char16_t *> languages[] = {
+    { "ar", u"العربية" },
+    { "en", u"English" },
+    { "fr", u"Français" },
+    { "ur", u"اردو" },
+    { "zh_CN", u"中文" },
+};
+
+Task<> patchDetails(ApiClient &api, QString clientId, url::QueryItems values)
+{
+    // The road journals a PATCH of a client and gives it its key: the form's key goes unused.
+    const QString path = api::path({ "clients", api::Id { clientId } });
+    co_await api.patch(path, ClientProfileController::detailsBody(values));
+}
+
+} // namespace
+
+ClientProfileController::ClientProfileController(PageContext context, QString clientId, QObject *parent)
+    : PageController(std::move(context), parent)
+    , clientId_(std::move(clientId))
+{
+}
+
+Json ClientProfileController::section(const char *key) const
+{
+    const Json *found = json::find(overview_, key);
+    return found && found->is_object() ? *found : Json::object();
+}
+
+qint64 ClientProfileController::caseTotal() const
+{
+    return forms::truncatedInteger(json::find(section("cases"), "total")).value_or(0);
+}
+
+int ClientProfileController::pageCount() const
+{
+    return rarade::pageCount(caseTotal(), pageSize);
+}
+
+bool ClientProfileController::hasClient() const
+{
+    const Json *client = json::find(overview_, "client");
+    return client && client->is_object();
+}
+
+bool ClientProfileController::sharedReadOnly() const
+{
+    return json::boolean(section("client"), "shared_read_only") == true;
+}
+
+Task<> ClientProfileController::load()
+{
+    const quint64 generation = ++generation_;
+    loading_ = true;
+    failure_.reset();
+    emit changed();
+    std::optional<ApiFailure> failure;
+    std::optional<Json> answer;
+    try {
+        const QString path = api::path({ "clients", api::Id { clientId_ }, "overview" });
+        url::QueryItems query { { QStringLiteral("page"), QString::number(page_) },
+            { QStringLiteral("page_size"), QString::number(pageSize) } };
+        ApiClient::GetOptions options { .query = std::move(query), .abort = abortSignal() };
+        auto read = co_await context().api().get(path, std::move(options));
+        if (read.is_object()) {
+            answer = std::move(read);
+        } else {
+            failure = ApiFailure::invalidResponse();
+        }
+    } catch (const ApiFailure &error) {
+        failure = error;
+    } catch (const FormatError &) {
+        failure = ApiFailure::invalidResponse();
+    }
+    ++finishedReads_;
+    // A later read started meanwhile: this one's result goes.
+    if (generation != generation_) {
+        co_return;
+    }
+    if (answer) {
+        overview_ = std::move(*answer);
+    }
+    failure_ = std::move(failure);
+    loading_ = false;
+    emit changed();
+}
+
+void ClientProfileController::reload()
+{
+    run(load());
+}
+
+void ClientProfileController::previousPage()
+{
+    if (page_ > 1) {
+        --page_;
+        reload();
+    }
+}
+
+void ClientProfileController::nextPage()
+{
+    if (qint64(page_) * pageSize < caseTotal()) {
+        ++page_;
+        reload();
+    }
+}
+
+std::vector<FieldSpec> ClientProfileController::detailFields(const Json &client)
+{
+    const auto field = [&client](const char *key, bool required, bool multiline = false) {
+        FieldSpec spec;
+        spec.key = QString::fromLatin1(key);
+        spec.label = spec.key;
+        spec.required = required;
+        spec.multiline = multiline;
+        const Json *value = json::find(client, key);
+        if (value && !value->is_null()) {
+            spec.initial = forms::textForm(value);
+        }
+        return spec;
+    };
+    FieldSpec language = field("preferred_language", true);
+    language.label = QStringLiteral("preferredMessageLanguage");
+    url::QueryItems choices;
+    bool known = false;
+    for (const auto &[code, label] : languages) {
+        choices.emplace_back(QString::fromLatin1(code), QString::fromUtf16(label));
+        known = known || language.initial == QLatin1String(code);
+    }
+    language.options = std::move(choices);
+    if (!known) {
+        language.initial = QStringLiteral("ar");
+    }
+    return { field("name", true), field("phone", true), std::move(language), field("email", false),
+        field("nationality", false), field("address", false, true), field("notes", false, true) };
+}
+
+Json ClientProfileController::detailsBody(const url::QueryItems &values)
+{
+    Json body = Json::object();
+    for (const auto &[key, value] : values) {
+        body[json::toStd(key)] = json::toStd(value);
+    }
+    if (!body.contains("email")) {
+        body["email"] = nullptr;
+    }
+    for (const char *key : { "nationality", "address", "notes" }) {
+        if (!body.contains(key)) {
+            body[key] = "";
+        }
+    }
+    return body;
+}
+
+QString ClientProfileController::languageLabel(const Json &client)
+{
+    const QString code = json::text(client, "preferred_language").value_or(QString());
+    for (const auto &[key, label] : languages) {
+        if (code == QLatin1String(key)) {
+            return QString::fromUtf16(label);
+        }
+    }
+    return QString::fromUtf16(languages[0].second);
+}
+
+void ClientProfileController::editDetails(QWidget *over)
+{
+    run(editDetailsNow(over, section("client")));
+}
+
+Task<> ClientProfileController::editDetailsNow(QWidget *over, Json client)
+{
+    FormSubmit submit = [api = &context().api(), id = clientId_](url::QueryItems values, QString) {
+        return patchDetails(*api, id, std::move(values));
+    };
+    const QString title = inlineText(context().isArabic(), "بيانات الموكل", "Client details");
+    auto values = co_await untilClosed(
+        forms::editForm(over, context(), title, detailFields(client), std::move(submit)));
+    if (values) {
+        co_await load();
+    }
+}
+
+void ClientProfileController::openCase(const QString &caseId)
+{
+    run(openCaseNow(caseId));
+}
+
+Task<> ClientProfileController::openCaseNow(QString caseId)
+{
+    const QString page = QStringLiteral("CasePage");
+    Json args { { "case_id", json::toStd(caseId) } };
+    co_await untilClosed(context().navigator().pushNamed(page, std::move(args)));
+    co_await load();
+}
+
+void ClientProfileController::openPortal()
+{
+    run([](ClientProfileController *self, QString id) -> Task<> {
+        const QString page = QStringLiteral("ClientPortalPage");
+        Json args { { "client_id", json::toStd(id) } };
+        co_await self->untilClosed(self->context().navigator().pushNamed(page, std::move(args)));
+    }(this, clientId_));
+}
+
+} // namespace rarade
+
+#include "moc_client_profile_controller.cpp"

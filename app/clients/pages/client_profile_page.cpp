@@ -1,0 +1,335 @@
+#include "app/clients/pages/client_profile_page.h"
+#include "app/clients/directory/client_labels.h"
+
+#include "app/net/api/api.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/case_widgets.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/text_cut.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+using client_labels::leftToRight;
+
+QString member(const Json &object, const char *key)
+{
+    return forms::textForm(json::find(object, key));
+}
+
+QString countOf(const Json &counts, const char *key)
+{
+    return QString::number(forms::truncatedInteger(json::find(counts, key)).value_or(0));
+}
+
+} // namespace
+
+ClientProfilePage::ClientProfilePage(
+    const PageContext &context, QString clientId, ClientProfileOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , options_(std::move(options))
+    , controller_(new ClientProfileController(context, std::move(clientId), this))
+{
+    setObjectName(QStringLiteral("clientProfile"));
+    const Theme &theme = Theme::of(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(12);
+
+    auto *bar = new QHBoxLayout;
+    auto *title = new UserText(bilingual("ملف الموكل", "Client profile"),
+        theme.text[TextRole::headlineSmall].merged(TextStyle { .weight = 700 }), this);
+    title->setObjectName(QStringLiteral("profileTitle"));
+    alignAtReadingStart(title);
+    bar->addWidget(title, 1);
+    const auto button = [&](const char *name, const char *icon, const QString &tip) {
+        auto *tool = new QToolButton(this);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setToolTip(tip);
+        tool->setIcon(glyphIcon(filledIcon(icon), 22, theme.scheme.primary));
+        tool->setAutoRaise(true);
+        bar->addWidget(tool);
+        return tool;
+    };
+    edit_ = button("client-edit-details", "edit", bilingual("تعديل بيانات الموكل", "Edit client details"));
+    portal_ = button("client-portal", "admin_panel_settings",
+        bilingual("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
+    QToolButton *refresh = button("refresh", "refresh", context_.strings()(QStringLiteral("refresh")));
+    connect(edit_, &QToolButton::clicked, this, [this] { controller_->editDetails(this); });
+    connect(portal_, &QToolButton::clicked, controller_, &ClientProfileController::openPortal);
+    connect(refresh, &QToolButton::clicked, controller_, &ClientProfileController::reload);
+    layout->addLayout(bar);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("profileScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll_, 1);
+    connect(controller_, &PageController::changed, this, &ClientProfilePage::rebuild);
+    rebuild();
+    controller_->reload();
+}
+
+QString ClientProfilePage::bilingual(const char *arabic, const char *english) const
+{
+    return inlineText(context_.isArabic(), arabic, english);
+}
+
+void ClientProfilePage::rebuild()
+{
+    const bool shared = controller_->sharedReadOnly();
+    const QString role = context_.session().role();
+    edit_->setVisible(context_.can(QStringLiteral("clients.write")) && !shared && controller_->hasClient());
+    portal_->setVisible(
+        !shared && (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("LAWYER")));
+
+    if (QWidget *old = scroll_->takeWidget()) {
+        retire(old);
+    }
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("profileBody"));
+    auto *column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    if (controller_->loading()) {
+        auto *progress = new QProgressBar(body_);
+        progress->setObjectName(QStringLiteral("loading"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        column->addWidget(progress);
+    } else if (const auto &failure = controller_->failure()) {
+        auto *error = new ErrorCard(
+            context_.strings(), *failure, [this] { controller_->reload(); }, body_);
+        error->setObjectName(QStringLiteral("errorCard"));
+        column->addWidget(error);
+    } else {
+        fillColumn(column, body_);
+    }
+    column->addStretch();
+    scroll_->setWidget(body_);
+}
+
+void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
+{
+    const Theme &theme = Theme::of(this);
+    const Strings &strings = context_.strings();
+    const bool arabic = context_.isArabic();
+    const bool shared = controller_->sharedReadOnly();
+    const Json client = controller_->section("client");
+    const auto place = [&](ClientProfileSection section) {
+        if (!options_.section) {
+            return;
+        }
+        if (QWidget *piece = options_.section(section, controller_->clientId(), shared, parent)) {
+            column->addWidget(piece);
+        }
+    };
+
+    if (!shared && context_.can(QStringLiteral("messages.write"))) {
+        place(ClientProfileSection::consent);
+    }
+    if (shared) {
+        auto *note = client_labels::plain(
+            bilingual("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
+                "Shared client details are read-only. Cases and attachments keep their permissions."),
+            parent, TextStyle { .weight = 600, .color = theme.scheme.onSurfaceVariant });
+        note->setObjectName(QStringLiteral("sharedNote"));
+        column->addWidget(note);
+    }
+    const bool documents = context_.can(QStringLiteral("documents.read"));
+    if (documents) {
+        place(ClientProfileSection::documents);
+    }
+
+    // The details: the name, three tiles, the e-mail when there is one, then three lines always.
+    auto *details = new QWidget;
+    auto *lines = new QVBoxLayout(details);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(8);
+    const auto orDash = [](const QString &value) { return value.isEmpty() ? QStringLiteral("—") : value; };
+    auto *tiles = new CaseHomeMetrics(
+        {
+            CaseMetric { strings(QStringLiteral("phone")),
+                orDash(leftToRight(member(client, "phone"), arabic)), filledIcon("call") },
+            CaseMetric {
+                strings(QStringLiteral("branch")), orDash(member(client, "branch")), filledIcon("business") },
+            CaseMetric { strings(QStringLiteral("preferredMessageLanguage")),
+                ClientProfileController::languageLabel(client), filledIcon("translate") },
+        },
+        details);
+    tiles->setObjectName(QStringLiteral("detailTiles"));
+    lines->addWidget(tiles);
+    const auto line = [&](const char *key, const QString &value) {
+        auto *label
+            = client_labels::plain(strings(QString::fromLatin1(key)) + QStringLiteral(": ") + value, details);
+        label->setObjectName(QStringLiteral("detail-") + QLatin1String(key));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        lines->addWidget(label);
+    };
+    if (const QString email = member(client, "email"); !email.isEmpty()) {
+        line("email", leftToRight(email, arabic));
+    }
+    for (const char *key : { "nationality", "address", "notes" }) {
+        line(key, orDash(member(client, key)));
+    }
+    auto *detailSection = new ReferenceSection(member(client, "name"), filledIcon("person"), details);
+    detailSection->setObjectName(QStringLiteral("detailSection"));
+    column->addWidget(detailSection);
+
+    if (documents) {
+        place(ClientProfileSection::identityDocuments);
+    }
+
+    const Json counts = controller_->section("case_counts");
+    const qint64 active = forms::truncatedInteger(json::find(counts, "open")).value_or(0)
+        + forms::truncatedInteger(json::find(counts, "on_hold")).value_or(0);
+    auto *caseTiles = new CaseHomeMetrics(
+        {
+            CaseMetric {
+                bilingual("إجمالي القضايا", "Total cases"), countOf(counts, "total"), filledIcon("folder") },
+            CaseMetric {
+                strings(QStringLiteral("activeCases")), QString::number(active), filledIcon("folder_open") },
+            CaseMetric { strings(QStringLiteral("closedCases")), countOf(counts, "closed"),
+                filledIcon("inventory_2") },
+        },
+        parent);
+    caseTiles->setObjectName(QStringLiteral("caseTiles"));
+    column->addWidget(caseTiles);
+
+    const Json *finance = json::find(controller_->overview(), "finance");
+    if (context_.session().role() == QLatin1String("OFFICE_OWNER") && finance && finance->is_object()) {
+        auto *fees = new QWidget;
+        auto *feeLines = new QVBoxLayout(fees);
+        feeLines->setContentsMargins(0, 0, 0, 0);
+        auto *head = new QHBoxLayout;
+        head->addWidget(new GlyphIcon(filledIcon("lock"), 20, theme.scheme.primary, fees));
+        head->addWidget(
+            client_labels::plain(bilingual("الأتعاب — مالك المكتب فقط", "Fees — office owner only"), fees,
+                TextStyle { .size = 16, .weight = 700 }),
+            1);
+        feeLines->addLayout(head);
+        const struct {
+            const char *key, *arabic, *english;
+            bool bold;
+        } amounts[] = {
+            { "total_fees", "إجمالي الأتعاب", "Total fees", false },
+            { "received", "المستلم", "Received", false },
+            { "outstanding", "المتبقي", "Outstanding", true },
+        };
+        for (const auto &amount : amounts) {
+            // As the server gives it: the page computes nothing from the amounts.
+            const QString value = member(*finance, amount.key);
+            auto *label = client_labels::plain(bilingual(amount.arabic, amount.english) + QStringLiteral(": ")
+                    + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic),
+                fees, amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
+            label->setObjectName(QStringLiteral("fee-") + QLatin1String(amount.key));
+            feeLines->addWidget(label);
+        }
+        auto *card = new ReferenceCard(fees, false, false, {}, QMargins(16, 16, 16, 16), parent);
+        card->setObjectName(QStringLiteral("feesCard"));
+        column->addWidget(card);
+    }
+
+    auto *heading
+        = client_labels::plain(bilingual("جميع القضايا السابقة والحالية", "Current and previous cases"),
+            parent, TextStyle { .size = 17, .weight = 700 });
+    heading->setObjectName(QStringLiteral("casesHeading"));
+    column->addWidget(heading);
+    const std::vector<Json> cases = [&] {
+        try {
+            return api::records(controller_->section("cases"));
+        } catch (const ApiFailure &) {
+            // An "items" that is no list shows as no cases.
+            return std::vector<Json>();
+        }
+    }();
+    for (const Json &record : cases) {
+        column->addWidget(caseCard(record, parent));
+    }
+    if (cases.empty()) {
+        auto *none = client_labels::plain(strings(QStringLiteral("noResults")), parent);
+        none->setObjectName(QStringLiteral("noCases"));
+        column->addWidget(none);
+    }
+
+    const qint64 total = controller_->caseTotal();
+    if (total > ClientProfileController::pageSize) {
+        auto *pager = new Pager(strings(QStringLiteral("previous")), strings(QStringLiteral("next")), parent);
+        pager->setObjectName(QStringLiteral("pager"));
+        const int page = controller_->page();
+        pager->setPage(page, controller_->pageCount());
+        pager->setAllowed(page > 1, qint64(page) * ClientProfileController::pageSize < total);
+        pager->previousButton()->setToolTip(strings(QStringLiteral("previous")));
+        pager->nextButton()->setToolTip(strings(QStringLiteral("next")));
+        connect(pager, &Pager::previousClicked, controller_, &ClientProfileController::previousPage);
+        connect(pager, &Pager::nextClicked, controller_, &ClientProfileController::nextPage);
+        column->addWidget(pager, 0, Qt::AlignHCenter);
+    }
+}
+
+QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
+{
+    const Theme &theme = Theme::of(this);
+    const bool arabic = context_.isArabic();
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    auto *title = client_labels::plain(
+        writtenNumbers(member(record, "number"), arabic) + QStringLiteral(" — ") + member(record, "court"),
+        content, TextStyle { .weight = 700 });
+    title->setObjectName(QStringLiteral("caseTitle"));
+    texts->addWidget(title);
+    QStringList parts;
+    for (const char *key : { "title", "assigned_lawyer_name", "branch" }) {
+        if (const QString part = member(record, key); !part.isEmpty()) {
+            parts << part;
+        }
+    }
+    auto *subtitle = client_labels::plain(parts.join(QStringLiteral(" · ")), content,
+        TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    subtitle->setObjectName(QStringLiteral("caseSubtitle"));
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    auto *end = new QVBoxLayout;
+    end->addWidget(
+        new StatusPill(context_.strings(), member(record, "status"), false, content), 0, Qt::AlignHCenter);
+    end->addWidget(
+        client_labels::plain(bilingual("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
+    line->addLayout(end);
+    const QString id = member(record, "id");
+    auto *card = new ReferenceCard(
+        content, false, false, [this, id] { controller_->openCase(id); }, QMargins(16, 12, 16, 12), parent);
+    card->setObjectName(QStringLiteral("case-") + id);
+    return card;
+}
+
+QWidget *makeClientProfilePage(
+    const PageContext &context, const PageArgs &args, QWidget *parent, ClientProfileOptions options)
+{
+    const QString id = forms::textForm(json::find(args, "client_id"));
+    return new ClientProfilePage(context, id, std::move(options), parent);
+}
+
+} // namespace rarade
+
+#include "moc_client_profile_page.cpp"

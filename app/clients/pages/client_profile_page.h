@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/clients/pages/client_profile_controller.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_context.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+// The full page of one client: its details, the counts of its cases, the fees (to the office owner
+// only) and the paged list of its cases, from one overview read; it leads to the details form, a
+// case's page and the client portal. Drawn afresh from the controller at every change, so the
+// permission and role gates are asked at every redraw.
+namespace rarade {
+
+// The places of the profile's sections that other parts of the program fill, in column order.
+enum class ClientProfileSection { consent, documents, identityDocuments };
+
+struct ClientProfileOptions {
+    // Builds a section in its place; none or null: the place stays empty.
+    std::function<QWidget *(
+        ClientProfileSection section, const QString &clientId, bool sharedReadOnly, QWidget *parent)>
+        section;
+};
+
+class ClientProfilePage : public QWidget {
+    Q_OBJECT
+public:
+    ClientProfilePage(const PageContext &context, QString clientId, ClientProfileOptions options = {},
+        QWidget *parent = nullptr);
+
+    ClientProfileController &controller() const { return *controller_; }
+    QWidget *body() const { return body_; }
+
+private:
+    void rebuild();
+    void fillColumn(QVBoxLayout *column, QWidget *parent);
+    QWidget *caseCard(const Json &record, QWidget *parent);
+    QString bilingual(const char *arabic, const char *english) const;
+
+    PageContext context_;
+    ClientProfileOptions options_;
+    ClientProfileController *controller_;
+    QVBoxLayout *bar_;
+    QToolButton *edit_;
+    QToolButton *portal_;
+    QScrollArea *scroll_;
+    QWidget *body_ = nullptr;
+};
+
+QWidget *makeClientProfilePage(
+    const PageContext &context, const PageArgs &args, QWidget *parent, ClientProfileOptions options = {});
+
+} // namespace rarade

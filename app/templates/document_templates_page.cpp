@@ -1,0 +1,394 @@
+#include "app/templates/document_templates_page.h"
+
+#include "app/templates/document_templates_controller.h"
+#include "app/templates/template_parts.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/wrapping_row.h"
+#include "app/ui/page/page_context.h"
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rarade::templates {
+
+namespace {
+
+constexpr int galleryCardWidth = 174;
+
+const Json *member(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+QString idOf(const Json &record)
+{
+    return shownValue(record, "id");
+}
+
+// The small white sheet of a gallery card: the type's name in small bold type above three rules.
+class MiniaturePage : public QWidget {
+public:
+    MiniaturePage(QString name, QWidget *parent)
+        : QWidget(parent)
+        , name_(std::move(name))
+    {
+        setFixedSize(galleryCardWidth - 40, 92);
+        setAccessibleName(name_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const DesktopPalette palette = DesktopPalette::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF sheet = QRectF(rect()).adjusted(10, 2, -10, -2);
+        painter.setPen(QPen(withAlpha(palette.muted(), 90), 1));
+        painter.setBrush(palette.sheet());
+        painter.drawRoundedRect(sheet, 4, 4);
+        QFont font = Theme::of(this).font(TextStyle { .size = 9, .weight = 700 });
+        painter.setFont(font);
+        painter.setPen(palette.ink());
+        const QRectF heading = sheet.adjusted(8, 8, -8, 0);
+        painter.drawText(QRectF(heading.topLeft(), QSizeF(heading.width(), 16)),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+            painter.fontMetrics().elidedText(name_, Qt::ElideRight, int(heading.width())));
+        painter.setPen(QPen(withAlpha(palette.muted(), 140), 2));
+        for (int rule = 0; rule < 3; ++rule) {
+            const double y = sheet.top() + 36 + rule * 14;
+            const double end = rule == 2 ? sheet.width() * 0.45 : sheet.width() - 16;
+            painter.drawLine(QPointF(sheet.left() + 8, y), QPointF(sheet.left() + 8 + end - 8, y));
+        }
+    }
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget *parent)
+    : QWidget(parent)
+    , controller_(new DocumentTemplatesController(context, this))
+    , arabic_(context.isArabic())
+{
+    setObjectName(QStringLiteral("DocumentTemplatesPage"));
+    setWindowTitle(inlineText(arabic_, "قوالب المستندات", "Document templates"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(plainText(windowTitle(), TextStyle { .size = 20, .weight = 700 }, this), 1);
+    refresh_ = new QPushButton(inlineText(arabic_, "تحديث", "Refresh"), this);
+    refresh_->setObjectName(QStringLiteral("refresh-templates"));
+    refresh_->setIcon(glyphIcon(roundedIcon("refresh"), 18, context.theme().scheme.primary));
+    header->addWidget(refresh_);
+    outer->addLayout(header);
+
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("document-templates-tabs"));
+    outer->addWidget(tabs, 1);
+
+    auto *scroll = new QScrollArea(tabs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *library = new QWidget(scroll);
+    auto *column = new QVBoxLayout(library);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(12);
+    loading_ = new QProgressBar(library);
+    loading_->setObjectName(QStringLiteral("templates-loading"));
+    loading_->setRange(0, 0);
+    loading_->setTextVisible(false);
+    loading_->setMaximumHeight(4);
+    column->addWidget(loading_);
+    error_ = plainText(QString(), TextStyle { .size = 14, .color = context.theme().scheme.error }, library);
+    error_->setObjectName(QStringLiteral("templates-error"));
+    column->addWidget(error_);
+    empty_ = plainText(
+        inlineText(arabic_, "لا توجد أنواع قوالب بعد. أنشئ نوعًا وثلاث مسودات، ثم راجعها واعتمدها.",
+            "No document types yet. Create three drafts, review and approve them."),
+        TextStyle { .size = 15 }, library);
+    empty_->setObjectName(QStringLiteral("templates-empty"));
+    column->addWidget(empty_);
+    cardsLayout_ = new QVBoxLayout;
+    cardsLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(cardsLayout_);
+    column->addStretch();
+    scroll->setWidget(library);
+    tabs->addTab(scroll, inlineText(arabic_, "مكتبة القوالب", "Template library"));
+
+    auto *prepare = new QWidget(tabs);
+    auto *prepareLayout = new QVBoxLayout(prepare);
+    create_ = new QPushButton(inlineText(arabic_, "إعداد قالب يدوي", "Prepare manual template"), prepare);
+    create_->setObjectName(QStringLiteral("create-template-type"));
+    prepareLayout->addStretch();
+    prepareLayout->addWidget(create_, 0, Qt::AlignCenter);
+    prepareLayout->addStretch();
+    tabs->addTab(prepare, inlineText(arabic_, "إعداد قالب يدوي", "Prepare manual template"));
+
+    connect(refresh_, &QPushButton::clicked, controller_, &DocumentTemplatesController::load);
+    connect(create_, &QPushButton::clicked, controller_, [this] { controller_->edit(); });
+    connect(controller_, &PageController::changed, this, &DocumentTemplatesPage::refresh);
+    refresh();
+    controller_->open(this);
+}
+
+QString DocumentTemplatesPage::galleryLine(bool arabic, const Json &slot)
+{
+    const Json *approved = member(slot, "approved");
+    return inlineText(arabic, "القالب", "Template") + u' ' + shownValue(slot, "slot") + QStringLiteral(" · ")
+        + inlineText(arabic, "إصدار", "Rev.") + u' '
+        + (approved ? shownValue(*approved, "revision") : QString());
+}
+
+QString DocumentTemplatesPage::slotSubtitle(bool arabic, const Json &slot)
+{
+    const Json *approved = member(slot, "approved");
+    if (!approved) {
+        return inlineText(arabic, "لم يعتمد بعد", "Not approved");
+    }
+    QString text = inlineText(arabic, "معتمد — الإصدار", "Approved — revision") + u' '
+        + shownValue(*approved, "revision");
+    const Json *latest = member(slot, "latest");
+    if (latest && idOf(*latest) != idOf(*approved)) {
+        text += inlineText(arabic, " · مسودة تحسين قيد المراجعة", " · improvement pending");
+    }
+    return text;
+}
+
+void DocumentTemplatesPage::setExpanded(const QString &typeId, bool expanded)
+{
+    if (expanded) {
+        expanded_.insert(typeId);
+    } else {
+        expanded_.remove(typeId);
+    }
+    if (cards_) {
+        if (auto *card = cards_->findChild<QWidget *>(QStringLiteral("template-type-") + typeId)) {
+            if (auto *body = card->findChild<QWidget *>(QStringLiteral("template-type-body"))) {
+                body->setVisible(expanded);
+            }
+        }
+    }
+}
+
+void DocumentTemplatesPage::refresh()
+{
+    const DocumentTemplatesController &state = *controller_;
+    loading_->setVisible(state.loading());
+    error_->setText(state.error().value_or(QString()));
+    error_->setVisible(state.error().has_value());
+    empty_->setVisible(!state.loading() && state.rows().empty() && state.rowsGeneration() > 0);
+    create_->setEnabled(state.canManage());
+    if (builtGeneration_ != state.rowsGeneration() || builtManage_ != state.canManage()
+        || builtReordering_ != state.reordering()) {
+        rebuild();
+    }
+}
+
+void DocumentTemplatesPage::rebuild()
+{
+    const DocumentTemplatesController &state = *controller_;
+    builtGeneration_ = state.rowsGeneration();
+    builtManage_ = state.canManage();
+    builtReordering_ = state.reordering();
+    if (cards_) {
+        // The click that led here may have come from one of its buttons.
+        retire(cards_);
+    }
+    cards_ = new QWidget(this);
+    auto *layout = new QVBoxLayout(cards_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto *gallery = new WrappingRow(12, cards_);
+    gallery->setObjectName(QStringLiteral("templates-gallery"));
+    for (const Json &type : state.rows()) {
+        const Json *slotList = json::find(type, "slots");
+        if (!slotList || !slotList->is_array()) {
+            continue;
+        }
+        for (const Json &slot : *slotList) {
+            if (member(slot, "approved")) {
+                gallery->add(galleryCard(type, slot, gallery));
+            }
+        }
+    }
+    gallery->setVisible(!gallery->pieces().empty());
+    layout->addWidget(gallery);
+    for (size_t index = 0; index < state.rows().size(); ++index) {
+        layout->addWidget(typeCard(int(index), state.rows()[index], cards_));
+    }
+    cardsLayout_->addWidget(cards_);
+    // The layout would show it only on the next turn of the event loop.
+    cards_->show();
+}
+
+QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, QWidget *parent)
+{
+    auto *body = new QWidget;
+    // Inside the row's padding (12 each side and its 3-pixel start bar), so that the card measures
+    // exactly its width and a name that wraps is measured at the width it is drawn at.
+    body->setFixedWidth(galleryCardWidth - 27);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QString name = shownValue(type, "name");
+    column->addWidget(new MiniaturePage(name, body), 0, Qt::AlignHCenter);
+    column->addWidget(plainText(name, TextStyle { .size = 14, .weight = 700 }, body));
+    auto *line = plainText(galleryLine(arabic_, slot), TextStyle { .size = 12 }, body);
+    line->setObjectName(QStringLiteral("template-gallery-line"));
+    column->addWidget(line);
+    const Json approved = *member(slot, "approved");
+    auto *card = new RaisedResultRow(
+        body, [this, type, approved] { controller_->inspect(type, approved); }, false, false, std::nullopt,
+        QMargins(12, 10, 12, 10), parent);
+    card->setObjectName(QStringLiteral("template-gallery-") + idOf(type) + u'-' + shownValue(slot, "slot"));
+    card->setFixedWidth(galleryCardWidth);
+    return card;
+}
+
+QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *parent)
+{
+    const DocumentTemplatesController &state = *controller_;
+    const QString id = idOf(type);
+    const Theme &theme = Theme::of(parent);
+    auto *card = new PlainCard(parent);
+    card->setObjectName(QStringLiteral("template-type-") + id);
+    auto *column = new QVBoxLayout(card);
+    // Inside the box the card paints, which leaves room for its shadow below.
+    column->setContentsMargins(18, 12, 18, 18);
+    column->setSpacing(8);
+
+    auto *summary = new QWidget;
+    auto *summaryRow = new QHBoxLayout(summary);
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    auto *position = plainText(QString::number(index + 1), TextStyle { .size = 18, .weight = 700 }, summary);
+    position->setObjectName(QStringLiteral("template-type-position"));
+    position->setWordWrap(false);
+    summaryRow->addWidget(position);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plainText(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, summary));
+    texts->addWidget(plainText(inlineText(arabic_, "3 قوالب · الاعتماد مطلوب قبل الاستخدام",
+                                   "3 templates · approval required before use"),
+        TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, summary));
+    summaryRow->addLayout(texts, 1);
+    summaryRow->addWidget(
+        new GlyphIcon(roundedIcon("expand_more"), 22, theme.scheme.onSurfaceVariant, summary));
+    auto *toggle = new RaisedResultRow(
+        summary, [this, id] { setExpanded(id, !expanded_.contains(id)); }, false, false, std::nullopt,
+        QMargins(12, 8, 12, 8), card);
+    toggle->setObjectName(QStringLiteral("template-type-toggle"));
+    column->addWidget(toggle);
+
+    auto *body = new QWidget(card);
+    body->setObjectName(QStringLiteral("template-type-body"));
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(6);
+    if (const Json *slotList = json::find(type, "slots"); slotList && slotList->is_array()) {
+        for (const Json &slot : *slotList) {
+            bodyColumn->addWidget(slotLine(type, slot, body));
+        }
+    }
+    auto *actions = new WrappingRow(8, body);
+    auto *revisions = new QPushButton(inlineText(arabic_, "الإصدارات", "Revisions"), actions);
+    revisions->setObjectName(QStringLiteral("template-revisions-") + id);
+    connect(revisions, &QPushButton::clicked, controller_, [this, type] { controller_->history(type); });
+    actions->add(revisions);
+    if (state.canManage()) {
+        auto *release = new QPushButton(
+            inlineText(arabic_, "إنهاء التعلم وتنظيف المصادر", "Release learning sources"), actions);
+        release->setObjectName(QStringLiteral("cleanup-template-sources-") + id);
+        release->setEnabled(DocumentTemplatesController::canCleanup(type));
+        connect(
+            release, &QPushButton::clicked, controller_, [this, type] { controller_->cleanupSources(type); });
+        actions->add(release);
+        auto *edit
+            = new QPushButton(inlineText(arabic_, "تحرير القالب يدويًا", "Edit template manually"), actions);
+        edit->setObjectName(QStringLiteral("edit-template-") + id);
+        connect(edit, &QPushButton::clicked, controller_, [this, type] { controller_->edit(type); });
+        actions->add(edit);
+        const int count = int(state.rows().size());
+        auto *up = new QPushButton(inlineText(arabic_, "نقل لأعلى", "Move up"), actions);
+        up->setObjectName(QStringLiteral("move-template-up-") + id);
+        up->setEnabled(index > 0 && !state.reordering());
+        connect(
+            up, &QPushButton::clicked, controller_, [this, index] { controller_->move(index, index - 1); });
+        actions->add(up);
+        auto *down = new QPushButton(inlineText(arabic_, "نقل لأسفل", "Move down"), actions);
+        down->setObjectName(QStringLiteral("move-template-down-") + id);
+        down->setEnabled(index < count - 1 && !state.reordering());
+        connect(
+            down, &QPushButton::clicked, controller_, [this, index] { controller_->move(index, index + 1); });
+        actions->add(down);
+    }
+    bodyColumn->addWidget(actions);
+    body->setVisible(expanded_.contains(id));
+    column->addWidget(body);
+    return card;
+}
+
+QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWidget *parent)
+{
+    const Theme &theme = Theme::of(parent);
+    const Json *approved = member(slot, "approved");
+    const Json *latest = member(slot, "latest");
+    const QString slotNumber = shownValue(slot, "slot");
+    const QString key = idOf(type) + u'-' + slotNumber;
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("template-slot-") + key);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 4, 0, 4);
+    auto *icon = approved ? new GlyphIcon(roundedIcon("verified"), 24, theme.scheme.secondary, line)
+                          : new GlyphIcon(roundedIcon("edit_note"), 24, theme.actions.ignored, line);
+    icon->setObjectName(approved ? QStringLiteral("template-slot-approved-icon")
+                                 : QStringLiteral("template-slot-draft-icon"));
+    row->addWidget(icon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(plainText(inlineText(arabic_, "القالب", "Template") + u' ' + slotNumber,
+        TextStyle { .size = 14, .weight = 700 }, line));
+    auto *subtitle = plainText(
+        slotSubtitle(arabic_, slot), TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, line);
+    subtitle->setObjectName(QStringLiteral("template-slot-subtitle"));
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    if (approved && latest && idOf(*latest) != idOf(*approved)) {
+        auto *button = new QPushButton(inlineText(arabic_, "المعتمد", "Approved"), line);
+        button->setObjectName(QStringLiteral("template-approved-") + key);
+        const Json revision = *approved;
+        connect(button, &QPushButton::clicked, controller_,
+            [this, type, revision] { controller_->inspect(type, revision); });
+        row->addWidget(button);
+    }
+    if (latest) {
+        auto *button = new QPushButton(inlineText(arabic_, "عرض ومراجعة", "Review"), line);
+        button->setObjectName(QStringLiteral("template-review-") + key);
+        const Json revision = *latest;
+        connect(button, &QPushButton::clicked, controller_,
+            [this, type, revision] { controller_->inspect(type, revision); });
+        row->addWidget(button);
+    }
+    return line;
+}
+
+} // namespace rarade::templates
+
+#include "moc_document_templates_page.cpp"

@@ -1,0 +1,55 @@
+#include "app/templates/template_parts.h"
+
+#include "app/ui/kit/common_widgets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rarade::templates {
+
+QString shownValue(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    if (!value) {
+        return {};
+    }
+    if (value->is_string()) {
+        return json::fromStd(value->get_ref<const std::string &>());
+    }
+    if (value->is_number_integer() || value->is_number_unsigned()) {
+        return json::fromStd(value->dump());
+    }
+    if (value->is_number_float()) {
+        return json::fromStd(value->dump());
+    }
+    return {};
+}
+
+UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
+{
+    auto *label = new UserText(text, style, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    alignAtReadingStart(label);
+    return label;
+}
+
+QVBoxLayout *scrollingColumn(QWidget *page)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return column;
+}
+
+} // namespace rarade::templates

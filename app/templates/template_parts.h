@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/ui/typography.h"
+
+#include <QString>
+
+class QVBoxLayout;
+class QWidget;
+
+// What the library's pages are made of: a record's field as text, plain labels and the page's
+// scrolling column.
+namespace rarade {
+class UserText;
+}
+
+namespace rarade::templates {
+
+// A member as it is shown: a text as it is, a number in decimal, anything else empty.
+QString shownValue(const Json &record, std::string_view key);
+
+// A plain text that wraps and starts where the reader starts; server text is never rich text.
+UserText *plainText(const QString &text, TextStyle style, QWidget *parent);
+
+// Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
+// fills.
+QVBoxLayout *scrollingColumn(QWidget *page);
+
+} // namespace rarade::templates

@@ -1,0 +1,2 @@
+rarade_benchmark(client_directory_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/client_directory_benchmark.cpp
+  DEPENDS rarade_client_directory)

@@ -1,0 +1,131 @@
+// The pages of a document as pictures: a 40-page A4 PDF downloaded into the page editor (total and
+// per page, the peak memory it adds, the longest the event thread went without turning, on a 5 ms
+// heartbeat), one 5000 × 5000 picture through transformPageImage, and the editor's 40 pages
+// written as an A4 PDF (time, and the PDF's size over the JPEGs it holds). Offscreen unless
+// QT_QPA_PLATFORM says otherwise. Run by hand: document_pages_benchmark.
+// The editor's options hold a record by value.
+#include <nlohmann/json.hpp>
+
+#include "app/documents/document_page_editor.h"
+#include "app/documents/page_pictures.h"
+#include "app/documents/scan_pdf.h"
+#include "bench/benchmark_office.h"
+#include "tests/documents/page_fixtures.h"
+#include "tests/support/run_to_end.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace rarade {
+namespace {
+
+constexpr int kPages = 40;
+
+// A picture with detail everywhere, as a photographed page has: smooth pictures compress to nothing.
+QByteArray photoLike(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int v = (x * 7 + y * 13 + ((x * y) % 97)) & 0xFF;
+            line[x] = qRgb(v, (v + x) & 0xFF, (v + y) & 0xFF);
+        }
+    }
+    return test::encoded(image, "jpeg", 90);
+}
+
+int run()
+{
+    const QByteArray pdf = test::a4Pdf(kPages);
+    bench::BenchmarkOffice office(Json::array(), [&pdf](test::FakeOfficeServer &server) {
+        server.route("GET", "/api/v1/documents/d1/content", test::FakeReply { .body = pdf });
+    });
+
+    QElapsedTimer sinceBeat;
+    qint64 longestStall = 0;
+    QTimer beat;
+    beat.setInterval(5);
+    QObject::connect(
+        &beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceBeat.restart()); });
+
+    std::vector<double> totals;
+    QList<QByteArray> pictures;
+    long growth = 0;
+    for (int round = 0; round < 3; ++round) {
+        bench::resetPeakToResident();
+        const long before = bench::peakKiB();
+        Json document = Json::object();
+        document["id"] = "d1";
+        document["version"] = 1;
+        document["media_type"] = "application/pdf";
+        DocumentPageEditorOptions options;
+        options.document = document;
+        longestStall = 0;
+        sinceBeat.start();
+        beat.start();
+        QElapsedTimer clock;
+        clock.start();
+        auto *editor = new DocumentPageEditor(office.context(), std::move(options));
+        editor->resize(1280, 720);
+        editor->show();
+        bench::processUntil([editor] { return !editor->controller()->working(); });
+        totals.push_back(double(clock.elapsed()));
+        beat.stop();
+        growth = std::max(growth, bench::peakKiB() - before);
+        if (editor->controller()->pages().size() != size_t(kPages)) {
+            std::printf("the editor loaded %zu pages: %s\n", editor->controller()->pages().size(),
+                qPrintable(editor->controller()->error()));
+            return 1;
+        }
+        pictures = editor->controller()->currentPictures();
+        delete editor;
+    }
+    const double total = bench::median(totals);
+    std::printf(
+        "40-page A4 PDF into the editor: %.0f ms (%.1f ms a page), median of 3\n", total, total / kPages);
+    std::printf("peak memory growth: %ld MiB; longest event-thread stall: %lld ms\n", growth / 1024,
+        (long long)longestStall);
+
+    const QByteArray photo = photoLike(5000);
+    std::vector<double> transforms;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray out
+            = transformPageImage({ .bytes = photo, .turns = 1, .crop = { 0.05, 0.05, 0.9, 0.9 } });
+        transforms.push_back(double(clock.elapsed()));
+        (void)out;
+    }
+    std::printf("transformPageImage of 5000 x 5000 (%lld KiB JPEG): %.0f ms, median of 3\n",
+        (long long)(photo.size() / 1024), bench::median(transforms));
+
+    qint64 jpegBytes = 0;
+    for (const QByteArray &picture : pictures) {
+        jpegBytes += picture.size();
+    }
+    std::vector<double> writes;
+    QByteArray scan;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        scan = test::runToEnd(scanPdf(pictures), std::chrono::minutes(2));
+        writes.push_back(double(clock.elapsed()));
+    }
+    std::printf("scanPdf of 40 pages: %.0f ms, median of 3; %lld KiB, %.4f of the JPEGs' %lld KiB\n",
+        bench::median(writes), (long long)(scan.size() / 1024), double(scan.size()) / double(jpegBytes),
+        (long long)(jpegBytes / 1024));
+    return 0;
+}
+
+} // namespace
+} // namespace rarade
+
+int main(int argc, char **argv)
+{
+    return rarade::bench::runOfficeBenchmark(argc, argv, [] { return rarade::run(); });
+}

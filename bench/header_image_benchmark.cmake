@@ -1,0 +1,2 @@
+rarade_benchmark(header_image_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/header_image_benchmark.cpp
+  DEPENDS rarade_dashboard rarade_page_test_support)
