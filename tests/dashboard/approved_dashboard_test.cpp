@@ -299,9 +299,7 @@ TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOn
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.preview) {
-            session_ = std::make_unique<DeveloperPreviewSession>(QStringLiteral("SECRETARY"),
-                QStringList { QStringLiteral("cases.read"), QStringLiteral("sessions.read") },
-                DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+            signInPreview("SECRETARY", { QStringLiteral("cases.read"), QStringLiteral("sessions.read") });
         } else {
             signInAs("SECRETARY", everything);
             routeReads(answer());
@@ -321,9 +319,7 @@ TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOn
 
 TEST_F(ApprovedDashboardTest, ThePageFollowsTheScopeIntoAndOutOfEditing)
 {
-    session_ = std::make_unique<DeveloperPreviewSession>(QStringLiteral("LAWYER"),
-        QStringList { QStringLiteral("cases.read") },
-        DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+    signInPreview("LAWYER", { QStringLiteral("cases.read") });
     DeveloperDesign design;
     openAt(1280, 800, &design);
     EXPECT_NE(find("office-home"), nullptr);

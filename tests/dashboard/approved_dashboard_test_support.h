@@ -3,6 +3,7 @@
 #include "app/dashboard/approved_dashboard.h"
 #include "app/dashboard/design_scope.h"
 #include "app/dashboard/developer_design.h"
+#include "app/net/demo/developer_preview_session.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,24 @@ protected:
     {
         pageWindow_.reset();
         DashboardTest::TearDown();
+    }
+
+    // The page before goes first: its panels read for the session being replaced.
+    void signInAs(const char *role, Json permissions, std::optional<Json> device = std::nullopt)
+    {
+        pageWindow_.reset();
+        DashboardTest::signInAs(role, std::move(permissions), std::move(device));
+    }
+    void signIn(const Json &principal)
+    {
+        pageWindow_.reset();
+        DashboardTest::signIn(principal);
+    }
+    void signInPreview(const char *role, QStringList permissions)
+    {
+        pageWindow_.reset();
+        session_ = std::make_unique<DeveloperPreviewSession>(QString::fromLatin1(role),
+            std::move(permissions), DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
     }
 
     // The routes the page and the home read besides the dashboard answer.
