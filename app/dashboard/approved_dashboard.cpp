@@ -34,11 +34,23 @@ ApprovedDashboard::ApprovedDashboard(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     reader_ = new DesignReader(this, [this] { follow(); });
-    build();
+}
+
+void ApprovedDashboard::showEvent(QShowEvent *event)
+{
+    // Built when first shown: its panels start their reads and timers, which a collapsed section
+    // has no use for.
+    if (!built_) {
+        build();
+    }
+    QWidget::showEvent(event);
 }
 
 void ApprovedDashboard::follow()
 {
+    if (!built_) {
+        return;
+    }
     const DeveloperDesign *design = reader_->design();
     const Layout wanted = approved_dashboard::layoutFor(design && design->editing(),
         design && design->published(), inputs_.samplePreview, context_.session().role());

@@ -22,8 +22,11 @@ public:
     ApprovedDashboard(const PageContext &context, ApprovedDashboardInputs inputs, QWidget *parent = nullptr);
 
     approved_dashboard::Layout chosen() const { return layout_; }
-    // The layout's widget now shown.
+    // The layout's widget now shown; null until the dashboard is first shown.
     QWidget *shown() const { return shown_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Builds again when the layout the design calls for, or the design itself, changed.

@@ -224,6 +224,63 @@ TEST_F(ApprovedDashboardTest, TheSectionHoldsThePlainBoardBelowTheWidthAndStaysO
     EXPECT_TRUE(dashboard()->isVisible());
 }
 
+TEST_F(ApprovedDashboardTest, TheHeaderActionOffersTheOfficesPictureOnlyWhereTheLayoutGivesThisSession)
+{
+    // The platform owner's session as the workbench hands it to the design it edits.
+    DeveloperPreviewSession platformOwner(QStringLiteral("PLATFORM_OWNER"), QStringList(),
+        DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+    struct Case {
+        const char *name;
+        bool editing;
+        bool published;
+        const char *button;
+    };
+    const Case cases[] = {
+        { "the design being edited: only the picture for everyone", true, false, "add-home-header-image" },
+        { "a published design: no action", false, true, nullptr },
+        { "the reference layout: the owner's own", false, false, "edit-office-header-image" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeveloperDesign design;
+        design.setOwnerSession(&platformOwner);
+        design.setEditing(c.editing);
+        if (c.published) {
+            design.setPublished();
+        }
+        signInAs("OFFICE_OWNER", everything);
+        routeReads(answer());
+        openAt(1280, 800, &design);
+        if (!c.editing) {
+            // Owners get their personal layout unless they preview.
+            page_->state().setSamplePreview(true);
+            settle();
+        }
+        const QWidget *header = dashboard()->findChild<QWidget *>(QStringLiteral("approved-header"));
+        ASSERT_NE(header, nullptr);
+        QStringList buttons;
+        for (const QAbstractButton *button : header->findChildren<QAbstractButton *>()) {
+            buttons << button->objectName();
+        }
+        EXPECT_EQ(buttons, c.button ? QStringList { QString::fromLatin1(c.button) } : QStringList());
+    }
+}
+
+TEST_F(ApprovedDashboardTest, ACollapsedSectionBuildsNothingThatReads)
+{
+    signInAs("SECRETARY", everything);
+    routeReads(answer());
+    server_->route("GET", "/api/v1/case-deadlines", test::jsonReply(R"({"items": [], "has_more": false})"));
+    openAt(1280, 800, nullptr, false);
+    settle();
+    ASSERT_NE(dashboard(), nullptr);
+    EXPECT_EQ(dashboard()->shown(), nullptr);
+    EXPECT_TRUE(requestsTo("/api/v1/case-deadlines").empty());
+    openSection();
+    ASSERT_NE(dashboard()->shown(), nullptr);
+    EXPECT_TRUE(test::processUntil([&] { return !requestsTo("/api/v1/case-deadlines").empty(); }));
+}
+
 TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOnWideWindows)
 {
     struct Case {
@@ -242,9 +299,7 @@ TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOn
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.preview) {
-            session_ = std::make_unique<DeveloperPreviewSession>(QStringLiteral("SECRETARY"),
-                QStringList { QStringLiteral("cases.read"), QStringLiteral("sessions.read") },
-                DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+            signInPreview("SECRETARY", { QStringLiteral("cases.read"), QStringLiteral("sessions.read") });
         } else {
             signInAs("SECRETARY", everything);
             routeReads(answer());
@@ -264,9 +319,7 @@ TEST_F(ApprovedDashboardTest, ARolePreviewEditingADesignShowsTheDashboardAloneOn
 
 TEST_F(ApprovedDashboardTest, ThePageFollowsTheScopeIntoAndOutOfEditing)
 {
-    session_ = std::make_unique<DeveloperPreviewSession>(QStringLiteral("LAWYER"),
-        QStringList { QStringLiteral("cases.read") },
-        DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+    signInPreview("LAWYER", { QStringLiteral("cases.read") });
     DeveloperDesign design;
     openAt(1280, 800, &design);
     EXPECT_NE(find("office-home"), nullptr);

@@ -3,6 +3,7 @@
 #include "app/dashboard/approved_dashboard.h"
 #include "app/dashboard/design_scope.h"
 #include "app/dashboard/developer_design.h"
+#include "app/net/demo/developer_preview_session.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,24 @@ protected:
         DashboardTest::TearDown();
     }
 
+    // The page before goes first: its panels read for the session being replaced.
+    void signInAs(const char *role, Json permissions, std::optional<Json> device = std::nullopt)
+    {
+        pageWindow_.reset();
+        DashboardTest::signInAs(role, std::move(permissions), std::move(device));
+    }
+    void signIn(const Json &principal)
+    {
+        pageWindow_.reset();
+        DashboardTest::signIn(principal);
+    }
+    void signInPreview(const char *role, QStringList permissions)
+    {
+        pageWindow_.reset();
+        session_ = std::make_unique<DeveloperPreviewSession>(QString::fromLatin1(role),
+            std::move(permissions), DeveloperPreviewSession::Options { .clock = &time_, .timers = &time_ });
+    }
+
     // The routes the page and the home read besides the dashboard answer.
     void routeReads(
         const Json &answer, const Json &cases = Json::array(), const Json &documents = Json::array())
@@ -35,8 +54,8 @@ protected:
         server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(Json::array(), 0)));
     }
 
-    // The page in a window of this size, loaded, its section opened.
-    ModulePage &openAt(int width, int height = 800, DeveloperDesign *design = nullptr)
+    // The page in a window of this size, loaded, its section opened unless told otherwise.
+    ModulePage &openAt(int width, int height = 800, DeveloperDesign *design = nullptr, bool opened = true)
     {
         pageWindow_.reset();
         pageWindow_ = std::make_unique<QWidget>();
@@ -55,7 +74,9 @@ protected:
         pageWindow_->show();
         page_ = page;
         EXPECT_TRUE(processUntil([page] { return !page->state().loading(); }));
-        openSection();
+        if (opened) {
+            openSection();
+        }
         return *page;
     }
 
