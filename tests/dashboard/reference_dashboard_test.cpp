@@ -167,8 +167,13 @@ TEST_F(ReferenceDashboardTest, WithoutCasesReadResumeIsEmptyAndPriorityCasesIsTh
 
 TEST_F(ReferenceDashboardTest, TheDeadlinePanelIsTheUrgentViewAndItsExpansionOpensCasesAfterClosing)
 {
-    QWidget &board = openReference(reading, Json::object());
-    auto *panel = at(board, QStringLiteral("approved-panel-priorityCases"))->findChild<CaseDeadlinePanel *>();
+    openReference(reading, Json::object());
+    // The dashboard as it stands now: it builds itself again as its reads arrive.
+    settle();
+    ASSERT_NE(dashboard(), nullptr);
+    QWidget *frame = at(*dashboard(), QStringLiteral("approved-panel-priorityCases"));
+    ASSERT_NE(frame, nullptr);
+    auto *panel = frame->findChild<CaseDeadlinePanel *>();
     ASSERT_NE(panel, nullptr);
     const CaseDeadlinePanelOptions &options = panel->controller().options();
     EXPECT_TRUE(options.urgent);
@@ -204,8 +209,12 @@ TEST_F(ReferenceDashboardTest, TheDeadlinePanelIsTheUrgentViewAndItsExpansionOpe
     ASSERT_GT(navigator_.requests.size(), before);
     EXPECT_EQ(navigator_.requests.back().target, QStringLiteral("CasePage"));
     EXPECT_EQ(navigator_.requests.back().args.at("case_id"), "c8");
+    // The page reloads after the case: its dashboard is built again once it is shown.
+    ASSERT_TRUE(test::processUntil([&] {
+        return dashboard()
+            && dashboard()->findChild<CaseDeadlinePanel *>(QStringLiteral("approved-priority-deadlines"));
+    }));
     auto *again = dashboard()->findChild<CaseDeadlinePanel *>(QStringLiteral("approved-priority-deadlines"));
-    ASSERT_NE(again, nullptr);
     again->controller().options().onOpenCase(QStringLiteral("c7"));
     EXPECT_EQ(navigator_.requests.back().target, QStringLiteral("CasePage"));
     EXPECT_EQ(navigator_.requests.back().args.at("case_id"), "c7");
