@@ -24,8 +24,8 @@ std::vector<Json> feeInstalments(QDate first, int months, qint64 instalment, qin
         const QDate due = first.addMonths(int(months * i));
         const qint64 amount = std::min(remaining, instalment);
         remaining -= amount;
-        entries.push_back(
-            Json { { "amount", json::toStd(salaryAmount(amount)) }, { "due_date", json::toStd(feeDueDate(due)) } });
+        entries.push_back(Json {
+            { "amount", json::toStd(salaryAmount(amount)) }, { "due_date", json::toStd(feeDueDate(due)) } });
     }
     return entries;
 }

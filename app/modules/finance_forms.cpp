@@ -151,8 +151,8 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
 Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
 {
     if (!editor) {
-        state.context().navigator().open(QStringLiteral("FeeClaimEditor"), Json::object());
-        co_return;
+        // The editor registered by name, which answers the claim or null.
+        editor = [&state](QWidget *) { return state.editFeeClaim(); };
     }
     const auto asked = requestContext(state);
     auto claim = co_await state.untilClosed(editor(over));

@@ -8,7 +8,9 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/clients/pages/fee_claim_editor.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
@@ -45,6 +47,13 @@ Task<Json> answerless(Task<> dialog)
 {
     co_await std::move(dialog);
     co_return Json();
+}
+
+// The fee claim editor's claim, or null.
+Task<Json> claimAnswer(Task<std::optional<Json>> editor)
+{
+    auto claim = co_await std::move(editor);
+    co_return claim.value_or(Json());
 }
 
 // Another part's page or card by its registered name.
@@ -389,6 +398,12 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             return makeClientProfilePage(context, args, parent);
         });
+    // A client's portal, opened with {"client_id"}, and the fee claim editor, which answers the claim
+    // map (null when cancelled).
+    pages.addPage(QStringLiteral("ClientPortalPage"), makeClientPortalPage);
+    pages.addDialog(QStringLiteral("FeeClaimEditor"), [](QWidget *parent, const PageContext &context, const PageArgs &) {
+        return claimAnswer(editFeeClaim(parent, context));
+    });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

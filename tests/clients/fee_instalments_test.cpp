@@ -37,7 +37,8 @@ TEST(FeeInstalments, DueDatesAndAmountsOfASchedule)
         std::vector<std::pair<std::string, std::string>> expected;
     };
     const std::vector<Row> rows = {
-        { { "from the 31st, clamped each month from the first date", QDate(2026, 1, 31), 1, 30000, 100000, 0 },
+        { { "from the 31st, clamped each month from the first date", QDate(2026, 1, 31), 1, 30000, 100000,
+              0 },
             { { "30.000", "2026-01-31" }, { "30.000", "2026-02-28" }, { "30.000", "2026-03-31" },
                 { "10.000", "2026-04-30" } } },
         { { "yearly from a leap day", QDate(2028, 2, 29), 12, 1000, 5000, 0 },
@@ -45,7 +46,8 @@ TEST(FeeInstalments, DueDatesAndAmountsOfASchedule)
                 { "1.000", "2031-02-28" }, { "1.000", "2032-02-29" } } },
         { { "quarterly over the year's end", QDate(2026, 11, 15), 3, 1000, 3000, 0 },
             { { "1.000", "2026-11-15" }, { "1.000", "2027-02-15" }, { "1.000", "2027-05-15" } } },
-        { { "upfront taken first; the last equals the full instalment", QDate(2026, 1, 1), 1, 3000, 10000, 4000 },
+        { { "upfront taken first; the last equals the full instalment", QDate(2026, 1, 1), 1, 3000, 10000,
+              4000 },
             { { "3.000", "2026-01-01" }, { "3.000", "2026-02-01" } } },
         { { "one baisa left for the last", QDate(2026, 5, 9), 2, 5, 11, 0 },
             { { "0.005", "2026-05-09" }, { "0.005", "2026-07-09" }, { "0.001", "2026-09-09" } } },
