@@ -401,9 +401,10 @@ void registerApplicationPages(ShellPages &pages)
     // A client's portal, opened with {"client_id"}, and the fee claim editor, which answers the claim
     // map (null when cancelled).
     pages.addPage(QStringLiteral("ClientPortalPage"), makeClientPortalPage);
-    pages.addDialog(QStringLiteral("FeeClaimEditor"), [](QWidget *parent, const PageContext &context, const PageArgs &) {
-        return claimAnswer(editFeeClaim(parent, context));
-    });
+    pages.addDialog(
+        QStringLiteral("FeeClaimEditor"), [](QWidget *parent, const PageContext &context, const PageArgs &) {
+            return claimAnswer(editFeeClaim(parent, context));
+        });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

@@ -241,7 +241,8 @@ TEST_F(FeeClaimEditorTest, CancelAnswersNothing)
 {
     std::optional<std::optional<Json>> answer;
     auto task = [](PageContext context, std::optional<std::optional<Json>> *out) -> Task<> {
-        *out = co_await editFeeClaim(nullptr, context);
+        auto claim = co_await editFeeClaim(nullptr, context);
+        *out = std::move(claim);
     }(context(), &answer);
     auto *editor = test::shownWindow<FeeClaimEditor>();
     ASSERT_NE(editor, nullptr);
