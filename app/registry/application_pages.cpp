@@ -10,6 +10,7 @@
 #include "app/case_page/session_decision.h"
 #include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/clients/pages/decision_share.h"
 #include "app/clients/pages/fee_claim_editor.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
@@ -257,8 +258,10 @@ void registerDecisionDialogs(ShellPages &registry)
     registry.addDialog(QLatin1String(pages::sessionDecisionName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *session = json::find(args, "session");
-            // No client portal in this build yet: the decision skips its share.
             pages::SessionDecisionOptions options;
+            options.shareSessionPortal = [](QWidget *page, PageContext context, Json hearing, Json summary) {
+                return shareSessionPortal(page, std::move(context), std::move(hearing), std::move(summary));
+            };
             return answerless(pages::sessionDecision(
                 parent, context, session ? *session : Json::object(), std::move(options)));
         });

@@ -127,5 +127,29 @@ TEST_F(RegisteredClientPortal, NewFeeClaimOpensTheRegisteredEditorAndPostsItsCla
     }
 }
 
+TEST_F(RegisteredClientPortal, ASavedHearingDecisionOffersItsPicture)
+{
+    signIn(officeUser(test::permissions("sessions.write")));
+    server_->route("POST", "/api/v1/sessions/h1/decision", jsonReply("{}"));
+    server_->route("POST", "/api/v1/auth/reauth", jsonReply(R"({"ok": true})"));
+    MainShell &shell = openShell();
+    const Json hearing { { "id", "h1" }, { "status", "scheduled" },
+        { "scheduled_at", "2026-01-05T06:00:00Z" } };
+    launch(&shell,
+        untilPopped(
+            shell.pushNamed(QStringLiteral("pages.sessionDecision"), Json { { "session", hearing } })),
+        [](const ApiFailure &) {});
+    EditDialog *form = test::shownWindow<EditDialog>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(test::saveForm(form,
+        { { QStringLiteral("decision"), QStringLiteral("Dismissed") },
+            { QStringLiteral("outcome"), QStringLiteral("dismissed") },
+            { QStringLiteral("next_session_choice"), QStringLiteral("none") } }));
+    auto *question = test::shownWindow<QDialog>("decisionShareQuestion");
+    ASSERT_NE(question, nullptr);
+    question->reject();
+    settle();
+}
+
 } // namespace
 } // namespace rarade
