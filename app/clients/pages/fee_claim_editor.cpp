@@ -253,7 +253,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
         column->addWidget(shown);
     };
     label(inlineText(arabic, "وصف الأتعاب", "Fee description"));
-    auto *description = new QLineEdit(body);
+    auto *description = description_ = new QLineEdit(body);
     description->setObjectName(QStringLiteral("description"));
     connect(description, &QLineEdit::textEdited, this,
         [this](const QString &text) { controller_->setText(Field::description, text); });
@@ -261,8 +261,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     checkLabel(Field::description, column);
 
     moneyField(Field::total, inlineText(arabic, "إجمالي الأتعاب المتفق عليها", "Agreed total fees"), column);
-    moneyField(Field::upfront, inlineText(arabic, "الدفعة المقدمة", "Upfront payment"), column)
-        ->setText(controller_->text(Field::upfront));
+    moneyField(Field::upfront, inlineText(arabic, "الدفعة المقدمة", "Upfront payment"), column);
 
     instalments_
         = new QCheckBox(inlineText(arabic, "تقسيط المبلغ المتبقي", "Pay the balance in instalments"), body);
@@ -305,7 +304,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     column->addWidget(schedule_);
 
     label(inlineText(arabic, "ملاحظات الاتفاق / سبب المطالبة", "Agreement notes / reason"));
-    auto *notes = new QPlainTextEdit(body);
+    auto *notes = notes_ = new QPlainTextEdit(body);
     notes->setObjectName(QStringLiteral("notes"));
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 2 + 16);
     alignAtReadingStart(notes);
@@ -361,6 +360,7 @@ QLineEdit *FeeClaimEditor::moneyField(
         [this, field](const QString &text) { controller_->setText(field, text); });
     row->addWidget(edit, 1);
     row->addWidget(new QLabel(QStringLiteral("OMR"), parent));
+    moneyEdits_[field] = edit;
     column->addLayout(row);
     checkLabel(field, column);
     return edit;
@@ -382,6 +382,20 @@ QLabel *FeeClaimEditor::checkLabel(FeeClaimController::Field field, QVBoxLayout 
 
 void FeeClaimEditor::refresh()
 {
+    // The controller holds the texts; a field shows them unless it already does (typing).
+    using Field = FeeClaimController::Field;
+    const auto show = [this](QLineEdit *edit, Field field) {
+        if (edit && edit->text() != controller_->text(field)) {
+            edit->setText(controller_->text(field));
+        }
+    };
+    show(description_, Field::description);
+    for (const Field field : { Field::total, Field::upfront, Field::instalment }) {
+        show(moneyEdits_[field], field);
+    }
+    if (notes_ && notes_->toPlainText() != controller_->text(Field::notes)) {
+        notes_->setPlainText(controller_->text(Field::notes));
+    }
     case_->setText(controller_->caseLabel());
     instalments_->setChecked(controller_->instalments());
     instalmentRows_->setVisible(controller_->instalments());

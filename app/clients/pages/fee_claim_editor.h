@@ -114,6 +114,9 @@ private:
     QVBoxLayout *scheduleLines_;
     QLabel *error_;
     std::array<QLabel *, FeeClaimController::fieldCount> checks_ {};
+    QLineEdit *description_ = nullptr;
+    std::array<QLineEdit *, FeeClaimController::fieldCount> moneyEdits_ {};
+    QPlainTextEdit *notes_ = nullptr;
 };
 
 // Shows the editor over parent; completes with the claim, or none when it was cancelled.
