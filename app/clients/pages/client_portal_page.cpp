@@ -84,11 +84,10 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     column->addWidget(progress_);
-    error_ = new QLabel(body);
+    error_ = new UserText(QString(), TextStyle { .color = theme.scheme.error }, body);
     error_->setObjectName(QStringLiteral("errorText"));
     error_->setWordWrap(true);
     error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet(QStringLiteral("color: %1").arg(cssColor(theme.scheme.error)));
     alignAtReadingStart(error_);
     column->addWidget(error_);
 

@@ -313,10 +313,9 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     column->addWidget(notes);
     checkLabel(Field::notes, column);
 
-    error_ = new QLabel(body);
+    error_ = new UserText(QString(), TextStyle { .color = theme.scheme.error }, body);
     error_->setObjectName(QStringLiteral("errorText"));
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("color: %1").arg(cssColor(theme.scheme.error)));
     alignAtReadingStart(error_);
     column->addWidget(error_);
     column->addStretch();
@@ -368,11 +367,11 @@ QLineEdit *FeeClaimEditor::moneyField(
 
 QLabel *FeeClaimEditor::checkLabel(FeeClaimController::Field field, QVBoxLayout *column)
 {
-    auto *check = new QLabel(column->parentWidget());
+    auto *check = new UserText(
+        QString(), TextStyle { .color = Theme::of(this).scheme.error }, column->parentWidget());
     static const char *const names[]
         = { "descriptionCheck", "totalCheck", "upfrontCheck", "instalmentCheck", "notesCheck" };
     check->setObjectName(QString::fromLatin1(names[field]));
-    check->setStyleSheet(QStringLiteral("color: %1").arg(cssColor(Theme::of(this).scheme.error)));
     alignAtReadingStart(check);
     check->hide();
     column->addWidget(check);

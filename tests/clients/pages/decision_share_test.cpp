@@ -157,6 +157,9 @@ TEST_F(DecisionShareTest, AMissingDetailIsAskedAndBlanksAreRefused)
     auto *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Decision image details"));
+    EXPECT_EQ(
+        form->controller()->options().submitLabel, std::optional<QString>(QStringLiteral("Create image")));
+    EXPECT_EQ(form->controller()->fields().size(), 4u);
     form->controller()->setText(3, QStringLiteral("  "));
     form->controller()->save();
     test::settleWidgets();
