@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace rarade {
 namespace {
@@ -62,6 +64,17 @@ TEST_F(ClientPagesScreenshots, PortalEditorAndDecisionImage)
         claim.setDate(QDate(2026, 1, 31));
         editor.resize(560, 900);
         save(editor, QStringLiteral("fee-claim-editor-%1").arg(QLatin1String(language)));
+        // Refused: a notes check under its field and the reason at the foot.
+        claim.setText(FeeClaimController::notes, QStringLiteral("ab"));
+        (void)claim.review();
+        claim.setText(FeeClaimController::notes, QStringLiteral("abc"));
+        claim.setText(FeeClaimController::total, QStringLiteral("120.001"));
+        claim.setText(FeeClaimController::instalment, QStringLiteral("1"));
+        (void)claim.review();
+        claim.setText(FeeClaimController::notes, QStringLiteral("ab"));
+        (void)claim.review();
+        editor.findChild<QScrollArea *>()->verticalScrollBar()->setValue(10000);
+        save(editor, QStringLiteral("fee-claim-editor-refused-%1").arg(QLatin1String(language)));
         closePage();
 
         const std::array<QString, 4> details { arabic ? QStringLiteral("مكتب الحارثي للمحاماة")
