@@ -16,7 +16,10 @@
 #include "app/cases/legal_periods_page.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/clients/pages/decision_share.h"
+#include "app/clients/pages/fee_claim_editor.h"
 #include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
@@ -67,6 +70,13 @@ Task<Json> answerless(Task<> dialog)
 {
     co_await std::move(dialog);
     co_return Json();
+}
+
+// The fee claim editor's claim, or null.
+Task<Json> claimAnswer(Task<std::optional<Json>> editor)
+{
+    auto claim = co_await std::move(editor);
+    co_return claim.value_or(Json());
 }
 
 // Another part's page or card by its registered name.
@@ -272,8 +282,10 @@ void registerDecisionDialogs(ShellPages &registry)
     registry.addDialog(QLatin1String(pages::sessionDecisionName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *session = json::find(args, "session");
-            // No client portal in this build yet: the decision skips its share.
             pages::SessionDecisionOptions options;
+            options.shareSessionPortal = [](QWidget *page, PageContext context, Json hearing, Json summary) {
+                return shareSessionPortal(page, std::move(context), std::move(hearing), std::move(summary));
+            };
             return answerless(pages::sessionDecision(
                 parent, context, session ? *session : Json::object(), std::move(options)));
         });
@@ -692,6 +704,13 @@ void registerApplicationPages(ShellPages &pages)
         });
     registerWorkDistribution(pages);
     registerDailyBagPages(pages);
+    // A client's portal, opened with {"client_id"}, and the fee claim editor, which answers the claim
+    // map (null when cancelled).
+    pages.addPage(QStringLiteral("ClientPortalPage"), makeClientPortalPage);
+    pages.addDialog(
+        QStringLiteral("FeeClaimEditor"), [](QWidget *parent, const PageContext &context, const PageArgs &) {
+            return claimAnswer(editFeeClaim(parent, context));
+        });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
