@@ -221,6 +221,9 @@ void TemplateDraftEditor::refresh()
     const TemplateDraftEditorController &state = *controller_;
     const bool busy = state.busy();
     const bool wasSyncing = std::exchange(syncing_, true);
+    if (name_->text() != state.name()) {
+        name_->setText(state.name());
+    }
     name_->setEnabled(!busy);
     if (selector_) {
         const QSignalBlocker quiet(selector_);

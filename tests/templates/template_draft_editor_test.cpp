@@ -28,11 +28,6 @@ const char extracted[]
 const char notExtracted[] = "Could not extract batch. Use smaller Word files or paste redacted text (30,000 "
                             "characters per template).";
 
-Task<std::vector<PickedFile>> pickedFiles(std::vector<PickedFile> files)
-{
-    co_return files;
-}
-
 // "t1" with slot 1 at revision 4 and slot 2 at revision 7; slot 3 has none yet.
 Json notice()
 {

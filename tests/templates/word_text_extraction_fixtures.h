@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/task.h"
 #include "app/recovery/manual_recovery_controller.h"
 #include "tests/support/word_test_docx.h"
 
@@ -44,6 +45,13 @@ inline std::vector<PickedFile> filesOnDisk(const QTemporaryDir &folder, const st
         picked.push_back(PickedFile::onDisk(name, file.fileName()));
     }
     return picked;
+}
+
+// The picker's answer, for a picker that hands over these files: [files](QWidget *) { return
+// pickedFiles(files); }.
+inline Task<std::vector<PickedFile>> pickedFiles(std::vector<PickedFile> files)
+{
+    co_return files;
 }
 
 } // namespace rarade::test
