@@ -181,6 +181,11 @@ QWidget *TemplateDraftEditor::makeCard(int slot, QWidget *parent)
     return box;
 }
 
+bool TemplateDraftEditor::canLeave()
+{
+    return !controller_->busy();
+}
+
 bool TemplateDraftEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {

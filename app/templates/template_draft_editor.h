@@ -37,6 +37,10 @@ public:
 
     TemplateDraftEditorController &controller() const { return *controller_; }
 
+    // Not while a save is on its way, whose outcome the user would never learn, nor while a slot
+    // loads.
+    bool canLeave() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
