@@ -80,7 +80,10 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     , controller_(new CasePageController(context, std::move(caseId), options_.controller, this))
     , search_(new QLineEdit)
 {
+    // The opener's header buttons (the notes) follow the case work's own.
+    auto openerButtons = std::exchange(options_.seams.headerButtons, {});
     addCaseWorkControls(options_.seams);
+    std::move(openerButtons.begin(), openerButtons.end(), std::back_inserter(options_.seams.headerButtons));
     setObjectName(QStringLiteral("CasePage"));
     setLayoutDirection(context.direction());
     if (options_.snapshot) {

@@ -84,6 +84,27 @@ QColor colour(RegisterStatus status)
     return {};
 }
 
+QColor fixedColour(FixedColour colour)
+{
+    switch (colour) {
+    case FixedColour::bagCases:
+        return QColor::fromRgba(0xFF454453);
+    case FixedColour::bagDone:
+        return QColor::fromRgba(0xFF187849);
+    case FixedColour::bagAlert:
+        return QColor::fromRgba(0xFFB51C36);
+    case FixedColour::bagToday:
+        return QColor::fromRgba(0xFF964E09);
+    case FixedColour::bagOther:
+        return QColor::fromRgba(0xFF365875);
+    case FixedColour::hearingsTile:
+        return QColor::fromRgba(0xFFB81D35);
+    case FixedColour::noteMark:
+        return QColor::fromRgba(0xFFBA202B);
+    }
+    return {};
+}
+
 IconGlyph mark(RegisterStatus status)
 {
     switch (status) {

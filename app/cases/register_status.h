@@ -31,5 +31,10 @@ QString label(RegisterStatus status, bool arabic);
 QColor colour(RegisterStatus status);
 IconGlyph mark(RegisterStatus status);
 
+// The other fixed colours of the work pages, the same in both palettes: the daily bag's statuses
+// and its hearings tile, and the mark of a case note.
+enum class FixedColour { bagCases, bagDone, bagAlert, bagToday, bagOther, hearingsTile, noteMark };
+QColor fixedColour(FixedColour colour);
+
 } // namespace register_status
 } // namespace rarade

@@ -176,6 +176,20 @@ Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
 
 Task<> HeaderImageState::fetch(int generation)
 {
+    std::exception_ptr failure;
+    try {
+        co_await fetchOnce(generation);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ++loadsEnded_;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> HeaderImageState::fetchOnce(int generation)
+{
     if (session_->role() != QLatin1String("PLATFORM_OWNER")) {
         const std::optional<Json> office
             = co_await read(QStringLiteral("/office/home-header"), officeVersion_);

@@ -85,12 +85,15 @@ public:
     int generation() const { return generation_; }
     // Pictures decoded so far.
     int decodes() const { return decodes_; }
+    // Loads ended, whatever their outcome.
+    int loadsEnded() const { return loadsEnded_; }
     bool started() const { return started_; }
 
 private:
     // The answer of GET path with the version shown; none when the read failed.
     Task<std::optional<Json>> read(QString path, qint64 version);
     Task<> fetch(int generation);
+    Task<> fetchOnce(int generation);
     Task<QImage> decode(QByteArray bytes);
     void armReload();
     void applicationState(Qt::ApplicationState state);
@@ -99,6 +102,7 @@ private:
     std::optional<QByteArray> bytes_;
     QImage image_;
     QString fit_ = QStringLiteral("contain");
+    int loadsEnded_ = 0;
     int generation_ = 0;
     qint64 platformVersion_ = -1;
     qint64 officeVersion_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cases/legal_periods_classification.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
@@ -8,20 +9,6 @@
 
 #include <optional>
 #include <vector>
-
-// The classification every form that creates or classifies a case asks: the case type, the
-// authority (asked, never stored) and the court stage, which the authority "prosecution" replaces.
-namespace rarade::case_deadline_panel {
-
-// case_type, case_authority and case_stage, all required, prefilled from a case record when given;
-// the stage is shown only while the authority is "court".
-std::vector<FieldSpec> caseClassificationFields(
-    const Strings &strings, const std::optional<Json> &existing = std::nullopt);
-
-// Removes case_authority; "prosecution" becomes the case_stage.
-void applyCaseClassification(url::QueryItems &values);
-
-} // namespace rarade::case_deadline_panel
 
 namespace rarade {
 

@@ -191,6 +191,9 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
 
     CoreWriteRecord record { metadata,
         Json::parse(write->canonical.constBegin(), write->canonical.constEnd()), write->journalled };
+    // Until its first write the entry is known only here: listed by pending all the same, so that a
+    // second write of the same body finds its key and meets its lock.
+    const Unwritten unwritten(this, write, record);
     RouteCallback callback = [this, write](QString chosen, std::optional<QString> node) {
         return saveRoute(write, std::move(chosen), std::move(node));
     };
@@ -317,6 +320,9 @@ Task<> CoreWriteJournal::storeEntry(std::shared_ptr<Attempt> write, Json metadat
         co_await putMakingRoom(write->scope, write->id, std::move(entry), false);
     }
     write->stored = true;
+    if (const auto scope = unwritten_.find(write->scope); scope != unwritten_.end()) {
+        scope->second.erase(write->id);
+    }
 }
 
 Task<> CoreWriteJournal::saveRoute(
@@ -346,11 +352,47 @@ Task<> CoreWriteJournal::saveRoute(
     metadata = std::move(chosen);
 }
 
+CoreWriteJournal::Unwritten::Unwritten(
+    CoreWriteJournal *journal, std::shared_ptr<Attempt> write, const CoreWriteRecord &record)
+    : journal_(journal)
+    , write_(std::move(write))
+{
+    if (!write_->stored) {
+        journal_->unwritten_[write_->scope][write_->id] = record;
+    }
+}
+
+CoreWriteJournal::Unwritten::~Unwritten()
+{
+    const auto scope = journal_->unwritten_.find(write_->scope);
+    if (scope != journal_->unwritten_.end()) {
+        scope->second.erase(write_->id);
+        if (scope->second.empty()) {
+            journal_->unwritten_.erase(scope);
+        }
+    }
+}
+
 Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
 {
     std::vector<CoreWriteRecord> records;
-    const auto ids = co_await store_->ids(scope);
+    auto ids = co_await store_->ids(scope);
+    if (const auto own = unwritten_.find(scope); own != unwritten_.end()) {
+        for (const auto &[entryId, record] : own->second) {
+            ids.push_back(entryId);
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
     for (const QString &entryId : ids) {
+        if (const auto own = unwritten_.find(scope); own != unwritten_.end()) {
+            if (const auto found = own->second.find(entryId); found != own->second.end()) {
+                const CoreWriteRecord &record = found->second;
+                records.push_back(CoreWriteRecord {
+                    std::make_shared<Json>(*record.metadata), record.body, record.journalled });
+                continue;
+            }
+        }
         const auto entry = co_await store_->get(scope, entryId);
         if (!entry) {
             continue;

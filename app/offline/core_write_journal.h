@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 // The core write journal: every keyed office core write and every upload is stored encrypted, and
@@ -56,7 +57,22 @@ private:
     Task<bool> dropOldest(QString scope, bool receipts);
     qint64 nextStamp();
 
+    // An attempt's entry before its first write, listed by pending while the attempt lasts.
+    class Unwritten {
+    public:
+        Unwritten(CoreWriteJournal *journal, std::shared_ptr<Attempt> write, const CoreWriteRecord &record);
+        ~Unwritten();
+        Unwritten(const Unwritten &) = delete;
+        Unwritten &operator=(const Unwritten &) = delete;
+
+    private:
+        CoreWriteJournal *journal_;
+        std::shared_ptr<Attempt> write_;
+    };
+
     std::shared_ptr<PendingUploadStore> store_;
+    // By scope and write id.
+    std::map<QString, std::map<QString, CoreWriteRecord>> unwritten_;
     LockRunner lock_;
     const Clock &clock_;
     qint64 lastStamp_ = 0;

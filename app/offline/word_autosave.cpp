@@ -284,8 +284,9 @@ Task<> WordAutoSaveManager::openNow(Json record, QByteArray bytes)
     if (entries_.size() >= size_t(maxFollowed)) {
         throw ApiFailure(QStringLiteral("queueLimit"));
     }
-    const QString name = textOf(record, "name");
-    const QString handle = co_await documents_->openTrackedWordDocument(bytes, name);
+    // The copy needs a plain file name; the versions go up under the document's own name.
+    const QString copyName = plainWordFilename(textOf(record, "name"));
+    const QString handle = co_await documents_->openTrackedWordDocument(bytes, copyName);
     auto hashing = [bytes] { return wordBytesHash(bytes); };
     const QString digest = co_await runOnWorker(std::move(hashing));
     if (!stillValid(self, generation, identity)) {

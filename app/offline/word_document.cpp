@@ -93,6 +93,27 @@ QString checkedWordFilename(const QString &name)
     return name;
 }
 
+QString plainWordFilename(const QString &name)
+{
+    if (name.trimmed().isEmpty()) {
+        return QStringLiteral("document.docx");
+    }
+    const QString extension = QStringLiteral(".docx");
+    QString stem = endsWithDocx(name) ? name.left(name.size() - extension.size()) : name;
+    const QString kept = endsWithDocx(name) ? name.right(extension.size()) : extension;
+    for (QChar &c : stem) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) {
+            c = u'_';
+        }
+    }
+    qsizetype room = maxWordNameLength - kept.size();
+    // Never between the two halves of a character outside the basic plane.
+    if (stem.size() > room && stem.at(room).isLowSurrogate()) {
+        --room;
+    }
+    return stem.left(room) + kept;
+}
+
 bool isDocxBytes(const QByteArray &bytes)
 {
     return bytes.size() >= 4 && bytes.size() <= maxWordBytes

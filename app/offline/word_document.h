@@ -41,6 +41,11 @@ inline constexpr char docxMimeType[]
 // or control character; else FormatError "A plain DOCX filename is required".
 QString checkedWordFilename(const QString &name);
 
+// A name checkedWordFilename takes, made from a document's name as users write it ("Lease",
+// "Lease 2/3.docx"): "/", "\" and control characters become "_", ".docx" is added when missing,
+// a blank name gives "document.docx", and a long one is cut to fit. A plain name is unchanged.
+QString plainWordFilename(const QString &name);
+
 // 4 to 20 MiB bytes beginning with the ZIP local-file signature "PK\3\4".
 bool isDocxBytes(const QByteArray &bytes);
 

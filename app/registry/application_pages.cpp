@@ -3,11 +3,19 @@
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
+#include "app/calculators/pages/report_desktop.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/cases/case_notes.h"
+#include "app/cases/daily_bag_page.h"
+#include "app/cases/daily_task_documents.h"
+#include "app/cases/execution_register.h"
+#include "app/cases/legal_periods_page.h"
+#include "app/cases/session_distribution.h"
+#include "app/cases/task_distribution.h"
 #include "app/clients/pages/client_profile_page.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
@@ -21,20 +29,27 @@
 #include "app/modules/module_page.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
+#include "app/net/session/app_session.h"
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
+#include "app/recovery/manual_recovery_dialog.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_draft_editor.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/theme.h"
 
 #include <QStackedLayout>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -261,6 +276,91 @@ void registerDecisionDialogs(ShellPages &registry)
         });
 }
 
+// The daily bag, the attachments of its tasks and cases, and a case's notes.
+DailyTaskDocumentsOptions taskDocumentsOptions(const ShellPages *registry, const PageContext &context)
+{
+    DailyTaskDocumentsOptions options;
+    const Strings strings = context.strings();
+    options.pickFiles = [strings](QWidget *parent) { return pickManualFiles(parent, strings); };
+    options.pieces
+        = [registry, context](const QString &name, const PageArgs &args, QWidget *parent) -> QWidget * {
+        const ShellPages::PageFactory *factory = registry->page(name);
+        return factory ? (*factory)(context, args, parent) : nullptr;
+    };
+    return options;
+}
+
+Json notesArgs(const CasePage &page, bool openAdd)
+{
+    const std::optional<Json> &record = page.controller().caseRecord();
+    Json args = Json::object();
+    args["case_id"] = json::toStd(page.controller().caseId());
+    args["case_number"] = json::toStd(record ? forms::textForm(json::find(*record, "number")) : QString());
+    args["open_add"] = openAdd;
+    return args;
+}
+
+QPushButton *notesButton(
+    CasePage &page, QWidget *parent, const char *name, const char *icon, QString text, bool openAdd)
+{
+    auto *button = new QPushButton(
+        glyphIcon(roundedIcon(icon), 18, page.context().theme().scheme.primary), text, parent);
+    button->setObjectName(QLatin1String(name));
+    setButtonVariant(button, "outlined");
+    QObject::connect(button, &QPushButton::clicked, &page, [&page, openAdd] {
+        page.run(untilPopped(
+            page.context().navigator().pushNamed(QStringLiteral("CaseNotesPage"), notesArgs(page, openAdd))));
+    });
+    return button;
+}
+
+void addCaseNotesButtons(CasePageSeams &seams)
+{
+    seams.headerButtons.push_back([](CasePage &page, CasePlace &place) {
+        const CasePageController &controller = page.controller();
+        const bool arabic = page.context().isArabic();
+        if (controller.canAssignCaseWork()) {
+            place.add(notesButton(page, place.parent(), "add-case-note", "edit_note",
+                inlineText(arabic, "إضافة ملاحظة", "Add note"), true));
+        }
+        const std::optional<Json> &record = controller.caseRecord();
+        const QString role = page.context().session().role();
+        if ((!record || json::boolean(*record, "shared_read_only") != true)
+            && page.context().can(QStringLiteral("cases.read"))
+            && (role == u"OFFICE_OWNER" || role == u"LAWYER")) {
+            place.add(notesButton(page, place.parent(), "open-case-notes", "event_note",
+                inlineText(arabic, "ملاحظات القضية", "Case notes"), false));
+        }
+    });
+}
+
+void registerDailyBagPages(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("DailyBagPage"),
+        [registry](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            DailyBagPageOptions options;
+            options.print = [](QWidget *over, QString job, QByteArray pdf) {
+                return ReportDesktop::system().print(over, std::move(job), std::move(pdf));
+            };
+            options.documents = taskDocumentsOptions(registry, context);
+            return new DailyBagPage(context, std::move(options), parent);
+        });
+    pages.addPage(QStringLiteral("DailyTaskDocumentsPage"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const bool isCase = json::boolean(args, "case").value_or(false);
+            const QString id = forms::textForm(json::find(args, isCase ? "case_id" : "task_id"));
+            return new DailyTaskDocumentsPage(context, id, forms::textForm(json::find(args, "title")), isCase,
+                taskDocumentsOptions(registry, context), parent);
+        });
+    pages.addPage(QStringLiteral("CaseNotesPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            return new CaseNotesPage(context, forms::textForm(json::find(args, "case_id")),
+                forms::textForm(json::find(args, "case_number")),
+                json::boolean(args, "open_add").value_or(false), parent);
+        });
+}
+
 // A case's own page: the shell's front-layer test stops its refresh under a pushed page, and the
 // document menu comes from the page registered under its name, or is left out.
 void registerCasePage(ShellPages &pages)
@@ -282,6 +382,7 @@ void registerCasePage(ShellPages &pages)
                 const ShellPages::PageFactory *factory = registry->page(name);
                 return factory ? (*factory)(context, pieceArgs, pieceParent) : nullptr;
             };
+            addCaseNotesButtons(options.seams);
             return makeCasePage(context, args, parent, std::move(options));
         });
 }
@@ -332,6 +433,82 @@ public:
 private:
     PublishedDesignHost *host_;
 };
+
+// Task and hearing distribution, the execution files and archive register, and the legal
+// procedure periods. The distributions are dialogs by the names the module page opens, each
+// answering whether anything was distributed.
+Task<Json> distributionAnswer(Task<bool> dialog)
+{
+    const bool distributed = co_await std::move(dialog);
+    co_return Json(distributed);
+}
+
+Task<> registerReady()
+{
+    co_return;
+}
+
+// What the desktop chrome runs on the execution register it opened.
+class RegisterChromeActions final : public ChromeRegisterActions {
+public:
+    explicit RegisterChromeActions(PracticeWorkspaceState &state)
+        : state_(state)
+    {
+    }
+    Task<> add() override { return state_.untilClosed(state_.add()); }
+    Task<> action(Json record) override { return state_.untilClosed(state_.action(std::move(record))); }
+    Task<> history(Json record) override { return state_.untilClosed(state_.history(std::move(record))); }
+
+private:
+    PracticeWorkspaceState &state_;
+};
+
+QWidget *practiceWorkspace(const PageContext &context, bool archive,
+    std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)
+{
+    Navigator *navigator = &context.navigator();
+    PracticeWorkspaceOptions options;
+    options.openPage = [navigator](QString name, Json args) {
+        return navigator->pushNamed(std::move(name), std::move(args));
+    };
+    if (onReady) {
+        auto actions = std::make_shared<std::unique_ptr<RegisterChromeActions>>();
+        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceState &state) {
+            *actions = std::make_unique<RegisterChromeActions>(state);
+            onReady(**actions);
+            return registerReady();
+        };
+    }
+    return new PracticeWorkspace(context, archive, std::move(options), parent);
+}
+
+void registerWorkDistribution(ShellPages &pages)
+{
+    pages.addDialog(QStringLiteral("TaskDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            return distributionAnswer(task_distribution::openTaskDistribution(parent, context, arabic));
+        });
+    pages.addDialog(QStringLiteral("SessionDistribution"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            std::optional<QDate> startDay;
+            if (const std::optional<QString> day = json::text(args, "start_day")) {
+                const QDate date = QDate::fromString(day->left(10), Qt::ISODate);
+                if (date.isValid()) {
+                    startDay = date;
+                }
+            }
+            return distributionAnswer(
+                session_distribution::openSessionDistribution(parent, context, startDay, context.isArabic()));
+        });
+    pages.addPage(QStringLiteral("PracticeWorkspace"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) {
+            return practiceWorkspace(context, json::boolean(args, "archive").value_or(false), {}, parent);
+        });
+    pages.setChromeExecutionRegister(
+        [](const PageContext &context, std::function<void(ChromeRegisterActions &)> onReady,
+            QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
+}
 
 } // namespace
 
@@ -401,6 +578,8 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             return makeClientProfilePage(context, args, parent);
         });
+    registerWorkDistribution(pages);
+    registerDailyBagPages(pages);
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

@@ -84,7 +84,7 @@ Task<> TemplateRevisionReviewController::fetchWord()
     if (offline::wordBytesHash(bytes) != json::text(answer, "sha256").value_or(QString())) {
         throw FormatError("Word checksum mismatch");
     }
-    const QString name = json::text(answer, "name").value_or(QString());
+    const QString name = offline::plainWordFilename(json::text(answer, "name").value_or(QString()));
     // Not followed: edits made in Word stay on this machine.
     co_await untilClosed(
         offline::wordAutoSaveFor(context().session()).documents().openWordDocument(bytes, name));

@@ -1252,6 +1252,14 @@ constexpr StringEntry kTable[] = {
     { u"first_instance", u"المحكمة الابتدائية" },
     { u"cancelled", u"ملغاة" },
     { u"held", u"انعقدت" },
+    // task distribution, execution register, legal procedure periods
+    { u"description", u"الوصف" },
+    { u"code", u"الرمز" },
+    { u"caseType", u"نوع القضية" },
+    { u"stage", u"المرحلة" },
+    { u"trigger_kind", u"بداية احتساب المدة" },
+    { u"source_url", u"رابط المصدر" },
+    { u"suspend", u"تعليق" },
 };
 
 } // namespace

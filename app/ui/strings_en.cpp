@@ -1300,6 +1300,14 @@ constexpr StringEntry kTable[] = {
     { u"first_instance", u"Court of First Instance" },
     { u"cancelled", u"Cancelled" },
     { u"held", u"Held" },
+    // task distribution, execution register, legal procedure periods
+    { u"description", u"Description" },
+    { u"code", u"Code" },
+    { u"caseType", u"Case type" },
+    { u"stage", u"Stage" },
+    { u"trigger_kind", u"Counted from" },
+    { u"source_url", u"Source link" },
+    { u"suspend", u"Suspend" },
 };
 
 } // namespace

@@ -205,14 +205,10 @@ TEST_F(HomeHeaderImageTest, WhichPictureTheBannerShows)
         server_->route("GET", officePath, row.office);
         server_->route("GET", platformPath, row.platform);
         const size_t officeBefore = requestsTo(officePath).size();
-        const size_t platformBefore = requestsTo(platformPath).size();
         SharedHomeHeaderImage &shown = banner();
-        ASSERT_TRUE(processUntil([&] {
-            return requestsTo(officePath).size() + requestsTo(platformPath).size()
-                > officeBefore + platformBefore;
-        }));
+        // The load's end, decoding on the worker included.
+        ASSERT_TRUE(processUntil([&] { return shown.state().loadsEnded() > 0; }));
         drain();
-        ASSERT_TRUE(processUntil([&] { return !row.colour || shownColour(shown).has_value(); }));
         EXPECT_EQ(shownColour(shown), row.colour);
         EXPECT_EQ(artworkShown(shown), !row.colour);
         EXPECT_EQ(shown.state().fit(), row.fit);

@@ -531,6 +531,19 @@ TEST_F(DemoOfficeTest, FixedAnswersOfTemplatesContactAndExecutionActions)
     EXPECT_EQ(keysOf(action), (Keys { "description", "actor_name", "status", "created_at" }));
     EXPECT_EQ(str(action.at("description")), "متابعة ملف تنفيذ تجريبي");
     EXPECT_EQ(str(action.at("created_at")), today());
+
+    // A case's notes: an empty list with an empty list of lawyers; only that path.
+    const struct {
+        const char *path;
+        QByteArray answer;
+    } notes[] = {
+        { "/cases/demo-case-0/collaboration", R"({"items":[],"lawyers":[]})" },
+        { "/cases/demo-case-0/collaboration/extra", R"({"items":[],"total":0,"page":1,"page_size":20})" },
+        { "/cases/demo-case-0/document-activity", R"({"items":[],"total":0,"page":1,"page_size":20})" },
+    };
+    for (const auto &c : notes) {
+        EXPECT_EQ(json::compact(get(QString::fromLatin1(c.path))), c.answer) << c.path;
+    }
 }
 
 // --- refusals ---

@@ -258,14 +258,18 @@ TEST_F(JournalTest, SizeLimitsAreCheckedBeforeAnythingIsStored)
     }
 }
 
-Task<Json> sendWhileHeld(std::shared_ptr<CoreWriteJournal> other, Server *server, bool *secondRefused,
-    int *pendingSeen, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+Task<Json> sendWhileHeld(std::shared_ptr<CoreWriteJournal> own, std::shared_ptr<CoreWriteJournal> other,
+    Server *server, bool *secondRefused, std::vector<int> *pendingSeen, CoreWriteRecord record,
+    CoreWriteOutbox::RouteCallback saveRoute)
 {
-    // Intent first: once its route is fixed, before anything is sent, the entry is on disk for any
-    // other reader.
+    // Intent first: before its route is fixed the entry is listed by its own journal (where a second
+    // write of the same body looks for its key), and once the route is fixed, before anything is
+    // sent, it is on disk for any other reader.
+    auto listed = co_await own->pending(scope);
+    pendingSeen->push_back(int(listed.size()));
     co_await saveRoute(server->route, server->origin);
     auto entries = co_await other->pending(scope);
-    *pendingSeen = int(entries.size());
+    pendingSeen->push_back(int(entries.size()));
     try {
         co_await other->execute(
             sender(server), record.body, post, record.operation(), clients, rejectedByServer, scope);
@@ -280,16 +284,17 @@ TEST_F(JournalTest, SecondAttemptWhileTheFirstHoldsTheLockFailsAtOnce)
     auto j = journal();
     auto other = journal();
     bool secondRefused = false;
-    int pendingSeen = 0;
+    std::vector<int> pendingSeen;
     Server *s = &server;
-    CoreWriteOutbox::Sender send = [other, s, &secondRefused, &pendingSeen](
+    CoreWriteOutbox::Sender send = [j, other, s, &secondRefused, &pendingSeen](
                                        CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
-        return sendWhileHeld(other, s, &secondRefused, &pendingSeen, std::move(record), std::move(saveRoute));
+        return sendWhileHeld(
+            j, other, s, &secondRefused, &pendingSeen, std::move(record), std::move(saveRoute));
     };
     runToEnd(j->execute(
         send, parsed(R"({"name":"A"})"), post, QStringLiteral("k"), clients, rejectedByServer, scope));
     EXPECT_TRUE(secondRefused);
-    EXPECT_EQ(pendingSeen, 1);
+    EXPECT_EQ(pendingSeen, (std::vector<int> { 1, 1 }));
     EXPECT_EQ(server.received[QStringLiteral("k")], 1);
     EXPECT_EQ(server.sends, 1);
 }

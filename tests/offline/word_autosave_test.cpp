@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace rarade::offline {
@@ -193,6 +194,43 @@ TEST_F(WordAutoSaveTest, UploadsAChangeOnlyOnThePassAfterTheOneThatFirstSawIt)
 
     runToEnd(manager.poll());
     EXPECT_EQ(uploads().size(), 1u);
+}
+
+// The copy on disk needs a plain ".docx" name; the server keeps the document's own.
+TEST_F(WordAutoSaveTest, ADocumentNamedFreelyIsFollowedUnderAPlainCopyName)
+{
+    struct Case {
+        const char *name;
+        const char *copy;
+    };
+    const std::vector<Case> cases {
+        { "Lease", "document-Lease.docx" },
+        { "Lease 2/3.docx", "document-Lease 2_3.docx" },
+        { "", "document-document.docx" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &manager = start();
+        Json named = record("d1");
+        named["name"] = c.name;
+        runToEnd(manager.open(named, original_));
+        const auto entry = manager.entry(QStringLiteral("d1"));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(QFileInfo(entry->handle).fileName(), QString::fromUtf8(c.copy));
+        EXPECT_EQ(entry->name, QString::fromUtf8(c.name));
+
+        const size_t before = uploads().size();
+        edit(manager, edited_);
+        runToEnd(manager.poll());
+        runToEnd(manager.poll());
+        const auto sent = uploads();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_TRUE(sent.back().body.contains("filename=\"" + QByteArray(c.name) + "\""))
+            << sent.back().body.left(300).toStdString();
+        // The same vault serves the next case.
+        EXPECT_EQ(runToEnd(manager.stopFollowing(QStringLiteral("d1"))), StopFollowingResult::Stopped);
+        session_.reset();
+    }
 }
 
 TEST_F(WordAutoSaveTest, PassesRunEveryTwoSecondsOrHalfASecondWithDirectStorage)

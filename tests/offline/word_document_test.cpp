@@ -128,6 +128,41 @@ TEST_F(WordDocumentTest, RefusesNamesThatAreNotPlainDocxNamesBeforeWriting)
     EXPECT_EQ(checkedWordFilename(QString(175, u'n') + QStringLiteral(".DocX")).size(), 180);
 }
 
+// Documents are named by users; their copies need a name the check above takes.
+TEST(PlainWordFilename, MakesAnyDocumentNameACopyName)
+{
+    const QString n175 = QString(175, u'n');
+    // "😀" is two UTF-16 units; cut at 175 units this stem would end in half of one.
+    const QString smiles = QString(88, u'x') + QStringLiteral("😀").repeated(45);
+    struct Case {
+        const char *what;
+        QString name;
+        QString plain;
+    };
+    const std::vector<Case> cases {
+        { "no extension", QStringLiteral("Lease"), QStringLiteral("Lease.docx") },
+        { "a slash", QStringLiteral("Lease 2/3.docx"), QStringLiteral("Lease 2_3.docx") },
+        { "a backslash and controls", QStringLiteral("a\\b\tc\n.docx"), QStringLiteral("a_b_c_.docx") },
+        { "empty", QString(), QStringLiteral("document.docx") },
+        { "blank", QStringLiteral("  "), QStringLiteral("document.docx") },
+        { "upper-case extension", QStringLiteral("Contract.DOCX"), QStringLiteral("Contract.DOCX") },
+        { "another extension", QStringLiteral("Notice.exe"), QStringLiteral("Notice.exe.docx") },
+        { "Arabic", QStringLiteral("عقد الإيجار"), QStringLiteral("عقد الإيجار.docx") },
+        { "longest plain", n175 + QStringLiteral(".docx"), n175 + QStringLiteral(".docx") },
+        { "one too long", n175 + QStringLiteral("n.docx"), n175 + QStringLiteral(".docx") },
+        { "too long", QString(400, u'n') + QStringLiteral(".Docx"), n175 + QStringLiteral(".Docx") },
+        { "too long without extension", QString(400, u'n'), n175 + QStringLiteral(".docx") },
+        { "cut before a whole character", smiles, smiles.left(174) + QStringLiteral(".docx") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plain = plainWordFilename(c.name);
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(checkedWordFilename(plain), plain);
+        EXPECT_EQ(plainWordFilename(plain), plain) << "a plain name stays as it is";
+    }
+}
+
 TEST_F(WordDocumentTest, WritesEachCopyInAFreshFolderUnderItsCleanedName)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TemplateReviewWordRefused,
         // Lenient decoding would skip the stray characters and find the right bytes.
         WordCase { "invalidBase64", withBase64("UEsDBCBhIHRlbXBsYXRlJ3MgV29yZCBjb3B5!!") },
         WordCase { "base64WithLineBreak", withBase64("UEsDBCBhIHRlbXBs\nYXRlJ3MgV29yZCBjb3B5") },
-        WordCase { "noContent", Json { { "sha256", "00" }, { "name", "Notice.docx" } } },
-        WordCase { "notADocxName", wordAnswer(wordBytes, offline::wordBytesHash(wordBytes), "Notice.exe") }),
+        WordCase { "noContent", Json { { "sha256", "00" }, { "name", "Notice.docx" } } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TemplateReviewTest, CheckedBytesOpenAsAnUntrackedDocxCopy)
@@ -229,6 +229,32 @@ TEST_F(TemplateReviewTest, CheckedBytesOpenAsAnUntrackedDocxCopy)
     EXPECT_FALSE(message());
     EXPECT_TRUE(offline::wordAutoSaveFor(*session_).entries().empty()) << "not followed";
     EXPECT_TRUE(finished_.empty());
+}
+
+TEST_F(TemplateReviewTest, AnyNameOfTheWordCopyOpensUnderAPlainName)
+{
+    struct Case {
+        const char *name;
+        const char *file;
+    };
+    const std::vector<Case> cases {
+        { "Notice", "document-Notice.docx" },
+        { "Notice.exe", "document-Notice.exe.docx" },
+        { "Rent 1/2.docx", "document-Rent 1_2.docx" },
+        { "", "document-document.docx" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opener_->opened.clear();
+        routeWord(wordAnswer(wordBytes, offline::wordBytesHash(wordBytes), c.name));
+        openReview();
+        button("open-template-word")->click();
+        ASSERT_TRUE(processUntil([&] { return !opener_->opened.isEmpty(); }));
+        EXPECT_EQ(QFileInfo(opener_->opened.front()).fileName(), QString::fromUtf8(c.file));
+        ASSERT_TRUE(processUntil([&] { return button("open-template-word")->isEnabled(); }));
+        EXPECT_FALSE(message());
+        closePage();
+    }
 }
 
 TEST_F(TemplateReviewTest, ThePreviewIsNotInThisBuildAndApprovesNothing)

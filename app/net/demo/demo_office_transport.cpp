@@ -260,6 +260,13 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
             return demoRecord(*records, id);
         }
     }
+    if (parts.size() == 4 && path.startsWith(u"/cases/") && path.endsWith(u"/collaboration")) {
+        // A case's notes: an empty list, with the empty list of lawyers its page needs.
+        Json body = Json::object();
+        body["items"] = Json::array();
+        body["lawyers"] = Json::array();
+        return Answer { 200, std::move(body) };
+    }
     if (path.startsWith(u"/execution-files/") && path.endsWith(u"/actions")) {
         Json action = Json::object();
         action["description"] = "متابعة ملف تنفيذ تجريبي";

@@ -69,6 +69,7 @@ PagedListController::PagedListController(
     , mapFailure_(std::move(options.failure))
     , take_(std::move(options.take))
     , clearWhileLoading_(options.clearWhileLoading)
+    , quietPaging_(options.quietPaging)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
     , visibility_(std::move(options.visibility))
 {
@@ -151,7 +152,7 @@ void PagedListController::previousPage()
 {
     if (canGoBack()) {
         --query_.page;
-        startLoad();
+        run(loadShown(quietPaging_), [](const ApiFailure &) {});
     }
 }
 
@@ -159,7 +160,7 @@ void PagedListController::nextPage()
 {
     if (canGoForward()) {
         ++query_.page;
-        startLoad();
+        run(loadShown(quietPaging_), [](const ApiFailure &) {});
     }
 }
 
@@ -183,7 +184,7 @@ void PagedListController::show(State state)
     setState(std::move(state));
 }
 
-quint64 PagedListController::beginLoad(bool &inPlace)
+quint64 PagedListController::beginLoad(bool &inPlace, bool quiet)
 {
     const quint64 generation = ++generation_;
     inPlace = shown_ == query_ && !clearWhileLoading_;
@@ -196,18 +197,25 @@ quint64 PagedListController::beginLoad(bool &inPlace)
     }
     refreshing_ = false;
     staleWhileHidden_ = false;
-    failure_.reset();
-    show({ .status = Status::loading });
+    if (!quiet) {
+        failure_.reset();
+        show({ .status = Status::loading });
+    }
     return generation;
 }
 
 Task<> PagedListController::load()
 {
+    co_await loadShown(false);
+}
+
+Task<> PagedListController::loadShown(bool quiet)
+{
     if (mayLoad_ && !mayLoad_()) {
         co_return;
     }
     bool inPlace = false;
-    const quint64 generation = beginLoad(inPlace);
+    const quint64 generation = beginLoad(inPlace, quiet);
     std::exception_ptr error;
     try {
         co_await loadPage(generation, query_, inPlace, false);

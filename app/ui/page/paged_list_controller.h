@@ -92,6 +92,9 @@ struct PagedListOptions {
     // The rows go while a page loads, so that the placeholder stands in their place; else they
     // stay (also when the load fails) until the answer replaces them.
     bool clearWhileLoading = false;
+    // Previous and Next load without the loading state: the rows, the failure and the page shown
+    // stay until the answer, so the pager stays usable and each further step loads again.
+    bool quietPaging = false;
     PageVisibility visibility;
     // None: the list alone.
     FurtherReads further;
@@ -123,6 +126,8 @@ public:
     bool loading() const { return state().status == Status::loading; }
     const QString &q() const { return query_.q; }
     int page() const { return query_.page; }
+    // The page of the rows shown; the one asked for before any answer.
+    int shownPage() const { return shown_ ? shown_->page : query_.page; }
     int pageSize() const { return query_.pageSize; }
     const QString &sort() const { return query_.sort; }
     qint64 total() const { return total_; }
@@ -164,8 +169,10 @@ public:
 
 private:
     void startLoad();
-    // Starts a shown load: its generation, the placeholder, and whether its rows update in place.
-    quint64 beginLoad(bool &inPlace);
+    Task<> loadShown(bool quiet);
+    // Starts a shown load: its generation, the placeholder (unless quiet), and whether its rows
+    // update in place.
+    quint64 beginLoad(bool &inPlace, bool quiet);
     // The generation is the latest and the page is still shown.
     bool current(quint64 generation) const { return generation == generation_ && visibility_.isShown(); }
     Task<> loadPage(quint64 generation, ListQuery query, bool inPlace, bool silent);
@@ -180,6 +187,7 @@ private:
     std::function<ApiFailure(std::exception_ptr)> mapFailure_;
     std::function<void(std::any)> take_;
     bool clearWhileLoading_;
+    bool quietPaging_;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.
     std::optional<ListQuery> shown_;

@@ -1,0 +1,437 @@
+#include "app/cases/case_notes.h"
+
+#include "app/cases/daily_bag_widgets.h"
+#include "app/cases/register_status.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rarade {
+
+namespace case_notes {
+
+void sortNewestFirst(std::vector<Json> &notes)
+{
+    struct Keyed {
+        std::optional<QDateTime> instant;
+        QString text;
+        Json note;
+    };
+    std::vector<Keyed> keyed;
+    for (Json &note : notes) {
+        QString text = json::text(note, "created_at").value_or(QString());
+        QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
+        keyed.push_back({ instant.isValid() ? std::optional(instant.toUTC()) : std::nullopt, std::move(text),
+            std::move(note) });
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.instant.has_value() != b.instant.has_value()) {
+            return a.instant.has_value();
+        }
+        return a.instant ? *a.instant > *b.instant : a.text > b.text;
+    });
+    notes.clear();
+    for (Keyed &entry : keyed) {
+        notes.push_back(std::move(entry.note));
+    }
+}
+
+} // namespace case_notes
+
+namespace {
+
+QString activityPath(const QString &caseId)
+{
+    return api::path({ "cases", api::Id { caseId }, "document-activity" });
+}
+
+QString notePath(const QString &caseId, const QString &noteId)
+{
+    return api::path({ "cases", api::Id { caseId }, "collaboration", api::Id { noteId } });
+}
+
+ApiFailure forbidden()
+{
+    return ApiFailure(QStringLiteral("forbidden"), { .status = 403 });
+}
+
+// The objects of a list member; invalid_response when it is not a list.
+std::vector<Json> listOf(const Json &answer, const char *key)
+{
+    const Json *list = json::find(answer, key);
+    if (!list || !list->is_array()) {
+        throw ApiFailure::invalidResponse();
+    }
+    std::vector<Json> out;
+    for (const Json &entry : *list) {
+        if (entry.is_object()) {
+            out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+// The add form's save: the text trimmed and at most longestNote characters, then the note.
+Task<> submitNote(const CaseNotesController *notes, QString path, url::QueryItems values, QString key)
+{
+    if (!notes->writable()) {
+        throw forbidden();
+    }
+    QString title;
+    QString assignee;
+    for (const auto &[name, value] : values) {
+        if (name == u"title") {
+            title = value.trimmed();
+        } else if (name == u"assignee_id") {
+            assignee = value;
+        }
+    }
+    if (title.isEmpty() || title.size() > case_notes::longestNote) {
+        throw ApiFailure(QStringLiteral("validateInput"), { .status = 422 });
+    }
+    Json body = Json::object();
+    body["title"] = json::toStd(title);
+    body["assignee_id"] = json::toStd(assignee);
+    body["status"] = "pending";
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    options.abort = notes->abortSignal();
+    co_await notes->context().api().post(std::move(path), std::move(body), std::move(options));
+}
+
+} // namespace
+
+CaseNotesController::CaseNotesController(PageContext context, QString caseId, bool openAdd, QObject *parent)
+    : PageController(std::move(context), parent)
+    , caseId_(std::move(caseId))
+    , openAdd_(openAdd)
+{
+}
+
+QString CaseNotesController::endpoint() const
+{
+    return api::path({ "cases", api::Id { caseId_ }, "collaboration" });
+}
+
+bool CaseNotesController::allowed() const
+{
+    const QString role = context().session().role();
+    return context().can(QStringLiteral("cases.read")) && (role == u"OFFICE_OWNER" || role == u"LAWYER");
+}
+
+bool CaseNotesController::writable() const
+{
+    return allowed() && context().can(QStringLiteral("tasks.write"));
+}
+
+bool CaseNotesController::menuOn(const Json &note) const
+{
+    if (json::boolean(note, "system_note") == true || !writable()) {
+        return false;
+    }
+    return context().session().role() == u"OFFICE_OWNER"
+        || forms::textForm(json::find(note, "assignee_id")) == context().session().userId();
+}
+
+void CaseNotesController::start()
+{
+    load();
+}
+
+void CaseNotesController::load()
+{
+    if (!allowed()) {
+        loading_ = false;
+        items_.clear();
+        lawyers_.clear();
+        failure_ = forbidden();
+        emit changed();
+        return;
+    }
+    loading_ = true;
+    failure_.reset();
+    emit changed();
+    const bool first = !loaded_;
+    loaded_ = true;
+    run(loadNow(first), [this](const ApiFailure &failure) {
+        failure_ = failure;
+        loading_ = false;
+        emit changed();
+    });
+}
+
+Task<> CaseNotesController::loadNow(bool first)
+{
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json notes = co_await context().api().get(endpoint(), options);
+    Json activity = Json::object();
+    activity["items"] = Json::array();
+    if (context().can(QStringLiteral("documents.read"))) {
+        Json read = co_await context().api().get(activityPath(caseId_), options);
+        activity = std::move(read);
+    }
+    std::vector<Json> items = listOf(notes, "items");
+    for (Json &entry : listOf(activity, "items")) {
+        items.push_back(std::move(entry));
+    }
+    case_notes::sortNewestFirst(items);
+    lawyers_ = listOf(notes, "lawyers");
+    items_ = std::move(items);
+    loading_ = false;
+    emit changed();
+    if (first && openAdd_) {
+        add(host_);
+    }
+}
+
+void CaseNotesController::add(QWidget *host)
+{
+    if (!writable() || lawyers_.empty()) {
+        return;
+    }
+    run(addNow(host));
+}
+
+std::vector<FieldSpec> CaseNotesController::noteFields() const
+{
+    const bool arabic = context().isArabic();
+    url::QueryItems choices;
+    choices.emplace_back(
+        QStringLiteral("all"), inlineText(arabic, "الكل ممن لديهم صلاحية القضية", "All eligible lawyers"));
+    const QString self = context().session().userId();
+    bool selfAmong = false;
+    for (const Json &lawyer : lawyers_) {
+        const QString id = forms::textForm(json::find(lawyer, "id"));
+        selfAmong = selfAmong || (!self.isEmpty() && id == self);
+        choices.emplace_back(id, forms::textForm(json::find(lawyer, "name")));
+    }
+    // The note's length is checked on saving rather than by the form, so that a blank note and one
+    // past the limit are refused alike.
+    FieldSpec note;
+    note.key = QStringLiteral("title");
+    note.label = inlineText(arabic, "الملاحظة — حتى 300 حرف", "Note — up to 300 characters");
+    note.multiline = true;
+    FieldSpec assignee;
+    assignee.key = QStringLiteral("assignee_id");
+    assignee.label = inlineText(arabic, "إسناد إلى", "Assign to");
+    assignee.required = true;
+    assignee.options = std::move(choices);
+    if (selfAmong) {
+        assignee.initial = self;
+    }
+    std::vector<FieldSpec> fields;
+    fields.push_back(std::move(note));
+    fields.push_back(std::move(assignee));
+    return fields;
+}
+
+Task<> CaseNotesController::addNow(QWidget *host)
+{
+    const bool arabic = context().isArabic();
+    EditFormOptions options;
+    options.previewText = inlineText(arabic,
+        "ملاحظة داخل المكتب، مرتبطة بالقضية وسجلها. لا تُرسل إلى بوابة الموكل تلقائيًا.",
+        "Internal case note recorded in the case history. It is not automatically published to the client "
+        "portal.");
+    const QString path = endpoint();
+    const CaseNotesController *notes = this;
+    FormSubmit submit = [notes, path](url::QueryItems values, QString key) -> Task<> {
+        return submitNote(notes, path, std::move(values), std::move(key));
+    };
+    const QString title = inlineText(arabic, "إضافة ملاحظة للقضية", "Add case note");
+    const auto values = co_await untilClosed(
+        forms::editForm(host, context(), title, noteFields(), std::move(submit), std::move(options)));
+    (void)values;
+    load();
+}
+
+void CaseNotesController::update(QWidget *host, const Json &note, const QString &status)
+{
+    if (!writable()) {
+        return;
+    }
+    run(updateNow(forms::textForm(json::find(note, "id")), status), [this, host](const ApiFailure &failure) {
+        context().notice(host, forms::failureText(context().strings(), failure));
+    });
+}
+
+Task<> CaseNotesController::updateNow(QString noteId, QString status)
+{
+    Json body = Json::object();
+    body["status"] = json::toStd(status);
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    co_await context().api().patch(notePath(caseId_, noteId), std::move(body), options);
+    load();
+}
+
+CaseNotesPage::CaseNotesPage(
+    const PageContext &context, QString caseId, QString caseNumber, bool openAdd, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , controller_(new CaseNotesController(context, std::move(caseId), openAdd, this))
+{
+    setObjectName(QStringLiteral("CaseNotesPage"));
+    setLayoutDirection(context.direction());
+    controller_->setHost(this);
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    setWindowTitle(inlineText(arabic, "ملاحظات القضية", "Case notes") + u' ' + caseNumber);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    auto *bar = new QHBoxLayout;
+    auto *title = daily_bag::plainLabel(windowTitle(), this, "title", true);
+    title->setFont(theme.font(TextRole::headlineSmall));
+    bar->addWidget(title, 1);
+    refresh_ = new QPushButton(glyphIcon(roundedIcon("refresh"), 20, theme.scheme.primary), QString(), this);
+    refresh_->setObjectName(QStringLiteral("refresh"));
+    refresh_->setToolTip(inlineText(arabic, "تحديث", "Refresh"));
+    setButtonVariant(refresh_, "text");
+    connect(refresh_, &QPushButton::clicked, controller_, &CaseNotesController::load);
+    bar->addWidget(refresh_);
+    column->addLayout(bar);
+    auto *hint
+        = daily_bag::plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
+                                    "Internal notes and follow-ups for authorized case participants."),
+            this, "hint", true);
+    hint->setFont(theme.font(TextRole::bodySmall));
+    column->addWidget(hint);
+    if (controller_->writable()) {
+        add_ = new QPushButton(glyphIcon(roundedIcon("edit_note"), 18, theme.scheme.primary),
+            inlineText(arabic, "إضافة ملاحظة", "Add note"), this);
+        add_->setObjectName(QStringLiteral("add-note"));
+        connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
+        column->addWidget(add_, 0, Qt::AlignLeading);
+    }
+    progress_ = daily_bag::busyBar(this);
+    column->addWidget(progress_);
+    failure_ = daily_bag::errorLine(this, "failure");
+    column->addWidget(failure_);
+    auto *scroll = daily_bag::plainScroll(this);
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    empty_ = daily_bag::plainLabel(
+        inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty", true);
+    empty_->setAlignment(Qt::AlignCenter);
+    listColumn->addWidget(empty_);
+    cards_ = new QVBoxLayout;
+    cards_->setSpacing(8);
+    listColumn->addLayout(cards_);
+    listColumn->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    connect(controller_, &PageController::changed, this, &CaseNotesPage::rebuild);
+    rebuild();
+    controller_->start();
+}
+
+QStringList CaseNotesPage::noteTitles() const
+{
+    QStringList out;
+    for (int i = 0; i < cards_->count(); ++i) {
+        if (QWidget *card = cards_->itemAt(i)->widget()) {
+            if (auto *title = card->findChild<QLabel *>(QStringLiteral("note-title"))) {
+                out << title->text();
+            }
+        }
+    }
+    return out;
+}
+
+void CaseNotesPage::rebuild()
+{
+    const CaseNotesController &state = *controller_;
+    if (add_) {
+        add_->setEnabled(!state.loading() && !state.failure() && !state.lawyers().empty());
+    }
+    progress_->setVisible(state.loading());
+    failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
+    failure_->setVisible(state.failure().has_value());
+    empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
+    daily_bag::retireAll(cards_);
+    for (const Json &note : state.items()) {
+        cards_->addWidget(card(note, cards_->parentWidget()));
+    }
+}
+
+QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
+{
+    const bool arabic = context_.isArabic();
+    const Strings &strings = context_.strings();
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new GlyphIcon(roundedIcon("event_note"), 22,
+                        register_status::fixedColour(register_status::FixedColour::noteMark), content),
+        0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title
+        = daily_bag::plainLabel(forms::textForm(json::find(note, "title")), content, "note-title", true);
+    title->setFont(Theme::of(parent).font(TextRole::titleSmall));
+    texts->addWidget(title);
+    if (json::boolean(note, "system_note") == true) {
+        texts->addWidget(daily_bag::plainLabel(
+            forms::textForm(json::find(note, "created_at")), content, "created-at", true));
+    } else {
+        texts->addWidget(daily_bag::plainLabel(
+            inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
+            content, "by", true));
+        texts->addWidget(daily_bag::plainLabel(inlineText(arabic, "إلى", "To") + u' '
+                + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
+                + strings(forms::textForm(json::find(note, "status"))),
+            content, "to", true));
+    }
+    line->addLayout(texts, 1);
+    const QString id = forms::textForm(json::find(note, "id"));
+    if (controller_->menuOn(note)) {
+        auto *menuButton = new QToolButton(content);
+        menuButton->setObjectName(QStringLiteral("note-status-") + id);
+        menuButton->setIcon(glyphIcon(roundedIcon("expand_more"), 20, Theme::of(parent).scheme.onSurface));
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(menuButton);
+        // A menu is a window of its own: it takes the page's direction only when told.
+        menu->setLayoutDirection(context_.direction());
+        for (const char *status : { "pending", "in_progress", "completed" }) {
+            QAction *action = menu->addAction(strings(QLatin1String(status)));
+            action->setObjectName(QLatin1String(status));
+            const QString chosen = QLatin1String(status);
+            connect(action, &QAction::triggered, controller_,
+                [this, note, chosen] { controller_->update(this, note, chosen); });
+        }
+        menuButton->setMenu(menu);
+        line->addWidget(menuButton, 0, Qt::AlignTop);
+    }
+    auto *card
+        = new ReferenceCard(content, false, false, std::function<void()>(), QMargins(16, 12, 16, 12), parent);
+    card->setObjectName(QStringLiteral("note-") + id);
+    return card;
+}
+
+} // namespace rarade
+
+#include "moc_case_notes.cpp"

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/forms/form_field.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+// A case's internal notes and follow-ups, each for one lawyer or for every eligible lawyer, listed
+// with the case's document activity; kept inside the office.
+namespace rarade {
+
+namespace case_notes {
+
+inline constexpr int longestNote = 300;
+
+// Newest first by the instant of "created_at"; entries whose time does not parse follow, by the
+// text, later first.
+void sortNewestFirst(std::vector<Json> &notes);
+
+} // namespace case_notes
+
+class CaseNotesController : public PageController {
+    Q_OBJECT
+public:
+    CaseNotesController(PageContext context, QString caseId, bool openAdd, QObject *parent = nullptr);
+
+    void start();
+    void load();
+    // The add form over host, when the user may write and the case has lawyers.
+    void add(QWidget *host);
+    void update(QWidget *host, const Json &note, const QString &status);
+
+    bool allowed() const;
+    bool writable() const;
+    // Whether a note offers its status menu to this user.
+    bool menuOn(const Json &note) const;
+    QString endpoint() const;
+    const std::vector<Json> &items() const { return items_; }
+    const std::vector<Json> &lawyers() const { return lawyers_; }
+    bool loading() const { return loading_; }
+    const std::optional<ApiFailure> &failure() const { return failure_; }
+    void setHost(QWidget *host) { host_ = host; }
+
+private:
+    Task<> loadNow(bool first);
+    Task<> addNow(QWidget *host);
+    std::vector<FieldSpec> noteFields() const;
+    Task<> updateNow(QString noteId, QString status);
+
+    QString caseId_;
+    bool openAdd_;
+    QWidget *host_ = nullptr;
+    std::vector<Json> items_;
+    std::vector<Json> lawyers_;
+    bool loading_ = true;
+    std::optional<ApiFailure> failure_;
+    bool loaded_ = false;
+};
+
+class CaseNotesPage : public QWidget {
+    Q_OBJECT
+public:
+    CaseNotesPage(const PageContext &context, QString caseId, QString caseNumber, bool openAdd,
+        QWidget *parent = nullptr);
+
+    CaseNotesController &controller() const { return *controller_; }
+    QPushButton *addButton() const { return add_; }
+    QPushButton *refreshButton() const { return refresh_; }
+    QLabel *failureLabel() const { return failure_; }
+    QLabel *emptyLabel() const { return empty_; }
+    // The texts of the notes shown, in order.
+    QStringList noteTitles() const;
+
+private:
+    void rebuild();
+    QWidget *card(const Json &note, QWidget *parent);
+
+    PageContext context_;
+    CaseNotesController *controller_;
+    QPushButton *refresh_;
+    QPushButton *add_ = nullptr;
+    QProgressBar *progress_;
+    QLabel *failure_;
+    QLabel *empty_;
+    QVBoxLayout *cards_;
+};
+
+} // namespace rarade

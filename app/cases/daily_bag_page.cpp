@@ -1,0 +1,763 @@
+#include "app/cases/daily_bag_page.h"
+
+#include "app/cases/daily_bag_reads.h"
+#include "app/cases/daily_bag_widgets.h"
+#include "app/cases/register_status.h"
+#include "app/cases/weekly_sessions.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/work_strips.h"
+#include "app/ui/kit/wrapping_row.h"
+#include "app/ui/office_days.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/palette.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+using daily_bag::View;
+
+const QString dash = QStringLiteral("—");
+
+QString dayText(const QDateTime &week)
+{
+    return week.date().toString(Qt::ISODate);
+}
+
+// The header: the palette's banner behind white texts.
+class HeaderCard : public QWidget {
+public:
+    explicit HeaderCard(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("bag-header"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto [start, end] = Theme::of(this).paletteOrDefault().banner();
+        QLinearGradient fill(rect().topLeft(), rect().bottomRight());
+        fill.setColorAt(0, start);
+        fill.setColorAt(1, end);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        painter.fillPath(shape, fill);
+    }
+};
+
+// A summary tile of the header: a label and a count, tapped to filter. It draws its own white
+// texts: the application's style sheet colours labels for the page, not for the banner.
+class SummaryTile : public QAbstractButton {
+public:
+    SummaryTile(const QString &key, const QString &label, const QString &count, bool red, QWidget *parent)
+        : QAbstractButton(parent)
+        , label_(label)
+        , count_(count)
+        , red_(red)
+    {
+        setObjectName(QStringLiteral("tile-") + key);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(label + QStringLiteral(" · ") + count);
+        setProperty("count", count);
+        const Theme &theme = Theme::of(parent);
+        labelFont_ = theme.font(TextRole::labelLarge);
+        countFont_ = theme.font(TextRole::headlineSmall);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    // Room for a label on two lines over its count.
+    QSize sizeHint() const override
+    {
+        return { 140,
+            QFontMetrics(labelFont_).lineSpacing() * 2 + QFontMetrics(countFont_).lineSpacing() + 20 };
+    }
+    QSize minimumSizeHint() const override { return { 80, sizeHint().height() }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setLayoutDirection(layoutDirection());
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape,
+            red_ ? register_status::fixedColour(register_status::FixedColour::hearingsTile)
+                 : DesktopPalette {}.onBrand(isDown() ? 60 : 38));
+        painter.setPen(DesktopPalette {}.onBrand());
+        const QRect inner = rect().adjusted(12, 8, -12, -8);
+        const int countHeight = QFontMetrics(countFont_).lineSpacing();
+        const int flags = int(Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap);
+        painter.setFont(labelFont_);
+        painter.drawText(inner.adjusted(0, 0, 0, -countHeight), flags, label_);
+        painter.setFont(countFont_);
+        painter.drawText(QRect(inner.left(), inner.bottom() - countHeight, inner.width(), countHeight),
+            int(Qt::AlignLeading | Qt::AlignVCenter), count_);
+    }
+
+private:
+    QString label_;
+    QString count_;
+    bool red_;
+    QFont labelFont_;
+    QFont countFont_;
+};
+
+} // namespace
+
+DailyBagController::DailyBagController(PageContext context, Options options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , options_(std::move(options))
+{
+    if (!options_.readFont) {
+        options_.readFont = daily_bag::readShippedFont;
+    }
+}
+
+QString DailyBagController::text(const char *arabic, const char *english) const
+{
+    return inlineText(context().isArabic(), arabic, english);
+}
+
+void DailyBagController::start()
+{
+    const auto listen = [this](Qt::ApplicationState state) { lifecycle(state); };
+    if (options_.lifecycle) {
+        options_.lifecycle(this, listen);
+    } else if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, listen);
+    }
+    load();
+    tick();
+}
+
+void DailyBagController::tick()
+{
+    // Every minute, whether or not a load runs: the newest load wins.
+    timer_ = context().timers().start(daily_bag::refreshEvery, [this] {
+        load();
+        tick();
+    });
+}
+
+void DailyBagController::lifecycle(Qt::ApplicationState state)
+{
+    // A window that only lost the focus stays in the foreground.
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+        background_ = true;
+    } else if (state == Qt::ApplicationActive && background_) {
+        background_ = false;
+        page_ = 1;
+        load();
+    }
+}
+
+void DailyBagController::load()
+{
+    const int generation = ++generation_;
+    loading_ = true;
+    error_.clear();
+    emit changed();
+    run(loadNow(generation), [this, generation](const ApiFailure &) {
+        if (generation == generation_) {
+            error_ = text("تعذر تحديث الحقيبة؛ تحقق من الاتصال والصلاحيات",
+                "Could not refresh bag; check connection and permissions");
+            loading_ = false;
+            emit changed();
+        }
+    });
+}
+
+Task<> DailyBagController::loadNow(int generation)
+{
+    ApiClient &api = context().api();
+    AppSession &session = context().session();
+    daily_bag::Lists lists;
+    const QString role = session.role();
+    if (role == u"OFFICE_OWNER" || role == u"LAWYER") {
+        std::vector<Json> shared = co_await sharedFolderDailyBag(api, abortSignal());
+        lists.shared = std::move(shared);
+    }
+    const QString userId = session.userId();
+    const auto current = [this, generation] { return generation == generation_; };
+    std::optional<QString> day;
+    const auto read = [&](const char *path, std::optional<QString> *dayOut) {
+        return daily_bag::readAll(api,
+            daily_bag::PagedRead { .path = QString::fromLatin1(path),
+                .current = current,
+                .day = dayOut,
+                .abort = abortSignal() });
+    };
+    // The three reads run together; each reads its pages one after another.
+    Shared<std::vector<Json>> activities(read("/daily-bag/activities", &day));
+    std::optional<Shared<std::vector<Json>>> tasks;
+    std::optional<Shared<std::vector<Json>>> hearings;
+    if (context().can(QStringLiteral("tasks.read"))) {
+        tasks.emplace(read("/tasks", nullptr));
+    }
+    if (context().can(QStringLiteral("sessions.read"))) {
+        hearings.emplace(read("/sessions", nullptr));
+    }
+    std::vector<Json> bag = co_await activities.get();
+    lists.activities = std::move(bag);
+    if (tasks) {
+        std::vector<Json> read = co_await tasks->get();
+        lists.tasks = std::move(read);
+    }
+    if (hearings) {
+        std::vector<Json> read = co_await hearings->get();
+        lists.hearings = std::move(read);
+    }
+    if (generation != generation_) {
+        co_return;
+    }
+    items_ = daily_bag::merge(lists, userId, context().isArabic());
+    // A server that sends no day leaves the clock's day in Oman.
+    day_ = day.value_or(forms::officeDay(context().clock().nowUtc()).toString(Qt::ISODate));
+    loading_ = false;
+    emit changed();
+}
+
+QDateTime DailyBagController::currentWeek() const
+{
+    return WeeklySessions::week(
+        QDateTime(daily_bag::officeDay(day_, context().clock().nowUtc()), QTime(0, 0), Qt::UTC));
+}
+
+QDateTime DailyBagController::shownWeek() const
+{
+    return selectedWeek_.value_or(currentWeek());
+}
+
+daily_bag::View DailyBagController::view() const
+{
+    return daily_bag::view(items_,
+        daily_bag::ViewInput { .day = day_,
+            .shownWeek = shownWeek(),
+            .currentWeek = currentWeek(),
+            .search = search_,
+            .filter = filter_,
+            .page = page_ });
+}
+
+void DailyBagController::select(const QString &key)
+{
+    filter_ = key;
+    page_ = 1;
+    emit changed();
+}
+
+void DailyBagController::moveWeek(int weeks)
+{
+    selectedWeek_ = shownWeek().addDays(qint64(weeks) * 7);
+    page_ = 1;
+    emit changed();
+}
+
+void DailyBagController::setSearch(const QString &text)
+{
+    search_ = text;
+    page_ = 1;
+    emit changed();
+}
+
+void DailyBagController::setPage(int page)
+{
+    page_ = page;
+    emit changed();
+}
+
+Task<> DailyBagController::afterPush(QString page, Json args, bool reload)
+{
+    co_await untilClosed(untilPopped(context().navigator().pushNamed(std::move(page), std::move(args))));
+    if (reload) {
+        load();
+    }
+}
+
+void DailyBagController::casePage(const std::optional<QString> &caseId)
+{
+    if (!caseId || caseId->isEmpty()) {
+        return;
+    }
+    Json args = Json::object();
+    args["case_id"] = json::toStd(*caseId);
+    run(afterPush(QStringLiteral("CasePage"), std::move(args), true));
+}
+
+void DailyBagController::updateToday(const Json &item)
+{
+    if (!context().can(QStringLiteral("tasks.write"))) {
+        context().notice(host_, text("لا تملك صلاحية تحديث هذه المهمة", "You cannot update this task"));
+        return;
+    }
+    Json args = Json::object();
+    args["task"] = item;
+    run(afterPush(QStringLiteral("pages.completeCaseTask"), std::move(args), true));
+}
+
+void DailyBagController::recordDecision(const Json &item)
+{
+    Json args = Json::object();
+    args["session"] = item;
+    run(afterPush(QStringLiteral("pages.sessionDecision"), std::move(args), true));
+}
+
+void DailyBagController::open(const Json &item)
+{
+    if (json::text(item, "kind") == u"shared_case") {
+        // The read-only case is drawn from the entry alone: nothing here changes on its return.
+        run(afterPush(QStringLiteral("CasePage"), daily_bag::sharedCaseArgs(item), false));
+        return;
+    }
+    run(openDocuments(item));
+}
+
+Task<> DailyBagController::openDocuments(Json item)
+{
+    auto *dialog = new QDialog(host_);
+    dialog->setObjectName(QStringLiteral("bag-documents-dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    setWindowDirection(dialog, context());
+    const QString title = forms::textForm(json::find(item, "title"));
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(new DailyTaskDocumentsPage(context(), forms::textForm(json::find(item, "id")), title,
+        json::text(item, "kind") == u"case", options_.documents, dialog));
+    const QWidget *window = host_ ? host_->window() : nullptr;
+    dialog->resize(780, window ? int(window->height() * 0.86) : 620);
+    dialog->open();
+    co_await untilClosed(awaitDialog(dialog));
+    load();
+}
+
+QString DailyBagController::printLine(const Json &item, const QString &status, const QString &when) const
+{
+    const bool arabic = context().isArabic();
+    return daily_bag::title(item) + QStringLiteral(" · ") + daily_bag::label(status, arabic)
+        + QStringLiteral(" · ") + (when == dash ? when : daily_bag::embeddedDay(when, arabic));
+}
+
+void DailyBagController::printBag()
+{
+    if (loading_ || !error_.isEmpty()) {
+        return;
+    }
+    // Every page of the filtered list, in its order.
+    const daily_bag::View shown = view();
+    QStringList paragraphs;
+    for (const Json *item : shown.filtered) {
+        paragraphs << printLine(*item, shown.statusOf(item), shown.dateOf(item));
+    }
+    run(printNow(std::move(paragraphs)));
+}
+
+Task<> DailyBagController::printNow(QStringList paragraphs)
+{
+    const bool arabic = context().isArabic();
+    const QString heading = text("حقيبة المحامي اليومية", "Daily lawyer bag") + QStringLiteral(" · ")
+        + daily_bag::embeddedDay(day_, arabic);
+    bool failed = false;
+    try {
+        const QByteArray pdf = co_await untilClosed(
+            daily_bag::printout(heading, std::move(paragraphs), arabic, options_.readFont));
+        if (!options_.print) {
+            throw StateError("No print service");
+        }
+        co_await untilClosed(options_.print(host_, QStringLiteral("Daily bag ") + day_, pdf));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (failed) {
+        context().notice(host_, text("تعذرت طباعة الحقيبة", "Could not print the bag"));
+    }
+}
+
+DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , controller_(new DailyBagController(context, std::move(options), this))
+{
+    setObjectName(QStringLiteral("DailyBagPage"));
+    setLayoutDirection(context.direction());
+    controller_->setHost(this);
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    setWindowTitle(inlineText(arabic, "حقيبة المحامي اليومية", "Daily lawyer bag"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = daily_bag::plainScroll(this);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("bag-content"));
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(12, 12, 12, 12);
+    column_->setSpacing(12);
+    scroll->setWidget(content);
+
+    auto *bar = new QHBoxLayout;
+    auto *title = daily_bag::plainLabel(windowTitle(), content, "title");
+    title->setFont(theme.font(TextRole::headlineSmall));
+    bar->addWidget(title, 1);
+    const auto toolButton = [&](const char *name, const char *icon, const QString &tip) {
+        auto *button
+            = new QPushButton(glyphIcon(roundedIcon(icon), 20, theme.scheme.primary), QString(), content);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        setButtonVariant(button, "text");
+        bar->addWidget(button);
+        return button;
+    };
+    refresh_ = toolButton("refresh", "refresh", inlineText(arabic, "تحديث", "Refresh"));
+    print_ = toolButton("print", "print", inlineText(arabic, "طباعة الحقيبة", "Print bag"));
+    connect(refresh_, &QPushButton::clicked, controller_, &DailyBagController::load);
+    connect(print_, &QPushButton::clicked, controller_, &DailyBagController::printBag);
+    column_->addLayout(bar);
+
+    headerBox_ = new QWidget(content);
+    (new QVBoxLayout(headerBox_))->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(headerBox_);
+
+    auto *weekBar = new QHBoxLayout;
+    previousWeek_ = new QPushButton(inlineText(arabic, "الأسبوع السابق", "Previous week"), content);
+    previousWeek_->setObjectName(QStringLiteral("previous-week"));
+    nextWeek_ = new QPushButton(inlineText(arabic, "الأسبوع التالي", "Next week"), content);
+    nextWeek_->setObjectName(QStringLiteral("next-week"));
+    for (QPushButton *button : { previousWeek_, nextWeek_ }) {
+        setButtonVariant(button, "outlined");
+    }
+    range_ = daily_bag::plainLabel(QString(), content, "week-range");
+    range_->setAlignment(Qt::AlignCenter);
+    weekBar->addWidget(previousWeek_);
+    weekBar->addWidget(range_, 1);
+    weekBar->addWidget(nextWeek_);
+    connect(previousWeek_, &QPushButton::clicked, this, [this] { controller_->moveWeek(-1); });
+    connect(nextWeek_, &QPushButton::clicked, this, [this] { controller_->moveWeek(1); });
+    column_->addLayout(weekBar);
+
+    search_ = new QLineEdit(content);
+    search_->setObjectName(QStringLiteral("search"));
+    search_->addAction(
+        glyphIcon(roundedIcon("search"), 18, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
+    search_->setPlaceholderText(
+        inlineText(arabic, "ابحث باسم القضية أو رقمها أو المهمة", "Search case, number or task"));
+    connect(search_, &QLineEdit::textChanged, controller_, &DailyBagController::setSearch);
+    column_->addWidget(search_);
+
+    chipsBox_ = new QWidget(content);
+    (new QVBoxLayout(chipsBox_))->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(chipsBox_);
+
+    progress_ = daily_bag::busyBar(content);
+    column_->addWidget(progress_);
+    error_ = daily_bag::errorLine(content, "error");
+    column_->addWidget(error_);
+    column_->addStretch(1);
+
+    connect(controller_, &PageController::changed, this, &DailyBagPage::rebuild);
+    rebuild();
+    controller_->start();
+}
+
+bool DailyBagPage::sideBySide() const
+{
+    return width() - 24 >= 800;
+}
+
+void DailyBagPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int shape = (sideBySide() ? 2 : 0) + (width() - 24 - 36 >= 550 ? 1 : 0);
+    if (shape != shape_) {
+        rebuild();
+    }
+}
+
+void DailyBagPage::rebuild()
+{
+    const DailyBagController &state = *controller_;
+    shape_ = (sideBySide() ? 2 : 0) + (width() - 24 - 36 >= 550 ? 1 : 0);
+    const View view = state.view();
+    refresh_->setEnabled(!state.loading());
+    print_->setEnabled(!state.loading() && state.error().isEmpty());
+    const QDateTime week = state.shownWeek();
+    range_->setText(writtenNumbers(
+        dayText(week) + QStringLiteral(" — ") + dayText(week.addDays(6)), context_.isArabic()));
+    progress_->setVisible(state.loading());
+    error_->setText(state.error());
+    error_->setVisible(!state.error().isEmpty());
+
+    daily_bag::retireAll(headerBox_->layout());
+    headerBox_->layout()->addWidget(header(view, headerBox_));
+    daily_bag::retireAll(chipsBox_->layout());
+    chipsBox_->layout()->addWidget(chips(view, chipsBox_));
+    if (body_) {
+        retire(body_);
+    }
+    auto *content = search_->parentWidget();
+    body_ = new QWidget(content);
+    body_->setObjectName(QStringLiteral("bag-body"));
+    auto *bodyColumn = new QVBoxLayout(body_);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(12);
+    QWidget *listPart = list(view, body_);
+    QWidget *side = sidePanels(view, body_);
+    if (sideBySide()) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(listPart, 1, Qt::AlignTop);
+        side->setFixedWidth(280);
+        row->addWidget(side, 0, Qt::AlignTop);
+        bodyColumn->addLayout(row);
+    } else {
+        bodyColumn->addWidget(listPart);
+        bodyColumn->addWidget(side);
+    }
+    if (view.pages > 1) {
+        const bool arabic = context_.isArabic();
+        auto *pager = new Pager(
+            inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), body_);
+        pager->setObjectName(QStringLiteral("bag-pager"));
+        pager->setPage(view.page, view.pages);
+        pager->setAllowed(view.page > 1, view.page < view.pages);
+        const int page = view.page;
+        connect(
+            pager, &Pager::previousClicked, controller_, [this, page] { controller_->setPage(page - 1); });
+        connect(pager, &Pager::nextClicked, controller_, [this, page] { controller_->setPage(page + 1); });
+        bodyColumn->addWidget(pager);
+    }
+    // Before the stretch at the end of the column.
+    column_->insertWidget(column_->count() - 1, body_);
+}
+
+QWidget *DailyBagPage::header(const View &view, QWidget *parent)
+{
+    const DailyBagController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    const Theme &theme = Theme::of(this);
+    auto *card = new HeaderCard(parent);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(18, 16, 18, 16);
+    column->setSpacing(8);
+    const QColor ink = DesktopPalette {}.onBrand();
+    const auto whiteLabel = [&](const QString &text, const char *name, TextRole role) {
+        auto *label = daily_bag::plainLabel(text, card, name);
+        label->setFont(theme.font(role));
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, ink);
+        label->setPalette(colours);
+        alignAtReadingStart(label);
+        column->addWidget(label);
+        return label;
+    };
+    headerLine_ = whiteLabel(writtenNumbers(state.day(), arabic) + QStringLiteral("   ·   ")
+            + inlineText(arabic, "تحديث تلقائي كل دقيقة", "Refreshes every minute"),
+        "header-line", TextRole::labelLarge);
+    const QString name = forms::textForm(json::find(context_.session().user(), "name"));
+    whiteLabel(inlineText(arabic, "مرحبًا", "Welcome") + u' ' + name, "greeting", TextRole::headlineMedium);
+    auto *tiles = new QGridLayout;
+    tiles->setSpacing(8);
+    const int perRow = (shape_ & 1) ? 4 : 2;
+    int index = 0;
+    for (const QString &key : daily_bag::tileKeys()) {
+        const QString count = state.day().isEmpty() ? dash : QString::number(view.weekCount(key));
+        auto *tile = new SummaryTile(key, daily_bag::label(key, arabic), count, key == u"hearings", card);
+        connect(tile, &QAbstractButton::clicked, controller_, [this, key] { controller_->select(key); });
+        tiles->addWidget(tile, index / perRow, index % perRow);
+        ++index;
+    }
+    column->addLayout(tiles);
+    return card;
+}
+
+QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
+{
+    const DailyBagController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    // The chips wrap onto a further line rather than scroll sideways: no page of the program
+    // scrolls sideways at a phone's width.
+    auto *row = new WrappingRow(8, parent);
+    row->setObjectName(QStringLiteral("bag-chips"));
+    for (const QString &key : daily_bag::chipKeys()) {
+        shortcut_filter::ChipOptions options;
+        options.artwork = shortcut_filter::workFilterArtwork(key);
+        options.key = key;
+        const QString label
+            = daily_bag::label(key, arabic) + QStringLiteral(" · ") + QString::number(view.searchCount(key));
+        auto *chip = shortcut_filter::shortcutFilter(
+            label, [this, key](bool) { controller_->select(key); }, state.filter() == key, options, row);
+        chip->setObjectName(QStringLiteral("chip-") + key);
+        row->add(chip);
+    }
+    return row;
+}
+
+QWidget *DailyBagPage::list(const View &view, QWidget *parent)
+{
+    const DailyBagController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    const Theme &theme = Theme::of(this);
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("bag-list"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (view.filtered.empty() && !state.loading() && state.error().isEmpty()) {
+        auto *empty = new EmptyState(inlineText(arabic, "لا توجد أعمال مطابقة", "No matching work"), box);
+        empty->setObjectName(QStringLiteral("no-matching-work"));
+        column->addWidget(empty);
+        return box;
+    }
+    std::vector<const Json *> work;
+    std::vector<const Json *> cases;
+    for (const Json *item : view.shown()) {
+        (json::text(*item, "kind") == u"case" ? cases : work).push_back(item);
+    }
+    const auto group = [&](const QString &heading, const std::vector<const Json *> &items, const char *name) {
+        if (items.empty()) {
+            return;
+        }
+        auto *title = daily_bag::plainLabel(heading, box, name);
+        title->setFont(theme.font(TextRole::titleMedium));
+        column->addWidget(title);
+        for (const Json *item : items) {
+            column->addWidget(strip(*item, box));
+        }
+    };
+    group(state.filter() == u"all" ? inlineText(arabic, "أعمال الحقيبة", "Work in your bag")
+                                   : daily_bag::label(state.filter(), arabic),
+        work, "work-heading");
+    group(inlineText(arabic, "قضاياي النشطة", "Active cases"), cases, "cases-heading");
+    return box;
+}
+
+QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
+{
+    const DailyBagController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    const Theme &theme = Theme::of(this);
+    auto *side = new QWidget(parent);
+    side->setObjectName(QStringLiteral("bag-side"));
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const auto heading = [&](const QString &text, const char *name) {
+        auto *label = daily_bag::plainLabel(text, side, name);
+        label->setFont(theme.font(TextRole::titleMedium));
+        column->addWidget(label);
+    };
+    heading(inlineText(arabic, "الجلسة القادمة", "Next hearing"), "next-hearing-heading");
+    if (!view.hearings.empty()) {
+        // The narrow column leaves no room for the strip's button: a tap opens the case.
+        column->addWidget(strip(*view.hearings.front(), side, false));
+    } else {
+        column->addWidget(daily_bag::plainLabel(
+            state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
+            side, "next-hearing"));
+    }
+    heading(inlineText(arabic, "تنبيهات الأعمال", "Work alerts"), "alerts-heading");
+    for (const char *key : { "late", "decision" }) {
+        const QString filter = QLatin1String(key);
+        const int count = view.allCount(filter);
+        auto *button = new QPushButton(
+            daily_bag::label(filter, arabic) + QStringLiteral(" · ") + QString::number(count), side);
+        button->setObjectName(QStringLiteral("alert-") + filter);
+        setButtonVariant(button, "text");
+        connect(button, &QPushButton::clicked, controller_, [this, filter] { controller_->select(filter); });
+        column->addWidget(button, 0, Qt::AlignLeading);
+    }
+    return side;
+}
+
+QWidget *DailyBagPage::strip(const Json &item, QWidget *parent, bool withAction)
+{
+    DailyBagController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    const QString status = daily_bag::state(item, state.day());
+    const QString when = daily_bag::date(item);
+    QStringList parts;
+    const QString number = forms::textForm(json::find(item, "number"));
+    if (!number.isEmpty()) {
+        parts << inlineText(arabic, "القضية", "Case") + u' ' + number;
+    }
+    if (when != dash) {
+        parts << when;
+    }
+    if (json::find(item, "court") && !json::find(item, "court")->is_null()) {
+        parts << forms::textForm(json::find(item, "court"));
+    }
+    const bool hearing = daily_bag::isHearing(item);
+    const QString kind = forms::textForm(json::find(item, "kind"));
+    const Theme &theme = Theme::of(this);
+    QPushButton *action = nullptr;
+    const auto button = [&](const char *name, const char *icon, const QString &label) {
+        action = new QPushButton(glyphIcon(roundedIcon(icon), 18, theme.scheme.primary), label);
+        action->setObjectName(QLatin1String(name));
+        setButtonVariant(action, "outlined");
+        return action;
+    };
+    if (kind == u"shared_case" || !withAction) {
+        // Read only: no action.
+    } else if (status == u"cases" && context_.can(QStringLiteral("cases.read"))) {
+        const QString id = forms::textForm(json::find(item, "id"));
+        connect(button("open-case", "open_in_full", inlineText(arabic, "فتح القضية", "Open case")),
+            &QPushButton::clicked, controller_, [this, id] { controller_->casePage(id); });
+    } else if (!hearing && status != u"cases" && status != u"done"
+        && context_.can(QStringLiteral("tasks.write"))) {
+        connect(button("complete-task", "check", inlineText(arabic, "إكمال المهمة", "Complete task")),
+            &QPushButton::clicked, controller_, [this, item] { controller_->updateToday(item); });
+    } else if (hearing && status != u"done" && context_.can(QStringLiteral("sessions.write"))) {
+        connect(button("record-decision", "edit_note", inlineText(arabic, "تسجيل القرار", "Record decision")),
+            &QPushButton::clicked, controller_, [this, item] { controller_->recordDecision(item); });
+    }
+    std::function<void()> onTap;
+    if (hearing) {
+        const std::optional<QString> caseId = json::text(item, "case_id");
+        onTap = [this, caseId] { controller_->casePage(caseId); };
+    } else {
+        onTap = [this, item] { controller_->open(item); };
+    }
+    auto *strip = new WorkStatusStrip(daily_bag::title(item), parts.join(QStringLiteral(" · ")),
+        daily_bag::label(status, arabic), daily_bag::colour(status), daily_bag::icon(item, status),
+        std::move(onTap), action, parent);
+    strip->setObjectName(QStringLiteral("bag-item-") + kind + u'-' + forms::textForm(json::find(item, "id")));
+    return strip;
+}
+
+} // namespace rarade
+
+#include "moc_daily_bag_page.cpp"

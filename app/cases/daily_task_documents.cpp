@@ -1,0 +1,585 @@
+#include "app/cases/daily_task_documents.h"
+
+#include "app/cases/daily_bag_widgets.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/result_lists.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace daily_task_documents {
+
+QString ownerPath(const QString &id, bool isCase)
+{
+    return api::path({ "daily-bag", isCase ? "cases" : "tasks", api::Id { id }, "documents" });
+}
+
+QString attachPath(const QString &id, bool isCase)
+{
+    return api::path({ "daily-bag", isCase ? "cases" : "tasks", api::Id { id }, "attachments" });
+}
+
+} // namespace daily_task_documents
+
+namespace {
+
+using daily_task_documents::pageSize;
+
+// A list answer's records, refusing anything but an object with a numeric "total" and a list of
+// objects as "items".
+std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
+{
+    const Json *total = json::find(answer, "total");
+    const Json *items = json::find(answer, "items");
+    if (!answer.is_object() || !total || !total->is_number() || !items || !items->is_array()) {
+        throw ApiFailure::invalidResponse();
+    }
+    std::vector<Json> records;
+    for (const Json &item : *items) {
+        if (!item.is_object()) {
+            throw ApiFailure::invalidResponse();
+        }
+        records.push_back(item);
+    }
+    return { qint64(total->get<double>()), std::move(records) };
+}
+
+// The whole of a picked file: the bytes it came with, else its file read on a worker.
+Task<QByteArray> fileBytes(PickedFile file)
+{
+    if (file.bytes) {
+        co_return *file.bytes;
+    }
+    const QString path = file.path;
+    const auto read = [path] {
+        QFile source(path);
+        if (path.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+            throw FormatError("File bytes unavailable");
+        }
+        return source.readAll();
+    };
+    QByteArray bytes = co_await runOnWorker(read);
+    co_return bytes;
+}
+
+// One row of a document: its icon and name; tapping runs onTap.
+QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *trailing,
+    std::function<void()> onTap, QWidget *parent)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
+    line->addWidget(icon, 0, Qt::AlignVCenter);
+    auto *name = daily_bag::plainLabel(forms::textForm(json::find(record, "name")), content, "name");
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
+    alignAtReadingStart(name);
+    line->addWidget(name, 1);
+    if (trailing) {
+        trailing->setParent(content);
+        line->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    auto *row = new RaisedResultRow(content, std::move(onTap), false, parent);
+    row->setObjectName(QStringLiteral("document-") + forms::textForm(json::find(record, "id")));
+    return row;
+}
+
+QStringList namesIn(const QVBoxLayout *rows)
+{
+    QStringList out;
+    for (int i = 0; i < rows->count(); ++i) {
+        if (QWidget *row = rows->itemAt(i)->widget()) {
+            if (auto *name = row->findChild<QLabel *>(QStringLiteral("name"))) {
+                out << name->text();
+            }
+        }
+    }
+    return out;
+}
+
+// "page — total", read left to right inside Arabic as well.
+QString pagerCount(int page, qint64 total, bool arabic)
+{
+    const QString text = QString::number(page) + QStringLiteral(" — ") + QString::number(total);
+    return arabic ? QChar(0x2066) + text + QChar(0x2069) : text;
+}
+
+} // namespace
+
+DailyTaskDocumentsController::DailyTaskDocumentsController(
+    PageContext context, QString id, bool isCase, QObject *parent)
+    : PageController(std::move(context), parent)
+    , id_(std::move(id))
+    , isCase_(isCase)
+{
+}
+
+bool DailyTaskDocumentsController::writable() const
+{
+    return context().can(QStringLiteral("documents.write"));
+}
+
+void DailyTaskDocumentsController::start()
+{
+    load();
+    tick();
+}
+
+void DailyTaskDocumentsController::tick()
+{
+    timer_ = context().timers().start(daily_task_documents::refreshEvery, [this] {
+        // An upload or an attachment keeps the list as it was until it ends.
+        if (!loading_) {
+            load();
+        }
+        tick();
+    });
+}
+
+void DailyTaskDocumentsController::fail(const char *arabic, const char *english)
+{
+    error_ = inlineText(context().isArabic(), arabic, english);
+}
+
+void DailyTaskDocumentsController::load()
+{
+    const int generation = ++generation_;
+    loading_ = true;
+    items_.clear();
+    error_.reset();
+    emit changed();
+    run(loadNow(generation), [this, generation](const ApiFailure &) {
+        if (generation == generation_) {
+            fail("تعذر تحميل المرفقات؛ تحقق من التكليف والصلاحيات",
+                "Could not load attachments; check assignment and permissions");
+            loading_ = false;
+            emit changed();
+        }
+    });
+}
+
+Task<> DailyTaskDocumentsController::loadNow(int generation)
+{
+    ApiClient::GetOptions options;
+    options.query = url::QueryItems {
+        { QStringLiteral("page"), QString::number(page_) },
+        { QStringLiteral("page_size"), QString::number(pageSize) },
+    };
+    options.abort = abortSignal();
+    const Json answer
+        = co_await context().api().get(daily_task_documents::ownerPath(id_, isCase_), std::move(options));
+    if (generation != generation_) {
+        co_return;
+    }
+    auto [total, records] = listAnswer(answer);
+    total_ = total;
+    items_ = std::move(records);
+    loading_ = false;
+    emit changed();
+}
+
+void DailyTaskDocumentsController::previousPage()
+{
+    if (page_ >= 2 && !loading_) {
+        --page_;
+        load();
+    }
+}
+
+void DailyTaskDocumentsController::nextPage()
+{
+    if (qint64(page_) * pageSize < total_ && !loading_) {
+        ++page_;
+        load();
+    }
+}
+
+void DailyTaskDocumentsController::upload(
+    QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick)
+{
+    if (!pick || loading_) {
+        return;
+    }
+    run(uploadNow(host, std::move(pick)), [this](const ApiFailure &) {
+        fail("لم تكتمل إضافة الملفات؛ أعد التحميل لمراجعة ما حُفظ قبل المحاولة التالية",
+            "Files were not all added; refresh to review saved files before retrying");
+        loading_ = false;
+        emit changed();
+    });
+}
+
+Task<> DailyTaskDocumentsController::uploadNow(
+    QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick)
+{
+    const std::vector<PickedFile> files = co_await untilClosed(pick(host));
+    if (files.empty()) {
+        co_return;
+    }
+    loading_ = true;
+    emit changed();
+    const QString path = daily_task_documents::ownerPath(id_, isCase_);
+    for (const PickedFile &file : files) {
+        QByteArray bytes;
+        try {
+            QByteArray read = co_await untilClosed(fileBytes(file));
+            bytes = std::move(read);
+        } catch (const FormatError &) {
+            // Told as the upload's own failure: what was sent stays, the rest is not sent.
+            throw ApiFailure(QStringLiteral("invalid_input"));
+        }
+        ApiClient::UploadOptions options;
+        options.path = path;
+        options.abort = abortSignal();
+        co_await context().api().upload(file.name, std::move(bytes), Json::object(), std::move(options));
+    }
+    loading_ = false;
+    load();
+}
+
+void DailyTaskDocumentsController::attachExisting(QWidget *host)
+{
+    if (loading_) {
+        return;
+    }
+    run(attachNow(host), [this](const ApiFailure &) {
+        fail("تعذر إرفاق المرجع؛ تحقق من صلاحية المستند الأصلي",
+            "Could not attach reference; check original document access");
+        loading_ = false;
+        emit changed();
+    });
+}
+
+namespace {
+
+Task<std::optional<QString>> pickExisting(QWidget *host, PageContext context)
+{
+    auto *picker = new ExistingDocumentPicker(context, host);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    auto chosen = std::make_shared<std::optional<QString>>();
+    QObject::connect(picker, &QDialog::accepted, picker, [picker, chosen] { *chosen = picker->chosen(); });
+    picker->open();
+    co_await awaitDialog(picker);
+    co_return *chosen;
+}
+
+} // namespace
+
+Task<> DailyTaskDocumentsController::attachNow(QWidget *host)
+{
+    const std::optional<QString> chosen = co_await untilClosed(pickExisting(host, context()));
+    if (!chosen) {
+        co_return;
+    }
+    loading_ = true;
+    emit changed();
+    Json body = Json::object();
+    body["document_id"] = json::toStd(*chosen);
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    co_await context().api().post(
+        daily_task_documents::attachPath(id_, isCase_), std::move(body), std::move(options));
+    loading_ = false;
+    load();
+}
+
+void DailyTaskDocumentsController::preview(const Json &record)
+{
+    Json args = Json::object();
+    args["document"] = record;
+    args["writable"] = true;
+    run(untilClosed(
+        untilPopped(context().navigator().pushNamed(QStringLiteral("pages.previewDocument"), args))));
+}
+
+DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QString id, QString title,
+    bool isCase, DailyTaskDocumentsOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , options_(std::move(options))
+    , controller_(new DailyTaskDocumentsController(context, std::move(id), isCase, this))
+{
+    setObjectName(QStringLiteral("DailyTaskDocumentsPage"));
+    setLayoutDirection(context.direction());
+    setWindowTitle(title);
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+
+    auto *bar = new QHBoxLayout;
+    auto *heading = daily_bag::plainLabel(title, this, "title");
+    heading->setFont(theme.font(TextRole::titleLarge));
+    heading->setMaximumHeight(heading->fontMetrics().lineSpacing() * 2 + 4);
+    alignAtReadingStart(heading);
+    bar->addWidget(heading, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setIcon(glyphIcon(roundedIcon("close"), 20, theme.scheme.onSurface));
+    close->setToolTip(inlineText(arabic, "إغلاق", "Close"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (auto *dialog = qobject_cast<QDialog *>(window()); dialog) {
+            dialog->reject();
+        } else {
+            finish(Json());
+        }
+    });
+    bar->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(bar);
+
+    column->addWidget(
+        daily_bag::plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
+                                  "Request, power of attorney and other required documents"),
+            this, "purpose"));
+    column->addWidget(daily_bag::plainLabel(
+        inlineText(arabic,
+            "الإرفاق مرجع إلى الأصل؛ لا ينشئ مستندًا جديدًا أو نسخة أخرى. الملفات الجديدة تُحفظ مرة واحدة.",
+            "Attachments reference originals; no new document or extra copy. New files are stored once."),
+        this, "reference-note"));
+    if (controller_->writable()) {
+        auto *buttons = new QHBoxLayout;
+        attach_ = new QPushButton(glyphIcon(roundedIcon("library_add"), 18, theme.scheme.primary),
+            inlineText(arabic, "إرفاق مستند موجود", "Attach existing document"), this);
+        attach_->setObjectName(QStringLiteral("attach-existing"));
+        setButtonVariant(attach_, "outlined");
+        connect(attach_, &QPushButton::clicked, this, [this] { controller_->attachExisting(this); });
+        upload_ = new QPushButton(glyphIcon(roundedIcon("upload_file"), 18, theme.scheme.primary),
+            inlineText(arabic, "إضافة المرفقات المطلوبة", "Add required attachments"), this);
+        upload_->setObjectName(QStringLiteral("add-attachments"));
+        connect(
+            upload_, &QPushButton::clicked, this, [this] { controller_->upload(this, options_.pickFiles); });
+        buttons->addWidget(attach_);
+        buttons->addWidget(upload_);
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+    }
+    progress_ = daily_bag::busyBar(this);
+    column->addWidget(progress_);
+    error_ = daily_bag::errorLine(this, "error");
+    column->addWidget(error_);
+
+    auto *scroll = daily_bag::plainScroll(this);
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("attachments"));
+    auto *listColumn = new QVBoxLayout(list_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(6);
+    listColumn->addLayout(rows_);
+    listColumn->addStretch(1);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+
+    pager_ = new Pager(inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), this);
+    connect(pager_, &Pager::previousClicked, controller_, &DailyTaskDocumentsController::previousPage);
+    connect(pager_, &Pager::nextClicked, controller_, &DailyTaskDocumentsController::nextPage);
+    column->addWidget(pager_);
+
+    connect(controller_, &PageController::changed, this, &DailyTaskDocumentsPage::rebuild);
+    rebuild();
+    controller_->start();
+}
+
+QStringList DailyTaskDocumentsPage::rowNames() const
+{
+    return namesIn(rows_);
+}
+
+void DailyTaskDocumentsPage::rebuild()
+{
+    const DailyTaskDocumentsController &state = *controller_;
+    const bool arabic = context_.isArabic();
+    for (QPushButton *button : { attach_, upload_ }) {
+        if (button) {
+            button->setEnabled(!state.loading());
+        }
+    }
+    progress_->setVisible(state.loading());
+    error_->setText(state.error().value_or(QString()));
+    error_->setVisible(state.error().has_value());
+    daily_bag::retireAll(rows_);
+    if (state.items().empty() && !state.loading() && !state.error()) {
+        auto *empty = daily_bag::plainLabel(
+            inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_, "empty");
+        empty->setAlignment(Qt::AlignCenter);
+        rows_->addWidget(empty);
+    }
+    for (const Json &record : state.items()) {
+        QWidget *menu = nullptr;
+        if (options_.pieces) {
+            Json args = Json::object();
+            args["document"] = record;
+            args["writable"] = false;
+            menu = options_.pieces(QStringLiteral("DocumentActionsButton"), args, nullptr);
+        }
+        rows_->addWidget(documentRow(
+            record, outlinedIcon("description"), menu, [this, record] { controller_->preview(record); },
+            list_));
+    }
+    pager_->setPage(state.page(), std::nullopt);
+    pager_->pageLabel()->setText(pagerCount(state.page(), state.total(), arabic));
+    pager_->setAllowed(state.page() >= 2 && !state.loading(),
+        qint64(state.page()) * pageSize < state.total() && !state.loading());
+}
+
+ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , controller_(new PageController(context, this))
+{
+    setObjectName(QStringLiteral("existing-document-picker"));
+    setWindowDirection(this, context);
+    const bool arabic = context.isArabic();
+    setWindowTitle(inlineText(arabic, "إرفاق مرجع لمستند موجود", "Attach reference to existing document"));
+    const QWidget *window = parent ? parent->window() : nullptr;
+    resize(650, window ? int(window->height() * 0.6) : 480);
+    auto *column = new QVBoxLayout(this);
+    auto *heading = daily_bag::plainLabel(windowTitle(), this, "title");
+    heading->setFont(Theme::of(this).font(TextRole::titleMedium));
+    column->addWidget(heading);
+    auto *searchLine = new QHBoxLayout;
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("search"));
+    field_->setPlaceholderText(inlineText(arabic, "ابحث عن المستند الأصلي", "Search original document"));
+    searchLine->addWidget(field_, 1);
+    auto *go = new QToolButton(this);
+    go->setObjectName(QStringLiteral("search-button"));
+    go->setIcon(glyphIcon(roundedIcon("search"), 20, Theme::of(this).scheme.primary));
+    searchLine->addWidget(go);
+    column->addLayout(searchLine);
+    connect(field_, &QLineEdit::returnPressed, this, &ExistingDocumentPicker::search);
+    connect(go, &QToolButton::clicked, this, &ExistingDocumentPicker::search);
+    progress_ = daily_bag::busyBar(this);
+    column->addWidget(progress_);
+    error_ = daily_bag::errorLine(this, "error");
+    column->addWidget(error_);
+    auto *scroll = daily_bag::plainScroll(this);
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    rows_ = new QVBoxLayout;
+    listColumn->addLayout(rows_);
+    listColumn->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    pager_ = new Pager(inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), this);
+    connect(pager_, &Pager::previousClicked, this, [this] {
+        if (page_ >= 2 && !loading_) {
+            --page_;
+            load();
+        }
+    });
+    connect(pager_, &Pager::nextClicked, this, [this] {
+        if (qint64(page_) * pageSize < total_ && !loading_) {
+            ++page_;
+            load();
+        }
+    });
+    column->addWidget(pager_);
+    auto *cancel = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    setButtonVariant(cancel, "text");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(cancel, 0, Qt::AlignTrailing);
+    rebuild();
+}
+
+void ExistingDocumentPicker::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && generation_ == 0) {
+        load();
+    }
+}
+
+void ExistingDocumentPicker::search()
+{
+    page_ = 1;
+    load();
+}
+
+void ExistingDocumentPicker::load()
+{
+    // Only the newest search may write: an older one that answers late is dropped.
+    const int generation = ++generation_;
+    loading_ = true;
+    items_.clear();
+    errorText_.reset();
+    rebuild();
+    controller_->run(loadNow(generation, field_->text().trimmed()), [this, generation](const ApiFailure &) {
+        if (generation == generation_) {
+            errorText_ = inlineText(
+                context_.isArabic(), "تعذر عرض المستندات المسموحة", "Could not load authorized documents");
+            loading_ = false;
+            rebuild();
+        }
+    });
+}
+
+Task<> ExistingDocumentPicker::loadNow(int generation, QString query)
+{
+    ApiClient::GetOptions options;
+    options.query = url::QueryItems {
+        { QStringLiteral("q"), query },
+        { QStringLiteral("page"), QString::number(page_) },
+        { QStringLiteral("page_size"), QString::number(pageSize) },
+    };
+    options.abort = controller_->abortSignal();
+    const Json answer = co_await context_.api().get(QStringLiteral("/documents"), std::move(options));
+    if (generation != generation_) {
+        co_return;
+    }
+    auto [total, records] = listAnswer(answer);
+    total_ = total;
+    items_ = std::move(records);
+    loading_ = false;
+    rebuild();
+}
+
+QStringList ExistingDocumentPicker::rowNames() const
+{
+    return namesIn(rows_);
+}
+
+void ExistingDocumentPicker::rebuild()
+{
+    progress_->setVisible(loading_);
+    error_->setText(errorText_.value_or(QString()));
+    error_->setVisible(errorText_.has_value());
+    daily_bag::retireAll(rows_);
+    for (const Json &record : items_) {
+        const QString id = forms::textForm(json::find(record, "id"));
+        rows_->addWidget(documentRow(
+            record, roundedIcon("library_add"), nullptr,
+            [this, id] {
+                chosen_ = id;
+                accept();
+            },
+            this));
+    }
+    pager_->setPage(page_, std::nullopt);
+    pager_->pageLabel()->setText(pagerCount(page_, total_, context_.isArabic()));
+    pager_->setAllowed(page_ >= 2 && !loading_, qint64(page_) * pageSize < total_ && !loading_);
+}
+
+} // namespace rarade
+
+#include "moc_daily_task_documents.cpp"

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The office's legal procedure periods: for a case type and a filing stage, the days a filing may
+// be made after a judgment and from which event they count. Anyone who opens the page reads the
+// rules; the office owner starts new ones from the built-in suggestions and activates or suspends
+// them, each with a reason and the version read.
+namespace rarade {
+
+namespace legal_periods {
+
+struct Suggestion {
+    const char *caseType;
+    const char *stage;
+    int days;
+    // Counted from the day of the judgment itself, not the day after.
+    bool inclusive;
+};
+
+// The built-in suggestions, in the order the choice offers them.
+const std::vector<Suggestion> &suggestions();
+// The label of a trigger kind in the given language.
+QString triggerLabel(const QString &kind, bool arabic);
+// The choice's line for a suggestion: the case type's Arabic label, the stage and the days.
+QString suggestionLabel(const Suggestion &suggestion, bool arabic);
+
+} // namespace legal_periods
+
+class LegalPeriodsController : public PageController {
+    Q_OBJECT
+public:
+    explicit LegalPeriodsController(PageContext context, QObject *parent = nullptr);
+
+    const std::vector<Json> &items() const { return items_; }
+    bool loading() const { return loading_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool owner() const;
+
+    // The forms and dialogs open over this widget.
+    void setHost(QWidget *host) { host_ = host; }
+
+    void reload();
+    Task<> load();
+    // The suggestion choice, then the new-rule form; nothing for anyone but the office owner.
+    Task<> addRule();
+    // The new-rule form preset from a suggestion, or for manual entry.
+    Task<> ruleForm(std::optional<legal_periods::Suggestion> suggestion);
+    // Activates or suspends a rule, with a reason and the password.
+    Task<> change(Json rule);
+
+    static bool active(const Json &rule);
+
+private:
+    Task<> loadNow();
+
+    std::vector<Json> items_;
+    bool loading_ = true;
+    std::optional<QString> error_;
+    QWidget *host_ = nullptr;
+};
+
+class ZezivDeadlinesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZezivDeadlinesPage(const PageContext &context, QWidget *parent = nullptr);
+
+    LegalPeriodsController &controller() const { return *controller_; }
+    // Null for anyone but the office owner.
+    QPushButton *addButton() const { return add_; }
+    QWidget *rulesBox() const { return rules_; }
+
+private:
+    void redraw();
+    QWidget *card(const Json &rule, QWidget *parent);
+
+    PageContext context_;
+    LegalPeriodsController *controller_;
+    QPushButton *add_ = nullptr;
+    QWidget *progress_;
+    QLabel *error_;
+    QWidget *rules_;
+    QVBoxLayout *rulesLayout_;
+};
+
+} // namespace rarade

@@ -1,0 +1,249 @@
+#include "app/cases/session_distribution.h"
+
+#include "app/cases/task_distribution_pieces.h"
+#include "app/cases/weekly_sessions.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/work_strips.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+QDateTime startingDay(const PageContext &context, const std::optional<QDate> &startDay)
+{
+    if (startDay && startDay->isValid()) {
+        return QDateTime(*startDay, QTime(0, 0), Qt::UTC);
+    }
+    return context.clock().nowUtc().addSecs(4 * 3600);
+}
+
+} // namespace
+
+SessionDistributionState::SessionDistributionState(
+    PageContext context, std::optional<QDate> startDay, bool arabic, QObject *parent)
+    : DistributionState(context, arabic, startingDay(context, startDay), parent)
+{
+}
+
+bool SessionDistributionState::canAssign() const
+{
+    return context().can(QStringLiteral("sessions.distribute"));
+}
+
+std::optional<int> SessionDistributionState::weekdayOf(const Json &hearing)
+{
+    const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing);
+    if (!day) {
+        return std::nullopt;
+    }
+    return day->date().dayOfWeek() % 7;
+}
+
+std::vector<Json> SessionDistributionState::visibleRows() const
+{
+    if (!weekly() || !dayFilter_) {
+        return hearings_;
+    }
+    std::vector<Json> rows;
+    for (const Json &hearing : hearings_) {
+        if (weekdayOf(hearing) == dayFilter_) {
+            rows.push_back(hearing);
+        }
+    }
+    return rows;
+}
+
+std::vector<int> SessionDistributionState::weekdayCounts() const
+{
+    std::vector<int> counts(7, 0);
+    for (const Json &hearing : hearings_) {
+        if (const std::optional<int> day = weekdayOf(hearing)) {
+            ++counts[size_t(*day)];
+        }
+    }
+    return counts;
+}
+
+void SessionDistributionState::chooseDay(int index)
+{
+    if (busy()) {
+        return;
+    }
+    if (dayFilter_ == index) {
+        dayFilter_.reset();
+    } else {
+        dayFilter_ = index;
+    }
+    clearTicks();
+    emit changed();
+}
+
+void SessionDistributionState::setWeekly(bool weekly)
+{
+    if (busy()) {
+        return;
+    }
+    if (!weekly) {
+        setDay(firstDay().addDays(dayFilter_.value_or(0)));
+    }
+    DistributionState::setWeekly(weekly);
+}
+
+QString SessionDistributionState::name(const Json &hearing) const
+{
+    if (const std::optional<QString> lawyer = json::text(hearing, "lawyer_name")) {
+        return *lawyer;
+    }
+    return listedLawyer(task_distribution::idOf(hearing, "lawyer_id"))
+        .value_or(inlineText(arabic(), "غير مسندة", "Unassigned"));
+}
+
+void SessionDistributionState::beforeLoad()
+{
+    // A failed load leaves nothing stale to tick.
+    hearings_.clear();
+}
+
+Task<> SessionDistributionState::load()
+{
+    std::vector<Json> lawyers = co_await readLawyers();
+    const std::vector<Json> listed = co_await all(QStringLiteral("/sessions"), periodQuery());
+    const bool lawyer = context().session().role() == QLatin1String("LAWYER");
+    const QString userId = context().session().userId();
+    std::vector<Json> hearings;
+    for (const Json &hearing : listed) {
+        if (json::text(hearing, "status") != QStringLiteral("scheduled")) {
+            continue;
+        }
+        const Json *holder = json::find(hearing, "lawyer_id");
+        if (lawyer && holder && !holder->is_null()
+            && task_distribution::idOf(hearing, "lawyer_id") != userId) {
+            continue;
+        }
+        hearings.push_back(hearing);
+    }
+    setLawyers(std::move(lawyers));
+    hearings_ = std::move(hearings);
+}
+
+Task<> SessionDistributionState::send(Json body)
+{
+    // No key of its own: the road lends a pending identical write's key, or makes one.
+    ApiClientWriteOptions options { .abort = abortSignal() };
+    co_await context().api().post(
+        QStringLiteral("/sessions/distribution"), std::move(body), std::move(options));
+}
+
+QString SessionDistributionState::loadFailureText() const
+{
+    return inlineText(arabic(), "تعذر تحميل المحامين والجلسات. أعد المحاولة.",
+        "Could not load lawyers and sessions. Retry.");
+}
+
+QString SessionDistributionState::saveFailureText() const
+{
+    return inlineText(arabic(),
+        "تعذر تأكيد التوزيع. حدّث القائمة للتحقق قبل إعادة المحاولة؛ يجب أن يكون المحامي والجلسات في الفرع "
+        "نفسه.",
+        "Assignment not confirmed. Refresh before retrying; lawyer and sessions must share a branch.");
+}
+
+QString SessionDistributionState::savedText() const
+{
+    return inlineText(
+        arabic(), "تم توزيع الجلسات. اختر المحامي التالي.", "Assigned. Choose the next lawyer.");
+}
+
+SessionDistribution::SessionDistribution(
+    const PageContext &context, std::optional<QDate> startDay, bool arabic, QWidget *parent)
+    : DistributionDialog(new SessionDistributionState(context, startDay, arabic),
+        inlineText(arabic, "توزيع الجلسات", "Assign sessions"), parent)
+    , sessions_(static_cast<SessionDistributionState *>(&state()))
+{
+    setObjectName(QStringLiteral("sessionDistribution"));
+    rebuild();
+}
+
+void SessionDistribution::addBody(QVBoxLayout *column, QWidget *content)
+{
+    const bool arabic = sessions_->arabic();
+    if (sessions_->weekly()) {
+        std::vector<QDate> days;
+        for (int i = 0; i < 7; ++i) {
+            days.push_back(sessions_->firstDay().addDays(i).date());
+        }
+        std::function<void(int)> choose;
+        if (!sessions_->busy()) {
+            choose = [this](int index) { sessions_->chooseDay(index); };
+        }
+        auto *cards = new WorkdayCards(
+            std::move(days), sessions_->weekdayCounts(), arabic, sessions_->dayFilter(), choose, content);
+        cards->setObjectName(QStringLiteral("workdays"));
+        column->addWidget(cards);
+    }
+    const std::vector<Json> rows = sessions_->visibleRows();
+    if (rows.empty() && !sessions_->busy()) {
+        column->addWidget(work_pieces::textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
+                                                    "No scheduled sessions in this period"),
+            content, "empty"));
+    }
+    for (const Json &hearing : rows) {
+        const Json *number = json::find(hearing, "case_number");
+        const QString caseText = number && !number->is_null()
+            ? task_distribution::idOf(hearing, "case_number")
+            : task_distribution::idOf(hearing, "case_id");
+        const QString title = caseText + QStringLiteral(" — ") + task_distribution::idOf(hearing, "court");
+        const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing);
+        const QString date = day ? task_distribution::dayLabel(*day) : QString();
+        column->addWidget(itemCard(title, subtitle(date, sessions_->name(hearing)),
+            task_distribution::idOf(hearing, "id"), content));
+    }
+}
+
+int SessionDistribution::contentHeight() const
+{
+    return heightFor(sessions_->weekly() ? 370 : leastHeight, int(sessions_->visibleRows().size()));
+}
+
+QString SessionDistribution::instruction() const
+{
+    return inlineText(sessions_->arabic(), "1. اختر المحامي   2. حدد الجلسات   3. اضغط موافق",
+        "1. Choose lawyer   2. Select sessions   3. Confirm");
+}
+
+QString SessionDistribution::countLine() const
+{
+    const QString count = QString::number(sessions_->selected().size());
+    if (sessions_->arabic()) {
+        return QString::fromUtf8("المحدد: ") + count
+            + QString::fromUtf8(" — الإسناد الجديد يستبدل المحامي الحالي للجلسات المحددة فقط.");
+    }
+    return QStringLiteral("Selected: ") + count
+        + QStringLiteral(". Only selected assignments will be replaced.");
+}
+
+namespace session_distribution {
+
+Task<bool> openSessionDistribution(
+    QWidget *parent, PageContext context, std::optional<QDate> startDay, bool arabic)
+{
+    auto *dialog = new SessionDistribution(context, startDay, arabic, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace session_distribution
+
+} // namespace rarade
+
+#include "moc_session_distribution.cpp"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/typography.h"
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The small pieces the distributions, the registers and the procedure periods draw and send with.
+namespace rarade {
+
+class ApiClient;
+
+namespace work_pieces {
+
+// A plain, wrapped line of server or program text at the reading start, in the role's font.
+QLabel *textLine(
+    const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium);
+// The label's text in this colour.
+void tint(QLabel *label, const QColor &colour);
+// POSTs body with the form's idempotency key.
+Task<> post(ApiClient &api, QString path, Json body, QString key);
+
+} // namespace work_pieces
+} // namespace rarade

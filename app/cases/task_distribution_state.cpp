@@ -1,0 +1,423 @@
+#include "app/cases/task_distribution_state.h"
+
+#include "app/cases/weekly_sessions.h"
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/net/session/session_rules.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace rarade {
+
+namespace task_distribution {
+
+QString lawyersPath(const QString &role)
+{
+    if (role == QLatin1String("LAWYER")) {
+        return QStringLiteral("/office/distribution/lawyers");
+    }
+    if (role == QLatin1String("SECRETARY")) {
+        return QStringLiteral("/office/coordination/lawyers");
+    }
+    return QStringLiteral("/users");
+}
+
+bool receivesWork(const Json &lawyer)
+{
+    const Json *active = json::find(lawyer, "is_active");
+    if (active && active->is_boolean() && !active->get<bool>()) {
+        return false;
+    }
+    const QString role = json::text(lawyer, "role").value_or(QString());
+    return role == QLatin1String("LAWYER") || role == QLatin1String("OFFICE_OWNER");
+}
+
+QString dayLabel(const QDateTime &day)
+{
+    return day.date().toString(Qt::ISODate);
+}
+
+std::optional<QDateTime> timeOf(const Json &record, std::string_view key)
+{
+    const std::optional<QString> text = json::text(record, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    QDateTime time = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    return time.toUTC();
+}
+
+QString idOf(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    if (!value) {
+        return {};
+    }
+    if (value->is_string()) {
+        return json::fromStd(value->get<std::string>());
+    }
+    if (value->is_number_integer()) {
+        return QString::number(value->get<qint64>());
+    }
+    return {};
+}
+
+} // namespace task_distribution
+
+namespace {
+
+const char *const kIncomplete = "Incomplete response";
+
+} // namespace
+
+DistributionState::DistributionState(PageContext context, bool arabic, QDateTime day, QObject *parent)
+    : PageController(std::move(context), parent)
+    , arabic_(arabic)
+    , day_(std::move(day))
+{
+}
+
+QDateTime DistributionState::firstDay() const
+{
+    if (weekly_) {
+        return WeeklySessions::week(day_);
+    }
+    return QDateTime(day_.date(), QTime(0, 0), Qt::UTC);
+}
+
+QDateTime DistributionState::start() const
+{
+    return firstDay().addSecs(-4 * 3600);
+}
+
+QDateTime DistributionState::end() const
+{
+    return start().addDays(weekly_ ? 7 : 1);
+}
+
+bool DistributionState::inPeriod(const QDateTime &time) const
+{
+    return time >= start() && time < end();
+}
+
+QString DistributionState::periodLabel() const
+{
+    QString label = task_distribution::dayLabel(firstDay());
+    if (weekly_) {
+        label += QStringLiteral(" — ") + task_distribution::dayLabel(firstDay().addDays(6));
+    }
+    return label + QStringLiteral(" • ") + inlineText(arabic_, "توقيت عُمان", "Oman time");
+}
+
+bool DistributionState::canConfirm() const
+{
+    return canAssign() && !busy_ && lawyerId_ && !selected_.isEmpty()
+        && selected_.size() <= task_distribution::mostAssignments;
+}
+
+Task<std::vector<Json>> DistributionState::all(QString path, url::QueryItems query)
+{
+    std::vector<Json> result;
+    for (int page = 1; page <= task_distribution::pageLimit; ++page) {
+        url::QueryItems pageQuery = query;
+        pageQuery.emplace_back(QStringLiteral("page"), QString::number(page));
+        pageQuery.emplace_back(QStringLiteral("page_size"), QString::number(task_distribution::pageSize));
+        ApiClientGetOptions options { .query = std::move(pageQuery), .abort = abortSignal() };
+        const Json answer = co_await context().api().get(path, std::move(options));
+        const Json *items = json::find(answer, "items");
+        const std::optional<qint64> total = json::total(answer);
+        if (!items || !items->is_array() || !total) {
+            throw FormatError(kIncomplete);
+        }
+        for (const Json &item : *items) {
+            if (item.is_object()) {
+                result.push_back(item);
+            }
+        }
+        if (qint64(result.size()) >= *total) {
+            co_return result;
+        }
+        if (items->empty()) {
+            throw FormatError(kIncomplete);
+        }
+    }
+    throw FormatError(kIncomplete);
+}
+
+Task<std::vector<Json>> DistributionState::readLawyers()
+{
+    std::vector<Json> lawyers;
+    if (!canAssign()) {
+        co_return lawyers;
+    }
+    const std::vector<Json> listed
+        = co_await all(task_distribution::lawyersPath(context().session().role()), {});
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(lawyers), task_distribution::receivesWork);
+    co_return lawyers;
+}
+
+url::QueryItems DistributionState::periodQuery() const
+{
+    return { { QStringLiteral("starts_at"), start().toString(Qt::ISODateWithMs) },
+        { QStringLiteral("ends_at"), end().toString(Qt::ISODateWithMs) } };
+}
+
+std::optional<QString> DistributionState::listedLawyer(const QString &id) const
+{
+    for (const Json &lawyer : lawyers_) {
+        if (!id.isEmpty() && task_distribution::idOf(lawyer, "id") == id) {
+            return json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name"));
+        }
+    }
+    return std::nullopt;
+}
+
+void DistributionState::clearTicks()
+{
+    selected_.clear();
+}
+
+void DistributionState::open()
+{
+    startLoad();
+}
+
+void DistributionState::refresh()
+{
+    if (!busy_) {
+        startLoad();
+    }
+}
+
+void DistributionState::setWeekly(bool weekly)
+{
+    if (busy_) {
+        return;
+    }
+    weekly_ = weekly;
+    periodChanged();
+    startLoad();
+}
+
+void DistributionState::move(int weeks)
+{
+    if (busy_) {
+        return;
+    }
+    day_ = firstDay().addDays(7 * weeks);
+    periodChanged();
+    startLoad();
+}
+
+void DistributionState::pickDay(QWidget *over)
+{
+    if (busy_) {
+        return;
+    }
+    auto pick = [](DistributionState *state, QWidget *parent) -> Task<> {
+        const forms::DateRange range { QDate(2000, 1, 1), QDate(2100, 1, 1) };
+        auto chosen = co_await state->untilClosed(forms::chooseDate(
+            parent, inlineText(state->arabic(), "اختر اليوم", "Choose a day"), state->day().date(), range));
+        if (chosen && !state->busy()) {
+            state->day_ = QDateTime(*chosen, QTime(0, 0), Qt::UTC);
+            state->periodChanged();
+            state->startLoad();
+        }
+    };
+    run(pick(this, over), [](const Error &) {});
+}
+
+void DistributionState::chooseLawyer(const QString &id)
+{
+    if (busy_) {
+        return;
+    }
+    lawyerId_ = id;
+    selected_.clear();
+    emit changed();
+}
+
+void DistributionState::tick(const QString &id, bool ticked)
+{
+    if (busy_ || !lawyerId_) {
+        return;
+    }
+    if (ticked && !selected_.contains(id)) {
+        selected_.push_back(id);
+    } else if (!ticked) {
+        selected_.removeAll(id);
+    }
+    emit ticksChanged();
+}
+
+void DistributionState::confirm(QWidget *over)
+{
+    if (!canAssign() || !lawyerId_ || selected_.isEmpty() || busy_) {
+        return;
+    }
+    run(saveNow(over), [this](const Error &) { failed(saveFailureText()); });
+}
+
+void DistributionState::startLoad()
+{
+    run(loadNow(), [this](const Error &) { failed(loadFailureText()); });
+}
+
+void DistributionState::failed(QString text)
+{
+    error_ = std::move(text);
+    busy_ = false;
+    emit changed();
+}
+
+Task<> DistributionState::loadNow()
+{
+    busy_ = true;
+    error_.reset();
+    selected_.clear();
+    beforeLoad();
+    emit changed();
+    co_await load();
+    busy_ = false;
+    emit changed();
+}
+
+Task<> DistributionState::saveNow(QWidget *over)
+{
+    busy_ = true;
+    error_.reset();
+    emit changed();
+    Json assignments = Json::array();
+    for (const QString &id : selected_) {
+        Json assignment = Json::object();
+        assignment[assignedKey()] = json::toStd(id);
+        assignment["lawyer_id"] = json::toStd(*lawyerId_);
+        assignments.push_back(std::move(assignment));
+    }
+    Json body = Json::object();
+    body["week_start"] = json::toStd(task_distribution::dayLabel(firstDay()));
+    body["period"] = weekly_ ? "week" : "day";
+    body["assignments"] = std::move(assignments);
+    co_await send(std::move(body));
+    distributed_ = true;
+    context().notice(over, savedText());
+    lawyerId_.reset();
+    // The reload clears the ticks and keeps busy until it ends.
+    startLoad();
+}
+
+TaskDistributionState::TaskDistributionState(PageContext context, bool arabic, QObject *parent)
+    : DistributionState(context, arabic, context.clock().nowUtc().addSecs(4 * 3600), parent)
+{
+}
+
+bool TaskDistributionState::canAssign() const
+{
+    return task_distribution::canDistributeTasks(context().session());
+}
+
+bool TaskDistributionState::hearingsReadable() const
+{
+    return context().can(QStringLiteral("sessions.read"));
+}
+
+void TaskDistributionState::setIncludeHearings(bool include)
+{
+    if (busy()) {
+        return;
+    }
+    includeHearings_ = include;
+    refresh();
+}
+
+QString TaskDistributionState::name(const Json &task) const
+{
+    if (const std::optional<QString> assignee = json::text(task, "assignee_name")) {
+        return *assignee;
+    }
+    const QString assigneeId = task_distribution::idOf(task, "assignee_id");
+    const AppSession &session = context().session();
+    if (!assigneeId.isEmpty() && assigneeId == session.userId()) {
+        return json::text(session.user(), "name").value_or(QString());
+    }
+    return listedLawyer(assigneeId).value_or(inlineText(arabic(), "غير مسندة", "Unassigned"));
+}
+
+Task<> TaskDistributionState::load()
+{
+    std::vector<Json> lawyers = co_await readLawyers();
+    const std::vector<Json> listed = co_await all(QStringLiteral("/tasks"), {});
+    const bool secretary = context().session().role() == QLatin1String("SECRETARY");
+    std::vector<Json> tasks;
+    for (const Json &task : listed) {
+        const Json *caseId = json::find(task, "case_id");
+        if (secretary && (!caseId || caseId->is_null())) {
+            continue;
+        }
+        const QString status = json::text(task, "status").value_or(QString());
+        if (status != QLatin1String("pending") && status != QLatin1String("in_progress")) {
+            continue;
+        }
+        const std::optional<QDateTime> due = task_distribution::timeOf(task, "due_at");
+        if (due && inPeriod(*due)) {
+            tasks.push_back(task);
+        }
+    }
+    std::vector<std::pair<QDateTime, Json>> timed;
+    if (includeHearings_ && hearingsReadable()) {
+        const std::vector<Json> sessions = co_await all(QStringLiteral("/sessions"), periodQuery());
+        for (const Json &hearing : sessions) {
+            const std::optional<QDateTime> at = task_distribution::timeOf(hearing, "scheduled_at");
+            if (at && inPeriod(*at)) {
+                timed.emplace_back(*at, hearing);
+            }
+        }
+        std::stable_sort(
+            timed.begin(), timed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+    setLawyers(std::move(lawyers));
+    tasks_ = std::move(tasks);
+    hearings_.clear();
+    for (auto &entry : timed) {
+        hearings_.push_back(std::move(entry.second));
+    }
+}
+
+Task<> TaskDistributionState::send(Json body)
+{
+    // Each confirmation is a new user action: a key of its own.
+    ApiClientWriteOptions options { .key = api::requestKey(), .abort = abortSignal() };
+    co_await context().api().post(QStringLiteral("/tasks/distribution"), std::move(body), std::move(options));
+}
+
+QString TaskDistributionState::loadFailureText() const
+{
+    return inlineText(
+        arabic(), "تعذر تحميل المحامين والمهام. أعد المحاولة.", "Could not load lawyers and tasks. Retry.");
+}
+
+QString TaskDistributionState::saveFailureText() const
+{
+    return inlineText(arabic(),
+        "تعذر تأكيد التوزيع. حدّث القائمة للتحقق قبل إعادة المحاولة؛ يجب أن يكون المحامي والمهام في الفرع "
+        "نفسه.",
+        "Assignment not confirmed. Refresh before retrying; lawyer and tasks must share a branch.");
+}
+
+QString TaskDistributionState::savedText() const
+{
+    return inlineText(arabic(), "تم توزيع المهام. اختر المحامي التالي.", "Assigned. Choose the next lawyer.");
+}
+
+} // namespace rarade
+
+#include "moc_task_distribution_state.cpp"

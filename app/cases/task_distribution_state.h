@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+// Handing out the work of one Oman day or week to one lawyer: the shape the task and the hearing
+// distribution share (the period, the whole-list reader, the lawyers, the ticks, the busy flag and
+// the save), and the task distribution's own lists.
+namespace rarade {
+
+namespace task_distribution {
+
+inline constexpr int pageSize = 100;
+// A server that keeps sending full pages without reaching its own "total" would be read forever.
+inline constexpr int pageLimit = 100;
+inline constexpr int mostAssignments = 300;
+
+// The lawyers a user of this role may hand work to.
+QString lawyersPath(const QString &role);
+// Active, and a lawyer or the office owner.
+bool receivesWork(const Json &lawyer);
+// The calendar date of an Oman day held as a UTC midnight, "YYYY-MM-DD".
+QString dayLabel(const QDateTime &day);
+// A record's member as a time, none when it does not read as one.
+std::optional<QDateTime> timeOf(const Json &record, std::string_view key);
+// The member's text, numbers written out, empty for anything else.
+QString idOf(const Json &record, std::string_view key);
+
+} // namespace task_distribution
+
+// Everything is disabled while busy, so two loads never overlap: there is no load counter.
+class DistributionState : public PageController {
+    Q_OBJECT
+public:
+    // day: the reference day, whose calendar date is the Oman date it stands for.
+    DistributionState(PageContext context, bool arabic, QDateTime day, QObject *parent = nullptr);
+
+    bool arabic() const { return arabic_; }
+    const QDateTime &day() const { return day_; }
+    bool weekly() const { return weekly_; }
+    bool busy() const { return busy_; }
+    // A distribution was confirmed while the dialog was open.
+    bool distributed() const { return distributed_; }
+    const std::optional<QString> &lawyerId() const { return lawyerId_; }
+    const std::optional<QString> &error() const { return error_; }
+    const std::vector<Json> &lawyers() const { return lawyers_; }
+    // In ticking order.
+    const QStringList &selected() const { return selected_; }
+
+    // The first Oman day of the period, as a UTC midnight: the week's Sunday, or the day itself.
+    QDateTime firstDay() const;
+    // The UTC instant the period begins, and the one it ends before.
+    QDateTime start() const;
+    QDateTime end() const;
+    bool inPeriod(const QDateTime &time) const;
+    // The calendar button's text: the first day, the last in weekly mode, and "Oman time".
+    QString periodLabel() const;
+
+    virtual bool canAssign() const = 0;
+    bool canConfirm() const;
+
+    // Every page of a list, 100 at a time, until its "total".
+    Task<std::vector<Json>> all(QString path, url::QueryItems query);
+
+    // The user's controls; each does nothing while busy.
+    void open();
+    void refresh();
+    virtual void setWeekly(bool weekly);
+    void move(int weeks);
+    void pickDay(QWidget *over);
+    void chooseLawyer(const QString &id);
+    void tick(const QString &id, bool ticked);
+    // The notice of a confirmed distribution shows over `over`.
+    void confirm(QWidget *over);
+
+Q_SIGNALS:
+    // Only the ticks changed: what shows them needs no rebuild.
+    void ticksChanged();
+
+protected:
+    // Reads and stores the lists; a failure leaves them to the caller's failure text.
+    virtual Task<> load() = 0;
+    virtual Task<> send(Json body) = 0;
+    virtual const char *assignedKey() const = 0;
+    virtual QString loadFailureText() const = 0;
+    virtual QString saveFailureText() const = 0;
+    virtual QString savedText() const = 0;
+    // Before each load, and when the period changes.
+    virtual void beforeLoad() { }
+    virtual void periodChanged() { }
+
+    // The role's lawyers who may receive work; none unless the user may assign.
+    Task<std::vector<Json>> readLawyers();
+    void setDay(QDateTime day) { day_ = std::move(day); }
+    void setLawyers(std::vector<Json> lawyers) { lawyers_ = std::move(lawyers); }
+    void clearTicks();
+    // The "name" of the listed lawyer with this id, none when not listed.
+    std::optional<QString> listedLawyer(const QString &id) const;
+    // The query of a hearing read for the period.
+    url::QueryItems periodQuery() const;
+
+private:
+    void startLoad();
+    Task<> loadNow();
+    Task<> saveNow(QWidget *over);
+    void failed(QString text);
+
+    bool arabic_;
+    QDateTime day_;
+    bool weekly_ = true;
+    bool busy_ = false;
+    bool distributed_ = false;
+    std::optional<QString> lawyerId_;
+    std::optional<QString> error_;
+    std::vector<Json> lawyers_;
+    QStringList selected_;
+};
+
+class TaskDistributionState : public DistributionState {
+    Q_OBJECT
+public:
+    TaskDistributionState(PageContext context, bool arabic, QObject *parent = nullptr);
+
+    bool includeHearings() const { return includeHearings_; }
+    const std::vector<Json> &tasks() const { return tasks_; }
+    const std::vector<Json> &hearings() const { return hearings_; }
+    bool canAssign() const override;
+    // Whether the hearings chip is offered and its hearings listed.
+    bool hearingsReadable() const;
+    void setIncludeHearings(bool include);
+    // Who holds a task now.
+    QString name(const Json &task) const;
+
+protected:
+    Task<> load() override;
+    Task<> send(Json body) override;
+    const char *assignedKey() const override { return "task_id"; }
+    QString loadFailureText() const override;
+    QString saveFailureText() const override;
+    QString savedText() const override;
+
+private:
+    bool includeHearings_ = false;
+    std::vector<Json> tasks_;
+    std::vector<Json> hearings_;
+};
+
+} // namespace rarade

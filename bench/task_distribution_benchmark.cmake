@@ -1,0 +1,2 @@
+rarade_benchmark(task_distribution_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/task_distribution_benchmark.cpp
+  DEPENDS rarade_cases rarade_page_test_support)
