@@ -274,8 +274,11 @@ TEST_F(TemplateDraftEditorTest, AStartingRevisionOpensItsSlotWithoutSelectorOrFe
 {
     const Json revision
         = Json { { "id", "r2" }, { "slot", 2 }, { "title", "Draft two" }, { "body", "Body 2" } };
-    openEditor(notice(), revision, 2);
-    settleWidgets();
+    signInRequests_ = server_->requests().size();
+    editor_ = &open<TemplateDraftEditor>(notice(), revision, 2);
+    editor_->watchFinish([this](const Json &result) { finished_.push_back(result); });
+    // A fetch would have made the editor busy as it started.
+    EXPECT_FALSE(editor().busy());
     EXPECT_FALSE(selector());
     EXPECT_TRUE(card(2)->isVisibleTo(editor_));
     EXPECT_FALSE(card(1)->isVisibleTo(editor_));
