@@ -245,6 +245,8 @@ void TemplateDraftEditor::refresh()
         }
         if (card.wording->toPlainText() != state.wording(slot)) {
             card.wording->setPlainText(state.wording(slot));
+            // Typing goes on after what was loaded, imported or inserted, not before it.
+            card.wording->moveCursor(QTextCursor::End);
         }
         card.title->setEnabled(!busy);
         card.wording->setEnabled(!busy);

@@ -326,6 +326,8 @@ TEST_P(FieldButtons, GoAtThePlacedCaretOnceElseAtTheEnd)
     }
     EXPECT_EQ(editor().wording(0), QString::fromUtf8(row.wording));
     EXPECT_EQ(field->toPlainText(), QString::fromUtf8(row.wording));
+    // Typing goes on after the new text.
+    EXPECT_EQ(field->textCursor().position(), field->toPlainText().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, FieldButtons,
