@@ -46,6 +46,7 @@
 #include "app/shell/shell_home.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
+#include "app/templates/template_draft_editor.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -696,6 +697,17 @@ void registerApplicationPages(ShellPages &pages)
     pages.addPage(QStringLiteral("DocumentTemplatesPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new templates::DocumentTemplatesPage(context, parent);
+        });
+    // The template draft editor: a new type's three templates or a new revision of one, pushed by
+    // the library with {"type", "revision", "slot"} (each may be absent).
+    pages.addPage(QStringLiteral("TemplateDraftEditor"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            auto member = [&args](std::string_view key) -> std::optional<Json> {
+                const Json *value = json::find(args, key);
+                return value && value->is_object() ? std::optional<Json>(*value) : std::nullopt;
+            };
+            return new templates::TemplateDraftEditor(
+                context, member("type"), member("revision"), json::integer(args, "slot"), parent);
         });
     // The clients' register and profile: a client's own page, opened with {"client_id"}.
     pages.addPage(QStringLiteral("ClientProfilePage"),
