@@ -28,6 +28,7 @@
 #include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
+#include "app/templates/template_preview_handover.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 
@@ -417,6 +418,12 @@ void registerApplicationPages(ShellPages &pages)
             const bool forOffice = !office || !office->is_boolean() || office->get<bool>();
             return answerless(editHomeHeaderImage(parent, context, context.session(), forOffice));
         });
+    // The template preview in a second process: that process's start on the program's arguments.
+    pages.setTemplatePreviewLaunch([](QStringList arguments, std::function<void(QWidget *)> show) {
+        templates::TemplatePreviewLaunchOptions options;
+        options.show = std::move(show);
+        return templates::launchTemplatePreview(std::move(arguments), std::move(options));
+    });
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

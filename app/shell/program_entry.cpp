@@ -173,8 +173,10 @@ Task<> Program::run()
             QStringLiteral("LAWYER"), QStringList { QStringLiteral("zeziv.read") });
         showSessionRoot();
         co_return;
-    // Their subsystems are not part of this build.
     case ProgramMode::TemplatePreview:
+        co_await runTemplatePreview();
+        co_return;
+    // Their subsystems are not part of this build.
     case ProgramMode::WhatsAppDesignPreview:
     case ProgramMode::OfficeOwnerWorkbench:
         showNotInThisBuild();
@@ -184,6 +186,39 @@ Task<> Program::run()
         profile_ = normalRunProfile(arguments);
         showBootstrap(choice.startupToken);
         co_return;
+    }
+}
+
+Task<> Program::runTemplatePreview()
+{
+    if (!pages_ || !pages_->templatePreviewLaunch()) {
+        showNotInThisBuild();
+        co_return;
+    }
+    const ShellPages::TemplatePreviewLaunch launch = pages_->templatePreviewLaunch();
+    std::optional<QString> failure;
+    try {
+        // No session, vault, router, shell or timer: the preview window is the whole process.
+        std::function<void(QWidget *)> show = [this](QWidget *page) {
+            host_.window->setLayoutDirection(page->layoutDirection());
+            place(page);
+        };
+        auto launching = launch(host_.arguments, std::move(show));
+        const bool ran = co_await std::move(launching);
+        if (!ran) {
+            failure = QStringLiteral("Invalid preview");
+        }
+    } catch (const Error &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        // No box: the first process hears of the failure as the preview's end, which reads as back.
+        const QString text = QStringLiteral("template preview: ") + *failure;
+        if (host_.endAtOnce) {
+            host_.endAtOnce(text);
+        } else {
+            host_.startupFailed(text);
+        }
     }
 }
 
