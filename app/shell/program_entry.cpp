@@ -23,6 +23,7 @@
 #include "app/ui/reading_direction_style.h"
 #include "app/ui/strings.h"
 
+#include <QPoint>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -200,6 +201,9 @@ Task<> Program::runTemplatePreview()
     try {
         // No session, vault, router, shell or timer: the preview window is the whole process.
         std::function<void(QWidget *)> show = [this](QWidget *page) {
+            // Smaller than the main window and set off from it, which stays in sight and in use.
+            host_.window->resize(1040, 680);
+            host_.window->move(host_.window->pos() + QPoint(120, 60));
             host_.window->setLayoutDirection(page->layoutDirection());
             place(page);
         };

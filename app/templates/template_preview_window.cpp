@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +17,12 @@
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace rarade::templates {
 
@@ -147,6 +151,9 @@ namespace {
 
 using preview_text::valueText;
 
+// The longest text shown at its whole height; a longer one scrolls in its own view.
+constexpr qsizetype fittedTextLength = 20'000;
+
 // A style in the family the theme's texts name: the preview process's own theme sets one.
 TextStyle styled(const Theme &theme, TextStyle style)
 {
@@ -255,8 +262,9 @@ private:
     QString full_;
 };
 
-// The filled document: read-only and selectable, laid out by the text engine a screen at a time,
-// so that a megabyte of text opens at once.
+// The filled document: read-only and selectable. A text of a few pages takes the height it needs
+// in the page's own scrolling; a longer one scrolls in its own view, which the text engine lays
+// out a screen at a time, so that a megabyte of text opens at once.
 QTextEdit *filledText(const QString &text, const Theme &theme, QWidget *parent)
 {
     auto *view = new QTextEdit(parent);
@@ -272,8 +280,14 @@ QTextEdit *filledText(const QString &text, const Theme &theme, QWidget *parent)
     QTextBlockFormat spacing;
     spacing.setLineHeight(190, QTextBlockFormat::ProportionalHeight);
     all.mergeBlockFormat(spacing);
-    view->setMinimumHeight(360);
-    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (text.size() <= fittedTextLength) {
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(view->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, view,
+            [view](const QSizeF &size) { view->setFixedHeight(int(std::ceil(size.height())) + 2); });
+    } else {
+        view->setMinimumHeight(600);
+    }
     return view;
 }
 
@@ -373,11 +387,12 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
         }
     }
 
+    // White as the page of a document is: the colour text fields are filled with.
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("template-preview-card"));
     card->setAutoFillBackground(true);
     QPalette cardColours = card->palette();
-    cardColours.setColor(QPalette::Window, theme.scheme.surface);
+    cardColours.setColor(QPalette::Window, cardColours.color(QPalette::Base));
     card->setPalette(cardColours);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(40, 40, 40, 40);

@@ -395,6 +395,9 @@ protected:
     {
         std::map<QString, QStringList> all;
         for (const QString &name : QDir(out_.path()).entryList(QDir::Files)) {
+            if (name.endsWith(u".part")) {
+                continue;
+            }
             QFile file(out_.filePath(name));
             if (file.open(QIODevice::ReadOnly)) {
                 all[name] = QString::fromUtf8(file.readAll()).split(u'\n');

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -243,7 +244,7 @@ TEST_F(TemplateReviewTest, ThePreviewOpensInASecondProcessWithoutApprovalAndAppr
     button("open-template-preview")->click();
     QStringList written;
     ASSERT_TRUE(processUntil([&] {
-        written = QDir(out.path()).entryList(QDir::Files);
+        written = QDir(out.path()).entryList(QDir::Files).filter(QRegularExpression(u"^[0-9]+$"_qs));
         return !written.isEmpty();
     }));
     QFile arguments(out.filePath(written.front()));

@@ -34,9 +34,13 @@ void writeArguments(const QStringList &arguments)
     if (folder.isEmpty()) {
         return;
     }
-    QFile file(folder + u'/' + QString::number(::getpid()));
+    // Written aside and renamed, so that a test never reads half of it.
+    const QString path = folder + u'/' + QString::number(::getpid());
+    QFile file(path + u".part"_qs);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(arguments.join(u'\n').toUtf8());
+        file.close();
+        QFile::rename(file.fileName(), path);
     }
 }
 
