@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -227,10 +226,6 @@ Task<bool> launchTemplatePreview(QStringList arguments, TemplatePreviewLaunchOpt
         [address, options](bool approve) { return postTemplatePreviewDecision(address, approve, options); });
     // The process's own root: the window carries the theme's look, as the application's root does.
     Theme::set(window, Theme::application());
-    window->setAutoFillBackground(true);
-    QPalette canvas = window->palette();
-    canvas.setColor(QPalette::Window, Theme::application().canvas);
-    window->setPalette(canvas);
     if (options.show) {
         options.show(window);
     } else {

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -418,6 +419,12 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
         styled(theme, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }), content);
     note->setObjectName(QStringLiteral("template-preview-note"));
     column->addWidget(note);
+}
+
+void TemplatePreviewWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::of(this).canvas);
 }
 
 void TemplatePreviewWindow::decide(bool approve)

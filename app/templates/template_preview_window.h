@@ -49,6 +49,11 @@ public:
     bool decided() const { return decided_; }
     bool arabic() const { return arabic_; }
 
+protected:
+    // The page colour, painted rather than filled: the window beneath still receives its own
+    // paint, which the launcher waits for.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void decide(bool approve);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,7 +12,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // The built program, run as a child process offscreen with its own HOME and XDG folders.
 namespace rarade::launcher {
@@ -172,6 +175,52 @@ TEST_F(Program, ARefusedPreviewEndsAtOnceWithOneLineAndNoBox)
         EXPECT_FALSE(launch.err.contains("The program could not start."));
         EXPECT_TRUE(launch.out.isEmpty());
     }
+}
+
+TEST_F(Program, APreviewProcessShowsTheServedRecordAndReportsItsFirstFrame)
+{
+    const QString token = QStringLiteral("0123456789abcdef").repeated(4);
+    // The first process's side, reduced to one answer for every request.
+    QTcpServer first;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost, 0));
+    QByteArray asked;
+    QObject::connect(&first, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = first.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&asked, socket] {
+            asked += socket->readAll();
+            const QByteArray body = R"({"title":"Notice","text":"Dear client","arabic":false})";
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"HOME"_qs, home_.path());
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home_.path() + u"/config"_qs);
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, home_.path());
+    environment.insert(QString::fromLatin1(reportVariable), u"1"_qs);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    bool ended = false;
+    // The answer comes from this thread: wait on the event loop, not on the process.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+    process.start(QString::fromUtf8(RARADE_LAUNCHER_PATH),
+        { QStringLiteral("--template-preview=http://127.0.0.1:%1/").arg(first.serverPort()) + token });
+    loop.exec();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(asked.startsWith("GET /" + token.toLatin1() + " HTTP/1.1\r\n")) << asked.constData();
+    const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).object();
+    EXPECT_TRUE(report.contains(u"firstFrameNs"_qs));
+    EXPECT_FALSE(report.value(u"applicationRightToLeft"_qs).toBool()) << "the record's English";
+    EXPECT_TRUE(report.value(u"hiddenUntilPage"_qs).toBool());
 }
 
 TEST_F(Program, TheDemoSwitchWinsOverAValidPreviewSwitch)
