@@ -47,6 +47,7 @@
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_draft_editor.h"
+#include "app/templates/template_preview_handover.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -751,6 +752,12 @@ void registerApplicationPages(ShellPages &pages)
             const bool forOffice = !office || !office->is_boolean() || office->get<bool>();
             return answerless(editHomeHeaderImage(parent, context, context.session(), forOffice));
         });
+    // The template preview in a second process: that process's start on the program's arguments.
+    pages.setTemplatePreviewLaunch([](QStringList arguments, std::function<void(QWidget *)> show) {
+        templates::TemplatePreviewLaunchOptions options;
+        options.show = std::move(show);
+        return templates::launchTemplatePreview(std::move(arguments), std::move(options));
+    });
     registerWorkbenchPages(pages);
 }
 
