@@ -164,11 +164,16 @@ Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
     // The options as a named local: GCC 12 destroys a temporary inside a co_await twice.
     ApiClient::GetOptions options;
     options.query = versionQuery(version);
-    options.abort = abortSignal();
+    const AbortSignal abort = abortSignal();
+    options.abort = abort;
     try {
         Json answer = co_await session_->api().get(std::move(path), std::move(options));
         co_return answer;
     } catch (const ApiFailure &) {
+        // A state going away ends its reads: the load stops here instead of going on with it.
+        if (abort.aborted()) {
+            throw;
+        }
         // A failed read changes nothing on screen; the caller decides from the version shown.
     }
     co_return std::nullopt;
@@ -176,11 +181,19 @@ Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
 
 Task<> HeaderImageState::fetch(int generation)
 {
+    const AbortSignal abort = abortSignal();
     std::exception_ptr failure;
     try {
         co_await fetchOnce(generation);
     } catch (...) {
         failure = std::current_exception();
+    }
+    // Aborted, the state is being destroyed: nothing of it may be touched any more.
+    if (abort.aborted()) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
     }
     ++loadsEnded_;
     if (failure) {
