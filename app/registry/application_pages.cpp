@@ -38,6 +38,7 @@
 #include "app/shell/main_shell.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
+#include "app/templates/manual_word_templates_page.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -588,6 +589,13 @@ void registerApplicationPages(ShellPages &pages)
     pages.addHost(QStringLiteral("PublishedDesignHost"),
         [](const PageContext &context, QWidget *parent) -> ShellHost * {
             return new PublishedDesignShellHost(context, parent);
+        });
+    // The manual Word templates: the "Word templates" tab of the templates destination without a
+    // case or a client; with "case_id", "client_id" or both, the page that copies one into a case.
+    pages.addPage(QStringLiteral("ManualWordTemplatesPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            return new templates::ManualWordTemplatesPage(
+                context, json::text(args, "case_id"), json::text(args, "client_id"), parent);
         });
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),
