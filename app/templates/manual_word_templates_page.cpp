@@ -139,7 +139,8 @@ QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
     const Json record = controller_->rows()[size_t(index)];
     const QString templateId = shownValue(record, "template_id");
     const Theme &theme = Theme::of(parent);
-    auto *body = new QWidget;
+    auto *body = new TappableLine([this, record] { controller_->choose(record); }, parent);
+    body->setObjectName(QStringLiteral("manual-word-template-") + templateId);
     auto *line = new QHBoxLayout(body);
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
@@ -162,11 +163,7 @@ QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
         icon->setObjectName(QStringLiteral("manual-word-template-open"));
         line->addWidget(icon);
     }
-    auto *card = new RaisedResultRow(
-        body, [this, record] { controller_->choose(record); }, false, false, std::nullopt,
-        QMargins(16, 12, 16, 12), parent);
-    card->setObjectName(QStringLiteral("manual-word-template-") + templateId);
-    return card;
+    return body;
 }
 
 } // namespace rarade::templates

@@ -4,6 +4,7 @@
 #include "app/offline/word_document.h"
 #include "app/templates/manual_word_templates_controller.h"
 #include "app/templates/manual_word_templates_page.h"
+#include "app/templates/template_parts.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/strings.h"
 #include "tests/documents/word_view_fixtures.h"
@@ -98,7 +99,7 @@ protected:
         QStringList out;
         for (auto *row : page_->findChildren<QWidget *>()) {
             if (row->objectName().startsWith(u"manual-word-template-")
-                && row->inherits("rarade::RaisedResultRow")) {
+                && dynamic_cast<templates::TappableLine *>(row)) {
                 auto *line = row->findChild<QLabel *>(QStringLiteral("manual-word-template-revision"));
                 out << json::text(controller().rows()[size_t(out.size())], "title").value_or(QString())
                         + QStringLiteral(" · ") + (line ? line->text() : QString());
@@ -115,7 +116,7 @@ protected:
     {
         QWidget *row = rowOf(templateId);
         ASSERT_TRUE(row) << templateId;
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     }
     QString error() const { return controller().error().value_or(QString()); }
 
