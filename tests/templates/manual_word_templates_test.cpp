@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Users, ManualTemplatesRoles,
         RoleCase { "lawyerForACaseAndClient", "LAWYER", QStringLiteral("c-1"), QStringLiteral("k-1"), false,
             true, "Add template copy to case" },
         RoleCase { "lawyerForAClient", "LAWYER", std::nullopt, QStringLiteral("k-1"), false, false,
+            "Add template copy to case" },
+        RoleCase { "secretaryForACase", "SECRETARY", QStringLiteral("c-1"), std::nullopt, false, true,
             "Add template copy to case" }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -567,6 +569,10 @@ TEST_F(ManualTemplatesTest, AChangedOfficeWhileTheDownloadWaitsUploadsAndShowsNo
     giveName(QStringLiteral("Lease"));
     ASSERT_TRUE(processUntil([&] { return storage_->requestCount(objectAt) == 1; }));
     EXPECT_TRUE(controller().busy());
+    EXPECT_FALSE(page_->findChild<QWidget *>(QStringLiteral("manual-word-templates-rows"))->isEnabled());
+    tap("t1");
+    processUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_FALSE(topDialog("case-document-name")) << "busy blocks a second copy";
     ApiClient &api = session_->api();
     api.setInProcessAddress(api.server(), QStringLiteral("54321"), api.deviceKey());
     storage_->releaseAll();
@@ -576,6 +582,21 @@ TEST_F(ManualTemplatesTest, AChangedOfficeWhileTheDownloadWaitsUploadsAndShowsNo
     EXPECT_EQ(error(), QString());
     EXPECT_TRUE(finished_.empty());
     EXPECT_TRUE(opener_->opened.isEmpty());
+}
+
+TEST_F(ManualTemplatesTest, ANameDialogLeftByEscapeSendsNothing)
+{
+    openForCopy(QStringLiteral("c-1"));
+    tap("t1");
+    ASSERT_EQ(suggestedName(), QStringLiteral("Lease"));
+    QTest::keyClick(topDialog("case-document-name")->findChild<QLineEdit *>(), Qt::Key_Escape);
+    ASSERT_TRUE(processUntil([] { return topDialog("case-document-name") == nullptr; }));
+    processUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(error(), QString());
+    EXPECT_TRUE(requestsTo("/api/v1/storage/direct-download").empty());
+    EXPECT_EQ(storage_->requestCount(), 0);
+    EXPECT_TRUE(directUploads_->sent.empty());
 }
 
 TEST_F(ManualTemplatesTest, AnExistingTemplateChosenForTheCaseClosesThePageWithTrue)
