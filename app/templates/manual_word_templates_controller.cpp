@@ -239,17 +239,24 @@ Task<> ManualWordTemplatesController::pickAndSave(std::optional<Json> row, QStri
         fail(tooLarge);
         co_return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString chosen = *path;
+    const auto readAll = [chosen]() -> std::optional<QByteArray> {
+        QFile file(chosen);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        QByteArray content = file.read(maxTemplateBytes + 1);
+        if (content.size() > maxTemplateBytes || file.error() != QFileDevice::NoError) {
+            return std::nullopt;
+        }
+        return content;
+    };
+    const std::optional<QByteArray> read = co_await untilClosed(runOnWorker(readAll));
+    if (!read) {
         fail(tooLarge);
         co_return;
     }
-    QByteArray bytes = file.read(maxTemplateBytes + 1);
-    if (bytes.size() > maxTemplateBytes || file.error() != QFileDevice::NoError) {
-        fail(tooLarge);
-        co_return;
-    }
-    file.close();
+    const QByteArray bytes = *read;
 
     FieldSpec title;
     title.key = QStringLiteral("title");
