@@ -46,6 +46,7 @@
 #include "app/shell/shell_home.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
+#include "app/templates/manual_word_templates_page.h"
 #include "app/templates/template_draft_editor.h"
 #include "app/templates/template_preview_handover.h"
 #include "app/ui/form_labels.h"
@@ -744,6 +745,13 @@ void registerApplicationPages(ShellPages &pages)
     pages.addHost(QStringLiteral("PublishedDesignHost"),
         [](const PageContext &context, QWidget *parent) -> ShellHost * {
             return new PublishedDesignShellHost(context, parent);
+        });
+    // The manual Word templates: the "Word templates" tab of the templates destination without a
+    // case or a client; with "case_id", "client_id" or both, the page that copies one into a case.
+    pages.addPage(QStringLiteral("ManualWordTemplatesPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            return new templates::ManualWordTemplatesPage(
+                context, json::text(args, "case_id"), json::text(args, "client_id"), parent);
         });
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),

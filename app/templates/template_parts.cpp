@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,6 +35,20 @@ UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
     label->setWordWrap(true);
     alignAtReadingStart(label);
     return label;
+}
+
+TappableLine::TappableLine(std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , onTap_(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TappableLine::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        onTap_();
+    }
 }
 
 QVBoxLayout *scrollingColumn(QWidget *page)

@@ -4,9 +4,12 @@
 #include "app/ui/typography.h"
 
 #include <QString>
+#include <QWidget>
 
+#include <functional>
+
+class QMouseEvent;
 class QVBoxLayout;
-class QWidget;
 
 // What the library's pages are made of: a record's field as text, plain labels and the page's
 // scrolling column.
@@ -21,6 +24,18 @@ QString shownValue(const Json &record, std::string_view key);
 
 // A plain text that wraps and starts where the reader starts; server text is never rich text.
 UserText *plainText(const QString &text, TextStyle style, QWidget *parent);
+
+// The inside of one raised row of a list, which runs onTap when tapped.
+class TappableLine : public QWidget {
+public:
+    explicit TappableLine(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> onTap_;
+};
 
 // Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
 // fills.

@@ -10,36 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rarade::templates {
-
-namespace {
-
-// The inside of one raised row of the list, which opens its revision when tapped.
-class TappableLine : public QWidget {
-public:
-    explicit TappableLine(std::function<void()> onTap)
-        : onTap_(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
-} // namespace
 
 TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const Json &type,
     std::vector<Json> rows, std::function<void(const Json &revision)> onInspect, QWidget *parent)

@@ -3,11 +3,10 @@
 #include "app/net/http/curl_transport.h"
 #include "app/net/office/storage_descriptor.h"
 #include "tests/net/api_client_fixture.h"
+#include "tests/support/object_storage.h"
 #include "tests/support/read_only_router.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QCryptographicHash>
 
 #include <memory>
 
@@ -16,34 +15,7 @@
 // script.
 namespace rarade::test {
 
-inline const QString storageHost = QString::fromLatin1(builtInObjectStorageHost);
-inline const QString directOffice = QStringLiteral("0b9d6c4e-1a2b-4c3d-8e9f-001122334455");
 inline const QString documentId = QStringLiteral("7f3e2d1c-0b9a-4877-a665-544332211000");
-inline const QByteArray objectPath = "/rarade-legal-documents/offices/" + directOffice.toLatin1()
-    + "/live/0123456789abcdef0123456789abcdef.bin";
-inline const QByteArray customerKey = "c2VjcmV0LWN1c3RvbWVyLWtleS0zMi1ieXRlcyEhISE=";
-
-inline QString hexDigest(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-// An office descriptor for bytes stored at objectPath, with the three customer-key headers.
-inline Json officeDescriptor(const QByteArray &bytes)
-{
-    Json descriptor = Json::object();
-    descriptor["url"] = "https://" + storageHost.toStdString() + objectPath.toStdString() + "?sig=pre";
-    descriptor["kind"] = "office";
-    descriptor["office_id"] = directOffice.toStdString();
-    descriptor["size"] = bytes.size();
-    descriptor["sha256"] = hexDigest(bytes).toStdString();
-    descriptor["headers"] = Json::object({
-        { "x-amz-server-side-encryption-customer-algorithm", "AES256" },
-        { "x-amz-server-side-encryption-customer-key", customerKey.toStdString() },
-        { "x-amz-server-side-encryption-customer-key-md5", "bWQ1LW9mLXRoZS1rZXk=" },
-    });
-    return descriptor;
-}
 
 // A node whose answers the test sets per path; paths without one are left to the server.
 class ScriptedNode final : public ReadOnlyRouter {

@@ -1,8 +1,10 @@
 #include "tests/support/page_test.h"
 
+#include "app/net/http/curl_transport.h"
 #include "app/ui/strings.h"
 
 #include <QAbstractItemView>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace rarade::test {
@@ -24,6 +26,9 @@ void PageTest::TearDown()
     if (server_) {
         server_->releaseAll();
     }
+    if (storage_) {
+        storage_->releaseAll();
+    }
     Strings::clearOfficeOverrides();
     // Lets deleteLater and the last answers run while the server still stands.
     processUntil([] { return false; }, std::chrono::milliseconds(20));
@@ -36,6 +41,44 @@ void PageTest::signIn(const Json &principal, std::shared_ptr<TokenVault> vault)
         vault = startedVault(*server_);
     }
     session_ = signedInSession(*server_, std::move(vault), principal, sessionTime_);
+}
+
+void PageTest::signInWithDirectStorage(Json principal)
+{
+    storage_ = std::make_unique<FakeOfficeServer>(FakeOfficeServer::Mode::Https, QStringList { storageHost });
+    directUploads_ = std::make_shared<RecordingDirectUploads>();
+    CurlTransport::Options transport;
+    transport.trustedRootPem = TestCertificates::instance().caCertificatePem();
+    transport.connectTo = { storage_->connectToFrom(storageHost) };
+    ApiClient::Options options;
+    options.objectStorageClient = std::make_unique<CurlTransport>(std::move(transport));
+    options.directObjectStorage = true;
+    options.oracleDirectDownloads = true;
+    options.oracleDirectUploads = true;
+    options.directUploads = directUploads_;
+    if (Json *user = principal.is_object() && principal.contains("user") ? &principal["user"] : nullptr) {
+        (*user)["tenant_id"] = directOffice.toStdString();
+    }
+    session_ = signedInSession(*server_, startedVault(*server_), principal, sessionTime_, std::move(options));
+}
+
+void PageTest::store(const QString &apiPath, const QByteArray &bytes)
+{
+    const QByteArray objectAt = officeObjectPath(apiPath.toUtf8());
+    storage_->route("GET", objectAt, FakeReply { .body = bytes });
+    described_[apiPath] = officeDescriptor(bytes, objectAt);
+    auto described = described_;
+    server_->route("GET", "/api/v1/storage/direct-download", [described](const FakeRequest &request) {
+        const QUrlQuery query(QString::fromLatin1(request.query));
+        const auto it = described.find(query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded));
+        if (it == described.end()) {
+            return FakeReply { .status = 404 };
+        }
+        FakeReply reply;
+        reply.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
+        reply.body = QByteArray::fromStdString(it->second.dump());
+        return reply;
+    });
 }
 
 PageContext PageTest::context()

@@ -7,6 +7,7 @@
 #include "app/ui/page/page_context.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
+#include "tests/support/object_storage.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/signed_in_session.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -41,6 +43,13 @@ protected:
     // Signs a new session in as this principal, over this vault (a started one when null), before a
     // page is opened.
     void signIn(const Json &principal, std::shared_ptr<TokenVault> vault = nullptr);
+
+    // Signs a new session in as this principal (its user then belongs to directOffice) over a client
+    // with direct object storage on, downloads and uploads both: storage_ serves the objects that
+    // store() describes, and direct uploads go to directUploads_.
+    void signInWithDirectStorage(Json principal);
+    // Makes the API path's download (GET "/api/v1" + apiPath through object storage) give bytes.
+    void store(const QString &apiPath, const QByteArray &bytes);
 
     // The context of the language in `language` ("en" unless set).
     PageContext context();
@@ -70,10 +79,15 @@ protected:
     QStringList notices_;
     std::unique_ptr<AppSession> session_;
     const char *language_ = "en";
+    // Made by signInWithDirectStorage.
+    std::unique_ptr<FakeOfficeServer> storage_;
+    std::shared_ptr<RecordingDirectUploads> directUploads_;
 
 private:
     void place(QWidget *page, bool dialog);
 
+    // The descriptors store() made, by API path.
+    std::map<QString, Json> described_;
     // The session's own timers, apart from the page's time.
     ManualTime sessionTime_;
     std::unique_ptr<QWidget> window_;

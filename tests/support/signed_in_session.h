@@ -74,8 +74,9 @@ inline Json userPrincipal(int id, const char *role = "LAWYER", Json permissions 
     return principal;
 }
 
-inline std::unique_ptr<AppSession> signedInSession(
-    FakeOfficeServer &server, std::shared_ptr<TokenVault> vault, const Json &principal, TimerSource &timers)
+inline std::unique_ptr<AppSession> signedInSession(FakeOfficeServer &server,
+    std::shared_ptr<TokenVault> vault, const Json &principal, TimerSource &timers,
+    ApiClient::Options clientOptions = {})
 {
     FakeReply me;
     me.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
@@ -84,8 +85,8 @@ inline std::unique_ptr<AppSession> signedInSession(
     AppSession::Options options;
     options.driveInventory = []() -> Task<std::optional<Json>> { co_return std::nullopt; };
     options.timers = &timers;
-    auto session
-        = std::make_unique<AppSession>(std::make_unique<ApiClient>(std::move(vault)), std::move(options));
+    auto session = std::make_unique<AppSession>(
+        std::make_unique<ApiClient>(std::move(vault), std::move(clientOptions)), std::move(options));
     runToEnd(session->restore());
     return session;
 }

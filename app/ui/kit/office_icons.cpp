@@ -62,7 +62,9 @@ const GlyphCode glyphCodes[] = {
     // Required actions.
     { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE },
     // The approved dashboard.
-    { u"add_box", 0xE146 }, { u"lightbulb", 0xE0F0 }, { u"mic", 0xE029 }, { u"science", 0xEA4B }
+    { u"add_box", 0xE146 }, { u"lightbulb", 0xE0F0 }, { u"mic", 0xE029 }, { u"science", 0xEA4B },
+    // The manual Word templates.
+    { u"open_in_new", 0xE89E }
 };
 
 } // namespace
