@@ -33,7 +33,8 @@ struct PhoneCall {
     QString documentType;
 };
 
-Task<std::optional<bool>> phoneAnswers(std::shared_ptr<std::vector<PhoneCall>> calls, PhoneCall call, bool refuse)
+Task<std::optional<bool>> phoneAnswers(
+    std::shared_ptr<std::vector<PhoneCall>> calls, PhoneCall call, bool refuse)
 {
     calls->push_back(std::move(call));
     if (refuse) {
@@ -59,7 +60,8 @@ protected:
     {
         PageTest::SetUp();
         server_->route("GET", "/api/v1/office/document-types", jsonReply(R"({"items":[]})"));
-        server_->route("GET", "/api/v1/cases", jsonReply(R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
+        server_->route(
+            "GET", "/api/v1/cases", jsonReply(R"({"items":[{"id":5,"case_number":"2024/17"}],"total":1})"));
         host_ = std::make_unique<QWidget>();
         host_->show();
     }
@@ -79,15 +81,17 @@ protected:
     }
     DocumentUploadOptions withPhone(DocumentUploadOptions options, bool refuse = false)
     {
-        options.seams.phone = [calls = phoneCalls_, refuse](QWidget *, PageContext, std::optional<QString> caseId,
-                                  std::optional<QString> clientId, QString type) {
+        options.seams.phone = [calls = phoneCalls_, refuse](QWidget *, PageContext,
+                                  std::optional<QString> caseId, std::optional<QString> clientId,
+                                  QString type) {
             return phoneAnswers(calls, { std::move(caseId), std::move(clientId), std::move(type) }, refuse);
         };
         return options;
     }
     void start(DocumentUploadOptions options)
     {
-        launch(qApp, runFlow(context(), std::move(options), host_.get(), result_, failure_), [](const ApiFailure &) {});
+        launch(qApp, runFlow(context(), std::move(options), host_.get(), result_, failure_),
+            [](const ApiFailure &) {});
     }
     template<class W> W *shownWindow(const char *name) const
     {
@@ -112,11 +116,15 @@ protected:
         ASSERT_TRUE(choice);
         QTest::mouseClick(choice->findChild<QPushButton *>(QString::fromLatin1(row)), Qt::LeftButton);
     }
-    bool ended() { return processUntil([this] { return result_->has_value() || !failure_->isEmpty(); }); }
+    bool ended()
+    {
+        return processUntil([this] { return result_->has_value() || !failure_->isEmpty(); });
+    }
 
     std::unique_ptr<QWidget> host_;
     std::shared_ptr<std::vector<PhoneCall>> phoneCalls_ = std::make_shared<std::vector<PhoneCall>>();
-    std::shared_ptr<std::optional<std::optional<bool>>> result_ = std::make_shared<std::optional<std::optional<bool>>>();
+    std::shared_ptr<std::optional<std::optional<bool>>> result_
+        = std::make_shared<std::optional<std::optional<bool>>>();
     std::shared_ptr<QString> failure_ = std::make_shared<QString>();
 };
 
@@ -169,7 +177,8 @@ TEST_F(DocumentUploadFlowTest, OnlyALawyerOrOwnerAddingAPlainDocumentOrPowerOfAt
             EXPECT_EQ(*result_, std::optional<std::optional<bool>>(std::optional<bool>()));
         } else {
             DocumentUploadDialog *dialog = nullptr;
-            ASSERT_TRUE(processUntil([&] { return (dialog = shownWindow<DocumentUploadDialog>("uploadDialog")); }));
+            ASSERT_TRUE(
+                processUntil([&] { return (dialog = shownWindow<DocumentUploadDialog>("uploadDialog")); }));
             EXPECT_FALSE(shownWindow<QDialog>("documentSource"));
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
             ASSERT_TRUE(ended());
@@ -236,7 +245,8 @@ TEST_F(DocumentUploadFlowTest, PhoneOrTemplatesWithoutALinkAskForACaseFirst)
         start(withPhone({}));
         pick(row);
         RecordPicker *picker = nullptr;
-        ASSERT_TRUE(processUntil([&] { return (picker = host_->findChild<RecordPicker *>()) && picker->isVisible(); }));
+        ASSERT_TRUE(processUntil(
+            [&] { return (picker = host_->findChild<RecordPicker *>()) && picker->isVisible(); }));
         picker->reject();
         ASSERT_TRUE(ended());
         EXPECT_EQ(*result_, std::optional<std::optional<bool>>(std::optional<bool>()));
@@ -259,7 +269,8 @@ TEST_F(DocumentUploadFlowTest, PhoneOrTemplatesWithoutALinkAskForACaseFirst)
             }
             return false;
         }));
-        QTest::mouseClick(picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(),
+        QTest::mouseClick(
+            picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(),
             Qt::LeftButton);
         ASSERT_TRUE(ended());
         EXPECT_EQ(*result_, std::optional<std::optional<bool>>(true));
