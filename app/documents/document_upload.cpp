@@ -43,8 +43,13 @@ namespace document_upload {
 DocumentUploadOptions optionsFromArgs(const Json &args)
 {
     DocumentUploadOptions options;
-    options.caseId = json::text(args, "case_id");
-    options.clientId = json::text(args, "client_id");
+    // An id may come as the server's number.
+    auto id = [&args](const char *key) -> std::optional<QString> {
+        const QString text = forms::textForm(json::find(args, key));
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    options.caseId = id("case_id");
+    options.clientId = id("client_id");
     if (const Json *document = json::find(args, "document"); document && document->is_object()) {
         options.document = *document;
     }

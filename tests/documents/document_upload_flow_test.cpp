@@ -353,5 +353,35 @@ TEST_F(DocumentUploadFlowTest, InArabicTheChoiceLaysOutRightToLeft)
     ASSERT_TRUE(ended());
 }
 
+TEST(DocumentUploadArgs, TheNamedArgumentsBecomeTheFlowsOptions)
+{
+    struct Case {
+        const char *args;
+        const char *caseId;
+        const char *clientId;
+        const char *preset;
+        bool document;
+        bool scan;
+    };
+    const Case cases[] = {
+        { R"({})", nullptr, nullptr, nullptr, false, false },
+        { R"({"case_id":"c1","preset_document_type":"وكالة"})", "c1", nullptr, "وكالة", false, false },
+        { R"({"client_id":"k2","scan":true})", nullptr, "k2", nullptr, false, true },
+        { R"({"case_id":7,"document":{"id":"d1","version":3}})", "7", nullptr, nullptr, true, false },
+        // A document that is no record is no new version.
+        { R"({"document":"d1","scan":"yes"})", nullptr, nullptr, nullptr, false, false },
+    };
+    auto optional = [](const char *text) { return text ? std::optional<QString>(utf8(text)) : std::nullopt; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        const DocumentUploadOptions options = document_upload::optionsFromArgs(Json::parse(c.args));
+        EXPECT_EQ(options.caseId, optional(c.caseId));
+        EXPECT_EQ(options.clientId, optional(c.clientId));
+        EXPECT_EQ(options.presetDocumentType, optional(c.preset));
+        EXPECT_EQ(options.document.has_value(), c.document);
+        EXPECT_EQ(options.scan, c.scan);
+    }
+}
+
 } // namespace
 } // namespace rarade
