@@ -741,6 +741,37 @@ TEST_F(DocumentScanTest, TwoScansGiveTwoNamesAndTwoKeys)
     EXPECT_EQ(*editorOpened_, 2);
 }
 
+// A scanner that answers when the test says.
+class HeldScanner final : public native::DocumentScanner {
+public:
+    Task<std::optional<QStringList>> scan(int) override { return held(answer); }
+    static Task<std::optional<QStringList>> held(Completion<std::optional<QStringList>> answer)
+    {
+        co_return co_await answer;
+    }
+    Completion<std::optional<QStringList>> answer;
+};
+
+TEST_F(DocumentUploadTest, EscapeAndTheWindowsCloseAreCancelExceptWhileBusy)
+{
+    signIn();
+    auto scanner = std::make_shared<HeldScanner>();
+    DocumentUploadOptions scan = options();
+    scan.scan = true;
+    scan.seams.scanner = scanner;
+    openDialog(std::move(scan));
+    ASSERT_TRUE(controller().busy());
+    QTest::keyClick(dialog_, Qt::Key_Escape);
+    dialog_->close();
+    EXPECT_FALSE(dialog_->outcome());
+    EXPECT_TRUE(dialog_->isVisible());
+    scanner->answer.complete(std::nullopt);
+    ASSERT_TRUE(processUntil([&] { return !controller().busy(); }));
+    QTest::keyClick(dialog_, Qt::Key_Escape);
+    EXPECT_EQ(dialog_->outcome(), false);
+    EXPECT_FALSE(dialog_->isVisible());
+}
+
 TEST_F(DocumentUploadTest, InArabicTheDialogLaysOutRightToLeft)
 {
     signIn("OFFICE_OWNER");
