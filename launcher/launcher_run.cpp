@@ -170,6 +170,13 @@ int runLauncher(int argc, char **argv, LauncherSeams seams)
             window.hide();
             errorBox(text, [] { QCoreApplication::exit(1); });
         };
+        host.endAtOnce = [&window](const QString &text) {
+            writeError(QString(text).replace(u'\n', u' '));
+            window.hide();
+            // Queued: start-up may fail before the event loop runs.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        };
         start(&host);
         code = application.exec();
     }

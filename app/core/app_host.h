@@ -21,6 +21,10 @@ struct AppHost {
     std::function<void()> firstPageShown;
     // Start-up failed: the launcher shows the text, writes it to standard error and ends with 1.
     std::function<void(const QString &text)> startupFailed;
+    // Start-up failed where no box may show (a preview process, whose window nobody would close):
+    // the launcher writes the text as one line to standard error and ends with 1 at once. Empty:
+    // startupFailed.
+    std::function<void(const QString &text)> endAtOnce;
 };
 
 using AppStartEntry = void (*)(AppHost *host);

@@ -3,8 +3,8 @@
 #include "app/dashboard/office_home.h"
 
 // Fills the module page's seams of the dashboard route with the office home and, in the collapsed
-// section under it, the plain board. The wide approved dashboard is not part of this build yet, so
-// the plain board shows at every width.
+// section under it, the approved dashboard on wide windows, else the plain board; a role preview
+// editing a design on a wide window shows that dashboard alone.
 namespace rarade {
 
 struct ModulePageOptions;

@@ -57,6 +57,21 @@ DocumentUploadOptions optionsFromArgs(const Json &args)
     options.scan = json::boolean(args, "scan").value_or(false);
     return options;
 }
+Task<std::optional<bool>> phoneByName(QWidget *, PageContext context, std::optional<QString> caseId,
+    std::optional<QString> clientId, QString documentType)
+{
+    Json args = Json::object();
+    if (caseId) {
+        args["case_id"] = caseId->toStdString();
+    }
+    if (clientId) {
+        args["client_id"] = clientId->toStdString();
+    }
+    args["document_type"] = documentType.toStdString();
+    const Json answer = co_await context.navigator().pushNamed(QLatin1String(phonePageName), std::move(args));
+    co_return answer.is_boolean() ? std::optional<bool>(answer.get<bool>()) : std::nullopt;
+}
+
 } // namespace document_upload
 
 Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool arabic)
@@ -161,13 +176,10 @@ Task<std::optional<bool>> showUpload(
                 options.caseId = forms::textForm(json::find(*picked, "id"));
             }
             if (*source == DocumentSource::phone) {
-                const DocumentUploadSeams::PhoneUpload phone
-                    = options.seams.phone ? options.seams.phone : documentUploadSeams().phone;
-                if (!phone) {
-                    co_await context.navigator().pushNamed(
-                        QStringLiteral("mobile_uploads.requestPhoneUpload"), Json::object());
-                    co_return std::nullopt;
-                }
+                const DocumentUploadSeams::PhoneUpload phone = options.seams.phone ? options.seams.phone
+                    : documentUploadSeams().phone
+                    ? documentUploadSeams().phone
+                    : DocumentUploadSeams::PhoneUpload(document_upload::phoneByName);
                 const QString type = options.presetDocumentType.value_or(
                     context.isArabic() ? QStringLiteral("مستند") : QStringLiteral("Document"));
                 co_return co_await phone(parent, context, options.caseId, options.clientId, type);

@@ -81,6 +81,12 @@ namespace document_upload {
 inline constexpr const char *pageName = "pages.showUpload";
 // Reads "case_id", "client_id", "document", "preset_document_type" and "scan".
 DocumentUploadOptions optionsFromArgs(const Json &args);
+// The phone road while the top layer gave none: the page of this name, pushed with "case_id",
+// "client_id" and "document_type" (the not-in-this-build page when nothing is registered under
+// it); its true or false, none otherwise.
+inline constexpr const char *phonePageName = "mobile_uploads.requestPhoneUpload";
+Task<std::optional<bool>> phoneByName(QWidget *view, PageContext context, std::optional<QString> caseId,
+    std::optional<QString> clientId, QString documentType);
 // The preset with which a lawyer or owner is asked where the document comes from.
 inline constexpr const char *powerOfAttorney = "وكالة";
 } // namespace document_upload

@@ -57,7 +57,7 @@ DocumentUploadSeams withDefaults(DocumentUploadSeams seams)
         seams.writer = top.writer ? top.writer : DocumentUploadSeams::PdfWriter(scanPdf);
     }
     if (!seams.phone) {
-        seams.phone = top.phone;
+        seams.phone = top.phone ? top.phone : DocumentUploadSeams::PhoneUpload(document_upload::phoneByName);
     }
     if (!seams.recovery) {
         seams.recovery = top.recovery ? top.recovery : DocumentUploadSeams::ManualRecovery(manualRecovery);
@@ -422,11 +422,6 @@ Task<> DocumentUploadController::uploadFromPhone()
 {
     if (!caseId_ && !clientId_) {
         setError(text("required"));
-        co_return;
-    }
-    if (!options_.seams.phone) {
-        co_await untilClosed(context().navigator().pushNamed(
-            QStringLiteral("mobile_uploads.requestPhoneUpload"), Json::object()));
         co_return;
     }
     setBusy(true);

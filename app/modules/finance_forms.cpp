@@ -71,6 +71,16 @@ Task<> showReport(const ModulePageState &state, QWidget *over, const Json &repor
     co_await state.untilClosed(acts::untilDestroyed(dialog));
 }
 
+// The editor registered by name: its answer is the claim when it is an object.
+Task<std::optional<Json>> registeredEditor(Navigator *navigator)
+{
+    Json answer = co_await navigator->pushNamed(QStringLiteral("FeeClaimEditor"), Json::object());
+    if (!answer.is_object()) {
+        co_return std::nullopt;
+    }
+    co_return answer;
+}
+
 } // namespace
 
 Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
@@ -151,8 +161,8 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
 Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
 {
     if (!editor) {
-        state.context().navigator().open(QStringLiteral("FeeClaimEditor"), Json::object());
-        co_return;
+        editor
+            = [navigator = &state.context().navigator()](QWidget *) { return registeredEditor(navigator); };
     }
     const auto asked = requestContext(state);
     auto claim = co_await state.untilClosed(editor(over));

@@ -32,7 +32,7 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim);
 std::vector<FieldSpec> settlementFields();
 
 // The editor's claim, confirmed on a preview, goes unchanged to the server; the module reloads after
-// the confirmation closes. No editor: the navigator opens "FeeClaimEditor" and nothing else happens.
+// the confirmation closes. No editor: the dialog registered as "FeeClaimEditor", pushed by name.
 // A claim that comes back for another server, office, token or user is dropped.
 Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor);
 

@@ -85,6 +85,13 @@ ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOpt
     layout->addWidget(scroll_);
     connect(state_, &PageController::changed, this, &ModulePage::rebuild);
     place_ = new ScrollPlace(scroll_);
+    if (is(module_, "dashboard") && state_->options().dashboardAlone.watch) {
+        state_->options().dashboardAlone.watch(this, [this] {
+            if (dashboardAlone() != alone_) {
+                rebuild();
+            }
+        });
+    }
     rebuild();
 }
 
@@ -465,6 +472,12 @@ void ModulePage::financeBody(QVBoxLayout *layout, QWidget *parent)
     layout->addWidget(financePanels(context_, *state_, std::move(parts), parent));
 }
 
+bool ModulePage::dashboardAlone() const
+{
+    const auto &decide = state_->options().dashboardAlone.decide;
+    return decide && decide(*state_, this);
+}
+
 void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
 {
     const ModulePageOptions &options = state_->options();
@@ -475,6 +488,12 @@ void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
         }
         return shown;
     };
+    alone_ = dashboardAlone();
+    if (alone_) {
+        layout->addWidget(
+            drawn(options.dashboardBody ? options.dashboardBody(*state_, parent) : nullptr, "dashboardBody"));
+        return;
+    }
     layout->addWidget(drawn(options.officeHome
             ? options.officeHome(*state_, state_->answerObject(), state_->todayWork(), parent)
             : nullptr,
@@ -489,8 +508,13 @@ void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
     layout->addWidget(toggle);
     QWidget *tools
         = drawn(options.dashboardBody ? options.dashboardBody(*state_, parent) : nullptr, "dashboardBody");
-    tools->hide();
-    connect(toggle, &QToolButton::toggled, tools, &QWidget::setVisible);
+    // Collapsed at first; once opened it stays open across redraws (a switch inside redraws).
+    toggle->setChecked(sectionOpen_);
+    tools->setVisible(sectionOpen_);
+    connect(toggle, &QToolButton::toggled, tools, [this, tools](bool open) {
+        sectionOpen_ = open;
+        tools->setVisible(open);
+    });
     layout->addWidget(tools);
 }
 

@@ -75,6 +75,8 @@ private:
     void clientsBody(QVBoxLayout *layout, QWidget *parent);
     void financeBody(QVBoxLayout *layout, QWidget *parent);
     void dashboardBody(QVBoxLayout *layout, QWidget *parent);
+    // The dashboard route shows the section's body alone.
+    bool dashboardAlone() const;
     void settingsBody(QVBoxLayout *layout, QWidget *parent);
     void reportsBody(QVBoxLayout *layout, QWidget *parent);
     void listBody(QVBoxLayout *layout, QWidget *parent);
@@ -99,6 +101,10 @@ private:
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
     int shape_ = -1;
+    // What the last build of the dashboard route decided.
+    bool alone_ = false;
+    // The "Office tools and personal panels" section is open.
+    bool sectionOpen_ = false;
     // Where the reader was before a redraw.
     ScrollPlace *place_ = nullptr;
 };

@@ -105,6 +105,14 @@ struct ModulePageOptions {
     // What the collapsed "Office tools and personal panels" section holds; none: the
     // not-in-this-build page.
     std::function<QWidget *(ModulePageState &state, QWidget *parent)> dashboardBody;
+    // Whether the dashboard route shows the section's body alone, in place of the home and its
+    // section: decided at each build, and watched from the page's making on, the watch calling back
+    // whenever the answer may have changed. None: never alone.
+    struct DashboardAlone {
+        std::function<bool(const ModulePageState &state, const QWidget *page)> decide;
+        std::function<void(QWidget *page, std::function<void()> changed)> watch;
+    };
+    DashboardAlone dashboardAlone;
 };
 
 // The failure of the local archive when the largest fixed disk cannot restrict access.

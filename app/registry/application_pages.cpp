@@ -16,12 +16,17 @@
 #include "app/cases/legal_periods_page.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/client_profile_page.h"
+#include "app/clients/pages/decision_share.h"
+#include "app/clients/pages/fee_claim_editor.h"
+#include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
 #include "app/dashboard/notification_preferences_page.h"
 #include "app/dashboard/office_home_seams.h"
 #include "app/dashboard/personal_calendar.h"
+#include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_upload.h"
@@ -30,6 +35,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
+#include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
 #include "app/office_settings/activity_history_dialog.h"
 #include "app/office_settings/office_terminology_page.h"
@@ -37,8 +43,12 @@
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/rarade_app.h"
+#include "app/shell/shell_home.h"
 #include "app/sign_in/account_security_page.h"
 #include "app/templates/document_templates_page.h"
+#include "app/templates/template_draft_editor.h"
+#include "app/templates/template_preview_handover.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -48,6 +58,8 @@
 
 #include <QStackedLayout>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,6 +73,13 @@ Task<Json> answerless(Task<> dialog)
 {
     co_await std::move(dialog);
     co_return Json();
+}
+
+// The fee claim editor's claim, or null.
+Task<Json> claimAnswer(Task<std::optional<Json>> editor)
+{
+    auto claim = co_await std::move(editor);
+    co_return claim.value_or(Json());
 }
 
 // Another part's page or card by its registered name.
@@ -111,7 +130,9 @@ ModulePageOptions moduleOptions(const PageContext &context)
 QWidget *modulePage(
     const ShellPages *registry, const PageContext &context, const PageArgs &args, QWidget *parent)
 {
-    LaunchDeepLinks &links = launchDeepLinks();
+    // A previewed shell keeps links of its own, so that a preview acts on none of the process's.
+    auto *shell = dynamic_cast<MainShell *>(&context.navigator());
+    LaunchDeepLinks &links = shell ? shell->deepLinks() : launchDeepLinks();
     PendingModuleLinks pending;
     pending.distributionDay = &links.distributionWeek;
     pending.clientName = &links.clientName;
@@ -264,8 +285,10 @@ void registerDecisionDialogs(ShellPages &registry)
     registry.addDialog(QLatin1String(pages::sessionDecisionName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *session = json::find(args, "session");
-            // No client portal in this build yet: the decision skips its share.
             pages::SessionDecisionOptions options;
+            options.shareSessionPortal = [](QWidget *page, PageContext context, Json hearing, Json summary) {
+                return shareSessionPortal(page, std::move(context), std::move(hearing), std::move(summary));
+            };
             return answerless(pages::sessionDecision(
                 parent, context, session ? *session : Json::object(), std::move(options)));
         });
@@ -517,6 +540,121 @@ Task<Json> uploadAnswer(QWidget *parent, PageContext context, DocumentUploadOpti
     co_return stored ? Json(*stored) : Json();
 }
 
+// The developer workbench and the desktop end of phone uploads.
+
+// The standalone design preview's whole window: the workbench, and the pages it pushes over itself
+// under a bar with a back button. Its pages' context needs a session: this one answers from the
+// preview's sandbox and the workbench asks it nothing.
+class StandaloneWorkbenchRoot : public QWidget, public Navigator {
+public:
+    StandaloneWorkbenchRoot(const ShellPages *registry, std::function<void()> onClose, QWidget *parent)
+        : QWidget(parent)
+        , session_(std::make_unique<DeveloperPreviewSession>(QStringLiteral("OFFICE_OWNER"), QStringList()))
+        , layers_(new QStackedLayout(this))
+    {
+        setObjectName(QStringLiteral("standalone-workbench"));
+        setLayoutDirection(Qt::RightToLeft);
+        // No application root above it: the workbench takes the root's look here.
+        const Theme theme = applicationRootTheme(true);
+        Theme::set(this, theme);
+        QPalette canvas = palette();
+        canvas.setColor(QPalette::Window, theme.canvas);
+        setPalette(canvas);
+        setAutoFillBackground(true);
+        const PageContext context(*session_, Strings::forLanguage(true), *this);
+        DeveloperWorkbenchOptions options;
+        options.isArabic = true;
+        options.onClose = std::move(onClose);
+        options.previewApp = previewApplication(registry);
+        workbench_ = new DeveloperWorkbench(context, std::move(options), this);
+        layers_->addWidget(workbench_);
+    }
+    ~StandaloneWorkbenchRoot() override
+    {
+        // The pages go before the session their context names.
+        while (QWidget *layer = layers_->widget(0)) {
+            layers_->removeWidget(layer);
+            delete layer;
+        }
+    }
+
+    void choose(const QString &) override { }
+    void open(const QString &, const PageArgs &) override { }
+    void openRecord(const QString &, const QString &) override { }
+    Task<Json> pushPage(QString title, QWidget *page) override
+    {
+        auto *layer = new QWidget(this);
+        layer->setObjectName(QStringLiteral("pushed-page"));
+        auto *column = new QVBoxLayout(layer);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new QHBoxLayout;
+        bar->setContentsMargins(8, 6, 8, 6);
+        auto *back = new QPushButton(inlineText(true, u"رجوع", u"Back"), layer);
+        back->setObjectName(QStringLiteral("pushed-page-back"));
+        bar->addWidget(back);
+        bar->addWidget(new QLabel(title.isEmpty() ? page->windowTitle() : title, layer), 1);
+        column->addLayout(bar);
+        page->setParent(layer);
+        column->addWidget(page, 1);
+        layers_->addWidget(layer);
+        layers_->setCurrentWidget(layer);
+        Completion<Json> closed;
+        connect(back, &QPushButton::clicked, layer, [this, layer] {
+            layers_->removeWidget(layer);
+            layer->deleteLater();
+        });
+        connect(page, &QObject::destroyed, [closed] { closed.complete(Json()); });
+        co_return co_await closed;
+    }
+
+    DeveloperWorkbench *workbench() const { return workbench_; }
+
+private:
+    std::unique_ptr<AppSession> session_;
+    QStackedLayout *layers_;
+    DeveloperWorkbench *workbench_;
+};
+
+Task<Json> phoneUploadAnswer(QWidget *parent, PageContext context, Json args)
+{
+    const std::optional<bool> arrived
+        = co_await requestPhoneUpload(parent, std::move(context), json::text(args, "case_id"),
+            json::text(args, "client_id"), json::text(args, "document_type").value_or(QString()));
+    co_return arrived ? Json(*arrived) : Json();
+}
+
+void registerWorkbenchPages(ShellPages &pages)
+{
+    const ShellPages *registry = &pages;
+    pages.addPage(QStringLiteral("DeveloperWorkbench"),
+        [registry](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            Navigator *navigator = &context.navigator();
+            const QString close = json::text(args, "close").value_or(QStringLiteral("platformHome"));
+            DeveloperWorkbenchOptions options;
+            options.isArabic = context.isArabic();
+            options.onClose = [navigator, close] { navigator->choose(close); };
+            options.ownerSession = &context.session();
+            options.previewApp = previewApplication(registry);
+            return new DeveloperWorkbench(context, std::move(options), parent);
+        });
+    pages.setStandaloneWorkbench([registry](std::function<void()> onClose, QWidget *parent) -> QWidget * {
+        return new StandaloneWorkbenchRoot(registry, std::move(onClose), parent);
+    });
+    // The documents' upload flow asks the user's phone for a document by this name: true when it
+    // arrived, false when the user went on without it, null when dismissed.
+    pages.addDialog(QStringLiteral("mobile_uploads.requestPhoneUpload"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            return phoneUploadAnswer(parent, context, args);
+        });
+    // A desktop never shows a phone's side of an upload: the host only shows its page.
+    pages.addHost(
+        QStringLiteral("MobileUploadHost"), [](const PageContext &, QWidget *parent) -> ShellHost * {
+            auto *host = new PanelEntrance(parent);
+            host->setObjectName(QStringLiteral("mobile-upload-host"));
+            return host;
+        });
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -569,6 +707,17 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new templates::DocumentTemplatesPage(context, parent);
         });
+    // The template draft editor: a new type's three templates or a new revision of one, pushed by
+    // the library with {"type", "revision", "slot"} (each may be absent).
+    pages.addPage(QStringLiteral("TemplateDraftEditor"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            auto member = [&args](std::string_view key) -> std::optional<Json> {
+                const Json *value = json::find(args, key);
+                return value && value->is_object() ? std::optional<Json>(*value) : std::nullopt;
+            };
+            return new templates::TemplateDraftEditor(
+                context, member("type"), member("revision"), json::integer(args, "slot"), parent);
+        });
     // The clients' register and profile: a client's own page, opened with {"client_id"}.
     pages.addPage(QStringLiteral("ClientProfilePage"),
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
@@ -576,6 +725,13 @@ void registerApplicationPages(ShellPages &pages)
         });
     registerWorkDistribution(pages);
     registerDailyBagPages(pages);
+    // A client's portal, opened with {"client_id"}, and the fee claim editor, which answers the claim
+    // map (null when cancelled).
+    pages.addPage(QStringLiteral("ClientPortalPage"), makeClientPortalPage);
+    pages.addDialog(
+        QStringLiteral("FeeClaimEditor"), [](QWidget *parent, const PageContext &context, const PageArgs &) {
+            return claimAnswer(editFeeClaim(parent, context));
+        });
     // PersonalCalendar: the user's own day, opened at "at" (local) by a notification or the home's calendar.
     pages.addDialog(QStringLiteral("PersonalCalendar"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
@@ -603,6 +759,10 @@ void registerApplicationPages(ShellPages &pages)
         [](QWidget *parent, const PageContext &context, const PageArgs &args) -> Task<Json> {
             return uploadAnswer(parent, context, document_upload::optionsFromArgs(args));
         });
+    // The phone road lives in the dashboard layer, which the documents layer does not link.
+    DocumentUploadSeams uploadSeams = documentUploadSeams();
+    uploadSeams.phone = requestPhoneUpload;
+    setDocumentUploadSeams(std::move(uploadSeams));
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
@@ -610,6 +770,27 @@ void registerApplicationPages(ShellPages &pages)
             const bool forOffice = !office || !office->is_boolean() || office->get<bool>();
             return answerless(editHomeHeaderImage(parent, context, context.session(), forOffice));
         });
+    // The template preview in a second process: that process's start on the program's arguments.
+    pages.setTemplatePreviewLaunch([](QStringList arguments, std::function<void(QWidget *)> show) {
+        templates::TemplatePreviewLaunchOptions options;
+        options.show = std::move(show);
+        return templates::launchTemplatePreview(std::move(arguments), std::move(options));
+    });
+    registerWorkbenchPages(pages);
+}
+
+PreviewAppMaker previewApplication(const ShellPages *registry)
+{
+    // A handle that owns nothing: the registry outlives every page made from it.
+    const std::shared_ptr<const ShellPages> pages(std::shared_ptr<const ShellPages>(), registry);
+    return
+        [pages](const PageContext &context, AppSession &session, bool arabic, QWidget *parent) -> QWidget * {
+            RaradeAppOptions options;
+            options.home = mainShellHome(pages, std::make_shared<LaunchDeepLinks>());
+            options.clock = &context.clock();
+            options.timers = &context.timers();
+            return new RaradeApp(session, arabic, std::move(options), parent);
+        };
 }
 
 std::shared_ptr<const ShellPages> applicationPages()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dashboard/developer_workbench_preview.h"
 #include "app/shell/shell_pages.h"
 
 #include <memory>
@@ -13,5 +14,9 @@ namespace rarade {
 void registerApplicationPages(ShellPages &pages);
 
 std::shared_ptr<const ShellPages> applicationPages();
+
+// The developer workbench's previewed application: a root of its own over a preview session, whose
+// shell opens the pages of registry (which outlives it) on empty deep links of its own.
+PreviewAppMaker previewApplication(const ShellPages *registry);
 
 } // namespace rarade

@@ -92,6 +92,8 @@ public:
     void foregroundAlert(const QString &eventId);
 
     const nav::Selection &selection() const { return selection_; }
+    // The links this shell and its module pages act on.
+    LaunchDeepLinks &deepLinks() const { return links_; }
     nav::SessionFacts facts() const;
     QStringList visibleKeys() const;
     bool wideLayout() const { return wide_; }

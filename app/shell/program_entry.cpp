@@ -23,6 +23,7 @@
 #include "app/ui/reading_direction_style.h"
 #include "app/ui/strings.h"
 
+#include <QPoint>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -173,10 +174,18 @@ Task<> Program::run()
             QStringLiteral("LAWYER"), QStringList { QStringLiteral("zeziv.read") });
         showSessionRoot();
         co_return;
-    // Their subsystems are not part of this build.
-    case ProgramMode::TemplatePreview:
-    case ProgramMode::WhatsAppDesignPreview:
     case ProgramMode::OfficeOwnerWorkbench:
+        if (pages_ && pages_->standaloneWorkbench()) {
+            showWorkbench();
+        } else {
+            showNotInThisBuild();
+        }
+        co_return;
+    case ProgramMode::TemplatePreview:
+        co_await runTemplatePreview();
+        co_return;
+    // Their subsystems are not part of this build.
+    case ProgramMode::WhatsAppDesignPreview:
         showNotInThisBuild();
         co_return;
     case ProgramMode::NormalRun:
@@ -184,6 +193,42 @@ Task<> Program::run()
         profile_ = normalRunProfile(arguments);
         showBootstrap(choice.startupToken);
         co_return;
+    }
+}
+
+Task<> Program::runTemplatePreview()
+{
+    if (!pages_ || !pages_->templatePreviewLaunch()) {
+        showNotInThisBuild();
+        co_return;
+    }
+    const ShellPages::TemplatePreviewLaunch launch = pages_->templatePreviewLaunch();
+    std::optional<QString> failure;
+    try {
+        // No session, vault, router, shell or timer: the preview window is the whole process.
+        std::function<void(QWidget *)> show = [this](QWidget *page) {
+            // Smaller than the main window and set off from it, which stays in sight and in use.
+            host_.window->resize(1040, 680);
+            host_.window->move(host_.window->pos() + QPoint(120, 60));
+            host_.window->setLayoutDirection(page->layoutDirection());
+            place(page);
+        };
+        auto launching = launch(host_.arguments, std::move(show));
+        const bool ran = co_await std::move(launching);
+        if (!ran) {
+            failure = QStringLiteral("Invalid preview");
+        }
+    } catch (const Error &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        // No box: the first process hears of the failure as the preview's end, which reads as back.
+        const QString text = QStringLiteral("template preview: ") + *failure;
+        if (host_.endAtOnce) {
+            host_.endAtOnce(text);
+        } else {
+            host_.startupFailed(text);
+        }
     }
 }
 
@@ -209,6 +254,14 @@ void Program::showBootstrap(const std::optional<QString> &startupToken)
         bootstrap->installEventFilter(firstFrame);
     }
     place(bootstrap);
+}
+
+void Program::showWorkbench()
+{
+    host_.window->setLayoutDirection(Qt::RightToLeft);
+    // No session and no root: the workbench is the whole program, and leaving it ends the program.
+    QWidget *window = host_.window;
+    place(pages_->standaloneWorkbench()([window] { window->close(); }, nullptr));
 }
 
 void Program::showNotInThisBuild()

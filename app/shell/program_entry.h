@@ -12,9 +12,9 @@
 #include <optional>
 
 // The application's main: it reads the switches once, records the deep links, and starts one
-// thing in the host's window: a special session without a server, a page not part of this build,
-// or the normal run with its launch profile. An error that leaves it ends start-up through the
-// host, in both languages and with its own text.
+// thing in the host's window: a special session without a server, the template preview window of
+// a second process, a page not part of this build, or the normal run with its launch profile. An error that
+// leaves it ends start-up through the host, in both languages and with its own text.
 namespace rarade {
 
 class AppSession;
@@ -45,6 +45,10 @@ private:
     // The application root over the special session.
     void showSessionRoot();
     void showNotInThisBuild();
+    // The standalone design preview: the workbench alone, as the pages' registry makes it.
+    void showWorkbench();
+    // The preview process: its window as the only page, or its failure ending the process.
+    Task<> runTemplatePreview();
     void showBootstrap(const std::optional<QString> &startupToken);
     void place(QWidget *content);
 

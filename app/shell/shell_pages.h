@@ -5,6 +5,7 @@
 #include "app/ui/page/navigator.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,11 @@ public:
     using RecordOpener = std::function<Task<>(QWidget *over, const PageContext &, QString kind, QString id)>;
     // One pass of the office owner's private local archive.
     using ArchivePass = std::function<Task<>(AppSession &)>;
+    // The template preview process's start on the program's arguments: false without its switch,
+    // true once its window is handed to show as the process's only page; fails when the switch or
+    // the hand-over is refused.
+    using TemplatePreviewLaunch
+        = std::function<Task<bool>(QStringList arguments, std::function<void(QWidget *page)> show)>;
     // The module page of a list key for the desktop chrome; onReady runs once the page is shown
     // and ready, with the actions, which live as long as the page.
     using ChromeModulePage = std::function<QWidget *(const PageContext &, const QString &key,
@@ -73,11 +79,18 @@ public:
     // The execution register for the desktop chrome, the same way.
     using ChromeExecutionRegister = std::function<QWidget *(
         const PageContext &, std::function<void(ChromeRegisterActions &)> onReady, QWidget *parent)>;
+    // The developer workbench alone, as the standalone design preview shows it: Arabic, with no
+    // owner session; onClose leaves it.
+    using StandaloneWorkbench = std::function<QWidget *(std::function<void()> onClose, QWidget *parent)>;
 
     void addPage(const QString &name, PageFactory factory) { pages_[name] = std::move(factory); }
     void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
     void addDialog(const QString &name, DialogOpener opener) { dialogs_[name] = std::move(opener); }
     void setArchivePass(ArchivePass pass) { archivePass_ = std::move(pass); }
+    void setTemplatePreviewLaunch(TemplatePreviewLaunch launch)
+    {
+        templatePreviewLaunch_ = std::move(launch);
+    }
     void setRecordOpener(RecordOpener opener) { recordOpener_ = std::move(opener); }
     void setChromeViewMaker(ChromeWebViewMaker maker) { chromeViewMaker_ = std::move(maker); }
     void setChromeModulePage(ChromeModulePage maker) { chromeModulePage_ = std::move(maker); }
@@ -85,12 +98,15 @@ public:
     {
         chromeExecutionRegister_ = std::move(maker);
     }
+    void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
     const HostFactory *host(const QString &name) const { return find(hosts_, name); }
     const DialogOpener *dialog(const QString &name) const { return find(dialogs_, name); }
     const ArchivePass &archivePass() const { return archivePass_; }
+    // Empty when this build has no template preview.
+    const TemplatePreviewLaunch &templatePreviewLaunch() const { return templatePreviewLaunch_; }
     // Empty when nothing opens records: the shell then opens none.
     const RecordOpener &recordOpener() const { return recordOpener_; }
     // Empty when this build has no web view: the desktop chrome then shows its start failure.
@@ -99,6 +115,9 @@ public:
     // name.
     const ChromeModulePage &chromeModulePage() const { return chromeModulePage_; }
     const ChromeExecutionRegister &chromeExecutionRegister() const { return chromeExecutionRegister_; }
+    // Empty when this build has no workbench: the standalone preview then shows the
+    // not-in-this-build page.
+    const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -111,10 +130,12 @@ private:
     std::map<QString, HostFactory> hosts_;
     std::map<QString, DialogOpener> dialogs_;
     ArchivePass archivePass_;
+    TemplatePreviewLaunch templatePreviewLaunch_;
     RecordOpener recordOpener_;
     ChromeWebViewMaker chromeViewMaker_;
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
+    StandaloneWorkbench standaloneWorkbench_;
 };
 
 // The hosts around every page, from the inside out.

@@ -103,7 +103,10 @@ void TemplateRevisionReviewController::openPreview()
     record["text"] = body ? *body : Json("");
     record["arabic"] = context().isArabic();
     record["allowApproval"] = false;
-    run(preview(std::move(record)));
+    run(preview(std::move(record)), [this](const Error &) {
+        ended(inlineText(context().isArabic(), "تعذر فتح المعاينة المستقلة. أعد المحاولة.",
+            "Could not open the independent preview. Retry."));
+    });
 }
 
 Task<> TemplateRevisionReviewController::preview(Json record)

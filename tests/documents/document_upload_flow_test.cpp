@@ -320,6 +320,17 @@ TEST_F(DocumentUploadFlowTest, WithoutAPhoneFunctionThePhoneRoadOpensTheMissingP
     ASSERT_EQ(navigator_.requests.size(), 1u);
     EXPECT_EQ(navigator_.requests.front().kind, NavigationRequest::Kind::pushNamed);
     EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("mobile_uploads.requestPhoneUpload"));
+    EXPECT_EQ(
+        navigator_.requests.front().args, Json::parse(R"({"case_id":"c1","document_type":"Document"})"));
+
+    // A page registered under the name answers for the phone.
+    navigator_.requests.clear();
+    navigator_.answers[QStringLiteral("mobile_uploads.requestPhoneUpload")] = Json(true);
+    *result_ = std::nullopt;
+    start(options);
+    pick("document-source-phone");
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(*result_, std::optional<std::optional<bool>>(true));
 }
 
 TEST_F(DocumentUploadFlowTest, FromDeviceOpensTheDialogWithBothPickers)

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // The built program, run as a child process offscreen with its own HOME and XDG folders.
 namespace rarade::launcher {
@@ -35,7 +39,9 @@ protected:
         environment.insert(u"XDG_CONFIG_HOME"_qs, home_.path() + u"/config"_qs);
         environment.insert(u"XDG_DATA_HOME"_qs, home_.path() + u"/data"_qs);
         environment.insert(u"XDG_RUNTIME_DIR"_qs, home_.path());
-        environment.insert(QString::fromLatin1(reportVariable), u"1"_qs);
+        if (report_) {
+            environment.insert(QString::fromLatin1(reportVariable), u"1"_qs);
+        }
         QProcess process;
         process.setProcessEnvironment(environment);
         if (invalidLast) {
@@ -57,6 +63,8 @@ protected:
     }
 
     QTemporaryDir home_;
+    // Without the report a message box stays until it is closed: a run that ends shows none.
+    bool report_ = true;
 };
 
 TEST_F(Program, OpensItsTitledWindowHiddenUntilTheFirstPageAndClosesWithZero)
@@ -137,6 +145,90 @@ TEST_F(Program, ARejectedProfileEndsStartUpWithItsTextAndNoPage)
     EXPECT_TRUE(launch.err.contains("Invalid secure office connection")) << launch.err.constData();
     EXPECT_TRUE(launch.err.contains("The program could not start.")) << launch.err.constData();
     EXPECT_TRUE(launch.out.isEmpty());
+}
+
+TEST_F(Program, ARefusedPreviewEndsAtOnceWithOneLineAndNoBox)
+{
+    const QString token = QStringLiteral("0123456789abcdef").repeated(4);
+    // A port nobody listens on.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(gone.serverPort()) + token;
+    gone.close();
+    struct Case {
+        const char *name;
+        QString address;
+        QByteArray line;
+    };
+    report_ = false;
+    for (const Case &row : { Case { "localhost", u"http://localhost:1/"_qs + token,
+                                 "zirore_vavoz: template preview: Invalid local preview\n" },
+             Case { "a refused connection", refused, {} } }) {
+        SCOPED_TRACE(row.name);
+        const Launch launch = run({ u"--template-preview="_qs + row.address });
+        EXPECT_EQ(launch.exitCode, 1);
+        EXPECT_EQ(launch.err.count('\n'), 1) << launch.err.constData();
+        EXPECT_TRUE(launch.err.startsWith("zirore_vavoz: template preview: ")) << launch.err.constData();
+        if (!row.line.isEmpty()) {
+            EXPECT_EQ(launch.err, row.line);
+        }
+        EXPECT_FALSE(launch.err.contains("The program could not start."));
+        EXPECT_TRUE(launch.out.isEmpty());
+    }
+}
+
+TEST_F(Program, APreviewProcessShowsTheServedRecordAndReportsItsFirstFrame)
+{
+    const QString token = QStringLiteral("0123456789abcdef").repeated(4);
+    // The first process's side, reduced to one answer for every request.
+    QTcpServer first;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost, 0));
+    QByteArray asked;
+    QObject::connect(&first, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = first.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&asked, socket] {
+            asked += socket->readAll();
+            const QByteArray body = R"({"title":"Notice","text":"Dear client","arabic":false})";
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"HOME"_qs, home_.path());
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home_.path() + u"/config"_qs);
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, home_.path());
+    environment.insert(QString::fromLatin1(reportVariable), u"1"_qs);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    bool ended = false;
+    // The answer comes from this thread: wait on the event loop, not on the process.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+    process.start(QString::fromUtf8(RARADE_LAUNCHER_PATH),
+        { QStringLiteral("--template-preview=http://127.0.0.1:%1/").arg(first.serverPort()) + token });
+    loop.exec();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(asked.startsWith("GET /" + token.toLatin1() + " HTTP/1.1\r\n")) << asked.constData();
+    const QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).object();
+    EXPECT_TRUE(report.contains(u"firstFrameNs"_qs));
+    EXPECT_FALSE(report.value(u"applicationRightToLeft"_qs).toBool()) << "the record's English";
+    EXPECT_TRUE(report.value(u"hiddenUntilPage"_qs).toBool());
+}
+
+TEST_F(Program, TheDemoSwitchWinsOverAValidPreviewSwitch)
+{
+    const Launch launch = run({ u"--open-public-demo"_qs,
+        u"--template-preview=http://127.0.0.1:1/"_qs + QStringLiteral("0123456789abcdef").repeated(4) });
+    EXPECT_EQ(launch.exitCode, 0) << launch.err.constData();
+    EXPECT_TRUE(launch.report().contains(u"firstFrameNs"_qs)) << launch.out.constData();
 }
 
 } // namespace

@@ -449,6 +449,50 @@ TEST_F(FinanceTest, ANewClaimPreviewsItsDatesAndGoesUnchanged)
     }
 }
 
+TEST_F(FinanceTest, WithoutAnEditorTheRegisteredOneIsAwaitedByName)
+{
+    struct Case {
+        const char *name;
+        Json answer;
+        bool posts;
+    };
+    const Json claim { { "case_id", "k1" }, { "title", "Claim R" }, { "total_amount", "80.000" },
+        { "upfront_amount", "0.000" }, { "due_date", "2026-02-01" }, { "reason", "Agreed" } };
+    const Case cases[] = {
+        { "a claim", claim, true },
+        { "cancelled", Json(), false },
+        { "an answer that is no claim", Json("claim"), false },
+    };
+    as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));
+    server_->route("POST", claimsPath, jsonReply(R"({"id": "c9"})"));
+    show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator_.answers[QStringLiteral("FeeClaimEditor")] = c.answer;
+        navigator_.requests.clear();
+        const size_t posts = requestsTo(claimsPath, "POST").size();
+        bool done = false;
+        const auto finished = [&done](Task<> task) -> Task<> {
+            co_await std::move(task);
+            done = true;
+        };
+        page_->state().run(finished(finance::newClaim(page_->state(), page_, {})), [](const ApiFailure &) {});
+        ASSERT_FALSE(navigator_.requests.empty());
+        EXPECT_EQ(navigator_.requests.front().kind, test::NavigationRequest::Kind::pushNamed);
+        EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("FeeClaimEditor"));
+        if (c.posts) {
+            EditDialog *confirm = test::shownWindow<EditDialog>();
+            ASSERT_NE(confirm, nullptr);
+            ASSERT_TRUE(test::saveForm(confirm, {}));
+        }
+        ASSERT_TRUE(processUntil([&] { return done; }));
+        EXPECT_EQ(requestsTo(claimsPath, "POST").size(), posts + (c.posts ? 1 : 0));
+        if (c.posts) {
+            EXPECT_EQ(lastBody(claimsPath), claim);
+        }
+    }
+}
+
 TEST_F(FinanceTest, ACancelledOrOvertakenClaimPostsNothing)
 {
     as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));

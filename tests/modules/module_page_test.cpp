@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -257,6 +258,76 @@ TEST_F(ModulePageTest, ABodyWhoseDrawingFailsGoesWithThePage)
     for (QWidget *widget : QApplication::allWidgets()) {
         EXPECT_NE(widget->objectName(), QStringLiteral("moduleBody"));
     }
+}
+
+TEST_F(ModulePageTest, TheDashboardRouteShowsItsBodyAloneWhileTheSeamSaysSoAndFollowsItsWatch)
+{
+    server_->route("GET", "/api/v1/dashboard", jsonReply("{}"));
+    bool alone = true;
+    std::function<void()> changed;
+    ModulePageOptions options;
+    options.applicationActive = [] { return true; };
+    options.topmost = [] { return true; };
+    options.officeHome = [](ModulePageState &, const Json &, std::vector<TodayWorkItem>, QWidget *parent) {
+        auto *home = new QWidget(parent);
+        home->setObjectName(QStringLiteral("stand-in-home"));
+        return home;
+    };
+    options.dashboardBody = [](ModulePageState &, QWidget *parent) {
+        auto *body = new QWidget(parent);
+        body->setObjectName(QStringLiteral("stand-in-body"));
+        return body;
+    };
+    options.dashboardAlone.decide = [&alone](const ModulePageState &, const QWidget *) { return alone; };
+    options.dashboardAlone.watch
+        = [&changed](QWidget *, std::function<void()> callback) { changed = std::move(callback); };
+    page_ = &open<ModulePage>(QStringLiteral("dashboard"), std::move(options), NamedPageFactory());
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(changed);
+    struct Step {
+        bool alone;
+        bool redrawn;
+    };
+    // A call back that changes nothing draws nothing anew.
+    for (const Step step :
+        { Step { true, false }, Step { false, true }, Step { false, false }, Step { true, true } }) {
+        SCOPED_TRACE(step.alone);
+        const QWidget *before = page_->body();
+        alone = step.alone;
+        changed();
+        EXPECT_EQ(page_->body() != before, step.redrawn);
+        EXPECT_EQ(find<QWidget>("stand-in-home") == nullptr, step.alone);
+        EXPECT_EQ(find<QWidget>("officeTools") == nullptr, step.alone);
+        auto *body = find<QWidget>("stand-in-body");
+        ASSERT_NE(body, nullptr);
+        // Alone it shows; under the section it waits for the section to open.
+        EXPECT_EQ(body->isVisible(), step.alone);
+    }
+}
+
+TEST_F(ModulePageTest, TheOpenedSectionStaysOpenWhenThePageDrawsAgain)
+{
+    server_->route("GET", "/api/v1/dashboard", jsonReply("{}"));
+    ModulePageOptions options;
+    options.applicationActive = [] { return true; };
+    options.topmost = [] { return true; };
+    options.dashboardBody = [](ModulePageState &, QWidget *parent) {
+        auto *body = new QWidget(parent);
+        body->setObjectName(QStringLiteral("stand-in-body"));
+        return body;
+    };
+    page_ = &open<ModulePage>(QStringLiteral("dashboard"), std::move(options), NamedPageFactory());
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(find<QWidget>("stand-in-body")->isVisible());
+    find<QAbstractButton>("officeTools")->click();
+    ASSERT_TRUE(find<QWidget>("stand-in-body")->isVisible());
+    // The sample switch inside redraws the page.
+    const QWidget *before = page_->body();
+    page_->state().setSamplePreview(true);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(page_->body(), before);
+    EXPECT_TRUE(find<QAbstractButton>("officeTools")->isChecked());
+    EXPECT_TRUE(find<QWidget>("stand-in-body")->isVisible());
 }
 
 TEST_F(ModulePageTest, TheStorageCardWarnsFromHalfAndTurnsRedAtNinety)

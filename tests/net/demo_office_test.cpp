@@ -544,6 +544,17 @@ TEST_F(DemoOfficeTest, FixedAnswersOfTemplatesContactAndExecutionActions)
     for (const auto &c : notes) {
         EXPECT_EQ(json::compact(get(QString::fromLatin1(c.path))), c.answer) << c.path;
     }
+
+    // A client's profile: the client, its cases (two a client, the first 18 cases open) and their
+    // counts; an unknown client is not found.
+    const Json overview = get(QStringLiteral("/clients/demo-client-0/overview"));
+    EXPECT_EQ(keysOf(overview), (Keys { "client", "cases", "case_counts" }));
+    EXPECT_EQ(str(overview.at("client").at("id")), "demo-client-0");
+    EXPECT_EQ(overview.at("cases").at("total"), 2);
+    EXPECT_EQ(str(overview.at("cases").at("items").at(1).at("id")), "demo-case-1");
+    EXPECT_EQ(json::compact(overview.at("case_counts")),
+        QByteArray(R"({"total":2,"open":2,"on_hold":0,"closed":0})"));
+    EXPECT_EQ(failureOf(api_->get(QStringLiteral("/clients/nobody/overview"))).status(), 404);
 }
 
 // --- refusals ---

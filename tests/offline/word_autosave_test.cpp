@@ -3,7 +3,7 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/sealed_box.h"
 #include "app/offline/word_autosave.h"
-#include "tests/offline/word_test_docx.h"
+#include "tests/support/word_test_docx.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/run_to_end.h"

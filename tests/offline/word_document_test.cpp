@@ -1,6 +1,6 @@
 #include "app/offline/recovery_queue_file.h"
 #include "app/offline/word_document.h"
-#include "tests/offline/word_test_docx.h"
+#include "tests/support/word_test_docx.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,7 +48,8 @@ protected:
     {
         test::ShellTest::SetUp();
         registerApplicationPages(pages_);
-        DocumentUploadSeams seams;
+        // The registry's own seams (the phone road among them) with the test's picker.
+        DocumentUploadSeams seams = documentUploadSeams();
         seams.picker = [](QWidget *) { return pickedLease(); };
         setDocumentUploadSeams(std::move(seams));
         server_->route("GET", "/api/v1/documents", jsonReply(R"({"items":[],"total":0})"));
@@ -106,6 +108,36 @@ TEST_F(RegisteredUpload, AStoredUploadReloadsTheDocumentsAndCancelDoesNot)
     EXPECT_EQ(requestsTo("/api/v1/documents", "POST").size(), 1u);
     settle();
     EXPECT_EQ(requestsTo("/api/v1/documents", "GET").size(), lists + 1);
+}
+
+TEST_F(RegisteredUpload, ThePhoneRoadReachesTheWaitingDialog)
+{
+    server_->route(
+        "POST", "/api/v1/mobile-uploads", jsonReply(R"({"id":"m1","document_type":"Document"})", 201));
+    server_->route("GET", "/api/v1/mobile-uploads/m1", jsonReply(R"({"id":"m1","state":"pending"})"));
+    signIn(officeUser(test::permissions("documents.read documents.write")));
+    MainShell &shell = openShell();
+    shell.choose(QStringLiteral("documents"));
+    ASSERT_TRUE(processUntil([&] {
+        auto *page = shown<ModulePage>(QStringLiteral("ModulePage"));
+        return page && !page->state().loading();
+    }));
+    DocumentUploadDialog *dialog = openDialogFromTheBar();
+    ASSERT_TRUE(dialog);
+    dialog->controller()->linkCase(Json::parse(R"({"id":5,"case_number":"2024/17"})"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("upload-from-phone")), Qt::LeftButton);
+    QDialog *wait = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (wait = shownWindow<QDialog>("phone-upload-wait")); }));
+    const auto created = requestsTo("/api/v1/mobile-uploads", "POST");
+    ASSERT_EQ(created.size(), 1u);
+    const Json body = Json::parse(created.front().body.toStdString());
+    EXPECT_EQ(body.at("case_id"), "5");
+    EXPECT_EQ(body.at("document_type"), "Document");
+    EXPECT_TRUE(dialog->controller()->busy());
+    QTest::mouseClick(wait->findChild<QPushButton *>(QStringLiteral("phone-upload-later")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return !dialog->controller()->busy(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->outcome());
 }
 
 } // namespace

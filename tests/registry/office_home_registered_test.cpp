@@ -45,7 +45,8 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
 {
     registerApplicationPages(pages_);
     openDemo(true);
-    MainShell &shell = openShell();
+    // Below the width from which the section holds the approved dashboard in place of the board.
+    MainShell &shell = openShell(1200);
     shell.choose(QStringLiteral("dashboard"));
     ModulePage *page = shownHome<RegisteredOfficeHome>(shell);
     ASSERT_NE(page, nullptr);
@@ -124,14 +125,15 @@ TEST(RegisteredReviewRun, TheSampleButtonStandsAboveThePriorityDecisions)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The demo owner's home and plain board at the launcher's width and at 700, for a person to look at.
+// The demo owner's home and plain board at 1200 and at 700, for a person to look at.
 class OfficeHomeScreenshots : public test::ShellFixture<test::ScreenshotTest> { };
 
 TEST_F(OfficeHomeScreenshots, TheHomeAndThePlainBoard)
 {
     const test::ProgramLook look;
     for (const char *language : { "ar", "en" }) {
-        for (const int width : { 1280, 700 }) {
+        // Below 1,250 the section holds the plain board; above, the approved dashboard's own pictures.
+        for (const int width : { 1200, 700 }) {
             registerApplicationPages(pages_);
             openDemo(true);
             language_ = language;

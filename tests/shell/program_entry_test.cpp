@@ -4,6 +4,7 @@
 #include "app/shell/bootstrap_app.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/program_entry.h"
+#include "app/shell/shell_pages.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -221,6 +223,91 @@ TEST_F(ProgramEntry, ModesOfPartsNotBuiltShowTheNotInThisBuildPage)
     QWidget holder;
     NotInThisBuildPage inside(Strings::forLanguage(true), &holder);
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(ProgramEntry, TheStandaloneDesignPreviewShowsTheRegisteredWorkbenchAloneAndItsCloseEndsTheWindow)
+{
+    auto pages = std::make_shared<ShellPages>();
+    std::function<void()> leave;
+    pages->setStandaloneWorkbench([&leave](std::function<void()> onClose, QWidget *parent) {
+        leave = std::move(onClose);
+        auto *page = new QLabel(u"workbench"_qs, parent);
+        page->setObjectName(u"standalone-probe"_qs);
+        return page;
+    });
+    host_.window = window_.get();
+    host_.arguments = { u"--preview-office-owner"_qs };
+    host_.firstPageShown = [this] { ++pagesShown_; };
+    program_ = new Program(host_, pages);
+    test::runToEnd(program_->run());
+    EXPECT_EQ(pagesShown_, 1);
+    EXPECT_FALSE(program_->session());
+    EXPECT_FALSE(notBuilt());
+    EXPECT_FALSE(shell());
+    ASSERT_TRUE(window_->findChild<QLabel *>(u"standalone-probe"_qs));
+    EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
+    window_->show();
+    ASSERT_TRUE(leave);
+    leave();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(ProgramEntry, ThePreviewSwitchHandsTheArgumentsToTheRegisteredPreviewWhoseFailureEndsAtOnce)
+{
+    struct Case {
+        const char *arguments;
+        // What the registered start does: show its window, or fail.
+        bool fails;
+        bool launched;
+    };
+    for (const Case &row : { Case { "--template-preview=x --open-finance", false, true },
+             Case { "--template-preview=x", true, true },
+             Case { "--open-public-demo --template-preview=x", false, false },
+             Case { "--review-shared-case-folders --template-preview=x", false, false } }) {
+        SCOPED_TRACE(row.arguments);
+        window_ = std::make_unique<QWidget>();
+        pagesShown_ = 0;
+        QStringList launchedWith;
+        QPointer<QWidget> page;
+        auto pages = std::make_shared<ShellPages>();
+        pages->setTemplatePreviewLaunch(
+            [&, fails = row.fails](QStringList arguments, std::function<void(QWidget *)> show) -> Task<bool> {
+                launchedWith = arguments;
+                if (fails) {
+                    throw FormatError("Invalid local preview");
+                }
+                page = new QWidget;
+                page->setLayoutDirection(Qt::LeftToRight);
+                show(page);
+                co_return true;
+            });
+        QStringList boxes;
+        QStringList ended;
+        host_.window = window_.get();
+        host_.arguments = QString::fromUtf8(row.arguments).split(u' ');
+        host_.firstPageShown = [this] { ++pagesShown_; };
+        host_.startupFailed = [&boxes](const QString &text) { boxes << text; };
+        host_.endAtOnce = [&ended](const QString &text) { ended << text; };
+        program_ = new Program(host_, pages);
+        test::runToEnd(program_->run());
+        EXPECT_EQ(launchedWith, row.launched ? host_.arguments : QStringList());
+        EXPECT_TRUE(boxes.isEmpty());
+        if (!row.launched) {
+            EXPECT_TRUE(program_->session()) << "the special session wins";
+            continue;
+        }
+        EXPECT_FALSE(program_->session());
+        if (row.fails) {
+            EXPECT_EQ(ended, QStringList { u"template preview: Invalid local preview"_qs });
+            EXPECT_EQ(pagesShown_, 0);
+        } else {
+            EXPECT_TRUE(ended.isEmpty());
+            EXPECT_EQ(pagesShown_, 1);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->parentWidget(), window_.get()) << "the window's only page";
+            EXPECT_EQ(window_->layoutDirection(), Qt::LeftToRight) << "the preview's language";
+        }
+    }
 }
 
 TEST_F(ProgramEntry, AFailureThatLeavesMainReachesTheHostInBothLanguages)

@@ -1,10 +1,11 @@
 #include "app/native/desktop_open.h"
 #include "app/offline/word_autosave.h"
 #include "app/offline/word_document.h"
+#include "app/templates/template_preview.h"
 #include "app/templates/template_revision_review.h"
 #include "app/templates/template_revision_review_controller.h"
-#include "app/ui/page/not_in_this_build_page.h"
 #include "tests/support/page_test.h"
+#include "tests/templates/template_preview_test_support.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace rarade::test {
 namespace {
@@ -257,15 +260,48 @@ TEST_F(TemplateReviewTest, AnyNameOfTheWordCopyOpensUnderAPlainName)
     }
 }
 
-TEST_F(TemplateReviewTest, ThePreviewIsNotInThisBuildAndApprovesNothing)
+TEST_F(TemplateReviewTest, ThePreviewOpensInASecondProcessWithoutApprovalAndApprovesNothing)
 {
+    QTemporaryDir out;
+    test::ScopedVariable mode("RARADE_PREVIEW_CHILD", "hold");
+    test::ScopedVariable folder("RARADE_PREVIEW_CHILD_OUT", out.path().toUtf8());
+    templates::setIndependentPreviewProgram(QString::fromUtf8(RARADE_TEMPLATE_PREVIEW_CHILD));
     openReview();
     button("open-template-preview")->click();
-    ASSERT_TRUE(processUntil([&] { return navigator_.pushedPages.size() == 1; }));
-    EXPECT_NE(qobject_cast<NotInThisBuildPage *>(navigator_.pushedPages.front().get()), nullptr);
+    QStringList written;
+    ASSERT_TRUE(processUntil([&] {
+        written = QDir(out.path()).entryList(QDir::Files).filter(QRegularExpression(u"^[0-9]+$"_qs));
+        return !written.isEmpty();
+    }));
+    QFile arguments(out.filePath(written.front()));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    const QUrl address(QString::fromUtf8(arguments.readAll()).mid(19));
+    EXPECT_TRUE(navigator_.pushedPages.empty()) << "nothing opens in this window";
+    EXPECT_TRUE(button("open-template-preview")->isEnabled()) << "the review stays usable";
+    const test::RawAnswer record = test::rawExchange(
+        quint16(address.port()), "GET " + address.path().toLatin1() + " HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(record.body,
+        R"({"title":"Notice","text":"Dear {{client_name}}","arabic":false,"allowApproval":false})");
+    test::rawExchange(quint16(address.port()),
+        "POST " + address.path().toLatin1() + " HTTP/1.1\r\nContent-Length: 7\r\n\r\napprove");
+    ASSERT_TRUE(processUntil([] { return test::childProcesses().isEmpty(); }));
     settleWidgets();
+    EXPECT_FALSE(message());
     EXPECT_TRUE(finished_.empty());
     EXPECT_TRUE(requestsTo("/api/v1/document-templates/revisions/rev-7/approve").empty());
+    templates::setIndependentPreviewProgram(QString());
+}
+
+TEST_F(TemplateReviewTest, APreviewThatCannotStartSaysSoAndTheReviewStaysUsable)
+{
+    QTemporaryDir out;
+    templates::setIndependentPreviewProgram(out.filePath(QStringLiteral("no-such-program")));
+    openReview();
+    button("open-template-preview")->click();
+    ASSERT_TRUE(processUntil([&] { return message().has_value(); }));
+    EXPECT_EQ(*message(), u"Could not open the independent preview. Retry."_qs);
+    EXPECT_TRUE(button("open-template-preview")->isEnabled());
+    templates::setIndependentPreviewProgram(QString());
 }
 
 TEST_F(TemplateReviewTest, TheReviewLaysOutRightToLeftInArabic)

@@ -82,6 +82,11 @@ bool isLoopbackHost(const QString &host)
 
 QString api::secureInstallationSecret()
 {
+    return secureRandomHex();
+}
+
+QString api::secureRandomHex()
+{
     std::array<unsigned char, 32> bytes {};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         throw StateError("No secure random source");

@@ -65,7 +65,9 @@ private:
 };
 
 namespace api {
-// A new installation secret: 32 bytes of the secure random source as 64 lower-case hex digits.
+// 32 bytes of the secure random source as 64 lower-case hex digits; throws StateError without one.
+QString secureRandomHex();
+// A new installation secret, in that shape.
 QString secureInstallationSecret();
 // The text form of an upload's form field: a text as itself, numbers and truth values in their
 // usual spelling, null as "null", lists and objects as compact JSON.

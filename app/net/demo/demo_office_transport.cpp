@@ -260,6 +260,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
             return demoRecord(*records, id);
         }
     }
+    if (parts.size() == 4 && path.startsWith(u"/clients/") && path.endsWith(u"/overview")) {
+        return clientOverview(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);
+    }
     if (parts.size() == 4 && path.startsWith(u"/cases/") && path.endsWith(u"/collaboration")) {
         // A case's notes: an empty list, with the empty list of lawyers its page needs.
         Json body = Json::object();
@@ -276,6 +279,35 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         return Answer { 200, demoPage(Json::array({ std::move(action) }), url) };
     }
     return Answer { 200, demoPage(Json::array(), url) };
+}
+
+// A client's profile: the client, a page of its cases, their counts by status; no fees (the demo
+// keeps no ledger).
+DemoTransport::Answer DemoTransport::clientOverview(const QString &id, const QUrl &url)
+{
+    Answer found = demoRecord(clients(), id);
+    if (found.status != 200) {
+        return found;
+    }
+    const std::string key = json::toStd(id);
+    Json owned = Json::array();
+    Json counts = { { "total", 0 }, { "open", 0 }, { "on_hold", 0 }, { "closed", 0 } };
+    for (const Json &record : cases()) {
+        if (record.at("client_id") != key) {
+            continue;
+        }
+        owned.push_back(record);
+        counts["total"] = counts["total"].get<qint64>() + 1;
+        const std::string status = json::toStd(json::text(record, "status").value_or(QString()));
+        if (counts.contains(status)) {
+            counts[status] = counts[status].get<qint64>() + 1;
+        }
+    }
+    Json body = Json::object();
+    body["client"] = std::move(found.body);
+    body["cases"] = demoPage(owned, url);
+    body["case_counts"] = std::move(counts);
+    return Answer { 200, std::move(body) };
 }
 
 DemoTransport::Answer DemoTransport::caseDetail(const QString &id)

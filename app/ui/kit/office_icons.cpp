@@ -60,7 +60,9 @@ const GlyphCode glyphCodes[] = {
     { u"person_add_alt_1", 0xEF65 }, { u"public", 0xE80B }, { u"qr_code_2", 0xE00A }, { u"timer", 0xE425 },
     { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 },
     // Required actions.
-    { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE }
+    { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE },
+    // The approved dashboard.
+    { u"add_box", 0xE146 }, { u"lightbulb", 0xE0F0 }, { u"mic", 0xE029 }, { u"science", 0xEA4B }
 };
 
 } // namespace

@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <zip.h>
+
+#include <cstring>
 #include <utility>
 #include <vector>
 
 // Word documents made by the tests themselves: a stored (uncompressed) ZIP of the three parts a
-// WordprocessingML package needs, with explicit page breaks between the pages.
+// WordprocessingML package needs, with explicit page breaks between the pages; archives whose
+// entries are deflated by libzip's writer; and archives whose headers declare other sizes than
+// their entries hold.
 namespace rarade::test {
 
 inline quint32 zipCrc32(const QByteArray &bytes)
@@ -73,6 +78,55 @@ inline QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>
     putLe(out, centralOffset, 4);
     putLe(out, 0, 2);
     return out;
+}
+
+// A ZIP archive of the files deflated, as libzip writes it.
+inline QByteArray deflatedZip(const std::vector<std::pair<QByteArray, QByteArray>> &files)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(out);
+    zip_t *archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+    for (const auto &[name, bytes] : files) {
+        zip_source_t *entry = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), entry, ZIP_FL_OVERWRITE);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    }
+    QByteArray written;
+    if (zip_close(archive) == 0 && zip_source_open(out) == 0) {
+        char chunk[65536];
+        zip_int64_t got = 0;
+        while ((got = zip_source_read(out, chunk, sizeof chunk)) > 0) {
+            written.append(chunk, qsizetype(got));
+        }
+        zip_source_close(out);
+    }
+    zip_source_free(out);
+    zip_error_fini(&error);
+    return written;
+}
+
+// The archive with the uncompressed size its local and central headers declare for name replaced
+// by size; the entry's bytes stay as they are.
+inline QByteArray declaringSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    auto le16 = [&zip](qsizetype at) { return int(quint8(zip[at])) | int(quint8(zip[at + 1])) << 8; };
+    auto patch = [&zip, size](qsizetype at) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + i] = char((size >> (8 * i)) & 0xFF);
+        }
+    };
+    for (qsizetype at = 0; at + 46 <= zip.size(); ++at) {
+        if (std::memcmp(zip.constData() + at, "PK\x03\x04", 4) == 0
+            && zip.mid(at + 30, le16(at + 26)) == name) {
+            patch(at + 22);
+        } else if (std::memcmp(zip.constData() + at, "PK\x01\x02", 4) == 0
+            && zip.mid(at + 46, le16(at + 28)) == name) {
+            patch(at + 24);
+        }
+    }
+    return zip;
 }
 
 // A DOCX of the given pages of text, each after the first starting at an explicit page break.

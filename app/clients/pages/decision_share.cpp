@@ -1,0 +1,233 @@
+#include "app/clients/pages/decision_share.h"
+
+#include "app/calculators/pages/report_desktop.h"
+#include "app/clients/pages/decision_image.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/offline/local_files_io.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/theme.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <memory>
+#include <tuple>
+
+namespace rarade {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDecisionShare, "rarade.clients.decision_share", QtWarningMsg)
+
+// The four details, in the form's order: their keys and labels.
+constexpr const char *detailKeys[] = { "office_name", "case_number", "client_name", "opponent_name" };
+constexpr std::pair<const char *, const char *> detailLabels[] = { { "اسم المكتب", "Office name" },
+    { "رقم الدعوى", "Case number" }, { "الموكل", "Client" }, { "الطرف المقابل", "Opposing party" } };
+
+using Snapshot = std::tuple<QString, QString, std::optional<QString>, QString>;
+
+Snapshot snapshotOf(const PageContext &context)
+{
+    const ApiClient &api = context.api();
+    return { api.server(), api.office(), api.token(), context.session().userId() };
+}
+
+QString textOf(const Json &record, const char *key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+// The question before anything is read: true only for "Share via WhatsApp".
+Task<bool> askToShare(QWidget *page, const PageContext &context, QString decision)
+{
+    const bool arabic = context.isArabic();
+    auto *dialog = new QDialog(page);
+    dialog->setObjectName(QStringLiteral("decisionShareQuestion"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setWindowTitle(inlineText(arabic, "مشاركة قرار الجلسة مع الموكل", "Share decision with client"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new UserText(dialog->windowTitle(), Theme::of(page).text[TextRole::titleMedium], dialog);
+    alignAtReadingStart(title);
+    layout->addWidget(title);
+    auto *content = new QLabel(decision, dialog);
+    content->setTextFormat(Qt::PlainText);
+    content->setWordWrap(true);
+    alignAtReadingStart(content);
+    layout->addWidget(content);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *skip = buttons->addButton(inlineText(arabic, "تجاهل", "Skip"), QDialogButtonBox::RejectRole);
+    skip->setObjectName(QStringLiteral("skip"));
+    QPushButton *share = buttons->addButton(
+        inlineText(arabic, "مشاركة عبر واتساب", "Share via WhatsApp"), QDialogButtonBox::AcceptRole);
+    share->setObjectName(QStringLiteral("share"));
+    share->setIcon(glyphIcon(filledIcon("share"), 20, Theme::of(page).scheme.primary));
+    QObject::connect(skip, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(share, &QPushButton::clicked, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
+    const int result = co_await awaitDialog(dialog);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace
+
+std::vector<decision_image::Row> decisionImageRows(
+    const std::array<QString, 4> &details, const Json &decision, bool arabic)
+{
+    const auto label = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    const QString dot = QStringLiteral(" · ");
+    std::vector<decision_image::Row> rows;
+    rows.push_back({ label("رقم الدعوى", "Case number"), details[1] });
+    rows.push_back({ label("أطراف الدعوى", "Case parties"),
+        label("الموكل", "Client") + dot + details[2] + QLatin1Char('\n')
+            + label("الطرف المقابل", "Opposing party") + dot + details[3] });
+    const QString said = textOf(decision, "decision");
+    rows.push_back({ decision_image::decisionLabel(arabic), said.isEmpty() ? QStringLiteral("—") : said });
+    if (const Json *next = json::find(decision, "next_session_at"); next && !next->is_null()) {
+        const QString at = forms::textForm(next);
+        rows.push_back({ label("الجلسة القادمة", "Next hearing"), at.section(QLatin1Char('T'), 0, 0) });
+    }
+    if (const Json *orders = json::find(decision, "urgent_orders"); orders && orders->is_array()) {
+        for (const Json &order : *orders) {
+            rows.push_back({ label("قرار فرعي", "Additional order"),
+                textOf(order, "title") + dot + textOf(order, "due_date") });
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// The share from the case read on; false when it ended without a share (a cancel, a closed page or
+// a changed session).
+Task<> shareNow(QPointer<QWidget> page, PageContext context, Json hearing, Json decision, Snapshot snapshot,
+    DecisionShareOptions options)
+{
+    const bool arabic = context.isArabic();
+    Json record = hearing;
+    const QString caseId = textOf(hearing, "case_id");
+    if (!caseId.isEmpty()) {
+        const QString path = api::path({ "cases", api::Id { caseId } });
+        Json read = co_await context.api().get(path);
+        record = read.is_object() ? std::move(read) : Json::object();
+    }
+    if (!page || snapshotOf(context) != snapshot) {
+        co_return;
+    }
+    const auto principal = context.session().principal();
+    // The signed-in principal names its office at the top or under its user.
+    QString office = principal ? textOf(*principal, "office_name") : QString();
+    if (office.isEmpty() && principal) {
+        if (const Json *user = json::find(*principal, "user"); user && user->is_object()) {
+            office = textOf(*user, "office_name");
+        }
+    }
+    if (office.isEmpty()) {
+        office = textOf(hearing, "office_name");
+    }
+    const auto fromCase = [&](const char *key) {
+        const QString value = textOf(record, key);
+        return value.isEmpty() ? textOf(hearing, key) : value;
+    };
+    std::array<QString, 4> details;
+    details[0] = office;
+    details[1] = fromCase("case_number");
+    details[2] = fromCase("client_name");
+    details[3] = fromCase("opponent_name");
+    bool missing = false;
+    for (const QString &value : details) {
+        missing = missing || value.trimmed().isEmpty();
+    }
+    if (missing) {
+        std::vector<FieldSpec> fields;
+        for (size_t i = 0; i < details.size(); ++i) {
+            FieldSpec field;
+            field.key = QString::fromLatin1(detailKeys[i]);
+            field.label = inlineText(arabic, detailLabels[i].first, detailLabels[i].second);
+            field.required = true;
+            field.initial = details[i];
+            fields.push_back(std::move(field));
+        }
+        EditFormOptions form;
+        form.submitLabel = inlineText(arabic, "إنشاء الصورة", "Create image");
+        FormSubmit submit = [](url::QueryItems, QString) -> Task<> { co_return; };
+        const QString title = inlineText(arabic, "بيانات صورة القرار", "Decision image details");
+        auto values = co_await forms::editForm(
+            page, context, title, std::move(fields), std::move(submit), std::move(form));
+        if (!values || !page) {
+            co_return;
+        }
+        for (size_t i = 0; i < details.size(); ++i) {
+            details[i].clear();
+            for (const auto &[key, value] : *values) {
+                if (key == QLatin1String(detailKeys[i])) {
+                    details[i] = value.trimmed();
+                }
+            }
+        }
+    }
+    auto draw = options.draw
+        ? options.draw(details[0], decisionImageRows(details, decision, arabic), arabic)
+        : decision_image::decisionImage(details[0], decisionImageRows(details, decision, arabic), arabic);
+    const QByteArray image = co_await std::move(draw);
+    if (!page || snapshotOf(context) != snapshot) {
+        co_return;
+    }
+    ReportDesktop &desktop = options.desktop ? *options.desktop : ReportDesktop::system();
+    // This desktop has no share service: the picture is saved where the user picks.
+    const QString title = inlineText(arabic, "مشاركة صورة القرار", "Share decision image");
+    const QString name = QStringLiteral("decision.png");
+    const QString extension = QStringLiteral("png");
+    auto path = co_await desktop.pickSaveFile(page, title, name, extension);
+    if (!path || !page) {
+        co_return;
+    }
+    if (options.write) {
+        co_await options.write(*path, image);
+    } else {
+        co_await offline::writeLocalFile(*path, image);
+    }
+}
+
+} // namespace
+
+Task<> shareSessionPortal(
+    QWidget *page, PageContext context, Json hearing, Json decision, DecisionShareOptions options)
+{
+    const QPointer<QWidget> guard = page;
+    const Snapshot snapshot = snapshotOf(context);
+    const bool share = co_await askToShare(page, context, textOf(decision, "decision"));
+    if (!share || !guard || snapshotOf(context) != snapshot) {
+        co_return;
+    }
+    bool failed = false;
+    try {
+        co_await shareNow(
+            guard, context, std::move(hearing), std::move(decision), snapshot, std::move(options));
+    } catch (const std::exception &error) {
+        // The decision itself is saved; only the picture is lost, and the user is told.
+        qCWarning(lcDecisionShare) << "decision image share failed:" << error.what();
+        failed = true;
+    }
+    if (failed && guard) {
+        context.notice(guard,
+            inlineText(context.isArabic(), "حُفظ القرار. تعذّرت مشاركة الصورة.",
+                "Decision saved. Image sharing could not be completed."));
+    }
+}
+
+} // namespace rarade

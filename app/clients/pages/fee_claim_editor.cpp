@@ -1,0 +1,483 @@
+#include "app/clients/pages/fee_claim_editor.h"
+
+#include "app/clients/directory/client_labels.h"
+#include "app/clients/fee_instalments.h"
+#include "app/core/baisa_amounts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/record_picker.h"
+#include "app/ui/strings.h"
+#include "app/ui/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rarade {
+
+namespace {
+
+qint64 baisaOrZero(const QString &text)
+{
+    return salaryBaisa(text).value_or(0);
+}
+
+} // namespace
+
+FeeClaimController::FeeClaimController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+{
+    texts_[upfront] = QStringLiteral("0");
+}
+
+QString FeeClaimController::bilingual(const char *arabic, const char *english) const
+{
+    return inlineText(context().isArabic(), arabic, english);
+}
+
+void FeeClaimController::setText(Field field, QString text)
+{
+    if (texts_[field] != text) {
+        texts_[field] = std::move(text);
+        emit changed();
+    }
+}
+
+void FeeClaimController::setInstalments(bool on)
+{
+    if (instalments_ != on) {
+        instalments_ = on;
+        emit changed();
+    }
+}
+
+void FeeClaimController::setMonths(int months)
+{
+    if (months_ != months) {
+        months_ = months;
+        emit changed();
+    }
+}
+
+void FeeClaimController::setCase(Json record)
+{
+    case_ = std::move(record);
+    emit changed();
+}
+
+void FeeClaimController::setDate(QDate day)
+{
+    date_ = day;
+    emit changed();
+}
+
+QDate FeeClaimController::today() const
+{
+    return context().clock().nowUtc().toLocalTime().date();
+}
+
+void FeeClaimController::chooseCase(QWidget *over)
+{
+    run(chooseCaseNow(over));
+}
+
+Task<> FeeClaimController::chooseCaseNow(QWidget *over)
+{
+    auto chosen = co_await untilClosed(forms::pickRecord(over, context(), QStringLiteral("cases")));
+    if (chosen) {
+        setCase(std::move(*chosen));
+    }
+}
+
+void FeeClaimController::chooseDate(QWidget *over)
+{
+    run(chooseDateNow(over));
+}
+
+Task<> FeeClaimController::chooseDateNow(QWidget *over)
+{
+    const QString title = instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
+                                       : bilingual("تاريخ الاستحقاق", "Due date");
+    auto picked = co_await untilClosed(
+        forms::chooseDate(over, title, date_.value_or(today()), forms::DateRange { firstDay, lastDay }));
+    if (picked) {
+        setDate(*picked);
+    }
+}
+
+std::optional<std::vector<Json>> FeeClaimController::schedule() const
+{
+    try {
+        return feeInstalments(date_.value_or(today()), months_, baisaOrZero(texts_[instalment]),
+            baisaOrZero(texts_[total]), baisaOrZero(texts_[upfront]));
+    } catch (const FormatError &) {
+        // A schedule the amounts do not make is simply absent; the review says why.
+        return std::nullopt;
+    }
+}
+
+bool FeeClaimController::scheduleShown() const
+{
+    return instalments_ && date_ && schedule();
+}
+
+QString FeeClaimController::check(Field field) const
+{
+    const QString &typed = texts_[field];
+    const auto money = [&](qint64 minimum) {
+        const auto baisa = salaryBaisa(typed);
+        return baisa && *baisa >= minimum ? QString() : bilingual("أدخل مبلغاً صحيحاً", "Enter a valid amount");
+    };
+    switch (field) {
+    case description:
+        return typed.trimmed().isEmpty() ? context().strings()(QStringLiteral("required")) : QString();
+    case total:
+        return money(1);
+    case upfront:
+        return money(0);
+    case instalment:
+        return instalments_ ? money(1) : QString();
+    case notes:
+        return typed.trimmed().size() < 3
+            ? bilingual("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
+            : QString();
+    case fieldCount:
+        break;
+    }
+    return {};
+}
+
+std::optional<Json> FeeClaimController::review()
+{
+    bool passed = true;
+    for (int i = 0; i < fieldCount; ++i) {
+        checks_[i] = check(Field(i));
+        passed = passed && checks_[i].isEmpty();
+    }
+    if (!passed) {
+        emit changed();
+        return std::nullopt;
+    }
+    const qint64 totalBaisa = baisaOrZero(texts_[total]);
+    const qint64 upfrontBaisa = baisaOrZero(texts_[upfront]);
+    const auto entries = instalments_ ? schedule() : std::nullopt;
+    if (!case_ || upfrontBaisa > totalBaisa || !date_ || (instalments_ && !entries)) {
+        error_ = bilingual("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
+            "Choose a case and date, and check amounts (maximum 120 instalments).");
+        emit changed();
+        return std::nullopt;
+    }
+    const Json *caseId = json::find(*case_, "id");
+    Json claim = Json::object();
+    claim["case_id"] = caseId ? *caseId : Json();
+    claim["title"] = json::toStd(texts_[description].trimmed());
+    claim["total_amount"] = json::toStd(salaryAmount(totalBaisa));
+    claim["upfront_amount"] = json::toStd(salaryAmount(upfrontBaisa));
+    if (entries) {
+        claim["due_date"] = entries->back().at("due_date");
+        claim["instalments"] = Json(*entries);
+    } else {
+        claim["due_date"] = json::toStd(feeDueDate(*date_));
+    }
+    claim["reason"] = json::toStd(texts_[notes].trimmed());
+    return claim;
+}
+
+QString FeeClaimController::caseLabel() const
+{
+    if (case_) {
+        for (const char *key : { "title", "number" }) {
+            const QString value = forms::textForm(json::find(*case_, key));
+            if (!value.isEmpty()) {
+                return value;
+            }
+        }
+    }
+    return bilingual("اختيار القضية", "Choose case");
+}
+
+QString FeeClaimController::dateLabel() const
+{
+    if (date_) {
+        return QStringLiteral("%1/%2/%3").arg(date_->day()).arg(date_->month()).arg(date_->year());
+    }
+    return instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
+                        : bilingual("تاريخ الاستحقاق", "Due date");
+}
+
+FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , controller_(new FeeClaimController(context, this))
+{
+    using Field = FeeClaimController::Field;
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    setObjectName(QStringLiteral("feeClaimEditor"));
+    setModal(true);
+    setWindowTitle(inlineText(arabic, "مطالبة أتعاب جديدة", "New fee claim"));
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    resize(560, 720);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *title = new UserText(windowTitle(), theme.text[TextRole::titleLarge], this);
+    alignAtReadingStart(title);
+    outer->addWidget(title);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setSpacing(8);
+
+    case_ = new QPushButton(glyphIcon(filledIcon("search"), 20, theme.scheme.primary), QString(), body);
+    case_->setObjectName(QStringLiteral("case"));
+    connect(case_, &QPushButton::clicked, this, [this] { controller_->chooseCase(this); });
+    column->addWidget(case_);
+
+    const auto label = [&](const QString &text) {
+        auto *shown = new QLabel(text, body);
+        alignAtReadingStart(shown);
+        column->addWidget(shown);
+    };
+    label(inlineText(arabic, "وصف الأتعاب", "Fee description"));
+    auto *description = description_ = new QLineEdit(body);
+    description->setObjectName(QStringLiteral("description"));
+    connect(description, &QLineEdit::textEdited, this,
+        [this](const QString &text) { controller_->setText(Field::description, text); });
+    column->addWidget(description);
+    checkLabel(Field::description, column);
+
+    moneyField(Field::total, inlineText(arabic, "إجمالي الأتعاب المتفق عليها", "Agreed total fees"), column);
+    moneyField(Field::upfront, inlineText(arabic, "الدفعة المقدمة", "Upfront payment"), column);
+
+    instalments_
+        = new QCheckBox(inlineText(arabic, "تقسيط المبلغ المتبقي", "Pay the balance in instalments"), body);
+    instalments_->setObjectName(QStringLiteral("instalments"));
+    connect(instalments_, &QCheckBox::toggled, controller_, &FeeClaimController::setInstalments);
+    column->addWidget(instalments_);
+
+    instalmentRows_ = new QWidget(body);
+    auto *rows = new QVBoxLayout(instalmentRows_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    moneyField(Field::instalment, inlineText(arabic, "قيمة القسط", "Instalment amount"), rows);
+    auto *frequencyLabel
+        = new QLabel(inlineText(arabic, "دورية الدفع", "Payment frequency"), instalmentRows_);
+    alignAtReadingStart(frequencyLabel);
+    rows->addWidget(frequencyLabel);
+    frequency_ = new QComboBox(instalmentRows_);
+    frequency_->setObjectName(QStringLiteral("frequency"));
+    const std::pair<const char *, const char *> names[]
+        = { { "كل شهر", "Every month" }, { "كل شهرين", "Every 2 months" }, { "كل 3 أشهر", "Every 3 months" },
+              { "كل 6 أشهر", "Every 6 months" }, { "كل سنة", "Every year" } };
+    for (size_t i = 0; i < std::size(names); ++i) {
+        frequency_->addItem(
+            inlineText(arabic, names[i].first, names[i].second), FeeClaimController::intervals[i]);
+    }
+    connect(frequency_, &QComboBox::activated, this,
+        [this](int index) { controller_->setMonths(frequency_->itemData(index).toInt()); });
+    rows->addWidget(frequency_);
+    column->addWidget(instalmentRows_);
+
+    date_
+        = new QPushButton(glyphIcon(filledIcon("calendar_month"), 20, theme.scheme.primary), QString(), body);
+    date_->setObjectName(QStringLiteral("date"));
+    connect(date_, &QPushButton::clicked, this, [this] { controller_->chooseDate(this); });
+    column->addWidget(date_);
+
+    schedule_ = new QWidget(body);
+    schedule_->setObjectName(QStringLiteral("schedule"));
+    scheduleLines_ = new QVBoxLayout(schedule_);
+    scheduleLines_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(schedule_);
+
+    label(inlineText(arabic, "ملاحظات الاتفاق / سبب المطالبة", "Agreement notes / reason"));
+    auto *notes = notes_ = new QPlainTextEdit(body);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 2 + 16);
+    alignAtReadingStart(notes);
+    connect(notes, &QPlainTextEdit::textChanged, this,
+        [this, notes] { controller_->setText(Field::notes, notes->toPlainText()); });
+    column->addWidget(notes);
+    checkLabel(Field::notes, column);
+
+    error_ = new UserText(QString(), TextStyle { .color = theme.scheme.error }, body);
+    error_->setObjectName(QStringLiteral("errorText"));
+    error_->setWordWrap(true);
+    alignAtReadingStart(error_);
+    column->addWidget(error_);
+    column->addStretch();
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *cancel
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *review = buttons->addButton(
+        inlineText(arabic, "مراجعة المطالبة", "Review claim"), QDialogButtonBox::AcceptRole);
+    review->setObjectName(QStringLiteral("review"));
+    review->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(review, &QPushButton::clicked, this, [this] {
+        if (auto claim = controller_->review()) {
+            claim_ = std::move(claim);
+            accept();
+        }
+    });
+    outer->addWidget(buttons);
+
+    connect(controller_, &PageController::changed, this, &FeeClaimEditor::refresh);
+    refresh();
+}
+
+QLineEdit *FeeClaimEditor::moneyField(
+    FeeClaimController::Field field, const QString &label, QVBoxLayout *column)
+{
+    QWidget *parent = column->parentWidget();
+    auto *caption = new QLabel(label, parent);
+    alignAtReadingStart(caption);
+    column->addWidget(caption);
+    auto *row = new QHBoxLayout;
+    auto *edit = new QLineEdit(parent);
+    static const char *const names[] = { "description", "total", "upfront", "instalment", "notes" };
+    edit->setObjectName(QString::fromLatin1(names[field]));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(edit, &QLineEdit::textEdited, this,
+        [this, field](const QString &text) { controller_->setText(field, text); });
+    row->addWidget(edit, 1);
+    row->addWidget(new QLabel(QStringLiteral("OMR"), parent));
+    moneyEdits_[field] = edit;
+    column->addLayout(row);
+    checkLabel(field, column);
+    return edit;
+}
+
+QLabel *FeeClaimEditor::checkLabel(FeeClaimController::Field field, QVBoxLayout *column)
+{
+    auto *check = new UserText(
+        QString(), TextStyle { .color = Theme::of(this).scheme.error }, column->parentWidget());
+    static const char *const names[]
+        = { "descriptionCheck", "totalCheck", "upfrontCheck", "instalmentCheck", "notesCheck" };
+    check->setObjectName(QString::fromLatin1(names[field]));
+    alignAtReadingStart(check);
+    check->hide();
+    column->addWidget(check);
+    checks_[field] = check;
+    return check;
+}
+
+void FeeClaimEditor::refresh()
+{
+    // The controller holds the texts; a field shows them unless it already does (typing).
+    using Field = FeeClaimController::Field;
+    const auto show = [this](QLineEdit *edit, Field field) {
+        if (edit && edit->text() != controller_->text(field)) {
+            edit->setText(controller_->text(field));
+        }
+    };
+    show(description_, Field::description);
+    for (const Field field : { Field::total, Field::upfront, Field::instalment }) {
+        show(moneyEdits_[field], field);
+    }
+    if (notes_ && notes_->toPlainText() != controller_->text(Field::notes)) {
+        notes_->setPlainText(controller_->text(Field::notes));
+    }
+    case_->setText(controller_->caseLabel());
+    instalments_->setChecked(controller_->instalments());
+    instalmentRows_->setVisible(controller_->instalments());
+    date_->setText(controller_->dateLabel());
+    for (int i = 0; i < FeeClaimController::fieldCount; ++i) {
+        const QString &check = controller_->shownChecks()[i];
+        checks_[i]->setText(check);
+        checks_[i]->setVisible(!check.isEmpty());
+    }
+    const auto &error = controller_->errorText();
+    error_->setText(error.value_or(QString()));
+    error_->setVisible(error.has_value());
+    fillSchedule();
+}
+
+void FeeClaimEditor::fillSchedule()
+{
+    // Hidden while refilled, so that showing it again shows the new lines.
+    schedule_->hide();
+    while (QLayoutItem *item = scheduleLines_->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            retire(widget);
+        } else if (QLayout *layout = item->layout()) {
+            while (QLayoutItem *inner = layout->takeAt(0)) {
+                if (inner->widget()) {
+                    retire(inner->widget());
+                }
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    const auto entries = controller_->scheduleShown() ? controller_->schedule() : std::nullopt;
+    if (!entries) {
+        return;
+    }
+    const bool arabic = context_.isArabic();
+    const Theme &theme = Theme::of(this);
+    auto *heading = new UserText(inlineText(arabic, "جدول الأقساط", "Payment schedule")
+            + QStringLiteral(" · ") + QString::number(entries->size()),
+        theme.text[TextRole::titleSmall].merged(TextStyle { .weight = 700 }), schedule_);
+    heading->setObjectName(QStringLiteral("scheduleTitle"));
+    alignAtReadingStart(heading);
+    scheduleLines_->addWidget(heading);
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const Json &entry = (*entries)[i];
+        auto *line = new QHBoxLayout;
+        auto *amount = new QLabel(
+            client_labels::leftToRight(
+                displayAmount(json::fromStd(entry.at("amount").get<std::string>())) + QStringLiteral(" OMR"),
+                arabic),
+            schedule_);
+        amount->setObjectName(QStringLiteral("scheduleAmount-%1").arg(i));
+        auto *due = new QLabel(
+            client_labels::leftToRight(json::fromStd(entry.at("due_date").get<std::string>()), arabic),
+            schedule_);
+        due->setObjectName(QStringLiteral("scheduleDate-%1").arg(i));
+        line->addWidget(amount);
+        line->addStretch();
+        line->addWidget(due);
+        scheduleLines_->addLayout(line);
+    }
+    auto *note = new QLabel(inlineText(arabic, "يُضبط القسط الأخير ليطابق المبلغ المتبقي تماماً.",
+                                "The final instalment is adjusted to match the remaining balance exactly."),
+        schedule_);
+    note->setWordWrap(true);
+    alignAtReadingStart(note);
+    scheduleLines_->addWidget(note);
+    schedule_->show();
+}
+
+Task<std::optional<Json>> editFeeClaim(QWidget *parent, PageContext context)
+{
+    auto *editor = new FeeClaimEditor(context, parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken as the editor closes: it is gone by the time the wait ends.
+    auto claim = std::make_shared<std::optional<Json>>();
+    QObject::connect(editor, &QDialog::accepted, editor, [editor, claim] { *claim = editor->claim(); });
+    editor->open();
+    co_await awaitDialog(editor);
+    co_return std::optional<Json>(*claim);
+}
+
+} // namespace rarade
+
+#include "moc_fee_claim_editor.cpp"

@@ -1,0 +1,2 @@
+rarade_benchmark(decision_image_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/decision_image_benchmark.cpp
+  DEPENDS rarade_client_pages rarade_test_support)

@@ -1,0 +1,2 @@
+rarade_benchmark(template_import_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/template_import_benchmark.cpp
+  DEPENDS rarade_templates rarade_page_test_support PkgConfig::LIBZIP)

@@ -1,0 +1,3 @@
+rarade_benchmark(template_preview_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/template_preview_benchmark.cpp DEPENDS rarade_templates Qt6::Widgets)
+add_dependencies(template_preview_benchmark zirore_vavoz)
+target_compile_definitions(template_preview_benchmark PRIVATE RARADE_LAUNCHER_PATH="$<TARGET_FILE:zirore_vavoz>")

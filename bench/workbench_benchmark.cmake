@@ -1,0 +1,2 @@
+rarade_benchmark(workbench_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/workbench_benchmark.cpp
+  DEPENDS rarade_registry rarade_page_test_support)
