@@ -89,8 +89,8 @@ Task<bool> removeAll(QStringList paths)
     co_return removed;
 }
 
-Task<std::optional<QList<QByteArray>>> scannedPictures(
-    std::shared_ptr<native::DocumentScanner> scanner, std::shared_ptr<QStringList> paths, AbortSignal gone)
+Task<std::optional<QList<QByteArray>>> scannedPictures(std::shared_ptr<native::DocumentScanner> scanner,
+    std::shared_ptr<QStringList> paths, AbortSignal gone, std::function<void(int, int)> progress)
 {
     std::optional<QStringList> answer = co_await scanner->scan(document_upload::maxScanPages);
     *paths = answer.value_or(QStringList());
@@ -98,6 +98,7 @@ Task<std::optional<QList<QByteArray>>> scannedPictures(
         co_return std::nullopt;
     }
     QList<QByteArray> pictures;
+    progress(0, int(paths->size()));
     for (const QString &path : *paths) {
         QByteArray captured = co_await offline::readLocalFile(path);
         auto normalise = [captured = std::move(captured)] { return normalizeScanImage(captured); };
@@ -106,16 +107,18 @@ Task<std::optional<QList<QByteArray>>> scannedPictures(
         if (gone.aborted()) {
             co_return std::nullopt;
         }
+        progress(int(pictures.size()), int(paths->size()));
     }
     co_return std::optional<QList<QByteArray>>(std::move(pictures));
 }
 
-Task<ScanRun> scanRun(DocumentUploadSeams seams, PageContext context, AbortSignal gone)
+Task<ScanRun> scanRun(
+    DocumentUploadSeams seams, PageContext context, AbortSignal gone, std::function<void(int, int)> progress)
 {
     ScanRun run;
     auto paths = std::make_shared<QStringList>();
     try {
-        auto pictures = co_await scannedPictures(seams.scanner, paths, gone);
+        auto pictures = co_await scannedPictures(seams.scanner, paths, gone, std::move(progress));
         if (pictures && !gone.aborted()) {
             auto edited = co_await seams.editor(context, std::move(*pictures));
             if (edited && !gone.aborted()) {
@@ -312,9 +315,20 @@ Task<> DocumentUploadController::capture()
         setError(text("scanUnavailable"));
         co_return;
     }
+    scanProgress_ = { 0, 0 };
     setBusy(true);
-    const ScanRun run = co_await untilClosed(scanRun(options_.seams, context(), abortSignal()));
+    // Told only while the dialog is there: the run outlives a closed dialog to remove its files.
+    QPointer<DocumentUploadController> self(this);
+    auto progress = [self](int done, int total) {
+        if (self) {
+            self->scanProgress_ = { done, total };
+            Q_EMIT self->changed();
+        }
+    };
+    Task<ScanRun> scanning = scanRun(options_.seams, context(), abortSignal(), std::move(progress));
+    const ScanRun run = co_await untilClosed(std::move(scanning));
     busy_ = false;
+    scanProgress_ = { 0, 0 };
     if (run.failed) {
         setError(text("error"));
     } else if (run.pdf && run.pdf->size() > ApiClient::maxUploadBytes) {

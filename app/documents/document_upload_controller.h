@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -56,6 +57,8 @@ public:
     bool busy() const { return busy_; }
     const QString &requestKey() const { return requestKey_; }
     const QString &accessScope() const { return accessScope_; }
+    // The scan's pages normalised so far and in all; {0, 0} outside a scan.
+    std::pair<int, int> scanProgress() const { return scanProgress_; }
     // "case", then "finance", "hr" and "owner" as the user may.
     QStringList allowedScopes() const;
 
@@ -106,6 +109,7 @@ private:
     bool refused_ = false;
     QString requestKey_;
     QString accessScope_;
+    std::pair<int, int> scanProgress_ { 0, 0 };
 };
 
 } // namespace rarade

@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace rarade {
@@ -74,11 +76,18 @@ DocumentUploadDialog::DocumentUploadDialog(
         form->addWidget(plainLabel(catalog("scanHint"), this, "scanHint"));
         file_ = outlined(icon(this, "camera_alt"), catalog("scan"), this, "scan");
         connect(file_, &QPushButton::clicked, this, [this] { start(controller_->capture()); });
+        progress_ = new QProgressBar(this);
+        progress_->setObjectName(QStringLiteral("scanProgress"));
+        progress_->setTextVisible(false);
+        progress_->setMaximumHeight(6);
     } else {
         file_ = outlined(icon(this, "upload_file"), catalog("chooseFile"), this, "chooseFile");
         connect(file_, &QPushButton::clicked, this, [this] { start(controller_->choose()); });
     }
     form->addWidget(file_, 0, Qt::AlignLeading);
+    if (progress_) {
+        form->addWidget(progress_);
+    }
     if (!controller_->newVersion() && !controller_->scanMode()) {
         phone_ = outlined(icon(this, "phone"), inlineText(arabic, u"الرفع من الهاتف", u"Upload from phone"),
             this, "upload-from-phone");
@@ -226,6 +235,12 @@ void DocumentUploadDialog::refresh()
     }
     if (phone_) {
         phone_->setVisible(controller_->phoneShown());
+    }
+    if (progress_) {
+        const auto [done, total] = controller_->scanProgress();
+        progress_->setVisible(busy && total > 0);
+        progress_->setRange(0, std::max(total, 1));
+        progress_->setValue(done);
     }
     const auto &bytes = controller_->bytes();
     fileLine_->setVisible(bytes.has_value());

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -45,6 +46,7 @@ private:
     bool shown_ = false;
 
     QPushButton *file_;
+    QProgressBar *progress_ = nullptr;
     QPushButton *phone_ = nullptr;
     QLabel *fileLine_;
     QLineEdit *expiry_ = nullptr;

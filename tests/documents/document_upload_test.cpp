@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -611,6 +612,10 @@ TEST_F(DocumentScanTest, TwoPagesThroughTheRealEditorBecomeOneA4PdfNamedByTheClo
     ASSERT_TRUE(editor);
     EXPECT_TRUE(controller().busy());
     EXPECT_FALSE(find<QPushButton>("upload")->isEnabled());
+    // Both pages normalised before the editor opened, and the bar says so.
+    EXPECT_EQ(controller().scanProgress(), std::make_pair(2, 2));
+    ASSERT_TRUE(shown("scanProgress"));
+    EXPECT_EQ(find<QProgressBar>("scanProgress")->value(), 2);
     ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
     editor->findChild<QPushButton *>(QStringLiteral("page-editor-action"))->click();
     ASSERT_TRUE(processUntil([&] { return !controller().busy(); }));
