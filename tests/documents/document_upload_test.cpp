@@ -467,6 +467,7 @@ TEST_F(DocumentUploadTest, ARefusedUploadKeepsItsKeyAndOffersManualRecovery)
     ASSERT_TRUE(shown("manualFile"));
     click("manualFile");
     ASSERT_TRUE(processUntil([&] { return dialog_->outcome().has_value() || !openedPage(); }));
+    EXPECT_EQ(dialog_->outcome(), true);
     ASSERT_TRUE(seen->has_value());
     EXPECT_EQ((*seen)->initialName, QStringLiteral("other.pdf"));
     EXPECT_EQ((*seen)->initialTitle, QStringLiteral("other.pdf"));
