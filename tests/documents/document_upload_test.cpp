@@ -490,6 +490,48 @@ TEST_F(DocumentUploadTest, AWriteTheJournalKeptOffersNoSecondCopyByHand)
     EXPECT_FALSE(dialog_->outcome());
 }
 
+Task<std::optional<bool>> phoneAnswer(
+    std::shared_ptr<QString> type, QString asked, std::optional<bool> answer)
+{
+    *type = std::move(asked);
+    if (!answer) {
+        throw ApiFailure(QStringLiteral("forbidden"), { .status = 403 });
+    }
+    co_return answer;
+}
+
+TEST_F(DocumentUploadTest, UploadFromPhoneClosesOnlyWhenThePhoneDelivered)
+{
+    struct Case {
+        const char *what;
+        std::optional<bool> answer;
+        std::optional<bool> outcome;
+        bool failureShown;
+    };
+    const Case cases[] = {
+        { "delivered", true, true, false },
+        { "went on without it", false, std::nullopt, false },
+        { "refused", std::nullopt, std::nullopt, true },
+    };
+    signIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto type = std::make_shared<QString>();
+        DocumentUploadOptions given = options();
+        given.seams.phone = [type, answer = c.answer](QWidget *, PageContext, std::optional<QString>,
+                                std::optional<QString>,
+                                QString asked) { return phoneAnswer(type, std::move(asked), answer); };
+        openDialog(std::move(given));
+        find<QLineEdit>("documentType")->setText(QStringLiteral("  Lease "));
+        click("upload-from-phone");
+        ASSERT_TRUE(processUntil([&] { return !type->isEmpty() && !controller().busy(); }));
+        EXPECT_EQ(*type, QStringLiteral("Lease"));
+        EXPECT_EQ(dialog_->outcome(), c.outcome);
+        EXPECT_EQ(!error().isEmpty(), c.failureShown);
+        closePage();
+    }
+}
+
 // --- types ---
 
 TEST_F(DocumentUploadTest, TypesThatCannotBeReadLeaveTheFieldToTyping)
