@@ -29,6 +29,7 @@
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
+#include "app/documents/document_upload.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -533,6 +534,13 @@ void registerWorkDistribution(ShellPages &pages)
             QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
 }
 
+// The upload flow's answer by name: true or false, null when cancelled.
+Task<Json> uploadAnswer(QWidget *parent, PageContext context, DocumentUploadOptions options)
+{
+    const std::optional<bool> stored = co_await showUpload(context, std::move(options), parent);
+    co_return stored ? Json(*stored) : Json();
+}
+
 // The developer workbench and the desktop end of phone uploads.
 
 // The standalone design preview's whole window: the workbench, and the pages it pushes over itself
@@ -753,6 +761,16 @@ void registerApplicationPages(ShellPages &pages)
             return new templates::ManualWordTemplatesPage(
                 context, json::text(args, "case_id"), json::text(args, "client_id"), parent);
         });
+    // Adding a document: the flow the documents and dashboard bars and the case page open by
+    // name, answering whether a document was stored.
+    pages.addDialog(QLatin1String(document_upload::pageName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) -> Task<Json> {
+            return uploadAnswer(parent, context, document_upload::optionsFromArgs(args));
+        });
+    // The phone road lives in the dashboard layer, which the documents layer does not link.
+    DocumentUploadSeams uploadSeams = documentUploadSeams();
+    uploadSeams.phone = requestPhoneUpload;
+    setDocumentUploadSeams(std::move(uploadSeams));
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
