@@ -85,6 +85,12 @@ DocumentUploadOptions optionsFromArgs(const Json &args);
 inline constexpr const char *powerOfAttorney = "وكالة";
 } // namespace document_upload
 
+// Where a new document comes from, in the order the choice lists them.
+enum class DocumentSource { device, phone, template_ };
+
+// The choice over parent: the chosen source, none when cancelled.
+Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool arabic);
+
 // The whole flow: true when a document was stored (the caller reloads), false when the user went
 // on without one, none when cancelled. A refused phone request fails with its ApiFailure.
 Task<std::optional<bool>> showUpload(

@@ -24,6 +24,7 @@
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
+#include "app/documents/document_upload.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -510,6 +511,13 @@ void registerWorkDistribution(ShellPages &pages)
             QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
 }
 
+// The upload flow's answer by name: true or false, null when cancelled.
+Task<Json> uploadAnswer(QWidget *parent, PageContext context, DocumentUploadOptions options)
+{
+    const std::optional<bool> stored = co_await showUpload(context, std::move(options), parent);
+    co_return stored ? Json(*stored) : Json();
+}
+
 } // namespace
 
 void registerApplicationPages(ShellPages &pages)
@@ -598,6 +606,12 @@ void registerApplicationPages(ShellPages &pages)
             options.writable = json::boolean(args, "writable").value_or(true);
             options.parent = parent;
             return answerless(previewDocument(context, document ? *document : Json::object(), options));
+        });
+    // Adding a document: the flow the documents and dashboard bars and the case page open by
+    // name, answering whether a document was stored.
+    pages.addDialog(QLatin1String(document_upload::pageName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) -> Task<Json> {
+            return uploadAnswer(parent, context, document_upload::optionsFromArgs(args));
         });
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),

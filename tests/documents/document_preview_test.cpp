@@ -1,4 +1,6 @@
 #include "app/documents/document_preview.h"
+#include "app/documents/document_upload_controller.h"
+#include "app/documents/document_upload_dialog.h"
 #include "app/documents/pdf_preview.h"
 #include "app/documents/word_document_view.h"
 #include "app/documents/word_document_view_controller.h"
@@ -391,6 +393,24 @@ TEST_F(DocumentPreviewTest, SignAndStampClosesThePreviewFirstThenOpensTheMarksPa
     EXPECT_EQ(navigator_.requests.back().kind, NavigationRequest::Kind::pushNamed);
     EXPECT_EQ(navigator_.requests.back().target, QStringLiteral("DocumentMarksPage"));
     EXPECT_EQ(navigator_.requests.back().args, (Json { { "document", stored() } }));
+}
+
+TEST_F(DocumentPreviewTest, UploadNewVersionClosesThePreviewThenOpensTheUploadDialogForANewVersion)
+{
+    serve("/api/v1/documents/d1/content", bytesReply(a4Pdf(1)));
+    loadedPreview();
+    click("document-new-version");
+    DocumentUploadDialog *upload = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        upload = window_.findChild<DocumentUploadDialog *>();
+        return upload && upload->isVisible();
+    }));
+    EXPECT_EQ(dialog(), nullptr) << "the preview closed first";
+    EXPECT_TRUE(upload->controller()->newVersion());
+    EXPECT_FALSE(preview_->isReady());
+    upload->reject();
+    ASSERT_TRUE(previewEnded());
 }
 
 TEST_F(DocumentPreviewTest, ASavedCopyIsWrittenWhereChosenAndNothingOrANoticeOtherwise)
