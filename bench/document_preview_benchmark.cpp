@@ -73,7 +73,7 @@ DocumentPreviewDialog *shownPreview()
 
 int previewRun()
 {
-    const QByteArray pdf = heavyPdf(300, 150);
+    const QByteArray pdf = heavyPdf(300, 245);
     std::printf("preview PDF: 300 pages, %.1f MiB\n", pdf.size() / 1048576.0);
     bench::BenchmarkOffice office(Json::array({ "documents.read" }), [&pdf](test::FakeOfficeServer &server) {
         server.route("GET", "/api/v1/documents/d1/content", test::FakeReply { .body = pdf });
@@ -123,13 +123,8 @@ int previewRun()
     return 0;
 }
 
-int printRun()
+int printRun(test::PrivateCupsd &cups)
 {
-    if (!test::PrivateCupsd::available()) {
-        std::printf("printing: no cupsd here\n");
-        return 0;
-    }
-    test::PrivateCupsd cups;
     QByteArray pdf("%PDF-1.4\n");
     QRandomGenerator generator(5);
     pdf.resize(48 * 1048576);
@@ -168,6 +163,13 @@ int printRun()
 
 int main(int argc, char **argv)
 {
-    return rarade::bench::runOfficeBenchmark(
-        argc, argv, [] { return rarade::previewRun() + rarade::printRun(); });
+    return rarade::bench::runOfficeBenchmark(argc, argv, [] {
+        if (!rarade::test::PrivateCupsd::available()) {
+            std::printf("no cupsd here: the preview alone\n");
+            return rarade::previewRun();
+        }
+        // Up before anything asks for printers: each thread of libcups reads its server once.
+        rarade::test::PrivateCupsd cups;
+        return rarade::previewRun() + rarade::printRun(cups);
+    });
 }
