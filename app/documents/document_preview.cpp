@@ -272,7 +272,11 @@ DocumentPreviewDialog::DocumentPreviewDialog(
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    auto add = [&](QPushButton *made) { buttons->addWidget(made); };
+    // A button keeps its whole text: the dialog widens rather than cut one.
+    auto add = [&](QPushButton *made) {
+        made->setMinimumWidth(made->sizeHint().width());
+        buttons->addWidget(made);
+    };
     const bool mayWrite = controller_->mayWrite();
     if (mayWrite && controller_->mediaType() == pdfType) {
         QPushButton *sign
