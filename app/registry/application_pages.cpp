@@ -3,7 +3,6 @@
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
-#include "app/calculators/pages/report_desktop.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
@@ -29,6 +28,7 @@
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
+#include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
@@ -53,6 +53,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
@@ -760,6 +761,15 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             return new templates::ManualWordTemplatesPage(
                 context, json::text(args, "case_id"), json::text(args, "client_id"), parent);
+        });
+    // Opening a document: the preview by name, {"document", "writable"} (true when absent).
+    pages.addDialog(QLatin1String(document_preview::pageName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *document = json::find(args, "document");
+            DocumentPreviewOptions options;
+            options.writable = json::boolean(args, "writable").value_or(true);
+            options.parent = parent;
+            return answerless(previewDocument(context, document ? *document : Json::object(), options));
         });
     // Adding a document: the flow the documents and dashboard bars and the case page open by
     // name, answering whether a document was stored.
