@@ -70,6 +70,8 @@ protected:
     // Answers the prompt shown now: the text, or a cancel when none.
     void answer(std::optional<QString> text)
     {
+        // The prompt opens once the click's turn of the event loop has run its coroutine.
+        ASSERT_TRUE(processUntil([] { return test::shownWindow<Prompt>() != nullptr; }));
         Prompt *prompt = test::shownWindow<Prompt>();
         ASSERT_NE(prompt, nullptr);
         if (text) {

@@ -1,8 +1,8 @@
-#include "app/calculators/pages/report_desktop.h"
 #include "app/clients/pages/decision_share.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/report_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 
@@ -33,6 +33,7 @@ public:
         asked.push_back(title + u'|' + name + u'|' + extension);
         co_return std::optional<QString>(path);
     }
+    bool canPrint() override { return false; }
     Task<> print(QWidget *, QString, QByteArray) override { co_return; }
     Task<> share(QWidget *, QString, QByteArray) override { co_return; }
 
