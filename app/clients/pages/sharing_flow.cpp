@@ -2,8 +2,10 @@
 
 #include "app/calculators/pages/report_desktop.h"
 #include "app/clients/pages/share_destination_icon.h"
+#include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
@@ -98,6 +100,12 @@ Task<std::optional<OfficeWhatsAppDelivery>> chooseDelivery(QWidget *page, bool a
         co_return OfficeWhatsAppDelivery::metaCloud;
     }
     co_return std::nullopt;
+}
+
+Task<QByteArray> storedBytes(PageContext context, QString path, AbortSignal abort)
+{
+    ApiClient::DownloadOptions options { .abort = abort };
+    co_return co_await context.api().download(std::move(path), std::move(options));
 }
 
 } // namespace
@@ -277,6 +285,28 @@ Task<> shareOfficeContent(PageContext context, QWidget *page, bool arabic, Json 
         inlineText(arabic, "النسخة جاهزة؛ أرفق الملف المحفوظ واختر المستلم: ",
             "Copy ready; attach the saved file and choose the recipient: ")
             + *path);
+}
+
+Task<> shareStoredDocument(
+    PageContext context, QWidget *page, Json document, AbortSignal abort, SharingOptions options)
+{
+    const QString id = forms::textForm(json::find(document, "id"));
+    const bool attachment = json::text(document, "source") == QLatin1String("attachment");
+    const QString path = attachment ? api::path({ "daily-bag", "attachments", api::Id { id }, "content" })
+                                    : api::path({ "documents", api::Id { id }, "content" });
+    std::function<Task<QByteArray>()> load
+        = [context, path, abort] { return storedBytes(context, path, abort); };
+    QString name = json::text(document, "name").value_or(QString());
+    if (name.isEmpty()) {
+        name = QStringLiteral("document");
+    }
+    QString mediaType = json::text(document, "media_type").value_or(QString());
+    if (mediaType.isEmpty()) {
+        mediaType = QStringLiteral("application/octet-stream");
+    }
+    const bool arabic = context.isArabic();
+    co_await shareOfficeContent(std::move(context), page, arabic, std::move(document), std::move(load),
+        std::move(mediaType), std::move(name), std::move(abort), std::move(options));
 }
 
 } // namespace rarade

@@ -44,6 +44,11 @@ Task<> shareOfficeContent(PageContext context, QWidget *page, bool arabic, Json 
     std::function<Task<QByteArray>()> loadBytes, QString mediaType, QString name, AbortSignal abort,
     SharingOptions options = {});
 
+// The flow for a document as its record holds it: its bytes from the server ("/documents/<id>/content",
+// or the daily bag's for an attachment), its name ("document" when it has none) and its type.
+Task<> shareStoredDocument(
+    PageContext context, QWidget *page, Json document, AbortSignal abort, SharingOptions options = {});
+
 Task<std::optional<ShareDestination>> chooseShareDestination(QWidget *page, bool arabic);
 Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
     PageContext context, QWidget *page, bool arabic, AbortSignal abort);
