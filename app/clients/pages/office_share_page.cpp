@@ -326,7 +326,7 @@ OfficeSharePage::OfficeSharePage(PageContext context, bool arabic, QString name,
     layout->addWidget(documentName);
     clientRow_ = new QPushButton(this);
     clientRow_->setObjectName(QStringLiteral("office-share-client"));
-    clientRow_->setIcon(glyphIcon(filledIcon("person_search"), 20, theme.scheme.primary));
+    clientRow_->setIcon(glyphIcon(filledIcon("manage_search"), 20, theme.scheme.primary));
     connect(clientRow_, &QPushButton::clicked, this, [this] { controller_->pickClient(this); });
     layout->addWidget(clientRow_);
     auto *listLabel = new QLabel(inlineText(arabic, "قالب المشاركة", "Sharing template"), this);
@@ -366,7 +366,7 @@ OfficeSharePage::OfficeSharePage(PageContext context, bool arabic, QString name,
     layout->addWidget(progress_);
     send_ = new QPushButton(inlineText(arabic, "معاينة ثم إرسال", "Preview and send"), this);
     send_->setObjectName(QStringLiteral("office-share-send"));
-    send_->setIcon(glyphIcon(filledIcon("send"), 20, theme.scheme.onPrimary));
+    send_->setIcon(glyphIcon(filledIcon("send"), 20, theme.scheme.primary));
     connect(send_, &QPushButton::clicked, this, [this] { controller_->send(this); });
     layout->addWidget(send_);
     layout->addStretch();
