@@ -3,6 +3,7 @@
 #include "app/clients/pages/sharing_flow.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_failure.h"
+#include "tests/clients/pages/saving_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 
@@ -27,26 +28,7 @@ namespace {
 using test::FakeReply;
 using test::jsonReply;
 using test::processUntil;
-
-class SavingDesktop final : public ReportDesktop {
-public:
-    Task<std::optional<QString>> pickFolder(QWidget *, QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickSaveFile(
-        QWidget *, QString title, QString name, QString extension) override
-    {
-        asked.push_back(title + u'|' + name + u'|' + extension);
-        if (duringSave) {
-            duringSave();
-        }
-        co_return path;
-    }
-    Task<> print(QWidget *, QString, QByteArray) override { co_return; }
-    Task<> share(QWidget *, QString, QByteArray) override { co_return; }
-
-    std::optional<QString> path = QStringLiteral("/tmp/chosen/copy.pdf");
-    std::function<void()> duringSave;
-    QStringList asked;
-};
+using test::SavingDesktop;
 
 void click(QWidget *in, const char *key)
 {
@@ -61,6 +43,7 @@ protected:
     {
         PageTest::SetUp();
         signIn(officeUser());
+        desktop_.path = QStringLiteral("/tmp/chosen/copy.pdf");
         // A desktop where a program handles WhatsApp's scheme.
         const QString query = dir_.filePath(QStringLiteral("xdg-mime"));
         QFile file(query);
