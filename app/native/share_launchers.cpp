@@ -1,6 +1,7 @@
 #include "app/native/share_launchers.h"
 
-#include <QProcess>
+#include "app/native/desktop_open.h"
+
 #include <QUrl>
 
 #include <optional>
@@ -8,29 +9,6 @@
 namespace rarade::native {
 
 namespace {
-
-constexpr int queryLimitMs = 10000;
-
-// The handler's desktop file, "" when none is set; nullopt when the query did not start.
-std::optional<QString> whatsAppHandler(const QString &xdgMime)
-{
-    QProcess query;
-    query.setProcessChannelMode(QProcess::SeparateChannels);
-    query.start(xdgMime,
-        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/whatsapp") });
-    if (!query.waitForStarted(queryLimitMs)) {
-        return std::nullopt;
-    }
-    if (!query.waitForFinished(queryLimitMs)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return QString();
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
-        return QString();
-    }
-    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-}
 
 void openOrFail(const LinkOpener &opener, const QUrl &url)
 {
@@ -64,7 +42,8 @@ QByteArray encodeUriComponent(const QString &text)
 Task<> openWhatsAppApplication(LauncherOptions options)
 {
     const QString xdgMime = options.xdgMime;
-    auto job = [xdgMime] { return whatsAppHandler(xdgMime); };
+    auto job
+        = [xdgMime] { return queryDefaultProgram(xdgMime, QStringLiteral("x-scheme-handler/whatsapp")); };
     const std::optional<QString> handler = co_await runOnWorker(std::move(job));
     if (!handler) {
         throw WhatsAppQueryFailed();
