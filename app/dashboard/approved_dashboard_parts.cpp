@@ -645,26 +645,6 @@ std::map<QString, QWidget *> Parts::panelMap(QWidget *parent) const
 
 namespace {
 
-// The picture's shade: dark at the left edge, where the greeting stands.
-class HeaderShade : public QWidget {
-public:
-    explicit HeaderShade(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient shade(0, 0, width(), 0);
-        shade.setColorAt(0, withAlpha(QColor::fromRgba(home_header_image::kNearBlack), 208));
-        shade.setColorAt(0.75, Qt::transparent);
-        painter.fillRect(rect(), shade);
-    }
-};
-
 class HeaderCard : public QWidget {
 public:
     HeaderCard(const PageContext &context, const HeaderOptions &options, QWidget *parent)
@@ -675,7 +655,8 @@ public:
         setFixedHeight(headerHeight);
         AppSession &session = options.session ? *options.session : context.session();
         image_ = new SharedHomeHeaderImage(context, session, this);
-        shade_ = new HeaderShade(this);
+        shade_ = new HomeHeaderShade(
+            this, Qt::LeftEdge, withAlpha(QColor::fromRgba(home_header_image::kNearBlack), 208), 0.75);
         if (options.greeting) {
             text_ = new QWidget(this);
             text_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -727,7 +708,7 @@ protected:
 private:
     bool owner_;
     SharedHomeHeaderImage *image_ = nullptr;
-    HeaderShade *shade_ = nullptr;
+    HomeHeaderShade *shade_ = nullptr;
     QWidget *text_ = nullptr;
     HomeHeaderImageAction *action_ = nullptr;
 };

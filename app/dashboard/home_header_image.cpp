@@ -254,6 +254,25 @@ Task<> HeaderImageState::fetchOnce(int generation)
 
 } // namespace home_header_image
 
+HomeHeaderShade::HomeHeaderShade(QWidget *parent, Qt::Edge darkEdge, QColor dark, qreal reach)
+    : QWidget(parent)
+    , darkEdge_(darkEdge)
+    , dark_(std::move(dark))
+    , reach_(reach)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HomeHeaderShade::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool fromLeft = darkEdge_ == Qt::LeftEdge;
+    QLinearGradient shade(fromLeft ? 0 : width(), 0, fromLeft ? width() : 0, 0);
+    shade.setColorAt(0, dark_);
+    shade.setColorAt(reach_, Qt::transparent);
+    painter.fillRect(rect(), shade);
+}
+
 namespace {
 
 // The built-in artwork covering its area, anchored at the right edge.

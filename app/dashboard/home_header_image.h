@@ -114,6 +114,21 @@ private:
 
 } // namespace home_header_image
 
+// The shade over a banner's picture, darkest at one edge (where its text stands) and clear from
+// `reach` (a fraction of the width) on; the mouse goes through it.
+class HomeHeaderShade : public QWidget {
+public:
+    HomeHeaderShade(QWidget *parent, Qt::Edge darkEdge, QColor dark, qreal reach);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Qt::Edge darkEdge_;
+    QColor dark_;
+    qreal reach_;
+};
+
 // The banner's picture for a session: the artwork covering the area ("dashboard-oman-hero") until
 // a picture arrives, then the picture by its fit on a near-black ground ("shared-home-header-image").
 class SharedHomeHeaderImage : public QWidget {

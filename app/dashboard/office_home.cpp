@@ -60,26 +60,6 @@ QString fieldText(const Json &record, std::string_view key)
     return value->is_string() ? json::fromStd(value->get<std::string>()) : json::fromStd(value->dump());
 }
 
-// The shade over the header's picture: dark at the right edge, where the welcome line stands.
-class HeaderShade : public QWidget {
-public:
-    explicit HeaderShade(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient shade(width(), 0, 0, 0);
-        shade.setColorAt(0, QColor::fromRgba(headerShade));
-        shade.setColorAt(1, Qt::transparent);
-        painter.fillRect(rect(), shade);
-    }
-};
-
 // The header's picture is the one of the design's owner while a design in scope carries one (the
 // workbench's preview runs on the previewed role's session), else the page's own.
 class HeaderCard : public QWidget {
@@ -88,7 +68,7 @@ public:
         : QWidget(parent)
         , session_(&context.session())
         , image_(new SharedHomeHeaderImage(context, context.session(), this))
-        , shade_(new HeaderShade(this))
+        , shade_(new HomeHeaderShade(this, Qt::RightEdge, QColor::fromRgba(headerShade), 1))
     {
         setObjectName(QStringLiteral("office-main-header"));
         setFixedHeight(160);
@@ -127,7 +107,7 @@ private:
 
     AppSession *session_;
     SharedHomeHeaderImage *image_;
-    HeaderShade *shade_;
+    HomeHeaderShade *shade_;
     HomeHeaderImageAction *action_ = nullptr;
     DesignReader *reader_ = nullptr;
 };

@@ -37,6 +37,8 @@ public:
     bool editable() const { return editable_; }
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
+    // The file name the reading copy is opened under.
+    const QString &name() const { return name_; }
     // The manager's entry of this document; null while it is not followed (always for a reading copy).
     std::shared_ptr<const offline::WordAutoSaveEntry> entry() const;
     // The autosave state line of an editable document; empty for a reading copy.

@@ -98,6 +98,12 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
     *preview = std::move(answer);
 }
 
+// The preview of a generated document, opened by name; the one name serves every opener.
+PageArgs generatedPreviewArgs(Json document)
+{
+    return Json { { "document", std::move(document) }, { "writable", true } };
+}
+
 // Runs in the form's save, which may outlive the page: the page's signal ends it once the page has
 // gone, and state is touched only while the signal has not fired.
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
@@ -118,8 +124,8 @@ Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shar
     if (show) {
         co_await show(over, std::move(document));
     } else {
-        state->context().navigator().open(
-            QStringLiteral("DocumentPreview"), Json { { "document", document } });
+        co_await state->context().navigator().pushNamed(
+            QStringLiteral("pages.previewDocument"), generatedPreviewArgs(std::move(document)));
     }
 }
 

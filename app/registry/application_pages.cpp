@@ -3,7 +3,6 @@
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
-#include "app/calculators/pages/report_desktop.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
@@ -30,6 +29,8 @@
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
+#include "app/documents/document_preview.h"
+#include "app/documents/document_upload.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -54,6 +55,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
@@ -535,6 +537,13 @@ void registerWorkDistribution(ShellPages &pages)
             QWidget *parent) { return practiceWorkspace(context, false, std::move(onReady), parent); });
 }
 
+// The upload flow's answer by name: true or false, null when cancelled.
+Task<Json> uploadAnswer(QWidget *parent, PageContext context, DocumentUploadOptions options)
+{
+    const std::optional<bool> stored = co_await showUpload(context, std::move(options), parent);
+    co_return stored ? Json(*stored) : Json();
+}
+
 // The developer workbench and the desktop end of phone uploads.
 
 // The standalone design preview's whole window: the workbench, and the pages it pushes over itself
@@ -755,6 +764,25 @@ void registerApplicationPages(ShellPages &pages)
             return new templates::ManualWordTemplatesPage(
                 context, json::text(args, "case_id"), json::text(args, "client_id"), parent);
         });
+    // Opening a document: the preview by name, {"document", "writable"} (true when absent).
+    pages.addDialog(QLatin1String(document_preview::pageName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *document = json::find(args, "document");
+            DocumentPreviewOptions options;
+            options.writable = json::boolean(args, "writable").value_or(true);
+            options.parent = parent;
+            return answerless(previewDocument(context, document ? *document : Json::object(), options));
+        });
+    // Adding a document: the flow the documents and dashboard bars and the case page open by
+    // name, answering whether a document was stored.
+    pages.addDialog(QLatin1String(document_upload::pageName),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) -> Task<Json> {
+            return uploadAnswer(parent, context, document_upload::optionsFromArgs(args));
+        });
+    // The phone road lives in the dashboard layer, which the documents layer does not link.
+    DocumentUploadSeams uploadSeams = documentUploadSeams();
+    uploadSeams.phone = requestPhoneUpload;
+    setDocumentUploadSeams(std::move(uploadSeams));
     // The home header image: its editor by name, the office header unless "office" is false.
     pages.addDialog(QStringLiteral("home_header_image.editHomeHeaderImage"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

@@ -798,7 +798,7 @@ constexpr StringEntry kTable[] = {
         u"Capture, crop and correct pages with the device scanner, then upload the generated PDF." },
     { u"scanUnavailable", u"Scanning is available on Android and iOS. Use document upload on this device." },
     { u"fileRequired", u"Choose a document first" },
-    { u"fileTooLarge", u"Document exceeds the 25 MB upload limit." },
+    { u"fileTooLarge", u"Document exceeds the 20 MB upload limit." },
     { u"saveCopyUnavailable",
         u"The file is available for preview. Saving a copy is not supported by this device." },
     { u"searchResults", u"Search results" },

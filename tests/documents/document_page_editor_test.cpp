@@ -410,27 +410,9 @@ TEST_F(DocumentPageEditorTest, WritesItsLineInBothLanguagesAndLaysOutRightToLeft
     }
 }
 
-// A frame that holds one pushed page and completes its push with what the page finishes with.
-class FinishingNavigator final : public Navigator {
-public:
-    void choose(const QString &) override { }
-    void open(const QString &, const PageArgs &) override { }
-    void openRecord(const QString &, const QString &) override { }
-    Task<Json> pushPage(QString title, QWidget *page) override
-    {
-        titles.append(title);
-        pushed.reset(page);
-        Completion<Json> done;
-        dynamic_cast<PageResult &>(*page).watchFinish([done](const Json &answer) { done.complete(answer); });
-        co_return co_await done;
-    }
-    QStringList titles;
-    std::unique_ptr<QWidget> pushed;
-};
-
 TEST_F(DocumentPageEditorTest, PagesModeAsACallAnswersTheEditedPicturesInOrder)
 {
-    FinishingNavigator frame;
+    test::FinishingNavigator frame;
     const PageContext context(*session_, Strings(QStringLiteral("en")), frame);
     const QList<QByteArray> pictures
         = { test::jpegOf({ 30, 40 }, Qt::red), test::jpegOf({ 30, 40 }, Qt::blue) };

@@ -9,7 +9,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "app/core/task.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_result.h"
+
+#include <QStringList>
+#include <QWidget>
+
 #include <cstdint>
+#include <memory>
 
 // Pictures and PDFs made at test time for the page editor's tests.
 namespace rarade::test {
@@ -130,5 +138,23 @@ inline QByteArray a4Pdf(int pages)
     painter.end();
     return bytes;
 }
+
+// A frame that holds one pushed page and completes its push with what the page finishes with.
+class FinishingNavigator final : public Navigator {
+public:
+    void choose(const QString &) override { }
+    void open(const QString &, const PageArgs &) override { }
+    void openRecord(const QString &, const QString &) override { }
+    Task<Json> pushPage(QString title, QWidget *page) override
+    {
+        titles.append(title);
+        pushed.reset(page);
+        Completion<Json> done;
+        dynamic_cast<PageResult &>(*page).watchFinish([done](const Json &answer) { done.complete(answer); });
+        co_return co_await done;
+    }
+    QStringList titles;
+    std::unique_ptr<QWidget> pushed;
+};
 
 } // namespace rarade::test

@@ -203,6 +203,32 @@ TEST_F(ActDialogsTest, ADocumentIsPreviewedThenRenderedWithItsOverrides)
     }
 }
 
+TEST_F(ActDialogsTest, WithoutAPreviewOfItsOwnTheGeneratedDocumentOpensTheRegisteredPreview)
+{
+    const QByteArray previewPath = "/api/v1/zeziv/templates/t1/preview";
+    server_->route("POST", previewPath, jsonReply(R"({"text": "Dear client"})"));
+    server_->route(
+        "POST", "/api/v1/zeziv/templates/t1/render", jsonReply(R"({"id": "d7", "name": "Notice.pdf"})"));
+    start("documents");
+    ASSERT_TRUE(settled());
+    run(acts::generateDocument(*state_, over_.get(), {}));
+    EditDialog *first = shownWindow<EditDialog>(nullptr);
+    ASSERT_NE(first, nullptr);
+    first->controller()->pick(field(first, "template_id"), QStringLiteral("t1"), QStringLiteral("Notice"));
+    first->controller()->pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
+    ASSERT_TRUE(saveForm(first, {}));
+    EditDialog *second = shownWindow<EditDialog>(nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(saveForm(second, {}));
+    ASSERT_TRUE(processUntil([this] { return done_; }));
+    ASSERT_FALSE(navigator_.requests.empty());
+    const test::NavigationRequest &pushed = navigator_.requests.back();
+    EXPECT_EQ(pushed.kind, test::NavigationRequest::Kind::pushNamed);
+    EXPECT_EQ(pushed.target, QStringLiteral("pages.previewDocument"));
+    EXPECT_EQ(
+        pushed.args, Json::parse(R"({"document": {"id": "d7", "name": "Notice.pdf"}, "writable": true})"));
+}
+
 TEST_F(ActDialogsTest, ResearchShowsTheMatrixWithTheUnassessedSourcesLast)
 {
     start("zeziv");

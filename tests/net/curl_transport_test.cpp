@@ -4,6 +4,7 @@
 #include "app/net/http/curl_engine.h"
 
 #include "tests/support/fake_office_server.h"
+#include "tests/support/multipart_reader.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ using namespace std::chrono_literals;
 using test::FakeOfficeServer;
 using test::FakeReply;
 using test::FakeRequest;
+using test::parseMultipart;
 using test::processUntil;
 using test::runToEnd;
 using test::settlesWithoutWaiting;
@@ -332,31 +334,6 @@ TEST(CurlTransport, RedirectReachesTheCallerUnfollowed)
     EXPECT_EQ(fetched.headers.value("location"), QByteArray("/to"));
     EXPECT_EQ(fetched.body, "moved");
     EXPECT_EQ(server.requestCount("/to"), 0);
-}
-
-std::map<QByteArray, QByteArray> parseMultipart(const QByteArray &body, const QByteArray &boundary)
-{
-    std::map<QByteArray, QByteArray> fields;
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype at = body.indexOf(delimiter);
-    while (at >= 0) {
-        at += delimiter.size();
-        if (body.mid(at, 2) == "--") {
-            break;
-        }
-        const qsizetype next = body.indexOf("\r\n" + delimiter, at);
-        if (next < 0) {
-            break;
-        }
-        const QByteArray part = body.mid(at + 2, next - at - 2);
-        const qsizetype headEnd = part.indexOf("\r\n\r\n");
-        const QByteArray head = part.left(headEnd);
-        const qsizetype nameAt = head.indexOf("name=\"") + 6;
-        const QByteArray name = head.mid(nameAt, head.indexOf('"', nameAt) - nameAt);
-        fields[name] = part.mid(headEnd + 4);
-        at = next + 2;
-    }
-    return fields;
 }
 
 TEST(CurlTransport, SendsExactlyTheFinalizedHeadersAndAnIntactMultipartBody)

@@ -3,11 +3,11 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/sealed_box.h"
 #include "app/offline/word_autosave.h"
-#include "tests/support/word_test_docx.h"
 #include "tests/support/fake_office_server.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/started_client.h"
+#include "tests/support/word_test_docx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/offline/recovery_queue_file.h"
 #include "app/offline/word_document.h"
-#include "tests/support/word_test_docx.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/word_test_docx.h"
 
 #include <gtest/gtest.h>
 

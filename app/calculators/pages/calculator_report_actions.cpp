@@ -1,8 +1,8 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 
-#include "app/calculators/pages/report_desktop.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"

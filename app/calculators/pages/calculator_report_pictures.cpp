@@ -1,6 +1,6 @@
 #include "app/calculators/pages/calculator_report.h"
-#include "app/calculators/pages/report_desktop.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/palette.h"
 
 #include <QBuffer>

@@ -1,17 +1,18 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/notices.h"
-#include "tests/calculators/pages/fake_report_desktop.h"
 #include "tests/calculators/pages/pdf_tools.h"
+#include "tests/support/fake_report_desktop.h"
 #include "tests/support/page_test.h"
+#include "tests/support/private_cupsd.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +261,30 @@ TEST_F(CalculatorReportActionsTest, SharingAndPrintingHandOverTheFlattenedPdfUnd
     EXPECT_EQ(notice(actions), QString());
 }
 
+TEST_F(CalculatorReportActionsTest, APrintedReportReachesThePrinterAsItsFlattenedPdfUnchanged)
+{
+    if (!test::PrivateCupsd::available()) {
+        GTEST_SKIP() << "no cupsd";
+    }
+    test::PrivateCupsd cups;
+    desktop_.printThrough = &ReportDesktop::system();
+    auto &actions = openActions(3);
+    exportWith(actions, "calculator-print", QStringLiteral("مكتب"), QStringLiteral("مسقط"));
+    QPrintDialog *dialog = nullptr;
+    ASSERT_TRUE(test::processUntil([&] {
+        const auto dialogs = actions.window()->findChildren<QPrintDialog *>();
+        dialog = dialogs.isEmpty() ? nullptr : dialogs.constFirst();
+        return dialog && dialog->isVisible();
+    }));
+    dialog->accept();
+    ASSERT_TRUE(test::processUntil([&] { return cups.jobArrived(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(desktop_.asked.size(), 1);
+    EXPECT_TRUE(cups.read() == desktop_.asked[0].pdf) << "the printed bytes differ from the flattened PDF";
+    EXPECT_EQ(QString::fromUtf8(cups.read(QStringLiteral(".title"))), desktop_.asked[0].name);
+    finish(actions);
+    EXPECT_EQ(notice(actions), QString());
+}
+
 TEST_F(CalculatorReportActionsTest, ClosingTheCalculatorMidExportShowsNothingAndTouchesNothing)
 {
     // With its office dialog open.
@@ -281,25 +306,6 @@ TEST_F(CalculatorReportActionsTest, ClosingTheCalculatorMidExportShowsNothingAnd
     EXPECT_EQ(NoticeBoard::of(window, time_)->current(), QString());
     EXPECT_TRUE(desktop_.asked.isEmpty());
     EXPECT_TRUE(notices_.isEmpty());
-}
-
-TEST(PrintPdfPagesTest, APdfPrinterGetsEveryPage)
-{
-    ManualTime time;
-    CalculatorReportBuildOptions options { .clock = &time };
-    const QByteArray pdf = test::runToEnd(buildCalculatorReport(
-        reportOfRows(100), QStringLiteral("مكتب"), QStringLiteral("مسقط"), std::move(options)));
-    const QByteArray flat = test::runToEnd(flattenCalculatorReport(pdf));
-    const QString pages = test::pdfInfo(flat).value(QStringLiteral("Pages"));
-    ASSERT_GE(pages.toInt(), 2);
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    printPdfPages(printer, flat);
-    QFile printed(dir.filePath(QStringLiteral("printed.pdf")));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_EQ(test::pdfInfo(printed.readAll()).value(QStringLiteral("Pages")), pages);
 }
 
 } // namespace

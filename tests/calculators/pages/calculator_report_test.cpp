@@ -1,7 +1,7 @@
 #include "app/calculators/pages/calculator_report.h"
 
-#include "tests/calculators/pages/fake_report_desktop.h"
 #include "tests/calculators/pages/pdf_tools.h"
+#include "tests/support/fake_report_desktop.h"
 #include "tests/support/run_to_end.h"
 
 #include <gtest/gtest.h>

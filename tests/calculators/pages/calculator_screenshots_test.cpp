@@ -1,6 +1,6 @@
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
-#include "tests/calculators/pages/fake_report_desktop.h"
+#include "tests/support/fake_report_desktop.h"
 #include "tests/support/screenshot_test.h"
 
 #include <QDir>

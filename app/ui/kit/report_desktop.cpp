@@ -1,12 +1,10 @@
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 
-#include "app/calculators/pages/calculator_report.h"
+#include "app/core/errors.h"
+#include "app/native/pdf_print_job.h"
 #include "app/offline/local_files_io.h"
 
-#include <QBuffer>
 #include <QFileDialog>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -66,8 +64,13 @@ public:
         co_return co_await chosenFile(dialog);
     }
 
-    Task<> print(QWidget *parent, QString jobName, QByteArray flattenedPdf) override
+    bool canPrint() override { return native::printDestinationExists(); }
+
+    Task<> print(QWidget *parent, QString jobName, QByteArray pdf) override
     {
+        if (!canPrint()) {
+            throw StateError("No printer");
+        }
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);
         auto *dialog = new QPrintDialog(printer.get(), parent);
@@ -77,9 +80,15 @@ public:
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
         dialog->open();
         const int answer = co_await awaitDialog(dialog);
-        if (answer == QDialog::Accepted) {
-            printPdfPages(*printer, flattenedPdf);
+        if (answer != QDialog::Accepted) {
+            co_return;
         }
+        const QString queue = printer->printerName();
+        native::PrintJobOptions options;
+        options.copies = printer->copyCount();
+        options.color = printer->colorMode() == QPrinter::Color;
+        auto send = [queue, jobName, pdf, options] { native::sendPdfJob(queue, jobName, pdf, options); };
+        co_await runOnWorker(std::move(send));
     }
 
     Task<> share(QWidget *parent, QString fileName, QByteArray pdf) override
@@ -99,36 +108,6 @@ ReportDesktop &ReportDesktop::system()
 {
     static SystemReportDesktop desktop;
     return desktop;
-}
-
-void printPdfPages(QPrinter &printer, const QByteArray &pdf)
-{
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0) {
-        throw FormatError(noReportPagesRendered);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw StateError("The printer could not be started");
-    }
-    // The painter starts at the printable area's corner.
-    const QSizeF area = printer.pageRect(QPrinter::DevicePixel).size();
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0) {
-            printer.newPage();
-        }
-        // The flattened pages are pictures of 144 dots an inch: rendered at that, then fitted.
-        const QSizeF points = document.pagePointSize(i);
-        const QImage picture = document.render(i, (points * 2).toSize());
-        const QSizeF fitted = points.scaled(area, Qt::KeepAspectRatio);
-        const QPointF corner((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2);
-        painter.drawImage(QRectF(corner, fitted), picture);
-    }
-    painter.end();
 }
 
 } // namespace rarade

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 
 #include <QList>
 #include <QString>
@@ -31,10 +31,13 @@ public:
         asked.append({ QStringLiteral("save"), title, proposedName, extension, {} });
         co_return saveAs;
     }
-    Task<> print(QWidget *, QString jobName, QByteArray flattenedPdf) override
+    bool canPrint() override { return printer; }
+    Task<> print(QWidget *parent, QString jobName, QByteArray flattenedPdf) override
     {
         asked.append({ QStringLiteral("print"), {}, jobName, {}, flattenedPdf });
-        co_return;
+        if (printThrough) {
+            co_await printThrough->print(parent, std::move(jobName), std::move(flattenedPdf));
+        }
     }
     Task<> share(QWidget *, QString fileName, QByteArray pdf) override
     {
@@ -45,6 +48,9 @@ public:
     // None: the user cancels.
     std::optional<QString> folder;
     std::optional<QString> saveAs;
+    bool printer = true;
+    // Set: printing goes on to this desktop once recorded.
+    ReportDesktop *printThrough = nullptr;
     QList<Asked> asked;
 };
 

@@ -1,0 +1,2 @@
+rarade_benchmark(document_preview_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/document_preview_benchmark.cpp
+  DEPENDS rarade_documents rarade_page_test_support Qt6::PrintSupport)
