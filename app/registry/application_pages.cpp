@@ -797,18 +797,27 @@ void registerApplicationPages(ShellPages &pages)
         return templates::launchTemplatePreview(std::move(arguments), std::move(options));
     });
     registerWorkbenchPages(pages);
-    // Sharing a document with a client: the flow by name, {"document": record}, for every opener.
+    // Sharing a document with a client: the flow by name, {"document": record}, for every opener,
+    // and the preview's share button.
+    const auto sharing = [] {
+        SharingOptions options;
+        options.confirmPassword = [](QWidget *over, PageContext at) {
+            return owner_password::confirmDesignPassword(over, std::move(at));
+        };
+        return options;
+    };
     pages.addDialog(QStringLiteral("documents.shareDocument"),
-        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+        [sharing](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *document = json::find(args, "document");
-            SharingOptions options;
-            options.confirmPassword = [](QWidget *over, PageContext at) {
-                return owner_password::confirmDesignPassword(over, std::move(at));
-            };
             return answerless(shareStoredDocument(context, parent,
-                document && document->is_object() ? *document : Json::object(), AbortSignal(),
-                std::move(options)));
+                document && document->is_object() ? *document : Json::object(), AbortSignal(), sharing()));
         });
+    setDocumentShare([sharing](QWidget *page, PageContext context, Json record,
+                         std::function<Task<QByteArray>()> content, QString mediaType, QString fileName) {
+        const bool arabic = context.isArabic();
+        return shareOfficeContent(std::move(context), page, arabic, std::move(record), std::move(content),
+            std::move(mediaType), std::move(fileName), AbortSignal(), sharing());
+    });
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)

@@ -1,6 +1,6 @@
 #include "app/clients/pages/sharing_flow.h"
 
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/share_destination_icon.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"

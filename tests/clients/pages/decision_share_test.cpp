@@ -1,4 +1,4 @@
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/decision_share.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"

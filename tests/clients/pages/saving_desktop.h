@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 
 #include <QStringList>
 
@@ -24,6 +24,7 @@ public:
         // A copy: the answer is moved from, and the next question gets the same path.
         co_return std::optional<QString>(path);
     }
+    bool canPrint() override { return false; }
     Task<> print(QWidget *, QString, QByteArray) override { co_return; }
     Task<> share(QWidget *, QString, QByteArray) override { co_return; }
 

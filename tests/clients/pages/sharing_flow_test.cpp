@@ -1,4 +1,4 @@
-#include "app/calculators/pages/report_desktop.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/office_share_page.h"
 #include "app/clients/pages/sharing_flow.h"
 #include "app/core/errors.h"
