@@ -25,23 +25,28 @@ XdgDesktopOpener::XdgDesktopOpener(Options options)
     }
 }
 
-QString XdgDesktopOpener::defaultProgram(const QString &mimeType) const
+std::optional<QString> queryDefaultProgram(const QString &xdgMime, const QString &type)
 {
     QProcess query;
     query.setProcessChannelMode(QProcess::SeparateChannels);
-    query.start(options_.xdgMime, { QStringLiteral("query"), QStringLiteral("default"), mimeType });
+    query.start(xdgMime, { QStringLiteral("query"), QStringLiteral("default"), type });
     if (!query.waitForStarted(queryLimitMs)) {
-        return {};
+        return std::nullopt;
     }
     if (!query.waitForFinished(queryLimitMs)) {
         query.kill();
         query.waitForFinished(1000);
-        return {};
+        return QString();
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
-        return {};
+        return QString();
     }
     return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+}
+
+QString XdgDesktopOpener::defaultProgram(const QString &mimeType) const
+{
+    return queryDefaultProgram(options_.xdgMime, mimeType).value_or(QString());
 }
 
 Task<DesktopOpenResult> XdgDesktopOpener::open(QString path, QString mimeType)

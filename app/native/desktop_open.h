@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 // Opening a file in the program the user's desktop has for its type, as the shell's "open" does.
 // "No program for this type" is told apart from other failures: the views say so in their own
@@ -13,6 +14,10 @@
 namespace rarade::native {
 
 enum class DesktopOpenResult { Opened, NoProgram, Failed };
+
+// `xdgMime query default <type>`: the default program's desktop file, "" when there is none (empty
+// output, a failed or hung query), none when the query could not start. Blocks.
+std::optional<QString> queryDefaultProgram(const QString &xdgMime, const QString &type);
 
 class DesktopOpener {
 public:

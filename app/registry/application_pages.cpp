@@ -19,6 +19,7 @@
 #include "app/clients/pages/client_profile_page.h"
 #include "app/clients/pages/decision_share.h"
 #include "app/clients/pages/fee_claim_editor.h"
+#include "app/clients/pages/sharing_flow.h"
 #include "app/dashboard/developer_workbench.h"
 #include "app/dashboard/home_header_image_edit.h"
 #include "app/dashboard/mobile_push_settings_page.h"
@@ -33,6 +34,7 @@
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
+#include "app/modules/owner_password.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
 #include "app/net/demo/developer_preview_session.h"
@@ -795,6 +797,27 @@ void registerApplicationPages(ShellPages &pages)
         return templates::launchTemplatePreview(std::move(arguments), std::move(options));
     });
     registerWorkbenchPages(pages);
+    // Sharing a document with a client: the flow by name, {"document": record}, for every opener,
+    // and the preview's share button.
+    const auto sharing = [] {
+        SharingOptions options;
+        options.confirmPassword = [](QWidget *over, PageContext at) {
+            return owner_password::confirmDesignPassword(over, std::move(at));
+        };
+        return options;
+    };
+    pages.addDialog(QStringLiteral("documents.shareDocument"),
+        [sharing](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            const Json *document = json::find(args, "document");
+            return answerless(shareStoredDocument(context, parent,
+                document && document->is_object() ? *document : Json::object(), AbortSignal(), sharing()));
+        });
+    setDocumentShare([sharing](QWidget *page, PageContext context, Json record,
+                         std::function<Task<QByteArray>()> content, QString mediaType, QString fileName) {
+        const bool arabic = context.isArabic();
+        return shareOfficeContent(std::move(context), page, arabic, std::move(record), std::move(content),
+            std::move(mediaType), std::move(fileName), AbortSignal(), sharing());
+    });
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)

@@ -146,6 +146,18 @@ struct ActionColours {
     bool operator==(const ActionColours &) const = default;
 };
 
+// The badges of the places a document is shared to: the mail disc, the office's WhatsApp disc
+// with its corner, and the lawyer's WhatsApp green.
+struct ShareColours {
+    QColor mail = QColor::fromRgba(0xFF1D4ED8);
+    QColor mailDisc = QColor::fromRgba(0xFFDBEAFE);
+    QColor officeDisc = QColor::fromRgba(0xFF14213D);
+    QColor officeCorner = QColor::fromRgba(0xFFC8102E);
+    QColor whatsApp = QColor::fromRgba(0xFF25D366);
+    QColor mark = QColor::fromRgba(0xFFFFFFFF);
+    bool operator==(const ShareColours &) const = default;
+};
+
 // The icon size and opacity of a subtree.
 struct IconTheme {
     std::optional<double> size;
@@ -157,6 +169,7 @@ struct Theme {
     bool dark = false;
     ColorScheme scheme;
     ActionColours actions;
+    ShareColours share;
     QColor canvas;
     TextTheme text;
     TextScaler scaler;

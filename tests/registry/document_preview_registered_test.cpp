@@ -5,6 +5,7 @@
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/document_preview_loader.h"
 #include "tests/documents/page_fixtures.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace rarade {
 namespace {
@@ -84,6 +86,32 @@ TEST_F(RegisteredDocumentPreview, TheShellAndADocumentRowOpenThePreviewByName)
     ASSERT_TRUE(processUntil([&] { return loaded(); }));
     preview()->reject();
     settle();
+}
+
+TEST_F(RegisteredDocumentPreview, ThePreviewsShareButtonOpensTheSharingChooser)
+{
+    signIn(officeUser(Json::array({ "documents.read" }), "LAWYER"));
+    registerApplicationPages(pages_);
+    server_->route("GET", "/api/v1/documents/d1/content", FakeReply { .body = test::a4Pdf(1) });
+    MainShell &shell = openShell();
+    bool answered = false;
+    auto push = [](MainShell *shell, Json args, bool *answered) -> Task<> {
+        co_await shell->pushNamed(QStringLiteral("pages.previewDocument"), std::move(args));
+        *answered = true;
+    };
+    const Json document
+        = Json::parse(R"({"id": "d1", "name": "Lease.pdf", "media_type": "application/pdf"})");
+    launch(&shell, push(&shell, Json { { "document", document } }, &answered), [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return loaded(); }));
+    QTest::mouseClick(
+        preview()->findChild<QPushButton *>(QStringLiteral("share-document-whatsapp")), Qt::LeftButton);
+    auto *sheet = test::shownWindow<QDialog>("shareDestinationSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->findChild<QPushButton *>(QStringLiteral("share-office-whatsapp")), nullptr);
+    sheet->reject();
+    settle();
+    preview()->reject();
+    ASSERT_TRUE(processUntil([&] { return answered; }));
 }
 
 } // namespace

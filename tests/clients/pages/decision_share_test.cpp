@@ -1,8 +1,9 @@
+#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/decision_share.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/report_desktop.h"
+#include "tests/clients/pages/saving_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 
@@ -22,24 +23,7 @@ namespace {
 
 using test::jsonReply;
 using test::processUntil;
-
-// The desktop's save dialog, answered by the test.
-class SavingDesktop final : public ReportDesktop {
-public:
-    Task<std::optional<QString>> pickFolder(QWidget *, QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickSaveFile(
-        QWidget *, QString title, QString name, QString extension) override
-    {
-        asked.push_back(title + u'|' + name + u'|' + extension);
-        co_return std::optional<QString>(path);
-    }
-    bool canPrint() override { return false; }
-    Task<> print(QWidget *, QString, QByteArray) override { co_return; }
-    Task<> share(QWidget *, QString, QByteArray) override { co_return; }
-
-    std::optional<QString> path = QStringLiteral("/tmp/chosen/decision.png");
-    QStringList asked;
-};
+using test::SavingDesktop;
 
 const Json fullRow { { "office_name", "Row office" }, { "case_number", "55/2026" },
     { "client_name", "Salim" }, { "opponent_name", "Bank" } };
