@@ -29,6 +29,7 @@
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
+#include "app/documents/smart_import_review_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -767,6 +768,12 @@ void registerApplicationPages(ShellPages &pages)
         return templates::launchTemplatePreview(std::move(arguments), std::move(options));
     });
     registerWorkbenchPages(pages);
+    // The initial import review: the documents bar's "Review document links" and the settings
+    // hub's "Initial archive review" open it with {}.
+    pages.addPage(QStringLiteral("SmartImportReviewPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new documents::SmartImportReviewPage(context, {}, parent);
+        });
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)
