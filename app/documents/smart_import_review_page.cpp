@@ -304,14 +304,14 @@ void SmartImportReviewPage::rebuild()
         }
         auto *pager = new QWidget(p);
         auto *pagerLayout = new QHBoxLayout(pager);
-        auto *previous = new QPushButton(QStringLiteral("‹"), pager);
+        auto *previous = new QPushButton(a ? QStringLiteral("›") : QStringLiteral("‹"), pager);
         previous->setObjectName(QStringLiteral("smart-import-previous"));
         previous->setEnabled(!s.busy && s.page > 1);
         connect(previous, &QPushButton::clicked, c, &SmartImportReviewController::previousPage);
         auto *pageText = new QLabel(
             QString::number(s.page) + QStringLiteral(" / ") + QString::number(c->pageCount()), pager);
         pageText->setObjectName(QStringLiteral("smart-import-page"));
-        auto *next = new QPushButton(QStringLiteral("›"), pager);
+        auto *next = new QPushButton(a ? QStringLiteral("‹") : QStringLiteral("›"), pager);
         next->setObjectName(QStringLiteral("smart-import-next"));
         next->setEnabled(!s.busy && s.page * SmartImportReviewController::candidatePage < s.total);
         connect(next, &QPushButton::clicked, c, &SmartImportReviewController::nextPage);
