@@ -503,6 +503,9 @@ Task<> SmartImportReviewController::reviewFolder()
         if (review_.stopInventory) {
             break;
         }
+        if (options_.beforeDigest) {
+            options_.beforeDigest(entry);
+        }
         const std::optional<QString> digest = co_await untilClosed(folderDigest(entry, limits));
         if (!digest) {
             review_.error = inlineText(arabic, "تغير ملف أثناء الفحص، وتم تجاوزه دون تعديل الأصل.",

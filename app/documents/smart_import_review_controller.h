@@ -34,6 +34,8 @@ struct SmartImportReviewOptions {
     // Whether the folder flows are offered.
     bool desktop = true;
     office_folder::Limits limits;
+    // Called before each folder entry is hashed in a folder review (tests change the tree here).
+    std::function<void(const office_folder::Entry &)> beforeDigest;
 };
 
 class SmartImportReviewController : public PageController {

@@ -86,6 +86,11 @@ protected:
         options.pickPdf = [this](QWidget *) { return answer(picked_); };
         options.pickFolder = [this](QWidget *, QString) { return answerFolder(folder_); };
         options.limits = limits_;
+        options.beforeDigest = [this](const office_folder::Entry &entry) {
+            if (beforeDigest_) {
+                beforeDigest_(entry);
+            }
+        };
         page_ = &open<SmartImportReviewPage>(std::move(options));
         EXPECT_TRUE(processUntil([this] {
             return !requestsTo("/api/v1/smart-import/batches", "GET").empty()
@@ -138,6 +143,7 @@ protected:
     std::vector<PickedFile> picked_;
     std::optional<QString> folder_;
     office_folder::Limits limits_;
+    std::function<void(const office_folder::Entry &)> beforeDigest_;
     QTemporaryDir tree_;
     SmartImportReviewPage *page_ = nullptr;
 };
@@ -276,6 +282,65 @@ TEST_F(SmartImportReviewTest, AnInitialBatchInReviewResumesTheFolderReview)
     EXPECT_EQ(shown("smart-import-processed"), QStringLiteral("Processed 2 of 2 selected files"));
 }
 
+TEST_F(SmartImportReviewTest, AFileChangedWhileHashedIsSkippedButCounted)
+{
+    writeFile(QStringLiteral("a.pdf"), "a");
+    writeFile(QStringLiteral("b.pdf"), "b");
+    writeFile(QStringLiteral("c.pdf"), "c");
+    beforeDigest_ = [this](const office_folder::Entry &entry) {
+        if (entry.displayName == QStringLiteral("b.pdf")) {
+            writeFile(QStringLiteral("b.pdf"), "b grew");
+        }
+    };
+    openPage();
+    folder_ = tree_.path();
+    runToCandidates([this] { controller().selectOfficeFolder(); });
+    EXPECT_EQ(error(), QStringLiteral("A file changed during inspection; it was skipped."));
+    EXPECT_EQ(shown("smart-import-processed"), QStringLiteral("Processed 3 of 3 selected files"));
+    ASSERT_EQ(stagedBodies().size(), 1u);
+    EXPECT_EQ(stagedBodies()[0]["files"].size(), 2u);
+}
+
+TEST_F(SmartImportReviewTest, StoppingTheFolderReviewStillStagesWhatWasHashed)
+{
+    for (const char *name : { "a.pdf", "b.pdf", "c.pdf", "d.pdf" }) {
+        writeFile(QLatin1String(name), name);
+    }
+    int hashed = 0;
+    beforeDigest_ = [this, &hashed](const office_folder::Entry &) {
+        if (++hashed == 2) {
+            QPushButton *stop
+                = page_->findChild<QPushButton *>(QStringLiteral("smart-import-stop-inventory"));
+            ASSERT_TRUE(stop && stop->isEnabled());
+            stop->click();
+        }
+    };
+    openPage();
+    folder_ = tree_.path();
+    runToCandidates([this] { controller().selectOfficeFolder(); });
+    EXPECT_EQ(hashed, 2);
+    ASSERT_EQ(stagedBodies().size(), 1u);
+    EXPECT_EQ(stagedBodies()[0]["files"].size(), 2u);
+    EXPECT_FALSE(state().stopInventory);
+}
+
+TEST_F(SmartImportReviewTest, AFailingFolderPickerSaysSo)
+{
+    openPage();
+    SmartImportReviewOptions options;
+    options.pickFolder = [](QWidget *, QString) -> Task<std::optional<QString>> {
+        throw FileSystemError("no portal", QString(), 0);
+        co_return std::nullopt;
+    };
+    closePage();
+    page_ = &open<SmartImportReviewPage>(std::move(options));
+    controller().setConsent(true);
+    controller().selectOfficeFolder();
+    ASSERT_TRUE(processUntil([this] { return state().error.has_value(); }));
+    EXPECT_EQ(error(), QStringLiteral("The folder picker is unavailable. Check file permissions."));
+    EXPECT_FALSE(state().busy);
+}
+
 TEST_F(SmartImportReviewTest, AnEmptyFolderStagesNothing)
 {
     openPage();
@@ -290,7 +355,6 @@ TEST_F(SmartImportReviewTest, AnEmptyFolderStagesNothing)
 
 TEST_F(SmartImportReviewTest, AFolderRefusedByTheInventorySaysOriginalsAreIntact)
 {
-    openPage();
     for (int i = 0; i < 3; ++i) {
         writeFile(QStringLiteral("d%1.pdf").arg(i), "d");
     }
@@ -412,6 +476,38 @@ TEST_F(FolderTransferTest, TheApprovedSetIsReadUntilThePagesCoverTheTotal)
     EXPECT_TRUE(pages[1].contains("page=1") && pages[2].contains("page=2") && pages[3].contains("page=3"));
     EXPECT_TRUE(requestsTo("/api/v1/smart-import/candidates/c1/upload").empty());
     EXPECT_EQ(requestsTo("/api/v1/smart-import/candidates/c2/upload").size(), 1u);
+}
+
+TEST_F(FolderTransferTest, StopAfterTheCurrentFileSendsNothingMore)
+{
+    writeFile(QStringLiteral("a.pdf"), "alpha");
+    writeFile(QStringLiteral("b.pdf"), "beta");
+    candidates(Json::array({ candidate("c1", "ASSIGNED", "alpha"), candidate("c2", "ASSIGNED", "beta") }), 2);
+    test::FakeReply held = test::jsonReply(R"({"status":"IMPORTED"})");
+    held.holdUntilReleased = true;
+    for (const char *id : { "c1", "c2" }) {
+        server_->route("POST", QByteArray("/api/v1/smart-import/candidates/") + id + "/upload", held);
+    }
+    openPage();
+    runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
+    folder_ = tree_.path();
+    controller().uploadReviewedFolder();
+    const auto uploads = [this] {
+        return requestsTo("/api/v1/smart-import/candidates/c1/upload").size()
+            + requestsTo("/api/v1/smart-import/candidates/c2/upload").size();
+    };
+    ASSERT_TRUE(processUntil([&] { return uploads() == 1; }));
+    QPushButton *stop = page_->findChild<QPushButton *>(QStringLiteral("smart-import-stop-transfer"));
+    ASSERT_TRUE(stop);
+    // The other operations stay open meanwhile.
+    EXPECT_TRUE(page_->findChild<QPushButton *>(QStringLiteral("smart-import-select-files"))->isEnabled());
+    EXPECT_FALSE(page_->findChild<QPushButton *>(QStringLiteral("smart-import-transfer"))->isEnabled());
+    stop->click();
+    server_->releaseAll();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(uploads(), 1u);
+    EXPECT_EQ(state().completed, 1);
+    EXPECT_FALSE(state().error);
 }
 
 TEST_F(SmartImportReviewTest, PoaInspectionRefusesOutOfRangeFilesAndShowsTheFirstRows)
