@@ -210,10 +210,13 @@ void checkStillInside(const Entry &entry, const Limits &limits)
     }
 }
 
-QString sha256Blocking(const Entry &entry, const Limits &limits, const ReadHook &hook)
+namespace {
+
+// The path checks before and after; between them every piece of the checked descriptor goes to sink.
+template<class Sink>
+void readChecked(const Entry &entry, const Limits &limits, const ReadHook &hook, Sink sink)
 {
     checkStillInside(entry, limits);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     {
         if (hook.beforeOpen) {
             hook.beforeOpen();
@@ -223,35 +226,27 @@ QString sha256Blocking(const Entry &entry, const Limits &limits, const ReadHook 
         if (hook.whileOpen) {
             hook.whileOpen();
         }
-        if (streamPieces(descriptor, entry, [&hash](QByteArrayView piece) { hash.addData(piece); })
-            != entry.size) {
+        if (streamPieces(descriptor, entry, sink) != entry.size) {
             refuse("Document changed while being read");
         }
     }
     checkStillInside(entry, limits);
+}
+
+} // namespace
+
+QString sha256Blocking(const Entry &entry, const Limits &limits, const ReadHook &hook)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    readChecked(entry, limits, hook, [&hash](QByteArrayView piece) { hash.addData(piece); });
     return QString::fromLatin1(hash.result().toHex());
 }
 
 QByteArray readBlocking(const Entry &entry, const Limits &limits, const ReadHook &hook)
 {
-    checkStillInside(entry, limits);
     QByteArray bytes;
-    {
-        if (hook.beforeOpen) {
-            hook.beforeOpen();
-        }
-        Descriptor descriptor;
-        openChecked(descriptor, entry, limits);
-        if (hook.whileOpen) {
-            hook.whileOpen();
-        }
-        bytes.reserve(entry.size);
-        if (streamPieces(descriptor, entry, [&bytes](QByteArrayView piece) { bytes.append(piece); })
-            != entry.size) {
-            refuse("Document changed while being read");
-        }
-    }
-    checkStillInside(entry, limits);
+    bytes.reserve(entry.size);
+    readChecked(entry, limits, hook, [&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
 }
 

@@ -24,14 +24,7 @@ namespace {
 
 QString textOf(const Json &record, std::string_view key)
 {
-    if (const std::optional<QString> text = json::text(record, key)) {
-        return *text;
-    }
-    const Json *value = json::find(record, key);
-    if (value && value->is_number()) {
-        return json::fromStd(value->dump());
-    }
-    return {};
+    return SmartImportReviewController::fieldText(record, key);
 }
 
 // A number of the answer truncated to an integer; absent or another kind: 0.
@@ -179,6 +172,15 @@ SmartImportReviewController::SmartImportReviewController(
         };
     }
     review_.ownerApproved = owner();
+}
+
+QString SmartImportReviewController::fieldText(const Json &record, std::string_view key)
+{
+    if (const std::optional<QString> text = json::text(record, key)) {
+        return *text;
+    }
+    const Json *value = json::find(record, key);
+    return value && value->is_number() ? json::fromStd(value->dump()) : QString();
 }
 
 bool SmartImportReviewController::owner() const

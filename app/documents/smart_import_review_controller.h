@@ -73,6 +73,9 @@ public:
     SmartImportReviewController(
         PageContext context, SmartImportReviewOptions options = {}, QObject *parent = nullptr);
 
+    // A record's member as text: a string as it is, a number as written, else empty.
+    static QString fieldText(const Json &record, std::string_view key);
+
     const ReviewState &review() const { return review_; }
     bool owner() const;
     bool desktop() const { return options_.desktop; }

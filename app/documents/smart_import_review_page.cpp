@@ -20,11 +20,7 @@ namespace {
 
 QString fieldText(const Json &record, std::string_view key)
 {
-    if (const std::optional<QString> text = json::text(record, key)) {
-        return *text;
-    }
-    const Json *value = json::find(record, key);
-    return value && value->is_number() ? json::fromStd(value->dump()) : QString();
+    return SmartImportReviewController::fieldText(record, key);
 }
 
 QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = false)
