@@ -31,6 +31,7 @@
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
+#include "app/documents/smart_import_review_page.h"
 #include "app/modules/act_dialogs.h"
 #include "app/modules/finance_forms.h"
 #include "app/modules/module_page.h"
@@ -818,6 +819,12 @@ void registerApplicationPages(ShellPages &pages)
         return shareOfficeContent(std::move(context), page, arabic, std::move(record), std::move(content),
             std::move(mediaType), std::move(fileName), AbortSignal(), sharing());
     });
+    // The initial import review: the documents bar's "Review document links" and the settings
+    // hub's "Initial archive review" open it with {}.
+    pages.addPage(QStringLiteral("SmartImportReviewPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new documents::SmartImportReviewPage(context, {}, parent);
+        });
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)

@@ -1,0 +1,3 @@
+rarade_benchmark(office_folder_inventory_benchmark
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/office_folder_inventory_benchmark.cpp
+  DEPENDS rarade_documents rarade_page_test_support)
