@@ -1,5 +1,7 @@
 #include "app/documents/smart_import_review_controller.h"
 
+#include "app/ui/kit/report_desktop.h"
+
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -12,7 +14,6 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/record_picker.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <map>
@@ -163,12 +164,8 @@ SmartImportReviewController::SmartImportReviewController(
         };
     }
     if (!options_.pickFolder) {
-        options_.pickFolder = [](QWidget *over, QString title) -> Task<std::optional<QString>> {
-            const QString chosen = QFileDialog::getExistingDirectory(over, title);
-            if (chosen.isEmpty()) {
-                co_return std::nullopt;
-            }
-            co_return std::optional<QString>(chosen);
+        options_.pickFolder = [](QWidget *over, QString title) {
+            return ReportDesktop::system().pickFolder(over, std::move(title));
         };
     }
     review_.ownerApproved = owner();

@@ -1,6 +1,5 @@
 #include "app/clients/pages/decision_share.h"
 
-#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/decision_image.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -11,6 +10,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>

@@ -1,6 +1,5 @@
 #include "app/clients/pages/sharing_flow.h"
 
-#include "app/ui/kit/report_desktop.h"
 #include "app/clients/pages/share_destination_icon.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -8,6 +7,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
