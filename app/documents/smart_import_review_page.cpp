@@ -1,5 +1,6 @@
 #include "app/documents/smart_import_review_page.h"
 
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"
 
@@ -27,6 +28,8 @@ QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = f
 {
     auto *line = new QLabel(text, parent);
     line->setWordWrap(true);
+    // File names are mostly Latin: without this they would sit at the left of an Arabic page.
+    alignAtReadingStart(line);
     QFont font = line->font();
     font.setPixelSize(size);
     font.setBold(bold);

@@ -529,6 +529,10 @@ void registerWorkDistribution(ShellPages &pages)
             return distributionAnswer(
                 session_distribution::openSessionDistribution(parent, context, startDay, context.isArabic()));
         });
+    pages.addPage(QStringLiteral("ZezivDeadlinesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new ZezivDeadlinesPage(context, parent);
+        });
     pages.addPage(QStringLiteral("PracticeWorkspace"),
         [](const PageContext &context, const PageArgs &args, QWidget *parent) {
             return practiceWorkspace(context, json::boolean(args, "archive").value_or(false), {}, parent);

@@ -1,8 +1,13 @@
 #include "app/documents/smart_import_review_page.h"
 #include "app/offline/word_document.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/record_picker.h"
+#include "tests/modules/act_form_driving.h"
+#include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -121,6 +126,38 @@ protected:
         return label ? label->text() : QString();
     }
     QString error() const { return state().error.value_or(QString()); }
+    // A file picked from the tree with the size it had then; the bytes are read later.
+    PickedFile onDisk(const QString &name, const QByteArray &bytes, qint64 sizeAtPick)
+    {
+        PickedFile file;
+        file.name = name;
+        file.path = writeFile(name, bytes);
+        file.size = sizeAtPick;
+        return file;
+    }
+    // Chooses the first row of the record picker once it shows one; the query it read its rows with.
+    QByteArray pickFirstRow(const QByteArray &source)
+    {
+        RecordPicker *picker = nullptr;
+        EXPECT_TRUE(processUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *shown = qobject_cast<RecordPicker *>(widget);
+                if (shown && shown->isVisible() && !shown->controller()->loading()
+                    && shown->findChild<QLabel *>(QStringLiteral("rowTitle"))) {
+                    picker = shown;
+                }
+            }
+            return picker != nullptr;
+        }));
+        if (!picker) {
+            return {};
+        }
+        QTest::mouseClick(
+            picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(),
+            Qt::LeftButton);
+        const auto reads = requestsTo("/api/v1/" + source, "GET");
+        return reads.empty() ? QByteArray() : reads.back().query;
+    }
     std::vector<Json> stagedBodies() const
     {
         std::vector<Json> bodies;
@@ -211,6 +248,8 @@ TEST_F(SmartImportReviewTest, SkippedFilesSayWhyAndTheRestIsStaged)
         { inMemory(QStringLiteral("empty.pdf"), ""), "An oversized file was skipped" },
         { inMemory(QStringLiteral("big.pdf"), "x", 20'971'521), "An oversized file was skipped" },
         { inMemory(QStringLiteral("grew.pdf"), "abc", 2), "A file size changed during review" },
+        // Picked at 3 bytes, a byte longer on disk by the time it is read.
+        { onDisk(QStringLiteral("grew-on-disk.pdf"), "abcd", 3), "A file size changed during review" },
     };
     openPage();
     for (const Case &c : cases) {
@@ -259,6 +298,95 @@ TEST_F(SmartImportReviewTest, ActionsFollowTheCandidateStatus)
                 << c.status << " " << name;
         }
     }
+}
+
+TEST_F(SmartImportReviewTest, AssignDiscardAndConfirmPostWithTheirFormsAndReadThePageAgain)
+{
+    server_->route("GET", "/api/v1/cases",
+        test::jsonReply(R"({"items":[{"id":"case-9","title":"Lease dispute"}],"total":1})"));
+    server_->route("GET", "/api/v1/documents",
+        test::jsonReply(R"({"items":[{"id":"doc-4","name":"lease.pdf"}],"total":1})"));
+    for (const char *action : { "assign", "discard", "confirm-upload" }) {
+        server_->route("POST", QByteArray("/api/v1/smart-import/candidates/c1/") + action,
+            test::jsonReply(R"({"status":"ok"})"));
+    }
+    candidates(Json::array({ candidate("c1", "ASSIGNED", "x") }), 1);
+    openPage();
+    runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
+    const Json c = state().candidates.front();
+
+    struct Case {
+        const char *name;
+        std::function<void()> start;
+        const char *picks; // the record source picked from first, or null
+        const char *formTitle; // the catalog key of the reason form's title, or null
+        QByteArray path;
+        Json body;
+    };
+    const std::vector<Case> cases {
+        { "assign", [&] { controller().assign(c); }, "cases", "case",
+            "/api/v1/smart-import/candidates/c1/assign",
+            { { "case_id", "case-9" }, { "reason", "Same lease" } } },
+        { "discard", [&] { controller().discard(c); }, nullptr, "delete",
+            "/api/v1/smart-import/candidates/c1/discard", { { "reason", "Same lease" } } },
+        { "confirm", [&] { controller().confirmExisting(c); }, "documents", nullptr,
+            "/api/v1/smart-import/candidates/c1/confirm-upload", { { "document_id", "doc-4" } } },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        runToCandidates([&] {
+            row.start();
+            if (row.picks) {
+                const QByteArray query = pickFirstRow(row.picks);
+                // The documents offered are those of the candidate's chosen case.
+                EXPECT_EQ(query.contains("case_id=case-1"), QByteArray(row.picks) == "documents")
+                    << query.toStdString();
+            }
+            if (row.formTitle) {
+                auto *dialog = test::shownWindow<EditDialog>();
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->windowTitle(), context().strings()(QLatin1String(row.formTitle)));
+                EXPECT_EQ(test::fieldKeys(*dialog), QStringList { QStringLiteral("reason") });
+                EXPECT_TRUE(
+                    test::saveForm(dialog, { { QStringLiteral("reason"), QStringLiteral("Same lease") } }));
+            }
+        });
+        const auto sent = requestsTo(row.path, "POST");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(json::parse(sent[0].body), row.body);
+        EXPECT_FALSE(sent[0].header("Idempotency-Key").value_or(QByteArray()).isEmpty());
+    }
+}
+
+TEST_F(SmartImportReviewTest, AReasonFormLeftUnsavedSendsNothing)
+{
+    server_->route("POST", "/api/v1/smart-import/candidates/c1/discard", test::jsonReply("{}"));
+    candidates(Json::array({ candidate("c1", "PROPOSED", "x") }), 1);
+    openPage();
+    runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
+    controller().discard(state().candidates.front());
+    auto *dialog = test::shownWindow<EditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(requestsTo("/api/v1/smart-import/candidates/c1/discard").empty());
+}
+
+TEST_F(SmartImportReviewTest, LatinFileNamesStartAtTheRightOfAnArabicPage)
+{
+    language_ = "ar";
+    candidates(Json::array({ candidate("c1", "PROPOSED", "x") }), 1);
+    openPage();
+    runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
+    QLabel *name = nullptr;
+    for (QLabel *label : page_->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("c1.pdf")) {
+            name = label;
+        }
+    }
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+        Qt::AlignRight | Qt::AlignAbsolute);
 }
 
 TEST_F(SmartImportReviewTest, AnInitialBatchInReviewResumesTheFolderReview)

@@ -1,6 +1,7 @@
 // The distribution dialogs as the program registers them: opened by name with the arguments the
 // module page hands over, and answering whether anything was distributed.
 #include "app/cases/execution_register.h"
+#include "app/cases/legal_periods_page.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/modules/module_page.h"
@@ -78,6 +79,22 @@ TEST_F(RegisteredDistribution, OpensByNameAndAnswersWhenClosed)
     sessions->reject();
     ASSERT_TRUE(processUntil([&] { return answer->has_value() && closing.isNull(); }));
     EXPECT_EQ(**answer, Json(false));
+}
+
+// The settings hub's legal periods entry opens the periods page by this name.
+TEST_F(RegisteredDistribution, TheLegalPeriodsPageOpensByName)
+{
+    signIn(officeUser(test::permissions("settings.manage cases.read")));
+    server_->route("GET", "/api/v1/office/zeziv-deadlines", jsonReply(R"({"items": [], "total": 0})"));
+    MainShell &shell = openShell();
+    auto answer = std::make_shared<std::optional<Json>>();
+    launch(&shell, keep(shell.pushNamed(u"ZezivDeadlinesPage"_qs, Json::object()), answer),
+        [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] {
+        auto *page = shell.findChild<ZezivDeadlinesPage *>();
+        return page && page->isVisible();
+    }));
+    EXPECT_TRUE(processUntil([&] { return !requestsTo("/api/v1/office/zeziv-deadlines", "GET").empty(); }));
 }
 
 // The demo's visitor, a lawyer, opens the hearings page's session assignments: the week's twelve
