@@ -41,6 +41,8 @@ QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = f
     font.setPixelSize(size);
     font.setBold(bold);
     line->setFont(font);
+    // Names and roles start where the reader starts, whatever script they are in.
+    alignAtReadingStart(line);
     return line;
 }
 

@@ -1,10 +1,13 @@
 #include "app/documents/pdf_preview.h"
+#include "app/ui/kit/report_desktop.h"
 #include "tests/documents/document_marks_fixture.h"
+#include "tests/support/private_cupsd.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -647,6 +650,49 @@ TEST_F(DocumentMarksPageTest, InArabicThePageReadsRightToLeft)
     QWidget *prepare = find(QStringLiteral("marks-prepare"));
     processUntil([&] { return bool(firstColumnOnTheRight(save, prepare)); });
     EXPECT_TRUE(firstColumnOnTheRight(save, prepare));
+}
+
+} // namespace
+} // namespace rarade::documents::test
+
+namespace rarade::documents::test {
+namespace {
+
+// The approved copy goes through the program's one print seam to the system's printers unchanged.
+class DocumentMarksPrintTest : public DocumentMarksReviewTest {
+protected:
+    void SetUp() override
+    {
+        DocumentMarksReviewTest::SetUp();
+        if (!PrivateCupsd::available()) {
+            GTEST_SKIP() << "no cupsd";
+        }
+        cups_ = std::make_unique<PrivateCupsd>();
+        desktop_.printThrough = &ReportDesktop::system();
+        serveReview("7");
+    }
+    std::unique_ptr<PrivateCupsd> cups_;
+};
+
+TEST_F(DocumentMarksPrintTest, TheApprovedCopyArrivesByteForByteUnderTheDocumentsName)
+{
+    openMarks();
+    QDialog *shown = approve();
+    ASSERT_TRUE(shown);
+    auto *print = shown->findChild<QPushButton *>(QStringLiteral("pdf-print"));
+    ASSERT_TRUE(print);
+    print->click();
+    QPrintDialog *chooser = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        chooser = shown->findChild<QPrintDialog *>();
+        return chooser && chooser->isVisible();
+    }));
+    chooser->accept();
+    ASSERT_TRUE(processUntil([&] { return cups_->jobArrived(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(cups_->read() == approved_);
+    EXPECT_EQ(cups_->read(QStringLiteral(".title")), "Lease signed.pdf");
+    click(shown, QStringLiteral("marks-approved-close"));
+    ASSERT_TRUE(idle());
 }
 
 } // namespace
