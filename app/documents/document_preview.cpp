@@ -2,11 +2,11 @@
 
 #include "app/documents/document_upload.h"
 #include "app/documents/pdf_preview.h"
+#include "app/documents/saved_copy.h"
 #include "app/documents/word_document_view.h"
 #include "app/documents/zoomable_image_view.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
-#include "app/offline/local_files_io.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/document_preview_loader.h"
@@ -192,23 +192,10 @@ Task<> DocumentPreviewDialogController::share(QWidget *over)
 
 Task<> DocumentPreviewDialogController::saveCopy(QWidget *over, ReportDesktop *desktop)
 {
-    bool failed = false;
-    try {
-        QByteArray bytes = co_await original();
-        const QString name = fileName(QStringLiteral("document"));
-        auto path = co_await untilClosed(desktop->pickSaveFile(
-            over, context().strings()(QStringLiteral("download")), name, QFileInfo(name).suffix()));
-        if (path) {
-            co_await untilClosed(offline::writeLocalFile(*path, std::move(bytes)));
-        }
-    } catch (const AbortError &) {
-        throw;
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (failed) {
-        context().notice(over, context().strings()(QStringLiteral("saveCopyUnavailable")));
-    }
+    const QString name = fileName(QStringLiteral("document"));
+    SavedCopy copy { context().strings()(QStringLiteral("download")), name, QFileInfo(name).suffix() };
+    std::function<Task<QByteArray>()> content = [this]() { return original(); };
+    co_await saveCopyOrNotice(*this, over, *desktop, std::move(copy), std::move(content));
 }
 
 DocumentPreviewDialog::DocumentPreviewDialog(

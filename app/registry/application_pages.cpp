@@ -28,6 +28,7 @@
 #include "app/dashboard/personal_calendar.h"
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
+#include "app/documents/document_marks_page.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
@@ -828,6 +829,17 @@ void registerApplicationPages(ShellPages &pages)
     pages.addPage(QStringLiteral("SmartImportReviewPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new documents::SmartImportReviewPage(context, {}, parent);
+        });
+    // The signature and stamp marks: the settings hub opens it with {"arabic": ...} and no
+    // document; the preview's "Sign and stamp" and the action menu's "sign" with {"document": record}.
+    pages.addPage(QLatin1String(document_preview::marksPageName),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const Json *document = json::find(args, "document");
+            std::optional<Json> record;
+            if (document && document->is_object()) {
+                record = *document;
+            }
+            return new documents::DocumentMarksPage(context, std::move(record), {}, parent);
         });
 }
 
