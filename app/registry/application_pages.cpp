@@ -28,6 +28,7 @@
 #include "app/dashboard/personal_calendar.h"
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
+#include "app/documents/document_actions.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
@@ -825,6 +826,9 @@ void registerApplicationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new documents::SmartImportReviewPage(context, {}, parent);
         });
+    // A document's action menu, the piece the case page and the daily bag ask for by name with
+    // {"document", "writable"}; the holder connects its changed().
+    pages.addPage(QLatin1String(document_actions::pageName), makeDocumentActionsButton);
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)
