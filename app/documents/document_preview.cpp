@@ -1,5 +1,6 @@
 #include "app/documents/document_preview.h"
 
+#include "app/documents/document_actions.h"
 #include "app/documents/document_upload.h"
 #include "app/documents/pdf_preview.h"
 #include "app/documents/saved_copy.h"
@@ -227,6 +228,13 @@ DocumentPreviewDialog::DocumentPreviewDialog(
     actionsPlace_->setObjectName(QStringLiteral("document-actions-place"));
     auto *placeLayout = new QHBoxLayout(actionsPlace_);
     placeLayout->setContentsMargins(0, 0, 0, 0);
+    auto *actions = new DocumentActionsButton(context, shown, options.writable, {}, actionsPlace_);
+    placeLayout->addWidget(actions);
+    // A full page the menu opens would stand behind this modal dialog: the dialog steps aside
+    // until it has closed. A change the menu made closes the preview.
+    connect(actions->controller(), &DocumentActionsController::pageOpening, this, &QWidget::hide);
+    connect(actions->controller(), &DocumentActionsController::pageClosed, this, &QWidget::show);
+    connect(actions, &DocumentActionsButton::changed, this, &QDialog::reject);
     titleRow->addWidget(actionsPlace_);
     layout->addLayout(titleRow);
 

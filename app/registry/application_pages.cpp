@@ -29,6 +29,7 @@
 #include "app/dashboard/phone_upload.h"
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_marks_page.h"
+#include "app/documents/document_actions.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
@@ -841,6 +842,9 @@ void registerApplicationPages(ShellPages &pages)
             }
             return new documents::DocumentMarksPage(context, std::move(record), {}, parent);
         });
+    // A document's action menu, the piece the case page and the daily bag ask for by name with
+    // {"document", "writable"}; the holder connects its changed().
+    pages.addPage(QLatin1String(document_actions::pageName), makeDocumentActionsButton);
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)

@@ -425,9 +425,10 @@ QString Theme::styleSheet() const
                  .arg(cssColor(withAlpha(onSurface, 80)), cssColor(withAlpha(onSurface, 140)));
     sheet += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
                             " padding: 6px; }\nQMenu::item { min-height: 36px; padding: 6px 28px 6px 28px;"
-                            " border-radius: 8px; }\nQMenu::item:selected { background: %4; }\n")
+                            " border-radius: 8px; }\nQMenu::item:selected { background: %4; }\n"
+                            "QMenu::item:disabled { color: %5; }\n")
                  .arg(cssColor(scheme.surface), cssColor(onSurface), cssColor(scheme.outlineVariant),
-                     cssColor(withAlpha(scheme.primary, 28)));
+                     cssColor(withAlpha(scheme.primary, 28)), cssColor(withAlpha(onSurface, 97)));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
                  .arg(cssColor(onSurface), cssColor(scheme.surface));
     sheet += QStringLiteral(

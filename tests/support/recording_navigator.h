@@ -12,8 +12,8 @@
 #include <vector>
 
 // A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
-// unshown, until the navigator goes. A push completes at once, a named one with the answer set for
-// its name (null when none).
+// unshown, until the navigator goes. A push completes at once, with the answer set for its title
+// (a named one for its name; null when none).
 namespace rarade::test {
 
 struct NavigationRequest {
@@ -43,7 +43,8 @@ public:
     {
         requests.push_back({ NavigationRequest::Kind::pushPage, title, Json() });
         pushedPages.emplace_back(page);
-        co_return Json();
+        const auto answer = pushAnswers.find(title);
+        co_return answer == pushAnswers.end() ? Json() : answer->second;
     }
     Task<Json> pushNamed(QString page, PageArgs args) override
     {
@@ -55,6 +56,8 @@ public:
     std::vector<NavigationRequest> requests;
     std::vector<std::unique_ptr<QWidget>> pushedPages;
     std::map<QString, Json> answers;
+    // The answers of pushed pages, by their title.
+    std::map<QString, Json> pushAnswers;
 };
 
 } // namespace rarade::test

@@ -61,6 +61,8 @@ const GlyphCode glyphCodes[] = {
     { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 },
     // Required actions.
     { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE },
+    // A document's action menu.
+    { u"more_vert", 0xE5D4 },
     // The approved dashboard.
     { u"add_box", 0xE146 }, { u"lightbulb", 0xE0F0 }, { u"mic", 0xE029 }, { u"science", 0xEA4B },
     // The manual Word templates.
