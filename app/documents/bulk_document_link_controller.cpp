@@ -91,17 +91,13 @@ void BulkDocumentLinkController::chooseFiles(QWidget *parent)
 
 Task<> BulkDocumentLinkController::chooseNow(QWidget *parent)
 {
-    std::vector<PickedFile> picked;
-    try {
-        auto chosen = co_await untilClosed(options_.pickFiles(parent));
-        picked = withPickedSizes(std::move(chosen));
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        error_ = inlineText(context().isArabic(), "تعذر اختيار الملفات", "File selection was unsuccessful");
+    auto chosen = co_await untilClosed(pickedWithSizes(options_.pickFiles(parent)));
+    if (!chosen) {
+        error_ = pickerFailureText(context().isArabic());
         Q_EMIT changed();
         co_return;
     }
+    std::vector<PickedFile> picked = std::move(*chosen);
     if (picked.empty()) {
         co_return;
     }
@@ -122,6 +118,26 @@ Task<> BulkDocumentLinkController::chooseNow(QWidget *parent)
     }
     error_.reset();
     Q_EMIT changed();
+}
+
+Task<BulkDocumentLinkController::Listed> BulkDocumentLinkController::readList(
+    QString path, url::QueryItems query)
+{
+    ApiClient::GetOptions asking;
+    asking.query = std::move(query);
+    asking.abort = abortSignal();
+    Listed listed;
+    try {
+        const Json answer = co_await context().api().get(std::move(path), std::move(asking));
+        listed.items = listedItems(answer);
+    } catch (const ApiFailure &refused) {
+        listed.failure = forms::failureText(context().strings(), refused);
+    } catch (const AbortError &) {
+        throw;
+    } catch (...) {
+        listed.failure = context().strings()(QStringLiteral("invalidResponse"));
+    }
+    co_return listed;
 }
 
 void BulkDocumentLinkController::cancelSearch(Row &row)
@@ -172,29 +188,16 @@ Task<> BulkDocumentLinkController::searchNow(QString key)
     row->cases.clear();
     row->clients.clear();
     Q_EMIT changed();
-    ApiClient::GetOptions asking;
-    asking.query = url::QueryItems { { QStringLiteral("q"), row->search.trimmed() },
+    url::QueryItems query { { QStringLiteral("q"), row->search.trimmed() },
         { QStringLiteral("page_size"), QStringLiteral("20") } };
-    asking.abort = abortSignal();
-    std::optional<QString> failure;
-    std::vector<Json> found;
-    try {
-        const Json answer = co_await context().api().get(QStringLiteral("/clients"), std::move(asking));
-        found = listedItems(answer);
-    } catch (const ApiFailure &refused) {
-        failure = forms::failureText(context().strings(), refused);
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        failure = context().strings()(QStringLiteral("invalidResponse"));
-    }
+    auto listed = co_await readList(QStringLiteral("/clients"), std::move(query));
     // The row is found again: the page may have gone on while the answer was on its way.
     row = find(key);
     if (!row || row->generation != generation) {
         co_return;
     }
-    row->clients = std::move(found);
-    row->error = failure;
+    row->clients = std::move(listed.items);
+    row->error = listed.failure;
     row->searching = false;
     Q_EMIT changed();
 }
@@ -220,28 +223,15 @@ void BulkDocumentLinkController::chooseClient(const QString &key, const Json &cl
 
 Task<> BulkDocumentLinkController::casesNow(QString key, quint64 generation, QString clientId)
 {
-    ApiClient::GetOptions asking;
-    asking.query = url::QueryItems { { QStringLiteral("client_id"), clientId },
+    url::QueryItems query { { QStringLiteral("client_id"), clientId },
         { QStringLiteral("page_size"), QStringLiteral("100") } };
-    asking.abort = abortSignal();
-    std::optional<QString> failure;
-    std::vector<Json> found;
-    try {
-        const Json answer = co_await context().api().get(QStringLiteral("/cases"), std::move(asking));
-        found = listedItems(answer);
-    } catch (const ApiFailure &refused) {
-        failure = forms::failureText(context().strings(), refused);
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        failure = context().strings()(QStringLiteral("invalidResponse"));
-    }
+    auto listed = co_await readList(QStringLiteral("/cases"), std::move(query));
     Row *row = find(key);
     if (!row || row->generation != generation) {
         co_return;
     }
-    row->cases = std::move(found);
-    row->error = failure;
+    row->cases = std::move(listed.items);
+    row->error = listed.failure;
     row->loadingCases = false;
     Q_EMIT changed();
 }

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/core/url.h"
 #include "app/documents/bulk_document_link_files.h"
 #include "app/ui/page/page_controller.h"
 
@@ -77,7 +78,14 @@ public:
     void requestStop();
 
 private:
+    // A list read's records, or the text of its failure.
+    struct Listed {
+        std::vector<Json> items;
+        std::optional<QString> failure;
+    };
+
     Row *find(const QString &key);
+    Task<Listed> readList(QString path, url::QueryItems query);
     void cancelSearch(Row &row);
     Task<> chooseNow(QWidget *parent);
     Task<> searchNow(QString key);

@@ -1,7 +1,9 @@
 #include "app/documents/bulk_document_link_files.h"
 
+#include "app/core/abort.h"
 #include "app/net/api/api_failure.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/kit/inline_text.h"
 
 #include <QFileInfo>
 
@@ -19,6 +21,25 @@ std::vector<PickedFile> withPickedSizes(std::vector<PickedFile> files)
         }
     }
     return files;
+}
+
+Task<std::optional<std::vector<PickedFile>>> pickedWithSizes(Task<std::vector<PickedFile>> picking)
+{
+    std::vector<PickedFile> picked;
+    try {
+        auto chosen = co_await std::move(picking);
+        picked = std::move(chosen);
+    } catch (const AbortError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    co_return withPickedSizes(std::move(picked));
+}
+
+QString pickerFailureText(bool arabic)
+{
+    return inlineText(arabic, "تعذر اختيار الملفات", "File selection was unsuccessful");
 }
 
 qint64 pickedSize(const PickedFile &file)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -19,6 +20,12 @@ namespace rarade::documents {
 // Several files, answered by the platform's picker unless a test hands in its own; nothing when
 // the user picked nothing, a failure when the picker could not be used.
 using PickFiles = std::function<Task<std::vector<PickedFile>>(QWidget *parent)>;
+
+// What the picker picked, each with its size (below), or none when the picker failed; an abort
+// passes unchanged.
+Task<std::optional<std::vector<PickedFile>>> pickedWithSizes(Task<std::vector<PickedFile>> picking);
+// The text of a picker that failed, in the language asked for.
+QString pickerFailureText(bool arabic);
 
 // The files with the size each has on disk now where the picker reported none.
 std::vector<PickedFile> withPickedSizes(std::vector<PickedFile> files);

@@ -215,17 +215,13 @@ void CasePrintPacketController::addLocal(QWidget *parent)
 Task<> CasePrintPacketController::addLocalNow(QWidget *parent)
 {
     const bool a = context().isArabic();
-    std::vector<PickedFile> picked;
-    try {
-        auto chosen = co_await untilClosed(options_.pickFiles(parent));
-        picked = withPickedSizes(std::move(chosen));
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        error_ = inlineText(a, "تعذر اختيار الملفات", "File selection was unsuccessful");
+    auto chosen = co_await untilClosed(pickedWithSizes(options_.pickFiles(parent)));
+    if (!chosen) {
+        error_ = pickerFailureText(a);
         Q_EMIT changed();
         co_return;
     }
+    std::vector<PickedFile> picked = std::move(*chosen);
     if (picked.empty() || busy_) {
         co_return;
     }

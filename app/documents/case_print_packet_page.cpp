@@ -1,7 +1,8 @@
 #include "app/documents/case_print_packet_page.h"
 
+#include "app/documents/bulk_document_link_pieces.h"
+
 #include "app/documents/pdf_preview.h"
-#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
@@ -24,17 +25,6 @@
 namespace rarade::documents {
 
 namespace {
-
-QLabel *plainLabel(QWidget *parent, const QString &name, TextRole role = TextRole::bodyMedium)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
 
 QString kindLabel(bool a, const char *kind)
 {
@@ -83,7 +73,7 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     dialog->setWindowTitle(inlineText(a, "اختر مرفقات القضية", "Select case attachments"));
     setWindowDirection(dialog, context);
     auto *outer = new QVBoxLayout(dialog);
-    auto *title = plainLabel(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
+    auto *title = page_pieces::label(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -138,7 +128,7 @@ Task<std::optional<std::set<int>>> pickColourPages(
     setWindowDirection(dialog, context);
     dialog->setFixedSize(340, 380);
     auto *outer = new QVBoxLayout(dialog);
-    auto *title = plainLabel(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
+    auto *title = page_pieces::label(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -211,7 +201,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->setSpacing(10);
     scroll->setWidget(content);
 
-    auto *hint = plainLabel(content, QStringLiteral("packet-hint"));
+    auto *hint = page_pieces::label(content, QStringLiteral("packet-hint"));
     hint->setText(inlineText(a, "المرفقات المقترحة اختيارية؛ راجع ترتيب المستندات.",
         "Suggestions are optional; verify attachments and order."));
     column->addWidget(hint);
@@ -240,7 +230,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     adds->addWidget(fromComputer_);
     adds->addStretch();
     column->addLayout(adds);
-    auto *note = plainLabel(content, QStringLiteral("packet-note"), TextRole::bodySmall);
+    auto *note = page_pieces::label(content, QStringLiteral("packet-note"), TextRole::bodySmall);
     note->setText(inlineText(a, "ملفات الكمبيوتر للطباعة فقط ولا تحفظ في القضية؛ PDF والصور مدعومة.",
         "Computer files are temporary; PDF/images supported."));
     column->addWidget(note);
@@ -250,7 +240,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->addLayout(entries_);
 
     auto *copiesRow = new QHBoxLayout;
-    auto *copiesLabel = plainLabel(content, QStringLiteral("packet-copies-label"));
+    auto *copiesLabel = page_pieces::label(content, QStringLiteral("packet-copies-label"));
     copiesLabel->setWordWrap(false);
     copiesLabel->setText(inlineText(a, "عدد النسخ", "Copies"));
     copies_ = new QComboBox(content);
@@ -274,52 +264,40 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     copiesRow->addWidget(colour_);
     copiesRow->addStretch();
     column->addLayout(copiesRow);
-    colourLine_ = plainLabel(content, QStringLiteral("packet-color-line"));
+    colourLine_ = page_pieces::label(content, QStringLiteral("packet-color-line"));
     column->addWidget(colourLine_);
 
-    prepare_ = new QPushButton(glyphIcon(filledIcon("visibility"), 18, theme.scheme.onPrimary),
-        inlineText(a, "تجهيز ومعاينة", "Prepare preview"), content);
-    prepare_->setObjectName(QStringLiteral("packet-prepare"));
-    setButtonVariant(prepare_, "filled");
+    prepare_ = page_pieces::button(content, column, QStringLiteral("packet-prepare"),
+        glyphIcon(filledIcon("visibility"), 18, theme.scheme.onPrimary),
+        inlineText(a, "تجهيز ومعاينة", "Prepare preview"), "filled");
     connect(prepare_, &QPushButton::clicked, controller_, &CasePrintPacketController::assemble);
-    auto *prepareRow = new QHBoxLayout;
-    prepareRow->addWidget(prepare_);
-    prepareRow->addStretch();
-    column->addLayout(prepareRow);
     progress_ = new QProgressBar(content);
     progress_->setObjectName(QStringLiteral("packet-progress"));
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(4);
     column->addWidget(progress_);
-    error_ = plainLabel(content, QStringLiteral("packet-error"));
-    QPalette errorColours = error_->palette();
-    errorColours.setColor(QPalette::WindowText, theme.scheme.error);
-    error_->setPalette(errorColours);
+    error_ = page_pieces::label(content, QStringLiteral("packet-error"));
+    page_pieces::colour(error_, theme.scheme.error);
     column->addWidget(error_);
 
     result_ = new QWidget(content);
     result_->setObjectName(QStringLiteral("packet-result"));
     auto *resultColumn = new QVBoxLayout(result_);
     resultColumn->setContentsMargins(0, 0, 0, 0);
-    answer_ = plainLabel(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
+    answer_ = page_pieces::label(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
     resultColumn->addWidget(answer_);
-    auto *printHint = plainLabel(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
+    auto *printHint = page_pieces::label(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
     printHint->setText(
         inlineText(a, "اضبط عدد نسخ الطابعة على 1؛ الحزمة تحتوي على كل النسخ. فعّل خيار الألوان بالطابعة.",
             "Set printer copies to 1; all copies are already collated in this PDF."));
     resultColumn->addWidget(printHint);
     previewHolder_ = new QVBoxLayout;
     resultColumn->addLayout(previewHolder_);
-    print_ = new QPushButton(glyphIcon(filledIcon("print"), 18, theme.scheme.onPrimary),
-        inlineText(a, "طباعة النسخ المرتبة", "Print collated copies"), result_);
-    print_->setObjectName(QStringLiteral("packet-print"));
-    setButtonVariant(print_, "filled");
+    print_ = page_pieces::button(result_, resultColumn, QStringLiteral("packet-print"),
+        glyphIcon(filledIcon("print"), 18, theme.scheme.onPrimary),
+        inlineText(a, "طباعة النسخ المرتبة", "Print collated copies"), "filled");
     connect(print_, &QPushButton::clicked, controller_, [this] { controller_->printNow(this); });
-    auto *printRow = new QHBoxLayout;
-    printRow->addWidget(print_);
-    printRow->addStretch();
-    resultColumn->addLayout(printRow);
     column->addWidget(result_);
     column->addStretch();
 
@@ -415,7 +393,7 @@ void CasePrintPacketPage::rebuildEntries()
         position->setFixedSize(26, 26);
         position->setFrameShape(QFrame::Box);
         row->addWidget(position);
-        auto *name = plainLabel(card, QStringLiteral("packet-name"));
+        auto *name = page_pieces::label(card, QStringLiteral("packet-name"));
         name->setText(entry.name);
         row->addWidget(name, 1);
         if (entry.local) {
