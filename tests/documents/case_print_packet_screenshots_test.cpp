@@ -7,8 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace rarade::documents {
 namespace {
@@ -24,6 +22,33 @@ Json document(const char *id, const char *name, const char *type, bool suggested
 {
     return Json { { "id", id }, { "name", name }, { "media_type", type }, { "sha256", "s" }, { "version", 1 },
         { "suggested", suggested } };
+}
+
+// A merged packet whose pages show their heading at the top, where the preview opens.
+QByteArray packetPdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            writer.newPage();
+        }
+        QFont font = painter.font();
+        font.setPointSize(22);
+        painter.setFont(font);
+        painter.drawText(QRect(60, 50, 475, 40), Qt::AlignLeft,
+            QStringLiteral("Copy %1 · page %2").arg(i / 3 + 1).arg(i % 3 + 1));
+        for (int line = 0; line < 14; ++line) {
+            painter.fillRect(QRect(60, 110 + line * 22, line % 4 == 3 ? 300 : 475, 8), Qt::lightGray);
+        }
+    }
+    painter.end();
+    return bytes;
 }
 
 // The packet with case and computer entries, its preview, the colour pages dialog and the sheet of
@@ -45,7 +70,7 @@ protected:
         test::FakeReply packet;
         packet.headers = { { "Content-Type", "application/pdf" }, { "X-Print-Pages-Per-Copy", "3" },
             { "X-Print-Total-Pages", "6" } };
-        packet.body = test::a4Pdf(6);
+        packet.body = packetPdf(6);
         server_->route("POST", "/api/v1/cases/c1/print-packages/preview", packet);
     }
 
@@ -104,11 +129,6 @@ protected:
             auto *preview = page.findChild<PdfPreview *>(QStringLiteral("packet-preview"));
             return preview && !preview->controller().picture(0).isNull();
         }));
-        // Down to the number drawn in the middle of the first page.
-        page.findChild<PdfPreview *>(QStringLiteral("packet-preview"))
-            ->scrollArea()
-            ->verticalScrollBar()
-            ->setValue(360);
         save(*page.window(), QStringLiteral("packet-preview-") + suffix);
         if (QLatin1String(language) == QLatin1String("ar")) {
             EXPECT_TRUE(test::laidOutRightToLeft(&page));
