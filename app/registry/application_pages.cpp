@@ -30,6 +30,8 @@
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_marks_page.h"
 #include "app/documents/document_actions.h"
+#include "app/documents/bulk_document_link_page.h"
+#include "app/documents/case_print_packet_page.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
 #include "app/documents/document_upload.h"
@@ -845,6 +847,20 @@ void registerApplicationPages(ShellPages &pages)
     // A document's action menu, the piece the case page and the daily bag ask for by name with
     // {"document", "writable"}; the holder connects its changed().
     pages.addPage(QLatin1String(document_actions::pageName), makeDocumentActionsButton);
+    // Bulk linking: the documents bar's "Link and upload multiple files" opens it with {}. The case
+    // print packet: the case page opens it with {"case_id"} and, from a document tile, "document".
+    pages.addPage(QStringLiteral("BulkDocumentLinkPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new documents::BulkDocumentLinkPage(context, {}, parent);
+        });
+    pages.addPage(QStringLiteral("CasePrintPacketPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const Json *document = json::find(args, "document");
+            return new documents::CasePrintPacketPage(context,
+                json::text(args, "case_id").value_or(QString()),
+                document && document->is_object() ? std::optional<Json>(*document) : std::nullopt, {},
+                parent);
+        });
 }
 
 PreviewAppMaker previewApplication(const ShellPages *registry)

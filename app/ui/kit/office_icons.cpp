@@ -66,7 +66,9 @@ const GlyphCode glyphCodes[] = {
     // The approved dashboard.
     { u"add_box", 0xE146 }, { u"lightbulb", 0xE0F0 }, { u"mic", 0xE029 }, { u"science", 0xEA4B },
     // The manual Word templates.
-    { u"open_in_new", 0xE89E }, { u"chat_bubble_outline", 0xE0CB }
+    { u"open_in_new", 0xE89E }, { u"chat_bubble_outline", 0xE0CB },
+    // The case print packet.
+    { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A }
 };
 
 } // namespace

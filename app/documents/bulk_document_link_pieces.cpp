@@ -1,0 +1,43 @@
+#include "app/documents/bulk_document_link_pieces.h"
+
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace rarade::documents::page_pieces {
+
+QLabel *label(QWidget *parent, const QString &name, TextRole role)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::of(parent).font(role));
+    alignAtReadingStart(label);
+    return label;
+}
+
+void colour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,
+    const QString &text, const char *variant)
+{
+    auto *button = new QPushButton(icon, text, parent);
+    button->setObjectName(name);
+    setButtonVariant(button, variant);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch();
+    column->addLayout(row);
+    return button;
+}
+
+} // namespace rarade::documents::page_pieces

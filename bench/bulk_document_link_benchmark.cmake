@@ -1,0 +1,2 @@
+rarade_benchmark(bulk_document_link_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bulk_document_link_benchmark.cpp
+  DEPENDS rarade_documents rarade_page_test_support)
