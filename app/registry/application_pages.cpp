@@ -30,6 +30,7 @@
 #include "app/dashboard/published_design_host.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
+#include "app/documents/document_trash.h"
 #include "app/documents/document_upload.h"
 #include "app/documents/smart_import_review_page.h"
 #include "app/modules/act_dialogs.h"
@@ -824,6 +825,11 @@ void registerApplicationPages(ShellPages &pages)
     pages.addPage(QStringLiteral("SmartImportReviewPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new documents::SmartImportReviewPage(context, {}, parent);
+        });
+    // The office owner's document trash: the shell's "documentTrash" destination.
+    pages.addPage(QStringLiteral("DocumentTrash"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new documents::DocumentTrash(context, parent);
         });
 }
 

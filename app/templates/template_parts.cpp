@@ -28,6 +28,17 @@ QString shownValue(const Json &record, std::string_view key)
     return {};
 }
 
+QString fileNameSafe(const QString &name)
+{
+    QString safe = name;
+    for (QChar &c : safe) {
+        if (c.unicode() < 0x20 || QStringView(u"\\/<>:\"|?*").contains(c)) {
+            c = u'_';
+        }
+    }
+    return safe;
+}
+
 UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
 {
     auto *label = new UserText(text, style, parent);

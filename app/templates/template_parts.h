@@ -22,6 +22,11 @@ namespace rarade::templates {
 // A member as it is shown: a text as it is, a number in decimal, anything else empty.
 QString shownValue(const Json &record, std::string_view key);
 
+// name with each character that no file name holds (backslash, slash, less-than, greater-than,
+// colon, double quote, vertical bar, question mark, asterisk and control characters U+0000-U+001F)
+// replaced by "_".
+QString fileNameSafe(const QString &name);
+
 // A plain text that wraps and starts where the reader starts; server text is never rich text.
 UserText *plainText(const QString &text, TextStyle style, QWidget *parent);
 

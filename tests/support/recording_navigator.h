@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/page_result.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,8 +15,8 @@
 #include <vector>
 
 // A navigator that goes nowhere and keeps what pages asked of it, in order. A pushed page is kept,
-// unshown, until the navigator goes. A push completes at once, a named one with the answer set for
-// its name (null when none).
+// unshown, until the navigator goes. A push completes at once (unless holdPushes), a named one with
+// the answer set for its name (null when none).
 namespace rarade::test {
 
 struct NavigationRequest {
@@ -43,7 +46,39 @@ public:
     {
         requests.push_back({ NavigationRequest::Kind::pushPage, title, Json() });
         pushedPages.emplace_back(page);
-        co_return Json();
+        PageResult *ending = holdPushes ? dynamic_cast<PageResult *>(page) : nullptr;
+        if (!ending) {
+            co_return Json();
+        }
+        // As the shell's frame: the page that finishes goes, and its push completes with its answer.
+        Completion<Json> closed;
+        ending->watchFinish([this, page, closed](const Json &result) {
+            if (closed.isDone()) {
+                return;
+            }
+            for (auto &kept : pushedPages) {
+                if (kept.get() == page) {
+                    // On the next turn, out of the page's own call; deleteLater would wait for an
+                    // event loop that the tests never start.
+                    QMetaObject::invokeMethod(
+                        qApp, [gone = QPointer<QWidget>(kept.release())] { delete gone.data(); },
+                        Qt::QueuedConnection);
+                }
+            }
+            closed.complete(result);
+        });
+        QObject::connect(page, &QObject::destroyed, [closed] { closed.complete(Json()); });
+        co_return co_await closed;
+    }
+    // The shell's back button on a held page: it goes, with no answer, when it may leave.
+    bool back(QWidget *page)
+    {
+        PageResult *ending = dynamic_cast<PageResult *>(page);
+        if (!ending || !ending->canLeave()) {
+            return false;
+        }
+        ending->finish(Json());
+        return true;
     }
     Task<Json> pushNamed(QString page, PageArgs args) override
     {
@@ -55,6 +90,9 @@ public:
     std::vector<NavigationRequest> requests;
     std::vector<std::unique_ptr<QWidget>> pushedPages;
     std::map<QString, Json> answers;
+    // Set: a pushed page that answers (PageResult) is held until it finishes or is destroyed, and
+    // its push completes with its answer.
+    bool holdPushes = false;
 };
 
 } // namespace rarade::test
