@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,17 +39,8 @@ DocumentTrash::DocumentTrash(const PageContext &context, QWidget *parent)
     setObjectName(QStringLiteral("DocumentTrash"));
     setWindowTitle(inlineText(arabic_, "سجل المحذوفات", "Document trash"));
     const Theme &theme = context.theme();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    QVBoxLayout *column = scrollingColumn(this);
+    QWidget *content = column->parentWidget();
 
     auto *header = new QHBoxLayout;
     auto *title = plainLabel(windowTitle(), TextStyle { .size = 20, .weight = 700 }, content);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/json.h"
+// The pages of the library take their scrolling column from the kit.
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/typography.h"
 
 #include <QString>
@@ -11,8 +13,7 @@
 class QMouseEvent;
 class QVBoxLayout;
 
-// What the library's pages are made of: a record's field as text, plain labels and the page's
-// scrolling column.
+// What the library's pages are made of: a record's field as text, plain labels and tappable lines.
 namespace rarade {
 class UserText;
 }
@@ -41,9 +42,5 @@ protected:
 private:
     std::function<void()> onTap_;
 };
-
-// Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
-// fills.
-QVBoxLayout *scrollingColumn(QWidget *page);
 
 } // namespace rarade::templates
