@@ -34,6 +34,7 @@
 #include "app/documents/case_print_packet_page.h"
 #include "app/documents/document_page_editor.h"
 #include "app/documents/document_preview.h"
+#include "app/documents/document_trash.h"
 #include "app/documents/document_upload.h"
 #include "app/documents/smart_import_review_page.h"
 #include "app/modules/act_dialogs.h"
@@ -860,6 +861,11 @@ void registerApplicationPages(ShellPages &pages)
                 json::text(args, "case_id").value_or(QString()),
                 document && document->is_object() ? std::optional<Json>(*document) : std::nullopt, {},
                 parent);
+        });
+    // The office owner's document trash: the shell's "documentTrash" destination.
+    pages.addPage(QStringLiteral("DocumentTrash"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new documents::DocumentTrash(context, parent);
         });
 }
 

@@ -7,9 +7,10 @@
 #include "app/offline/word_document.h"
 #include "app/recovery/file_picker.h"
 #include "app/templates/case_document_name_dialog.h"
+#include "app/templates/case_template_picker.h"
+#include "app/templates/template_parts.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
-#include "app/ui/page/navigator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,13 +140,7 @@ std::vector<Json> ManualWordTemplatesController::latestRevisions(const std::vect
 
 QString ManualWordTemplatesController::cleanDocumentName(const QString &name)
 {
-    QString clean = name;
-    for (QChar &c : clean) {
-        if (c.unicode() < 0x20 || QStringView(u"\\/<>:\"|?*").contains(c)) {
-            c = u'_';
-        }
-    }
-    return withoutDocx(clean);
+    return withoutDocx(fileNameSafe(name));
 }
 
 bool ManualWordTemplatesController::canEdit() const
@@ -372,9 +367,9 @@ void ManualWordTemplatesController::chooseExisting()
 
 Task<> ManualWordTemplatesController::pickExisting()
 {
-    PageArgs args = Json::object();
-    args["case_id"] = json::toStd(*caseId_);
-    const Json answer = co_await untilClosed(context().navigator().pushNamed(pickerName, std::move(args)));
+    // The picker answers true once it opened a case document in Word.
+    const Json answer
+        = co_await untilClosed(context().pushPage(QString(), new CaseTemplatePicker(context(), *caseId_)));
     if (answer.is_boolean() && answer.get<bool>() && added_) {
         added_();
     }

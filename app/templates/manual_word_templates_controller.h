@@ -29,7 +29,6 @@ public:
     using FilePicker = std::function<Task<std::optional<QString>>(QWidget *parent)>;
 
     static constexpr qint64 maxTemplateBytes = 20'971'520;
-    static inline const QString pickerName = QStringLiteral("CaseTemplatePicker");
 
     ManualWordTemplatesController(PageContext context, std::optional<QString> caseId,
         std::optional<QString> clientId, QObject *parent = nullptr);

@@ -5,8 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace rarade::templates {
 
@@ -26,6 +24,17 @@ QString shownValue(const Json &record, std::string_view key)
         return json::fromStd(value->dump());
     }
     return {};
+}
+
+QString fileNameSafe(const QString &name)
+{
+    QString safe = name;
+    for (QChar &c : safe) {
+        if (c.unicode() < 0x20 || QStringView(u"\\/<>:\"|?*").contains(c)) {
+            c = u'_';
+        }
+    }
+    return safe;
 }
 
 UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
@@ -49,22 +58,6 @@ void TappableLine::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         onTap_();
     }
-}
-
-QVBoxLayout *scrollingColumn(QWidget *page)
-{
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
-    return column;
 }
 
 } // namespace rarade::templates

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/json.h"
+// The pages of the library take their scrolling column from the kit.
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/typography.h"
 
 #include <QString>
@@ -11,8 +13,7 @@
 class QMouseEvent;
 class QVBoxLayout;
 
-// What the library's pages are made of: a record's field as text, plain labels and the page's
-// scrolling column.
+// What the library's pages are made of: a record's field as text, plain labels and tappable lines.
 namespace rarade {
 class UserText;
 }
@@ -21,6 +22,11 @@ namespace rarade::templates {
 
 // A member as it is shown: a text as it is, a number in decimal, anything else empty.
 QString shownValue(const Json &record, std::string_view key);
+
+// name with each character that no file name holds (backslash, slash, less-than, greater-than,
+// colon, double quote, vertical bar, question mark, asterisk and control characters U+0000-U+001F)
+// replaced by "_".
+QString fileNameSafe(const QString &name);
 
 // A plain text that wraps and starts where the reader starts; server text is never rich text.
 UserText *plainText(const QString &text, TextStyle style, QWidget *parent);
@@ -36,9 +42,5 @@ protected:
 private:
     std::function<void()> onTap_;
 };
-
-// Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
-// fills.
-QVBoxLayout *scrollingColumn(QWidget *page);
 
 } // namespace rarade::templates

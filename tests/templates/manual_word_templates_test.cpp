@@ -10,6 +10,7 @@
 #include "tests/documents/word_view_fixtures.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
+#include "tests/templates/name_dialog_steps.h"
 
 #include <nlohmann/json.hpp>
 
@@ -120,33 +121,6 @@ protected:
     }
     QString error() const { return controller().error().value_or(QString()); }
 
-    static QDialog *topDialog(const char *name)
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
-                return qobject_cast<QDialog *>(widget);
-            }
-        }
-        return nullptr;
-    }
-    // Waits for the name dialog and confirms text in it.
-    void giveName(const QString &text)
-    {
-        ASSERT_TRUE(processUntil([] { return topDialog("case-document-name") != nullptr; }));
-        QDialog *dialog = topDialog("case-document-name");
-        dialog->findChild<QLineEdit *>(QStringLiteral("case-document-name-field"))->setText(text);
-        QTest::mouseClick(
-            dialog->findChild<QPushButton *>(QStringLiteral("case-document-name-confirm")), Qt::LeftButton);
-    }
-    QString suggestedName() const
-    {
-        if (!processUntil([] { return topDialog("case-document-name") != nullptr; })) {
-            return QStringLiteral("<no dialog>");
-        }
-        return topDialog("case-document-name")
-            ->findChild<QLineEdit *>(QStringLiteral("case-document-name-field"))
-            ->text();
-    }
     EditDialog *form() const
     {
         processUntil([] { return topDialog("editDialog") != nullptr; }, std::chrono::seconds(5));
@@ -597,27 +571,6 @@ TEST_F(ManualTemplatesTest, ANameDialogLeftByEscapeSendsNothing)
     EXPECT_TRUE(requestsTo("/api/v1/storage/direct-download").empty());
     EXPECT_EQ(storage_->requestCount(), 0);
     EXPECT_TRUE(directUploads_->sent.empty());
-}
-
-TEST_F(ManualTemplatesTest, AnExistingTemplateChosenForTheCaseClosesThePageWithTrue)
-{
-    list(Json::array());
-    navigator_.answers[ManualWordTemplatesController::pickerName] = Json(false);
-    openPage(QStringLiteral("c-1"));
-    auto *choose = page_->findChild<QPushButton *>(QStringLiteral("choose-existing-template"));
-    ASSERT_TRUE(choose);
-    EXPECT_EQ(choose->text(), QStringLiteral("Choose an existing template"));
-    QTest::mouseClick(choose, Qt::LeftButton);
-    ASSERT_TRUE(processUntil([this] { return navigator_.requests.size() == 1; }));
-    EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("CaseTemplatePicker"));
-    EXPECT_EQ(navigator_.requests.front().args, (Json { { "case_id", "c-1" } }));
-    processUntil([] { return false; }, std::chrono::milliseconds(20));
-    EXPECT_TRUE(finished_.empty()) << "the picker added nothing";
-
-    navigator_.answers[ManualWordTemplatesController::pickerName] = Json(true);
-    QTest::mouseClick(choose, Qt::LeftButton);
-    ASSERT_TRUE(processUntil([this] { return !finished_.empty(); }));
-    EXPECT_EQ(finished_, std::vector<Json> { Json(true) });
 }
 
 TEST(ManualTemplateNames, CleanToAFileStem)

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -62,6 +63,22 @@ void retire(QWidget *piece)
     piece->hide();
     piece->setParent(nullptr);
     piece->deleteLater();
+}
+
+QVBoxLayout *scrollingColumn(QWidget *page)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return column;
 }
 
 void alignAtReadingStart(QLabel *label)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // The small stateless pieces pages assemble their screens from: account-font text, status pill,
 // empty and error cards, the brand mark, the phone page banner, the side panel, and displayAmount.
@@ -28,6 +29,10 @@ QString displayAmount(const QVariant &value);
 // Takes a piece that a redraw replaces out of its parent at once and deletes it when the event loop
 // comes back, since the piece may be the sender of the click that replaced it.
 void retire(QWidget *piece);
+
+// Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
+// fills.
+QVBoxLayout *scrollingColumn(QWidget *page);
 
 // Keeps label's text at the reading-start edge of its layout direction, whatever script the text is
 // in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.
