@@ -296,7 +296,8 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
     texts->addWidget(name);
     QStringList parts;
     if (const QString type = member(record, "document_type"); !type.isEmpty()) {
-        parts << type;
+        // Isolated, so that an Arabic type name does not turn an English line right to left.
+        parts << QChar(0x2068) + type + QChar(0x2069);
     }
     const QString version = member(record, "version");
     parts << strings(QStringLiteral("version")) + QLatin1Char(' ')
@@ -369,7 +370,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
         connect(view, &QPushButton::clicked, this, [this, record] { controller_->view(record, this); });
         lines->addWidget(view, 0, Qt::AlignLeading);
     }
-    auto *card = new ReferenceCard(content, opened, false, {}, QMargins(16, 12, 16, 12), parent);
+    auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 12, 16, 12), parent);
     card->setObjectName(prefix + QLatin1Char('-') + id);
     return card;
 }

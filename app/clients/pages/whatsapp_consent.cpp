@@ -160,15 +160,15 @@ Task<> ClientConsentPanel::chooseNow(QString scope)
         // Told below, as a malformed answer is.
     } catch (const FormatError &) {
     }
+    // Another user, office or token now: the choice ends without a word, whatever the answer was.
+    if (whatsapp_consent::snapshotOf(context_) != first) {
+        ++endedChoices_;
+        co_return;
+    }
     if (!numbers) {
         ++endedChoices_;
         context_.notice(this,
             inlineText(context_.isArabic(), "تعذّر جلب أرقام الموكل.", "Could not retrieve client numbers."));
-        co_return;
-    }
-    // Another user, office or token now: the choice ends without a word.
-    if (whatsapp_consent::snapshotOf(context_) != first) {
-        ++endedChoices_;
         co_return;
     }
     auto *dialog = new ConsentDialog(context_, clientId_, std::move(scope), std::move(*numbers), first, this);

@@ -226,7 +226,8 @@ TEST_F(ClientDocumentsSectionTest, WhichRowsShowAPicture)
             EXPECT_EQ(find(QStringLiteral("client-identity-photo")), nullptr);
         }
         EXPECT_EQ(requestsTo("/api/v1/documents/d1/content").size(), downloads + (c.picture ? 1 : 0));
-        EXPECT_EQ(rowLabel(row, "documentSubtitle"), utf8("جواز سفر · Version 2"));
+        EXPECT_EQ(rowLabel(row, "documentSubtitle"),
+            QChar(0x2068) + utf8("جواز سفر") + QChar(0x2069) + u" · Version 2"_qs);
         EXPECT_EQ(rowLabel(row, "documentDate"), QStringLiteral("Document date: 2024-03-01"));
         closePage();
     }
