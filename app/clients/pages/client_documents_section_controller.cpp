@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_documents_section_controller.h"
+#include "app/clients/pages/object_read.h"
 
 #include "app/core/errors.h"
 #include "app/documents/document_preview.h"
@@ -114,29 +115,17 @@ Task<> ClientDocumentsController::load()
     }
     emit changed();
     const bool cases = !identity_ && casesView_;
-    std::optional<ApiFailure> failure;
-    std::optional<Json> answer;
-    try {
-        ApiClient::GetOptions options { .query = listQuery(), .abort = abortSignal() };
-        auto read = co_await context().api().get(
-            cases ? QStringLiteral("/cases") : QStringLiteral("/documents"), std::move(options));
-        if (read.is_object()) {
-            answer = std::move(read);
-        } else {
-            failure = ApiFailure::invalidResponse();
-        }
-    } catch (const ApiFailure &error) {
-        failure = error;
-    } catch (const FormatError &) {
-        failure = ApiFailure::invalidResponse();
-    }
+    ApiClient::GetOptions options { .query = listQuery(), .abort = abortSignal() };
+    const auto path = [cases] { return cases ? QStringLiteral("/cases") : QStringLiteral("/documents"); };
+    ObjectRead read = co_await readObject(context().api(), path, std::move(options));
     if (generation != generation_) {
         co_return;
     }
-    if (answer) {
+    std::optional<ApiFailure> failure = std::move(read.failure);
+    if (read.answer) {
         try {
-            records_ = api::records(*answer);
-            total_ = forms::truncatedInteger(json::find(*answer, "total")).value_or(0);
+            records_ = api::records(*read.answer);
+            total_ = forms::truncatedInteger(json::find(*read.answer, "total")).value_or(0);
         } catch (const ApiFailure &error) {
             failure = error;
         }
@@ -160,29 +149,16 @@ Task<> ClientDocumentsController::loadExpiry(QString id)
     expiryReads_.insert(id);
     expiryFailures_.erase(id);
     emit changed();
-    std::optional<ApiFailure> failure;
-    std::optional<Json> answer;
-    try {
-        const QString path = api::path({ "administration/document-expiry", api::Id { id } });
-        ApiClient::GetOptions options { .abort = abortSignal() };
-        auto read = co_await context().api().get(path, std::move(options));
-        if (read.is_object()) {
-            answer = std::move(read);
-        } else {
-            failure = ApiFailure::invalidResponse();
-        }
-    } catch (const ApiFailure &error) {
-        failure = error;
-    } catch (const FormatError &) {
-        failure = ApiFailure::invalidResponse();
-    }
+    ApiClient::GetOptions options { .abort = abortSignal() };
+    const auto path = [id] { return api::path({ "administration/document-expiry", api::Id { id } }); };
+    ObjectRead read = co_await readObject(context().api(), path, std::move(options));
     if (generation != generation_) {
         co_return;
     }
-    if (answer) {
-        expiries_.insert_or_assign(id, std::move(*answer));
-    } else if (failure) {
-        expiryFailures_.insert_or_assign(id, std::move(*failure));
+    if (read.answer) {
+        expiries_.insert_or_assign(id, std::move(*read.answer));
+    } else if (read.failure) {
+        expiryFailures_.insert_or_assign(id, std::move(*read.failure));
     }
     expiryReads_.erase(id);
     emit changed();

@@ -162,6 +162,29 @@ TEST_F(ClientDocumentsSectionTest, WhatTheListReadsAsk)
     EXPECT_FALSE(find(QStringLiteral("client-identity-next"))->isEnabled());
 }
 
+TEST_F(ClientDocumentsSectionTest, TheSectionsOutliveTheProfilesRedrawAndShowAFailedRead)
+{
+    server_->route("GET", "/api/v1/documents", jsonReply(R"({"items":{"id":"d1"}})"));
+    show();
+    auto *before = section(false);
+    auto *error = find<ErrorCard>(QStringLiteral("client-documents-error"));
+    ASSERT_NE(error, nullptr);
+    QStringList texts;
+    for (const QLabel *label : error->findChildren<QLabel *>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("The office server returned an invalid response. Refresh or contact support.")));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("client-documents-search")), QStringLiteral("lease"));
+    const size_t reads = listReads().size();
+    // The profile reads its overview again and redraws: the sections stay as they were.
+    page_->controller().reload();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(section(false), before);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("client-documents-search"))->text(), QStringLiteral("lease"));
+    EXPECT_EQ(listReads().size(), reads);
+}
+
 TEST_F(ClientDocumentsSectionTest, PagesAndCasesLeadOn)
 {
     Json many = Json::array();
