@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_profile_controller.h"
+#include "app/clients/pages/object_read.h"
 
 #include "app/core/errors.h"
 #include "app/net/api/api.h"
@@ -74,33 +75,20 @@ Task<> ClientProfileController::load()
     loading_ = true;
     failure_.reset();
     emit changed();
-    std::optional<ApiFailure> failure;
-    std::optional<Json> answer;
-    try {
-        const QString path = api::path({ "clients", api::Id { clientId_ }, "overview" });
-        url::QueryItems query { { QStringLiteral("page"), QString::number(page_) },
-            { QStringLiteral("page_size"), QString::number(pageSize) } };
-        ApiClient::GetOptions options { .query = std::move(query), .abort = abortSignal() };
-        auto read = co_await context().api().get(path, std::move(options));
-        if (read.is_object()) {
-            answer = std::move(read);
-        } else {
-            failure = ApiFailure::invalidResponse();
-        }
-    } catch (const ApiFailure &error) {
-        failure = error;
-    } catch (const FormatError &) {
-        failure = ApiFailure::invalidResponse();
-    }
+    url::QueryItems query { { QStringLiteral("page"), QString::number(page_) },
+        { QStringLiteral("page_size"), QString::number(pageSize) } };
+    ApiClient::GetOptions options { .query = std::move(query), .abort = abortSignal() };
+    const auto path = [id = clientId_] { return api::path({ "clients", api::Id { id }, "overview" }); };
+    ObjectRead read = co_await readObject(context().api(), path, std::move(options));
     ++finishedReads_;
     // A later read started meanwhile: this one's result goes.
     if (generation != generation_) {
         co_return;
     }
-    if (answer) {
-        overview_ = std::move(*answer);
+    if (read.answer) {
+        overview_ = std::move(*read.answer);
     }
-    failure_ = std::move(failure);
+    failure_ = std::move(read.failure);
     loading_ = false;
     emit changed();
 }

@@ -1,5 +1,7 @@
 #include "app/clients/pages/client_profile_page.h"
 #include "app/clients/directory/client_labels.h"
+#include "app/clients/pages/client_documents_section.h"
+#include "app/clients/pages/whatsapp_consent.h"
 
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
@@ -37,6 +39,20 @@ QString member(const Json &object, const char *key)
 QString countOf(const Json &counts, const char *key)
 {
     return QString::number(forms::truncatedInteger(json::find(counts, key)).value_or(0));
+}
+
+QWidget *ownSection(const PageContext &context, ClientProfileSection section, const QString &clientId,
+    bool sharedReadOnly, QWidget *parent)
+{
+    switch (section) {
+    case ClientProfileSection::consent:
+        return new ClientConsentPanel(context, clientId, parent);
+    case ClientProfileSection::documents:
+        return new detail::ClientDocumentsSection(context, clientId, false, sharedReadOnly, parent);
+    case ClientProfileSection::identityDocuments:
+        return new detail::ClientDocumentsSection(context, clientId, true, sharedReadOnly, parent);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -101,6 +117,13 @@ void ClientProfilePage::rebuild()
     portal_->setVisible(
         !shared && (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("LAWYER")));
 
+    // The sections outlive the body they stand in.
+    for (auto &[place, made] : sections_) {
+        if (made.widget) {
+            made.widget->hide();
+            made.widget->setParent(this);
+        }
+    }
     if (QWidget *old = scroll_->takeWidget()) {
         retire(old);
     }
@@ -135,11 +158,9 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     const bool shared = controller_->sharedReadOnly();
     const Json client = controller_->section("client");
     const auto place = [&](ClientProfileSection section) {
-        if (!options_.section) {
-            return;
-        }
-        if (QWidget *piece = options_.section(section, controller_->clientId(), shared, parent)) {
+        if (QWidget *piece = sectionFor(section, shared)) {
             column->addWidget(piece);
+            piece->show();
         }
     };
 
@@ -283,6 +304,22 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         connect(pager, &Pager::nextClicked, controller_, &ClientProfileController::nextPage);
         column->addWidget(pager, 0, Qt::AlignHCenter);
     }
+}
+
+QWidget *ClientProfilePage::sectionFor(ClientProfileSection section, bool sharedReadOnly)
+{
+    MadeSection &made = sections_[section];
+    if (made.widget && made.sharedReadOnly == sharedReadOnly) {
+        return made.widget;
+    }
+    if (made.widget) {
+        retire(made.widget);
+    }
+    made.sharedReadOnly = sharedReadOnly;
+    made.widget = options_.section
+        ? options_.section(section, controller_->clientId(), sharedReadOnly, this)
+        : ownSection(context_, section, controller_->clientId(), sharedReadOnly, this);
+    return made.widget;
 }
 
 QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)

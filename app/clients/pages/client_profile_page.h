@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 class QScrollArea;
 class QToolButton;
@@ -22,7 +23,8 @@ namespace rarade {
 enum class ClientProfileSection { consent, documents, identityDocuments };
 
 struct ClientProfileOptions {
-    // Builds a section in its place; none or null: the place stays empty.
+    // Builds a section in its place; none: the profile's own (the WhatsApp consent panel and the two
+    // documents sections); null: the place stays empty.
     std::function<QWidget *(
         ClientProfileSection section, const QString &clientId, bool sharedReadOnly, QWidget *parent)>
         section;
@@ -42,6 +44,14 @@ private:
     void fillColumn(QVBoxLayout *column, QWidget *parent);
     QWidget *caseCard(const Json &record, QWidget *parent);
     QString bilingual(const char *arabic, const char *english) const;
+    // The section of this place, made once and kept across redraws (made again only when the
+    // client's shared read-only flag changed), so that its search, filter and page stay.
+    QWidget *sectionFor(ClientProfileSection section, bool sharedReadOnly);
+
+    struct MadeSection {
+        QWidget *widget = nullptr;
+        bool sharedReadOnly = false;
+    };
 
     PageContext context_;
     ClientProfileOptions options_;
@@ -51,6 +61,7 @@ private:
     QToolButton *portal_;
     QScrollArea *scroll_;
     QWidget *body_ = nullptr;
+    std::map<ClientProfileSection, MadeSection> sections_;
 };
 
 QWidget *makeClientProfilePage(

@@ -1,0 +1,339 @@
+#include "app/clients/pages/whatsapp_consent.h"
+
+#include "app/clients/directory/client_labels.h"
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/page/page_controller.h"
+#include "app/ui/theme.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+using client_labels::plain;
+
+struct Scope {
+    const char *key;
+    const char *arabic, *english;
+    const char *arabicExplanation, *englishExplanation;
+};
+
+constexpr Scope scopes[] = {
+    { "utility", "رسائل القضايا والتذكير", "Case messages and reminders",
+        "السماح بإرسال مواعيد الجلسات والتذكير بالمستندات والدفعات لهذا الموكل عبر واتساب.",
+        "Allow WhatsApp case dates, document reminders and payment reminders for this client." },
+    { "marketing", "الرسائل التسويقية", "Marketing messages",
+        "السماح برسائل العروض والتسويق لهذا الموكل بشكل مستقل عن رسائل قضاياه.",
+        "Allow marketing messages separately from case messages." },
+};
+
+const Scope &scopeOf(const QString &key)
+{
+    for (const Scope &scope : scopes) {
+        if (key == QLatin1String(scope.key)) {
+            return scope;
+        }
+    }
+    return scopes[0];
+}
+
+} // namespace
+
+namespace whatsapp_consent {
+
+Snapshot snapshotOf(const PageContext &context)
+{
+    const ApiClient &api = context.api();
+    return { api.server(), api.office(), api.token(), context.session().userId() };
+}
+
+QString consentPath(const QString &clientId)
+{
+    return api::path({ "channels/whatsapp/assistant/clients", api::Id { clientId }, "consents" });
+}
+
+QString evidence(const QString &status)
+{
+    return status == QLatin1String("granted")
+        ? QStringLiteral("سجّل المستخدم المخوّل السماح بالرسائل من ملف الموكل")
+        : QStringLiteral("سجّل المستخدم المخوّل إيقاف الرسائل من ملف الموكل");
+}
+
+Json consentRecord(const QString &number, const QString &scope, const QString &status)
+{
+    Json body = Json::object();
+    body["whatsapp_number"] = json::toStd(number);
+    body["scope"] = json::toStd(scope);
+    body["status"] = json::toStd(status);
+    body["evidence"] = json::toStd(evidence(status));
+    return body;
+}
+
+std::optional<QStringList> numbersOf(const Json &answer)
+{
+    const Json *numbers = answer.is_object() ? json::find(answer, "numbers") : nullptr;
+    if (!numbers || !numbers->is_array()) {
+        return std::nullopt;
+    }
+    QStringList out;
+    for (const Json &number : *numbers) {
+        // Only texts are numbers the server vouches for.
+        if (const auto text = json::asText(number)) {
+            out << *text;
+        }
+    }
+    return out;
+}
+
+} // namespace whatsapp_consent
+
+ClientConsentPanel::ClientConsentPanel(const PageContext &context, QString clientId, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , clientId_(std::move(clientId))
+    , controller_(new PageController(context, this))
+{
+    setObjectName(QStringLiteral("client-consent-panel"));
+    const bool arabic = context_.isArabic();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *hint = plain(
+        inlineText(arabic,
+            "حدد الرسائل المسموح بها لهذا الموكل. تغيير رقم الهاتف يتطلب تسجيل الاختيار للرقم الجديد.",
+            "Choose permitted messages for this client. A new phone number requires a new choice."),
+        content);
+    hint->setObjectName(QStringLiteral("consentHint"));
+    column->addWidget(hint);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    const QColor tint = Theme::of(this).scheme.primary;
+    for (const Scope &scope : scopes) {
+        auto *button = new QPushButton(inlineText(arabic, scope.arabic, scope.english), content);
+        button->setObjectName(QStringLiteral("client-consent-") + QLatin1String(scope.key));
+        button->setIcon(
+            glyphIcon(filledIcon(scope.key == std::string_view("utility") ? "forum" : "campaign"), 18, tint));
+        connect(button, &QPushButton::clicked, this,
+            [this, key = QString::fromLatin1(scope.key)] { choose(key); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    column->addLayout(buttons);
+    auto *section
+        = new ReferenceSection(inlineText(arabic, "رسائل واتساب للموكل", "Client WhatsApp messages"),
+            outlinedIcon("chat_bubble_outline"), content, {}, nullptr, false, this);
+    outer->addWidget(section);
+}
+
+void ClientConsentPanel::choose(const QString &scope)
+{
+    controller_->run(chooseNow(scope), [](const ApiFailure &) {});
+}
+
+Task<> ClientConsentPanel::chooseNow(QString scope)
+{
+    const whatsapp_consent::Snapshot first = whatsapp_consent::snapshotOf(context_);
+    std::optional<QStringList> numbers;
+    try {
+        const QString path = whatsapp_consent::consentPath(clientId_) + QStringLiteral("/recipients");
+        ApiClient::GetOptions options { .abort = controller_->abortSignal() };
+        const Json answer = co_await context_.api().get(path, std::move(options));
+        numbers = whatsapp_consent::numbersOf(answer);
+    } catch (const ApiFailure &) {
+        // Told below, as a malformed answer is.
+    } catch (const FormatError &) {
+    }
+    // Another user, office or token now: the choice ends without a word, whatever the answer was.
+    if (whatsapp_consent::snapshotOf(context_) != first) {
+        ++endedChoices_;
+        co_return;
+    }
+    if (!numbers) {
+        ++endedChoices_;
+        context_.notice(this,
+            inlineText(context_.isArabic(), "تعذّر جلب أرقام الموكل.", "Could not retrieve client numbers."));
+        co_return;
+    }
+    auto *dialog = new ConsentDialog(context_, clientId_, std::move(scope), std::move(*numbers), first, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await controller_->untilClosed(awaitDialog(dialog));
+    ++endedChoices_;
+}
+
+ConsentDialog::ConsentDialog(const PageContext &context, QString clientId, QString scope, QStringList numbers,
+    whatsapp_consent::Snapshot snapshot, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , clientId_(std::move(clientId))
+    , scope_(std::move(scope))
+    , numbers_(std::move(numbers))
+    , snapshot_(std::move(snapshot))
+    , controller_(new PageController(context, this))
+{
+    const bool arabic = context_.isArabic();
+    const Scope &info = scopeOf(scope_);
+    setObjectName(QStringLiteral("client-consent-dialog"));
+    setModal(true);
+    setWindowDirection(this, context_);
+    setWindowTitle(inlineText(arabic, info.arabic, info.english));
+    setMinimumWidth(460);
+    if (numbers_.size() == 1) {
+        chosen_ = numbers_.front();
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    auto *title = new UserText(windowTitle(), Theme::of(this).text[TextRole::titleMedium], this);
+    title->setObjectName(QStringLiteral("consentTitle"));
+    alignAtReadingStart(title);
+    layout->addWidget(title);
+    auto *explanation = plain(inlineText(arabic, info.arabicExplanation, info.englishExplanation), this);
+    explanation->setObjectName(QStringLiteral("consentExplanation"));
+    layout->addWidget(explanation);
+    layout->addWidget(plain(inlineText(arabic, "اختر السماح أو إيقاف هذا النوع من الرسائل.",
+                                "Choose whether to allow or stop this type of message."),
+        this));
+    if (numbers_.isEmpty()) {
+        auto *none = plain(
+            inlineText(arabic, "لا يوجد رقم صالح في ملف الموكل.", "No valid number on the client record."),
+            this);
+        none->setObjectName(QStringLiteral("consentNoNumber"));
+        layout->addWidget(none);
+    } else {
+        const QString label = inlineText(arabic, "رقم واتساب", "WhatsApp number");
+        layout->addWidget(plain(label, this));
+        number_ = new QComboBox(this);
+        number_->setObjectName(QStringLiteral("consentNumber"));
+        // Numbers read left to right in either language.
+        number_->setLayoutDirection(Qt::LeftToRight);
+        for (const QString &number : numbers_) {
+            number_->addItem(QStringLiteral("+") + number, number);
+        }
+        number_->setPlaceholderText(label);
+        number_->setCurrentIndex(chosen_ ? 0 : -1);
+        connect(number_, &QComboBox::activated, this, [this](int index) {
+            if (index >= 0 && index < numbers_.size()) {
+                chosen_ = numbers_.at(index);
+                refresh();
+            }
+        });
+        layout->addWidget(number_);
+    }
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("consentSaving"));
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    layout->addWidget(progress_);
+    errorLabel_ = plain(QString(), this, TextStyle { .color = Theme::of(this).scheme.error });
+    errorLabel_->setObjectName(QStringLiteral("consentError"));
+    layout->addWidget(errorLabel_);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cancel_ = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("consentCancel"));
+    setButtonVariant(cancel_, "text");
+    revoke_ = new QPushButton(inlineText(arabic, "إيقاف الرسائل", "Stop messages"), this);
+    revoke_->setObjectName(QStringLiteral("consentRevoke"));
+    grant_ = new QPushButton(inlineText(arabic, "السماح بالرسائل", "Allow messages"), this);
+    grant_->setObjectName(QStringLiteral("consentGrant"));
+    for (QPushButton *button : { cancel_, revoke_, grant_ }) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    connect(cancel_, &QPushButton::clicked, this, &ConsentDialog::reject);
+    connect(revoke_, &QPushButton::clicked, this, [this] { save(QStringLiteral("revoked")); });
+    connect(grant_, &QPushButton::clicked, this, [this] { save(QStringLiteral("granted")); });
+    layout->addLayout(buttons);
+    refresh();
+}
+
+void ConsentDialog::refresh()
+{
+    if (number_) {
+        number_->setEnabled(!saving_ && numbers_.size() != 1);
+    }
+    progress_->setVisible(saving_);
+    errorLabel_->setText(error_);
+    errorLabel_->setVisible(!error_.isEmpty());
+    cancel_->setEnabled(!saving_);
+    const bool may = !saving_ && chosen_.has_value();
+    revoke_->setEnabled(may);
+    grant_->setEnabled(may);
+}
+
+void ConsentDialog::save(const QString &status)
+{
+    if (saving_ || !chosen_) {
+        return;
+    }
+    // The session changed since the numbers were read: nothing is sent and the dialog stays as it is.
+    if (whatsapp_consent::snapshotOf(context_) != snapshot_) {
+        return;
+    }
+    saving_ = true;
+    error_.clear();
+    refresh();
+    controller_->run(saveNow(status), [](const ApiFailure &) {});
+}
+
+Task<> ConsentDialog::saveNow(QString status)
+{
+    bool saved = false;
+    try {
+        // Not a core office write and given no key: the road sends it without one.
+        ApiClient::WriteOptions options { .abort = controller_->abortSignal() };
+        co_await context_.api().post(whatsapp_consent::consentPath(clientId_),
+            whatsapp_consent::consentRecord(*chosen_, scope_, status), std::move(options));
+        saved = true;
+    } catch (const ApiFailure &) {
+        // The failure's code is not shown: the dialog asks for another attempt.
+    } catch (const FormatError &) {
+    }
+    saving_ = false;
+    if (saved) {
+        accept();
+        co_return;
+    }
+    error_
+        = inlineText(context_.isArabic(), "لم يُحفظ الاختيار. أعد المحاولة.", "Choice was not saved. Retry.");
+    refresh();
+}
+
+void ConsentDialog::reject()
+{
+    if (!saving_) {
+        QDialog::reject();
+    }
+}
+
+void ConsentDialog::closeEvent(QCloseEvent *event)
+{
+    if (saving_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace rarade
+
+#include "moc_whatsapp_consent.cpp"

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_context.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <tuple>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// Whether the office may send one client WhatsApp messages of a kind ("utility": case messages and
+// reminders; "marketing"), recorded per number: the profile's panel asks the server for the
+// client's valid numbers and opens a dialog in which the user allows or stops the kind for one of
+// them. The panel keeps nothing and shows no consent on record.
+namespace rarade {
+
+class PageController;
+
+namespace whatsapp_consent {
+// Who acts and where: the server, the office, the token and the signed-in user. A multi-step choice
+// goes on only while it is unchanged.
+using Snapshot = std::tuple<QString, QString, std::optional<QString>, QString>;
+Snapshot snapshotOf(const PageContext &context);
+// "/channels/whatsapp/assistant/clients/<id>/consents", the id as one path segment.
+QString consentPath(const QString &clientId);
+// The fixed Arabic evidence kept with a "granted" or "revoked" consent, in either language.
+QString evidence(const QString &status);
+// The body of the POST, its four keys always present.
+Json consentRecord(const QString &number, const QString &scope, const QString &status);
+// The "numbers" of the recipients answer, texts only; none when the answer has no such list.
+std::optional<QStringList> numbersOf(const Json &answer);
+} // namespace whatsapp_consent
+
+class ClientConsentPanel : public QWidget {
+    Q_OBJECT
+public:
+    ClientConsentPanel(const PageContext &context, QString clientId, QWidget *parent = nullptr);
+
+    // Reads the client's numbers and opens the dialog for the scope.
+    void choose(const QString &scope);
+    // Choices that came to an end: no numbers, a changed session, or a closed dialog.
+    int endedChoices() const { return endedChoices_; }
+
+private:
+    Task<> chooseNow(QString scope);
+
+    PageContext context_;
+    QString clientId_;
+    PageController *controller_;
+    int endedChoices_ = 0;
+};
+
+// The dialog of one choice: a number of the client's, then "Stop messages" or "Allow messages". It
+// closes after a saved choice or by Cancel; Escape cancels except while saving.
+class ConsentDialog : public QDialog {
+    Q_OBJECT
+public:
+    ConsentDialog(const PageContext &context, QString clientId, QString scope, QStringList numbers,
+        whatsapp_consent::Snapshot snapshot, QWidget *parent = nullptr);
+
+    const std::optional<QString> &chosen() const { return chosen_; }
+    bool saving() const { return saving_; }
+    // Records the choice for the chosen number; nothing while saving, without a number, or once the
+    // session changed since the numbers were read.
+    void save(const QString &status);
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Task<> saveNow(QString status);
+    void refresh();
+
+    PageContext context_;
+    QString clientId_;
+    QString scope_;
+    QStringList numbers_;
+    whatsapp_consent::Snapshot snapshot_;
+    PageController *controller_;
+    std::optional<QString> chosen_;
+    bool saving_ = false;
+    QString error_;
+    QComboBox *number_ = nullptr;
+    QProgressBar *progress_;
+    QLabel *errorLabel_;
+    QPushButton *cancel_;
+    QPushButton *revoke_;
+    QPushButton *grant_;
+};
+
+} // namespace rarade
