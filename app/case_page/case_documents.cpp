@@ -4,6 +4,7 @@
 #include "app/case_page/case_page_layout.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -35,6 +36,8 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // A Latin file name would otherwise sit at the far side of an Arabic card.
+    alignAtReadingStart(label);
     return label;
 }
 

@@ -461,9 +461,18 @@ TEST_F(CaseSections, InArabicThePageReadsRightToLeftAndDatesAsWritten)
     record["sessions"] = Json::array(
         { Json { { "id", "s1" }, { "scheduled_at", "2026-03-01" }, { "status", "scheduled" } } });
     routeCase(record);
+    routeDocuments(caseListAnswer(Json::array({ Json { { "id", "d1" }, { "name", "lease.pdf" },
+                                      { "media_type", "application/pdf" } } }),
+        1));
     show("ar");
     ASSERT_TRUE(settled());
     EXPECT_TRUE(test::laidOutRightToLeft(page_));
+    // A Latin document name starts at the card's right, as the Arabic around it.
+    state().selectSection(QStringLiteral("documents"));
+    const auto *title = find<QLabel>("document-title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+        Qt::AlignRight | Qt::AlignAbsolute);
     EXPECT_EQ(find<QLabel>("next-hearing-day")->text(), isolatedNumbers(QStringLiteral("2026-03-01")));
     const auto *columns = find<QWidget>("case-columns");
     resizePage(1280);
