@@ -3,16 +3,11 @@
 // of the case with the document it was opened from.
 #include "app/documents/bulk_document_link_page.h"
 #include "app/documents/case_print_packet_page.h"
-#include "app/modules/module_page.h"
-#include "app/registry/application_pages.h"
-#include "tests/shell/shell_test.h"
+#include "tests/registry/documents_bar_test.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <QPushButton>
-#include <QTest>
 
 namespace rarade {
 namespace {
@@ -20,13 +15,11 @@ namespace {
 using test::jsonReply;
 using test::processUntil;
 
-class RegisteredBulkAndPacket : public test::ShellTest {
+class RegisteredBulkAndPacket : public test::DocumentsBarTest {
 protected:
     void SetUp() override
     {
-        test::ShellTest::SetUp();
-        registerApplicationPages(pages_);
-        server_->route("GET", "/api/v1/documents", jsonReply(R"({"items": [], "total": 0})"));
+        test::DocumentsBarTest::SetUp();
         server_->route("GET", "/api/v1/cases/c1/print-packages/suggestions", jsonReply(R"({"items": []})"));
     }
 };
@@ -35,18 +28,7 @@ TEST_F(RegisteredBulkAndPacket, TheDocumentsBarOpensTheBulkPage)
 {
     signIn(officeUser(test::permissions("documents.read documents.write")));
     MainShell &shell = openShell();
-    shell.choose(QStringLiteral("documents"));
-    ModulePage *module = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        module = shown<ModulePage>(QStringLiteral("ModulePage"));
-        return module && !module->state().loading();
-    }));
-    QPushButton *button = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        button = shown<QPushButton>(QStringLiteral("action-bulkDocumentLink"));
-        return button != nullptr;
-    }));
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickDocumentsAction(shell, "bulkDocumentLink");
     ASSERT_TRUE(
         processUntil([&] { return shell.findChild<documents::BulkDocumentLinkPage *>() != nullptr; }));
 }

@@ -1,16 +1,11 @@
 // The initial import review as the program registers it: the documents bar's "Review document
 // links" and the settings hub's "Initial archive review" reach the page itself.
 #include "app/documents/smart_import_review_page.h"
-#include "app/modules/module_page.h"
-#include "app/registry/application_pages.h"
-#include "tests/shell/shell_test.h"
+#include "tests/registry/documents_bar_test.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <QPushButton>
-#include <QTest>
 
 namespace rarade {
 namespace {
@@ -18,13 +13,11 @@ namespace {
 using test::jsonReply;
 using test::processUntil;
 
-class RegisteredSmartImport : public test::ShellTest {
+class RegisteredSmartImport : public test::DocumentsBarTest {
 protected:
     void SetUp() override
     {
-        test::ShellTest::SetUp();
-        registerApplicationPages(pages_);
-        server_->route("GET", "/api/v1/documents", jsonReply(R"({"items": [], "total": 0})"));
+        test::DocumentsBarTest::SetUp();
         server_->route("GET", "/api/v1/smart-import/batches", jsonReply(R"({"items": []})"));
     }
 };
@@ -33,18 +26,7 @@ TEST_F(RegisteredSmartImport, TheDocumentsBarOpensTheReviewPage)
 {
     signIn(officeUser(test::permissions("documents.read documents.write")));
     MainShell &shell = openShell();
-    shell.choose(QStringLiteral("documents"));
-    ModulePage *module = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        module = shown<ModulePage>(QStringLiteral("ModulePage"));
-        return module && !module->state().loading();
-    }));
-    QPushButton *button = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        button = shown<QPushButton>(QStringLiteral("action-smartImportReview"));
-        return button != nullptr;
-    }));
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickDocumentsAction(shell, "smartImportReview");
     ASSERT_TRUE(
         processUntil([&] { return shell.findChild<documents::SmartImportReviewPage *>() != nullptr; }));
     EXPECT_TRUE(processUntil([&] { return !requestsTo("/api/v1/smart-import/batches", "GET").empty(); }));
