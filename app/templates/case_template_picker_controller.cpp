@@ -151,10 +151,7 @@ void CaseTemplatePickerController::load()
 
 Task<> CaseTemplatePickerController::fetch(int number)
 {
-    ApiClient::GetOptions options;
-    options.abort = abortSignal();
-    const Json answer
-        = co_await context().api().get(QStringLiteral("/document-templates"), std::move(options));
+    const Json answer = co_await fetchTemplateLibrary(context().api(), abortSignal());
     if (number != loads_) {
         co_return;
     }

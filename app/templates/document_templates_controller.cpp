@@ -77,15 +77,11 @@ void DocumentTemplatesController::load()
 
 Task<> DocumentTemplatesController::fetch(int number)
 {
-    ApiClient::GetOptions options;
-    options.abort = abortSignal();
-    const Json answer
-        = co_await context().api().get(QStringLiteral("/document-templates"), std::move(options));
+    const Json answer = co_await fetchTemplateLibrary(context().api(), abortSignal());
     if (number != loads_) {
         co_return;
     }
-    std::vector<Json> rows = templateRows(answer);
-    rows_ = std::move(rows);
+    rows_ = templateRows(answer);
     canManage_ = json::boolean(answer, "can_manage") == true && context().can(writePermission);
     ++rowsGeneration_;
     loadEnded(number);

@@ -8,6 +8,13 @@
 
 namespace rarade::templates {
 
+Task<Json> fetchTemplateLibrary(ApiClient &api, AbortSignal abort)
+{
+    ApiClient::GetOptions options;
+    options.abort = std::move(abort);
+    co_return co_await api.get(QStringLiteral("/document-templates"), std::move(options));
+}
+
 std::vector<Json> templateRows(const Json &answer)
 {
     const Json *list = &answer;

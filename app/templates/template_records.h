@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/net/api/api_client.h"
 
 #include <QString>
 
@@ -17,6 +19,10 @@ namespace rarade::templates {
 // other element fails with ApiFailure "invalid_response": a library shown with a type missing would
 // be reordered without it.
 std::vector<Json> templateRows(const Json &answer);
+
+// The office's library as "/document-templates" answers it, for templateRows once the answer is
+// known to be the newest.
+Task<Json> fetchTemplateLibrary(ApiClient &api, AbortSignal abort);
 
 // One case field a template's wording names as "{{" + key + "}}".
 struct TemplateFieldKey {
