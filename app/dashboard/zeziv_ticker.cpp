@@ -138,6 +138,8 @@ void ZezivNewsTicker::load()
     run(fetch(), [this](const Error &) {
         loading_ = false;
         attention_ = true;
+        // The last sync the server told of still stands, now marked as needing attention.
+        status_ = statusLine(lastSync_, context().isArabic(), attention_);
         const QDateTime at = now();
         std::erase_if(items_, [&at](const Json &item) { return !valid(item, at); });
         emit changed();
@@ -170,7 +172,8 @@ Task<> ZezivNewsTicker::fetch()
     }
     attention_ = needsAttention(answer);
     const Json *sync = json::find(answer, "sync");
-    status_ = statusLine(sync ? *sync : Json(), context().isArabic(), attention_);
+    lastSync_ = sync ? *sync : Json();
+    status_ = statusLine(lastSync_, context().isArabic(), attention_);
     emit changed();
 }
 

@@ -55,6 +55,8 @@ private:
     std::optional<QDateTime> serverTime_;
     Milliseconds answeredAt_ { 0 };
     std::optional<QString> status_;
+    // The "sync" record of the last answer, which a failed load marks as needing attention.
+    Json lastSync_;
     TimerHandle reload_;
     TimerHandle expiry_;
 };

@@ -102,13 +102,16 @@ TEST_F(ZezivTickerTest, StatusEmptyTextsAndFailure)
     EXPECT_EQ(labels(&calm, "zeziv-news-empty"),
         QStringList { QStringLiteral("Latest legislation • No new items in the last 30 days") });
 
-    ZezivNewsStrip &failing
-        = strip(jsonReply(news({ title("soon", "2026-06-01T09:00:30Z"), title("later") })));
+    ZezivNewsStrip &failing = strip(jsonReply(news({ title("soon", "2026-06-01T09:00:30Z"), title("later") },
+        { { "stale", false }, { "partial", false }, { "checked_at", "2026-06-01T05:30:00Z" } })));
+    EXPECT_EQ(failing.ticker().status(), QStringLiteral("Last automatic sync: 2026-06-01 09:30"));
     server_->route("GET", path, jsonReply("{}", 500));
     time_.advance(std::chrono::seconds(60));
     EXPECT_TRUE(processUntil([&failing] { return failing.ticker().attention(); }));
     ASSERT_EQ(failing.ticker().items().size(), 1u);
     EXPECT_EQ(json::text(failing.ticker().items().front(), "title"), QStringLiteral("later"));
+    // The failure marks the last sync the server told of.
+    EXPECT_EQ(failing.ticker().status(), status);
 }
 
 TEST_F(ZezivTickerTest, HeldLoadsAreNeitherRepeatedNorFollowedAfterRemoval)
