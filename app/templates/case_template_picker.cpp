@@ -98,6 +98,11 @@ CaseTemplatePicker::CaseTemplatePicker(const PageContext &context, QString caseI
     controller_->open(this, [this](bool added) { finish(added ? Json(true) : Json()); });
 }
 
+CaseTemplatePicker::~CaseTemplatePicker()
+{
+    controller_->detach();
+}
+
 bool CaseTemplatePicker::canLeave()
 {
     return controller_->back();

@@ -28,6 +28,7 @@ class CaseTemplatePicker : public QWidget, public PageResult {
 
 public:
     CaseTemplatePicker(const PageContext &context, QString caseId, QWidget *parent = nullptr);
+    ~CaseTemplatePicker() override;
 
     CaseTemplatePickerController &controller() const { return *controller_; }
 

@@ -88,6 +88,16 @@ CaseTemplatePickerController::~CaseTemplatePickerController()
     }
 }
 
+void CaseTemplatePickerController::detach()
+{
+    if (choice_->page == this) {
+        choice_->page = nullptr;
+    }
+    page_ = nullptr;
+    close_ = nullptr;
+    disconnect(this, &PageController::changed, nullptr, nullptr);
+}
+
 void CaseTemplatePickerController::open(QWidget *page, std::function<void(bool)> close)
 {
     page_ = page;

@@ -37,6 +37,9 @@ public:
     // Loads; the name dialog goes over page; close ends the page, true once a document was opened
     // in Word, false when the user leaves without one.
     void open(QWidget *page, std::function<void(bool added)> close);
+    // The page is going: a choice that runs on reaches neither it nor this controller again, and
+    // nothing is drawn any more. Its children (the name dialog among them) go after this.
+    void detach();
 
     // The count of a type's slots that have an approved revision.
     static int approvedCount(const Json &type);

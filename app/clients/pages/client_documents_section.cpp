@@ -170,13 +170,16 @@ void ClientDocumentsSection::fillControls(QVBoxLayout *column, QWidget *parent)
     if (!state.identity()) {
         auto *chips = new WrappingRow(8, parent);
         chips->setObjectName(prefix + QStringLiteral("-filters"));
+        // The chip's handler holds the controller itself: a handler that reached it through this
+        // lambda's captures would read this call's frame after it returned.
+        ClientDocumentsController *controller = controller_;
         const auto chip = [&](const char *key, const char *arabic, const char *english, bool selected,
                               void (ClientDocumentsController::*choose)()) {
             shortcut_filter::ChipOptions options;
             options.key = QString::fromLatin1(key);
             // Choosing the selected chip again reads the list again.
             auto *made = shortcut_filter::shortcutFilter(
-                bilingual(arabic, english), [this, choose](bool) { (controller_->*choose)(); }, selected,
+                bilingual(arabic, english), [controller, choose](bool) { (controller->*choose)(); }, selected,
                 std::move(options));
             made->setEnabled(!loading);
             chips->add(made);
