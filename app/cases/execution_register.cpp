@@ -1,6 +1,6 @@
 #include "app/cases/execution_register.h"
 
-#include "app/cases/task_distribution_pieces.h"
+#include "app/cases/case_work_widgets.h"
 #include "app/cases/task_distribution_state.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -31,9 +31,9 @@
 
 namespace rarade {
 
-using work_pieces::post;
-using work_pieces::textLine;
-using work_pieces::tint;
+using case_work_widgets::post;
+using case_work_widgets::textLine;
+using case_work_widgets::tint;
 
 namespace {
 

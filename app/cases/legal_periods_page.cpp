@@ -1,7 +1,7 @@
 #include "app/cases/legal_periods_page.h"
 
+#include "app/cases/case_work_widgets.h"
 #include "app/cases/legal_periods_classification.h"
-#include "app/cases/task_distribution_pieces.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -30,9 +30,9 @@
 
 namespace rarade {
 
-using work_pieces::post;
-using work_pieces::textLine;
-using work_pieces::tint;
+using case_work_widgets::post;
+using case_work_widgets::textLine;
+using case_work_widgets::tint;
 
 namespace legal_periods {
 

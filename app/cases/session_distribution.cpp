@@ -1,6 +1,6 @@
 #include "app/cases/session_distribution.h"
 
-#include "app/cases/task_distribution_pieces.h"
+#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -191,9 +191,10 @@ void SessionDistribution::addBody(QVBoxLayout *column, QWidget *content)
     }
     const std::vector<Json> rows = sessions_->visibleRows();
     if (rows.empty() && !sessions_->busy()) {
-        column->addWidget(work_pieces::textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
-                                                    "No scheduled sessions in this period"),
-            content, "empty"));
+        column->addWidget(
+            case_work_widgets::textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
+                                            "No scheduled sessions in this period"),
+                content, "empty"));
     }
     for (const Json &hearing : rows) {
         const Json *number = json::find(hearing, "case_number");

@@ -1,6 +1,6 @@
 #include "app/cases/task_distribution.h"
 
-#include "app/cases/task_distribution_pieces.h"
+#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
@@ -50,7 +50,7 @@ DistributionDialog::DistributionDialog(DistributionState *state, QString title, 
     setLayoutDirection(state_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = work_pieces::textLine(title, this, "title", TextRole::titleLarge);
+    auto *heading = case_work_widgets::textLine(title, this, "title", TextRole::titleLarge);
     layout->addWidget(heading);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("content"));
@@ -166,7 +166,7 @@ void DistributionDialog::rebuild()
 
     if (state_->canAssign()) {
         column->addWidget(
-            work_pieces::textLine(instruction(), content_, "instruction", TextRole::titleSmall));
+            case_work_widgets::textLine(instruction(), content_, "instruction", TextRole::titleSmall));
     }
     if (!state_->lawyers().empty()) {
         auto *chips = new WrappingRow(8, content_);
@@ -195,14 +195,14 @@ void DistributionDialog::rebuild()
         column->addWidget(progress);
     }
     if (state_->error()) {
-        QLabel *error = work_pieces::textLine(*state_->error(), content_, "error");
-        work_pieces::tint(error, Theme::of(this).scheme.error);
+        QLabel *error = case_work_widgets::textLine(*state_->error(), content_, "error");
+        case_work_widgets::tint(error, Theme::of(this).scheme.error);
         column->addWidget(error);
     }
     addBody(column, content_);
     count_ = nullptr;
     if (state_->canAssign()) {
-        count_ = work_pieces::textLine(countLine(), content_, "selectedCount");
+        count_ = case_work_widgets::textLine(countLine(), content_, "selectedCount");
         column->addWidget(count_);
     }
     column->addStretch(1);
@@ -230,8 +230,8 @@ QWidget *DistributionDialog::itemCard(
         row->addWidget(box, 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
-    texts->addWidget(work_pieces::textLine(title, inner, "itemTitle", TextRole::titleSmall));
-    texts->addWidget(work_pieces::textLine(subtitle, inner, "itemSubtitle", TextRole::bodySmall));
+    texts->addWidget(case_work_widgets::textLine(title, inner, "itemTitle", TextRole::titleSmall));
+    texts->addWidget(case_work_widgets::textLine(subtitle, inner, "itemSubtitle", TextRole::bodySmall));
     row->addLayout(texts, 1);
     auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), parent);
     card->setObjectName(QStringLiteral("item"));
@@ -274,7 +274,7 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
 {
     const bool arabic = tasks_->arabic();
     if (tasks_->tasks().empty() && !tasks_->busy()) {
-        column->addWidget(work_pieces::textLine(
+        column->addWidget(case_work_widgets::textLine(
             inlineText(arabic, "لا توجد مهام مجدولة في الفترة المختارة", "No scheduled tasks in this period"),
             content, "empty"));
     }
@@ -291,10 +291,10 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     column->addWidget(
-        work_pieces::textLine(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"), content,
-            "hearingsHeading", TextRole::titleSmall));
+        case_work_widgets::textLine(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"),
+            content, "hearingsHeading", TextRole::titleSmall));
     if (tasks_->hearings().empty()) {
-        column->addWidget(work_pieces::textLine(
+        column->addWidget(case_work_widgets::textLine(
             inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"), content,
             "noHearings"));
     }
@@ -318,9 +318,9 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new GlyphIcon(filledIcon("event"), 22, Theme::of(content).scheme.primary, inner));
         auto *texts = new QVBoxLayout;
-        texts->addWidget(work_pieces::textLine(
+        texts->addWidget(case_work_widgets::textLine(
             title.join(QStringLiteral(" · ")), inner, "itemTitle", TextRole::titleSmall));
-        texts->addWidget(work_pieces::textLine(
+        texts->addWidget(case_work_widgets::textLine(
             under.join(QStringLiteral(" · ")), inner, "itemSubtitle", TextRole::bodySmall));
         row->addLayout(texts, 1);
         auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), content);

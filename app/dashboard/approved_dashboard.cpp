@@ -73,7 +73,7 @@ void ApprovedDashboard::build()
         context_.session().role());
     builtDesign_ = design;
     built_ = true;
-    const Parts parts(context_, inputs_);
+    const PanelBuilder panels(context_, inputs_);
     auto *box = new QWidget(this);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -84,13 +84,13 @@ void ApprovedDashboard::build()
         column->addWidget(
             header(context_, { .session = owner, .action = true, .actionSession = nullptr }, box));
         column->addSpacing(gap);
-        column->addWidget(new EditableDesignDashboard(design, parts.panelMap(box), inputs_.arabic, box));
+        column->addWidget(new EditableDesignDashboard(design, panels.panelMap(box), inputs_.arabic, box));
         break;
     }
     case Layout::personal: {
-        column->addWidget(parts.quickActions(box));
+        column->addWidget(panels.quickActions(box));
         column->addSpacing(6);
-        if (parts.can("messages.read")) {
+        if (panels.can("messages.read")) {
             if (QWidget *tasks = inputs_.panels ? inputs_.panels(QStringLiteral("WhatsAppManualTasks"),
                                      Json { { "arabic", inputs_.arabic }, { "compact", true } }, box)
                                                 : nullptr) {
@@ -101,17 +101,17 @@ void ApprovedDashboard::build()
         }
         QObject *owner = inputs_.groupOwner ? inputs_.groupOwner.data() : static_cast<QObject *>(this);
         column->addWidget(new PersonalDashboardPanels(context_,
-            PersonalPanelsController::of(owner, context_, inputs_.arabic), parts.panelMap(box),
+            PersonalPanelsController::of(owner, context_, inputs_.arabic), panels.panelMap(box),
             inputs_.arabic, inputs_.openRecord, box));
         break;
     }
     case Layout::published:
         column->addWidget(header(context_, { .session = &context_.session() }, box));
         column->addSpacing(gap);
-        column->addWidget(new PublishedDesignDashboard(design, parts.panelMap(box), false, box));
+        column->addWidget(new PublishedDesignDashboard(design, panels.panelMap(box), false, box));
         break;
     case Layout::reference:
-        column->addWidget(referenceDashboard(parts, box));
+        column->addWidget(referenceDashboard(panels, box));
         break;
     }
     shown_ = box;
@@ -147,11 +147,11 @@ std::vector<ApprovedQuickAction> hostQuickActions(ModulePageState &state)
     ModulePageState *page = &state;
     Navigator *navigator = &context.navigator();
     std::vector<ApprovedQuickAction> actions;
-    for (const QuickActionSpec &spec : quickActionSpecs()) {
-        ApprovedQuickAction quick { QString::fromLatin1(spec.key), QString::fromLatin1(spec.icon),
-            inlineText(context.isArabic(), spec.arabic, spec.english), {} };
+    for (const QuickActionEntry &entry : quickActionEntries()) {
+        ApprovedQuickAction quick { QString::fromLatin1(entry.key), QString::fromLatin1(entry.icon),
+            inlineText(context.isArabic(), entry.arabic, entry.english), {} };
         const QString key = quick.key;
-        if (!context.can(QString::fromLatin1(spec.permission))) {
+        if (!context.can(QString::fromLatin1(entry.permission))) {
             // Refused: no action, so the row leaves it out.
         } else if (key == QLatin1String("dailyBag")) {
             if (!state.samplePreview()) {

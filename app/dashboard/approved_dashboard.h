@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/approved_dashboard_parts.h"
+#include "app/dashboard/approved_dashboard_panels.h"
 #include "app/dashboard/approved_dashboard_rules.h"
 
 #include <QWidget>

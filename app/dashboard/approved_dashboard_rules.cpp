@@ -180,9 +180,9 @@ bool mayReviewDevices(const Permission &can)
     return can(QStringLiteral("devices.manage")) || can(QStringLiteral("devices.approve"));
 }
 
-const std::vector<QuickActionSpec> &quickActionSpecs()
+const std::vector<QuickActionEntry> &quickActionEntries()
 {
-    static const std::vector<QuickActionSpec> specs = {
+    static const std::vector<QuickActionEntry> entries = {
         { "dailyBag", "حقيبة اليوم", "Daily bag", "work_outline", "documents.read" },
         { "cases", "تحديث قضية", "Case work", "add_box", "cases.read" },
         { "followup", "إضافة متابعة", "Add follow-up", "calendar_month", "tasks.write" },
@@ -192,7 +192,7 @@ const std::vector<QuickActionSpec> &quickActionSpecs()
         { "connectedMail", "البريد الإلكتروني", "Email", "mail_outline", "messages.read" },
         { "sessions", "وضع المحكمة", "Court schedule", "balance", "sessions.read" },
     };
-    return specs;
+    return entries;
 }
 
 } // namespace rarade::approved_dashboard

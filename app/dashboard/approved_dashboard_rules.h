@@ -64,13 +64,13 @@ bool mayReviewDevices(const Permission &can);
 
 // The quick actions the host offers, in their order, each behind its permission; the key names
 // what it does.
-struct QuickActionSpec {
+struct QuickActionEntry {
     const char *key;
     const char *arabic;
     const char *english;
     const char *icon;
     const char *permission;
 };
-const std::vector<QuickActionSpec> &quickActionSpecs();
+const std::vector<QuickActionEntry> &quickActionEntries();
 
 } // namespace rarade::approved_dashboard

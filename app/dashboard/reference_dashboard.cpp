@@ -59,10 +59,10 @@ private:
     bool previewing_;
 };
 
-QWidget *statusBar(const Parts &parts, QWidget *parent)
+QWidget *statusBar(const PanelBuilder &panels, QWidget *parent)
 {
-    const bool arabic = parts.inputs().arabic;
-    const bool previewing = parts.previewing();
+    const bool arabic = panels.inputs().arabic;
+    const bool previewing = panels.previewing();
     auto *bar = new StatusBar(previewing, parent);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(10, 0, 4, 0);
@@ -91,7 +91,7 @@ QWidget *statusBar(const Parts &parts, QWidget *parent)
     // Room in the 30-pixel bar: the text button without its usual padding.
     toggle->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 10px; min-height: 0px; }"));
     toggle->setFixedHeight(26);
-    const auto flip = parts.inputs().togglePreview;
+    const auto flip = panels.inputs().togglePreview;
     QObject::connect(toggle, &QPushButton::clicked, bar, [flip] {
         if (flip) {
             flip();
@@ -216,16 +216,16 @@ Json caseRecord(const QString &caseId)
     return Json { { "id", json::toStd(caseId) } };
 }
 
-QWidget *priorityCases(const Parts &parts, QWidget *parent)
+QWidget *priorityCases(const PanelBuilder &panels, QWidget *parent)
 {
-    const bool arabic = parts.inputs().arabic;
-    if (parts.previewing() || !parts.can("cases.read")) {
-        return parts.panel(QStringLiteral("priorityCases"),
+    const bool arabic = panels.inputs().arabic;
+    if (panels.previewing() || !panels.can("cases.read")) {
+        return panels.panel(QStringLiteral("priorityCases"),
             pair(arabic, "مطلوب إجراء عاجل", "Urgent action required"), new QWidget(parent), std::nullopt,
             parent);
     }
-    const PageContext context = parts.context();
-    const auto open = parts.inputs().openRecord;
+    const PageContext context = panels.context();
+    const auto open = panels.inputs().openRecord;
     const auto openCase = [open](const Json &record) {
         if (open) {
             open(record, QStringLiteral("cases"));
@@ -243,8 +243,8 @@ QWidget *priorityCases(const Parts &parts, QWidget *parent)
     auto *deadlines = new CaseDeadlinePanel(context, std::move(options), scroll);
     deadlines->setObjectName(QStringLiteral("approved-priority-deadlines"));
     scroll->setWidget(deadlines);
-    return parts.panel(QStringLiteral("priorityCases"), parts.title(QStringLiteral("priorityCases")), scroll,
-        std::nullopt, parent);
+    return panels.panel(QStringLiteral("priorityCases"), panels.title(QStringLiteral("priorityCases")),
+        scroll, std::nullopt, parent);
 }
 
 } // namespace
@@ -284,20 +284,20 @@ QDialog *expandedDeadlines(
     return dialog;
 }
 
-QWidget *referenceDashboard(const Parts &parts, QWidget *parent)
+QWidget *referenceDashboard(const PanelBuilder &panels, QWidget *parent)
 {
-    const ApprovedDashboardInputs &inputs = parts.inputs();
+    const ApprovedDashboardInputs &inputs = panels.inputs();
     const bool arabic = inputs.arabic;
-    const bool previewing = parts.previewing();
+    const bool previewing = panels.previewing();
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("approved-reference"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(statusBar(parts, box));
+    layout->addWidget(statusBar(panels, box));
     layout->addSpacing(5);
 
-    const PageContext &context = parts.context();
+    const PageContext &context = panels.context();
     const DeveloperDesign *design = DesignScope::of(parent);
     AppSession *imageSession = design && design->ownerSession() ? design->ownerSession() : &context.session();
     const bool owner = context.session().role() == QLatin1String("OFFICE_OWNER");
@@ -312,51 +312,51 @@ QWidget *referenceDashboard(const Parts &parts, QWidget *parent)
     news->setProperty("homeKey", QStringLiteral("home-legal-news"));
     layout->addWidget(news);
     layout->addSpacing(gap);
-    layout->addWidget(parts.quickActions(box));
+    layout->addWidget(panels.quickActions(box));
     layout->addSpacing(gap);
 
-    const auto destination = [&parts](const char *permission, const char *module) -> std::optional<QString> {
-        if (parts.can(permission)) {
+    const auto destination = [&panels](const char *permission, const char *module) -> std::optional<QString> {
+        if (panels.can(permission)) {
             return QString::fromLatin1(module);
         }
         return std::nullopt;
     };
     const std::vector<Json> sessions
-        = parts.can("sessions.read") ? parts.displayed("today_sessions") : std::vector<Json>();
+        = panels.can("sessions.read") ? panels.displayed("today_sessions") : std::vector<Json>();
     std::vector<Json> cases;
-    if (parts.can("cases.read")) {
+    if (panels.can("cases.read")) {
         cases = previewing ? previewCases(arabic) : inputs.recentCases;
     }
     std::vector<Json> documents;
-    if (parts.can("documents.read")) {
+    if (panels.can("documents.read")) {
         documents = previewing ? previewDocuments(arabic) : inputs.recentDocuments;
     }
     const auto panel = [&](const char *id, QWidget *content, std::optional<QString> to) {
         const QString key = QString::fromLatin1(id);
-        return parts.panel(key, parts.title(key), content, std::move(to), box);
+        return panels.panel(key, panels.title(key), content, std::move(to), box);
     };
     std::vector<std::vector<RowPanel>> rows = {
         {
-            { panel("attention", parts.attention(box), destination("tasks.read", "tasks")), 7 },
-            { panel("todaySessions", parts.entries(sessions, QStringLiteral("sessions"), box),
+            { panel("attention", panels.attention(box), destination("tasks.read", "tasks")), 7 },
+            { panel("todaySessions", panels.entries(sessions, QStringLiteral("sessions"), box),
                   destination("sessions.read", "sessions")),
                 3 },
         },
         {
-            { panel("appointments", parts.entries(sessions, QStringLiteral("sessions"), box),
+            { panel("appointments", panels.entries(sessions, QStringLiteral("sessions"), box),
                   destination("sessions.read", "sessions")),
                 4 },
-            { panel("resume", parts.entries(cases, QStringLiteral("cases"), box),
+            { panel("resume", panels.entries(cases, QStringLiteral("cases"), box),
                   destination("cases.read", "cases")),
                 3 },
-            { panel("calendar", parts.scrolledCalendar(box), std::nullopt), 3 },
+            { panel("calendar", panels.scrolledCalendar(box), std::nullopt), 3 },
         },
         {
-            { panel("recentDocuments", parts.entries(documents, QStringLiteral("documents"), box),
+            { panel("recentDocuments", panels.entries(documents, QStringLiteral("documents"), box),
                   destination("documents.read", "documents")),
                 3 },
-            { priorityCases(parts, box), 4 },
-            { panel("intercom", parts.intercom(previewing, box), std::nullopt), 3 },
+            { priorityCases(panels, box), 4 },
+            { panel("intercom", panels.intercom(previewing, box), std::nullopt), 3 },
         },
     };
     layout->addWidget(new PanelRows(std::move(rows), box));

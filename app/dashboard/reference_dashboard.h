@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/approved_dashboard_parts.h"
+#include "app/dashboard/approved_dashboard_panels.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace rarade {
 
 namespace approved_dashboard {
 
-QWidget *referenceDashboard(const Parts &parts, QWidget *parent);
+QWidget *referenceDashboard(const PanelBuilder &panels, QWidget *parent);
 
 // The urgent deadlines at full length over the dashboard: paged, closing before a case opens.
 QDialog *expandedDeadlines(

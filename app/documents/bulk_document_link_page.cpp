@@ -1,6 +1,6 @@
 #include "app/documents/bulk_document_link_page.h"
 
-#include "app/documents/bulk_document_link_pieces.h"
+#include "app/documents/bulk_document_link_widgets.h"
 
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
@@ -69,19 +69,19 @@ public:
         mark_ = new QLabel(this);
         mark_->setObjectName(QStringLiteral("bulk-mark"));
         head->addWidget(mark_, 0, Qt::AlignTop);
-        name_ = page_pieces::label(this, QStringLiteral("bulk-name"), TextRole::titleSmall);
+        name_ = link_page_widgets::label(this, QStringLiteral("bulk-name"), TextRole::titleSmall);
         fullName_ = row.file.name;
         name_->setToolTip(fullName_);
         head->addWidget(name_, 1);
-        auto *size = page_pieces::label(this, QStringLiteral("bulk-size"));
+        auto *size = link_page_widgets::label(this, QStringLiteral("bulk-size"));
         size->setWordWrap(false);
         size->setText(kilobytes(pickedSize(row.file)));
         head->addWidget(size, 0, Qt::AlignTop);
         column->addLayout(head);
 
-        uploaded_ = page_pieces::label(this, QStringLiteral("bulk-uploaded"));
+        uploaded_ = link_page_widgets::label(this, QStringLiteral("bulk-uploaded"));
         uploaded_->setText(inlineText(a, "تم الرفع والربط", "Uploaded and linked"));
-        page_pieces::colour(uploaded_, theme.scheme.secondary);
+        link_page_widgets::colour(uploaded_, theme.scheme.secondary);
         column->addWidget(uploaded_);
 
         controls_ = new QWidget(this);
@@ -114,13 +114,14 @@ public:
         clientsScroll_->setMaximumHeight(190);
         clientsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         inner->addWidget(clientsScroll_);
-        clientName_ = page_pieces::label(controls_, QStringLiteral("bulk-client-name"), TextRole::titleSmall);
+        clientName_
+            = link_page_widgets::label(controls_, QStringLiteral("bulk-client-name"), TextRole::titleSmall);
         QFont bold = clientName_->font();
         bold.setBold(true);
         clientName_->setFont(bold);
         inner->addWidget(clientName_);
         caseCaption_
-            = page_pieces::label(controls_, QStringLiteral("bulk-case-caption"), TextRole::bodySmall);
+            = link_page_widgets::label(controls_, QStringLiteral("bulk-case-caption"), TextRole::bodySmall);
         caseCaption_->setText(inlineText(a, "اختر قضية هذا الموكل", "Select this client’s case"));
         inner->addWidget(caseCaption_);
         cases_ = new QComboBox(controls_);
@@ -129,13 +130,13 @@ public:
         QObject::connect(cases_, &QComboBox::activated, controller_,
             [this](int index) { controller_->chooseCase(key_, cases_->itemData(index).toString()); });
         inner->addWidget(cases_);
-        noCases_ = page_pieces::label(controls_, QStringLiteral("bulk-no-cases"));
+        noCases_ = link_page_widgets::label(controls_, QStringLiteral("bulk-no-cases"));
         noCases_->setText(
             inlineText(a, "لا توجد قضايا متاحة لهذا الموكل", "No authorized cases found for this client"));
         inner->addWidget(noCases_);
         column->addWidget(controls_);
-        error_ = page_pieces::label(this, QStringLiteral("bulk-row-error"));
-        page_pieces::colour(error_, theme.scheme.error);
+        error_ = link_page_widgets::label(this, QStringLiteral("bulk-row-error"));
+        link_page_widgets::colour(error_, theme.scheme.error);
         column->addWidget(error_);
     }
 
@@ -272,23 +273,23 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(10);
-    auto *title = page_pieces::label(this, QStringLiteral("bulk-title"), TextRole::titleLarge);
+    auto *title = link_page_widgets::label(this, QStringLiteral("bulk-title"), TextRole::titleLarge);
     title->setText(windowTitle());
     outer->addWidget(title);
-    auto *note = page_pieces::label(this, QStringLiteral("bulk-note"));
+    auto *note = link_page_widgets::label(this, QStringLiteral("bulk-note"));
     note->setText(inlineText(a,
         "اختر ملفات جهازك بنفسك، ثم ابحث لكل مستند عن الموكل وحدد القضية. لا يفحص النظام بقية ملفات الجهاز.",
         "Select files explicitly; find a client and choose a case for each document. The rest of the "
         "device is not scanned."));
     outer->addWidget(note);
-    choose_ = page_pieces::button(this, outer, QStringLiteral("bulk-choose-files"),
+    choose_ = link_page_widgets::button(this, outer, QStringLiteral("bulk-choose-files"),
         glyphIcon(outlinedIcon("library_add"), 18, theme.scheme.primary),
         inlineText(a, "اختيار عدة مستندات", "Choose multiple documents"), "outlined");
     connect(choose_, &QPushButton::clicked, this, [this] { controller_->chooseFiles(this); });
-    summary_ = page_pieces::label(this, QStringLiteral("bulk-summary"));
+    summary_ = link_page_widgets::label(this, QStringLiteral("bulk-summary"));
     outer->addWidget(summary_);
-    error_ = page_pieces::label(this, QStringLiteral("bulk-error"));
-    page_pieces::colour(error_, theme.scheme.error);
+    error_ = link_page_widgets::label(this, QStringLiteral("bulk-error"));
+    link_page_widgets::colour(error_, theme.scheme.error);
     outer->addWidget(error_);
 
     auto *scroll = new QScrollArea(this);
@@ -300,7 +301,7 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(8);
-    empty_ = page_pieces::label(content, QStringLiteral("bulk-empty"));
+    empty_ = link_page_widgets::label(content, QStringLiteral("bulk-empty"));
     empty_->setText(inlineText(a, "لم تختر ملفات بعد", "No files selected"));
     rows_->addWidget(empty_);
     rows_->addStretch();

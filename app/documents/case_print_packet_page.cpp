@@ -1,6 +1,6 @@
 #include "app/documents/case_print_packet_page.h"
 
-#include "app/documents/bulk_document_link_pieces.h"
+#include "app/documents/bulk_document_link_widgets.h"
 
 #include "app/documents/pdf_preview.h"
 #include "app/ui/kit/inline_text.h"
@@ -73,7 +73,8 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     dialog->setWindowTitle(inlineText(a, "اختر مرفقات القضية", "Select case attachments"));
     setWindowDirection(dialog, context);
     auto *outer = new QVBoxLayout(dialog);
-    auto *title = page_pieces::label(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
+    auto *title
+        = link_page_widgets::label(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -128,7 +129,8 @@ Task<std::optional<std::set<int>>> pickColourPages(
     setWindowDirection(dialog, context);
     dialog->setFixedSize(340, 380);
     auto *outer = new QVBoxLayout(dialog);
-    auto *title = page_pieces::label(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
+    auto *title
+        = link_page_widgets::label(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -201,7 +203,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->setSpacing(10);
     scroll->setWidget(content);
 
-    auto *hint = page_pieces::label(content, QStringLiteral("packet-hint"));
+    auto *hint = link_page_widgets::label(content, QStringLiteral("packet-hint"));
     hint->setText(inlineText(a, "المرفقات المقترحة اختيارية؛ راجع ترتيب المستندات.",
         "Suggestions are optional; verify attachments and order."));
     column->addWidget(hint);
@@ -230,7 +232,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     adds->addWidget(fromComputer_);
     adds->addStretch();
     column->addLayout(adds);
-    auto *note = page_pieces::label(content, QStringLiteral("packet-note"), TextRole::bodySmall);
+    auto *note = link_page_widgets::label(content, QStringLiteral("packet-note"), TextRole::bodySmall);
     note->setText(inlineText(a, "ملفات الكمبيوتر للطباعة فقط ولا تحفظ في القضية؛ PDF والصور مدعومة.",
         "Computer files are temporary; PDF/images supported."));
     column->addWidget(note);
@@ -240,7 +242,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->addLayout(entries_);
 
     auto *copiesRow = new QHBoxLayout;
-    auto *copiesLabel = page_pieces::label(content, QStringLiteral("packet-copies-label"));
+    auto *copiesLabel = link_page_widgets::label(content, QStringLiteral("packet-copies-label"));
     copiesLabel->setWordWrap(false);
     copiesLabel->setText(inlineText(a, "عدد النسخ", "Copies"));
     copies_ = new QComboBox(content);
@@ -264,10 +266,10 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     copiesRow->addWidget(colour_);
     copiesRow->addStretch();
     column->addLayout(copiesRow);
-    colourLine_ = page_pieces::label(content, QStringLiteral("packet-color-line"));
+    colourLine_ = link_page_widgets::label(content, QStringLiteral("packet-color-line"));
     column->addWidget(colourLine_);
 
-    prepare_ = page_pieces::button(content, column, QStringLiteral("packet-prepare"),
+    prepare_ = link_page_widgets::button(content, column, QStringLiteral("packet-prepare"),
         glyphIcon(filledIcon("visibility"), 18, theme.scheme.onPrimary),
         inlineText(a, "تجهيز ومعاينة", "Prepare preview"), "filled");
     connect(prepare_, &QPushButton::clicked, controller_, &CasePrintPacketController::assemble);
@@ -277,24 +279,25 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(4);
     column->addWidget(progress_);
-    error_ = page_pieces::label(content, QStringLiteral("packet-error"));
-    page_pieces::colour(error_, theme.scheme.error);
+    error_ = link_page_widgets::label(content, QStringLiteral("packet-error"));
+    link_page_widgets::colour(error_, theme.scheme.error);
     column->addWidget(error_);
 
     result_ = new QWidget(content);
     result_->setObjectName(QStringLiteral("packet-result"));
     auto *resultColumn = new QVBoxLayout(result_);
     resultColumn->setContentsMargins(0, 0, 0, 0);
-    answer_ = page_pieces::label(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
+    answer_ = link_page_widgets::label(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
     resultColumn->addWidget(answer_);
-    auto *printHint = page_pieces::label(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
+    auto *printHint
+        = link_page_widgets::label(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
     printHint->setText(
         inlineText(a, "اضبط عدد نسخ الطابعة على 1؛ الحزمة تحتوي على كل النسخ. فعّل خيار الألوان بالطابعة.",
             "Set printer copies to 1; all copies are already collated in this PDF."));
     resultColumn->addWidget(printHint);
     previewHolder_ = new QVBoxLayout;
     resultColumn->addLayout(previewHolder_);
-    print_ = page_pieces::button(result_, resultColumn, QStringLiteral("packet-print"),
+    print_ = link_page_widgets::button(result_, resultColumn, QStringLiteral("packet-print"),
         glyphIcon(filledIcon("print"), 18, theme.scheme.onPrimary),
         inlineText(a, "طباعة النسخ المرتبة", "Print collated copies"), "filled");
     connect(print_, &QPushButton::clicked, controller_, [this] { controller_->printNow(this); });
@@ -393,7 +396,7 @@ void CasePrintPacketPage::rebuildEntries()
         position->setFixedSize(26, 26);
         position->setFrameShape(QFrame::Box);
         row->addWidget(position);
-        auto *name = page_pieces::label(card, QStringLiteral("packet-name"));
+        auto *name = link_page_widgets::label(card, QStringLiteral("packet-name"));
         name->setText(entry.name);
         row->addWidget(name, 1);
         if (entry.local) {

@@ -5,8 +5,8 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/word_autosave.h"
 #include "app/templates/case_document_name_dialog.h"
-#include "app/templates/template_parts.h"
 #include "app/templates/template_records.h"
+#include "app/templates/template_widgets.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>

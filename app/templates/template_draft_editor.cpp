@@ -1,8 +1,8 @@
 #include "app/templates/template_draft_editor.h"
 
 #include "app/templates/template_draft_editor_controller.h"
-#include "app/templates/template_parts.h"
 #include "app/templates/template_records.h"
+#include "app/templates/template_widgets.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/wrapping_row.h"

@@ -4,7 +4,7 @@
 #include "app/offline/word_document.h"
 #include "app/templates/manual_word_templates_controller.h"
 #include "app/templates/manual_word_templates_page.h"
-#include "app/templates/template_parts.h"
+#include "app/templates/template_widgets.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/strings.h"
 #include "tests/documents/word_view_fixtures.h"

@@ -117,16 +117,16 @@ void ClientProfileController::nextPage()
 std::vector<FieldSpec> ClientProfileController::detailFields(const Json &client)
 {
     const auto field = [&client](const char *key, bool required, bool multiline = false) {
-        FieldSpec spec;
-        spec.key = QString::fromLatin1(key);
-        spec.label = spec.key;
-        spec.required = required;
-        spec.multiline = multiline;
+        FieldSpec entry;
+        entry.key = QString::fromLatin1(key);
+        entry.label = entry.key;
+        entry.required = required;
+        entry.multiline = multiline;
         const Json *value = json::find(client, key);
         if (value && !value->is_null()) {
-            spec.initial = forms::textForm(value);
+            entry.initial = forms::textForm(value);
         }
-        return spec;
+        return entry;
     };
     FieldSpec language = field("preferred_language", true);
     language.label = QStringLiteral("preferredMessageLanguage");

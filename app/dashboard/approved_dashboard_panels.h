@@ -15,7 +15,7 @@
 
 class QScrollArea;
 
-// The pieces of the approved dashboard that its layouts share: what the host hands in, the framed
+// The widgets of the approved dashboard that its layouts share: what the host hands in, the framed
 // panel, the entry list, the attention strip, the quick-action row, the header over the shared
 // header picture, and the map of the eight panels that design-driven and personal layouts place.
 namespace rarade {
@@ -54,10 +54,10 @@ struct ApprovedDashboardInputs {
 
 namespace approved_dashboard {
 
-// Builds the pieces of one build from the host's inputs.
-class Parts {
+// Builds the panels of one build from the host's inputs.
+class PanelBuilder {
 public:
-    Parts(const PageContext &context, const ApprovedDashboardInputs &inputs);
+    PanelBuilder(const PageContext &context, const ApprovedDashboardInputs &inputs);
 
     const PageContext &context() const { return context_; }
     const ApprovedDashboardInputs &inputs() const { return inputs_; }

@@ -1,4 +1,4 @@
-#include "app/templates/template_parts.h"
+#include "app/templates/template_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
 

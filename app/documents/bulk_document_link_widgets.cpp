@@ -1,4 +1,4 @@
-#include "app/documents/bulk_document_link_pieces.h"
+#include "app/documents/bulk_document_link_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace rarade::documents::page_pieces {
+namespace rarade::documents::link_page_widgets {
 
 QLabel *label(QWidget *parent, const QString &name, TextRole role)
 {
@@ -40,4 +40,4 @@ QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, co
     return button;
 }
 
-} // namespace rarade::documents::page_pieces
+} // namespace rarade::documents::link_page_widgets

@@ -10,12 +10,12 @@
 class QLabel;
 class QWidget;
 
-// The small pieces the distributions, the registers and the procedure periods draw and send with.
+// The small widgets and requests the distributions, the registers and the procedure periods share.
 namespace rarade {
 
 class ApiClient;
 
-namespace work_pieces {
+namespace case_work_widgets {
 
 // A plain, wrapped line of server or program text at the reading start, in the role's font.
 QLabel *textLine(
@@ -25,5 +25,5 @@ void tint(QLabel *label, const QColor &colour);
 // POSTs body with the form's idempotency key.
 Task<> post(ApiClient &api, QString path, Json body, QString key);
 
-} // namespace work_pieces
+} // namespace case_work_widgets
 } // namespace rarade

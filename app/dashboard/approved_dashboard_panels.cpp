@@ -1,4 +1,4 @@
-#include "app/dashboard/approved_dashboard_parts.h"
+#include "app/dashboard/approved_dashboard_panels.h"
 
 #include "app/dashboard/approved_dashboard_rules.h"
 #include "app/dashboard/dashboard_blocks.h"
@@ -361,25 +361,25 @@ QString pair(bool arabic, const char *ar, const char *en)
 
 } // namespace
 
-Parts::Parts(const PageContext &context, const ApprovedDashboardInputs &inputs)
+PanelBuilder::PanelBuilder(const PageContext &context, const ApprovedDashboardInputs &inputs)
     : context_(context)
     , inputs_(inputs)
     , display_(displayDashboard(inputs.dashboard, inputs.samplePreview, inputs.arabic))
 {
 }
 
-bool Parts::can(const char *permission) const
+bool PanelBuilder::can(const char *permission) const
 {
     return inputs_.can && inputs_.can(QString::fromLatin1(permission));
 }
 
-std::vector<Json> Parts::displayed(std::string_view key) const
+std::vector<Json> PanelBuilder::displayed(std::string_view key) const
 {
     const Json *list = json::find(display_, key);
     return list ? api::records(*list) : std::vector<Json>();
 }
 
-QString Parts::title(const QString &id) const
+QString PanelBuilder::title(const QString &id) const
 {
     static const std::map<QString, std::pair<const char *, const char *>> titles = {
         { QStringLiteral("attention"), { "يحتاج انتباهك الآن", "Needs your attention" } },
@@ -395,7 +395,7 @@ QString Parts::title(const QString &id) const
     return found == titles.end() ? id : pair(inputs_.arabic, found->second.first, found->second.second);
 }
 
-QWidget *Parts::panel(const QString &id, const QString &title, QWidget *content,
+QWidget *PanelBuilder::panel(const QString &id, const QString &title, QWidget *content,
     std::optional<QString> destination, QWidget *parent) const
 {
     auto *frame = new PanelFrame(parent);
@@ -428,7 +428,7 @@ QWidget *Parts::panel(const QString &id, const QString &title, QWidget *content,
     return frame;
 }
 
-QWidget *Parts::emptyText(const QString &text, QWidget *parent) const
+QWidget *PanelBuilder::emptyText(const QString &text, QWidget *parent) const
 {
     auto *label = new UserText(
         text, TextStyle { .size = 13, .color = Theme::of(parent).scheme.onSurfaceVariant }, parent);
@@ -438,7 +438,7 @@ QWidget *Parts::emptyText(const QString &text, QWidget *parent) const
     return label;
 }
 
-QWidget *Parts::entries(const std::vector<Json> &records, const QString &kind, QWidget *parent) const
+QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &kind, QWidget *parent) const
 {
     if (records.empty()) {
         return emptyText(pair(inputs_.arabic, "لا توجد سجلات بعد", "No records yet"), parent);
@@ -500,7 +500,7 @@ QWidget *Parts::entries(const std::vector<Json> &records, const QString &kind, Q
     return scroll;
 }
 
-QWidget *Parts::attention(QWidget *parent) const
+QWidget *PanelBuilder::attention(QWidget *parent) const
 {
     const auto permission = [this](const QString &name) { return inputs_.can && inputs_.can(name); };
     const std::vector<AttentionItem> items = attentionItems(display_, permission);
@@ -551,7 +551,7 @@ QWidget *Parts::attention(QWidget *parent) const
     return strip;
 }
 
-QWidget *Parts::quickActions(QWidget *parent) const
+QWidget *PanelBuilder::quickActions(QWidget *parent) const
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("approved-quick-actions"));
@@ -592,7 +592,7 @@ QWidget *Parts::quickActions(QWidget *parent) const
     return row;
 }
 
-QWidget *Parts::named(const QString &name, const Json &args, QWidget *parent) const
+QWidget *PanelBuilder::named(const QString &name, const Json &args, QWidget *parent) const
 {
     if (QWidget *made = inputs_.panels ? inputs_.panels(name, args, parent) : nullptr) {
         return made;
@@ -603,13 +603,13 @@ QWidget *Parts::named(const QString &name, const Json &args, QWidget *parent) co
     return room;
 }
 
-QWidget *Parts::intercom(bool sample, QWidget *parent) const
+QWidget *PanelBuilder::intercom(bool sample, QWidget *parent) const
 {
     return named(QStringLiteral("OfficeIntercomPanel"),
         Json { { "arabic", inputs_.arabic }, { "sample", sample } }, parent);
 }
 
-QWidget *Parts::scrolledCalendar(QWidget *parent) const
+QWidget *PanelBuilder::scrolledCalendar(QWidget *parent) const
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("approved-calendar-scroll"));
@@ -621,7 +621,7 @@ QWidget *Parts::scrolledCalendar(QWidget *parent) const
     return scroll;
 }
 
-std::map<QString, QWidget *> Parts::panelMap(QWidget *parent) const
+std::map<QString, QWidget *> PanelBuilder::panelMap(QWidget *parent) const
 {
     const std::vector<Json> sessions
         = can("sessions.read") ? displayed("today_sessions") : std::vector<Json>();

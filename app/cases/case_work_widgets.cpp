@@ -1,4 +1,4 @@
-#include "app/cases/task_distribution_pieces.h"
+#include "app/cases/case_work_widgets.h"
 
 #include "app/net/api/api_client.h"
 #include "app/ui/kit/common_widgets.h"
@@ -8,7 +8,7 @@
 
 #include <QLabel>
 
-namespace rarade::work_pieces {
+namespace rarade::case_work_widgets {
 
 QLabel *textLine(const QString &text, QWidget *parent, const char *name, TextRole role)
 {
@@ -34,4 +34,4 @@ Task<> post(ApiClient &api, QString path, Json body, QString key)
     co_await api.post(std::move(path), std::move(body), std::move(options));
 }
 
-} // namespace rarade::work_pieces
+} // namespace rarade::case_work_widgets

@@ -12,7 +12,7 @@ class QPushButton;
 class QWidget;
 
 // The widgets the bulk linking page and the print packet page build alike.
-namespace rarade::documents::page_pieces {
+namespace rarade::documents::link_page_widgets {
 
 // A wrapping plain-text label in the theme's font of that role, held to the reading-start edge.
 QLabel *label(QWidget *parent, const QString &name, TextRole role = TextRole::bodyMedium);
@@ -23,4 +23,4 @@ void colour(QLabel *label, const QColor &colour);
 QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,
     const QString &text, const char *variant);
 
-} // namespace rarade::documents::page_pieces
+} // namespace rarade::documents::link_page_widgets
