@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +76,10 @@ public:
                 QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf") });
         daemon_.start();
         EXPECT_TRUE(daemon_.waitForStarted());
-        for (int i = 0; i < 200 && !QFile::exists(socket()); ++i) {
-            QThread::msleep(25);
+        // The socket appears once cupsd listens: wait for it, or for the daemon to end, however long
+        // a busy machine takes (the test's own timeout bounds it).
+        while (!QFile::exists(socket()) && daemon_.state() != QProcess::NotRunning) {
+            daemon_.waitForFinished(25);
         }
         EXPECT_TRUE(QFile::exists(socket())) << "cupsd did not listen";
         qputenv("CUPS_SERVER", socket().toUtf8());
