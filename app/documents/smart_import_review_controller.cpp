@@ -47,6 +47,24 @@ Json staged(const QString &name, const QString &digest, qint64 size)
     return file;
 }
 
+// The records staged under one batch: each digest once, handed over a request's worth at a time.
+class StagedRecords {
+public:
+    // Keeps the record unless its digest was staged already; true once a request is full.
+    bool add(const QString &name, const QString &digest, qint64 size)
+    {
+        if (seen_.insert(digest).second) {
+            pending_.push_back(staged(name, digest, size));
+        }
+        return int(pending_.size()) == SmartImportReviewController::stageBatch;
+    }
+    std::vector<Json> take() { return std::exchange(pending_, {}); }
+
+private:
+    std::set<QString> seen_;
+    std::vector<Json> pending_;
+};
+
 QString batchPath(const QString &id, const char *what)
 {
     return api::path({ "smart-import", "batches", api::Id { id }, what });
@@ -361,6 +379,14 @@ Task<> SmartImportReviewController::stage(QString batchId, std::vector<Json> fil
     co_await context().api().post(batchPath(batchId, "stage"), body, std::move(options));
 }
 
+Task<> SmartImportReviewController::stageRest(QString batchId, std::vector<Json> files)
+{
+    if (!files.empty()) {
+        co_await stage(batchId, std::move(files));
+    }
+    co_await refreshBatches();
+}
+
 void SmartImportReviewController::chooseAndStage()
 {
     if (review_.busy || !review_.consent || (review_.ownerApproved && !owner())) {
@@ -390,8 +416,7 @@ Task<> SmartImportReviewController::stageChosen()
     const QString mode = review_.ownerApproved ? QStringLiteral("INITIAL") : QStringLiteral("MANUAL");
     const QString batchId = co_await createBatch(mode, qint64(picked.size()));
     review_.batchId = batchId;
-    std::set<QString> seen;
-    std::vector<Json> pending;
+    StagedRecords records;
     for (const PickedFile &file : picked) {
         const qint64 size = pickedSize(file);
         if (size < 1 || size > maxBytes) {
@@ -414,19 +439,14 @@ Task<> SmartImportReviewController::stageChosen()
             continue;
         }
         const QString digest = co_await untilClosed(hashSelectedFile(bytes));
-        if (seen.insert(digest).second) {
-            pending.push_back(staged(file.name, digest, size));
-        }
+        const bool full = records.add(file.name, digest, size);
         ++review_.processed;
         update();
-        if (int(pending.size()) == stageBatch) {
-            co_await stage(batchId, std::exchange(pending, {}));
+        if (full) {
+            co_await stage(batchId, records.take());
         }
     }
-    if (!pending.empty()) {
-        co_await stage(batchId, std::exchange(pending, {}));
-    }
-    co_await refreshBatches();
+    co_await stageRest(batchId, records.take());
     review_.busy = false;
     update();
     // The read back keeps the last skip's message.
@@ -496,8 +516,7 @@ Task<> SmartImportReviewController::reviewFolder()
         batchId = created;
     }
     review_.batchId = batchId;
-    std::set<QString> seen;
-    std::vector<Json> pending;
+    StagedRecords records;
     for (const office_folder::Entry &entry : entries) {
         if (review_.stopInventory) {
             break;
@@ -506,22 +525,20 @@ Task<> SmartImportReviewController::reviewFolder()
             options_.beforeDigest(entry);
         }
         const std::optional<QString> digest = co_await untilClosed(folderDigest(entry, limits));
+        bool full = false;
         if (!digest) {
             review_.error = inlineText(arabic, "تغير ملف أثناء الفحص، وتم تجاوزه دون تعديل الأصل.",
                 "A file changed during inspection; it was skipped.");
-        } else if (seen.insert(*digest).second) {
-            pending.push_back(staged(entry.displayName, *digest, entry.size));
+        } else {
+            full = records.add(entry.displayName, *digest, entry.size);
         }
         ++review_.processed;
         update();
-        if (int(pending.size()) == stageBatch) {
-            co_await stage(batchId, std::exchange(pending, {}));
+        if (full) {
+            co_await stage(batchId, records.take());
         }
     }
-    if (!pending.empty()) {
-        co_await stage(batchId, std::exchange(pending, {}));
-    }
-    co_await refreshBatches();
+    co_await stageRest(batchId, records.take());
     review_.busy = false;
     review_.stopInventory = false;
     update();

@@ -111,6 +111,8 @@ private:
     Task<> refreshBatches();
     Task<> loadCandidates(QString id, bool resetPage, bool keepError);
     Task<> stage(QString batchId, std::vector<Json> files);
+    // Stages what is left, if anything, and reads the batches again.
+    Task<> stageRest(QString batchId, std::vector<Json> files);
     Task<QString> createBatch(QString mode, qint64 count);
     Task<> stageChosen();
     Task<> reviewFolder();
