@@ -2,11 +2,15 @@
 
 #include "app/net/api/api_client.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QDialog>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace rarade::case_work_widgets {
 
@@ -26,6 +30,24 @@ void tint(QLabel *label, const QColor &colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+ScrollingDialog scrollingDialog(
+    QWidget *host, const PageContext &context, const char *name, const QString &title)
+{
+    auto *dialog = new QDialog(host);
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    setWindowDirection(dialog, context);
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    return { dialog, layout, scroll, content, column };
 }
 
 Task<> post(ApiClient &api, QString path, Json body, QString key)

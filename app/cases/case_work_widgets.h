@@ -7,13 +7,17 @@
 #include <QColor>
 #include <QString>
 
+class QDialog;
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 // The small widgets and requests the distributions, the registers and the procedure periods share.
 namespace rarade {
 
 class ApiClient;
+class PageContext;
 
 namespace case_work_widgets {
 
@@ -22,6 +26,17 @@ QLabel *textLine(
     const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium);
 // The label's text in this colour.
 void tint(QLabel *label, const QColor &colour);
+// A dialog over host, deleted when closed, in the context's direction, whose body is a column that
+// scrolls; the caller adds below it in layout.
+struct ScrollingDialog {
+    QDialog *dialog;
+    QVBoxLayout *layout;
+    QScrollArea *scroll;
+    QWidget *content;
+    QVBoxLayout *column;
+};
+ScrollingDialog scrollingDialog(
+    QWidget *host, const PageContext &context, const char *name, const QString &title);
 // POSTs body with the form's idempotency key.
 Task<> post(ApiClient &api, QString path, Json body, QString key);
 

@@ -32,6 +32,7 @@
 namespace rarade {
 
 using case_work_widgets::post;
+using case_work_widgets::scrollingDialog;
 using case_work_widgets::textLine;
 using case_work_widgets::tint;
 
@@ -71,17 +72,9 @@ const char *const kStatuses[] = { "registered", "in_progress", "stayed", "closed
 Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &answer, int page)
 {
     const bool arabic = context.isArabic();
-    auto *dialog = new QDialog(host);
-    dialog->setObjectName(QStringLiteral("actionHistory"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    setWindowDirection(dialog, context);
-    dialog->setWindowTitle(inlineText(arabic, "سجل الإجراءات", "Action history"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
+    const auto [dialog, layout, scroll, content, column] = scrollingDialog(
+        host, context, "actionHistory", inlineText(arabic, "سجل الإجراءات", "Action history"));
     scroll->setFixedWidth(650);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
     if (const Json *items = json::find(answer, "items"); items && items->is_array()) {
         for (const Json &item : *items) {
             auto *entry = new QWidget(content);
@@ -98,8 +91,6 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
         }
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(dialog);
     QPushButton *close
         = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);

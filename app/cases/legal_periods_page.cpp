@@ -114,16 +114,8 @@ Json ruleBody(const url::QueryItems &values)
 Task<int> chooseDraft(QWidget *host, const PageContext &context)
 {
     const bool arabic = context.isArabic();
-    auto *dialog = new QDialog(host);
-    dialog->setObjectName(QStringLiteral("draftChoice"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    setWindowDirection(dialog, context);
-    dialog->setWindowTitle(inlineText(arabic, "اختيار مسودة مدة قانونية", "Choose a draft deadline"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
+    const auto [dialog, layout, scroll, content, column] = case_work_widgets::scrollingDialog(host, context,
+        "draftChoice", inlineText(arabic, "اختيار مسودة مدة قانونية", "Choose a draft deadline"));
     QStringList labels { inlineText(arabic, "إدخال يدوي", "Enter manually") };
     for (const legal_periods::Suggestion &suggestion : legal_periods::suggestions()) {
         labels << writtenNumbers(legal_periods::suggestionLabel(suggestion, arabic), arabic);
@@ -135,9 +127,7 @@ Task<int> chooseDraft(QWidget *host, const PageContext &context)
         QObject::connect(option, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i + 1); });
         column->addWidget(option);
     }
-    scroll->setWidget(content);
     scroll->setMinimumSize(420, 420);
-    layout->addWidget(scroll);
     dialog->open();
     co_return co_await awaitDialog(dialog);
 }

@@ -1,13 +1,16 @@
-// Pictures of the distributions, a register and the procedure periods in both languages, for a
-// person to look at.
+// Pictures of the distributions, a register with its history and the procedure periods with their
+// drafts in both languages, for a person to look at.
 #include "app/cases/execution_register.h"
 #include "app/cases/legal_periods_page.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "tests/cases/distribution_test_support.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/support/screenshot_test.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 namespace rarade {
@@ -62,6 +65,10 @@ protected:
                                    Json { { "id", "e2" }, { "number", "98/2025" }, { "status", "stayed" },
                                        { "version", 1 } } },
                 2)));
+        server_->route("GET", "/api/v1/execution-files/e1/actions",
+            jsonReply(listPage({ Json { { "description", "تقديم طلب حجز" }, { "actor_name", "حمد البلوشي" },
+                                   { "created_at", "2026-03-02T09:00:00Z" }, { "status", "in_progress" } } },
+                1)));
         server_->route("GET", "/api/v1/office/zeziv-deadlines",
             jsonReply(Json { { "items",
                 Json::array({ Json { { "id", "r1" }, { "version", 1 }, { "status", "ACTIVE" },
@@ -109,9 +116,19 @@ TEST_F(WorkDistributionScreenshots, RegisterAndPeriods)
         auto &files = open<PracticeWorkspace>(false, PracticeWorkspaceOptions {});
         ASSERT_TRUE(processUntil([&] { return !files.state().busy(); }));
         save(*files.window(), QStringLiteral("execution-register-") + QLatin1String(language));
+        files.findChild<QPushButton *>(QStringLiteral("actionHistory"))->click();
+        QDialog *history = test::shownWindow<QDialog>("actionHistory");
+        ASSERT_NE(history, nullptr);
+        save(*history, QStringLiteral("execution-history-") + QLatin1String(language));
+        history->reject();
         auto &periods = open<ZezivDeadlinesPage>();
         ASSERT_TRUE(processUntil([&] { return !periods.controller().loading(); }));
         save(*periods.window(), QStringLiteral("legal-periods-") + QLatin1String(language));
+        periods.addButton()->click();
+        QDialog *drafts = test::shownWindow<QDialog>("draftChoice");
+        ASSERT_NE(drafts, nullptr);
+        save(*drafts, QStringLiteral("legal-periods-drafts-") + QLatin1String(language));
+        drafts->reject();
     }
 }
 
