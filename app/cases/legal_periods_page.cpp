@@ -86,7 +86,9 @@ QString suggestionLabel(const Suggestion &suggestion, bool arabic)
     const QString stage = QLatin1String(suggestion.stage) == QLatin1String("appeal")
         ? QString::fromUtf8("استئناف")
         : QString::fromUtf8("طعن");
-    return type + QStringLiteral(" · ") + stage + QStringLiteral(" · ") + QString::number(suggestion.days)
+    // The Arabic names stand apart in an English line, which keeps "15 days" after them.
+    const QString names = type + QStringLiteral(" · ") + stage;
+    return (arabic ? names : isolatedRun(names)) + QStringLiteral(" · ") + QString::number(suggestion.days)
         + QLatin1Char(' ') + inlineText(arabic, "يوم", "days");
 }
 

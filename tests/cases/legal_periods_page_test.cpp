@@ -154,7 +154,8 @@ TEST_F(LegalPeriodsTest, DraftsPresetTheRuleForm)
     QDialog *choice = test::shownWindow<QDialog>("draftChoice");
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->findChildren<QPushButton *>(QStringLiteral("draft")).at(1)->text(),
-        QString::fromUtf8("الاستثمار · استئناف · 15 days"));
+        QChar(0x2068) + QString::fromUtf8("الاستثمار · استئناف") + QChar(0x2069)
+            + QStringLiteral(" · 15 days"));
     choice->reject();
 }
 

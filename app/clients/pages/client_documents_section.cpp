@@ -300,7 +300,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
     QStringList parts;
     if (const QString type = member(record, "document_type"); !type.isEmpty()) {
         // Isolated, so that an Arabic type name does not turn an English line right to left.
-        parts << QChar(0x2068) + type + QChar(0x2069);
+        parts << isolatedRun(type);
     }
     const QString version = member(record, "version");
     parts << strings(QStringLiteral("version")) + QLatin1Char(' ')

@@ -38,4 +38,9 @@ QString writtenNumbers(const QString &text, bool arabic)
     return arabic ? isolatedNumbers(text) : text;
 }
 
+QString isolatedRun(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 } // namespace rarade

@@ -10,5 +10,8 @@ namespace rarade {
 QString isolatedNumbers(const QString &text);
 // isolatedNumbers of an Arabic face's text; an English text reads left to right and stays as it is.
 QString writtenNumbers(const QString &text, bool arabic);
+// The text as a run of its own direction inside a line of the other (first strong isolate), so that
+// an Arabic name does not carry an English line's numbers and words into its own order.
+QString isolatedRun(const QString &text);
 
 } // namespace rarade
