@@ -11,15 +11,14 @@
 #include "app/ui/forms/document_preview_loader.h"
 #include "app/ui/kit/report_desktop.h"
 #include "bench/benchmark_office.h"
+#include "tests/documents/page_fixtures.h"
 #include "tests/support/private_cupsd.h"
 #include "tests/support/run_to_end.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -35,19 +34,9 @@ namespace {
 // so that the file's size follows side.
 QByteArray heavyPdf(int pages, int side)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
     QRandomGenerator generator(11);
     QImage noise(side, side, QImage::Format_RGB32);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) {
-            writer.newPage();
-        }
+    return test::a4Pdf(pages, [&](QPainter &painter, int page) {
         for (int y = 0; y < side; ++y) {
             auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
             for (int x = 0; x < side; ++x) {
@@ -56,9 +45,7 @@ QByteArray heavyPdf(int pages, int side)
         }
         painter.drawImage(QRect(50, 50, 495, 495), noise);
         painter.drawText(QRect(0, 600, 595, 100), Qt::AlignCenter, QString::number(page + 1));
-    }
-    painter.end();
-    return bytes;
+    });
 }
 
 DocumentPreviewDialog *shownPreview()

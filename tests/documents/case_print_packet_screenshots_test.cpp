@@ -27,17 +27,7 @@ Json document(const char *id, const char *name, const char *type, bool suggested
 // A merged packet whose pages show their heading at the top, where the preview opens.
 QByteArray packetPdf(int pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) {
-            writer.newPage();
-        }
+    return test::a4Pdf(pages, [](QPainter &painter, int i) {
         QFont font = painter.font();
         font.setPointSize(22);
         painter.setFont(font);
@@ -46,9 +36,7 @@ QByteArray packetPdf(int pages)
         for (int line = 0; line < 14; ++line) {
             painter.fillRect(QRect(60, 110 + line * 22, line % 4 == 3 ? 300 : 475, 8), Qt::lightGray);
         }
-    }
-    painter.end();
-    return bytes;
+    });
 }
 
 // The packet with case and computer entries, its preview, the colour pages dialog and the sheet of

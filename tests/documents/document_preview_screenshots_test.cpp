@@ -7,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace rarade::test {
 namespace {
@@ -62,17 +60,7 @@ protected:
 // A page that reads as a contract from its top.
 QByteArray contract(int pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) {
-            writer.newPage();
-        }
+    return test::a4Pdf(pages, [](QPainter &painter, int page) {
         QFont heading = painter.font();
         heading.setPointSize(22);
         heading.setBold(true);
@@ -84,9 +72,7 @@ QByteArray contract(int pages)
             painter.drawLine(60, 130 + line * 26, line % 5 == 4 ? 360 : 535, 130 + line * 26);
         }
         painter.setPen(Qt::black);
-    }
-    painter.end();
-    return bytes;
+    });
 }
 
 QByteArray photo()

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Pictures and PDFs made at test time for the page editor's tests.
@@ -116,8 +117,8 @@ inline QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-// A PDF of pages A4 pages, each with its number written on it.
-inline QByteArray a4Pdf(int pages)
+// A PDF of pages A4 pages at 72 dots per inch (595 x 842), each drawn by drawPage with its index.
+inline QByteArray a4Pdf(int pages, const std::function<void(QPainter &, int page)> &drawPage)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -130,13 +131,21 @@ inline QByteArray a4Pdf(int pages)
         if (i > 0) {
             writer.newPage();
         }
+        drawPage(painter, i);
+    }
+    painter.end();
+    return bytes;
+}
+
+// A PDF of pages A4 pages, each with its number written on it.
+inline QByteArray a4Pdf(int pages)
+{
+    return a4Pdf(pages, [](QPainter &painter, int i) {
         QFont font = painter.font();
         font.setPointSize(120);
         painter.setFont(font);
         painter.drawText(QRect(0, 0, 595, 842), Qt::AlignCenter, QString::number(i + 1));
-    }
-    painter.end();
-    return bytes;
+    });
 }
 
 // A frame that holds one pushed page and completes its push with what the page finishes with.
