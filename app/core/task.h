@@ -346,13 +346,14 @@ template<class Dialog> Task<int> awaitDialog(Dialog *dialog)
     co_return co_await completion;
 }
 
-// Runs fn on a worker thread and completes on the event thread with its result or its exception.
-template<class Fn> auto runOnWorker(Fn fn) -> Task<std::invoke_result_t<Fn>>
+// Runs fn on a worker thread of pool (the global pool unless given) and completes on the event
+// thread with its result or its exception.
+template<class Fn> auto runOnWorker(Fn fn, QThreadPool *pool = nullptr) -> Task<std::invoke_result_t<Fn>>
 {
     using R = std::invoke_result_t<Fn>;
     Completion<R> completion;
     QPointer<QCoreApplication> app = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([fn = std::move(fn), completion, app]() mutable {
+    (pool ? pool : QThreadPool::globalInstance())->start([fn = std::move(fn), completion, app]() mutable {
         std::exception_ptr error;
         std::optional<detail::Stored<R>> value;
         try {

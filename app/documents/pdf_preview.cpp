@@ -43,32 +43,7 @@ QThreadPool &pdfThread()
 // Runs fn on the PDF thread and completes on the event thread with its result or its exception.
 template<class Fn> auto onPdfThread(Fn fn) -> Task<std::invoke_result_t<Fn>>
 {
-    using R = std::invoke_result_t<Fn>;
-    Completion<R> completion;
-    QPointer<QCoreApplication> app = QCoreApplication::instance();
-    pdfThread().start([fn = std::move(fn), completion, app]() mutable {
-        std::exception_ptr error;
-        std::optional<R> value;
-        try {
-            value.emplace(fn());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!app) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            app.data(),
-            [completion, error, value = std::move(value)]() mutable {
-                if (error) {
-                    completion.fail(error);
-                } else {
-                    completion.complete(std::move(*value));
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    co_return co_await completion;
+    return runOnWorker(std::move(fn), &pdfThread());
 }
 
 // One page of the column: its picture scaled to the widget, white until the picture is there.
