@@ -8,7 +8,7 @@
 // The work items hold records by value.
 #include <nlohmann/json.hpp>
 
-#include "app/dashboard/office_home_seams.h"
+#include "app/dashboard/home/office_home_seams.h"
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"

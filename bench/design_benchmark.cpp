@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/dashboard/design_scope.h"
-#include "app/dashboard/developer_design.h"
-#include "app/dashboard/editable_design_dashboard.h"
-#include "app/dashboard/published_design_dashboard.h"
+#include "app/dashboard/design/design_scope.h"
+#include "app/dashboard/design/developer_design.h"
+#include "app/dashboard/design/editable_design_dashboard.h"
+#include "app/dashboard/design/published_design_dashboard.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 #include "bench/benchmark_office.h"

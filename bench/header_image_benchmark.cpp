@@ -8,7 +8,7 @@
 // The answer is a whole JSON value.
 #include <nlohmann/json.hpp>
 
-#include "app/dashboard/home_header_image.h"
+#include "app/dashboard/home/home_header_image.h"
 #include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"

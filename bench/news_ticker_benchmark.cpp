@@ -9,8 +9,8 @@
 // The news answer and the work items are whole JSON values.
 #include <nlohmann/json.hpp>
 
-#include "app/dashboard/today_work_board.h"
-#include "app/dashboard/zeziv_ticker.h"
+#include "app/dashboard/home/today_work_board.h"
+#include "app/dashboard/home/zeziv_ticker.h"
 #include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"

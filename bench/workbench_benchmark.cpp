@@ -6,7 +6,7 @@
 // hand: workbench_benchmark.
 #include <nlohmann/json.hpp>
 
-#include "app/dashboard/developer_workbench.h"
+#include "app/dashboard/workbench/developer_workbench.h"
 #include "app/registry/application_pages.h"
 #include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"

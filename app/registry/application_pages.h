@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/developer_workbench_preview.h"
+#include "app/dashboard/workbench/developer_workbench_preview.h"
 #include "app/shell/shell_pages.h"
 
 #include <memory>

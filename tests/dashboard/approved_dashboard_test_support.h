@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/dashboard/approved_dashboard.h"
-#include "app/dashboard/design_scope.h"
-#include "app/dashboard/developer_design.h"
+#include "app/dashboard/design/approved_dashboard.h"
+#include "app/dashboard/design/design_scope.h"
+#include "app/dashboard/design/developer_design.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "tests/dashboard/dashboard_test_support.h"
 

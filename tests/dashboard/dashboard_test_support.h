@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dashboard/office_home.h"
-#include "app/dashboard/office_home_seams.h"
+#include "app/dashboard/home/office_home.h"
+#include "app/dashboard/home/office_home_seams.h"
 #include "app/modules/module_page.h"
 #include "tests/modules/module_test_support.h"
 #include "tests/support/page_test.h"

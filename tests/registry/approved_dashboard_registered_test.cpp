@@ -1,7 +1,7 @@
 // The approved dashboard as the program registers it: the public demo office's owner in a window of
 // the launcher's 1280 × 720, the home's "Office tools and personal panels" section opened.
-#include "app/dashboard/approved_dashboard.h"
-#include "app/dashboard/personal_dashboard_panels.h"
+#include "app/dashboard/design/approved_dashboard.h"
+#include "app/dashboard/personal/personal_dashboard_panels.h"
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "tests/shell/shell_test.h"

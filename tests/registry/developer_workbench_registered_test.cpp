@@ -1,11 +1,11 @@
 // The developer workbench and the phone upload host as the program registers them: the platform
 // owner's "developer" destination over previewed application roots with links of their own, the
 // standalone preview's window, and a host that never asks for phone uploads.
-#include "app/dashboard/design_catalog_editor.h"
-#include "app/dashboard/developer_workbench.h"
-#include "app/dashboard/editable_design_dashboard.h"
-#include "app/dashboard/phone_upload.h"
-#include "app/dashboard/published_design_host.h"
+#include "app/dashboard/design/design_catalog_editor.h"
+#include "app/dashboard/workbench/developer_workbench.h"
+#include "app/dashboard/design/editable_design_dashboard.h"
+#include "app/dashboard/workbench/phone_upload.h"
+#include "app/dashboard/design/published_design_host.h"
 #include "app/modules/module_page.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/registry/application_pages.h"

@@ -1,6 +1,6 @@
 // The header picture's editor as the program registers it: opened by name, as the desktop chrome
 // opens it, for the office header unless "office" is false.
-#include "app/dashboard/home_header_image_edit.h"
+#include "app/dashboard/home/home_header_image_edit.h"
 #include "app/registry/application_pages.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"

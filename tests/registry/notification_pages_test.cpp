@@ -1,7 +1,7 @@
 // The notification choices and the push settings as the program registers them, by the names the
 // notifications bar and the settings hub open.
-#include "app/dashboard/mobile_push_settings_page.h"
-#include "app/dashboard/notification_preferences_page.h"
+#include "app/dashboard/notifications/mobile_push_settings_page.h"
+#include "app/dashboard/notifications/notification_preferences_page.h"
 #include "app/registry/application_pages.h"
 #include "tests/registry/registered_page.h"
 #include "tests/support/page_test.h"

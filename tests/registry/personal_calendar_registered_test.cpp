@@ -1,7 +1,7 @@
 // The private calendar's day as the program registers it: opened by name at the "at" that the
 // office home's calendar (local midnight with its offset) and a calendar notification (local time,
 // no offset) hand over.
-#include "app/dashboard/personal_calendar.h"
+#include "app/dashboard/personal/personal_calendar.h"
 #include "app/registry/application_pages.h"
 #include "tests/dashboard/device_zone.h"
 #include "tests/modules/act_form_driving.h"

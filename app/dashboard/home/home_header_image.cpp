@@ -1,0 +1,373 @@
+#include "app/dashboard/home/home_header_image.h"
+
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+
+namespace rarade {
+
+void HomeHeaderRevision::raise()
+{
+    ++value_;
+    emit changed(value_);
+}
+
+HomeHeaderRevision &homeHeaderRevision()
+{
+    static HomeHeaderRevision revision;
+    return revision;
+}
+
+namespace home_header_image {
+
+std::optional<url::QueryItems> versionQuery(qint64 version)
+{
+    if (version < 0) {
+        return std::nullopt;
+    }
+    return url::QueryItems { { QStringLiteral("version"), QString::number(version) } };
+}
+
+namespace {
+
+bool unchanged(const Json &answer)
+{
+    const Json *value = json::find(answer, "unchanged");
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+} // namespace
+
+OfficeStep officeStep(const Json *answer, qint64 officeVersion)
+{
+    if (!answer) {
+        return officeVersion > 0 ? OfficeStep::keep : OfficeStep::platform;
+    }
+    if (unchanged(*answer) && officeVersion > 0) {
+        return OfficeStep::keep;
+    }
+    return answerBytes(*answer) ? OfficeStep::show : OfficeStep::platform;
+}
+
+QString platformFit(const Json &answer)
+{
+    return json::text(answer, "fit") == QLatin1String("cover") ? QStringLiteral("cover")
+                                                               : QStringLiteral("contain");
+}
+
+std::optional<QByteArray> answerBytes(const Json &answer)
+{
+    const Json *value = json::find(answer, "image_base64");
+    if (!value || !value->is_string()) {
+        return std::nullopt;
+    }
+    // Text that is not base64 gives bytes that do not decode, and so the artwork.
+    return QByteArray::fromBase64(QByteArray::fromStdString(value->get<std::string>()));
+}
+
+QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit)
+{
+    if (image.isEmpty()) {
+        return QRectF();
+    }
+    const QSizeF size = image.scaled(
+        area.size(), fit == QLatin1String("cover") ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+HeaderImageState::HeaderImageState(PageContext context, AppSession &session, QObject *parent)
+    : PageController(std::move(context), parent)
+    , session_(&session)
+{
+}
+
+void HeaderImageState::start()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    connect(&homeHeaderRevision(), &HomeHeaderRevision::changed, this, &HeaderImageState::load);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, &HeaderImageState::applicationState);
+    }
+    armReload();
+    load();
+}
+
+void HeaderImageState::armReload()
+{
+    reload_ = context().timers().start(Milliseconds(60'000), [this] {
+        armReload();
+        load();
+    });
+}
+
+void HeaderImageState::applicationState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+        background_ = true;
+    } else if (state == Qt::ApplicationActive && background_) {
+        background_ = false;
+        load();
+    }
+}
+
+void HeaderImageState::setSession(AppSession &session)
+{
+    if (&session == session_) {
+        return;
+    }
+    session_ = &session;
+    // The answers of the other account's reads are dropped.
+    ++generation_;
+    bytes_.reset();
+    image_ = QImage();
+    fit_ = QStringLiteral("contain");
+    officeVersion_ = -1;
+    platformVersion_ = -1;
+    emit changed();
+    if (started_) {
+        load();
+    }
+}
+
+void HeaderImageState::load()
+{
+    ++generation_;
+    run(fetch(generation_), [](const ApiFailure &) {});
+}
+
+Task<QImage> HeaderImageState::decode(QByteArray bytes)
+{
+    ++decodes_;
+    // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
+    Task<QImage> reading = runOnWorker([bytes = std::move(bytes)] {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        return reader.read();
+    });
+    QImage image = co_await untilClosed(std::move(reading));
+    co_return image;
+}
+
+Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
+{
+    // The options as a named local: GCC 12 destroys a temporary inside a co_await twice.
+    ApiClient::GetOptions options;
+    options.query = versionQuery(version);
+    const AbortSignal abort = abortSignal();
+    options.abort = abort;
+    try {
+        Json answer = co_await session_->api().get(std::move(path), std::move(options));
+        co_return answer;
+    } catch (const ApiFailure &) {
+        // A state going away ends its reads: the load stops here instead of going on with it.
+        if (abort.aborted()) {
+            throw;
+        }
+        // A failed read changes nothing on screen; the caller decides from the version shown.
+    }
+    co_return std::nullopt;
+}
+
+Task<> HeaderImageState::fetch(int generation)
+{
+    const AbortSignal abort = abortSignal();
+    std::exception_ptr failure;
+    try {
+        co_await fetchOnce(generation);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Aborted, the state is being destroyed: nothing of it may be touched any more.
+    if (abort.aborted()) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+    ++loadsEnded_;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> HeaderImageState::fetchOnce(int generation)
+{
+    if (session_->role() != QLatin1String("PLATFORM_OWNER")) {
+        const std::optional<Json> office
+            = co_await read(QStringLiteral("/office/home-header"), officeVersion_);
+        if (generation != generation_) {
+            co_return;
+        }
+        const OfficeStep step = officeStep(office ? &*office : nullptr, officeVersion_);
+        if (step == OfficeStep::keep) {
+            co_return;
+        }
+        if (step == OfficeStep::show) {
+            QByteArray bytes = *answerBytes(*office);
+            QImage image = co_await decode(bytes);
+            if (generation != generation_) {
+                co_return;
+            }
+            bytes_ = std::move(bytes);
+            image_ = std::move(image);
+            fit_ = QStringLiteral("cover");
+            officeVersion_ = json::integer(*office, "version").value_or(0);
+            emit changed();
+            co_return;
+        }
+    }
+    const std::optional<Json> answer
+        = co_await read(QStringLiteral("/platform/home-header"), platformVersion_);
+    if (!answer) {
+        co_return;
+    }
+    const Json &platform = *answer;
+    if (unchanged(platform) || generation != generation_) {
+        co_return;
+    }
+    std::optional<QByteArray> bytes = answerBytes(platform);
+    QImage image;
+    if (bytes) {
+        QImage decodedImage = co_await decode(*bytes);
+        image = std::move(decodedImage);
+        if (generation != generation_) {
+            co_return;
+        }
+    }
+    bytes_ = std::move(bytes);
+    image_ = std::move(image);
+    platformVersion_ = json::integer(platform, "version").value_or(0);
+    fit_ = platformFit(platform);
+    emit changed();
+}
+
+} // namespace home_header_image
+
+HomeHeaderShade::HomeHeaderShade(QWidget *parent, Qt::Edge darkEdge, QColor dark, qreal reach)
+    : QWidget(parent)
+    , darkEdge_(darkEdge)
+    , dark_(std::move(dark))
+    , reach_(reach)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HomeHeaderShade::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool fromLeft = darkEdge_ == Qt::LeftEdge;
+    QLinearGradient shade(fromLeft ? 0 : width(), 0, fromLeft ? width() : 0, 0);
+    shade.setColorAt(0, dark_);
+    shade.setColorAt(reach_, Qt::transparent);
+    painter.fillRect(rect(), shade);
+}
+
+namespace {
+
+// The built-in artwork covering its area, anchored at the right edge.
+class HeaderArtwork : public QWidget {
+public:
+    explicit HeaderArtwork(QWidget *parent)
+        : QWidget(parent)
+        , image_(QStringLiteral(":/assets/zirore_vavoz_oman_header.jpg"))
+    {
+        setObjectName(QStringLiteral("dashboard-oman-hero"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (image_.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSize covered = image_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(
+            QRect(QPoint(width() - covered.width(), (height() - covered.height()) / 2), covered), image_);
+    }
+
+private:
+    QImage image_;
+};
+
+// The picture by its fit on the near-black ground.
+class HeaderPicture : public QWidget {
+public:
+    HeaderPicture(const home_header_image::HeaderImageState &state, QWidget *parent)
+        : QWidget(parent)
+        , state_(state)
+    {
+        setObjectName(QStringLiteral("shared-home-header-image"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.fillRect(rect(), QColor::fromRgba(home_header_image::kNearBlack));
+        const QImage &image = state_.image();
+        painter.setClipRect(rect());
+        painter.drawImage(home_header_image::fitted(image.size(), QRectF(rect()), state_.fit()), image);
+    }
+
+private:
+    const home_header_image::HeaderImageState &state_;
+};
+
+} // namespace
+
+SharedHomeHeaderImage::SharedHomeHeaderImage(const PageContext &context, AppSession &session, QWidget *parent)
+    : QWidget(parent)
+    , state_(new home_header_image::HeaderImageState(context, session, this))
+    , artwork_(new HeaderArtwork(this))
+    , picture_(new HeaderPicture(*state_, this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(state_, &PageController::changed, this, &SharedHomeHeaderImage::redraw);
+    redraw();
+}
+
+void SharedHomeHeaderImage::setSession(AppSession &session)
+{
+    state_->setSession(session);
+}
+
+void SharedHomeHeaderImage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    state_->start();
+}
+
+void SharedHomeHeaderImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    artwork_->setGeometry(rect());
+    picture_->setGeometry(rect());
+}
+
+void SharedHomeHeaderImage::redraw()
+{
+    const bool picture = !state_->image().isNull();
+    artwork_->setVisible(!picture);
+    picture_->setVisible(picture);
+    picture_->update();
+}
+
+} // namespace rarade
+
+#include "moc_home_header_image.cpp"

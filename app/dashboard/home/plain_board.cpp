@@ -1,0 +1,175 @@
+#include "app/dashboard/home/plain_board.h"
+
+#include "app/dashboard/home/dashboard_blocks.h"
+#include "app/dashboard/home/dashboard_rules.h"
+#include "app/ui/kit/flow_grid.h"
+#include "app/modules/action_bar.h"
+#include "app/modules/module_page_state.h"
+#include "app/net/api/api.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/strings.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+std::vector<Json> listOf(const Json &object, std::string_view key)
+{
+    const Json *found = json::find(object, key);
+    return found ? api::records(*found) : std::vector<Json>();
+}
+
+const Json *objectAt(const Json &value, std::string_view key)
+{
+    const Json *found = json::find(value, key);
+    return found && found->is_object() ? found : nullptr;
+}
+
+// A number of the answer as its shown text, 0 when absent or no number.
+QString countText(const Json *object, std::string_view key)
+{
+    return dashboard::metricText(object ? json::find(*object, key) : nullptr).value_or(QStringLiteral("0"));
+}
+
+QWidget *statLine(const Strings &strings, const char *key, const QString &value, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("stat-") + QString::fromLatin1(key));
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 13);
+    auto *label = new UserText(strings(QString::fromLatin1(key)), std::nullopt, line);
+    alignAtReadingStart(label);
+    row->addWidget(label, 1);
+    auto *shown = new UserText(value, TextStyle { .size = 25, .weight = 800 }, line);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setObjectName(QStringLiteral("stat-value"));
+    row->addWidget(shown);
+    return line;
+}
+
+struct Panel {
+    const char *key;
+    const char *icon;
+    QWidget *content;
+    bool warning = false;
+};
+
+QWidget *column(QWidget *parent, std::initializer_list<QWidget *> pieces)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (QWidget *piece : pieces) {
+        if (piece) {
+            piece->setParent(box);
+            layout->addWidget(piece);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+QWidget *plainBoard(ModulePageState &state, QWidget *parent)
+{
+    const PageContext &context = state.context();
+    const Strings &strings = context.strings();
+    const Json answer = state.answerObject();
+    const Json extra = state.extra().value_or(Json::object());
+    auto *board = new QWidget(parent);
+    board->setObjectName(QStringLiteral("plain-board"));
+    auto *layout = new QVBoxLayout(board);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(18);
+
+    std::vector<Panel> panels;
+    const auto mini = [&](std::vector<Json> records, const char *module) {
+        return dashboard::miniRecords(state, records, QString::fromLatin1(module), board);
+    };
+    panels.push_back({ "todaySessions", "today", mini(listOf(answer, "today_sessions"), "sessions") });
+    panels.push_back({ "casesByStatus", "balance",
+        dashboard::caseStatusSummary(state, objectAt(answer, "cases_by_status"), board) });
+    panels.push_back({ "calendar", "calendar_month", dashboard::calendar(state, answer, false, board) });
+    if (context.can(QStringLiteral("cases.read"))) {
+        panels.push_back({ "recentCases", "folder_open", mini(listOf(extra, "recent_cases"), "cases") });
+    }
+    panels.push_back({ "todayTasks", "task_alt", mini(listOf(answer, "today_tasks"), "tasks") });
+    if (context.can(QStringLiteral("documents.read"))) {
+        panels.push_back(
+            { "recentDocuments", "description", mini(listOf(extra, "recent_documents"), "documents") });
+    }
+    panels.push_back({ "upcoming", "event", mini(listOf(answer, "upcoming"), "sessions") });
+    const Json *performance = objectAt(answer, "performance");
+    panels.push_back({ "performance", "bar_chart",
+        column(board,
+            { statLine(strings, "cases", countText(&answer, "cases_total"), board),
+                statLine(strings, "activeCases", countText(&answer, "active_cases"), board),
+                statLine(strings, "closedCases", countText(performance, "closed_cases"), board) }) });
+    panels.push_back(
+        { "inbox", "notifications_none", mini(listOf(answer, "notifications"), "notifications") });
+    QPushButton *devices = nullptr;
+    if (const auto pending = dashboard::pendingDevices(answer)) {
+        devices = new QPushButton(glyphIcon(filledIcon("security"), 18, context.theme().scheme.onPrimary),
+            strings(QStringLiteral("pendingDeviceAlert")) + QStringLiteral(": ") + QString::number(*pending),
+            board);
+        devices->setObjectName(QStringLiteral("pending-devices"));
+        setButtonVariant(devices, "filled");
+        Navigator *navigator = &context.navigator();
+        QObject::connect(devices, &QPushButton::clicked, board,
+            [navigator] { navigator->choose(QStringLiteral("devices")); });
+    }
+    panels.push_back({ "attention", "priority_high",
+        column(board, { devices, mini(listOf(answer, "needs_attention"), "sessions") }), true });
+    auto *suggestions = new UserText(strings(QStringLiteral("noSuggestions")), std::nullopt, board);
+    suggestions->setWordWrap(true);
+    alignAtReadingStart(suggestions);
+    panels.push_back({ "suggestions", "info", suggestions });
+
+    auto *grid = new FlowGrid({ .columns = dashboard::boardColumns, .gap = 18 }, board);
+    grid->setObjectName(QStringLiteral("board-panels"));
+    for (const int index : dashboard::boardOrder(int(panels.size()), context.isArabic())) {
+        const Panel &panel = panels[size_t(index)];
+        auto *card
+            = new DashboardCard({ .title = strings(QString::fromLatin1(panel.key)),
+                                    .icon = filledIcon(panel.icon),
+                                    .color = panel.warning ? officeRed() : context.theme().scheme.secondary,
+                                    .iconSize = 20,
+                                    .tinted = true },
+                panel.content, grid);
+        card->setObjectName(QStringLiteral("dashboard-panel-") + QString::fromLatin1(panel.key));
+        grid->add(card);
+    }
+    layout->addWidget(grid);
+
+    const std::vector<ModuleAction> actions = state.actionBar().actions();
+    if (!actions.empty()) {
+        auto *row
+            = new FlowGrid({ .columns = dashboard::boardActionColumns, .gap = 12, .fixedHeight = 64 }, board);
+        row->setObjectName(QStringLiteral("board-actions"));
+        for (const ModuleAction &action : actions) {
+            auto *card = new PlainCard(row);
+            auto *inside = new QHBoxLayout(card);
+            auto *button = new QPushButton(action.text, card);
+            button->setObjectName(QStringLiteral("action-") + action.name);
+            button->setFlat(true);
+            button->setEnabled(bool(action.handler));
+            if (action.handler) {
+                QObject::connect(button, &QPushButton::clicked, card, action.handler);
+            }
+            inside->addWidget(button, 0, Qt::AlignCenter);
+            row->add(card);
+        }
+        layout->addWidget(row);
+    }
+    return board;
+}
+
+} // namespace rarade

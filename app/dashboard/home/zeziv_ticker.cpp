@@ -1,0 +1,441 @@
+#include "app/dashboard/home/zeziv_ticker.h"
+
+#include "app/core/task.h"
+#include "app/native/public_link.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace rarade {
+
+namespace zeziv_ticker {
+
+namespace {
+
+std::optional<QDateTime> timeOf(const Json &object, std::string_view key)
+{
+    const std::optional<QString> text = json::text(object, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        return std::nullopt;
+    }
+    return parsed.toUTC();
+}
+
+bool flag(const Json &object, std::string_view key)
+{
+    const Json *value = json::find(object, key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+} // namespace
+
+bool valid(const Json &item, const QDateTime &now)
+{
+    const std::optional<QDateTime> expires = timeOf(item, "expires_at");
+    return expires && now < *expires;
+}
+
+int motionMs(int totalWidth)
+{
+    return int(std::lround(totalWidth * 1000.0 / 36.0));
+}
+
+std::optional<QString> statusLine(const Json &sync, bool arabic, bool attention)
+{
+    if (!sync.is_object()) {
+        return std::nullopt;
+    }
+    const std::optional<QDateTime> checked = timeOf(sync, "checked_at");
+    if (!checked) {
+        return std::nullopt;
+    }
+    QString line = inlineText(arabic, "آخر مزامنة تلقائية", "Last automatic sync") + QStringLiteral(": ")
+        + checked->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (attention) {
+        line += QStringLiteral(" • ") + inlineText(arabic, "المزامنة تحتاج مراجعة", "Sync needs attention");
+    }
+    return line;
+}
+
+bool needsAttention(const Json &answer)
+{
+    const Json *sync = json::find(answer, "sync");
+    return sync && sync->is_object() && (flag(*sync, "stale") || flag(*sync, "partial"));
+}
+
+} // namespace zeziv_ticker
+
+using namespace zeziv_ticker;
+
+ZezivNewsTicker::ZezivNewsTicker(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+{
+    armReload();
+    armExpiry();
+}
+
+QDateTime ZezivNewsTicker::now() const
+{
+    const Clock &clock = context().clock();
+    if (serverTime_) {
+        return serverTime_->addMSecs((clock.elapsed() - answeredAt_).count());
+    }
+    return clock.nowUtc();
+}
+
+void ZezivNewsTicker::armReload()
+{
+    reload_ = context().timers().start(Milliseconds(60'000), [this] {
+        armReload();
+        load();
+    });
+}
+
+void ZezivNewsTicker::armExpiry()
+{
+    expiry_ = context().timers().start(Milliseconds(8'000), [this] {
+        armExpiry();
+        expire();
+    });
+}
+
+void ZezivNewsTicker::expire()
+{
+    const QDateTime at = now();
+    const auto before = items_.size();
+    std::erase_if(items_, [&at](const Json &item) { return !valid(item, at); });
+    if (items_.size() != before) {
+        emit changed();
+    }
+}
+
+void ZezivNewsTicker::load()
+{
+    if (loading_) {
+        return;
+    }
+    loading_ = true;
+    run(fetch(), [this](const Error &) {
+        loading_ = false;
+        attention_ = true;
+        // The last sync the server told of still stands, now marked as needing attention.
+        status_ = statusLine(lastSync_, context().isArabic(), attention_);
+        const QDateTime at = now();
+        std::erase_if(items_, [&at](const Json &item) { return !valid(item, at); });
+        emit changed();
+    });
+}
+
+Task<> ZezivNewsTicker::fetch()
+{
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json answer = co_await context().api().get(
+        QStringLiteral("/zeziv/collected-library/recent-news"), std::move(options));
+    loading_ = false;
+    serverTime_ = std::nullopt;
+    if (const std::optional<QString> text = json::text(answer, "server_time")) {
+        const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+        if (parsed.isValid()) {
+            serverTime_ = parsed.toUTC();
+        }
+    }
+    answeredAt_ = context().clock().elapsed();
+    const QDateTime at = now();
+    items_.clear();
+    if (const Json *items = json::find(answer, "items"); items && items->is_array()) {
+        for (const Json &item : *items) {
+            if (item.is_object() && valid(item, at)) {
+                items_.push_back(item);
+            }
+        }
+    }
+    attention_ = needsAttention(answer);
+    const Json *sync = json::find(answer, "sync");
+    lastSync_ = sync ? *sync : Json();
+    status_ = statusLine(lastSync_, context().isArabic(), attention_);
+    emit changed();
+}
+
+namespace {
+
+TextStyle bandStyle()
+{
+    return TextStyle { .size = 14, .weight = 600, .color = QColor(Qt::white) };
+}
+
+} // namespace
+
+ZezivNewsStrip::ZezivNewsStrip(const PageContext &context, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , ticker_(new ZezivNewsTicker(context, this))
+{
+    setObjectName(QStringLiteral("zeziv-news-strip"));
+    setFixedHeight(52);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#zeziv-news-strip { background: #7A1F2B; border-radius: 12px; }"));
+    setLayoutDirection(context.direction());
+    new QHBoxLayout(this);
+    connect(ticker_, &PageController::changed, this, &ZezivNewsStrip::redraw);
+    redraw();
+    ticker_->load();
+}
+
+bool ZezivNewsStrip::moving() const
+{
+    return !paused_ && !hovered_ && !Theme::of(this).reducedMotion && !ticker_->items().empty();
+}
+
+void ZezivNewsStrip::setPaused(bool paused)
+{
+    paused_ = paused;
+    redraw();
+}
+
+void ZezivNewsStrip::setHovered(bool hovered)
+{
+    if (hovered_ != hovered) {
+        hovered_ = hovered;
+        redraw();
+    }
+}
+
+bool ZezivNewsStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == area_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        // Deferred: the area is drawn again inside.
+        const bool entering = event->type() == QEvent::Enter;
+        QMetaObject::invokeMethod(
+            this, [this, entering] { setHovered(entering); }, Qt::QueuedConnection);
+    }
+    if (watched == area_ && event->type() == QEvent::Resize) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZezivNewsStrip::open(const QString &link)
+{
+    QPointer<ZezivNewsStrip> self(this);
+    const PageContext *context = &context_;
+    const QString failed = inlineText(context_.isArabic(), "تعذر فتح المصدر", "Could not open source");
+    ticker_->run(openPublicLink(link), [self, context, failed](const Error &) {
+        if (self) {
+            context->notice(self, failed);
+        }
+    });
+}
+
+QWidget *ZezivNewsStrip::copy(QWidget *parent, bool second)
+{
+    auto *row = new QWidget(parent);
+    row->setLayoutDirection(Qt::LeftToRight);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QFont font = Theme::of(this).font(bandStyle());
+    const auto &items = ticker_->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString link = json::text(items[i], "source_url").value_or(QString());
+        auto *button = new QToolButton(row);
+        button->setObjectName(QStringLiteral("zeziv-news-item"));
+        button->setText(QStringLiteral("◆  ") + json::text(items[i], "title").value_or(QString()));
+        button->setLayoutDirection(context_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        button->setFont(font);
+        button->setAutoRaise(true);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+        button->setFixedWidth(widths_[i]);
+        if (second) {
+            button->setAccessibleName(QString());
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(button, &QToolButton::clicked, this, [this, link] { open(link); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    row->setFixedWidth(total_);
+    return row;
+}
+
+void ZezivNewsStrip::redraw()
+{
+    const bool arabic = context_.isArabic();
+    auto *layout = static_cast<QHBoxLayout *>(this->layout());
+    // Taking the area away from under the mouse sends it a leave that the mouse never made.
+    if (area_) {
+        area_->removeEventFilter(this);
+    }
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    area_ = nullptr;
+    box_ = nullptr;
+    layout->setContentsMargins(12, 0, 12, 0);
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("zeziv-news-icon"));
+    icon->setPixmap(glyphIcon(filledIcon("campaign"), 22, Qt::white).pixmap(22, 22));
+    icon->setToolTip(ticker_->status().value_or(
+        inlineText(arabic, "التحديث التلقائي للتشريعات", "Automatic legislation updates")));
+    layout->addWidget(icon);
+    const auto &items = ticker_->items();
+    if (items.empty()) {
+        if (motion_) {
+            motion_->stop();
+        }
+        auto *empty = new UserText(ticker_->attention()
+                ? inlineText(arabic, "تعذر تحديث الأخبار التشريعية", "Legislative news unavailable")
+                : inlineText(arabic, "أحدث التشريعات • لا توجد أخبار جديدة خلال آخر 30 يوماً",
+                    "Latest legislation • No new items in the last 30 days"),
+            bandStyle(), this);
+        empty->setObjectName(QStringLiteral("zeziv-news-empty"));
+        // One line, cut by the band's width rather than widening it.
+        empty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(empty, 1);
+    } else {
+        const QFontMetricsF metrics(Theme::of(this).font(bandStyle()));
+        widths_.clear();
+        int sum = 0;
+        for (const Json &item : items) {
+            widths_.push_back(
+                int(std::ceil(metrics.horizontalAdvance(json::text(item, "title").value_or(QString()))))
+                + 56);
+            sum += widths_.back();
+            ++layouts_;
+        }
+        total_ = sum;
+        area_ = new QWidget(this);
+        area_->setObjectName(QStringLiteral("zeziv-news-area"));
+        area_->installEventFilter(this);
+        layout->addWidget(area_, 1);
+        auto *pause = new QToolButton(this);
+        pause->setObjectName(QStringLiteral("zeziv-news-pause"));
+        pause->setAutoRaise(true);
+        // Drawn as text: the office's icon set carries no pause or play mark.
+        pause->setText(paused_ ? QStringLiteral("▶") : QStringLiteral("❚❚"));
+        pause->setFont(Theme::of(this).font(bandStyle()));
+        pause->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+        pause->setToolTip(paused_ ? inlineText(arabic, "متابعة الحركة", "Resume")
+                                  : inlineText(arabic, "إيقاف الحركة مؤقتًا", "Pause"));
+        connect(pause, &QToolButton::clicked, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { setPaused(!paused_); }, Qt::QueuedConnection);
+        });
+        layout->addWidget(pause);
+    }
+    if (ticker_->attention()) {
+        auto *refresh = new QToolButton(this);
+        refresh->setObjectName(QStringLiteral("zeziv-news-refresh"));
+        refresh->setAutoRaise(true);
+        refresh->setIcon(glyphIcon(filledIcon("refresh"), 20, Qt::white));
+        refresh->setToolTip(ticker_->status().value_or(inlineText(arabic, "إعادة المحاولة", "Retry")));
+        connect(refresh, &QToolButton::clicked, ticker_, &ZezivNewsTicker::load);
+        layout->addWidget(refresh);
+    }
+    layout->activate();
+    place();
+}
+
+// Lays the copies into the area: two side by side while moving, else one scrollable row.
+void ZezivNewsStrip::place()
+{
+    if (!area_) {
+        return;
+    }
+    const int available = std::max(1, area_->width());
+    const int total = std::max(total_, available);
+    delete box_;
+    box_ = nullptr;
+    const bool move = moving();
+    if (move) {
+        auto *clip = new QWidget(area_);
+        clip->setGeometry(area_->rect());
+        box_ = clip;
+        auto *inner = new QWidget(clip);
+        inner->setObjectName(QStringLiteral("zeziv-news-motion"));
+        const int saved = total_;
+        total_ = total;
+        QWidget *first = copy(inner, false);
+        QWidget *second = copy(inner, true);
+        total_ = saved;
+        first->setGeometry(0, 0, total, area_->height());
+        second->setGeometry(total, 0, total, area_->height());
+        inner->resize(2 * total, area_->height());
+        if (!motion_) {
+            motion_ = new QVariantAnimation(this);
+            motion_->setStartValue(0.0);
+            motion_->setEndValue(1.0);
+            motion_->setDuration(40'000);
+            motion_->setLoopCount(-1);
+        }
+        disconnect(motion_, &QVariantAnimation::valueChanged, nullptr, nullptr);
+        connect(motion_, &QVariantAnimation::valueChanged, inner, [inner, total](const QVariant &value) {
+            inner->move(int(std::lround((value.toDouble() - 1) * total)), 0);
+        });
+        inner->move(int(std::lround((motion_->currentValue().toDouble() - 1) * total)), 0);
+        clip->show();
+        if (motion_->property("total").toInt() != total) {
+            motion_->setProperty("total", total);
+            // After this frame, so a frame never re-times the run it is part of.
+            QPointer<QVariantAnimation> motion(motion_);
+            QMetaObject::invokeMethod(
+                this,
+                [this, motion, total] {
+                    if (!motion || !isVisible()) {
+                        return;
+                    }
+                    motion->stop();
+                    motion->setDuration(motionMs(total));
+                    if (moving()) {
+                        motion->start();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        if (motion_->state() != QAbstractAnimation::Running) {
+            motion_->start();
+        }
+    } else {
+        if (motion_) {
+            motion_->pause();
+        }
+        auto *scroll = new QScrollArea(area_);
+        scroll->setObjectName(QStringLiteral("zeziv-news-scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+        // In the middle of the band's height, as the moving copies are.
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int saved = total_;
+        total_ = total;
+        scroll->setWidget(copy(scroll, false));
+        total_ = saved;
+        scroll->setGeometry(area_->rect());
+        box_ = scroll;
+        scroll->show();
+    }
+}
+
+} // namespace rarade

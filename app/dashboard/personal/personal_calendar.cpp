@@ -1,0 +1,225 @@
+#include "app/dashboard/personal/personal_calendar.h"
+
+#include "app/dashboard/personal/personal_event_editor.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace personal_calendar {
+
+QString utcText(const QDateTime &at)
+{
+    return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+url::QueryItems dayPeriod(QDate day)
+{
+    // Local midnight to the next: the device's day, whatever its zone.
+    return { { QStringLiteral("start"), utcText(QDateTime(day, QTime(0, 0))) },
+        { QStringLiteral("end"), utcText(QDateTime(day.addDays(1), QTime(0, 0))) } };
+}
+
+QString dayTitle(QDate day)
+{
+    return QStringLiteral("%1/%2/%3").arg(day.year()).arg(day.month()).arg(day.day());
+}
+
+} // namespace personal_calendar
+
+PersonalCalendarController::PersonalCalendarController(PageContext context, QDate day, QObject *parent)
+    : PageController(std::move(context), parent)
+    , day_(day)
+{
+}
+
+void PersonalCalendarController::setLoading(bool loading)
+{
+    loading_ = loading;
+    emit changed();
+}
+
+void PersonalCalendarController::load()
+{
+    run(fetch(), [this](const ApiFailure &failure) {
+        error_ = forms::failureText(context().strings(), failure);
+        setLoading(false);
+    });
+}
+
+Task<> PersonalCalendarController::fetch()
+{
+    error_.reset();
+    setLoading(true);
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    options.query = personal_calendar::dayPeriod(day_);
+    const Json answer
+        = co_await context().api().get(QLatin1String(personal_calendar::kPath), std::move(options));
+    if (!answer.is_object()) {
+        throw ApiFailure::invalidResponse();
+    }
+    entries_.clear();
+    if (const Json *items = json::find(answer, "items"); items != nullptr && items->is_array()) {
+        for (const Json &item : *items) {
+            if (item.is_object()) {
+                entries_.push_back(item);
+            }
+        }
+    }
+    setLoading(false);
+}
+
+PersonalCalendarDay::PersonalCalendarDay(const PageContext &context, QDateTime at, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , at_(std::move(at))
+    , controller_(new PersonalCalendarController(context, at_.date(), this))
+{
+    const bool arabic = context.isArabic();
+    setObjectName(QStringLiteral("personalCalendarDay"));
+    setLayoutDirection(context.direction());
+    setWindowTitle(inlineText(arabic, "مواعيدي وملاحظاتي", "My appointments and notes")
+        + QStringLiteral(" — ") + personal_calendar::dayTitle(at_.date()));
+    resize(620, 420);
+    auto *layout = new QVBoxLayout(this);
+    auto *privacy = new UserText(inlineText(arabic, "خاص بحسابك. الأوقات بحسب المنطقة الزمنية لهذا الجهاز.",
+                                     "Private to your account. Times use this device’s time zone."),
+        std::nullopt, this);
+    privacy->setObjectName(QStringLiteral("calendar-privacy"));
+    privacy->setWordWrap(true);
+    layout->addWidget(privacy);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    layout->addWidget(progress_);
+    error_ = new QPushButton(this);
+    error_->setObjectName(QStringLiteral("calendar-error"));
+    error_->setFlat(true);
+    layout->addWidget(error_);
+    connect(error_, &QPushButton::clicked, controller_, &PersonalCalendarController::load);
+    rows_ = new QVBoxLayout();
+    layout->addLayout(rows_);
+    empty_ = new UserText(
+        inlineText(arabic, "لا توجد مواعيد أو ملاحظات لهذا اليوم", "No appointments or notes for this day"),
+        std::nullopt, this);
+    empty_->setObjectName(QStringLiteral("calendar-empty"));
+    empty_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(empty_);
+    layout->addStretch(1);
+    auto *actions = new QHBoxLayout();
+    actions->addStretch(1);
+    auto *close = new QPushButton(context.strings()(QStringLiteral("close")), this);
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    add_ = new QPushButton(inlineText(arabic, "إضافة موعد أو ملاحظة", "Add appointment or note"), this);
+    add_->setObjectName(QStringLiteral("calendar-add-event"));
+    add_->setIcon(glyphIcon(filledIcon("add_task"), 18, palette().color(QPalette::ButtonText)));
+    connect(add_, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
+    actions->addWidget(close);
+    actions->addWidget(add_);
+    layout->addLayout(actions);
+    connect(controller_, &PageController::changed, this, &PersonalCalendarDay::refresh);
+    controller_->load();
+    refresh();
+}
+
+void PersonalCalendarDay::refresh()
+{
+    const bool loading = controller_->loading();
+    progress_->setVisible(loading);
+    error_->setVisible(controller_->errorText().has_value());
+    error_->setText(controller_->errorText().value_or(QString()));
+    add_->setEnabled(!loading);
+    while (QLayoutItem *item = rows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto &entries = controller_->entries();
+    empty_->setVisible(entries.empty() && !loading);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Json &entry = entries[i];
+        const bool note = json::text(entry, "kind") == QStringLiteral("note");
+        auto *row = new QPushButton(this);
+        row->setObjectName(QStringLiteral("calendar-entry-%1").arg(i));
+        row->setFlat(true);
+        row->setEnabled(!loading);
+        auto *rowLayout = new QHBoxLayout(row);
+        auto *icon = new OfficeIcon(OfficeIconLook { .glyph = filledIcon(note ? "edit_note" : "event"),
+                                        .size = 22,
+                                        .color = palette().color(QPalette::Text),
+                                        .shadows = std::nullopt,
+                                        .semanticsLabel = {},
+                                        .artwork = std::nullopt },
+            row);
+        icon->setObjectName(note ? QStringLiteral("noteIcon") : QStringLiteral("eventIcon"));
+        rowLayout->addWidget(icon);
+        auto *texts = new QVBoxLayout();
+        auto *title = new UserText(json::text(entry, "title").value_or(QString()), std::nullopt, row);
+        title->setObjectName(QStringLiteral("title"));
+        texts->addWidget(title);
+        const QDateTime starts
+            = QDateTime::fromString(json::text(entry, "starts_at").value_or(QString()), Qt::ISODateWithMs)
+                  .toLocalTime();
+        QStringList notes = json::text(entry, "notes").value_or(QString()).split(QLatin1Char('\n'));
+        if (notes.size() > 3) {
+            notes = notes.mid(0, 3);
+            notes.last() += QStringLiteral("…");
+        }
+        auto *subtitle = new UserText(starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                + QLatin1Char('\n') + notes.join(QLatin1Char('\n')),
+            std::nullopt, row);
+        subtitle->setObjectName(QStringLiteral("subtitle"));
+        texts->addWidget(subtitle);
+        rowLayout->addLayout(texts, 1);
+        rowLayout->addWidget(new OfficeIcon(OfficeIconLook { .glyph = filledIcon("edit"),
+                                                .size = 18,
+                                                .color = palette().color(QPalette::Text),
+                                                .shadows = std::nullopt,
+                                                .semanticsLabel = {},
+                                                .artwork = std::nullopt },
+            row));
+        row->setMinimumHeight(rowLayout->totalSizeHint().height() + 8);
+        connect(row, &QPushButton::clicked, this, [this, entry] { edit(entry); });
+        rows_->addWidget(row);
+    }
+}
+
+void PersonalCalendarDay::edit(std::optional<Json> entry)
+{
+    if (controller_->loading()) {
+        return;
+    }
+    controller_->run(editThenReload(std::move(entry)));
+}
+
+Task<> PersonalCalendarDay::editThenReload(std::optional<Json> entry)
+{
+    const bool saved
+        = co_await controller_->untilClosed(editPersonalEvent(this, context_, at_, std::move(entry)));
+    if (saved) {
+        controller_->load();
+    }
+}
+
+Task<> openPersonalCalendar(QWidget *parent, PageContext context, QDateTime at)
+{
+    auto *day = new PersonalCalendarDay(context, std::move(at), parent);
+    day->setAttribute(Qt::WA_DeleteOnClose);
+    day->setWindowModality(Qt::ApplicationModal);
+    day->open();
+    co_await awaitDialog(day);
+}
+
+} // namespace rarade
+
+#include "moc_personal_calendar.cpp"

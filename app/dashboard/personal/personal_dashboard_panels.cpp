@@ -1,0 +1,308 @@
+#include "app/dashboard/personal/personal_dashboard_panels.h"
+
+#include "app/dashboard/home/today_agenda.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rarade {
+
+namespace personal_panels {
+
+const QStringList &knownIds()
+{
+    static const QStringList ids = { QStringLiteral("attention"), QStringLiteral("todaySessions"),
+        QStringLiteral("appointments"), QStringLiteral("resume"), QStringLiteral("calendar"),
+        QStringLiteral("recentDocuments"), QStringLiteral("priorityCases"), QStringLiteral("intercom") };
+    return ids;
+}
+
+std::vector<Json> defaultLayout()
+{
+    std::vector<Json> panels;
+    for (const QString &id : knownIds()) {
+        panels.push_back(Json { { "id", json::toStd(id) }, { "visible", true } });
+    }
+    return panels;
+}
+
+std::optional<std::vector<Json>> accepted(const Json &answer)
+{
+    const Json *list = json::find(answer, "panels");
+    if (!list || !list->is_array() || list->size() != size_t(knownIds().size())
+        || !json::integer(answer, "version")) {
+        return std::nullopt;
+    }
+    std::vector<Json> panels;
+    QSet<QString> seen;
+    for (const Json &panel : *list) {
+        const std::optional<QString> id = panel.is_object() ? json::text(panel, "id") : std::nullopt;
+        if (!id || !knownIds().contains(*id) || seen.contains(*id)) {
+            return std::nullopt;
+        }
+        seen.insert(*id);
+        panels.push_back(panel);
+    }
+    return panels;
+}
+
+QString fallbackText(bool arabic)
+{
+    return inlineText(arabic, "تعذر تحميل ترتيبك المحفوظ؛ تُعرض اللوحات الأساسية.",
+        "Saved layout unavailable; showing default panels.");
+}
+
+int columnCount(int width)
+{
+    return width >= 1180 ? 3 : width >= 720 ? 2 : 1;
+}
+
+int panelHeight(const QString &id)
+{
+    if (id == QLatin1String("calendar")) {
+        return 270;
+    }
+    if (id == QLatin1String("attention")) {
+        return 210;
+    }
+    return id == QLatin1String("intercom") ? 144 : 170;
+}
+
+std::vector<std::vector<Placed>> arrange(const std::vector<Json> &panels, int width)
+{
+    static const QStringList alwaysShown = { QStringLiteral("attention"), QStringLiteral("todaySessions"),
+        QStringLiteral("appointments"), QStringLiteral("calendar") };
+    const int count = columnCount(width);
+    auto columns = std::vector<std::vector<Placed>>(static_cast<size_t>(count));
+    std::vector<int> running(size_t(count), 0);
+    for (const Json &panel : panels) {
+        const QString id = json::text(panel, "id").value_or(QString());
+        if (json::boolean(panel, "visible") != true && !alwaysShown.contains(id)) {
+            continue;
+        }
+        const auto shortest = size_t(std::min_element(running.begin(), running.end()) - running.begin());
+        columns[shortest].push_back({ id, panelHeight(id) });
+        running[shortest] += panelHeight(id) + gap;
+    }
+    const int tallest = *std::max_element(running.begin(), running.end());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        for (auto placed = columns[c].rbegin(); placed != columns[c].rend(); ++placed) {
+            if (placed->id != QLatin1String("intercom")) {
+                placed->height += tallest - running[c];
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace personal_panels
+
+PersonalPanelsController::PersonalPanelsController(
+    PageContext context, bool arabic, QString key, QObject *parent)
+    : PageController(std::move(context), parent)
+    , arabic_(arabic)
+    , key_(std::move(key))
+    , panels_(personal_panels::defaultLayout())
+{
+    setObjectName(QStringLiteral("personal-panels:") + key_);
+}
+
+QString PersonalPanelsController::keyOf(const PageContext &context)
+{
+    const ApiClient &api = context.api();
+    return api.server() + QLatin1Char(':') + api.office() + QLatin1Char(':') + context.session().userId();
+}
+
+PersonalPanelsController *PersonalPanelsController::of(
+    QObject *owner, const PageContext &context, bool arabic)
+{
+    const QString key = keyOf(context);
+    PersonalPanelsController *found = nullptr;
+    for (auto *group :
+        owner->findChildren<PersonalPanelsController *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (group->key() == key) {
+            found = group;
+        } else {
+            // Another account's layout: its read ends with it.
+            delete group;
+        }
+    }
+    return found ? found : new PersonalPanelsController(context, arabic, key, owner);
+}
+
+void PersonalPanelsController::start()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    load();
+}
+
+void PersonalPanelsController::load()
+{
+    if (reading_) {
+        return;
+    }
+    reading_ = true;
+    loading_ = true;
+    emit changed();
+    run(fetch(), [this](const ApiFailure &) {
+        // The layout in use stays; the message is the retry.
+        errorText_ = personal_panels::fallbackText(arabic_);
+        finish();
+    });
+}
+
+Task<> PersonalPanelsController::fetch()
+{
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    const Json answer
+        = co_await context().api().get(QLatin1String(personal_panels::path), std::move(options));
+    if (keyOf(context()) != key_) {
+        // Another account signed in meanwhile: its own group reads its layout.
+        co_return;
+    }
+    if (auto panels = personal_panels::accepted(answer)) {
+        panels_ = std::move(*panels);
+        errorText_.reset();
+    } else {
+        errorText_ = personal_panels::fallbackText(arabic_);
+    }
+    finish();
+}
+
+void PersonalPanelsController::finish()
+{
+    reading_ = false;
+    loading_ = false;
+    emit changed();
+}
+
+PersonalDashboardPanels::PersonalDashboardPanels(const PageContext &context,
+    PersonalPanelsController *controller, std::map<QString, QWidget *> panels, bool arabic, Open onOpen,
+    QWidget *parent)
+    : LayoutWidget(parent)
+    , controller_(controller)
+    , progress_(new QProgressBar(this))
+    , retry_(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("personal-dashboard-panels"));
+    progress_->setObjectName(QStringLiteral("personal-panels-progress"));
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(4);
+    retry_->setObjectName(QStringLiteral("personal-panels-retry"));
+    setButtonVariant(retry_, "text");
+    retry_->setText(personal_panels::fallbackText(arabic));
+    connect(retry_, &QPushButton::clicked, controller_, &PersonalPanelsController::load);
+    for (const QString &id : personal_panels::knownIds()) {
+        auto *frame = new QWidget(this);
+        frame->setObjectName(QStringLiteral("compact-panel-") + id);
+        auto *layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        const auto given = panels.find(id);
+        QWidget *view = given != panels.end() ? given->second : nullptr;
+        if (id == QLatin1String("appointments")) {
+            // The group's own panel: the user's day, in a card.
+            delete view;
+            auto *card = new PlainCard(frame);
+            card->setObjectName(QStringLiteral("personal-agenda-card"));
+            auto *inner = new QVBoxLayout(card);
+            inner->setContentsMargins(8, 8, 8, 8);
+            inner->addWidget(new PersonalTodayAgenda(context, arabic, std::move(onOpen), card));
+            view = card;
+        }
+        if (view) {
+            view->setParent(frame);
+            layout->addWidget(view);
+        }
+        frames_.emplace(id, frame);
+        panels.erase(id);
+    }
+    // Views of ids the group does not place are not kept.
+    for (auto &[id, view] : panels) {
+        delete view;
+    }
+    connect(controller_, &PageController::changed, this, &PersonalDashboardPanels::refresh);
+    refresh();
+}
+
+void PersonalDashboardPanels::showEvent(QShowEvent *event)
+{
+    LayoutWidget::showEvent(event);
+    if (controller_) {
+        controller_->start();
+    }
+}
+
+void PersonalDashboardPanels::refresh()
+{
+    progress_->setVisible(controller_ && controller_->loading());
+    retry_->setVisible(controller_ && controller_->errorText());
+    relayout();
+}
+
+int PersonalDashboardPanels::arrange(int width, bool apply) const
+{
+    int top = 0;
+    if (controller_ && controller_->loading()) {
+        if (apply) {
+            progress_->setGeometry(0, 0, width, progress_->height());
+        }
+        top += progress_->height() + personal_panels::gap;
+    }
+    if (controller_ && controller_->errorText()) {
+        const int height = retry_->sizeHint().height();
+        if (apply) {
+            retry_->setGeometry(0, top, width, height);
+        }
+        top += height + personal_panels::gap;
+    }
+    const std::vector<Json> panels = controller_ ? controller_->panels() : personal_panels::defaultLayout();
+    const auto columns = personal_panels::arrange(panels, width);
+    const int count = int(columns.size());
+    const int columnWidth = (width - personal_panels::gap * (count - 1)) / count;
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int bottom = top;
+    QSet<QString> placed;
+    for (int c = 0; c < count; ++c) {
+        const int x = rightToLeft ? width - (c + 1) * columnWidth - c * personal_panels::gap
+                                  : c * (columnWidth + personal_panels::gap);
+        int y = top;
+        for (const personal_panels::Placed &panel : columns[size_t(c)]) {
+            if (apply) {
+                if (QWidget *frame = frames_.at(panel.id)) {
+                    frame->setGeometry(x, y, columnWidth, panel.height);
+                    frame->show();
+                }
+            }
+            placed.insert(panel.id);
+            y += panel.height + personal_panels::gap;
+        }
+        bottom = std::max(bottom, y);
+    }
+    if (apply) {
+        for (const auto &[id, frame] : frames_) {
+            if (!placed.contains(id)) {
+                frame->hide();
+            }
+        }
+    }
+    return bottom;
+}
+
+} // namespace rarade

@@ -1,0 +1,520 @@
+#include "app/dashboard/personal/personal_event_editor.h"
+
+#include "app/dashboard/personal/personal_calendar.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/office_days.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace personal_event {
+
+std::vector<int> offeredMinutes(const QString &kind)
+{
+    if (kind == QLatin1String("note")) {
+        return { 0, 1440, 10080 };
+    }
+    return { 0, 5, 15, 30, 60, 1440, 10080 };
+}
+
+QString reminderLabel(int minutes, bool arabic)
+{
+    switch (minutes) {
+    case 0:
+        return inlineText(arabic, "عند الموعد", "At start");
+    case 1440:
+        return inlineText(arabic, "يوم", "1 day");
+    case 10080:
+        return inlineText(arabic, "أسبوع", "1 week");
+    default:
+        return QString::number(minutes) + QLatin1Char(' ') + inlineText(arabic, "دقيقة", "min");
+    }
+}
+
+QString officeDay(const QDateTime &local)
+{
+    return forms::officeDayLabel(local.toString(Qt::ISODate));
+}
+
+} // namespace personal_event
+
+namespace {
+
+QDateTime parsedLocal(const Json &entry, std::string_view key)
+{
+    return QDateTime::fromString(json::text(entry, key).value_or(QString()), Qt::ISODateWithMs).toLocalTime();
+}
+
+QString idText(const Json &entry)
+{
+    const Json *id = json::find(entry, "id");
+    if (id == nullptr) {
+        return {};
+    }
+    if (id->is_number()) {
+        return json::fromStd(id->dump());
+    }
+    return json::asText(*id).value_or(QString());
+}
+
+QString entryPath(const Json &entry)
+{
+    const QString id = idText(entry);
+    return api::path({ "office", "personal", "calendar", api::Id { id } });
+}
+
+} // namespace
+
+PersonalEventController::PersonalEventController(
+    PageContext context, QDateTime day, std::optional<Json> entry, QObject *parent)
+    : PageController(std::move(context), parent)
+    , entry_(std::move(entry))
+    , key_(api::requestKey())
+{
+    if (!entry_) {
+        start_ = QDateTime(day.date(), QTime(9, 0));
+        end_ = start_.addSecs(3600);
+        kind_ = QStringLiteral("appointment");
+        return;
+    }
+    start_ = parsedLocal(*entry_, "starts_at");
+    end_ = parsedLocal(*entry_, "ends_at");
+    kind_ = json::text(*entry_, "kind").value_or(QStringLiteral("appointment"));
+    if (const Json *chosen = json::find(*entry_, "reminders"); chosen != nullptr && chosen->is_array()) {
+        for (const Json &minutes : *chosen) {
+            if (minutes.is_number_integer()) {
+                reminders_.insert(minutes.get<int>());
+            }
+        }
+    }
+}
+
+void PersonalEventController::setBusy(bool busy)
+{
+    busy_ = busy;
+    emit changed();
+}
+
+void PersonalEventController::setKind(const QString &kind)
+{
+    if (busy_) {
+        return;
+    }
+    kind_ = kind;
+    changed_ = true;
+    emit changed();
+}
+
+void PersonalEventController::setReminder(int minutes, bool chosen)
+{
+    if (busy_) {
+        return;
+    }
+    if (!chosen) {
+        reminders_.erase(minutes);
+    } else if (reminders_.size() < size_t(personal_event::kMaxReminders)) {
+        reminders_.insert(minutes);
+    }
+    emit changed();
+}
+
+void PersonalEventController::moveStart(const QDateTime &start)
+{
+    const qint64 distance = start_.secsTo(end_);
+    start_ = start;
+    end_ = start.addSecs(distance);
+    changed_ = true;
+    emit changed();
+}
+
+void PersonalEventController::moveEnd(const QDateTime &end)
+{
+    end_ = end;
+    changed_ = true;
+    emit changed();
+}
+
+void PersonalEventController::failed(const ApiFailure &failure)
+{
+    const QString text = forms::failureText(context().strings(), failure);
+    error_
+        = text.isEmpty() ? inlineText(context().isArabic(), "تعذر حفظ الموعد", "Could not save event") : text;
+    setBusy(false);
+}
+
+void PersonalEventController::save(const QString &title, const QString &notes)
+{
+    if (busy_) {
+        return;
+    }
+    const bool note = kind_ == QLatin1String("note");
+    const bool wholeDays
+        = note && (changed_ || isNew() || json::text(*entry_, "kind") != QStringLiteral("note"));
+    QDateTime starts = start_;
+    QDateTime ends = end_;
+    if (wholeDays) {
+        // Notes cover whole office days, which are Oman's whatever the device's zone.
+        starts = QDateTime::fromString(
+            personal_event::officeDay(start_) + QStringLiteral("T00:00:00+04:00"), Qt::ISODate);
+        ends = QDateTime::fromString(
+            personal_event::officeDay(end_) + QStringLiteral("T23:59:59+04:00"), Qt::ISODate);
+    }
+    const qint64 span = starts.secsTo(ends);
+    if (!starts.isValid() || !ends.isValid() || span <= 0 || span > personal_event::kMaxSpanSeconds) {
+        error_ = inlineText(context().isArabic(), "وقت النهاية يجب أن يلي البداية، بمدة لا تتجاوز 31 يومًا.",
+            "End must follow start by no more than 31 days.");
+        emit changed();
+        return;
+    }
+    Json body = Json::object();
+    body["title"] = json::toStd(title.trimmed());
+    body["notes"] = json::toStd(notes.trimmed());
+    body["kind"] = json::toStd(kind_);
+    body["starts_at"] = json::toStd(personal_calendar::utcText(starts));
+    body["ends_at"] = json::toStd(personal_calendar::utcText(ends));
+    Json reminders = Json::array();
+    for (int minutes : reminders_) {
+        reminders.push_back(minutes);
+    }
+    body["reminders"] = std::move(reminders);
+    body["expected_version"] = entry_ ? json::integer(*entry_, "version").value_or(0) : 0;
+    run(send(std::move(body)), [this](const ApiFailure &failure) { failed(failure); });
+}
+
+Task<> PersonalEventController::send(Json body)
+{
+    error_.reset();
+    setBusy(true);
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    if (isNew()) {
+        options.key = key_;
+        co_await context().api().post(
+            QLatin1String(personal_calendar::kPath), std::move(body), std::move(options));
+    } else {
+        const QString path = entryPath(*entry_);
+        co_await context().api().put(path, std::move(body), std::move(options));
+    }
+    setBusy(false);
+    emit done();
+}
+
+void PersonalEventController::remove()
+{
+    if (busy_ || isNew()) {
+        return;
+    }
+    run(sendDelete(), [this](const ApiFailure &failure) {
+        error_ = forms::failureText(context().strings(), failure);
+        setBusy(false);
+    });
+}
+
+Task<> PersonalEventController::sendDelete()
+{
+    error_.reset();
+    setBusy(true);
+    Json body = Json::object();
+    body["expected_version"] = json::integer(*entry_, "version").value_or(0);
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    const QString path = entryPath(*entry_);
+    co_await context().api().delete_(path, std::move(body), std::move(options));
+    setBusy(false);
+    emit done();
+}
+
+PersonalEventEditor::PersonalEventEditor(
+    const PageContext &context, QDateTime day, std::optional<Json> entry, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , controller_(new PersonalEventController(context, std::move(day), entry, this))
+{
+    const bool arabic = context.isArabic();
+    setObjectName(QStringLiteral("personalEventEditor"));
+    setLayoutDirection(context.direction());
+    setWindowTitle(inlineText(arabic, "موعد أو ملاحظة شخصية", "Personal appointment or note"));
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setFixedWidth(560);
+    auto *layout = new QVBoxLayout(form);
+    scroll->setWidget(form);
+    scroll->setMinimumWidth(580);
+    outer->addWidget(scroll);
+
+    layout->addWidget(new UserText(inlineText(arabic, "العنوان", "Title"), std::nullopt, form));
+    title_ = new QLineEdit(form);
+    title_->setObjectName(QStringLiteral("calendar-event-title"));
+    title_->setMaxLength(200);
+    layout->addWidget(title_);
+    titleError_ = new UserText(QString(), std::nullopt, form);
+    titleError_->setObjectName(QStringLiteral("calendar-event-title-error"));
+    titleError_->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    titleError_->hide();
+    layout->addWidget(titleError_);
+
+    auto *segments = new QHBoxLayout();
+    const char *kindValues[2] = { "appointment", "note" };
+    const QString kindLabels[2]
+        = { inlineText(arabic, "مقابلة موكل", "Client meeting"), inlineText(arabic, "ملاحظة", "Note") };
+    for (int i = 0; i < 2; ++i) {
+        kinds_[i] = new QPushButton(kindLabels[i], form);
+        kinds_[i]->setObjectName(QStringLiteral("calendar-kind-") + QLatin1String(kindValues[i]));
+        kinds_[i]->setCheckable(true);
+        kinds_[i]->setIcon(
+            glyphIcon(filledIcon(i == 0 ? "event" : "edit_note"), 18, palette().color(QPalette::ButtonText)));
+        const QString value = QLatin1String(kindValues[i]);
+        connect(kinds_[i], &QPushButton::clicked, this, [this, value] { controller_->setKind(value); });
+        segments->addWidget(kinds_[i]);
+    }
+    segments->addStretch(1);
+    layout->addLayout(segments);
+
+    startRow_ = new QPushButton(form);
+    startRow_->setObjectName(QStringLiteral("calendar-event-start"));
+    endRow_ = new QPushButton(form);
+    endRow_->setObjectName(QStringLiteral("calendar-event-end"));
+    for (QPushButton *row : { startRow_, endRow_ }) {
+        row->setFlat(true);
+        row->setIcon(glyphIcon(filledIcon("calendar_month"), 20, palette().color(QPalette::ButtonText)));
+        row->setStyleSheet(
+            QStringLiteral("text-align: %1;").arg(arabic ? QStringLiteral("right") : QStringLiteral("left")));
+        layout->addWidget(row);
+    }
+    connect(startRow_, &QPushButton::clicked, this, [this] { controller_->run(pick(true)); });
+    connect(endRow_, &QPushButton::clicked, this, [this] { controller_->run(pick(false)); });
+
+    layout->addWidget(new UserText(inlineText(arabic, "الملاحظات", "Notes"), std::nullopt, form));
+    notes_ = new QPlainTextEdit(form);
+    notes_->setObjectName(QStringLiteral("calendar-event-notes"));
+    const int line = notes_->fontMetrics().lineSpacing();
+    notes_->setMinimumHeight(line * 2 + 12);
+    notes_->setMaximumHeight(line * 4 + 12);
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        if (notes_->toPlainText().size() > 4000) {
+            notes_->setPlainText(notes_->toPlainText().left(4000));
+            notes_->moveCursor(QTextCursor::End);
+        }
+    });
+    layout->addWidget(notes_);
+
+    auto *heading = new UserText(inlineText(arabic, "التنبيهات قبل الموعد — اختر حتى خمسة",
+                                     "Remind me before the event — choose up to five"),
+        std::nullopt, form);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    chips_ = new QHBoxLayout();
+    layout->addLayout(chips_);
+    auto *about = new UserText(
+        inlineText(arabic,
+            "تُحفظ التنبيهات في التطبيق. يتطلب إنشاؤها عمل خادم المكتب؛ إشعارات الهاتف الخارجية "
+            "تعتمد على تفعيل خدمة إشعارات الهاتف.",
+            "Reminders are saved in the app and require the office server to run. External "
+            "phone alerts depend on push setup."),
+        std::nullopt, form);
+    about->setWordWrap(true);
+    layout->addWidget(about);
+    error_ = new UserText(QString(), std::nullopt, form);
+    error_->setObjectName(QStringLiteral("calendar-event-error"));
+    error_->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    error_->setWordWrap(true);
+    layout->addWidget(error_);
+    progress_ = new QProgressBar(form);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    layout->addWidget(progress_);
+    layout->addStretch(1);
+
+    if (entry) {
+        title_->setText(json::text(*entry, "title").value_or(QString()));
+        notes_->setPlainText(json::text(*entry, "notes").value_or(QString()));
+    }
+
+    auto *actions = new QHBoxLayout();
+    if (entry) {
+        delete_ = new QPushButton(inlineText(arabic, "حذف", "Delete"), this);
+        delete_->setObjectName(QStringLiteral("calendar-delete-event"));
+        connect(delete_, &QPushButton::clicked, this, [this] { controller_->run(confirmDelete()); });
+        actions->addWidget(delete_);
+    }
+    actions->addStretch(1);
+    cancel_ = new QPushButton(context.strings()(QStringLiteral("cancel")), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    save_ = new QPushButton(context.strings()(QStringLiteral("save")), this);
+    save_->setObjectName(QStringLiteral("calendar-save-event"));
+    save_->setDefault(true);
+    connect(save_, &QPushButton::clicked, this, &PersonalEventEditor::trySave);
+    actions->addWidget(cancel_);
+    actions->addWidget(save_);
+    outer->addLayout(actions);
+
+    connect(controller_, &PageController::changed, this, &PersonalEventEditor::refresh);
+    connect(controller_, &PersonalEventController::done, this, &QDialog::accept);
+    refresh();
+    resize(620, 560);
+}
+
+void PersonalEventEditor::refresh()
+{
+    const bool arabic = context_.isArabic();
+    const bool busy = controller_->busy();
+    const bool appointment = controller_->kind() != QLatin1String("note");
+    kinds_[0]->setChecked(appointment);
+    kinds_[1]->setChecked(!appointment);
+    const QLocale locale = QLocale::system();
+    auto rowText = [&](const char *arabicLabel, const char *englishLabel, const QDateTime &value) {
+        QString subtitle = personal_event::officeDay(value);
+        if (appointment) {
+            subtitle += QStringLiteral(" • ") + locale.toString(value.time(), QLocale::ShortFormat);
+        }
+        return inlineText(arabic, arabicLabel, englishLabel) + QLatin1Char('\n') + subtitle;
+    };
+    startRow_->setText(rowText("البداية", "Start", controller_->start()));
+    endRow_->setText(rowText("النهاية", "End", controller_->end()));
+    while (QLayoutItem *item = chips_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int minutes : personal_event::offeredMinutes(controller_->kind())) {
+        shortcut_filter::ChipOptions options;
+        options.multiple = true;
+        options.key = QStringLiteral("calendar-reminder-%1").arg(minutes);
+        auto *chip = shortcut_filter::shortcutFilter(
+            personal_event::reminderLabel(minutes, arabic),
+            [this, minutes](bool chosen) { controller_->setReminder(minutes, chosen); },
+            controller_->reminders().count(minutes) > 0, options, this);
+        chip->setObjectName(*options.key);
+        chip->setEnabled(!busy);
+        chips_->addWidget(chip);
+    }
+    chips_->addStretch(1);
+    error_->setText(controller_->errorText().value_or(QString()));
+    error_->setVisible(controller_->errorText().has_value());
+    progress_->setVisible(busy);
+    for (QWidget *control : std::initializer_list<QWidget *> {
+             title_, kinds_[0], kinds_[1], startRow_, endRow_, notes_, cancel_, save_, delete_ }) {
+        if (control) {
+            control->setEnabled(!busy);
+        }
+    }
+}
+
+void PersonalEventEditor::trySave()
+{
+    if (controller_->busy()) {
+        return;
+    }
+    const bool empty = title_->text().trimmed().isEmpty();
+    titleError_->setText(context_.strings()(QStringLiteral("required")));
+    titleError_->setVisible(empty);
+    if (empty) {
+        return;
+    }
+    controller_->save(title_->text(), notes_->toPlainText());
+}
+
+Task<> PersonalEventEditor::pick(bool start)
+{
+    const QDateTime current = start ? controller_->start() : controller_->end();
+    const bool arabic = context_.isArabic();
+    const QString title
+        = start ? inlineText(arabic, "البداية", "Start") : inlineText(arabic, "النهاية", "End");
+    const std::optional<QDate> day = co_await controller_->untilClosed(forms::chooseDate(
+        this, title, current.date(), forms::DateRange { QDate(2000, 1, 1), QDate(2100, 1, 1) }));
+    if (!day) {
+        co_return;
+    }
+    QTime time(0, 0);
+    if (controller_->kind() != QLatin1String("note")) {
+        auto *dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("timePicker"));
+        dialog->setWindowTitle(title);
+        dialog->setLayoutDirection(layoutDirection());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(dialog);
+        auto *edit = new QTimeEdit(QTime(current.time().hour(), current.time().minute()), dialog);
+        edit->setObjectName(QStringLiteral("time"));
+        edit->setDisplayFormat(QStringLiteral("HH:mm"));
+        layout->addWidget(edit);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        auto chosen = std::make_shared<QTime>();
+        connect(dialog, &QDialog::accepted, dialog, [edit, chosen] { *chosen = edit->time(); });
+        dialog->open();
+        const int answer = co_await controller_->untilClosed(awaitDialog(dialog));
+        if (answer != QDialog::Accepted || !chosen->isValid()) {
+            co_return;
+        }
+        time = *chosen;
+    }
+    const QDateTime value(*day, time);
+    if (start) {
+        controller_->moveStart(value);
+    } else {
+        controller_->moveEnd(value);
+    }
+}
+
+Task<> PersonalEventEditor::confirmDelete()
+{
+    const bool arabic = context_.isArabic();
+    auto *question = new QDialog(this);
+    question->setObjectName(QStringLiteral("calendar-delete-question"));
+    question->setWindowTitle(inlineText(arabic, "حذف الموعد وتنبيهاته؟", "Delete event and reminders?"));
+    question->setLayoutDirection(layoutDirection());
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(question);
+    layout->addWidget(new UserText(question->windowTitle(), std::nullopt, question));
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto *no = new QPushButton(context_.strings()(QStringLiteral("cancel")), question);
+    no->setObjectName(QStringLiteral("cancel"));
+    auto *yes = new QPushButton(inlineText(arabic, "حذف", "Delete"), question);
+    yes->setObjectName(QStringLiteral("delete"));
+    connect(no, &QPushButton::clicked, question, &QDialog::reject);
+    connect(yes, &QPushButton::clicked, question, &QDialog::accept);
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    question->open();
+    const int answer = co_await controller_->untilClosed(awaitDialog(question));
+    if (answer == QDialog::Accepted) {
+        controller_->remove();
+    }
+}
+
+Task<bool> editPersonalEvent(QWidget *parent, PageContext context, QDateTime day, std::optional<Json> entry)
+{
+    auto *editor = new PersonalEventEditor(context, std::move(day), std::move(entry), parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+    const int result = co_await awaitDialog(editor);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace rarade
+
+#include "moc_personal_event_editor.cpp"

@@ -1,0 +1,251 @@
+#include "app/dashboard/workbench/phone_upload.h"
+
+#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rarade {
+
+namespace phone_upload {
+
+Json creationBody(
+    const std::optional<QString> &caseId, const std::optional<QString> &clientId, const QString &documentType)
+{
+    Json body = Json::object();
+    if (caseId) {
+        body["case_id"] = json::toStd(*caseId);
+    }
+    if (clientId) {
+        body["client_id"] = json::toStd(*clientId);
+    }
+    body["document_type"] = json::toStd(documentType);
+    return body;
+}
+
+QString requestId(const Json &request)
+{
+    const Json *id = json::find(request, "id");
+    if (id && id->is_number_integer()) {
+        return QString::fromStdString(id->dump());
+    }
+    return json::text(request, "id").value_or(QString());
+}
+
+} // namespace phone_upload
+
+PhoneWaitState::PhoneWaitState(PageContext context, Json request, QObject *parent)
+    : PageController(std::move(context), parent)
+    , request_(std::move(request))
+{
+    // Written once: an identifier that cannot stay one path segment fails here, before any wait.
+    const QString id = phone_upload::requestId(request_);
+    pollPath_ = api::path({ "mobile-uploads", api::Id { id } });
+    cancelPath_ = api::path({ "mobile-uploads", api::Id { id }, "cancel" });
+}
+
+void PhoneWaitState::start()
+{
+    timer_ = context().timers().start(phone_upload::pollInterval, [this] { tick(); });
+}
+
+void PhoneWaitState::tick()
+{
+    timer_ = context().timers().start(phone_upload::pollInterval, [this] { tick(); });
+    run(poll(), [](const ApiFailure &) {});
+}
+
+Task<> PhoneWaitState::poll()
+{
+    if (busy_ || done_) {
+        co_return;
+    }
+    busy_ = true;
+    std::optional<Json> answer;
+    try {
+        ApiClientGetOptions options;
+        options.abort = abortSignal();
+        Json read = co_await context().api().get(pollPath_, std::move(options));
+        answer = std::move(read);
+    } catch (const ApiFailure &failure) {
+        // Shown while the polling goes on: a later look may still find the upload.
+        errorText_ = forms::failureText(context().strings(), failure);
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &) {
+        // Not the server's answer (a local fault): the next tick looks again.
+    }
+    busy_ = false;
+    if (answer) {
+        const QString state = json::text(*answer, "state").value_or(QString());
+        if (state == u"completed") {
+            done_ = true;
+            timer_.cancel();
+            emit changed();
+            emit answered(true);
+            co_return;
+        }
+        if (state != u"pending") {
+            done_ = true;
+            ended_ = true;
+            timer_.cancel();
+        }
+    }
+    emit changed();
+}
+
+void PhoneWaitState::cancelRequest()
+{
+    if (!cancelling_) {
+        run(cancel(), [](const ApiFailure &) {});
+    }
+}
+
+Task<> PhoneWaitState::cancel()
+{
+    cancelling_ = true;
+    emit changed();
+    bool cancelled = false;
+    try {
+        ApiClientWriteOptions options;
+        options.abort = abortSignal();
+        const Json answer = co_await context().api().post(cancelPath_, Json::object(), std::move(options));
+        Q_UNUSED(answer);
+        cancelled = true;
+    } catch (const ApiFailure &failure) {
+        errorText_ = forms::failureText(context().strings(), failure);
+    }
+    cancelling_ = false;
+    emit changed();
+    if (cancelled) {
+        timer_.cancel();
+        emit answered(false);
+    }
+}
+
+PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , state_(new PhoneWaitState(context, std::move(request), this))
+{
+    const bool arabic = context.isArabic();
+    const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
+    setObjectName(QStringLiteral("phone-upload-wait"));
+    setWindowDirection(this, context);
+    setModal(true);
+    const QString title = text(u"الرفع من الهاتف", u"Upload from phone");
+    setWindowTitle(title);
+    // A fixed width lets the wrapped lines decide the height.
+    setFixedWidth(480);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    auto *heading = new UserText(title, TextStyle { .size = 17, .weight = 700 }, this);
+    heading->setTextFormat(Qt::PlainText);
+    alignAtReadingStart(heading);
+    layout->addWidget(heading);
+
+    const Json &record = state_->request();
+    QString line = json::text(record, "document_type").value_or(QString());
+    const QString where
+        = json::text(record, "case_number").value_or(json::text(record, "client_name").value_or(QString()));
+    if (!where.isEmpty()) {
+        line += QStringLiteral(" • ") + where;
+    }
+    if (!line.isEmpty()) {
+        auto *document = notification_parts::wrappedText(line, TextStyle { .size = 14, .weight = 600 }, this);
+        document->setObjectName(QStringLiteral("phone-upload-document"));
+        layout->addWidget(document);
+    }
+    layout->addWidget(notification_parts::wrappedText(
+        text(u"افتح تطبيق المكتب على هاتفك بالحساب نفسه. ستفتح كاميرا مسح المستند المرتبط بهذه القضية، ثم "
+             u"راجعه وأكد رفعه.",
+            u"Open the office phone app with the same account to scan this case document, review it and "
+            u"confirm upload."),
+        TextStyle { .size = 14 }, this));
+    layout->addWidget(notification_parts::wrappedText(
+        text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
+            u"Valid for 30 minutes. Both devices must reach the authorized office server."),
+        TextStyle { .size = 12, .color = context.theme().scheme.onSurfaceVariant }, this));
+    bar_ = notification_parts::runningBar("phone-upload-waiting", this);
+    bar_->setMaximumHeight(4);
+    layout->addWidget(bar_);
+    status_ = notification_parts::wrappedText(
+        QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, this);
+    status_->setObjectName(QStringLiteral("phone-upload-status"));
+    layout->addWidget(status_);
+
+    auto *buttons = new QDialogButtonBox(this);
+    later_ = buttons->addButton(text(u"متابعة لاحقًا", u"Continue later"), QDialogButtonBox::ActionRole);
+    later_->setObjectName(QStringLiteral("phone-upload-later"));
+    cancel_ = buttons->addButton(text(u"إلغاء الطلب", u"Cancel request"), QDialogButtonBox::ActionRole);
+    cancel_->setObjectName(QStringLiteral("phone-upload-cancel"));
+    setButtonVariant(cancel_, "text");
+    layout->addWidget(buttons);
+
+    connect(later_, &QPushButton::clicked, this, [this] { done(later); });
+    connect(cancel_, &QPushButton::clicked, state_, &PhoneWaitState::cancelRequest);
+    connect(
+        state_, &PhoneWaitState::answered, this, [this](bool arrived) { done(arrived ? completed : later); });
+    connect(state_, &PageController::changed, this, &PhoneWaitDialog::refresh);
+    refresh();
+    state_->start();
+}
+
+void PhoneWaitDialog::refresh()
+{
+    const PhoneWaitState &state = *state_;
+    bar_->setVisible(!state.done());
+    QString status;
+    if (state.ended()) {
+        status = inlineText(
+            context_.isArabic(), u"أُلغي الطلب أو انتهت صلاحيته", u"Request cancelled or expired");
+    } else if (state.errorText()) {
+        status = *state.errorText();
+    }
+    status_->setText(status);
+    status_->setVisible(!status.isEmpty());
+    adjustSize();
+}
+
+Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,
+    std::optional<QString> caseId, std::optional<QString> clientId, QString documentType)
+{
+    QPointer<QWidget> caller = view;
+    ApiClientWriteOptions options;
+    options.key = api::requestUuid();
+    const Json request = co_await context.api().post(QStringLiteral("/mobile-uploads"),
+        phone_upload::creationBody(caseId, clientId, documentType), std::move(options));
+    if (!caller) {
+        co_return std::nullopt;
+    }
+    auto *dialog = new PhoneWaitDialog(context, request, caller);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int outcome = co_await awaitDialog(dialog);
+    if (outcome == PhoneWaitDialog::completed) {
+        co_return true;
+    }
+    if (outcome == PhoneWaitDialog::later) {
+        co_return false;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace rarade
+
+#include "moc_phone_upload.cpp"
