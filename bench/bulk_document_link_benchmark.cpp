@@ -5,8 +5,8 @@
 // bulk_document_link_benchmark.
 #include <nlohmann/json.hpp>
 
-#include "app/documents/bulk_document_link_controller.h"
-#include "app/documents/case_print_packet_controller.h"
+#include "app/documents/import/bulk_document_link_controller.h"
+#include "app/documents/packet/case_print_packet_controller.h"
 #include "bench/benchmark_office.h"
 #include "tests/documents/page_fixtures.h"
 

@@ -6,9 +6,9 @@
 // The editor's options hold a record by value.
 #include <nlohmann/json.hpp>
 
-#include "app/documents/document_page_editor.h"
-#include "app/documents/page_pictures.h"
-#include "app/documents/scan_pdf.h"
+#include "app/documents/pages/document_page_editor.h"
+#include "app/documents/pages/page_pictures.h"
+#include "app/documents/pages/scan_pdf.h"
 #include "bench/benchmark_office.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/run_to_end.h"

@@ -6,8 +6,8 @@
 // The preview's options hold a record by value.
 #include <nlohmann/json.hpp>
 
-#include "app/documents/document_preview.h"
-#include "app/documents/pdf_preview.h"
+#include "app/documents/view/document_preview.h"
+#include "app/documents/view/pdf_preview.h"
 #include "app/ui/forms/document_preview_loader.h"
 #include "app/ui/kit/report_desktop.h"
 #include "bench/benchmark_office.h"

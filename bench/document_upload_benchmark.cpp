@@ -4,7 +4,7 @@
 // bytes go). Run by hand: document_upload_benchmark.
 #include <nlohmann/json.hpp>
 
-#include "app/documents/document_upload_dialog.h"
+#include "app/documents/upload/document_upload_dialog.h"
 #include "app/recovery/manual_recovery_controller.h"
 #include "bench/benchmark_office.h"
 

@@ -5,7 +5,7 @@
 // The office helpers hold records by value.
 #include <nlohmann/json.hpp>
 
-#include "app/documents/office_folder_inventory.h"
+#include "app/documents/import/office_folder_inventory.h"
 #include "bench/benchmark_office.h"
 
 #include <QCoreApplication>

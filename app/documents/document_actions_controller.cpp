@@ -1,7 +1,7 @@
 #include "app/documents/document_actions_controller.h"
 
-#include "app/documents/document_page_editor.h"
-#include "app/documents/document_preview.h"
+#include "app/documents/pages/document_page_editor.h"
+#include "app/documents/view/document_preview.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"

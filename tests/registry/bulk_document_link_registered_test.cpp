@@ -1,8 +1,8 @@
 // Bulk linking and the case print packet as the program registers them: the documents bar's
 // "Link and upload multiple files" reaches the bulk page, and the packet's name opens the packet
 // of the case with the document it was opened from.
-#include "app/documents/bulk_document_link_page.h"
-#include "app/documents/case_print_packet_page.h"
+#include "app/documents/import/bulk_document_link_page.h"
+#include "app/documents/packet/case_print_packet_page.h"
 #include "tests/registry/documents_bar_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The signature and stamp page as the program registers it: the settings hub's entry opens it
 // without a document, the preview's "Sign and stamp" with the document; removing the signature
 // takes the page and the shell's overlay away.
-#include "app/documents/document_marks_page.h"
+#include "app/documents/marks/document_marks_page.h"
 #include "app/registry/application_pages.h"
 #include "tests/shell/shell_test.h"
 

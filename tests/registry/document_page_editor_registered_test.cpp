@@ -1,7 +1,7 @@
 // The page editor as the program registers it: pushed by name over the shell with a document, it
 // keeps the shell's back while it loads and answers true once the new version is saved.
-#include "app/documents/document_crop_page.h"
-#include "app/documents/document_page_editor.h"
+#include "app/documents/pages/document_crop_page.h"
+#include "app/documents/pages/document_page_editor.h"
 #include "app/registry/application_pages.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/shell/program_look.h"

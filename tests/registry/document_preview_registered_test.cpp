@@ -1,6 +1,6 @@
 // The document preview as the program registers it: by name, from the shell and from a document
 // row of the documents module, writable unless the opener says otherwise.
-#include "app/documents/document_preview.h"
+#include "app/documents/view/document_preview.h"
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/document_preview_loader.h"

@@ -1,6 +1,6 @@
 // The document trash as the program registers it, by the name the shell's "documentTrash"
 // destination asks for.
-#include "app/documents/document_trash.h"
+#include "app/documents/trash/document_trash.h"
 #include "app/registry/application_pages.h"
 #include "tests/registry/registered_page.h"
 #include "tests/support/page_test.h"

@@ -1,5 +1,5 @@
-#include "app/documents/document_upload.h"
-#include "app/documents/document_upload_dialog.h"
+#include "app/documents/upload/document_upload.h"
+#include "app/documents/upload/document_upload_dialog.h"
 #include "app/modules/module_page.h"
 #include "app/recovery/manual_recovery_controller.h"
 #include "app/registry/application_pages.h"

@@ -1,6 +1,6 @@
 // The initial import review as the program registers it: the documents bar's "Review document
 // links" and the settings hub's "Initial archive review" reach the page itself.
-#include "app/documents/smart_import_review_page.h"
+#include "app/documents/import/smart_import_review_page.h"
 #include "tests/registry/documents_bar_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/documents/document_preview.h"
+#include "app/documents/view/document_preview.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/pager.h"
 #include "tests/clients/pages/client_sections_fixture.h"

@@ -1,0 +1,208 @@
+#include "app/documents/upload/document_upload.h"
+
+#include "app/documents/upload/document_upload_dialog.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/record_picker.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+DocumentUploadSeams &topSeams()
+{
+    static DocumentUploadSeams seams;
+    return seams;
+}
+} // namespace
+
+void setDocumentUploadSeams(DocumentUploadSeams seams)
+{
+    topSeams() = std::move(seams);
+}
+
+const DocumentUploadSeams &documentUploadSeams()
+{
+    return topSeams();
+}
+
+namespace document_upload {
+DocumentUploadOptions optionsFromArgs(const Json &args)
+{
+    DocumentUploadOptions options;
+    // An id may come as the server's number.
+    auto id = [&args](const char *key) -> std::optional<QString> {
+        const QString text = forms::textForm(json::find(args, key));
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    options.caseId = id("case_id");
+    options.clientId = id("client_id");
+    if (const Json *document = json::find(args, "document"); document && document->is_object()) {
+        options.document = *document;
+    }
+    options.presetDocumentType = json::text(args, "preset_document_type");
+    options.scan = json::boolean(args, "scan").value_or(false);
+    return options;
+}
+Task<std::optional<bool>> phoneByName(QWidget *, PageContext context, std::optional<QString> caseId,
+    std::optional<QString> clientId, QString documentType)
+{
+    Json args = Json::object();
+    if (caseId) {
+        args["case_id"] = caseId->toStdString();
+    }
+    if (clientId) {
+        args["client_id"] = clientId->toStdString();
+    }
+    args["document_type"] = documentType.toStdString();
+    const Json answer = co_await context.navigator().pushNamed(QLatin1String(phonePageName), std::move(args));
+    co_return answer.is_boolean() ? std::optional<bool>(answer.get<bool>()) : std::nullopt;
+}
+
+} // namespace document_upload
+
+Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool arabic)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("documentSource"));
+    dialog->setWindowTitle(inlineText(arabic, u"إضافة مستند", u"Add document"));
+    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setModal(true);
+    auto *layout = new QVBoxLayout(dialog);
+    struct Row {
+        DocumentSource source;
+        const char *key;
+        const char16_t *arabic;
+        const char16_t *english;
+        const char *glyph;
+    };
+    const Row rows[] = {
+        { DocumentSource::device, "document-source-device", u"من الجهاز", u"From device", "devices" },
+        { DocumentSource::phone, "document-source-phone", u"من الهاتف", u"From phone", "phone" },
+        { DocumentSource::template_, "document-source-template", u"من القوالب الجاهزة",
+            u"From ready templates", "description" },
+    };
+    auto chosen = std::make_shared<std::optional<DocumentSource>>();
+    const QColor primary = Theme::of(dialog).scheme.primary;
+    for (const Row &row : rows) {
+        auto *button = new QPushButton(dialog);
+        button->setObjectName(QString::fromLatin1(row.key));
+        button->setFlat(true);
+        button->setMinimumHeight(44);
+        auto *line = new QHBoxLayout(button);
+        auto *glyph = new QLabel(button);
+        glyph->setPixmap(glyphIcon(filledIcon(row.glyph), 20, primary).pixmap(20, 20));
+        line->addWidget(glyph);
+        auto *label = new QLabel(inlineText(arabic, row.arabic, row.english), button);
+        label->setObjectName(QStringLiteral("sourceText"));
+        line->addWidget(label, 1);
+        auto *arrow = new QLabel(button);
+        arrow->setPixmap(
+            glyphIcon(filledIcon(arabic ? "chevron_left" : "chevron_right"), 20, primary).pixmap(20, 20));
+        line->addWidget(arrow);
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, source = row.source] {
+            *chosen = source;
+            dialog->accept();
+        });
+        layout->addWidget(button);
+    }
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *cancel
+        = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->setMinimumWidth(340);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return std::optional<DocumentSource>(*chosen);
+}
+
+namespace {
+
+bool choiceOffered(const PageContext &context, const DocumentUploadOptions &options)
+{
+    if (options.scan || options.document) {
+        return false;
+    }
+    if (options.presetDocumentType
+        && *options.presetDocumentType != QString::fromUtf8(document_upload::powerOfAttorney)) {
+        return false;
+    }
+    const QString role = context.session().role();
+    return role == u"LAWYER" || role == u"OFFICE_OWNER" || role == u"PLATFORM_OWNER";
+}
+
+// The calling page was given and has gone.
+bool gone(const QPointer<QWidget> &view, bool hadView)
+{
+    return hadView && !view;
+}
+
+} // namespace
+
+Task<std::optional<bool>> showUpload(
+    const PageContext &context, DocumentUploadOptions options, QWidget *parent)
+{
+    const QPointer<QWidget> view = parent;
+    const bool hadView = parent != nullptr;
+    if (choiceOffered(context, options)) {
+        const std::optional<DocumentSource> source
+            = co_await chooseDocumentSource(parent, context.isArabic());
+        if (!source || gone(view, hadView)) {
+            co_return std::nullopt;
+        }
+        if (*source != DocumentSource::device) {
+            if (!options.caseId && !options.clientId) {
+                const std::optional<Json> picked
+                    = co_await forms::pickRecord(parent, context, QStringLiteral("cases"));
+                if (!picked || gone(view, hadView)) {
+                    co_return std::nullopt;
+                }
+                options.caseId = forms::textForm(json::find(*picked, "id"));
+            }
+            if (*source == DocumentSource::phone) {
+                const DocumentUploadSeams::PhoneUpload phone = options.seams.phone ? options.seams.phone
+                    : documentUploadSeams().phone
+                    ? documentUploadSeams().phone
+                    : DocumentUploadSeams::PhoneUpload(document_upload::phoneByName);
+                const QString type = options.presetDocumentType.value_or(
+                    context.isArabic() ? QStringLiteral("مستند") : QStringLiteral("Document"));
+                co_return co_await phone(parent, context, options.caseId, options.clientId, type);
+            }
+            Json args = Json::object();
+            if (options.caseId) {
+                args["case_id"] = options.caseId->toStdString();
+            }
+            if (options.clientId) {
+                args["client_id"] = options.clientId->toStdString();
+            }
+            const Json answer
+                = co_await context.navigator().pushNamed(QStringLiteral("ManualWordTemplatesPage"), args);
+            if (!answer.is_boolean()) {
+                co_return std::nullopt;
+            }
+            co_return std::optional<bool>(answer.get<bool>());
+        }
+    }
+    if (gone(view, hadView)) {
+        co_return std::nullopt;
+    }
+    co_return co_await openUploadDialog(parent, context, std::move(options));
+}
+
+} // namespace rarade

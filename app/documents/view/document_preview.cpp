@@ -1,0 +1,373 @@
+#include "app/documents/view/document_preview.h"
+
+#include "app/documents/document_actions.h"
+#include "app/documents/upload/document_upload.h"
+#include "app/documents/view/pdf_preview.h"
+#include "app/documents/view/saved_copy.h"
+#include "app/documents/view/word_document_view.h"
+#include "app/documents/pages/zoomable_image_view.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/document_preview_loader.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/report_desktop.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/not_in_this_build_page.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace rarade {
+
+namespace {
+
+const QString pdfType = QStringLiteral("application/pdf");
+const QString wordType
+    = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+
+constexpr int contentWidth = 850;
+
+PageArgs marksArgs(const Json &record)
+{
+    return Json { { "document", record } };
+}
+
+QString expiryTitle(bool arabic)
+{
+    return inlineText(arabic, u"تاريخ انتهاء المستند — اتركه فارغًا لإلغاء التنبيه",
+        u"Document expiry — leave blank to stop reminders");
+}
+constexpr double contentHeightShare = 0.65;
+
+DocumentShare &shareSeam()
+{
+    static DocumentShare share;
+    return share;
+}
+
+} // namespace
+
+void setDocumentShare(DocumentShare share)
+{
+    shareSeam() = std::move(share);
+}
+
+const DocumentShare &documentShare()
+{
+    return shareSeam();
+}
+
+DocumentPreviewDialogController::DocumentPreviewDialogController(
+    PageContext context, Json record, bool writable, QObject *parent)
+    : PageController(std::move(context), parent)
+    , record_(std::move(record))
+    , id_(forms::textForm(json::find(record_, "id")))
+    , mediaType_(json::text(record_, "media_type").value_or(QString()))
+    , attachment_(json::text(record_, "source") == QStringLiteral("attachment"))
+    , mayWrite_(writable && !attachment_ && this->context().can(QStringLiteral("documents.write")))
+{
+}
+
+QString DocumentPreviewDialogController::contentPath() const
+{
+    return attachment_ ? api::path({ "daily-bag", "attachments", api::Id { id_ }, "content" })
+                       : api::path({ "documents", api::Id { id_ }, "content" });
+}
+
+// Paths are made outside the coroutines: GCC 12 miscompiles the literals of their initializer lists.
+QString DocumentPreviewDialogController::displayPath() const
+{
+    return api::path({ "documents", api::Id { id_ }, "display-image" });
+}
+
+QString DocumentPreviewDialogController::expiryPath() const
+{
+    return api::path({ "administration", "document-expiry", api::Id { id_ } });
+}
+
+QString DocumentPreviewDialogController::fileName(const QString &fallback) const
+{
+    const QString name = json::text(record_, "name").value_or(QString());
+    return name.isEmpty() ? fallback : name;
+}
+
+Task<QByteArray> DocumentPreviewDialogController::original()
+{
+    if (original_) {
+        co_return *original_;
+    }
+    ApiClient::DownloadOptions options;
+    options.abort = abortSignal();
+    QByteArray bytes = co_await context().api().download(contentPath(), options);
+    original_ = bytes;
+    co_return bytes;
+}
+
+Task<QByteArray> DocumentPreviewDialogController::display()
+{
+    const bool picture
+        = mediaType_ == QStringLiteral("image/jpeg") || mediaType_ == QStringLiteral("image/png");
+    if (!picture || attachment_) {
+        co_return co_await original();
+    }
+    std::optional<QByteArray> rendition;
+    try {
+        ApiClient::DownloadOptions options;
+        options.abort = abortSignal();
+        QByteArray bytes = co_await context().api().download(displayPath(), options);
+        rendition = std::move(bytes);
+    } catch (const ApiFailure &failure) {
+        // No rendition (404) or none that can be made (415): the stored picture serves.
+        if (failure.status() != 404 && failure.status() != 415) {
+            throw;
+        }
+    }
+    if (rendition) {
+        co_return *rendition;
+    }
+    co_return co_await original();
+}
+
+Task<> DocumentPreviewDialogController::editExpiry(QWidget *over)
+{
+    const QString path = expiryPath();
+    std::optional<Json> stored;
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abortSignal();
+        Json answer = co_await context().api().get(path, options);
+        stored = std::move(answer);
+    } catch (const ApiFailure &failure) {
+        context().notice(over, forms::failureText(context().strings(), failure));
+    }
+    if (!stored) {
+        co_return;
+    }
+    std::vector<FieldSpec> fields(1);
+    FieldSpec &field = fields.front();
+    field.key = QStringLiteral("expires_on");
+    field.label = QStringLiteral("date");
+    field.date = true;
+    field.initial = json::text(*stored, "expires_on");
+    ApiClient *api = &context().api();
+    // A blank field is left out of the values: the expiry is then null, which ends the reminders.
+    FormSubmit submit = [api, path](url::QueryItems values, QString) -> Task<> {
+        Json body = Json::object();
+        body["expires_on"] = nullptr;
+        for (const auto &[key, value] : values) {
+            if (key == QLatin1String("expires_on") && !value.isEmpty()) {
+                body["expires_on"] = value.toStdString();
+            }
+        }
+        co_await api->put(path, std::move(body));
+    };
+    co_await untilClosed(forms::editForm(
+        over, context(), expiryTitle(context().isArabic()), std::move(fields), std::move(submit)));
+}
+
+Task<> DocumentPreviewDialogController::share(QWidget *over)
+{
+    const DocumentShare &share = documentShare();
+    if (!share) {
+        co_await untilClosed(context().pushPage(QString(), new NotInThisBuildPage(context())));
+        co_return;
+    }
+    std::function<Task<QByteArray>()> content = [this]() { return original(); };
+    try {
+        co_await untilClosed(
+            share(over, context(), record_, content, mediaType_, fileName(QStringLiteral("document"))));
+    } catch (const ApiFailure &failure) {
+        context().notice(over, forms::failureText(context().strings(), failure));
+    }
+}
+
+Task<> DocumentPreviewDialogController::saveCopy(QWidget *over, ReportDesktop *desktop)
+{
+    const QString name = fileName(QStringLiteral("document"));
+    SavedCopy copy { context().strings()(QStringLiteral("download")), name, QFileInfo(name).suffix() };
+    std::function<Task<QByteArray>()> content = [this]() { return original(); };
+    co_await saveCopyOrNotice(*this, over, *desktop, std::move(copy), std::move(content));
+}
+
+DocumentPreviewDialog::DocumentPreviewDialog(
+    const PageContext &context, Json record, DocumentPreviewOptions options, QWidget *parent)
+    : QDialog(parent)
+    , controller_(new DocumentPreviewDialogController(context, std::move(record), options.writable, this))
+    , options_(options)
+    , pdf_(std::make_shared<std::shared_ptr<PdfPages>>())
+{
+    setObjectName(QStringLiteral("document-preview"));
+    setWindowDirection(this, context);
+    const Strings &strings = context.strings();
+    const bool arabic = context.isArabic();
+    const Json &shown = controller_->record();
+    setWindowTitle(forms::recordTitle(shown));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *titleRow = new QHBoxLayout;
+    auto *title = new QLabel(forms::recordTitle(shown), this);
+    title->setObjectName(QStringLiteral("document-preview-title"));
+    title->setWordWrap(true);
+    // The title starts where the reader starts, whatever script the name is in.
+    title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (arabic ? Qt::AlignRight : Qt::AlignLeft));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    titleRow->addWidget(title, 1);
+    actionsPlace_ = new QWidget(this);
+    actionsPlace_->setObjectName(QStringLiteral("document-actions-place"));
+    auto *placeLayout = new QHBoxLayout(actionsPlace_);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    auto *actions = new DocumentActionsButton(context, shown, options.writable, {}, actionsPlace_);
+    placeLayout->addWidget(actions);
+    // A full page the menu opens would stand behind this modal dialog: the dialog steps aside
+    // until it has closed. A change the menu made closes the preview.
+    connect(actions->controller(), &DocumentActionsController::pageOpening, this, &QWidget::hide);
+    connect(actions->controller(), &DocumentActionsController::pageClosed, this, &QWidget::show);
+    connect(actions, &DocumentActionsButton::changed, this, &QDialog::reject);
+    titleRow->addWidget(actionsPlace_);
+    layout->addLayout(titleRow);
+
+    // The bytes and, for a PDF, its opening on the PDF thread, so that bytes that are no PDF fail
+    // the load with "Try again".
+    DocumentPreviewDialogController *controller = controller_;
+    std::shared_ptr<std::shared_ptr<PdfPages>> pdf = pdf_;
+    DocumentBytesLoad load = [controller, pdf]() -> Task<QByteArray> {
+        return [](DocumentPreviewDialogController *controller,
+                   std::shared_ptr<std::shared_ptr<PdfPages>> pdf) -> Task<QByteArray> {
+            QByteArray bytes = co_await controller->display();
+            if (controller->mediaType() == pdfType) {
+                auto pages = co_await PdfPages::open(bytes);
+                *pdf = std::move(pages);
+            }
+            co_return bytes;
+        }(controller, pdf);
+    };
+    loader_ = new DocumentPreviewLoader(
+        std::move(load), [this](const QByteArray &bytes, QWidget *under) { return viewer(bytes, under); },
+        [strings](const std::exception &failure) {
+            return forms::documentPreviewLoadFailureText(strings, failure);
+        },
+        arabic, this);
+    loader_->setObjectName(QStringLiteral("document-preview-content"));
+    QWidget *window = parent ? parent->window() : nullptr;
+    const int windowHeight = window ? window->height() : screen()->availableGeometry().height();
+    loader_->setFixedSize(contentWidth, int(std::lround(windowHeight * contentHeightShare)));
+    layout->addWidget(loader_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    // A button keeps its whole text: the dialog widens rather than cut one.
+    auto add = [&](QPushButton *made) {
+        made->setMinimumWidth(made->sizeHint().width());
+        buttons->addWidget(made);
+    };
+    const bool mayWrite = controller_->mayWrite();
+    if (mayWrite && controller_->mediaType() == pdfType) {
+        QPushButton *sign
+            = button("document-sign-stamp", inlineText(arabic, u"توقيع وختم", u"Sign and stamp"));
+        connect(sign, &QPushButton::clicked, this, [this] { closeFor(Next::marks); });
+        add(sign);
+    }
+    if (mayWrite) {
+        QPushButton *expiry
+            = button("document-expiry", inlineText(arabic, u"صلاحية المستند", u"Document expiry"));
+        connect(expiry, &QPushButton::clicked, this,
+            [this] { controller_->run(controller_->editExpiry(this), [](const std::exception &) {}); });
+        add(expiry);
+    }
+    QPushButton *shareButton
+        = button("share-document-whatsapp", inlineText(arabic, u"مشاركة المستند", u"Share document"));
+    connect(shareButton, &QPushButton::clicked, this,
+        [this] { controller_->run(controller_->share(this), [](const std::exception &) {}); });
+    add(shareButton);
+    QPushButton *close = button("document-preview-close", strings(QStringLiteral("close")));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    add(close);
+    if (mayWrite) {
+        QPushButton *version = button("document-new-version", strings(QStringLiteral("newVersion")));
+        connect(version, &QPushButton::clicked, this, [this] { closeFor(Next::newVersion); });
+        add(version);
+    }
+    QPushButton *save = button("download-original-document", strings(QStringLiteral("download")));
+    connect(save, &QPushButton::clicked, this, [this] {
+        ReportDesktop *desktop = options_.desktop ? options_.desktop : &ReportDesktop::system();
+        controller_->run(controller_->saveCopy(this, desktop), [](const std::exception &) {});
+    });
+    add(save);
+    buttons->addStretch();
+}
+
+QPushButton *DocumentPreviewDialog::button(const char *key, const QString &text)
+{
+    auto *made = new QPushButton(text, this);
+    made->setObjectName(QLatin1String(key));
+    made->setAutoDefault(false);
+    return made;
+}
+
+void DocumentPreviewDialog::closeFor(Next next)
+{
+    next_ = next;
+    accept();
+}
+
+QWidget *DocumentPreviewDialog::viewer(const QByteArray &bytes, QWidget *parent)
+{
+    const PageContext &context = controller_->context();
+    const QString &type = controller_->mediaType();
+    if (type == pdfType && *pdf_) {
+        PdfPreviewOptions options;
+        options.printJob = forms::recordTitle(controller_->record());
+        options.desktop = options_.desktop;
+        return new PdfPreview(*pdf_, context.strings(), options, parent);
+    }
+    if (type.startsWith(QLatin1String("image/"))) {
+        auto *view = new ZoomableImageView(parent);
+        view->setObjectName(QStringLiteral("document-preview-image"));
+        view->setImage(QImage::fromData(bytes));
+        return view;
+    }
+    if (type == wordType) {
+        return new WordDocumentView(context, bytes, controller_->fileName(QStringLiteral("document.docx")),
+            options_.writable, controller_->record(), parent);
+    }
+    auto *hint = new QLabel(context.strings()(QStringLiteral("wordPreviewHint")), parent);
+    hint->setObjectName(QStringLiteral("document-preview-hint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+Task<> previewDocument(PageContext context, Json record, DocumentPreviewOptions options)
+{
+    auto *dialog = new DocumentPreviewDialog(context, record, options, options.parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto next = std::make_shared<DocumentPreviewDialog::Next>(DocumentPreviewDialog::Next::nothing);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, next] { *next = dialog->next(); });
+    dialog->open();
+    co_await awaitDialog(dialog);
+    // What outlives the preview starts once it has closed.
+    if (*next == DocumentPreviewDialog::Next::marks) {
+        co_await context.navigator().pushNamed(
+            QLatin1String(document_preview::marksPageName), marksArgs(record));
+    } else if (*next == DocumentPreviewDialog::Next::newVersion) {
+        DocumentUploadOptions upload;
+        upload.document = record;
+        co_await showUpload(context, std::move(upload), options.parent);
+    }
+}
+
+} // namespace rarade
+
+#include "moc_document_preview.cpp"

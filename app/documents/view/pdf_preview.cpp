@@ -1,0 +1,310 @@
+#include "app/documents/view/pdf_preview.h"
+
+#include "app/core/errors.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/report_desktop.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace rarade {
+
+namespace {
+
+constexpr int pageGap = 12;
+
+// The one thread of Qt PDF: a pool of one thread that never retires, so every document is made,
+// used and deleted on the same thread.
+QThreadPool &pdfThread()
+{
+    // Left to the process's end: a pool destroyed after the application would wait on nothing.
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// Runs fn on the PDF thread and completes on the event thread with its result or its exception.
+template<class Fn> auto onPdfThread(Fn fn) -> Task<std::invoke_result_t<Fn>>
+{
+    return runOnWorker(std::move(fn), &pdfThread());
+}
+
+// One page of the column: its picture scaled to the widget, white until the picture is there.
+class PdfPageView : public QWidget {
+public:
+    PdfPageView(const PdfPreviewController &controller, int page, QWidget *parent)
+        : QWidget(parent)
+        , controller_(controller)
+        , page_(page)
+    {
+        setObjectName(QStringLiteral("pdf-page-%1").arg(page + 1));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const QImage picture = controller_.picture(page_);
+        if (!picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), picture);
+        }
+        painter.setPen(QColor(0, 0, 0, 40));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    const PdfPreviewController &controller_;
+    int page_;
+};
+
+} // namespace
+
+struct PdfPages::Held {
+    QBuffer buffer;
+    QPdfDocument document;
+};
+
+Task<std::shared_ptr<PdfPages>> PdfPages::open(QByteArray pdf)
+{
+    struct Opened {
+        Held *held;
+        QList<QSizeF> sizes;
+    };
+    // The work is a named local: GCC 12 destroys a lambda temporary of a co_await twice.
+    auto work = [pdf]() -> Opened {
+        auto held = std::make_unique<Held>();
+        held->buffer.setData(pdf);
+        held->buffer.open(QIODevice::ReadOnly);
+        held->document.load(&held->buffer);
+        if (held->document.status() != QPdfDocument::Status::Ready || held->document.pageCount() <= 0) {
+            throw FormatError("PDF not opened");
+        }
+        QList<QSizeF> sizes;
+        for (int i = 0; i < held->document.pageCount(); ++i) {
+            sizes.append(held->document.pagePointSize(i));
+        }
+        return { held.release(), std::move(sizes) };
+    };
+    Opened opened = co_await onPdfThread(std::move(work));
+    std::shared_ptr<PdfPages> pages(new PdfPages(pdf, opened.held, opened.sizes));
+    co_return pages;
+}
+
+PdfPages::PdfPages(QByteArray bytes, Held *held, QList<QSizeF> sizes)
+    : bytes_(std::move(bytes))
+    , held_(held)
+    , sizes_(std::move(sizes))
+{
+}
+
+PdfPages::~PdfPages()
+{
+    Held *held = held_;
+    pdfThread().start([held] { delete held; });
+}
+
+Task<QImage> PdfPages::render(int page, QSize pixels) const
+{
+    Held *held = held_;
+    auto work = [held, page, pixels] {
+        QImage picture = held->document.render(page, pixels);
+        if (picture.isNull()) {
+            throw FormatError("PDF page not rendered");
+        }
+        // Pages without a background of their own are transparent.
+        QImage flat(picture.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        return flat;
+    };
+    co_return co_await onPdfThread(std::move(work));
+}
+
+PdfPreviewController::PdfPreviewController(std::shared_ptr<PdfPages> pages, QObject *parent)
+    : QObject(parent)
+    , pages_(std::move(pages))
+{
+}
+
+void PdfPreviewController::want(int page, QSize pixels)
+{
+    if (page < 0 || page >= pages_->count() || pixels.isEmpty() || asked_.value(page) == pixels) {
+        return;
+    }
+    asked_.insert(page, pixels);
+    ++renders_;
+    // A failed page stays white; the others go on.
+    launch(this, renderNow(page, pixels), [](const std::exception &) {});
+}
+
+Task<> PdfPreviewController::renderNow(int page, QSize pixels)
+{
+    // The pages live as long as this task, whatever becomes of the controller.
+    std::shared_ptr<PdfPages> pages = pages_;
+    QPointer<PdfPreviewController> self(this);
+    QImage picture = co_await pages->render(page, pixels);
+    // Gone meanwhile: the picture has no page left. A later size asked meanwhile replaces this one.
+    if (self && asked_.value(page) == pixels) {
+        pictures_.insert(page, std::move(picture));
+        Q_EMIT rendered(page);
+    }
+}
+
+void PdfPreviewController::print(QWidget *parent, ReportDesktop &desktop, QString jobName)
+{
+    if (printing_) {
+        return;
+    }
+    printing_ = true;
+    // launch() hands a failure on only while this controller lives.
+    launch(this, printNow(parent, &desktop, std::move(jobName)), [this](const std::exception &) {
+        printing_ = false;
+        Q_EMIT printed(true);
+    });
+}
+
+Task<> PdfPreviewController::printNow(QWidget *parent, ReportDesktop *desktop, QString jobName)
+{
+    QPointer<PdfPreviewController> self(this);
+    co_await desktop->print(parent, std::move(jobName), pages_->bytes());
+    if (!self) {
+        co_return;
+    }
+    printing_ = false;
+    Q_EMIT printed(false);
+}
+
+PdfPreview::PdfPreview(
+    std::shared_ptr<PdfPages> pages, Strings strings, PdfPreviewOptions options, QWidget *parent)
+    : QWidget(parent)
+    , strings_(std::move(strings))
+    , options_(std::move(options))
+    , controller_(new PdfPreviewController(std::move(pages), this))
+    , scroll_(new QScrollArea(this))
+    , column_(new QWidget)
+    , printError_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("pdf-preview"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ReportDesktop &desktop = options_.desktop ? *options_.desktop : ReportDesktop::system();
+    if (!options_.printJob.isEmpty() && desktop.canPrint()) {
+        auto *row = new QHBoxLayout;
+        print_ = new QPushButton(inlineText(strings_.isArabic(), u"طباعة", u"Print"), this);
+        print_->setObjectName(QStringLiteral("pdf-print"));
+        row->addWidget(print_);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(print_, &QPushButton::clicked, this, [this, &desktop] {
+            printError_->hide();
+            print_->setEnabled(false);
+            controller_->print(this, desktop, options_.printJob);
+        });
+    }
+    printError_->setObjectName(QStringLiteral("pdf-print-error"));
+    printError_->setWordWrap(true);
+    printError_->hide();
+    layout->addWidget(printError_);
+    connect(controller_, &PdfPreviewController::printed, this, [this](bool failed) {
+        if (print_) {
+            print_->setEnabled(true);
+        }
+        printError_->setText(strings_(QStringLiteral("error")));
+        printError_->setVisible(failed);
+    });
+
+    scroll_->setObjectName(QStringLiteral("pdf-pages"));
+    scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setWidget(column_);
+    layout->addWidget(scroll_, 1);
+    for (int i = 0; i < controller_->pages().count(); ++i) {
+        pageViews_.append(new PdfPageView(*controller_, i, column_));
+    }
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { askVisible(); });
+    connect(controller_, &PdfPreviewController::rendered, this,
+        [this](int page) { pageViews_.at(page)->update(); });
+}
+
+// The pages go before their controller, and nothing they signal while going reaches it.
+PdfPreview::~PdfPreview()
+{
+    disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    pageViews_.clear();
+    delete scroll_;
+}
+
+void PdfPreview::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void PdfPreview::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layOut();
+}
+
+// Every page as wide as the view, as high as its proportions give.
+void PdfPreview::layOut()
+{
+    const int width = scroll_->viewport()->width();
+    if (width <= 0) {
+        return;
+    }
+    if (width != laidOutWidth_) {
+        laidOutWidth_ = width;
+        int y = 0;
+        const QList<QSizeF> &sizes = controller_->pages().sizes();
+        for (int i = 0; i < pageViews_.size(); ++i) {
+            const QSizeF points = sizes.at(i);
+            const int height
+                = points.width() > 0 ? int(std::lround(width * points.height() / points.width())) : width;
+            pageViews_.at(i)->setGeometry(0, y, width, height);
+            y += height + pageGap;
+        }
+        column_->resize(width, std::max(0, y - pageGap));
+    }
+    askVisible();
+}
+
+void PdfPreview::askVisible()
+{
+    if (!isVisible() || laidOutWidth_ <= 0) {
+        return;
+    }
+    const int top = scroll_->verticalScrollBar()->value();
+    const QRect shown(0, top, laidOutWidth_, scroll_->viewport()->height());
+    const qreal ratio = devicePixelRatioF();
+    for (int i = 0; i < pageViews_.size(); ++i) {
+        const QRect page = pageViews_.at(i)->geometry();
+        if (page.intersects(shown)) {
+            controller_->want(i, (QSizeF(page.size()) * ratio).toSize());
+        }
+    }
+}
+
+} // namespace rarade
