@@ -11,8 +11,8 @@
 #include "app/net/demo/demo_office_session.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/registry/web_chrome/web_engine_process.h"
-#include "app/shell/desktop_lists.h"
-#include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "bench/widget_benchmark.h"
 
 #include <QApplication>
@@ -167,9 +167,9 @@ std::vector<Json> listRecords(const char *key, int count)
 }
 
 // The state object's inputs with every list full and each execution file's case summarised.
-DesktopPaintInputs fullInputs(const AppSession &session)
+DesktopChromeStateInputs fullInputs(const AppSession &session)
 {
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     inputs.session = &session;
     inputs.officeToday = QDate(2025, 1, 6);
     inputs.officeName = QString::fromUtf8("مكتب الوفاء للمحاماة والاستشارات القانونية");
@@ -207,7 +207,7 @@ void paintRoundTrips(QWidget &window, const QString &html, const QByteArray &fon
 {
     ManualTime time(QDateTime(QDate(2025, 1, 6), QTime(9, 0), Qt::UTC));
     PublicDemoOfficeSession session(stay, { .ownerPreview = true, .clock = &time, .timers = &time });
-    const DesktopPaintInputs inputs = fullInputs(session);
+    const DesktopChromeStateInputs inputs = fullInputs(session);
     WebEngineChromeView view(&window);
     view.widget()->resize(window.size());
     view.widget()->show();
@@ -232,7 +232,7 @@ void paintRoundTrips(QWidget &window, const QString &html, const QByteArray &fon
         const int before = paints;
         QElapsedTimer timer;
         timer.start();
-        const QByteArray state = json::compact(desktopPaintState(inputs));
+        const QByteArray state = json::compact(desktopChromeState(inputs));
         bytes = state.size();
         runScript(view, QStringLiteral("raradeReceive(") + QString::fromUtf8(state) + QStringLiteral(");"));
         spinUntil([&] { return paints > before; }, "the page's paintReady after a paint");

@@ -4,7 +4,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/launch_deep_links.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
@@ -561,7 +561,7 @@ QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
 QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sessionFacts)
 {
     const QStringList visible = nav::visibleKeys(sessionFacts);
-    LiteralDesktopConfig config;
+    DesktopChromeConfig config;
     const Theme base = baseTheme();
     config.referenceBrand = !base.paletteOrDefault().olive;
     config.nativeTheme = referenceNativeTheme(base, config.referenceBrand);
@@ -594,10 +594,10 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
         QString::number(session_.branchAccessRevision()), strings_.languageCode() }
                                  .join(u'\n');
     if (!desktop_ || desktop_->identity() != identity) {
-        const QString page = options_.chromePage.isEmpty() ? QLatin1String(LiteralDesktop::defaultPage)
+        const QString page = options_.chromePage.isEmpty() ? QLatin1String(DesktopChrome::defaultPage)
                                                            : options_.chromePage;
         desktop_
-            = new LiteralDesktop(context(), pages_.chromeViewMaker(), page, identity, config, frameSlot_);
+            = new DesktopChrome(context(), pages_.chromeViewMaker(), page, identity, config, frameSlot_);
     }
     desktop_->reconfigure(std::move(config), content);
     return desktop_;

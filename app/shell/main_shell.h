@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/task.h"
 #include "app/shell/destinations.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/page_switch.h"
 #include "app/shell/shell_controller.h"
 #include "app/ui/page/navigator.h"
@@ -98,7 +98,7 @@ public:
     QStringList visibleKeys() const;
     bool wideLayout() const { return wide_; }
     // The desktop chrome of a wide window; null in a narrow one.
-    LiteralDesktop *desktop() const { return desktop_; }
+    DesktopChrome *desktop() const { return desktop_; }
     // The shown page (without decorations and hosts), and how many pages the shell has built.
     QWidget *page() const { return page_; }
     const QString &pageIdentity() const { return pageIdentity_; }
@@ -168,7 +168,7 @@ private:
     QWidget *developerSlot_;
     QVBoxLayout *developerLayout_;
     QPointer<QWidget> frame_;
-    QPointer<LiteralDesktop> desktop_;
+    QPointer<DesktopChrome> desktop_;
     QPointer<QWidget> decorated_;
     QPointer<QWidget> page_;
     QString pageIdentity_;

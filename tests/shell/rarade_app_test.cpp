@@ -219,7 +219,7 @@ TEST_F(RootTest, APaletteSwitchReachesTheShellsDesktopChrome)
     settle();
     auto *shell = qobject_cast<MainShell *>(app_->home());
     ASSERT_TRUE(shell && shell->desktop());
-    LiteralDesktop *desktop = shell->desktop();
+    DesktopChrome *desktop = shell->desktop();
     chromes.last()->post(u"{\"action\":\"ready\"}"_qs);
     settle();
     ASSERT_TRUE(chromes.lastRecord().scripts.contains(u"applyTheme(false);"_qs));

@@ -2,7 +2,7 @@
 
 #include "app/net/demo/demo_office_session.h"
 #include "app/shell/launch_deep_links.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
 #include "tests/support/fake_chrome_view.h"
@@ -121,7 +121,7 @@ protected:
     // surface over the whole chrome, painted with its font. Nothing in a narrow window.
     void showChrome()
     {
-        LiteralDesktop *desktop = shell_ ? shell_->desktop() : nullptr;
+        DesktopChrome *desktop = shell_ ? shell_->desktop() : nullptr;
         auto *view = desktop ? dynamic_cast<FakeChromeView *>(desktop->view()) : nullptr;
         if (!view || !autoShowChrome_ || view->property("shown").toBool()) {
             return;
@@ -139,7 +139,7 @@ protected:
     // The chrome's page asks for the destination, as its navigation does.
     void navigate(const QString &key)
     {
-        LiteralDesktop *desktop = shell_->desktop();
+        DesktopChrome *desktop = shell_->desktop();
         ASSERT_TRUE(desktop && desktop->view()) << "no desktop chrome to navigate in";
         Json message = Json::object();
         message["action"] = "navigate";

@@ -24,7 +24,7 @@ protected:
         ShellTest::SetUp();
         signIn(officeUser(permissions("cases.read")));
         chromeViews_ = WebEngineChromeView::maker();
-        chromePagePath_ = QLatin1String(LiteralDesktop::defaultPage);
+        chromePagePath_ = QLatin1String(DesktopChrome::defaultPage);
         theme_ = applicationRootTheme(true);
         probe({ "ModulePage", "OfficeFaqPage" });
     }
@@ -112,7 +112,7 @@ TEST_F(RealDesktopChrome, PaintsWithItsFontAndShowsTheNativePageAtTheReportedRec
     ASSERT_GT(number("width"), 0);
     ASSERT_GT(number("height"), 0);
 
-    LiteralDesktop &desktop = *shell_->desktop();
+    DesktopChrome &desktop = *shell_->desktop();
     EXPECT_FALSE(desktop.findChild<QWidget *>(u"desktop-cover"_qs)->isVisibleTo(window_.get()));
     QWidget *slot = desktop.nativeSlot();
     ASSERT_TRUE(slot->isVisibleTo(window_.get()));
@@ -155,7 +155,7 @@ TEST_F(RealDesktopChrome, AUsersNameThatLooksLikeMarkupIsShownAsText)
 TEST_F(RealDesktopChrome, ClickingAnEntryNavigatesTheShellAndAPaletteSwitchRecoloursThePage)
 {
     openPainted();
-    LiteralDesktop *desktop = shell_->desktop();
+    DesktopChrome *desktop = shell_->desktop();
     const QWidget *before = shell_->page();
     ASSERT_NE(shell_->selection().key, u"cases"_qs);
 
@@ -191,7 +191,7 @@ TEST_F(RealDesktopChrome, ALanguageSwitchGivesAChromePaintedInTheNewLanguage)
 {
     openPainted();
     EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"ltr"_qs);
-    const LiteralDesktop *before = shell_->desktop();
+    const DesktopChrome *before = shell_->desktop();
     shell_->setStrings(Strings(u"ar"_qs));
     settle();
     ASSERT_NE(shell_->desktop(), before);

@@ -1,10 +1,10 @@
-#include "app/shell/desktop_refreshes.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/shell/literal_desktop_controller.h"
+#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,7 @@ std::optional<QByteArray> picture(const Json &answer)
 
 } // namespace
 
-DesktopRefreshes::DesktopRefreshes(LiteralDesktopController &chrome)
+DesktopRefreshes::DesktopRefreshes(DesktopChromeController &chrome)
     : chrome_(chrome)
 {
 }

@@ -22,7 +22,7 @@ namespace rarade {
 
 class AppSession;
 class Clock;
-struct DesktopPaintInputs;
+struct DesktopChromeStateInputs;
 
 // One of the chrome's lists: its destination key, server path, read permission and the key the
 // chrome's page knows it by. The table's order is the order they load and are listed in.
@@ -97,7 +97,7 @@ public:
     const Json &caseCache() const { return caseCache_; }
 
     // Everything of the state object that these lists hold.
-    void fill(DesktopPaintInputs &inputs) const;
+    void fill(DesktopChromeStateInputs &inputs) const;
 
 private:
     bool readable(const DesktopList &list) const;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
-#include "app/shell/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +17,7 @@ namespace rarade {
 class AppSession;
 
 // Everything the chrome's state object is made of that the session does not say itself.
-struct DesktopPaintInputs {
+struct DesktopChromeStateInputs {
     // The signed-in session: role, permissions, user, access token. Never null when painting.
     const AppSession *session = nullptr;
     // The shell handed the owner's search over.
@@ -51,7 +51,7 @@ struct DesktopPaintInputs {
 };
 
 // The whole object the chrome's page draws from, in the order the page reads it.
-Json desktopPaintState(const DesktopPaintInputs &inputs);
+Json desktopChromeState(const DesktopChromeStateInputs &inputs);
 
 // The Sunday a week-based list shows: its chosen week, else the week of the Oman day.
 QDate desktopWeekFor(const std::map<QString, QDate> &weeks, const QString &listKey, const QDate &officeToday);

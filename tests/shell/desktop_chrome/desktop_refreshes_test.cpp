@@ -1,7 +1,7 @@
 // What the desktop chrome keeps fresh by itself, on hand-driven time: the timers each role gets, the
 // urgent deadlines read page by page (and cut off when a server never ends them), the header
 // pictures and their version, and the owner's approvals repainted only when they changed.
-#include "tests/shell/desktop_chrome_fixture.h"
+#include "tests/shell/desktop_chrome/desktop_chrome_fixture.h"
 
 #include <gtest/gtest.h>
 

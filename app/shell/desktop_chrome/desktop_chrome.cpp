@@ -1,4 +1,4 @@
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 
 #include "app/ui/theme.h"
 
@@ -10,13 +10,13 @@
 
 namespace rarade {
 
-LiteralDesktop::LiteralDesktop(PageContext context, const ChromeWebViewMaker &maker, const QString &pagePath,
-    QString identity, LiteralDesktopConfig config, QWidget *parent)
+DesktopChrome::DesktopChrome(PageContext context, const ChromeWebViewMaker &maker, const QString &pagePath,
+    QString identity, DesktopChromeConfig config, QWidget *parent)
     : QWidget(parent)
     , identity_(std::move(identity))
 {
     setObjectName(u"literal-desktop"_qs);
-    controller_ = std::make_unique<LiteralDesktopController>(std::move(context), std::move(config), this);
+    controller_ = std::make_unique<DesktopChromeController>(std::move(context), std::move(config), this);
     slot_ = new QWidget(this);
     slot_->setObjectName(u"desktop-native-slot"_qs);
     auto *slotLayout = new QVBoxLayout(slot_);
@@ -45,7 +45,7 @@ LiteralDesktop::LiteralDesktop(PageContext context, const ChromeWebViewMaker &ma
     error_->hide();
     coverColumn->addWidget(error_, 0, Qt::AlignCenter);
 
-    connect(controller_.get(), &PageController::changed, this, &LiteralDesktop::place);
+    connect(controller_.get(), &PageController::changed, this, &DesktopChrome::place);
     qApp->installEventFilter(this);
 
     if (maker) {
@@ -59,7 +59,7 @@ LiteralDesktop::LiteralDesktop(PageContext context, const ChromeWebViewMaker &ma
     place();
 }
 
-LiteralDesktop::~LiteralDesktop()
+DesktopChrome::~DesktopChrome()
 {
     qApp->removeEventFilter(this);
     // The work goes before the view it drives, so no step resumes on a view that is gone.
@@ -67,12 +67,12 @@ LiteralDesktop::~LiteralDesktop()
     view_.reset();
 }
 
-void LiteralDesktop::themeSlot()
+void DesktopChrome::themeSlot()
 {
     Theme::set(slot_, controller_->config().nativeTheme);
 }
 
-void LiteralDesktop::reconfigure(LiteralDesktopConfig config, QWidget *content)
+void DesktopChrome::reconfigure(DesktopChromeConfig config, QWidget *content)
 {
     const bool themeChanged = !(config.nativeTheme == controller_->config().nativeTheme);
     controller_->reconfigure(std::move(config));
@@ -89,15 +89,15 @@ void LiteralDesktop::reconfigure(LiteralDesktopConfig config, QWidget *content)
     place();
 }
 
-void LiteralDesktop::resizeEvent(QResizeEvent *event)
+void DesktopChrome::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     place();
 }
 
-void LiteralDesktop::place()
+void DesktopChrome::place()
 {
-    const LiteralDesktopController &state = *controller_;
+    const DesktopChromeController &state = *controller_;
     if (view_ && view_->widget()) {
         view_->widget()->setGeometry(rect());
         view_->widget()->setVisible(state.loaded());
@@ -117,7 +117,7 @@ void LiteralDesktop::place()
     error_->setText(state.errorText().value_or(QString()));
 }
 
-bool LiteralDesktop::eventFilter(QObject *watched, QEvent *event)
+bool DesktopChrome::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
@@ -136,4 +136,4 @@ bool LiteralDesktop::eventFilter(QObject *watched, QEvent *event)
 
 } // namespace rarade
 
-#include "moc_literal_desktop.cpp"
+#include "moc_desktop_chrome.cpp"

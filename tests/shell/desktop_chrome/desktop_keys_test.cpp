@@ -1,4 +1,4 @@
-#include "app/shell/desktop_keys.h"
+#include "app/shell/desktop_chrome/desktop_keys.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // a list and which are refused, answers that come late or fail, the case summaries of execution
 // files, the waiting devices, and the rows the page is painted with.
 #include "app/net/session/app_session.h"
-#include "app/shell/desktop_lists.h"
-#include "app/shell/desktop_paint_state.h"
-#include "app/shell/desktop_projection.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_projection.h"
 #include "tests/shell/shell_test.h"
 
 #include <nlohmann/json.hpp>
@@ -547,7 +547,7 @@ TEST_F(DesktopListsTest, HydrationReadsTheListsAndTheHeaderAndHomeData)
         EXPECT_EQ(gets(path).size(), 1u) << path;
     }
     EXPECT_EQ(lastQuery("/zeziv/collected-library"), (Query { { u"offset"_qs, u"0"_qs } }));
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     lists().fill(inputs);
     EXPECT_EQ(inputs.officeName, u"مكتب الوفاء"_qs);
     EXPECT_EQ(json::compact(inputs.counts), R"({"cases":12,"clients":4})");
@@ -562,7 +562,7 @@ TEST_F(DesktopListsTest, HydrationReadsTheListsAndTheHeaderAndHomeData)
         server_->route("GET", QByteArray("/api/v1") + path, jsonReply("{}", 500));
     }
     EXPECT_TRUE(runToEnd(lists().hydrate()));
-    DesktopPaintInputs again;
+    DesktopChromeStateInputs again;
     lists().fill(again);
     EXPECT_EQ(again.officeName, inputs.officeName);
     EXPECT_EQ(again.counts, inputs.counts);
@@ -617,7 +617,7 @@ TEST_F(DesktopListsTest, AHydrationOvertakenByAnotherOrAnotherScopeBringsNothing
     server_->release("/api/v1/dashboard");
     EXPECT_FALSE(runToEnd(std::move(first)));
     EXPECT_TRUE(runToEnd(std::move(second)));
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     lists().fill(inputs);
     EXPECT_EQ(json::compact(inputs.counts), R"({"cases":1})");
 
@@ -638,12 +638,12 @@ class DesktopRowsTest : public PageTest {
 protected:
     Json paint(std::map<QString, std::vector<Json>> records, Json caseCache = Json::object())
     {
-        DesktopPaintInputs inputs;
+        DesktopChromeStateInputs inputs;
         inputs.session = session_.get();
         inputs.officeToday = QDate(2025, 1, 6);
         inputs.records = std::move(records);
         inputs.caseCache = std::move(caseCache);
-        return desktopPaintState(inputs);
+        return desktopChromeState(inputs);
     }
 };
 
@@ -903,7 +903,7 @@ TEST_F(DesktopChromeLists, TheWaitingDevicesCountDoesNotRepaintByItself)
     openShell();
     ASSERT_TRUE(processUntil([&] { return states().size() >= 2; }));
     EXPECT_EQ(states().back().at("pendingDeviceCount"), 4);
-    LiteralDesktopController &controller = shell_->desktop()->controller();
+    DesktopChromeController &controller = shell_->desktop()->controller();
     for (const FakeReply &reply : { jsonReply(R"({"pending_devices":6})"), jsonReply("{}", 500) }) {
         record().scripts.clear();
         server_->route("GET", "/api/v1/devices/pending-total", reply);

@@ -1,6 +1,6 @@
-#include "app/shell/desktop_projection.h"
+#include "app/shell/desktop_chrome/desktop_projection.h"
 
-#include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "app/ui/form_labels.h"
 
 #include <nlohmann/json.hpp>

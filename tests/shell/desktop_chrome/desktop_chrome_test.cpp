@@ -3,7 +3,7 @@
 // the messages it ignores, the start failure, the activity it records, the roster and the shell's
 // hand-over from build to build.
 #include "app/net/api/api_client.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
@@ -34,7 +34,7 @@ protected:
         probe({ "ModulePage", "OfficeFaqPage" });
     }
 
-    LiteralDesktop &desktop() const { return *shell_->desktop(); }
+    DesktopChrome &desktop() const { return *shell_->desktop(); }
     FakeChromeView &view() const { return *chromes_.last(); }
     FakeChromeRecord &record() const { return chromes_.lastRecord(); }
     QWidget *nativeSlot() const { return desktop().nativeSlot(); }
@@ -90,7 +90,7 @@ protected:
     }
     void sendAsset(QByteArray bytes)
     {
-        LiteralDesktopController &controller = desktop().controller();
+        DesktopChromeController &controller = desktop().controller();
         controller.run(
             controller.asset(u"font"_qs, u"font/ttf"_qs, std::move(bytes)), [](const ApiFailure &) {});
     }
@@ -268,7 +268,7 @@ TEST_F(DesktopChrome, TheNativePageWaitsForAPaintWithTheFontAndAPaintWithoutItCo
     open();
     EXPECT_TRUE(covered());
     const QImage cover = desktop().findChild<QWidget *>(u"desktop-cover"_qs)->grab().toImage();
-    EXPECT_EQ(cover.pixelColor(2, 2).rgba(), LiteralDesktop::coverColour);
+    EXPECT_EQ(cover.pixelColor(2, 2).rgba(), DesktopChrome::coverColour);
     EXPECT_TRUE(desktop().findChild<QWidget *>(u"desktop-progress"_qs)->isVisibleTo(window_.get()));
     post(R"({"action":"surface","native":true})");
     post(
@@ -576,7 +576,7 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
         signIn(officeUser(permissions("cases.read")));
         MainShell &shell = open();
         post(R"({"action":"ready"})");
-        LiteralDesktop *before = shell.desktop();
+        DesktopChrome *before = shell.desktop();
         ChromeWebView *viewBefore = before->view();
         record().scripts.clear();
         row.change();

@@ -4,9 +4,9 @@
 // approvals, deadlines, the owner's pages, the platform owner's menu and the shortcuts dialog.
 #include "app/net/api/api_client.h"
 #include "app/net/session/token_vault.h"
-#include "app/shell/desktop_actions.h"
-#include "app/shell/desktop_refreshes.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_actions.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/shell/quick_access_dialog.h"
 #include "app/ui/notices.h"
@@ -178,7 +178,7 @@ protected:
     {
         desktop_.reset();
         signIn(officeUser(permissions(names), role), std::move(vault));
-        LiteralDesktopConfig config;
+        DesktopChromeConfig config;
         for (const QString &key : keys) {
             config.navigation.push_back({ { u"key"_qs, key }, { u"label"_qs, u"Label "_qs + key } });
         }
@@ -205,7 +205,7 @@ protected:
             { .clock = &time_, .timers = &time_, .notices = [notices](QWidget *, const QString &text) {
                  notices->append(text);
              } });
-        desktop_ = std::make_unique<LiteralDesktop>(
+        desktop_ = std::make_unique<DesktopChrome>(
             context, views_.maker(), pagePath(), u"test"_qs, std::move(config));
         desktop_->resize(1280, 720);
         desktop_->show();
@@ -228,7 +228,7 @@ protected:
         return path;
     }
 
-    LiteralDesktopController &chrome() const { return desktop_->controller(); }
+    DesktopChromeController &chrome() const { return desktop_->controller(); }
     FakeChromeRecord &record() const { return views_.lastRecord(); }
     bool quiet() const
     {
@@ -260,7 +260,7 @@ protected:
 
     PushNavigator navigator_;
     FakeChromeViews views_;
-    std::unique_ptr<LiteralDesktop> desktop_;
+    std::unique_ptr<DesktopChrome> desktop_;
     ProbeActions probe_;
     std::function<void(ProbeActions &)> ready_;
     QString selected_ = u"dashboard"_qs;

@@ -16,14 +16,14 @@ namespace rarade {
 
 class ChromeModuleActions;
 class ChromeRegisterActions;
-class LiteralDesktopController;
+class DesktopChromeController;
 
 class DesktopActions {
 public:
     static constexpr int searchLimit = 20;
     static constexpr int queryLimit = 300;
 
-    explicit DesktopActions(LiteralDesktopController &chrome);
+    explicit DesktopActions(DesktopChromeController &chrome);
 
     // Whether the page's action is one of these.
     static bool handles(const QString &action);
@@ -72,7 +72,7 @@ private:
     Task<> ownerLogout();
     Task<> quickSettings();
 
-    LiteralDesktopController &chrome_;
+    DesktopChromeController &chrome_;
     bool opening_ = false;
     bool editingHeader_ = false;
     quint64 searchSerial_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/chrome_web_view.h"
-#include "app/shell/literal_desktop_controller.h"
+#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
 #include "app/ui/page/page_context.h"
 
 #include <QPointer>
@@ -18,7 +18,7 @@ class QProgressBar;
 // could not start.
 namespace rarade {
 
-class LiteralDesktop : public QWidget {
+class DesktopChrome : public QWidget {
     Q_OBJECT
 
 public:
@@ -27,16 +27,16 @@ public:
 
     // identity: the shell keeps this chrome while it holds. maker may be empty; pagePath names the
     // page text.
-    LiteralDesktop(PageContext context, const ChromeWebViewMaker &maker, const QString &pagePath,
-        QString identity, LiteralDesktopConfig config, QWidget *parent = nullptr);
-    ~LiteralDesktop() override;
+    DesktopChrome(PageContext context, const ChromeWebViewMaker &maker, const QString &pagePath,
+        QString identity, DesktopChromeConfig config, QWidget *parent = nullptr);
+    ~DesktopChrome() override;
 
     const QString &identity() const { return identity_; }
     // A build's values and content; the content moves into the native page's place (it is the
     // chrome's to place until it is handed elsewhere).
-    void reconfigure(LiteralDesktopConfig config, QWidget *content);
+    void reconfigure(DesktopChromeConfig config, QWidget *content);
 
-    LiteralDesktopController &controller() const { return *controller_; }
+    DesktopChromeController &controller() const { return *controller_; }
     ChromeWebView *view() const { return view_.get(); }
     QWidget *nativeSlot() const { return slot_; }
     QWidget *content() const { return content_; }
@@ -50,7 +50,7 @@ private:
     void themeSlot();
 
     QString identity_;
-    std::unique_ptr<LiteralDesktopController> controller_;
+    std::unique_ptr<DesktopChromeController> controller_;
     std::unique_ptr<ChromeWebView> view_;
     QWidget *slot_;
     QWidget *cover_;

@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/shell/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
@@ -34,7 +34,7 @@ class DesktopRefreshes;
 class WorkActivityClient;
 
 // What the shell hands the chrome at every build.
-struct LiteralDesktopConfig {
+struct DesktopChromeConfig {
     // True under the red brand, false under olive.
     bool referenceBrand = false;
     // One map per visible destination: "key", "label", and "sidebar"/"parent" where they apply.
@@ -54,7 +54,7 @@ struct LiteralDesktopConfig {
     ShellPages::ChromeExecutionRegister executionRegister;
 };
 
-class LiteralDesktopController : public PageController {
+class DesktopChromeController : public PageController {
     Q_OBJECT
 
 public:
@@ -63,13 +63,13 @@ public:
     // A selection this soon after a press in the native page was the user's own navigation.
     static constexpr std::chrono::seconds nativeNavigationWindow { 2 };
 
-    LiteralDesktopController(PageContext context, LiteralDesktopConfig config, QObject *parent = nullptr);
-    ~LiteralDesktopController() override;
+    DesktopChromeController(PageContext context, DesktopChromeConfig config, QObject *parent = nullptr);
+    ~DesktopChromeController() override;
 
     // Takes the view (null: none could be made) and loads the page text at pagePath into it.
     void start(ChromeWebView *view, const QString &pagePath);
     // A new build's values: the palette and the selected page reach the page when they changed.
-    void reconfigure(LiteralDesktopConfig config);
+    void reconfigure(DesktopChromeConfig config);
     // One message the page posted, as it came.
     void handle(const QString &message);
     // A key event of the application; never consumed.
@@ -78,7 +78,7 @@ public:
     // Sends bytes to the page under name in chunks, each script awaited, the last one marked.
     Task<> asset(QString name, QString mime, QByteArray bytes);
 
-    const LiteralDesktopConfig &config() const { return config_; }
+    const DesktopChromeConfig &config() const { return config_; }
     bool loaded() const { return loaded_; }
     bool painted() const { return painted_; }
     bool nativeVisible() const { return nativeVisible_; }
@@ -127,7 +127,7 @@ private:
     QWidget *place() const;
     void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
 
-    LiteralDesktopConfig config_;
+    DesktopChromeConfig config_;
     QPointer<ChromeWebView> view_;
     std::unique_ptr<WorkActivityClient> activity_;
     bool loaded_ = false;

@@ -1,4 +1,4 @@
-#include "app/shell/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 
 #include "app/core/clock.h"
 #include "app/core/url.h"
@@ -6,7 +6,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/office_days.h"
 
@@ -134,7 +134,7 @@ void DesktopLists::setTotal(const QString &key, qint64 count)
     totals_.emplace_back(key, count);
 }
 
-void DesktopLists::fill(DesktopPaintInputs &inputs) const
+void DesktopLists::fill(DesktopChromeStateInputs &inputs) const
 {
     inputs.weeks = weeks_;
     inputs.officeName = officeName_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/desktop_actions.h"
-#include "app/shell/desktop_refreshes.h"
-#include "app/shell/literal_desktop.h"
+#include "app/shell/desktop_chrome/desktop_actions.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/notices.h"
 #include "tests/shell/shell_test.h"
@@ -21,8 +21,8 @@ namespace rarade::test {
 
 class DesktopChromeTest : public ShellTest {
 protected:
-    LiteralDesktop &desktop() const { return *shell_->desktop(); }
-    LiteralDesktopController &chrome() const { return desktop().controller(); }
+    DesktopChrome &desktop() const { return *shell_->desktop(); }
+    DesktopChromeController &chrome() const { return desktop().controller(); }
     FakeChromeView &view() const { return *chromes_.last(); }
     FakeChromeRecord &record() const { return chromes_.lastRecord(); }
 

@@ -1,4 +1,4 @@
-#include "app/shell/literal_desktop_controller.h"
+#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -6,10 +6,10 @@
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
-#include "app/shell/desktop_actions.h"
-#include "app/shell/desktop_keys.h"
-#include "app/shell/desktop_paint_state.h"
-#include "app/shell/desktop_refreshes.h"
+#include "app/shell/desktop_chrome/desktop_actions.h"
+#include "app/shell/desktop_chrome/desktop_keys.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
@@ -51,8 +51,8 @@ std::optional<double> number(const Json &message, const char *field)
 
 } // namespace
 
-LiteralDesktopController::LiteralDesktopController(
-    PageContext context, LiteralDesktopConfig config, QObject *parent)
+DesktopChromeController::DesktopChromeController(
+    PageContext context, DesktopChromeConfig config, QObject *parent)
     : PageController(std::move(context), parent)
     , config_(std::move(config))
     , lists_({ .session = &this->context().session(),
@@ -71,18 +71,18 @@ LiteralDesktopController::LiteralDesktopController(
         [this] { run(presence(), [](const ApiFailure &) {}); });
 }
 
-LiteralDesktopController::~LiteralDesktopController()
+DesktopChromeController::~DesktopChromeController()
 {
     lists_.dispose();
     activity_->dispose();
 }
 
-QString LiteralDesktopController::startFailureText()
+QString DesktopChromeController::startFailureText()
 {
     return QStringLiteral("تعذر فتح الواجهة. أعد المحاولة.");
 }
 
-QString LiteralDesktopController::htmlKey(const QString &key)
+QString DesktopChromeController::htmlKey(const QString &key)
 {
     static const QMap<QString, QString> keys {
         { QStringLiteral("dashboard"), QStringLiteral("dash") },
@@ -104,23 +104,23 @@ QString LiteralDesktopController::htmlKey(const QString &key)
     return keys.value(key, key);
 }
 
-LiteralDesktopController::Scope LiteralDesktopController::scope() const
+DesktopChromeController::Scope DesktopChromeController::scope() const
 {
     return DesktopScope::of(context().session());
 }
 
-bool LiteralDesktopController::platformOwner() const
+bool DesktopChromeController::platformOwner() const
 {
     return context().session().role() == QLatin1String("PLATFORM_OWNER");
 }
 
-bool LiteralDesktopController::allowed(const QString &key) const
+bool DesktopChromeController::allowed(const QString &key) const
 {
     return std::any_of(config_.navigation.begin(), config_.navigation.end(),
         [&key](const QMap<QString, QString> &entry) { return entry.value(QStringLiteral("key")) == key; });
 }
 
-void LiteralDesktopController::start(ChromeWebView *view, const QString &pagePath)
+void DesktopChromeController::start(ChromeWebView *view, const QString &pagePath)
 {
     QFile file(pagePath);
     if (!view || !file.open(QIODevice::ReadOnly)) {
@@ -128,8 +128,8 @@ void LiteralDesktopController::start(ChromeWebView *view, const QString &pagePat
         return;
     }
     view_ = view;
-    connect(view, &ChromeWebView::posted, this, &LiteralDesktopController::handle);
-    connect(view, &ChromeWebView::failed, this, &LiteralDesktopController::startFailed);
+    connect(view, &ChromeWebView::posted, this, &DesktopChromeController::handle);
+    connect(view, &ChromeWebView::failed, this, &DesktopChromeController::startFailed);
     view->load(QString::fromUtf8(file.readAll()));
     if (!errorText_) {
         loaded_ = true;
@@ -137,7 +137,7 @@ void LiteralDesktopController::start(ChromeWebView *view, const QString &pagePat
     emit changed();
 }
 
-void LiteralDesktopController::startFailed()
+void DesktopChromeController::startFailed()
 {
     errorText_ = startFailureText();
     loaded_ = false;
@@ -146,7 +146,7 @@ void LiteralDesktopController::startFailed()
     emit changed();
 }
 
-void LiteralDesktopController::reconfigure(LiteralDesktopConfig config)
+void DesktopChromeController::reconfigure(DesktopChromeConfig config)
 {
     const bool brandChanged = config.referenceBrand != config_.referenceBrand;
     const bool selectedChanged = config.selected != config_.selected;
@@ -164,12 +164,12 @@ void LiteralDesktopController::reconfigure(LiteralDesktopConfig config)
     }
 }
 
-void LiteralDesktopController::nativePointerPressed()
+void DesktopChromeController::nativePointerPressed()
 {
     lastNativePointer_ = context().clock().elapsed();
 }
 
-void LiteralDesktopController::record(const QString &kind)
+void DesktopChromeController::record(const QString &kind)
 {
     if (platformOwner()) {
         return;
@@ -177,7 +177,7 @@ void LiteralDesktopController::record(const QString &kind)
     run(activity_->record(kind, true), [](const ApiFailure &) {});
 }
 
-void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *focus)
+void DesktopChromeController::workKey(const QKeyEvent &event, const QWidget *focus)
 {
     const QString kind = desktopKeyActivity(focus, event, platformOwner());
     if (!kind.isEmpty()) {
@@ -185,19 +185,19 @@ void LiteralDesktopController::workKey(const QKeyEvent &event, const QWidget *fo
     }
 }
 
-QWidget *LiteralDesktopController::place() const
+QWidget *DesktopChromeController::place() const
 {
     return qobject_cast<QWidget *>(parent());
 }
 
-void LiteralDesktopController::notice(const QString &text)
+void DesktopChromeController::notice(const QString &text)
 {
     if (QWidget *widget = place()) {
         NoticeBoard::of(widget->window(), context().timers())->show(text, noticeShownFor);
     }
 }
 
-QRect LiteralDesktopController::nativeGeometry(const QSize &size) const
+QRect DesktopChromeController::nativeGeometry(const QSize &size) const
 {
     if (!nativeRect_) {
         return {};
@@ -213,12 +213,12 @@ QRect LiteralDesktopController::nativeGeometry(const QSize &size) const
 
 // --- the page's messages ---------------------------------------------------------------------
 
-void LiteralDesktopController::handle(const QString &message)
+void DesktopChromeController::handle(const QString &message)
 {
     run(handleMessage(message), [](const ApiFailure &) {});
 }
 
-Task<> LiteralDesktopController::handleMessage(QString text)
+Task<> DesktopChromeController::handleMessage(QString text)
 {
     Json message;
     try {
@@ -289,7 +289,7 @@ Task<> LiteralDesktopController::handleMessage(QString text)
     }
 }
 
-Task<> LiteralDesktopController::ready()
+Task<> DesktopChromeController::ready()
 {
     const Scope started = scope();
     const QString key = PersonalQuickAccess::storageKey(started.server, started.office, started.userId);
@@ -331,7 +331,7 @@ Task<> LiteralDesktopController::ready()
     co_await refreshes_->headerPictures();
 }
 
-Task<> LiteralDesktopController::hydrate()
+Task<> DesktopChromeController::hydrate()
 {
     const bool fresh = co_await lists_.hydrate();
     if (fresh) {
@@ -339,7 +339,7 @@ Task<> LiteralDesktopController::hydrate()
     }
 }
 
-Task<> LiteralDesktopController::listMessage(QString action, Json message)
+Task<> DesktopChromeController::listMessage(QString action, Json message)
 {
     Task<bool> step = action == u"week" ? lists_.week(std::move(message))
         : action == u"page"             ? lists_.page(std::move(message))
@@ -350,7 +350,7 @@ Task<> LiteralDesktopController::listMessage(QString action, Json message)
     }
 }
 
-Json LiteralDesktopController::navigationJson() const
+Json DesktopChromeController::navigationJson() const
 {
     Json navigation = Json::array();
     for (const QMap<QString, QString> &entry : config_.navigation) {
@@ -363,9 +363,9 @@ Json LiteralDesktopController::navigationJson() const
     return navigation;
 }
 
-Json LiteralDesktopController::stateObject() const
+Json DesktopChromeController::stateObject() const
 {
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     inputs.session = &context().session();
     inputs.ownerSearch = bool(config_.onOwnerSearch);
     inputs.arabic = context().isArabic();
@@ -376,21 +376,21 @@ Json LiteralDesktopController::stateObject() const
     inputs.fullOfficeReview = config_.fullOfficeReview;
     lists_.fill(inputs);
     inputs.urgentDeadlines = refreshes_->urgentDeadlines();
-    return desktopPaintState(inputs);
+    return desktopChromeState(inputs);
 }
 
-Task<> LiteralDesktopController::paint()
+Task<> DesktopChromeController::paint()
 {
     co_await js(u"raradeReceive("_qs + jsonText(stateObject()) + u");"_qs);
     co_await presence();
 }
 
-Task<> LiteralDesktopController::presence()
+Task<> DesktopChromeController::presence()
 {
     co_await js(u"window.raradePresence?.("_qs + flag(activity_->active()) + u");"_qs);
 }
 
-Task<> LiteralDesktopController::js(QString script)
+Task<> DesktopChromeController::js(QString script)
 {
     if (!view_) {
         co_return;
@@ -398,7 +398,7 @@ Task<> LiteralDesktopController::js(QString script)
     co_await untilClosed(view_->runScript(std::move(script)));
 }
 
-Task<> LiteralDesktopController::appAsset(QString name, QString mime, QString path)
+Task<> DesktopChromeController::appAsset(QString name, QString mime, QString path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -407,7 +407,7 @@ Task<> LiteralDesktopController::appAsset(QString name, QString mime, QString pa
     co_await asset(std::move(name), std::move(mime), file.readAll());
 }
 
-Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray bytes)
+Task<> DesktopChromeController::asset(QString name, QString mime, QByteArray bytes)
 {
     const QString head
         = u"raradeAsset("_qs + jsonText(json::toStd(name)) + u',' + jsonText(json::toStd(mime)) + u',';
@@ -419,7 +419,7 @@ Task<> LiteralDesktopController::asset(QString name, QString mime, QByteArray by
     }
 }
 
-Task<> LiteralDesktopController::roster()
+Task<> DesktopChromeController::roster()
 {
     const Scope started = scope();
     AppSession &session = context().session();
@@ -470,4 +470,4 @@ Task<> LiteralDesktopController::roster()
 
 } // namespace rarade
 
-#include "moc_literal_desktop_controller.cpp"
+#include "moc_desktop_chrome_controller.cpp"

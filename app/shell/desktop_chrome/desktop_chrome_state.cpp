@@ -1,8 +1,8 @@
-#include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
 
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
-#include "app/shell/desktop_projection.h"
+#include "app/shell/desktop_chrome/desktop_projection.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/office_days.h"
@@ -135,7 +135,7 @@ QString related(const Json &record, const char *field, const char *subfield,
 
 } // namespace desktop_text
 
-Json desktopPaintState(const DesktopPaintInputs &inputs)
+Json desktopChromeState(const DesktopChromeStateInputs &inputs)
 {
     const AppSession &session = *inputs.session;
     const QString role = session.role();

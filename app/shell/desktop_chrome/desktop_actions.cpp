@@ -1,14 +1,14 @@
-#include "app/shell/desktop_actions.h"
+#include "app/shell/desktop_chrome/desktop_actions.h"
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
-#include "app/shell/desktop_lists.h"
-#include "app/shell/desktop_paint_state.h"
-#include "app/shell/desktop_refreshes.h"
-#include "app/shell/literal_desktop_controller.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
+#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/shell/quick_access_dialog.h"
 #include "app/shell/shell_pages.h"
@@ -85,7 +85,7 @@ Json textArgs(const char *name, const QString &value)
 
 } // namespace
 
-DesktopActions::DesktopActions(LiteralDesktopController &chrome)
+DesktopActions::DesktopActions(DesktopChromeController &chrome)
     : chrome_(chrome)
 {
 }
@@ -396,7 +396,7 @@ Task<> DesktopActions::search(Json message, bool searchPage)
         co_return;
     }
     const QString trimmed = query->trimmed();
-    const LiteralDesktopConfig &config = chrome_.config();
+    const DesktopChromeConfig &config = chrome_.config();
     if (chrome_.platformOwner()) {
         if (searchPage && !trimmed.isEmpty() && config.onOwnerSearch) {
             config.onOwnerSearch(trimmed);

@@ -1,4 +1,4 @@
-#include "app/shell/desktop_paint_state.h"
+#include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "tests/support/page_test.h"
 #include "tests/support/signed_in_session.h"
 
@@ -28,21 +28,21 @@ Json navigation()
     });
 }
 
-class DesktopPaintStateTest : public PageTest {
+class DesktopChromeStateTest : public PageTest {
 protected:
-    Json paint(DesktopPaintInputs inputs)
+    Json paint(DesktopChromeStateInputs inputs)
     {
         inputs.session = session_.get();
-        return desktopPaintState(inputs);
+        return desktopChromeState(inputs);
     }
 };
 
-TEST_F(DesktopPaintStateTest, AnOwnersFirstStateInThePagesOrder)
+TEST_F(DesktopChromeStateTest, AnOwnersFirstStateInThePagesOrder)
 {
     signIn(principal("OFFICE_OWNER",
         Json::array({ "cases.read", "sessions.distribute", "tasks.read", "tasks.write" }),
         { { "display_name", "  " }, { "full_name", "سالم الحارثي" }, { "name", "salim" } }));
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     inputs.navigation = navigation();
     inputs.officeToday = QDate(2025, 1, 8);
     inputs.weeks = { { u"tasks"_qs, QDate(2025, 1, 12) } };
@@ -64,10 +64,10 @@ TEST_F(DesktopPaintStateTest, AnOwnersFirstStateInThePagesOrder)
     EXPECT_EQ(QString::fromUtf8(json::compact(paint(inputs))), QString::fromUtf8(golden));
 }
 
-TEST_F(DesktopPaintStateTest, TheHostsValuesLandUnderThePagesKeys)
+TEST_F(DesktopChromeStateTest, TheHostsValuesLandUnderThePagesKeys)
 {
     signIn(principal("LAWYER", Json::array({ "cases.write" }), { { "username", "amal" } }));
-    DesktopPaintInputs inputs;
+    DesktopChromeStateInputs inputs;
     inputs.arabic = false;
     inputs.ownerSearch = true;
     inputs.fullOfficeReview = true;
@@ -108,7 +108,7 @@ TEST_F(DesktopPaintStateTest, TheHostsValuesLandUnderThePagesKeys)
     EXPECT_EQ(field("executionSort"), R"("oldest")");
 }
 
-TEST_F(DesktopPaintStateTest, TheHeaderNamesEachRole)
+TEST_F(DesktopChromeStateTest, TheHeaderNamesEachRole)
 {
     struct Case {
         const char *role;
@@ -126,7 +126,7 @@ TEST_F(DesktopPaintStateTest, TheHeaderNamesEachRole)
     };
     for (const Case &c : cases) {
         signIn(principal(c.role, Json::array()));
-        DesktopPaintInputs inputs;
+        DesktopChromeStateInputs inputs;
         inputs.arabic = false;
         const Json state = paint(inputs);
         EXPECT_EQ(json::text(state, "role").value_or(QString()).toStdString(), c.text) << c.role;
