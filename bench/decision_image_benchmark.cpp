@@ -3,7 +3,7 @@
 // the longest the event thread went without turning meanwhile (a 2 ms heartbeat). Medians of 21.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand: decision_image_benchmark.
 #include "app/clients/pages/decision_image.h"
-#include "app/clients/pages/decision_share.h"
+#include "app/clients/sharing/decision_share.h"
 #include "app/ui/fonts.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/run_to_end.h"

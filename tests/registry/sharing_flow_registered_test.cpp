@@ -1,6 +1,6 @@
 // Sharing a document as the program registers it: the flow by name reaches the chooser, and the
 // office road's page asks the owner's password check of the program before its preview.
-#include "app/clients/pages/office_share_page.h"
+#include "app/clients/sharing/office_share_page.h"
 #include "app/registry/application_pages.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"

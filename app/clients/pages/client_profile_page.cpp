@@ -1,7 +1,7 @@
 #include "app/clients/pages/client_profile_page.h"
 #include "app/clients/directory/client_labels.h"
 #include "app/clients/pages/client_documents_section.h"
-#include "app/clients/pages/whatsapp_consent.h"
+#include "app/clients/sharing/whatsapp_consent.h"
 
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"

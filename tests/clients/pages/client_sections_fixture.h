@@ -2,7 +2,7 @@
 
 #include "app/clients/pages/client_documents_section.h"
 #include "app/clients/pages/client_profile_page.h"
-#include "app/clients/pages/whatsapp_consent.h"
+#include "app/clients/sharing/whatsapp_consent.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/clients/pages/office_share_page.h"
+#include "app/clients/sharing/office_share_page.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
 #include "tests/modules/act_form_driving.h"

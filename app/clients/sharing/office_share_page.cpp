@@ -1,6 +1,6 @@
-#include "app/clients/pages/office_share_page.h"
+#include "app/clients/sharing/office_share_page.h"
 
-#include "app/clients/pages/share_destination_icon.h"
+#include "app/clients/sharing/share_destination_icon.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"

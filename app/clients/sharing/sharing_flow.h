@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/clients/pages/office_share_page.h"
+#include "app/clients/sharing/office_share_page.h"
 #include "app/clients/share_destinations.h"
 #include "app/core/abort.h"
 #include "app/core/json.h"

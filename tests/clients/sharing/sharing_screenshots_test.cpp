@@ -1,7 +1,7 @@
 // Pictures of sharing a document, in both languages, for a person to look at: the chooser, the
 // delivery dialog, the manual-sharing dialog, the office share page and its confirmation.
-#include "app/clients/pages/office_share_page.h"
-#include "app/clients/pages/sharing_flow.h"
+#include "app/clients/sharing/office_share_page.h"
+#include "app/clients/sharing/sharing_flow.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/screenshot_test.h"
 

@@ -1,4 +1,4 @@
-#include "app/clients/pages/share_destination_icon.h"
+#include "app/clients/sharing/share_destination_icon.h"
 
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"

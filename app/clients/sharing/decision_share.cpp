@@ -1,4 +1,4 @@
-#include "app/clients/pages/decision_share.h"
+#include "app/clients/sharing/decision_share.h"
 
 #include "app/clients/pages/decision_image.h"
 #include "app/net/api/api.h"

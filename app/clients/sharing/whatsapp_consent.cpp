@@ -1,4 +1,4 @@
-#include "app/clients/pages/whatsapp_consent.h"
+#include "app/clients/sharing/whatsapp_consent.h"
 
 #include "app/clients/directory/client_labels.h"
 #include "app/core/errors.h"

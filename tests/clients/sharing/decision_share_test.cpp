@@ -1,9 +1,9 @@
-#include "app/clients/pages/decision_share.h"
+#include "app/clients/sharing/decision_share.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/report_desktop.h"
-#include "tests/clients/pages/saving_desktop.h"
+#include "tests/clients/sharing/saving_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 

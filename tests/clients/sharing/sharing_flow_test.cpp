@@ -1,9 +1,9 @@
-#include "app/clients/pages/office_share_page.h"
-#include "app/clients/pages/sharing_flow.h"
+#include "app/clients/sharing/office_share_page.h"
+#include "app/clients/sharing/sharing_flow.h"
 #include "app/core/errors.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/report_desktop.h"
-#include "tests/clients/pages/saving_desktop.h"
+#include "tests/clients/sharing/saving_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
 

@@ -1,6 +1,6 @@
-#include "app/clients/pages/sharing_flow.h"
+#include "app/clients/sharing/sharing_flow.h"
 
-#include "app/clients/pages/share_destination_icon.h"
+#include "app/clients/sharing/share_destination_icon.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/offline/local_files_io.h"
