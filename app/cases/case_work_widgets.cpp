@@ -32,24 +32,6 @@ void tint(QLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-ScrollingDialog scrollingDialog(
-    QWidget *host, const PageContext &context, const char *name, const QString &title)
-{
-    auto *dialog = new QDialog(host);
-    dialog->setObjectName(QLatin1String(name));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    setWindowDirection(dialog, context);
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
-    return { dialog, layout, scroll, content, column };
-}
-
 Task<> post(ApiClient &api, QString path, Json body, QString key)
 {
     ApiClientWriteOptions options { .key = std::move(key) };

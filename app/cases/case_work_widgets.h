@@ -26,17 +26,6 @@ QLabel *textLine(
     const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium);
 // The label's text in this colour.
 void tint(QLabel *label, const QColor &colour);
-// A dialog over host, deleted when closed, in the context's direction, whose body is a column that
-// scrolls; the caller adds below it in layout.
-struct ScrollingDialog {
-    QDialog *dialog;
-    QVBoxLayout *layout;
-    QScrollArea *scroll;
-    QWidget *content;
-    QVBoxLayout *column;
-};
-ScrollingDialog scrollingDialog(
-    QWidget *host, const PageContext &context, const char *name, const QString &title);
 // POSTs body with the form's idempotency key.
 Task<> post(ApiClient &api, QString path, Json body, QString key);
 

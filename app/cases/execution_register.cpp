@@ -8,6 +8,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -32,7 +33,6 @@
 namespace rarade {
 
 using case_work_widgets::post;
-using case_work_widgets::scrollingDialog;
 using case_work_widgets::textLine;
 using case_work_widgets::tint;
 

@@ -9,6 +9,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -116,7 +117,7 @@ Json ruleBody(const url::QueryItems &values)
 Task<int> chooseDraft(QWidget *host, const PageContext &context)
 {
     const bool arabic = context.isArabic();
-    const auto [dialog, layout, scroll, content, column] = case_work_widgets::scrollingDialog(host, context,
+    const auto [dialog, layout, scroll, content, column] = scrollingDialog(host, context,
         "draftChoice", inlineText(arabic, "اختيار مسودة مدة قانونية", "Choose a draft deadline"));
     QStringList labels { inlineText(arabic, "إدخال يدوي", "Enter manually") };
     for (const legal_periods::Suggestion &suggestion : legal_periods::suggestions()) {

@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/tappable.h"
 
 #include <QDate>
 #include <QMouseEvent>
@@ -44,29 +45,6 @@ public:
 
 private:
     QWidget *content_;
-};
-
-// A piece that runs its action when tapped: the rows and cards of the short lists.
-template<class Base> class Tappable : public Base {
-public:
-    Tappable(std::function<void()> onTap, QWidget *parent)
-        : Base(parent)
-        , onTap_(std::move(onTap))
-    {
-        this->setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint())
-            && onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
 };
 
 // The width the dashboards measure against: the top-level window's.
