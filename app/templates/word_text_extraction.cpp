@@ -139,20 +139,74 @@ QString wordMarkupText(const QByteArray &xml)
 {
     // Stateless, so that a sequence cut off at the end counts as malformed too.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(xml);
+    const QString markup = decoder.decode(xml);
     if (decoder.hasError()) {
         throw FormatError("encoding");
     }
+    // Only the wording Word shows: the runs' text, their tabs and breaks, a break after each
+    // paragraph. Field codes, deleted text, drawing positions and the fallback copy Word keeps of
+    // every text box are character data too, and stay out.
     static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    text.replace(QLatin1String("</w:p>"), QLatin1String("\n"));
-    text.remove(tag);
+    QString text;
+    int inText = 0;
+    int inRun = 0;
+    int inFallback = 0;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator tags = tag.globalMatch(markup);
+    while (tags.hasNext()) {
+        const QRegularExpressionMatch match = tags.next();
+        if (inText > 0 && inFallback == 0) {
+            text += QStringView(markup).mid(from, match.capturedStart() - from);
+        }
+        from = match.capturedEnd();
+        const QStringView inside
+            = QStringView(markup).mid(match.capturedStart() + 1, match.capturedLength() - 2);
+        const bool closing = inside.startsWith(u'/');
+        const bool empty = inside.endsWith(u'/');
+        QStringView name = closing ? inside.mid(1) : inside;
+        qsizetype end = 0;
+        while (end < name.size() && name.at(end) != u'/' && !name.at(end).isSpace()) {
+            ++end;
+        }
+        name = name.left(end);
+        const auto count = [closing, empty](int &depth) {
+            if (closing) {
+                depth = qMax(0, depth - 1);
+            } else if (!empty) {
+                ++depth;
+            }
+        };
+        if (name == u"w:t") {
+            count(inText);
+        } else if (name == u"w:r") {
+            count(inRun);
+        } else if (name == u"mc:Fallback") {
+            count(inFallback);
+        } else if (inFallback > 0) {
+            continue;
+        } else if (name == u"w:p" && (closing || empty)) {
+            text += u'\n';
+        } else if (inRun > 0 && !closing && name == u"w:tab") {
+            text += u'\t';
+        } else if (inRun > 0 && !closing && (name == u"w:br" || name == u"w:cr")) {
+            text += u'\n';
+        }
+    }
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text.replace(QLatin1String("&quot;"), QLatin1String("\""));
     text.replace(QLatin1String("&apos;"), QLatin1String("'"));
     // Last, so that "&amp;lt;" stays the text "&lt;" as the author wrote it.
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first) == u'\n') {
+        ++first;
+    }
+    qsizetype last = text.size();
+    while (last > first && text.at(last - 1) == u'\n') {
+        --last;
+    }
+    return text.mid(first, last - first);
 }
 
 QString wordDocumentText(const QByteArray &docx)

@@ -23,12 +23,14 @@ struct WordTextLimits {
     static constexpr qint64 batchCharacters = 30'000;
 };
 
-// The text of a .docx held in memory (its size already checked): the paragraphs of
-// "word/document.xml", each ended by a line break, markup dropped and the five named entities
-// decoded once. Tabs and line breaks inside a paragraph are not rendered.
+// The text of a .docx held in memory (its size already checked): the wording of
+// "word/document.xml" as wordMarkupText() reads it.
 QString wordDocumentText(const QByteArray &docx);
 
-// The text of a WordprocessingML body as UTF-8 bytes; malformed UTF-8 fails "encoding".
+// The wording of a WordprocessingML body as UTF-8 bytes: the text of the runs' w:t, a w:tab as a
+// tab, a w:br or w:cr as a line break, one line break after each paragraph; field codes, deleted
+// text and the fallback branch of mc:AlternateContent left out; the five named entities decoded
+// once; no line break at either end. Malformed UTF-8 fails "encoding".
 QString wordMarkupText(const QByteArray &xml);
 
 // The texts of the files in order, each file's size taken from the source or the file system before

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WordTextImport,
             {}, "size" }),
     [](const ::testing::TestParamInfo<ImportCase> &info) { return std::string(info.param.name); });
 
-TEST(WordMarkupText, KeepsWhatTheRuleKeepsAndDropsTheRest)
+TEST(WordMarkupText, KeepsTheRunsTextAndDecodesTheNamedEntitiesOnce)
 {
     struct Row {
         const char *xml;
@@ -151,16 +151,67 @@ TEST(WordMarkupText, KeepsWhatTheRuleKeepsAndDropsTheRest)
     };
     const Row rows[] = {
         // Decoded once: the author's "&lt;" stays as written.
-        { "<w:p><w:t>a &amp;lt; b</w:t></w:p>", "a &lt; b\n" },
+        { "<w:p><w:r><w:t>a &amp;lt; b</w:t></w:r></w:p>", "a &lt; b" },
         { "<w:t>&lt;&gt;&quot;&apos;&amp;</w:t>", "<>\"'&" },
-        { "<w:p><w:t>one</w:t></w:p><w:p><w:t>two</w:t></w:p>", "one\ntwo\n" },
-        // Tabs and breaks inside a paragraph are not rendered; numeric references stay.
-        { "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/></w:r></w:p>", "ab\n" },
+        { "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>", "one\ntwo" },
+        // An empty paragraph is a blank line between two others.
+        { "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p/><w:p><w:r><w:t>two</w:t></w:r></w:p>", "one\n\ntwo" },
         { "<w:t>&#1575;</w:t>", "&#1575;" },
         { "<w:t xml:space=\"preserve\"> بسم الله </w:t>", " بسم الله " },
+        // Text outside the runs' w:t is not wording.
+        { "<?xml version=\"1.0\"?>\r\n<w:document><w:body>stray<w:p/></w:body></w:document>", "" },
     };
     for (const Row &row : rows) {
         EXPECT_EQ(templates::wordMarkupText(QByteArray(row.xml)), QString::fromUtf8(row.text)) << row.xml;
+    }
+}
+
+// Word files as Word writes them, each around one thing that is not wording.
+TEST(WordDocumentText, ReadsOnlyTheWordingOfRealDocumentShapes)
+{
+    struct Row {
+        const char *name;
+        QByteArray body;
+        const char *text;
+    };
+    const auto document = [](const QByteArray &body) {
+        return docxOf("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                      "<w:document xmlns:w=\"w\" xmlns:mc=\"mc\" xmlns:wp=\"wp\"><w:body>"
+            + body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>");
+    };
+    const Row rows[] = {
+        { "TabAndBreak",
+            "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+            "<w:r><w:t>Sender's name</w:t></w:r><w:r><w:tab/><w:t>Company Name</w:t><w:br/>"
+            "<w:t>Muscat</w:t><w:cr/><w:t>Oman</w:t></w:r></w:p>",
+            "Sender's name\tCompany Name\nMuscat\nOman" },
+        { "TextBoxInChoiceAndFallback",
+            "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor>"
+            "<wp:positionH><wp:posOffset>30124400</wp:posOffset></wp:positionH>"
+            "<wp:extent cx=\"4000020000\"/><w:txbxContent><w:p><w:r><w:t>In the box</w:t></w:r></w:p>"
+            "</w:txbxContent></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><w:txbxContent>"
+            "<w:p><w:r><w:t>In the box</w:t></w:r></w:p></w:txbxContent></w:pict></mc:Fallback>"
+            "</mc:AlternateContent></w:r><w:r><w:t>After</w:t></w:r></w:p>",
+            "In the box\nAfter" },
+        { "FieldCodeAndResult",
+            "<w:p><w:r><w:t xml:space=\"preserve\">Date: </w:t></w:r><w:r><w:fldChar "
+            "w:fldCharType=\"begin\"/>"
+            "</w:r><w:r><w:instrText xml:space=\"preserve\"> DATE \\@\"MMMM d, yyyy\" </w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>December 28, 2026</w:t></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+            "<w:p><w:fldSimple w:instr=\" DOCVARIABLE Company \"><w:r><w:t>Rarade</w:t></w:r></w:fldSimple>"
+            "<w:r><w:delText>removed</w:delText></w:r></w:p>",
+            "Date: December 28, 2026\nRarade" },
+        { "AnchoredPicture",
+            "<w:p><w:r><w:drawing><wp:anchor><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH>"
+            "<wp:posOffset>30124400</wp:posOffset></wp:positionH><wp:positionV><wp:posOffset>"
+            "4000020000</wp:posOffset></wp:positionV></wp:anchor></w:drawing></w:r>"
+            "<w:r><w:t>Under the seal</w:t></w:r></w:p>",
+            "Under the seal" },
+        { "EmptyBody", "<w:p/><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>", "" },
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(templates::wordDocumentText(document(row.body)), QString::fromUtf8(row.text)) << row.name;
     }
 }
 
