@@ -94,7 +94,8 @@ TEST(DemoOfficeData, EachSetHasItsCountAndItsKeysInOrder)
             { "id", "case_id", "case_title", "case_number", "title", "court", "status", "scheduled_at",
                 "created_at" } },
         { "documents", demo::documents(today, cases), 18,
-            { "id", "title", "name", "file_name", "case_id", "created_at" } },
+            { "id", "title", "name", "file_name", "case_id", "client_id", "document_type",
+                "document_category", "created_at" } },
         { "revisions", revisions, 8, { "id", "title", "revision", "body", "approved", "uncertainties" } },
         { "templates", demo::templates(revisions), 8, { "id", "name", "slots" } },
     };
@@ -282,7 +283,7 @@ TEST_F(DemoOfficeTest, PagingReadsItsParametersHeldWithinTheirBounds)
     }
 }
 
-TEST_F(DemoOfficeTest, ListPathsAnswerTheirSetsAndCaseIdFilters)
+TEST_F(DemoOfficeTest, ListPathsAnswerTheirSetsAndTheirFilters)
 {
     const struct {
         const char *path;
@@ -299,6 +300,14 @@ TEST_F(DemoOfficeTest, ListPathsAnswerTheirSetsAndCaseIdFilters)
         { "/clients?case_id=demo-case-2", {}, 0 },
         { "/tasks?case_id=", {}, 0 },
         { "/documents?case_id=demo-case-17", { "demo-document-17" }, 1 },
+        // A client's lists are its cases' records, narrowed further by a document's kind.
+        { "/cases?client_id=demo-client-1", { "demo-case-2", "demo-case-3" }, 2 },
+        { "/documents?client_id=demo-client-1", { "demo-document-2", "demo-document-3" }, 2 },
+        { "/documents?client_id=demo-client-1&case_id=demo-case-3", { "demo-document-3" }, 1 },
+        { "/documents?client_id=demo-client-0&document_category=identity", { "demo-document-1" }, 1 },
+        { "/documents?client_id=demo-client-1&document_category=identity", {}, 0 },
+        { "/documents?client_id=demo-client-1&document_type=%D9%88%D9%83%D8%A7%D9%84%D8%A9",
+            { "demo-document-3" }, 1 },
         { "/nothing-here", {}, 0 },
         { "/documents/demo-document-1/content", {}, 0 },
         { "/cases/demo-case-3/notes", {}, 0 },

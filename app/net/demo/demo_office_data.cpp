@@ -51,6 +51,8 @@ constexpr std::array<const char *, 8> templateTitles = {
     "طلب تأجيل جلسة",
 };
 
+// A power of attorney, a passport (an identity document) and a memorandum, in turn.
+constexpr std::array<const char *, 3> documentKinds = { "وكالة", "جواز سفر", "مذكرة" };
 constexpr std::array<const char *, 4> executionStatuses = { "registered", "in_progress", "stayed", "closed" };
 constexpr std::array<const char *, 4> deadlineKinds = { "appeal", "urgent", "task", "cassation" };
 constexpr std::array<const char *, 4> deadlineTitles = {
@@ -197,6 +199,12 @@ Json documents(QDate today, const Json &cases)
         record["name"] = "demo-document-" + number(i + 1) + ".txt";
         record["file_name"] = record.at("name");
         record["case_id"] = cases.at(i).at("id");
+        // The case's client, so that a client's documents are the documents of its cases, and a
+        // kind, so that a client's power of attorney and passport stand in their own sections.
+        record["client_id"] = cases.at(i).at("client_id");
+        const char *kind = documentKinds[i % documentKinds.size()];
+        record["document_type"] = kind;
+        record["document_category"] = i % documentKinds.size() == 1 ? "identity" : "case";
         record["created_at"] = day;
         list.push_back(std::move(record));
     }

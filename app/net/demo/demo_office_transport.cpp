@@ -236,13 +236,22 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         if (path != listPath) {
             continue;
         }
-        const std::optional<QString> caseId = query.value(QStringLiteral("case_id"));
-        if (!caseId) {
+        // The fields a list is narrowed by, as the office server narrows it: a record without the
+        // field is not of that case, client or kind.
+        std::vector<std::pair<const char *, QString>> filters;
+        for (const char *key : { "case_id", "client_id", "document_type", "document_category" }) {
+            if (std::optional<QString> value = query.value(QString::fromLatin1(key))) {
+                filters.emplace_back(key, std::move(*value));
+            }
+        }
+        if (filters.empty()) {
             return Answer { 200, demoPage(*records, url) };
         }
         Json kept = Json::array();
         for (const Json &record : *records) {
-            if (json::text(record, "case_id") == caseId) {
+            const bool matches = std::all_of(filters.begin(), filters.end(),
+                [&record](const auto &filter) { return json::text(record, filter.first) == filter.second; });
+            if (matches) {
                 kept.push_back(record);
             }
         }

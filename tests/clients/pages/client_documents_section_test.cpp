@@ -1,4 +1,5 @@
 #include "app/documents/view/document_preview.h"
+#include "app/net/demo/demo_office_session.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/pager.h"
 #include "tests/clients/pages/client_sections_fixture.h"
@@ -437,6 +438,35 @@ TEST_F(ClientDocumentsSectionTest, ArabicReadsRightToLeftWithDatesLeftToRight)
         utf8("تاريخ الانتهاء: ") + QChar(0x2066) + QStringLiteral("2027-05-01") + QChar(0x2069));
     EXPECT_TRUE(test::firstColumnOnTheRight(
         find(utf8("client-documents-add-وكالة")), find(QStringLiteral("client-documents-add-document"))));
+}
+
+// The demo office's clients: their own powers of attorney and passports only.
+TEST_F(ClientDocumentsSectionTest, ADemoClientsSectionsHoldOnlyItsOwnDocuments)
+{
+    const auto ids = [](const std::vector<Json> &records) {
+        std::vector<QString> out;
+        for (const Json &record : records) {
+            out.push_back(json::text(record, "id").value_or(QString()));
+        }
+        return out;
+    };
+    const struct {
+        const char *client;
+        std::vector<QString> documents, identity;
+    } rows[] = {
+        { "demo-client-0", { u"demo-document-0"_qs }, { u"demo-document-1"_qs } },
+        { "demo-client-1", { u"demo-document-3"_qs }, {} },
+    };
+    session_ = std::make_unique<PublicDemoOfficeSession>([]() -> Task<> { co_return; },
+        PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.client);
+        page_ = &open<ClientProfilePage>(QString::fromLatin1(row.client));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(ids(section(false)->controller().records()), row.documents);
+        EXPECT_EQ(ids(section(true)->controller().records()), row.identity);
+        closePage();
+    }
 }
 
 } // namespace
