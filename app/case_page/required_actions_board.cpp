@@ -3,6 +3,7 @@
 #include "app/case_page/case_deadline_panel.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/fonts.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -96,7 +97,7 @@ public:
         setAccessibleName(text);
         QFont bold = font();
         bold.setBold(true);
-        bold.setPointSizeF(bold.pointSizeF() * 1.3);
+        bold = scaledFont(bold, 1.3);
         setFont(bold);
     }
     const QString &text() const { return text_; }

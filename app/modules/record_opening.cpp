@@ -11,6 +11,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/common_widgets.h"
@@ -39,7 +40,7 @@ RecordDialog::RecordDialog(const QString &title, int width, QWidget *parent)
     heading->setWordWrap(true);
     QFont font = heading->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
+    font = scaledFont(font, 1.2);
     heading->setFont(font);
     layout->addWidget(heading);
     auto *scroll = new QScrollArea(this);

@@ -3,6 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/recovery/file_picker.h"
+#include "app/ui/fonts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
@@ -392,7 +393,7 @@ void ManualRecoveryDialog::rebuildLists()
         layout->addWidget(title);
         QLabel *name = plainLabel(files[i].name, row, "fileName");
         QFont small = name->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         name->setFont(small);
         layout->addWidget(name);
         filesLayout_->addWidget(row);

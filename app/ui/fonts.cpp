@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rarade {
 
 namespace {
@@ -65,6 +68,16 @@ void installApplicationFont()
 const IconFontFamilies &iconFontFamilies()
 {
     return families;
+}
+
+QFont scaledFont(QFont font, double factor)
+{
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    } else if (font.pointSizeF() > 0) {
+        font.setPointSizeF(std::max(0.1, font.pointSizeF() * factor));
+    }
+    return font;
 }
 
 } // namespace rarade

@@ -5,6 +5,7 @@
 #include "app/calculators/pages/debt_tabs.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
+#include "app/ui/fonts.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
@@ -171,7 +172,7 @@ QWidget *DebtCalculatorView::header(DebtForm &form)
 
     QLabel *title = form.heading(u8("الحاسبات القانونية"));
     QFont large = title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.3);
+    large = scaledFont(large, 1.3);
     title->setFont(large);
     layout->addWidget(title);
     auto *chip = new QLabel(u8("نسخة مراجعة"));
@@ -309,7 +310,7 @@ QWidget *DebtCalculatorView::fullResult(DebtForm &form, const DebtOutcome &outco
     QLabel *totalAmount = form.heading(debtAmount(outcome.remaining) + u8(" ر.ع."));
     totalAmount->setObjectName(QStringLiteral("debt-result-total-amount"));
     QFont large = totalAmount->font();
-    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large = scaledFont(large, 1.6);
     totalAmount->setFont(large);
     totalLayout->addWidget(totalLabel);
     totalLayout->addWidget(totalAmount);

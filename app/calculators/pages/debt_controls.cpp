@@ -1,5 +1,6 @@
 #include "app/calculators/pages/debt_controls.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
@@ -339,7 +340,7 @@ QLabel *DebtForm::heading(const QString &text)
     label->setWordWrap(true);
     QFont font = label->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font = scaledFont(font, 1.15);
     label->setFont(font);
     return label;
 }
@@ -351,7 +352,7 @@ QLabel *DebtForm::text(const QString &text, bool small)
     label->setWordWrap(true);
     if (small) {
         QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
+        font = scaledFont(font, 0.9);
         label->setFont(font);
     }
     return label;

@@ -5,6 +5,7 @@
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/ui/fonts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/not_in_this_build_page.h"
@@ -95,7 +96,7 @@ public:
         auto *subtitle = new QLabel(QString::fromUtf16(row.subtitle), this);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         QFont small = subtitle->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         subtitle->setFont(small);
         for (QLabel *l : { label, subtitle }) {
             l->setTextFormat(Qt::PlainText);
@@ -345,7 +346,7 @@ void ZezivCalculatorsPage::buildWorkspace()
     heading->setObjectName(QStringLiteral("calculator-rail-heading"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    headingFont = scaledFont(headingFont, 1.2);
     heading->setFont(headingFont);
     heading->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                .arg(cssColor(DesktopPalette::of(tiles).onBrand())));
