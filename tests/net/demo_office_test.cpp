@@ -339,6 +339,41 @@ TEST_F(DemoOfficeTest, SearchMatchesValuesInAnyLetterCaseAndTheKeysOfNestedRecor
     }
 }
 
+TEST_F(DemoOfficeTest, TheOfficeSearchFindsInEveryListAsTheListsFind)
+{
+    using Ids = std::vector<std::string>;
+    const Json number = get(QStringLiteral("/search?q=DEMO-101&combined=true&page=1&page_size=8"));
+    EXPECT_EQ(idsOf(number.at("cases")), (Ids { "demo-case-0" }));
+    EXPECT_EQ(idsOf(number.at("sessions")), (Ids { "demo-session-0" }));
+    EXPECT_EQ(idsOf(number.at("clients")), Ids());
+    EXPECT_EQ(idsOf(number.at("tasks")), Ids());
+    const Json id = get(QStringLiteral("/search?q=demo-case-3&combined=true&page=1&page_size=8"));
+    EXPECT_EQ(idsOf(id.at("cases")), (Ids { "demo-case-3" }));
+    EXPECT_EQ(idsOf(id.at("sessions")), (Ids { "demo-session-3" }));
+    EXPECT_EQ(idsOf(id.at("tasks")), (Ids { "demo-task-3" }));
+    EXPECT_EQ(idsOf(get(QStringLiteral("/search?q=%20")).at("clients")).size(), 20u)
+        << "a blank text finds all";
+}
+
+// The home's header and its legislation band read these; the band keeps only news not yet expired.
+TEST_F(DemoOfficeTest, TheOfficesBranchAndItsLibraryNews)
+{
+    const Json access = get(QStringLiteral("/branches/access"));
+    EXPECT_EQ(str(access.at("own_branches").at(0).at("zeziv_office_name")), "المكتب التجريبي");
+    const Json news = get(QStringLiteral("/zeziv/collected-library/recent-news"));
+    ASSERT_EQ(news.at("items").size(), 3u);
+    const QDateTime now = time_.nowUtc();
+    for (const Json &item : news.at("items")) {
+        EXPECT_TRUE(str(item.at("source_url")).starts_with("https://"));
+        EXPECT_GT(
+            QDateTime::fromString(QString::fromStdString(str(item.at("expires_at"))), Qt::ISODate), now);
+    }
+    EXPECT_EQ(
+        QDateTime::fromString(QString::fromStdString(str(news.at("server_time"))), Qt::ISODateWithMs), now);
+    EXPECT_EQ(news.at("sync").at("stale"), false);
+    EXPECT_TRUE(str(news.at("sync").at("checked_at")).starts_with(today()));
+}
+
 TEST_F(DemoOfficeTest, TimeWindowKeepsRecordsFromItsStartUntilBeforeItsEnd)
 {
     const QDate day = demoNoon.toLocalTime().date();

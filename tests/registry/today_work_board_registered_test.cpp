@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace rarade {
@@ -30,7 +31,7 @@ TEST_F(RegisteredWorkBoard, TheDemoOwnersHomeSitsInTheEntranceWithTheBoardAndThe
                 home = page->body()->findChild<QWidget *>(QStringLiteral("office-home"));
             }
         }
-        return home && home->findChild<QLabel *>(QStringLiteral("zeziv-news-empty"));
+        return home && home->findChild<QAbstractButton *>(QStringLiteral("zeziv-news-item"));
     }));
     // The page is inside the entrance, which fills the place the page would have had.
     QWidget *entrance = shell.findChild<QWidget *>(QStringLiteral("panel-entrance"));
@@ -45,8 +46,11 @@ TEST_F(RegisteredWorkBoard, TheDemoOwnersHomeSitsInTheEntranceWithTheBoardAndThe
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->geometry(), entrance->rect());
 
-    EXPECT_EQ(home->findChild<QLabel *>(QStringLiteral("zeziv-news-empty"))->text(),
-        QStringLiteral("Latest legislation • No new items in the last 30 days"));
+    // The demo office's library news fill the band.
+    EXPECT_FALSE(home->findChild<QLabel *>(QStringLiteral("zeziv-news-empty")));
+    EXPECT_TRUE(home->findChild<QAbstractButton *>(QStringLiteral("zeziv-news-item"))
+                    ->text()
+                    .contains(u"خبر تجريبي"));
     QWidget *board = home->findChild<QWidget *>(QStringLiteral("today-work-board"));
     ASSERT_TRUE(board);
     int entries = 0;

@@ -213,6 +213,29 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (path == u"/dashboard") {
         return Answer { 200, dashboard(url) };
     }
+    if (path == u"/branches/access") {
+        // The demo office is one branch of its own, under the name its contact card gives.
+        Json branch = Json::object();
+        branch["id"] = "demo-branch-main";
+        branch["name"] = "المكتب التجريبي";
+        branch["zeziv_office_name"] = "المكتب التجريبي";
+        Json body = Json::object();
+        body["own_branches"] = Json::array({ std::move(branch) });
+        return Answer { 200, std::move(body) };
+    }
+    if (path == u"/zeziv/collected-library/recent-news") {
+        return Answer { 200, libraryNews() };
+    }
+    if (path == u"/search") {
+        // The office search across its lists, each kind a page of the records its search text
+        // finds, as the lists themselves find them.
+        Json body = Json::object();
+        body["clients"] = demoPage(clients(), url);
+        body["cases"] = demoPage(cases(), url);
+        body["sessions"] = demoPage(hearings(), url);
+        body["tasks"] = demoPage(tasks(), url);
+        return Answer { 200, std::move(body) };
+    }
     if (path == u"/daily-bag/activities") {
         return Answer { 200, dailyBag(url) };
     }
@@ -317,6 +340,34 @@ DemoTransport::Answer DemoTransport::clientOverview(const QString &id, const QUr
     body["cases"] = demoPage(owned, url);
     body["case_counts"] = std::move(counts);
     return Answer { 200, std::move(body) };
+}
+
+// The legislation band's news: three sample titles valid for a month from the demo's day, and the
+// last automatic sync this morning.
+Json DemoTransport::libraryNews()
+{
+    const std::string day = json::toStd(today());
+    const std::string until = json::toStd(demo::dateText(date_->addDays(30))) + "T00:00:00Z";
+    Json items = Json::array();
+    for (const char *title :
+        { "خبر تجريبي: نشر تعديلات على اللائحة التنفيذية لقانون العمل في الجريدة الرسمية",
+            "خبر تجريبي: مرسوم سلطاني بإصدار قانون جديد للإجراءات المدنية والتجارية",
+            "خبر تجريبي: قرار وزاري بتنظيم قيد المحامين أمام المحاكم" }) {
+        Json item = Json::object();
+        item["title"] = title;
+        item["source_url"] = "https://www.mjla.gov.om/";
+        item["expires_at"] = until;
+        items.push_back(std::move(item));
+    }
+    Json sync = Json::object();
+    sync["stale"] = false;
+    sync["partial"] = false;
+    sync["checked_at"] = day + "T06:00:00+04:00";
+    Json body = Json::object();
+    body["server_time"] = json::toStd(clock_.nowUtc().toString(Qt::ISODateWithMs));
+    body["items"] = std::move(items);
+    body["sync"] = std::move(sync);
+    return body;
 }
 
 DemoTransport::Answer DemoTransport::caseDetail(const QString &id)

@@ -72,6 +72,7 @@ private:
 
     Answer read(const QString &path, const QUrl &url);
     Answer caseDetail(const QString &id);
+    Json libraryNews();
     Answer clientOverview(const QString &id, const QUrl &url);
     Json deadlinePage(const QUrl &url);
     Json dashboard(const QUrl &url);
