@@ -24,7 +24,7 @@
 namespace rarade::test {
 namespace {
 
-class DesktopChrome : public ShellTest {
+class DesktopChromePage : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(DesktopChrome, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondReadyAllAgain)
+TEST_F(DesktopChromePage, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondReadyAllAgain)
 {
     signIn(officeUser(permissions("cases.read")));
     // The shortcuts this user stored, one of them no longer allowed.
@@ -163,7 +163,7 @@ TEST_F(DesktopChrome, ReadySendsStatePresencePageThemeAndTheAssetsAndASecondRead
     EXPECT_EQ(state.at("quickRoutes"), Json::array({ "cases" }));
 }
 
-TEST_F(DesktopChrome, ThePlatformOwnerGetsNoOfficeHeaderPicture)
+TEST_F(DesktopChromePage, ThePlatformOwnerGetsNoOfficeHeaderPicture)
 {
     signIn(officeUser(permissions("platform.manage"), "PLATFORM_OWNER"));
     open();
@@ -173,7 +173,7 @@ TEST_F(DesktopChrome, ThePlatformOwnerGetsNoOfficeHeaderPicture)
     EXPECT_FALSE(sent.contains(u"asset:header"_qs));
 }
 
-TEST_F(DesktopChrome, AnAssetGoesInAwaitedChunksOnlyTheLastMarkedAndStopsWithTheChrome)
+TEST_F(DesktopChromePage, AnAssetGoesInAwaitedChunksOnlyTheLastMarkedAndStopsWithTheChrome)
 {
     open();
     record().scripts.clear();
@@ -210,7 +210,7 @@ TEST_F(DesktopChrome, AnAssetGoesInAwaitedChunksOnlyTheLastMarkedAndStopsWithThe
     EXPECT_EQ(record().scripts.size(), 1);
 }
 
-TEST_F(DesktopChrome, BoundsPlaceTheNativePageScaledFromPageUnitsAndBadOnesLeaveIt)
+TEST_F(DesktopChromePage, BoundsPlaceTheNativePageScaledFromPageUnitsAndBadOnesLeaveIt)
 {
     // Page coordinates are the screen's in Arabic too.
     language_ = "ar";
@@ -263,7 +263,7 @@ TEST_F(DesktopChrome, BoundsPlaceTheNativePageScaledFromPageUnitsAndBadOnesLeave
     }
 }
 
-TEST_F(DesktopChrome, TheNativePageWaitsForAPaintWithTheFontAndAPaintWithoutItCoversAgain)
+TEST_F(DesktopChromePage, TheNativePageWaitsForAPaintWithTheFontAndAPaintWithoutItCoversAgain)
 {
     open();
     EXPECT_TRUE(covered());
@@ -286,7 +286,7 @@ TEST_F(DesktopChrome, TheNativePageWaitsForAPaintWithTheFontAndAPaintWithoutItCo
     EXPECT_FALSE(nativeShown());
 }
 
-TEST_F(DesktopChrome, MessagesOfNoUseOrTheWrongShapeDoNothing)
+TEST_F(DesktopChromePage, MessagesOfNoUseOrTheWrongShapeDoNothing)
 {
     int switches = 0;
     onAppearance_ = [&switches] { ++switches; };
@@ -326,7 +326,7 @@ TEST_F(DesktopChrome, MessagesOfNoUseOrTheWrongShapeDoNothing)
     EXPECT_EQ(switches, 1);
 }
 
-TEST_F(DesktopChrome, AChromeThatCannotStartSaysSoInArabicOnly)
+TEST_F(DesktopChromePage, AChromeThatCannotStartSaysSoInArabicOnly)
 {
     const struct {
         const char *name;
@@ -366,7 +366,7 @@ TEST_F(DesktopChrome, AChromeThatCannotStartSaysSoInArabicOnly)
     }
 }
 
-TEST_F(DesktopChrome, KeysInATextFieldRecordTypingOrEditingAndNothingElse)
+TEST_F(DesktopChromePage, KeysInATextFieldRecordTypingOrEditingAndNothingElse)
 {
     const struct {
         const char *name;
@@ -407,7 +407,7 @@ TEST_F(DesktopChrome, KeysInATextFieldRecordTypingOrEditingAndNothingElse)
     }
 }
 
-TEST_F(DesktopChrome, ASelectionSoonAfterAPressInTheNativePageIsTheUsersNavigation)
+TEST_F(DesktopChromePage, ASelectionSoonAfterAPressInTheNativePageIsTheUsersNavigation)
 {
     const struct {
         const char *name;
@@ -438,7 +438,7 @@ TEST_F(DesktopChrome, ASelectionSoonAfterAPressInTheNativePageIsTheUsersNavigati
     }
 }
 
-TEST_F(DesktopChrome, TheActivityMessageRecordsItsKindUnlessThePlatformOwnerSentIt)
+TEST_F(DesktopChromePage, TheActivityMessageRecordsItsKindUnlessThePlatformOwnerSentIt)
 {
     for (const auto &[role, recorded] :
         { std::pair { "LAWYER", true }, std::pair { "PLATFORM_OWNER", false } }) {
@@ -457,7 +457,7 @@ TEST_F(DesktopChrome, TheActivityMessageRecordsItsKindUnlessThePlatformOwnerSent
     }
 }
 
-TEST_F(DesktopChrome, TheRosterIsTheOfficesForItsOwnerAndOneselfForOthers)
+TEST_F(DesktopChromePage, TheRosterIsTheOfficesForItsOwnerAndOneselfForOthers)
 {
     const QString unavailable = u"بيانات النشاط غير متاحة حالياً."_qs;
     const auto rosters = [this] { return record().scriptsStarting(u"raradeRoster("_qs); };
@@ -494,7 +494,7 @@ TEST_F(DesktopChrome, TheRosterIsTheOfficesForItsOwnerAndOneselfForOthers)
     EXPECT_EQ(requestsTo("/api/v1/office/activity", "GET").size(), asked);
 }
 
-TEST_F(DesktopChrome, ARosterThatAnswersAfterTheScopeChangedIsDropped)
+TEST_F(DesktopChromePage, ARosterThatAnswersAfterTheScopeChangedIsDropped)
 {
     FakeReply held = jsonReply(R"([{"name":"Salim","active":true}])");
     held.holdUntilReleased = true;
@@ -515,7 +515,7 @@ TEST_F(DesktopChrome, ARosterThatAnswersAfterTheScopeChangedIsDropped)
         QStringList { uR"(raradeRoster([{"name":"Aisha","active":false}]);)"_qs });
 }
 
-TEST_F(DesktopChrome, TheConnectionMessageShowsTheSyncNoticeFourSeconds)
+TEST_F(DesktopChromePage, TheConnectionMessageShowsTheSyncNoticeFourSeconds)
 {
     const QString text = u"تتم المزامنة عند توفر الاتصال."_qs;
     open();
@@ -529,7 +529,7 @@ TEST_F(DesktopChrome, TheConnectionMessageShowsTheSyncNoticeFourSeconds)
 }
 
 // What the shell's builds do to the chrome, one change at a time.
-TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
+TEST_F(DesktopChromePage, TheShellKeepsItsChromeWhileItsIdentityHolds)
 {
     const struct {
         const char *name;
@@ -597,7 +597,7 @@ TEST_F(DesktopChrome, TheShellKeepsItsChromeWhileItsIdentityHolds)
 }
 
 // What the shell hands the chrome of the office's navigation and of the owner's search.
-TEST_F(DesktopChrome, TheNavigationMarksTheEntriesHiddenFromTheSidebarAndTheAdministrationsChildren)
+TEST_F(DesktopChromePage, TheNavigationMarksTheEntriesHiddenFromTheSidebarAndTheAdministrationsChildren)
 {
     const auto entry = [this](const char *key) {
         for (const QMap<QString, QString> &item : desktop().controller().config().navigation) {
@@ -624,7 +624,7 @@ TEST_F(DesktopChrome, TheNavigationMarksTheEntriesHiddenFromTheSidebarAndTheAdmi
     EXPECT_EQ(shell.searchText(), u"00042"_qs);
 }
 
-TEST_F(DesktopChrome, The800WideWindowIsTheChromesAnd799ThePhones)
+TEST_F(DesktopChromePage, The800WideWindowIsTheChromesAnd799ThePhones)
 {
     MainShell &shell = open(799);
     EXPECT_FALSE(shell.desktop());
