@@ -11,8 +11,8 @@
 #include "app/net/demo/demo_office_session.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/registry/web_chrome/web_engine_process.h"
-#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "bench/widget_benchmark.h"
 
 #include <QApplication>

@@ -61,6 +61,29 @@ constexpr NavItem kTable[] = {
 
 constexpr int kPlatformKeys = 14;
 
+struct PageKey {
+    const char *destination;
+    const char *page;
+};
+
+// The destinations the chrome's page knows by a shorter name.
+constexpr PageKey kPageKeys[] = {
+    { "dashboard", "dash" },
+    { "dailyBag", "day" },
+    { "sessions", "sess" },
+    { "notifications", "notif" },
+    { "zeziv", "lib" },
+    { "reports", "rep" },
+    { "archive", "arch" },
+    { "inbox", "mail" },
+    { "finance", "fin" },
+    { "hr", "admin" },
+    { "zezivCalculators", "calc" },
+    { "templates", "tpl" },
+    { "settings", "account" },
+    { "executionFiles", "exec" },
+};
+
 struct LabelPair {
     const char *destination;
     const char16_t *english;
@@ -121,6 +144,16 @@ const NavItem *item(const QString &key)
         }
     }
     return nullptr;
+}
+
+QString chromePageKey(const QString &key)
+{
+    for (const PageKey &row : kPageKeys) {
+        if (key == QLatin1String(row.destination)) {
+            return QLatin1String(row.page);
+        }
+    }
+    return key;
 }
 
 bool fixedLabel(const QString &key, bool arabic, QString *label)

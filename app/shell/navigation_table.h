@@ -29,6 +29,9 @@ std::span<const NavItem> table();
 // The row of a key, or null for a key the table does not hold ("search", "documents", ...).
 const NavItem *item(const QString &key);
 
+// The key the desktop chrome's page knows a destination by: its own key for most.
+QString chromePageKey(const QString &key);
+
 // The label pair of a key whose label is fixed; false for keys labelled by the catalog.
 bool fixedLabel(const QString &key, bool arabic, QString *label);
 

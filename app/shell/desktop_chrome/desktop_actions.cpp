@@ -5,10 +5,11 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
-#include "app/shell/desktop_chrome/desktop_lists.h"
+#include "app/shell/desktop_chrome/desktop_chrome_host.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "app/shell/desktop_chrome/desktop_refreshes.h"
-#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
+#include "app/shell/navigation_table.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/shell/quick_access_dialog.h"
 #include "app/shell/shell_pages.h"
@@ -65,12 +66,12 @@ QString caseIdOf(const Json &record)
 }
 
 // One line of the header's search results.
-Json searchResult(const Json &record, const char *pageKey)
+Json searchResult(const Json &record, const QString &pageKey)
 {
     Json result = Json::object();
     const Json *id = json::find(record, "id");
     result["id"] = id ? *id : Json();
-    result["kind"] = pageKey;
+    result["kind"] = json::toStd(pageKey);
     result["title"] = json::toStd(desktop_text::text(record, { "title", "name", "number" }));
     result["subtitle"] = json::toStd(desktop_text::text(record, { "number", "court" }, QString()));
     return result;
@@ -85,7 +86,7 @@ Json textArgs(const char *name, const QString &value)
 
 } // namespace
 
-DesktopActions::DesktopActions(DesktopChromeController &chrome)
+DesktopActions::DesktopActions(DesktopChromeHost &chrome)
     : chrome_(chrome)
 {
 }
@@ -210,7 +211,7 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
         co_return std::nullopt;
     }
     const QString wanted = json::fromStd(id.get<std::string>());
-    for (const Json &record : chrome_.lists_.records(key)) {
+    for (const Json &record : chrome_.lists().records(key)) {
         if (idOf(record) == wanted) {
             co_return record;
         }
@@ -224,7 +225,7 @@ Task<std::optional<Json>> DesktopActions::findRecord(QString key, Json id)
     if (kind.isEmpty()) {
         co_return std::nullopt;
     }
-    const std::vector<Json> &bag = chrome_.lists_.records(u"dailyBag"_qs);
+    const std::vector<Json> &bag = chrome_.lists().records(u"dailyBag"_qs);
     const bool inBag = std::any_of(bag.begin(), bag.end(),
         [&](const Json &record) { return idOf(record) == wanted && json::text(record, "kind") == kind; });
     if (!inBag || !chrome_.context().can(readPermission(key))) {
@@ -312,9 +313,9 @@ Task<> DesktopActions::openPage(Request request)
             co_await chrome_.untilClosed(untilPopped(context.navigator().pushNamed(name, args)));
         }
         if (chrome_.scope() == started) {
-            co_await chrome_.lists_.read(request.key);
+            co_await chrome_.lists().read(request.key);
             if (register_) {
-                co_await chrome_.lists_.enrichExecution();
+                co_await chrome_.lists().enrichExecution();
             }
             co_await chrome_.paint();
         }
@@ -384,7 +385,7 @@ Task<> thenClose(Task<> work, QPointer<QWidget> page)
 
 void DesktopActions::closeAfter(Task<> work, QPointer<QWidget> page)
 {
-    chrome_.run(chrome_.untilClosed(thenClose(std::move(work), page)), [](const ApiFailure &) {});
+    chrome_.runQuietly(chrome_.untilClosed(thenClose(std::move(work), page)));
 }
 
 // --- search -------------------------------------------------------------------------------------
@@ -433,10 +434,8 @@ Task<> DesktopActions::search(Json message, bool searchPage)
     }
     Json results = Json::array();
     if (answer) {
-        static const std::pair<const char *, const char *> kinds[] = { { "clients", "clients" },
-            { "cases", "cases" }, { "sessions", "sess" }, { "tasks", "tasks" } };
         try {
-            for (const auto &[kind, pageKey] : kinds) {
+            for (const char *kind : { "clients", "cases", "sessions", "tasks" }) {
                 if (!chrome_.allowed(QLatin1String(kind))) {
                     continue;
                 }
@@ -445,7 +444,7 @@ Task<> DesktopActions::search(Json message, bool searchPage)
                     if (results.size() >= size_t(searchLimit)) {
                         break;
                     }
-                    results.push_back(searchResult(record, pageKey));
+                    results.push_back(searchResult(record, nav::chromePageKey(QLatin1String(kind))));
                 }
             }
         } catch (const ApiFailure &failure) {
@@ -566,7 +565,7 @@ Task<> DesktopActions::editOfficeHeader()
 Task<> DesktopActions::readAll()
 {
     const auto started = chrome_.scope();
-    const std::vector<Json> approvals = chrome_.lists_.records(u"notifications"_qs);
+    const std::vector<Json> approvals = chrome_.lists().records(u"notifications"_qs);
     try {
         for (const Json &record : approvals) {
             if (chrome_.scope() != started || !chrome_.allowed(u"notifications"_qs)) {
@@ -586,7 +585,7 @@ Task<> DesktopActions::readAll()
         }
     }
     if (chrome_.scope() == started) {
-        co_await chrome_.lists_.read(u"notifications"_qs);
+        co_await chrome_.lists().read(u"notifications"_qs);
         co_await chrome_.paint();
     }
 }

@@ -16,14 +16,14 @@ namespace rarade {
 
 class ChromeModuleActions;
 class ChromeRegisterActions;
-class DesktopChromeController;
+class DesktopChromeHost;
 
 class DesktopActions {
 public:
     static constexpr int searchLimit = 20;
     static constexpr int queryLimit = 300;
 
-    explicit DesktopActions(DesktopChromeController &chrome);
+    explicit DesktopActions(DesktopChromeHost &chrome);
 
     // Whether the page's action is one of these.
     static bool handles(const QString &action);
@@ -72,7 +72,7 @@ private:
     Task<> ownerLogout();
     Task<> quickSettings();
 
-    DesktopChromeController &chrome_;
+    DesktopChromeHost &chrome_;
     bool opening_ = false;
     bool editingHeader_ = false;
     quint64 searchSerial_ = 0;

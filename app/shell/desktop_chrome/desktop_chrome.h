@@ -3,6 +3,7 @@
 #include "app/shell/chrome_web_view.h"
 #include "app/shell/desktop_chrome/desktop_chrome_controller.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/palette.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +23,8 @@ class DesktopChrome : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QRgb coverColour = 0xFFF4EFE6;
+    // The olive page colour under either palette: the cover shows before any palette reaches the page.
+    static inline const QRgb coverColour = DesktopPalette { true }.page().rgba();
     static constexpr char defaultPage[] = ":/assets/desktop/zirorevavoz-runtime.html";
 
     // identity: the shell keeps this chrome while it holds. maker may be empty; pagePath names the

@@ -7,9 +7,10 @@
 #include "app/net/session/work_activity_client.h"
 #include "app/shell/chrome_web_view.h"
 #include "app/shell/desktop_chrome/desktop_actions.h"
-#include "app/shell/desktop_chrome/desktop_keys.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_keys.h"
 #include "app/shell/desktop_chrome/desktop_refreshes.h"
+#include "app/shell/navigation_table.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/notices.h"
 
@@ -60,8 +61,8 @@ DesktopChromeController::DesktopChromeController(
           .abort = abortSignal(),
           .allowed = [this](const QString &key) { return allowed(key); },
           .selected = [this] { return config_.selected; } })
-    , actions_(std::make_unique<DesktopActions>(*this))
-    , refreshes_(std::make_unique<DesktopRefreshes>(*this))
+    , actions_(std::make_unique<DesktopActions>(static_cast<DesktopChromeHost &>(*this)))
+    , refreshes_(std::make_unique<DesktopRefreshes>(static_cast<DesktopChromeHost &>(*this)))
 {
     WorkActivityOptions options;
     options.clock = &this->context().clock();
@@ -82,28 +83,6 @@ QString DesktopChromeController::startFailureText()
     return QStringLiteral("تعذر فتح الواجهة. أعد المحاولة.");
 }
 
-QString DesktopChromeController::htmlKey(const QString &key)
-{
-    static const QMap<QString, QString> keys {
-        { QStringLiteral("dashboard"), QStringLiteral("dash") },
-        { QStringLiteral("dailyBag"), QStringLiteral("day") },
-        { QStringLiteral("sessions"), QStringLiteral("sess") },
-        { QStringLiteral("notifications"), QStringLiteral("notif") },
-        { QStringLiteral("zeziv"), QStringLiteral("lib") },
-        { QStringLiteral("reports"), QStringLiteral("rep") },
-        { QStringLiteral("archive"), QStringLiteral("arch") },
-        { QStringLiteral("inbox"), QStringLiteral("mail") },
-        { QStringLiteral("finance"), QStringLiteral("fin") },
-        { QStringLiteral("hr"), QStringLiteral("admin") },
-        { QStringLiteral("zezivCalculators"), QStringLiteral("calc") },
-        { QStringLiteral("templates"), QStringLiteral("tpl") },
-        { QStringLiteral("audit"), QStringLiteral("audit") },
-        { QStringLiteral("settings"), QStringLiteral("account") },
-        { QStringLiteral("executionFiles"), QStringLiteral("exec") },
-    };
-    return keys.value(key, key);
-}
-
 DesktopChromeController::Scope DesktopChromeController::scope() const
 {
     return DesktopScope::of(context().session());
@@ -112,6 +91,11 @@ DesktopChromeController::Scope DesktopChromeController::scope() const
 bool DesktopChromeController::platformOwner() const
 {
     return context().session().role() == QLatin1String("PLATFORM_OWNER");
+}
+
+void DesktopChromeController::runQuietly(Task<> work)
+{
+    run(std::move(work), [](const ApiFailure &) {});
 }
 
 bool DesktopChromeController::allowed(const QString &key) const
@@ -155,7 +139,8 @@ void DesktopChromeController::reconfigure(DesktopChromeConfig config)
         run(js(u"applyTheme("_qs + flag(config_.referenceBrand) + u");"_qs), [](const ApiFailure &) {});
     }
     if (selectedChanged && view_) {
-        run(js(u"state.page="_qs + jsonText(json::toStd(htmlKey(config_.selected))) + u";render();"_qs),
+        run(js(u"state.page="_qs + jsonText(json::toStd(nav::chromePageKey(config_.selected)))
+                + u";render();"_qs),
             [](const ApiFailure &) {});
         if (lastNativePointer_
             && context().clock().elapsed() - *lastNativePointer_ < Milliseconds(nativeNavigationWindow)) {
@@ -302,7 +287,8 @@ Task<> DesktopChromeController::ready()
     if (scope() != started) {
         co_return;
     }
-    co_await js(u"state.page="_qs + jsonText(json::toStd(htmlKey(config_.selected))) + u";render();"_qs);
+    co_await js(
+        u"state.page="_qs + jsonText(json::toStd(nav::chromePageKey(config_.selected))) + u";render();"_qs);
     if (scope() != started) {
         co_return;
     }

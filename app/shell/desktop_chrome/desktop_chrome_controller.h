@@ -3,19 +3,16 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/shell/desktop_chrome/desktop_chrome_host.h"
 #include "app/shell/desktop_chrome/desktop_lists.h"
-#include "app/shell/shell_pages.h"
 #include "app/ui/page/page_controller.h"
-#include "app/ui/theme.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,28 +30,7 @@ class DesktopActions;
 class DesktopRefreshes;
 class WorkActivityClient;
 
-// What the shell hands the chrome at every build.
-struct DesktopChromeConfig {
-    // True under the red brand, false under olive.
-    bool referenceBrand = false;
-    // One map per visible destination: "key", "label", and "sidebar"/"parent" where they apply.
-    std::vector<QMap<QString, QString>> navigation;
-    QString selected;
-    std::function<void(const QString &key)> onNavigate;
-    std::function<void()> onLanguage;
-    std::function<void()> onPalette;
-    // Only for the platform owner's chrome with the owner console visible.
-    std::function<void(const QString &query)> onOwnerSearch;
-    bool fullOfficeReview = false;
-    // The theme the native page is drawn in.
-    Theme nativeTheme;
-    // The pages the chrome opens itself; empty: it pushes "ModulePage" or "PracticeWorkspace" by
-    // name.
-    ShellPages::ChromeModulePage modulePage;
-    ShellPages::ChromeExecutionRegister executionRegister;
-};
-
-class DesktopChromeController : public PageController {
+class DesktopChromeController : public PageController, private DesktopChromeHost {
     Q_OBJECT
 
 public:
@@ -76,56 +52,54 @@ public:
     void workKey(const QKeyEvent &event, const QWidget *focus);
     void nativePointerPressed();
     // Sends bytes to the page under name in chunks, each script awaited, the last one marked.
-    Task<> asset(QString name, QString mime, QByteArray bytes);
+    Task<> asset(QString name, QString mime, QByteArray bytes) override;
 
-    const DesktopChromeConfig &config() const { return config_; }
+    const PageContext &context() const override { return PageController::context(); }
+    const AbortSignal &abortSignal() const override { return PageController::abortSignal(); }
+    using PageController::untilClosed;
+    const DesktopChromeConfig &config() const override { return config_; }
     bool loaded() const { return loaded_; }
     bool painted() const { return painted_; }
     bool nativeVisible() const { return nativeVisible_; }
     const std::optional<QString> &errorText() const { return errorText_; }
     const std::optional<QRectF> &nativeRect() const { return nativeRect_; }
     const QSizeF &viewport() const { return viewport_; }
-    bool platformOwner() const;
+    bool platformOwner() const override;
     // The office's lists the page shows.
-    DesktopLists &lists() { return lists_; }
+    DesktopLists &lists() override { return lists_; }
     DesktopActions &actions() const { return *actions_; }
-    DesktopRefreshes &refreshes() const { return *refreshes_; }
-    const QStringList &quickRoutes() const { return quickRoutes_; }
+    DesktopRefreshes &refreshes() const override { return *refreshes_; }
+    const QStringList &quickRoutes() const override { return quickRoutes_; }
 
     // The rectangle of the native page in a chrome of size: scaled from page units, clamped.
     QRect nativeGeometry(const QSize &size) const;
 
-    // The page key of a destination key.
-    static QString htmlKey(const QString &key);
     // The text the start failure shows.
     static QString startFailureText();
 
 private:
-    // The actions and the refreshes work on the chrome's state and its page.
-    friend class DesktopActions;
-    friend class DesktopRefreshes;
-
+    // What the actions and the refreshes use of the chrome.
     using Scope = DesktopScope;
-    Scope scope() const;
-    bool allowed(const QString &key) const;
+    Scope scope() const override;
+    bool allowed(const QString &key) const override;
+    void runQuietly(Task<> work) override;
 
     Task<> handleMessage(QString message);
     Task<> ready();
     Task<> hydrate();
     Task<> listMessage(QString action, Json message);
-    Task<> paint();
-    Task<> js(QString script);
+    Task<> paint() override;
+    Task<> js(QString script) override;
     Task<> appAsset(QString name, QString mime, QString path);
     Task<> roster();
     Task<> presence();
     void startFailed();
     void record(const QString &kind);
-    void notice(const QString &text);
-    Json navigationJson() const;
-    Json stateObject() const;
-    // The widget the chrome's dialogs open over.
-    QWidget *place() const;
-    void setQuickRoutes(QStringList routes) { quickRoutes_ = std::move(routes); }
+    void notice(const QString &text) override;
+    Json navigationJson() const override;
+    Json stateObject() const override;
+    QWidget *place() const override;
+    void setQuickRoutes(QStringList routes) override { quickRoutes_ = std::move(routes); }
 
     DesktopChromeConfig config_;
     QPointer<ChromeWebView> view_;

@@ -2,11 +2,12 @@
 
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
+#include "app/shell/desktop_chrome/desktop_chrome_look.h"
 #include "app/shell/desktop_chrome/desktop_projection.h"
+#include "app/shell/navigation_table.h"
 #include "app/shell/personal_quick_access.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/office_days.h"
-#include "app/ui/strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,14 +30,13 @@ Json weekSpan(const QDate &sunday)
         { json::toStd(sunday.toString(Qt::ISODate)), json::toStd(sunday.addDays(6).toString(Qt::ISODate)) });
 }
 
-const char *pageKeyOf(const QString &listKey)
+// The page key of one of the chrome's lists, or none for another key.
+std::optional<std::string> pageKeyOf(const QString &listKey)
 {
-    for (const DesktopList &list : desktopLists()) {
-        if (listKey == QLatin1String(list.key)) {
-            return list.pageKey;
-        }
+    if (desktopList(listKey) == nullptr) {
+        return std::nullopt;
     }
-    return nullptr;
+    return json::toStd(nav::chromePageKey(listKey));
 }
 
 } // namespace
@@ -65,22 +65,6 @@ QStringList desktopQuickAllowed(const Json &navigation)
         allowed.push_back(*key);
     }
     return allowed;
-}
-
-QString desktopRoleText(const QString &role)
-{
-    if (role == QLatin1String("OFFICE_OWNER")) {
-        return QString::fromUtf8("مالك المكتب");
-    }
-    if (role == QLatin1String("PLATFORM_OWNER")) {
-        return QString::fromUtf8("مالك المنصة");
-    }
-    // These roles are not lawyers: the header names them as the rest of the program does.
-    if (role == QLatin1String("SECRETARY") || role == QLatin1String("HR")
-        || role == QLatin1String("FINANCE")) {
-        return Strings::forLanguage(true)(role);
-    }
-    return QString::fromUtf8("المحامي");
 }
 
 namespace desktop_text {
@@ -154,7 +138,7 @@ Json desktopChromeState(const DesktopChromeStateInputs &inputs)
     state["canViewLinkedBranches"] = role == QLatin1String("OFFICE_OWNER") && can("cases.read");
     Json weeks = Json::object();
     for (const char *key : { "sessions", "tasks", "dailyBag" }) {
-        weeks[pageKeyOf(QString::fromLatin1(key))]
+        weeks[*pageKeyOf(QString::fromLatin1(key))]
             = weekSpan(desktopWeekFor(inputs.weeks, QString::fromLatin1(key), inputs.officeToday));
     }
     state["weeks"] = std::move(weeks);
@@ -174,7 +158,7 @@ Json desktopChromeState(const DesktopChromeStateInputs &inputs)
     state["name"] = json::toStd(
         desktop_text::text(session.user(), { "display_name", "full_name", "name", "username" }, QString()));
     state["canEditOfficeHeader"] = home_header_image::canEditOfficeHeader(session);
-    state["role"] = json::toStd(desktopRoleText(role));
+    state["role"] = json::toStd(desktopRoleKey(role));
     state["subscription"] = json::toStd(inputs.officeName);
     state["pendingDeviceCount"] = inputs.pendingDeviceCount ? Json(*inputs.pendingDeviceCount) : Json();
     state["quickRoutes"]
@@ -183,15 +167,15 @@ Json desktopChromeState(const DesktopChromeStateInputs &inputs)
     state["news"] = textList(inputs.news);
     Json totals = Json::object();
     for (const auto &[key, total] : inputs.totals) {
-        if (const char *pageKey = pageKeyOf(key)) {
-            totals[pageKey] = total;
+        if (const std::optional<std::string> pageKey = pageKeyOf(key)) {
+            totals[*pageKey] = total;
         }
     }
     state["totals"] = std::move(totals);
     Json pages = Json::object();
     for (const DesktopList &list : desktopLists()) {
         const auto page = inputs.pages.find(QString::fromLatin1(list.key));
-        pages[list.pageKey] = page == inputs.pages.end() ? 1 : page->second;
+        pages[*pageKeyOf(QLatin1String(list.key))] = page == inputs.pages.end() ? 1 : page->second;
     }
     state["pages"] = std::move(pages);
     const auto recordsOf = [&inputs](const char *key) -> const std::vector<Json> & {
@@ -210,6 +194,10 @@ Json desktopChromeState(const DesktopChromeStateInputs &inputs)
         state[field]
             = desktopProject(QLatin1String(key), recordsOf(key), session.userId(), inputs.officeToday);
     }
+    // What the page is drawn in, so that it holds no colour, text or key of its own.
+    state["palettes"] = desktopChromePalettes();
+    state["texts"] = desktopChromeTexts(inputs.arabic);
+    state["pageKeys"] = desktopChromePageKeys();
     return state;
 }
 

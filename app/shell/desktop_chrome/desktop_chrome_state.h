@@ -58,8 +58,6 @@ QDate desktopWeekFor(const std::map<QString, QDate> &weeks, const QString &listK
 // The keys of `navigation` a user may keep as shortcuts: all but the dashboard, the developer's and
 // the platform's own destinations.
 QStringList desktopQuickAllowed(const Json &navigation);
-// The header's role text.
-QString desktopRoleText(const QString &role);
 
 namespace desktop_text {
 // The text form of the first of `keys` whose value reads as non-blank text, untrimmed; else the

@@ -47,13 +47,13 @@ QString omanMidnightUtc(const QDate &day)
 const std::vector<DesktopList> &desktopLists()
 {
     static const std::vector<DesktopList> lists {
-        { "cases", "/cases", "cases.read", "cases", false },
-        { "clients", "/clients", "clients.read", "clients", false },
-        { "sessions", "/sessions", "sessions.read", "sess", true },
-        { "tasks", "/tasks", "tasks.read", "tasks", true },
-        { "notifications", "/notifications", "cases.read", "notif", false },
-        { "dailyBag", "/daily-bag/activities", "documents.read", "day", true },
-        { "executionFiles", "/execution-files", "cases.read", "exec", false },
+        { "cases", "/cases", "cases.read", false },
+        { "clients", "/clients", "clients.read", false },
+        { "sessions", "/sessions", "sessions.read", true },
+        { "tasks", "/tasks", "tasks.read", true },
+        { "notifications", "/notifications", "cases.read", false },
+        { "dailyBag", "/daily-bag/activities", "documents.read", true },
+        { "executionFiles", "/execution-files", "cases.read", false },
     };
     return lists;
 }

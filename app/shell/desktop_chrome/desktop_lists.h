@@ -24,13 +24,13 @@ class AppSession;
 class Clock;
 struct DesktopChromeStateInputs;
 
-// One of the chrome's lists: its destination key, server path, read permission and the key the
-// chrome's page knows it by. The table's order is the order they load and are listed in.
+// One of the chrome's lists: its destination key, server path and read permission (the key the
+// chrome's page knows it by is the navigation table's). The table's order is the order they load
+// and are listed in.
 struct DesktopList {
     const char *key;
     const char *path;
     const char *permission;
-    const char *pageKey;
     // Read a week at a time.
     bool weekly;
 };

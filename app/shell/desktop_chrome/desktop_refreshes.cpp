@@ -4,7 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/shell/desktop_chrome/desktop_chrome_controller.h"
+#include "app/shell/desktop_chrome/desktop_chrome_host.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,7 @@ std::optional<QByteArray> picture(const Json &answer)
 
 } // namespace
 
-DesktopRefreshes::DesktopRefreshes(DesktopChromeController &chrome)
+DesktopRefreshes::DesktopRefreshes(DesktopChromeHost &chrome)
     : chrome_(chrome)
 {
 }
@@ -46,7 +46,7 @@ DesktopRefreshes::DesktopRefreshes(DesktopChromeController &chrome)
 void DesktopRefreshes::start()
 {
     if (!chrome_.platformOwner()) {
-        chrome_.run(refreshDeadlines(), [](const ApiFailure &) {});
+        chrome_.runQuietly(refreshDeadlines());
         deadlinesTimer_ = chrome_.context().timers().start(deadlinesEvery, [this] { deadlinesTick(); });
     }
     if (chrome_.context().session().role() == QLatin1String("OFFICE_OWNER")) {
@@ -57,14 +57,14 @@ void DesktopRefreshes::start()
 void DesktopRefreshes::deadlinesTick()
 {
     deadlinesTimer_ = chrome_.context().timers().start(deadlinesEvery, [this] { deadlinesTick(); });
-    chrome_.run(refreshDeadlines(), [](const ApiFailure &) {});
-    chrome_.run(refreshOfficeHeader(), [](const ApiFailure &) {});
+    chrome_.runQuietly(refreshDeadlines());
+    chrome_.runQuietly(refreshOfficeHeader());
 }
 
 void DesktopRefreshes::approvalsTick()
 {
     approvalsTimer_ = chrome_.context().timers().start(approvalsEvery, [this] { approvalsTick(); });
-    chrome_.run(refreshOwnerApprovals(), [](const ApiFailure &) {});
+    chrome_.runQuietly(refreshOwnerApprovals());
 }
 
 // --- urgent deadlines ---------------------------------------------------------------------------
@@ -208,16 +208,16 @@ Task<> DesktopRefreshes::refreshOwnerApprovals()
         co_return;
     }
     const QByteArray rows = approvalRows();
-    const std::optional<qint64> devices = chrome_.lists_.pendingDeviceCount();
+    const std::optional<qint64> devices = chrome_.lists().pendingDeviceCount();
     // Both at once, each started before either is awaited.
-    Task<> approvals = chrome_.lists_.read(u"notifications"_qs);
-    Task<> waiting = chrome_.lists_.refreshPendingDeviceCount();
+    Task<> approvals = chrome_.lists().read(u"notifications"_qs);
+    Task<> waiting = chrome_.lists().refreshPendingDeviceCount();
     co_await std::move(approvals);
     co_await std::move(waiting);
     if (chrome_.config().selected != QLatin1String("dashboard")) {
         co_return;
     }
-    if (devices != chrome_.lists_.pendingDeviceCount() || rows != approvalRows()) {
+    if (devices != chrome_.lists().pendingDeviceCount() || rows != approvalRows()) {
         co_await chrome_.paint();
     }
 }

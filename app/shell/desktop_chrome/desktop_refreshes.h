@@ -16,7 +16,7 @@ namespace rarade {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
 
-class DesktopChromeController;
+class DesktopChromeHost;
 
 class DesktopRefreshes {
 public:
@@ -26,7 +26,7 @@ public:
     // A server that never says the list has ended is cut off here (10,000 deadlines).
     static constexpr int deadlinePageLimit = 100;
 
-    explicit DesktopRefreshes(DesktopChromeController &chrome);
+    explicit DesktopRefreshes(DesktopChromeHost &chrome);
 
     // The refreshes of "ready": the deadlines at once, then the timers, each replacing its kind.
     void start();
@@ -52,7 +52,7 @@ private:
     // The approval rows as the state object has them.
     QByteArray approvalRows() const;
 
-    DesktopChromeController &chrome_;
+    DesktopChromeHost &chrome_;
     Json urgentDeadlines_ = Json::array();
     bool loadingDeadlines_ = false;
     qint64 headerVersion_ = 0;

@@ -1,6 +1,9 @@
 #include "app/registry/web_chrome/chrome_request_filter.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
+#include "app/shell/desktop_chrome/desktop_chrome_look.h"
 #include "tests/support/run_to_end.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -211,9 +214,15 @@ TEST_F(WebEngineChromeViewTest, TheChromesPageSaysReadyAndPaintsOnceItHasItsFont
     ASSERT_FALSE(html.isEmpty());
     loadReady(QString::fromUtf8(html), QStringLiteral(R"js({"action":"ready"})js"));
 
-    const QString state = QStringLiteral(R"js({"arabic":true,"name":"سالم الحارثي","role":"مالك المكتب",
-"navigation":[{"key":"dashboard","label":"الرئيسية"},{"key":"cases","label":"القضايا"}]})js");
-    runToEnd(view_->runScript(QStringLiteral("raradeReceive(%1);").arg(state)));
+    Json state = json::parse(QStringLiteral(R"js({"arabic":true,"name":"سالم الحارثي","role":"officeOwner",
+"navigation":[{"key":"dashboard","label":"الرئيسية"},{"key":"cases","label":"القضايا"}]})js")
+                                 .toUtf8());
+    // What the page is drawn in comes with the state.
+    state["palettes"] = desktopChromePalettes();
+    state["texts"] = desktopChromeTexts(true);
+    state["pageKeys"] = desktopChromePageKeys();
+    runToEnd(
+        view_->runScript(QStringLiteral("raradeReceive(%1);").arg(QString::fromUtf8(json::compact(state)))));
     // The settings are a native page; the page reserves their room.
     runToEnd(view_->runScript(QStringLiteral(R"js(state.page="account";render();)js")));
     runToEnd(view_->runScript(QStringLiteral("applyTheme(false);")));

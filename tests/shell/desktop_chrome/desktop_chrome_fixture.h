@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/shell/desktop_chrome/desktop_actions.h"
-#include "app/shell/desktop_chrome/desktop_refreshes.h"
 #include "app/shell/desktop_chrome/desktop_chrome.h"
+#include "app/shell/desktop_chrome/desktop_refreshes.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/notices.h"
 #include "tests/shell/shell_test.h"

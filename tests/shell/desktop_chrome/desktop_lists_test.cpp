@@ -2,8 +2,8 @@
 // a list and which are refused, answers that come late or fail, the case summaries of execution
 // files, the waiting devices, and the rows the page is painted with.
 #include "app/net/session/app_session.h"
-#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
+#include "app/shell/desktop_chrome/desktop_lists.h"
 #include "app/shell/desktop_chrome/desktop_projection.h"
 #include "tests/shell/shell_test.h"
 
@@ -722,7 +722,7 @@ TEST_F(DesktopRowsTest, EachListsRowsInThePagesFieldOrder)
             "fullOfficeReview", "urgentDeadlines", "name", "canEditOfficeHeader", "role", "subscription",
             "pendingDeviceCount", "quickRoutes", "counts", "news", "totals", "pages", "executions",
             "executionQuery", "executionSort", "executionCanAct", "daily", "cases", "clients", "sessions",
-            "tasks", "approvals" }));
+            "tasks", "approvals", "palettes", "texts", "pageKeys" }));
 }
 
 TEST_F(DesktopRowsTest, TodaysAssignmentIsTheUsersOwnHearingOnTheOmanDay)

@@ -52,6 +52,59 @@ std::map<QString, QStringList> contentPolicy(const QString &page)
     return policy;
 }
 
+// The colours a text writes out itself: hex and functional notations anywhere, colour names in the
+// values of its style rules, and fallbacks inside var(). A colour the page sets from its state is
+// a var() of a name alone.
+QStringList colourLiterals(const QString &text)
+{
+    static const QString names = QStringLiteral(
+        "transparent aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue "
+        "blueviolet brown burlywood cadetblue chartreuse chocolate coral cornflowerblue cornsilk crimson "
+        "cyan darkblue darkcyan darkgoldenrod darkgray darkgreen darkgrey darkkhaki darkmagenta "
+        "darkolivegreen darkorange darkorchid darkred darksalmon darkseagreen darkslateblue darkslategray "
+        "darkslategrey darkturquoise darkviolet deeppink deepskyblue dimgray dimgrey dodgerblue firebrick "
+        "floralwhite forestgreen fuchsia gainsboro ghostwhite gold goldenrod gray green greenyellow grey "
+        "honeydew hotpink indianred indigo ivory khaki lavender lavenderblush lawngreen lemonchiffon "
+        "lightblue lightcoral lightcyan lightgoldenrodyellow lightgray lightgreen lightgrey lightpink "
+        "lightsalmon lightseagreen lightskyblue lightslategray lightslategrey lightsteelblue lightyellow "
+        "lime limegreen linen magenta maroon mediumaquamarine mediumblue mediumorchid mediumpurple "
+        "mediumseagreen mediumslateblue mediumspringgreen mediumturquoise mediumvioletred midnightblue "
+        "mintcream mistyrose moccasin navajowhite navy oldlace olive olivedrab orange orangered orchid "
+        "palegoldenrod palegreen paleturquoise palevioletred papayawhip peachpuff peru pink plum "
+        "powderblue purple rebeccapurple red rosybrown royalblue saddlebrown salmon sandybrown seagreen "
+        "seashell sienna silver skyblue slateblue slategray slategrey snow springgreen steelblue tan teal "
+        "thistle tomato turquoise violet wheat white whitesmoke yellow yellowgreen");
+    static const QRegularExpression written(
+        QStringLiteral(
+            R"re(#(?:[0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{3,4})(?![\w-])|\b(?:rgba?|hsla?|hwb|lab|lch|oklab|oklch|color)\s*\(|var\(\s*--[\w-]+\s*,)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression style(QStringLiteral(R"re(<style>(.*?)</style>)re"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression value(QStringLiteral(R"re(:\s*([^;{}]*)[;}])re"));
+    static const QRegularExpression word(QStringLiteral(R"re([A-Za-z-]+)re"));
+    const QStringList colourNames = names.split(QLatin1Char(' '));
+    QStringList found;
+    for (auto it = written.globalMatch(text); it.hasNext();) {
+        found.append(it.next().captured(0));
+    }
+    // A style block, or else the text itself as one.
+    const auto block = style.match(text);
+    const QString rules = block.hasMatch() ? block.captured(1) : text;
+    for (auto values = value.globalMatch(rules); values.hasNext();) {
+        const QString declared = values.next().captured(1);
+        // Words inside var() are variable names.
+        const QString outside
+            = QString(declared).remove(QRegularExpression(QStringLiteral(R"re(var\([^)]*\))re")));
+        for (auto words = word.globalMatch(outside); words.hasNext();) {
+            const QString name = words.next().captured(0);
+            if (colourNames.contains(name, Qt::CaseInsensitive)) {
+                found.append(name);
+            }
+        }
+    }
+    return found;
+}
+
 TEST(DesktopChromeAssets, ResourcesAreThereUnderTheNamesTheHostReads)
 {
     struct Case {
@@ -222,6 +275,32 @@ TEST(DesktopChromePage, TakesOutsideTextOnlyAsText)
     for (const char *way : markupWays) {
         EXPECT_FALSE(page.contains(QString::fromLatin1(way))) << way;
     }
+}
+
+TEST(DesktopChromePage, HoldsNoColourOfItsOwn)
+{
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        { ".a { color: var(--ink); box-shadow: 0 0 0 1px var(--line); }", {} },
+        { ".a { background: none; border: 0; }", {} },
+        { ".a { color: #FFFFFF; }", { u"#FFFFFF"_qs } },
+        { ".a { color: #fff; }", { u"#fff"_qs } },
+        { ".a { background: rgba(0, 0, 0, 0.45); }", { u"rgba("_qs } },
+        { ".a { background: transparent; }", { u"transparent"_qs } },
+        { ".a { border: 1px solid White; }", { u"White"_qs } },
+        { ".a { color: var(--ink, #252A1A); }", { u"var(--ink,"_qs, u"#252A1A"_qs } },
+        // Ids and palette names are no colours.
+        { "#acts .b { color: var(--ink); } html[data-palette=\"red\"] .c { color: var(--deep); }", {} },
+        { "element.style.setProperty(\"--brand\", \"#3A4629\");", { u"#3A4629"_qs } },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(colourLiterals(QString::fromUtf8(c.text)), c.found) << c.text;
+    }
+    const QString page = pageText();
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(colourLiterals(page), QStringList());
 }
 
 } // namespace
