@@ -1,8 +1,8 @@
 #include "app/case_page/judgment_editors.h"
 #include "app/case_page/session_decision.h"
-#include "app/modules/record_opening.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/demo/demo_office_session.h"
+#include "app/ui/forms/record_dialog.h"
 #include "tests/case_page/decision_test_support.h"
 #include "tests/modules/act_form_driving.h"
 
