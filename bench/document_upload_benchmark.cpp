@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/documents/upload/document_upload_dialog.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "bench/benchmark_office.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/documents/upload/document_upload.h"
 #include "app/documents/upload/document_upload_dialog.h"
 #include "app/modules/module_page.h"
-#include "app/recovery/manual_recovery_controller.h"
 #include "app/registry/application_pages.h"
+#include "app/ui/forms/picked_file.h"
 #include "tests/shell/shell_test.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "app/documents/upload/document_upload.h"
 #include "app/documents/upload/document_upload_dialog.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
