@@ -1,7 +1,7 @@
 // The registers, the hearing distribution and the procedure periods in the public demo office.
-#include "app/cases/execution_register.h"
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/practice_workspace.h"
 #include "app/cases/session_distribution.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/pager.h"

@@ -1,4 +1,4 @@
-#include "app/cases/execution_register.h"
+#include "app/cases/practice_workspace.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/pager.h"
 #include "tests/cases/distribution_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/cases/execution_register.h"
+#include "app/cases/practice_workspace.h"
 
 #include "app/cases/case_work_widgets.h"
 #include "app/cases/task_distribution_state.h"
@@ -531,4 +531,4 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
 
 } // namespace rarade
 
-#include "moc_execution_register.cpp"
+#include "moc_practice_workspace.cpp"

@@ -1,4 +1,4 @@
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "tests/cases/distribution_test_support.h"
 #include "tests/modules/act_form_driving.h"
