@@ -484,7 +484,7 @@ Task<> registerReady()
 // What the desktop chrome runs on the execution register it opened.
 class RegisterChromeActions final : public ChromeRegisterActions {
 public:
-    explicit RegisterChromeActions(PracticeWorkspaceState &state)
+    explicit RegisterChromeActions(PracticeWorkspaceController &state)
         : state_(state)
     {
     }
@@ -493,7 +493,7 @@ public:
     Task<> history(Json record) override { return state_.untilClosed(state_.history(std::move(record))); }
 
 private:
-    PracticeWorkspaceState &state_;
+    PracticeWorkspaceController &state_;
 };
 
 QWidget *practiceWorkspace(const PageContext &context, bool archive,
@@ -506,7 +506,7 @@ QWidget *practiceWorkspace(const PageContext &context, bool archive,
     };
     if (onReady) {
         auto actions = std::make_shared<std::unique_ptr<RegisterChromeActions>>();
-        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceState &state) {
+        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceController &state) {
             *actions = std::make_unique<RegisterChromeActions>(state);
             onReady(**actions);
             return registerReady();

@@ -371,9 +371,9 @@ TEST_F(ExecutionRegisterTest, AddOpensItsFormEvenWithoutThePermission)
 TEST_F(ExecutionRegisterTest, ReadyRunsOnceWithTheState)
 {
     int calls = 0;
-    PracticeWorkspaceState *given = nullptr;
+    PracticeWorkspaceController *given = nullptr;
     PracticeWorkspaceOptions options;
-    options.onReady = [&](PracticeWorkspaceState &state) {
+    options.onReady = [&](PracticeWorkspaceController &state) {
         ++calls;
         given = &state;
         return ready();
