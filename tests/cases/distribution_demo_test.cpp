@@ -60,10 +60,10 @@ TEST_F(DistributionDemoTest, RegistersListTheDemosFilesAndRefuseSaves)
     files.state().run(files.state().action(first), [](const ApiFailure &) {});
     auto *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
-    form->controller()->setText(test::fieldIndex(*form, "description"), QStringLiteral("Visited the court"));
-    form->controller()->save();
-    ASSERT_TRUE(processUntil([&] { return form->controller()->error().has_value(); }));
-    EXPECT_EQ(*form->controller()->error(), QStringLiteral("You do not have permission for this action."));
+    form->controller().setText(test::fieldIndex(*form, "description"), QStringLiteral("Visited the court"));
+    form->controller().save();
+    ASSERT_TRUE(processUntil([&] { return form->controller().error().has_value(); }));
+    EXPECT_EQ(*form->controller().error(), QStringLiteral("You do not have permission for this action."));
     form->reject();
 }
 

@@ -222,9 +222,9 @@ TEST_F(ExecutionRegisterTest, RecordActionPostsTheFormWithTheVersionRead)
     auto *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(test::fieldKeys(*form), test::list({ "description", "status" }));
-    EXPECT_EQ(form->controller()->text(test::fieldIndex(*form, "status")), QStringLiteral("registered"));
-    form->controller()->setText(test::fieldIndex(*form, "description"), QStringLiteral("Served the notice"));
-    form->controller()->save();
+    EXPECT_EQ(form->controller().text(test::fieldIndex(*form, "status")), QStringLiteral("registered"));
+    form->controller().setText(test::fieldIndex(*form, "description"), QStringLiteral("Served the notice"));
+    form->controller().save();
     ASSERT_TRUE(processUntil([this, before] { return reads().size() == before + 1; }));
     const auto posts = requestsTo("/api/v1/execution-files/1/actions", "POST");
     ASSERT_EQ(posts.size(), 1u);
@@ -357,7 +357,7 @@ TEST_F(ExecutionRegisterTest, AddOpensItsFormEvenWithoutThePermission)
         EXPECT_EQ(test::fieldKeys(*form), c.keys);
         if (c.initialBranch) {
             EXPECT_EQ(
-                form->controller()->text(test::fieldIndex(*form, "branch")), QLatin1String(c.initialBranch));
+                form->controller().text(test::fieldIndex(*form, "branch")), QLatin1String(c.initialBranch));
         }
         const size_t before = reads(c.archive ? "/api/v1/archive" : "/api/v1/execution-files").size();
         form->reject();

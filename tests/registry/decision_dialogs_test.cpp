@@ -69,7 +69,7 @@ TEST_F(DecisionDialogsTest, AHearingRowAndATaskCompletionOpenTheirDialogsAndRelo
         settle();
         EXPECT_EQ(requestsTo(c.list, "GET").size(), before) << "reloaded while the dialog was open";
         if (c.write) {
-            dialog->controller()->save();
+            dialog->controller().save();
         } else {
             dialog->reject();
         }
