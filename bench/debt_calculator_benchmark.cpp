@@ -73,7 +73,7 @@ int run()
     auto session = test::signedInSession(server, test::startedVault(server), test::userPrincipal(7), time);
     const PageContext context(
         *session, Strings(QStringLiteral("ar")), navigator, { .clock = &time, .timers = &time });
-    DebtRuleState rules(RuleFetcher {});
+    DebtRuleController rules(RuleFetcher {});
     DebtWorkspace workspace(rules);
     fill(workspace);
     workspace.openStep(2);

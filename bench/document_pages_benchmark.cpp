@@ -73,16 +73,16 @@ int run()
         auto *editor = new DocumentPageEditor(office.context(), std::move(options));
         editor->resize(1280, 720);
         editor->show();
-        bench::processUntil([editor] { return !editor->controller()->working(); });
+        bench::processUntil([editor] { return !editor->controller().working(); });
         totals.push_back(double(clock.elapsed()));
         beat.stop();
         growth = std::max(growth, bench::peakKiB() - before);
-        if (editor->controller()->pages().size() != size_t(kPages)) {
-            std::printf("the editor loaded %zu pages: %s\n", editor->controller()->pages().size(),
-                qPrintable(editor->controller()->error()));
+        if (editor->controller().pages().size() != size_t(kPages)) {
+            std::printf("the editor loaded %zu pages: %s\n", editor->controller().pages().size(),
+                qPrintable(editor->controller().error()));
             return 1;
         }
-        pictures = editor->controller()->currentPictures();
+        pictures = editor->controller().currentPictures();
         delete editor;
     }
     const double total = bench::median(totals);

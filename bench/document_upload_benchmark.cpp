@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/documents/upload/document_upload_dialog.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "bench/benchmark_office.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ int run()
     auto *dialog = new DocumentUploadDialog(office.context(), std::move(options));
     dialog->show();
     bench::processUntil([&] {
-        return !dialog->controller()->documentTypes().isEmpty() || dialog->controller()->typesMessage();
+        return !dialog->controller().documentTypes().isEmpty() || dialog->controller().typesMessage();
     });
     bench::resetPeakToResident();
     const long restingBefore = bench::residentKiB();
@@ -60,25 +60,25 @@ int run()
     timer.start();
     dialog->findChild<QPushButton *>(QStringLiteral("chooseFile"))->click();
     bench::processUntil(
-        [&] { return dialog->controller()->bytes().has_value() || dialog->controller()->error(); });
+        [&] { return dialog->controller().bytes().has_value() || dialog->controller().error(); });
     const double chosenMs = double(timer.nsecsElapsed()) / 1e6;
-    if (!dialog->controller()->bytes()) {
+    if (!dialog->controller().bytes()) {
         std::fprintf(
-            stderr, "not chosen: %s\n", qPrintable(dialog->controller()->error().value_or(QString())));
+            stderr, "not chosen: %s\n", qPrintable(dialog->controller().error().value_or(QString())));
         return 1;
     }
     timer.restart();
     dialog->findChild<QPushButton *>(QStringLiteral("upload"))->click();
     const double longest
-        = bench::processUntil([&] { return dialog->outcome().has_value() || dialog->controller()->error(); });
+        = bench::processUntil([&] { return dialog->outcome().has_value() || dialog->controller().error(); });
     const double uploadMs = double(timer.nsecsElapsed()) / 1e6;
     if (dialog->outcome() != true) {
         std::fprintf(
-            stderr, "not stored: %s\n", qPrintable(dialog->controller()->error().value_or(QString())));
+            stderr, "not stored: %s\n", qPrintable(dialog->controller().error().value_or(QString())));
         return 1;
     }
     const long peakAfter = bench::peakKiB();
-    const bool released = !dialog->controller()->bytes().has_value();
+    const bool released = !dialog->controller().bytes().has_value();
     delete dialog;
     QCoreApplication::processEvents();
     const long restingAfter = bench::residentKiB();

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/dashboard/home/today_work_board.h"
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 #include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"

@@ -124,7 +124,7 @@ const DebtChoices &debtSamePartiesChoices()
     return choices;
 }
 
-DebtWorkspace::DebtWorkspace(DebtRuleState &rules, QObject *parent)
+DebtWorkspace::DebtWorkspace(DebtRuleController &rules, QObject *parent)
     : QObject(parent)
     , rules_(rules)
     , examples_(Json::object())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 #include "app/core/json.h"
 
 #include <QObject>
@@ -57,7 +57,7 @@ public:
 
     // rules is the hub's and outlives the workspace. The workspace starts on an empty portfolio
     // until loadExamples.
-    explicit DebtWorkspace(DebtRuleState &rules, QObject *parent = nullptr);
+    explicit DebtWorkspace(DebtRuleController &rules, QObject *parent = nullptr);
 
     // Throws FormatError unless examples is an object whose "multiple" is a portfolio with at least
     // one debt, the first of which has a text id.
@@ -74,8 +74,8 @@ public:
     int step() const { return step_; }
     int formRevision() const { return formRevision_; }
     const QString &notice() const { return notice_; }
-    const DebtRuleState &rules() const { return rules_; }
-    DebtRuleState &rules() { return rules_; }
+    const DebtRuleController &rules() const { return rules_; }
+    DebtRuleController &rules() { return rules_; }
 
     // The debt steps 0 and 1 edit: the selected one, else the first; null without debts.
     const Json *debt() const;
@@ -169,7 +169,7 @@ private:
     Json *split(const QString &paymentId, int line);
     Json *instalment(const QString &instId);
 
-    DebtRuleState &rules_;
+    DebtRuleController &rules_;
     Json examples_;
     Json portfolio_;
     QString selectedDebtId_;

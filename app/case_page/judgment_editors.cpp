@@ -104,7 +104,7 @@ QString twoLines(const QString &text, const QFont &font, int width)
 
 // --- judgment ------------------------------------------------------------------------------------
 
-Task<> JudgmentEditorState::edit(QWidget *over)
+Task<> JudgmentEditorController::edit(QWidget *over)
 {
     const bool arabic = context().isArabic();
     const Json current = judgment_.value_or(Json::object());
@@ -144,7 +144,7 @@ Task<> JudgmentEditorState::edit(QWidget *over)
     update(std::move(judgment));
 }
 
-void JudgmentEditorState::update(std::optional<Json> judgment)
+void JudgmentEditorController::update(std::optional<Json> judgment)
 {
     judgment_ = std::move(judgment);
     emit changed();
@@ -156,7 +156,7 @@ void JudgmentEditorState::update(std::optional<Json> judgment)
 JudgmentEditor::JudgmentEditor(
     const PageContext &context, std::function<void(const std::optional<Json> &)> onChanged, QWidget *parent)
     : QWidget(parent)
-    , state_(new JudgmentEditorState(context, this))
+    , state_(new JudgmentEditorController(context, this))
 {
     setObjectName(QStringLiteral("judgmentEditor"));
     state_->onChanged = std::move(onChanged);
@@ -224,13 +224,14 @@ void JudgmentEditor::refresh()
 
 // --- court orders --------------------------------------------------------------------------------
 
-CourtOrderEditorState::CourtOrderEditorState(PageContext context, UrgentOrders orders, QObject *parent)
+CourtOrderEditorController::CourtOrderEditorController(
+    PageContext context, UrgentOrders orders, QObject *parent)
     : PageController(std::move(context), parent)
     , orders_(orders ? std::move(orders) : std::make_shared<std::vector<Json>>())
 {
 }
 
-Task<> CourtOrderEditorState::add(QWidget *over)
+Task<> CourtOrderEditorController::add(QWidget *over)
 {
     if (!canAdd()) {
         co_return;
@@ -261,7 +262,7 @@ Task<> CourtOrderEditorState::add(QWidget *over)
     emit changed();
 }
 
-void CourtOrderEditorState::remove(int index)
+void CourtOrderEditorController::remove(int index)
 {
     if (index < 0 || index >= int(orders_->size())) {
         return;
@@ -272,7 +273,7 @@ void CourtOrderEditorState::remove(int index)
 
 CourtOrderEditor::CourtOrderEditor(const PageContext &context, UrgentOrders orders, QWidget *parent)
     : QWidget(parent)
-    , state_(new CourtOrderEditorState(context, std::move(orders), this))
+    , state_(new CourtOrderEditorController(context, std::move(orders), this))
 {
     setObjectName(QStringLiteral("courtOrderEditor"));
     const bool arabic = context.isArabic();

@@ -23,7 +23,7 @@ class QVBoxLayout;
 namespace rarade::case_deadline_panel {
 
 // The judgment entered so far: none, or {"decision", "judgment_date" (office day), "filing_kind"?}.
-class JudgmentEditorState : public PageController {
+class JudgmentEditorController : public PageController {
 public:
     using PageController::PageController;
 
@@ -47,7 +47,7 @@ public:
     JudgmentEditor(const PageContext &context, std::function<void(const std::optional<Json> &)> onChanged,
         QWidget *parent = nullptr);
 
-    JudgmentEditorState *state() const { return state_; }
+    JudgmentEditorController *state() const { return state_; }
     // "gavel" while no judgment is set, "check" once one is.
     QString mark() const;
 
@@ -57,7 +57,7 @@ protected:
 private:
     void refresh();
 
-    JudgmentEditorState *state_;
+    JudgmentEditorController *state_;
     QPushButton *button_;
     QWidget *row_;
     QLabel *text_;
@@ -67,9 +67,9 @@ private:
 // The orders live in the owner's list; the editor adds to it and removes from it in place.
 using UrgentOrders = std::shared_ptr<std::vector<Json>>;
 
-class CourtOrderEditorState : public PageController {
+class CourtOrderEditorController : public PageController {
 public:
-    CourtOrderEditorState(PageContext context, UrgentOrders orders, QObject *parent = nullptr);
+    CourtOrderEditorController(PageContext context, UrgentOrders orders, QObject *parent = nullptr);
 
     static constexpr int maxOrders = 12;
 
@@ -88,13 +88,13 @@ class CourtOrderEditor : public QWidget {
 public:
     CourtOrderEditor(const PageContext &context, UrgentOrders orders, QWidget *parent = nullptr);
 
-    CourtOrderEditorState *state() const { return state_; }
+    CourtOrderEditorController *state() const { return state_; }
     QPushButton *addButton() const { return add_; }
 
 private:
     void refresh();
 
-    CourtOrderEditorState *state_;
+    CourtOrderEditorController *state_;
     QVBoxLayout *rows_;
     QPushButton *add_;
 };

@@ -3,6 +3,7 @@
 #include "app/cases/register_rows.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/master_detail.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
@@ -252,12 +253,10 @@ void CaseDirectory::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int width = event->size().width();
-    const auto shape = [this](int w) {
-        const bool side = selectedRow() && w >= sideBySideWidth;
-        const int table = side ? (w - 12) * 17 / 26 : w;
-        return (side ? 2 : 0) + (table >= cellsWidth ? 1 : 0);
-    };
-    if (builtFor_ < 0 || shape(width) != shape(builtFor_)) {
+    const bool selected = selectedRow().has_value();
+    if (builtFor_ < 0
+        || MasterDetail::shapeAt(width, selected, cellsWidth)
+            != MasterDetail::shapeAt(builtFor_, selected, cellsWidth)) {
         rebuildBody();
     }
 }
@@ -270,14 +269,9 @@ void CaseDirectory::rebuildBody()
         retire(body_);
     }
     const std::optional<int> selected = selectedRow();
-    sideBySide_ = selected && width >= sideBySideWidth;
-    tableWidth_ = sideBySide_ ? (width - 12) * 17 / 26 : width;
-
-    body_ = new QWidget(this);
-    QBoxLayout *arrangement = sideBySide_ ? static_cast<QBoxLayout *>(new QHBoxLayout(body_))
-                                          : static_cast<QBoxLayout *>(new QVBoxLayout(body_));
-    arrangement->setContentsMargins(0, 0, 0, 0);
-    arrangement->setSpacing(12);
+    body_ = new MasterDetail(width, selected.has_value(), MasterDetail::Share::stretch, this);
+    sideBySide_ = body_->sideBySide();
+    tableWidth_ = body_->tableWidth();
 
     table_ = new QWidget(body_);
     table_->setObjectName(QStringLiteral("caseTable"));
@@ -298,12 +292,12 @@ void CaseDirectory::rebuildBody()
     showCounts();
     foot_->setObjectName(QStringLiteral("caseFoot"));
     rows->addWidget(foot_);
-    arrangement->addWidget(table_, 17);
+    body_->setTable(table_);
 
     detail_ = nullptr;
     if (selected) {
         detail_ = buildDetail(*selected, body_);
-        arrangement->addWidget(detail_, 9, sideBySide_ ? Qt::AlignTop : Qt::Alignment());
+        body_->setDetail(detail_);
     }
     layout_->addWidget(body_);
     body_->show();

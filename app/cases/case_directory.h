@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace rarade {
 
 class ColumnGrid;
+class MasterDetail;
 
 struct CaseDirectoryOptions {
     // Wraps the search field (the owner's sort chooser); none: the field stands alone.
@@ -38,7 +39,6 @@ class CaseDirectory : public QWidget {
 public:
     using Options = CaseDirectoryOptions;
 
-    static constexpr int sideBySideWidth = 740;
     static constexpr int cellsWidth = 690;
     static constexpr int fourCountersWidth = 540;
 
@@ -90,7 +90,7 @@ private:
     QLabel *title_;
     ColumnGrid *counters_ = nullptr;
     QWidget *chips_ = nullptr;
-    QWidget *body_ = nullptr;
+    MasterDetail *body_ = nullptr;
     QWidget *table_ = nullptr;
     QWidget *detail_ = nullptr;
     QLabel *foot_ = nullptr;

@@ -27,18 +27,18 @@ QDateTime startingDay(const PageContext &context, const std::optional<QDate> &st
 
 } // namespace
 
-SessionDistributionState::SessionDistributionState(
+SessionDistributionController::SessionDistributionController(
     PageContext context, std::optional<QDate> startDay, bool arabic, QObject *parent)
-    : DistributionState(context, arabic, startingDay(context, startDay), parent)
+    : DistributionController(context, arabic, startingDay(context, startDay), parent)
 {
 }
 
-bool SessionDistributionState::canAssign() const
+bool SessionDistributionController::canAssign() const
 {
     return context().can(QStringLiteral("sessions.distribute"));
 }
 
-std::optional<int> SessionDistributionState::weekdayOf(const Json &hearing)
+std::optional<int> SessionDistributionController::weekdayOf(const Json &hearing)
 {
     const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing);
     if (!day) {
@@ -47,7 +47,7 @@ std::optional<int> SessionDistributionState::weekdayOf(const Json &hearing)
     return day->date().dayOfWeek() % 7;
 }
 
-std::vector<Json> SessionDistributionState::visibleRows() const
+std::vector<Json> SessionDistributionController::visibleRows() const
 {
     if (!weekly() || !dayFilter_) {
         return hearings_;
@@ -61,7 +61,7 @@ std::vector<Json> SessionDistributionState::visibleRows() const
     return rows;
 }
 
-std::vector<int> SessionDistributionState::weekdayCounts() const
+std::vector<int> SessionDistributionController::weekdayCounts() const
 {
     std::vector<int> counts(7, 0);
     for (const Json &hearing : hearings_) {
@@ -72,7 +72,7 @@ std::vector<int> SessionDistributionState::weekdayCounts() const
     return counts;
 }
 
-void SessionDistributionState::chooseDay(int index)
+void SessionDistributionController::chooseDay(int index)
 {
     if (busy()) {
         return;
@@ -86,7 +86,7 @@ void SessionDistributionState::chooseDay(int index)
     emit changed();
 }
 
-void SessionDistributionState::setWeekly(bool weekly)
+void SessionDistributionController::setWeekly(bool weekly)
 {
     if (busy()) {
         return;
@@ -94,10 +94,10 @@ void SessionDistributionState::setWeekly(bool weekly)
     if (!weekly) {
         setDay(firstDay().addDays(dayFilter_.value_or(0)));
     }
-    DistributionState::setWeekly(weekly);
+    DistributionController::setWeekly(weekly);
 }
 
-QString SessionDistributionState::name(const Json &hearing) const
+QString SessionDistributionController::name(const Json &hearing) const
 {
     if (const std::optional<QString> lawyer = json::text(hearing, "lawyer_name")) {
         return *lawyer;
@@ -106,13 +106,13 @@ QString SessionDistributionState::name(const Json &hearing) const
         .value_or(inlineText(arabic(), "غير مسندة", "Unassigned"));
 }
 
-void SessionDistributionState::beforeLoad()
+void SessionDistributionController::beforeLoad()
 {
     // A failed load leaves nothing stale to tick.
     hearings_.clear();
 }
 
-Task<> SessionDistributionState::load()
+Task<> SessionDistributionController::load()
 {
     std::vector<Json> lawyers = co_await readLawyers();
     const std::vector<Json> listed = co_await all(QStringLiteral("/sessions"), periodQuery());
@@ -134,7 +134,7 @@ Task<> SessionDistributionState::load()
     hearings_ = std::move(hearings);
 }
 
-Task<> SessionDistributionState::send(Json body)
+Task<> SessionDistributionController::send(Json body)
 {
     // No key of its own: the road lends a pending identical write's key, or makes one.
     ApiClientWriteOptions options { .abort = abortSignal() };
@@ -142,13 +142,13 @@ Task<> SessionDistributionState::send(Json body)
         QStringLiteral("/sessions/distribution"), std::move(body), std::move(options));
 }
 
-QString SessionDistributionState::loadFailureText() const
+QString SessionDistributionController::loadFailureText() const
 {
     return inlineText(arabic(), "تعذر تحميل المحامين والجلسات. أعد المحاولة.",
         "Could not load lawyers and sessions. Retry.");
 }
 
-QString SessionDistributionState::saveFailureText() const
+QString SessionDistributionController::saveFailureText() const
 {
     return inlineText(arabic(),
         "تعذر تأكيد التوزيع. حدّث القائمة للتحقق قبل إعادة المحاولة؛ يجب أن يكون المحامي والجلسات في الفرع "
@@ -156,7 +156,7 @@ QString SessionDistributionState::saveFailureText() const
         "Assignment not confirmed. Refresh before retrying; lawyer and sessions must share a branch.");
 }
 
-QString SessionDistributionState::savedText() const
+QString SessionDistributionController::savedText() const
 {
     return inlineText(
         arabic(), "تم توزيع الجلسات. اختر المحامي التالي.", "Assigned. Choose the next lawyer.");
@@ -164,9 +164,9 @@ QString SessionDistributionState::savedText() const
 
 SessionDistribution::SessionDistribution(
     const PageContext &context, std::optional<QDate> startDay, bool arabic, QWidget *parent)
-    : DistributionDialog(new SessionDistributionState(context, startDay, arabic),
+    : DistributionDialog(new SessionDistributionController(context, startDay, arabic),
         inlineText(arabic, "توزيع الجلسات", "Assign sessions"), parent)
-    , sessions_(static_cast<SessionDistributionState *>(&state()))
+    , sessions_(static_cast<SessionDistributionController *>(&state()))
 {
     setObjectName(QStringLiteral("sessionDistribution"));
     rebuild();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/cases/task_distribution.h"
-#include "app/cases/task_distribution_state.h"
+#include "app/cases/task_distribution_controller.h"
 
 #include <QDate>
 
@@ -12,11 +12,11 @@
 // with a card per weekday in weekly mode that narrows the list to that day.
 namespace rarade {
 
-class SessionDistributionState : public DistributionState {
+class SessionDistributionController : public DistributionController {
     Q_OBJECT
 public:
     // startDay: the day whose week (or day) it opens on; none: today in Oman.
-    SessionDistributionState(
+    SessionDistributionController(
         PageContext context, std::optional<QDate> startDay, bool arabic, QObject *parent = nullptr);
 
     // The chosen weekday card, 0 Sunday to 6 Saturday.
@@ -56,7 +56,7 @@ class SessionDistribution : public DistributionDialog {
 public:
     SessionDistribution(
         const PageContext &context, std::optional<QDate> startDay, bool arabic, QWidget *parent = nullptr);
-    SessionDistributionState &sessions() const { return *sessions_; }
+    SessionDistributionController &sessions() const { return *sessions_; }
 
 protected:
     void addBody(QVBoxLayout *column, QWidget *content) override;
@@ -65,7 +65,7 @@ protected:
     QString countLine() const override;
 
 private:
-    SessionDistributionState *sessions_;
+    SessionDistributionController *sessions_;
 };
 
 namespace session_distribution {

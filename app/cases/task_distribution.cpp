@@ -41,7 +41,7 @@ QPushButton *controlButton(const QString &text, const char *name, bool enabled, 
 
 } // namespace
 
-DistributionDialog::DistributionDialog(DistributionState *state, QString title, QWidget *parent)
+DistributionDialog::DistributionDialog(DistributionController *state, QString title, QWidget *parent)
     : QDialog(parent)
     , state_(state)
 {
@@ -73,7 +73,7 @@ DistributionDialog::DistributionDialog(DistributionState *state, QString title, 
     }
     layout->addWidget(buttons);
     connect(state_, &PageController::changed, this, &DistributionDialog::rebuild);
-    connect(state_, &DistributionState::ticksChanged, this, &DistributionDialog::ticksChanged);
+    connect(state_, &DistributionController::ticksChanged, this, &DistributionDialog::ticksChanged);
 }
 
 int DistributionDialog::heightFor(int base, int rows)
@@ -246,9 +246,9 @@ QString DistributionDialog::subtitle(const QString &date, const QString &holder)
 }
 
 TaskDistribution::TaskDistribution(const PageContext &context, bool arabic, QWidget *parent)
-    : DistributionDialog(new TaskDistributionState(context, arabic),
+    : DistributionDialog(new TaskDistributionController(context, arabic),
         inlineText(arabic, "توزيع المهام", "Assign tasks"), parent)
-    , tasks_(static_cast<TaskDistributionState *>(&state()))
+    , tasks_(static_cast<TaskDistributionController *>(&state()))
 {
     setObjectName(QStringLiteral("taskDistribution"));
     rebuild();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cases/task_distribution_state.h"
+#include "app/cases/task_distribution_controller.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
 
@@ -31,7 +31,7 @@ public:
     static constexpr int leastHeight = 240;
     static constexpr int mostHeight = 560;
 
-    DistributionState &state() const { return *state_; }
+    DistributionController &state() const { return *state_; }
     QScrollArea *scroll() const { return scroll_; }
     QPushButton *closeButton() const { return close_; }
     // Null when the user may not assign.
@@ -42,7 +42,7 @@ public:
     void reject() override;
 
 protected:
-    DistributionDialog(DistributionState *state, QString title, QWidget *parent);
+    DistributionDialog(DistributionController *state, QString title, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     // Rebuilds the content from the state.
@@ -61,7 +61,7 @@ protected:
 private:
     void ticksChanged();
 
-    DistributionState *state_;
+    DistributionController *state_;
     QScrollArea *scroll_;
     QWidget *content_ = nullptr;
     QLabel *count_ = nullptr;
@@ -74,7 +74,7 @@ class TaskDistribution : public DistributionDialog {
     Q_OBJECT
 public:
     TaskDistribution(const PageContext &context, bool arabic, QWidget *parent = nullptr);
-    TaskDistributionState &tasks() const { return *tasks_; }
+    TaskDistributionController &tasks() const { return *tasks_; }
 
 protected:
     void addControls(WrappingRow *row) override;
@@ -84,7 +84,7 @@ protected:
     QString countLine() const override;
 
 private:
-    TaskDistributionState *tasks_;
+    TaskDistributionController *tasks_;
 };
 
 namespace task_distribution {

@@ -28,7 +28,7 @@ public:
     DocumentActionsButton(const PageContext &context, Json record, bool writable,
         DocumentActionsOptions options = {}, QWidget *parent = nullptr);
 
-    DocumentActionsController *controller() const { return controller_; }
+    DocumentActionsController &controller() const { return *controller_; }
     QToolButton *button() const { return button_; }
     QMenu *menu() const { return menu_; }
     // The menu's entry of the key ("open", "rename", "sign", "pages", "share", "delete"); null when

@@ -21,7 +21,7 @@ class ActivityHistoryDialog : public QDialog {
 public:
     ActivityHistoryDialog(const PageContext &context, QString panel, QWidget *parent = nullptr);
 
-    ActivityHistoryController *controller() const { return controller_; }
+    ActivityHistoryController &controller() const { return *controller_; }
     ListPage *list() const { return list_; }
 
 protected:

@@ -24,7 +24,7 @@ class OfficeTerminologyPage : public QWidget {
 public:
     explicit OfficeTerminologyPage(const PageContext &context, QWidget *parent = nullptr);
 
-    OfficeTerminologyController *controller() const { return controller_; }
+    OfficeTerminologyController &controller() const { return *controller_; }
     ListPage *list() const { return list_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/offline/recovery_queue.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/strings.h"
 
@@ -51,23 +52,6 @@ struct ManualRecoveryOptions {
     std::optional<QByteArray> initialBytes;
     // The queue's files when the queue is made; none: the user's recovery folder.
     std::optional<offline::RecoveryStore> store;
-};
-
-// A file picked or dropped: its name, its path, and its size and bytes when the source gave them.
-struct PickedFile {
-    QString name;
-    QString path;
-    std::optional<qint64> size;
-    std::optional<QByteArray> bytes;
-
-    // A file on disk, read when it is taken.
-    static PickedFile onDisk(const QString &name, const QString &path)
-    {
-        PickedFile file;
-        file.name = name;
-        file.path = path;
-        return file;
-    }
 };
 
 // Today's date comes from the context's clock.

@@ -2,9 +2,9 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
-#include "app/recovery/file_picker.h"
 #include "app/ui/fonts.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_box.h"

@@ -50,7 +50,7 @@ public:
     explicit ManualRecoveryDialog(
         const PageContext &context, ManualRecoveryOptions options = {}, QWidget *parent = nullptr);
 
-    ManualRecoveryController *controller() const { return controller_; }
+    ManualRecoveryController &controller() const { return *controller_; }
     // The picker of "Choose files": the platform's file dialog unless replaced.
     void setFilePicker(FilePicker picker) { picker_ = std::move(picker); }
     // true: a submit emptied the queue, or Close after the queue was found empty; false: Close

@@ -11,10 +11,10 @@
 #include "app/cases/case_notes.h"
 #include "app/cases/daily_bag_page.h"
 #include "app/cases/daily_task_documents.h"
-#include "app/cases/execution_register.h"
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/practice_workspace.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/client_profile_page.h"
 #include "app/clients/sharing/decision_share.h"
@@ -484,7 +484,7 @@ Task<> registerReady()
 // What the desktop chrome runs on the execution register it opened.
 class RegisterChromeActions final : public ChromeRegisterActions {
 public:
-    explicit RegisterChromeActions(PracticeWorkspaceState &state)
+    explicit RegisterChromeActions(PracticeWorkspaceController &state)
         : state_(state)
     {
     }
@@ -493,7 +493,7 @@ public:
     Task<> history(Json record) override { return state_.untilClosed(state_.history(std::move(record))); }
 
 private:
-    PracticeWorkspaceState &state_;
+    PracticeWorkspaceController &state_;
 };
 
 QWidget *practiceWorkspace(const PageContext &context, bool archive,
@@ -506,7 +506,7 @@ QWidget *practiceWorkspace(const PageContext &context, bool archive,
     };
     if (onReady) {
         auto actions = std::make_shared<std::unique_ptr<RegisterChromeActions>>();
-        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceState &state) {
+        options.onReady = [actions, onReady = std::move(onReady)](PracticeWorkspaceController &state) {
             *actions = std::make_unique<RegisterChromeActions>(state);
             onReady(**actions);
             return registerReady();

@@ -24,7 +24,7 @@ class PlatformAccountSecurityPage : public QWidget {
 public:
     explicit PlatformAccountSecurityPage(const PageContext &context, QWidget *parent = nullptr);
 
-    PlatformAccountSecurityController *controller() const { return controller_; }
+    PlatformAccountSecurityController &controller() const { return *controller_; }
 
 private:
     void refresh();

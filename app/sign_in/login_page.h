@@ -25,7 +25,7 @@ class LoginPage : public QWidget {
 public:
     explicit LoginPage(const PageContext &context, LoginOptions options = {}, QWidget *parent = nullptr);
 
-    LoginController *controller() const { return controller_; }
+    LoginController &controller() const { return *controller_; }
     // Shows the page in another language in place, keeping what was typed and the stage.
     void setStrings(const Strings &strings);
 

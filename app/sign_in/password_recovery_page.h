@@ -25,7 +25,7 @@ public:
     PasswordRecoveryPage(const PageContext &context, PasswordRecoveryRequest request,
         OfficeHostVerification verifyOffice, QWidget *parent = nullptr);
 
-    PasswordRecoveryController *controller() const { return controller_; }
+    PasswordRecoveryController &controller() const { return *controller_; }
 
 Q_SIGNALS:
     void returnToSignIn();

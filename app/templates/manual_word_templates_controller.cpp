@@ -5,11 +5,11 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/word_autosave.h"
 #include "app/offline/word_document.h"
-#include "app/recovery/file_picker.h"
 #include "app/templates/case_document_name_dialog.h"
 #include "app/templates/case_template_picker.h"
 #include "app/templates/template_widgets.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>

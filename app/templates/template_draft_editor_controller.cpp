@@ -2,8 +2,8 @@
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
-#include "app/recovery/file_picker.h"
 #include "app/templates/word_text_extraction.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>

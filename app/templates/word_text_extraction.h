@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 
 #include <QByteArray>
 #include <QString>

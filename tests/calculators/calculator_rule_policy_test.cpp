@@ -1,5 +1,5 @@
 #include "app/calculators/calculator_rule_policy.h"
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 #include "app/core/errors.h"
 #include "tests/calculators/scripted_fetcher.h"
 #include "tests/support/run_to_end.h"
@@ -220,12 +220,12 @@ Json versioned(qint64 version)
     return document;
 }
 
-TEST(DebtRuleStateTest, RefreshInstallsRefusesAndMarksStale)
+TEST(DebtRuleControllerTest, RefreshInstallsRefusesAndMarksStale)
 {
     ScriptedFetcher server;
-    DebtRuleState state(server.fetcher());
+    DebtRuleController state(server.fetcher());
     int changes = 0;
-    QObject::connect(&state, &DebtRuleState::changed, [&] { ++changes; });
+    QObject::connect(&state, &DebtRuleController::changed, [&] { ++changes; });
 
     const auto refreshWith = [&](const std::function<void()> &reply) {
         Task<> running = state.refreshRules();
@@ -266,10 +266,10 @@ TEST(DebtRuleStateTest, RefreshInstallsRefusesAndMarksStale)
     EXPECT_EQ(changes, 14);
 }
 
-TEST(DebtRuleStateTest, OnlyTheLatestRefreshCountsAndDisposalEndsAll)
+TEST(DebtRuleControllerTest, OnlyTheLatestRefreshCountsAndDisposalEndsAll)
 {
     ScriptedFetcher server;
-    DebtRuleState state(server.fetcher());
+    DebtRuleController state(server.fetcher());
     Task<> first = state.refreshRules();
     Task<> second = state.refreshRules();
     EXPECT_EQ(server.calls, 2);
@@ -284,7 +284,7 @@ TEST(DebtRuleStateTest, OnlyTheLatestRefreshCountsAndDisposalEndsAll)
 
     Task<> late = state.refreshRules();
     int changes = 0;
-    QObject::connect(&state, &DebtRuleState::changed, [&] { ++changes; });
+    QObject::connect(&state, &DebtRuleController::changed, [&] { ++changes; });
     state.dispose();
     server.fail();
     test::runToEnd(std::move(late));
@@ -293,10 +293,10 @@ TEST(DebtRuleStateTest, OnlyTheLatestRefreshCountsAndDisposalEndsAll)
     EXPECT_TRUE(state.checkingRules());
 }
 
-TEST(DebtRuleStateTest, AStateDestroyedWhileARefreshWaitsEndsTheRefresh)
+TEST(DebtRuleControllerTest, AStateDestroyedWhileARefreshWaitsEndsTheRefresh)
 {
     ScriptedFetcher server;
-    auto state = std::make_unique<DebtRuleState>(server.fetcher());
+    auto state = std::make_unique<DebtRuleController>(server.fetcher());
     Task<> waiting = state->refreshRules();
     ASSERT_TRUE(state->checkingRules());
     state.reset();
@@ -306,9 +306,9 @@ TEST(DebtRuleStateTest, AStateDestroyedWhileARefreshWaitsEndsTheRefresh)
     EXPECT_EQ(server.calls, 1);
 }
 
-TEST(DebtRuleStateTest, WithoutAFetcherNothingChanges)
+TEST(DebtRuleControllerTest, WithoutAFetcherNothingChanges)
 {
-    DebtRuleState state(RuleFetcher {});
+    DebtRuleController state(RuleFetcher {});
     test::runToEnd(state.refreshRules());
     EXPECT_FALSE(state.checkingRules());
     EXPECT_FALSE(state.canRefresh());

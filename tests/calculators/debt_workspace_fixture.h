@@ -47,7 +47,7 @@ struct DebtWorkspaceFixture {
     QString firstPaymentId() const { return json::text(payments().front(), "id").value(); }
 
     ScriptedFetcher server;
-    DebtRuleState rules { server.fetcher() };
+    DebtRuleController rules { server.fetcher() };
     DebtWorkspace workspace { rules };
 };
 

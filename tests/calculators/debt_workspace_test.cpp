@@ -51,7 +51,7 @@ TEST(DebtWorkspaceTest, StartsOnTheFirstExampleAndRefusesAnUnusableOne)
     for (const Case &c : cases) {
         Json examples = test::debtExamples();
         c.spoil(examples);
-        DebtRuleState rules(RuleFetcher {});
+        DebtRuleController rules(RuleFetcher {});
         DebtWorkspace workspace(rules);
         EXPECT_THROW(workspace.loadExamples(examples), FormatError) << c.name;
         EXPECT_EQ(workspace.debtCount(), 0) << c.name;
@@ -152,7 +152,7 @@ TEST(DebtWorkspaceTest, TheExamplesPickerLoadsOnlyUsableExamples)
 
     Json examples = test::debtExamples();
     examples["pending"]["debts"] = Json::array();
-    DebtRuleState rules(RuleFetcher {});
+    DebtRuleController rules(RuleFetcher {});
     DebtWorkspace spare(rules);
     spare.loadExamples(examples);
     for (const char *code : { "", "absent", "pending" }) {

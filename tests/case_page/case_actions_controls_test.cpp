@@ -179,9 +179,9 @@ TEST_F(CaseActionControls, OnlyTheOwnerSeesVerifyAndOnlyOnADraftNumber)
         buttons.front()->click();
         EditDialog *verify = dialog();
         ASSERT_NE(verify, nullptr);
-        processUntil([&] { return !verify->controller()->passwordShown(); });
-        verify->controller()->setText(0, QStringLiteral("Seen at court"));
-        verify->controller()->save();
+        processUntil([&] { return !verify->controller().passwordShown(); });
+        verify->controller().setText(0, QStringLiteral("Seen at court"));
+        verify->controller().save();
         EXPECT_TRUE(
             processUntil([&] { return requestsTo("/api/v1/case-docket-aliases/a1/verify").size() == 1; }));
     }
@@ -218,15 +218,15 @@ TEST_F(CaseActionControls, AFormReloadsTheCaseWhenItClosesTheClassificationOnlyW
         const quint64 generation = state().loadGeneration();
         const size_t reads = caseReads();
         if (row.save) {
-            const auto &fields = form->controller()->fields();
+            const auto &fields = form->controller().fields();
             for (size_t i = 0; i < fields.size(); ++i) {
                 if (fields[i].key == QLatin1String("case_type")) {
-                    form->controller()->choose(int(i), QStringLiteral("labor"));
+                    form->controller().choose(int(i), QStringLiteral("labor"));
                 } else if (fields[i].key == QLatin1String("case_authority")) {
-                    form->controller()->choose(int(i), QStringLiteral("prosecution"));
+                    form->controller().choose(int(i), QStringLiteral("prosecution"));
                 }
             }
-            form->controller()->save();
+            form->controller().save();
         } else {
             form->reject();
         }
@@ -271,15 +271,15 @@ TEST_F(CaseActionControls, TheDemoLawyersArchiveButtonOpensANewRequestThatTheDem
     EditDialog *request = dialog();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->windowTitle(), QString::fromUtf8("حفظ القضية ونقلها إلى الأرشيف"));
-    for (size_t i = 0; i < request->controller()->fields().size(); ++i) {
-        if (request->controller()->fields()[i].key == QLatin1String("reason")) {
-            request->controller()->setText(int(i), QStringLiteral("Closed"));
+    for (size_t i = 0; i < request->controller().fields().size(); ++i) {
+        if (request->controller().fields()[i].key == QLatin1String("reason")) {
+            request->controller().setText(int(i), QStringLiteral("Closed"));
         }
     }
-    request->controller()->setPassword(QStringLiteral("demo"));
-    request->controller()->save();
+    request->controller().setPassword(QStringLiteral("demo"));
+    request->controller().save();
     ASSERT_TRUE(
-        processUntil([&] { return !request->controller()->saving() && request->controller()->error(); }));
+        processUntil([&] { return !request->controller().saving() && request->controller().error(); }));
     EXPECT_TRUE(request->isVisible());
 }
 

@@ -104,7 +104,7 @@ TEST_F(CaseActionsTest, EachFormSendsExactlyWhatItsFieldsSay)
         for (const auto &[key, value] : row.typed) {
             set(*dialog, key, value);
         }
-        ASSERT_TRUE(save(*dialog)) << dialog->controller()->error().value_or(QString()).toStdString();
+        ASSERT_TRUE(save(*dialog)) << dialog->controller().error().value_or(QString()).toStdString();
         EXPECT_EQ(result(), row.reloads);
         const auto sent = requestsTo(row.path, row.method);
         ASSERT_EQ(sent.size(), before + 1);
@@ -160,8 +160,8 @@ TEST_F(CaseActionsTest, ARetryAfterAFailureSendsTheSameKeyAndKeepsWhatWasTyped)
     ASSERT_NE(dialog, nullptr);
     set(*dialog, "file_number", QStringLiteral("F-11"));
     EXPECT_FALSE(save(*dialog));
-    EXPECT_TRUE(dialog->controller()->error().has_value());
-    EXPECT_EQ(dialog->controller()->text(field(*dialog, "file_number")), QStringLiteral("F-11"));
+    EXPECT_TRUE(dialog->controller().error().has_value());
+    EXPECT_EQ(dialog->controller().text(field(*dialog, "file_number")), QStringLiteral("F-11"));
     EXPECT_TRUE(save(*dialog));
     EXPECT_EQ(result(), true);
     const auto sent = requestsTo("/api/v1/cases/c1", "PATCH");
@@ -177,7 +177,7 @@ TEST_F(CaseActionsTest, TheOwnerMustPickTheLawyerAndTheHearingsAreTheCasesNewest
     start(recordAttendance);
     auto *dialog = window<EditDialog>();
     ASSERT_NE(dialog, nullptr);
-    const FieldSpec &hearing = dialog->controller()->fields().front();
+    const FieldSpec &hearing = dialog->controller().fields().front();
     EXPECT_EQ(hearing.effectivePicker(), QStringLiteral("sessions"));
     EXPECT_EQ(hearing.filters,
         (url::QueryItems { { QStringLiteral("case_id"), QStringLiteral("c1") },
@@ -185,7 +185,7 @@ TEST_F(CaseActionsTest, TheOwnerMustPickTheLawyerAndTheHearingsAreTheCasesNewest
     set(*dialog, "session_id", QStringLiteral("s1"));
     set(*dialog, "note", QStringLiteral("x"));
     EXPECT_FALSE(save(*dialog));
-    EXPECT_TRUE(dialog->controller()->fieldError(field(*dialog, "lawyer_id")).has_value());
+    EXPECT_TRUE(dialog->controller().fieldError(field(*dialog, "lawyer_id")).has_value());
     EXPECT_EQ(writes(), 0u);
 }
 
@@ -207,10 +207,10 @@ TEST_F(CaseActionsTest, OnlyTheOwnerVerifiesAnAgencyNumberAndOnlyAfterThePasswor
     start(verify);
     auto *dialog = window<EditDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->controller()->options().sensitive);
+    EXPECT_TRUE(dialog->controller().options().sensitive);
     set(*dialog, "reason", QStringLiteral("Checked at court"));
-    ASSERT_TRUE(processUntil([&] { return dialog->controller()->passwordShown(); }));
-    dialog->controller()->setPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(processUntil([&] { return dialog->controller().passwordShown(); }));
+    dialog->controller().setPassword(QStringLiteral("secret"));
     ASSERT_TRUE(save(*dialog, false));
     EXPECT_EQ(result(), true);
     std::vector<QByteArray> posts;
@@ -359,8 +359,8 @@ TEST_F(ArchiveTest, TheOwnerReviewsThePendingRequestEvenTheirOwn)
         auto *dialog = window<EditDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("مراجعة طلب أرشفة القضية"));
-        EXPECT_TRUE(dialog->controller()->options().sensitive);
-        EXPECT_EQ(dialog->controller()->options().previewText,
+        EXPECT_TRUE(dialog->controller().options().sensitive);
+        EXPECT_EQ(dialog->controller().options().previewText,
             QString::fromUtf8("Settled\nإغلاق ملفات التنفيذ المرتبطة: ") + QString::fromUtf8(row.preview));
         set(*dialog, "decision", QString::fromLatin1(row.decision));
         set(*dialog, "reason", QStringLiteral("Reviewed"));
@@ -388,8 +388,8 @@ TEST_F(ArchiveTest, WithoutAPendingRequestAnyoneFilesOne)
         auto *dialog = window<EditDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("حفظ القضية ونقلها إلى الأرشيف"));
-        EXPECT_TRUE(dialog->controller()->options().sensitive);
-        EXPECT_EQ(dialog->controller()->options().previewText,
+        EXPECT_TRUE(dialog->controller().options().sensitive);
+        EXPECT_EQ(dialog->controller().options().previewText,
             QString::fromUtf8(
                 "تُحفظ الملفات والمستندات وسجل الإجراءات. لا تتم الأرشفة إلا بعد اعتماد مالك المكتب."));
         if (row.closeExecution) {

@@ -95,13 +95,13 @@ protected:
     {
         const int index = field(dialog, key);
         ASSERT_GE(index, 0) << key;
-        const FieldSpec &entry = dialog.controller()->fields()[size_t(index)];
+        const FieldSpec &entry = dialog.controller().fields()[size_t(index)];
         if (entry.effectivePicker()) {
-            dialog.controller()->pick(index, value, value);
+            dialog.controller().pick(index, value, value);
         } else if (entry.options) {
-            dialog.controller()->choose(index, value);
+            dialog.controller().choose(index, value);
         } else {
-            dialog.controller()->setText(index, value);
+            dialog.controller().setText(index, value);
         }
     }
     // Saves and waits until the save has ended; true when the dialog closed. A sensitive form is
@@ -109,11 +109,11 @@ protected:
     static bool save(EditDialog &dialog, bool confirmedRecently = true)
     {
         QPointer<EditDialog> held = &dialog;
-        if (confirmedRecently && held->controller()->options().sensitive) {
-            processUntil([&] { return !held || !held->controller()->passwordShown(); });
+        if (confirmedRecently && held->controller().options().sensitive) {
+            processUntil([&] { return !held || !held->controller().passwordShown(); });
         }
-        held->controller()->save();
-        processUntil([&] { return !held || !held->isVisible() || !held->controller()->saving(); });
+        held->controller().save();
+        processUntil([&] { return !held || !held->isVisible() || !held->controller().saving(); });
         return !held || !held->isVisible();
     }
 

@@ -160,7 +160,7 @@ TEST_F(CaseDistributionButtons, ReassigningFromTheHeaderOrATaskSendsItsTargetAnd
         press<QPushButton>(c.button);
         EditDialog *dialog = test::shownWindow<EditDialog>();
         ASSERT_TRUE(dialog);
-        dialog->controller()->choose(0, QStringLiteral("5"));
+        dialog->controller().choose(0, QStringLiteral("5"));
         EXPECT_TRUE(test::saveForm(dialog, {}));
         ASSERT_TRUE(processUntil([&] { return caseReads() == reads + 1; }));
         ASSERT_TRUE(settled());
@@ -192,7 +192,7 @@ TEST_F(CaseDistributionButtons, AssigningADocumentPreviewsItSendsItAndReloads)
     EXPECT_EQ(preview->text(), QStringLiteral("d1.pdf"));
     EXPECT_TRUE(test::saveForm(dialog, { { u"instructions"_qs, u"Review it"_qs } }) == false)
         << "the lawyer is required";
-    dialog->controller()->choose(0, QStringLiteral("9"));
+    dialog->controller().choose(0, QStringLiteral("9"));
     EXPECT_TRUE(test::saveForm(dialog, {}));
     ASSERT_TRUE(processUntil([&] { return caseReads() == reads + 1; }));
     EXPECT_TRUE(notices_.contains(QStringLiteral("Assignment sent to the lawyer.")));

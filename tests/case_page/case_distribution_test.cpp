@@ -210,13 +210,13 @@ TEST_F(CaseDistributionTest, TheTargetChoosesTheTitleThePreselectionAndTheBody)
         EditDialog *dialog = dialogOrEnd(result);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.title));
-        EditDialogController *form = dialog->controller();
-        ASSERT_EQ(form->fields().size(), 1u);
-        EXPECT_TRUE(form->fields().front().required);
-        EXPECT_EQ(form->text(0), c.preselected);
+        EditDialogController &form = dialog->controller();
+        ASSERT_EQ(form.fields().size(), 1u);
+        EXPECT_TRUE(form.fields().front().required);
+        EXPECT_EQ(form.text(0), c.preselected);
         auto *shownTitle = dialog->findChild<QLabel *>(QStringLiteral("actionTitle"));
         EXPECT_EQ(shownTitle ? std::optional(shownTitle->text()) : std::nullopt, c.options.actionTitle);
-        form->choose(0, QStringLiteral("2"));
+        form.choose(0, QStringLiteral("2"));
         const size_t before = requestsTo(base + "/reassign").size();
         EXPECT_TRUE(test::saveForm(dialog, {}));
         ASSERT_TRUE(ended(result));
@@ -236,11 +236,11 @@ TEST_F(CaseDistributionTest, AnAccountChangedWhileTheDialogIsOpenIsRefusedAndSen
     auto result = start(QStringLiteral("c1"));
     EditDialog *dialog = dialogOrEnd(result);
     ASSERT_TRUE(dialog);
-    dialog->controller()->choose(0, QStringLiteral("1"));
+    dialog->controller().choose(0, QStringLiteral("1"));
     // A new generation keeps server, office and token: only the operation's own check sees it.
     session_->api().bumpGeneration();
     EXPECT_FALSE(test::saveForm(dialog, {}));
-    EXPECT_EQ(dialog->controller()->error(), QStringLiteral("You do not have permission for this action."));
+    EXPECT_EQ(dialog->controller().error(), QStringLiteral("You do not have permission for this action."));
     EXPECT_TRUE(requestsTo("/api/v1/cases/c1/reassign").empty());
     dialog->reject();
     ASSERT_TRUE(ended(result));

@@ -64,19 +64,19 @@ TEST_F(CaseWorkAssignmentTest, TheFormOffersTheServersLawyersThenAllWithReviewPr
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Assign a lawyer"));
     EXPECT_FALSE(dialog->findChild<QLabel *>(QStringLiteral("previewText")));
-    EditDialogController *form = dialog->controller();
+    EditDialogController &form = dialog->controller();
     QStringList keys;
-    for (const FieldSpec &field : form->fields()) {
+    for (const FieldSpec &field : form.fields()) {
         keys << field.key;
     }
     EXPECT_EQ(keys, (QStringList { u"assignee_id"_qs, u"kind"_qs, u"instructions"_qs, u"due_at"_qs }));
     const url::QueryItems choices { { u"4"_qs, u"Salim A."_qs }, { u"9"_qs, u"Aisha"_qs },
         { u"all"_qs, u"All eligible lawyers"_qs } };
-    EXPECT_EQ(form->fields()[0].options, choices);
-    EXPECT_EQ(form->text(0), QString());
-    EXPECT_EQ(form->text(1), QStringLiteral("review"));
-    EXPECT_TRUE(form->fields()[2].multiline && form->fields()[2].required);
-    EXPECT_TRUE(form->fields()[3].officeDay && !form->fields()[3].required);
+    EXPECT_EQ(form.fields()[0].options, choices);
+    EXPECT_EQ(form.text(0), QString());
+    EXPECT_EQ(form.text(1), QStringLiteral("review"));
+    EXPECT_TRUE(form.fields()[2].multiline && form.fields()[2].required);
+    EXPECT_TRUE(form.fields()[3].officeDay && !form.fields()[3].required);
     dialog->reject();
     ASSERT_TRUE(ended(result));
     EXPECT_EQ(*result, false);
@@ -114,11 +114,11 @@ TEST_F(CaseWorkAssignmentTest, TheSubmitSendsTheValuesAndTheDocument)
         auto *preview = dialog->findChild<QLabel *>(QStringLiteral("previewText"));
         EXPECT_EQ(preview ? std::optional(preview->text()) : std::nullopt, c.preview);
         const size_t before = requestsTo(assignmentsPath).size();
-        EditDialogController *form = dialog->controller();
+        EditDialogController &form = dialog->controller();
         for (const auto &[key, value] : c.typed) {
-            for (size_t i = 0; i < form->fields().size(); ++i) {
-                if (form->fields()[i].key == key) {
-                    form->fields()[i].options ? form->choose(int(i), value) : form->setText(int(i), value);
+            for (size_t i = 0; i < form.fields().size(); ++i) {
+                if (form.fields()[i].key == key) {
+                    form.fields()[i].options ? form.choose(int(i), value) : form.setText(int(i), value);
                 }
             }
         }
@@ -156,7 +156,7 @@ TEST_F(CaseWorkAssignmentTest, AnAccountChangedWhileTheFormIsOpenIsRefusedAndSen
         EXPECT_FALSE(
             test::saveForm(dialog, { { u"assignee_id"_qs, u"9"_qs }, { u"instructions"_qs, u"Call"_qs } }));
         EXPECT_EQ(
-            dialog->controller()->error(), QStringLiteral("You do not have permission for this action."));
+            dialog->controller().error(), QStringLiteral("You do not have permission for this action."));
         EXPECT_TRUE(requestsTo(assignmentsPath).empty());
         dialog->reject();
         ASSERT_TRUE(ended(result));

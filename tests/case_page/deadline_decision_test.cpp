@@ -161,9 +161,9 @@ TEST_F(DeadlineDecisionTest, TheManualDeadlinePostsAnOfficeDayAndLoadsPageOne)
     ASSERT_TRUE(kind);
     EXPECT_EQ(kind->currentText(), QStringLiteral("Appeal"));
     // Required: a save without a title or day stays open and sends nothing.
-    form->controller()->save();
-    EXPECT_TRUE(form->controller()->fieldError(1));
-    EXPECT_TRUE(form->controller()->fieldError(2));
+    form->controller().save();
+    EXPECT_TRUE(form->controller().fieldError(1));
+    EXPECT_TRUE(form->controller().fieldError(2));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(requestsTo(path, "POST").empty());
     ASSERT_TRUE(saveForm(form,
@@ -212,8 +212,8 @@ TEST_F(DeadlineDecisionTest, AssigningHandsTheActionToALawyerAndReloads)
         auto *form = shownWindow<EditDialog>();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(form->controller()->text(0), QString::fromUtf8(c.preselected));
-        form->controller()->choose(0, QStringLiteral("u1"));
+        EXPECT_EQ(form->controller().text(0), QString::fromUtf8(c.preselected));
+        form->controller().choose(0, QStringLiteral("u1"));
         const size_t posts = requestsTo("/api/v1/cases/c%201/reassign", "POST").size();
         ASSERT_TRUE(saveForm(form, {}));
         ASSERT_TRUE(settled(panel, before + 2));

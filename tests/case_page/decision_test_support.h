@@ -60,7 +60,7 @@ protected:
     }
     static int field(const EditDialog &dialog, const QString &key)
     {
-        const auto &fields = dialog.controller()->fields();
+        const auto &fields = dialog.controller().fields();
         for (size_t i = 0; i < fields.size(); ++i) {
             if (fields[i].key == key) {
                 return int(i);
@@ -72,31 +72,31 @@ protected:
     // Types a text, chooses an option or picks a record ("id" as the text) by the field's kind.
     static void fill(EditDialog &dialog, const QString &key, const QString &text)
     {
-        EditDialogController *controller = dialog.controller();
+        EditDialogController &controller = dialog.controller();
         const int i = field(dialog, key);
-        const FieldSpec &entry = controller->fields()[size_t(i)];
+        const FieldSpec &entry = controller.fields()[size_t(i)];
         if (entry.effectivePicker()) {
-            controller->pick(i, text, text);
+            controller.pick(i, text, text);
         } else if (entry.options) {
-            controller->choose(i, text);
+            controller.choose(i, text);
         } else {
-            controller->setText(i, text);
+            controller.setText(i, text);
         }
     }
     // Saves; true when the form closed, false when it stayed open with its reason.
     static bool submit(EditDialog &dialog)
     {
         QPointer<EditDialog> held = &dialog;
-        held->controller()->save();
+        held->controller().save();
         processUntil([&] {
             return !held || !held->isVisible()
-                || (!held->controller()->saving() && held->controller()->error());
+                || (!held->controller().saving() && held->controller().error());
         });
         return !held || !held->isVisible();
     }
     static QString errorOf(const EditDialog &dialog)
     {
-        return dialog.controller()->error().value_or(QString());
+        return dialog.controller().error().value_or(QString());
     }
 
     // Adds one order through the editor's own form.

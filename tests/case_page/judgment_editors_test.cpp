@@ -126,9 +126,9 @@ TEST_F(JudgmentEditorsTest, AJudgmentReopensWithItsValuesAndItsRemovalLeavesNone
 
     dialog = editJudgment(page);
     ASSERT_NE(dialog, nullptr);
-    const auto *controller = dialog->controller();
-    EXPECT_EQ(controller->text(field(*dialog, u"decision"_qs)), u"Ruled"_qs);
-    EXPECT_EQ(controller->text(field(*dialog, u"filing_kind"_qs)), u"cassation"_qs);
+    const auto &controller = dialog->controller();
+    EXPECT_EQ(controller.text(field(*dialog, u"decision"_qs)), u"Ruled"_qs);
+    EXPECT_EQ(controller.text(field(*dialog, u"filing_kind"_qs)), u"cassation"_qs);
     dialog->reject();
     test::processUntil([] { return false; }, std::chrono::milliseconds(5));
     EXPECT_EQ(page.heard.size(), 1u) << "a dismissed form changes nothing";

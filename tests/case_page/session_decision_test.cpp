@@ -1,8 +1,8 @@
 #include "app/case_page/judgment_editors.h"
 #include "app/case_page/session_decision.h"
-#include "app/modules/record_opening.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/demo/demo_office_session.h"
+#include "app/ui/forms/record_dialog.h"
 #include "tests/case_page/decision_test_support.h"
 #include "tests/modules/act_form_driving.h"
 
@@ -277,7 +277,7 @@ TEST_F(SessionDecisionTest, ASavedDecisionIsSharedExceptForTheSampleAndACancelDo
     // Saved: shared with its summary, then the board opens on the new deadline.
     EditDialog *dialog = decide();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->controller()->text(field(*dialog, u"next_session_choice"_qs)), u"scheduled"_qs);
+    EXPECT_EQ(dialog->controller().text(field(*dialog, u"next_session_choice"_qs)), u"scheduled"_qs);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Decision of the day"));
     ASSERT_TRUE(addOrder(*dialog, QStringLiteral("Stop the sale"), QStringLiteral("2026-01-10")));
     const std::initializer_list<std::pair<const char *, const char *>> typed { { "decision", "Adjourned" },
@@ -304,7 +304,7 @@ TEST_F(SessionDecisionTest, ASavedDecisionIsSharedExceptForTheSampleAndACancelDo
     sample["review_sample"] = true;
     dialog = decide(sample);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->controller()->text(field(*dialog, u"next_session_choice"_qs)), u"pending"_qs);
+    EXPECT_EQ(dialog->controller().text(field(*dialog, u"next_session_choice"_qs)), u"pending"_qs);
     fill(*dialog, u"decision"_qs, u"x"_qs);
     fill(*dialog, u"outcome"_qs, u"adjourned"_qs);
     ASSERT_TRUE(submit(*dialog));

@@ -112,7 +112,7 @@ TEST_F(CaseNotesTest, ANoteIsTrimmedAndAtMostThreeHundredCharacters)
         page.addButton()->click();
         EditDialog *form = shownWindow<EditDialog>();
         ASSERT_TRUE(form) << c.name;
-        EXPECT_EQ(form->controller()->text(1), QStringLiteral("7")) << c.name;
+        EXPECT_EQ(form->controller().text(1), QStringLiteral("7")) << c.name;
         EXPECT_EQ(saveForm(form, { { QStringLiteral("title"), c.text } }), c.saved) << c.name;
         if (c.saved) {
             ASSERT_EQ(requestsTo(notesPath, "POST").size(), posts + 1) << c.name;
@@ -122,7 +122,7 @@ TEST_F(CaseNotesTest, ANoteIsTrimmedAndAtMostThreeHundredCharacters)
             EXPECT_EQ(json::text(body, "status"), QStringLiteral("pending")) << c.name;
             EXPECT_TRUE(requestsTo(notesPath, "POST").back().header("Idempotency-Key")) << c.name;
         } else {
-            EXPECT_EQ(form->controller()->error(),
+            EXPECT_EQ(form->controller().error(),
                 QStringLiteral("Review the required fields, dates and amount precision, then try again."))
                 << c.name;
             EXPECT_EQ(requestsTo(notesPath, "POST").size(), posts) << c.name;

@@ -1,7 +1,7 @@
 // The registers, the hearing distribution and the procedure periods in the public demo office.
-#include "app/cases/execution_register.h"
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/practice_workspace.h"
 #include "app/cases/session_distribution.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/pager.h"
@@ -60,10 +60,10 @@ TEST_F(DistributionDemoTest, RegistersListTheDemosFilesAndRefuseSaves)
     files.state().run(files.state().action(first), [](const ApiFailure &) {});
     auto *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
-    form->controller()->setText(test::fieldIndex(*form, "description"), QStringLiteral("Visited the court"));
-    form->controller()->save();
-    ASSERT_TRUE(processUntil([&] { return form->controller()->error().has_value(); }));
-    EXPECT_EQ(*form->controller()->error(), QStringLiteral("You do not have permission for this action."));
+    form->controller().setText(test::fieldIndex(*form, "description"), QStringLiteral("Visited the court"));
+    form->controller().save();
+    ASSERT_TRUE(processUntil([&] { return form->controller().error().has_value(); }));
+    EXPECT_EQ(*form->controller().error(), QStringLiteral("You do not have permission for this action."));
     form->reject();
 }
 

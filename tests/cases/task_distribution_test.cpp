@@ -1,5 +1,5 @@
 #include "app/cases/task_distribution.h"
-#include "app/cases/task_distribution_state.h"
+#include "app/cases/task_distribution_controller.h"
 #include "app/ui/kit/date_choice.h"
 #include "tests/cases/distribution_test_support.h"
 #include "tests/modules/act_form_driving.h"
@@ -116,7 +116,7 @@ TEST_F(TaskDistributionTest, PeriodFollowsTheOmanDayAndWeek)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setNow(c.now);
-        TaskDistributionState state(context(), false);
+        TaskDistributionController state(context(), false);
         if (!c.weekly) {
             state.setWeekly(false);
         }

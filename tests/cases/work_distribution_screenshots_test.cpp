@@ -1,9 +1,9 @@
 // Pictures of the distributions, a register with its history and the procedure periods with their
 // drafts in both languages, for a person to look at.
-#include "app/cases/execution_register.h"
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/practice_workspace.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "tests/cases/distribution_test_support.h"
 #include "tests/modules/act_form_driving.h"

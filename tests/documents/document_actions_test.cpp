@@ -331,12 +331,12 @@ TEST_F(DocumentActionsTest, RenameKeepsTheExtensionAndSendsTheExpectedNameAndVer
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Rename document"));
         EXPECT_EQ(fieldKeys(form), QStringList { QStringLiteral("name") });
         const int field = fieldIndex(form, "name");
-        EXPECT_TRUE(form.controller()->fields()[size_t(field)].required);
-        EXPECT_EQ(form.controller()->fields()[size_t(field)].label, QStringLiteral("Document name"));
-        EXPECT_EQ(form.controller()->text(field), QString::fromUtf8(c.initial));
+        EXPECT_TRUE(form.controller().fields()[size_t(field)].required);
+        EXPECT_EQ(form.controller().fields()[size_t(field)].label, QStringLiteral("Document name"));
+        EXPECT_EQ(form.controller().text(field), QString::fromUtf8(c.initial));
         const size_t before = requestsTo(documentPath, "PATCH").size();
-        form.controller()->setText(field, QString::fromUtf8(c.typed));
-        form.controller()->save();
+        form.controller().setText(field, QString::fromUtf8(c.typed));
+        form.controller().save();
         ASSERT_TRUE(processUntil([&] { return changes() == 1; }));
         const auto sent = requestsTo(documentPath, "PATCH");
         ASSERT_EQ(sent.size(), before + 1);
@@ -354,11 +354,11 @@ TEST_F(DocumentActionsTest, ARefusedRenameStaysInTheFormAndChangesNothing)
     menuFor(record("minutes.docx", wordType));
     choose("rename");
     ASSERT_TRUE(processUntil([&] { return renameForm() != nullptr; }));
-    renameForm()->controller()->setText(0, QStringLiteral("reply"));
-    renameForm()->controller()->save();
+    renameForm()->controller().setText(0, QStringLiteral("reply"));
+    renameForm()->controller().save();
     ASSERT_TRUE(processUntil([&] { return !requestsTo(documentPath, "PATCH").empty(); }));
-    ASSERT_TRUE(processUntil([&] { return renameForm()->controller()->error().has_value(); }));
-    EXPECT_FALSE(renameForm()->controller()->error()->isEmpty());
+    ASSERT_TRUE(processUntil([&] { return renameForm()->controller().error().has_value(); }));
+    EXPECT_FALSE(renameForm()->controller().error()->isEmpty());
     EXPECT_NE(renameForm(), nullptr);
     EXPECT_EQ(changes(), 0);
     EXPECT_TRUE(notices_.isEmpty()) << "the form shows the refusal itself";
@@ -404,7 +404,7 @@ TEST_F(DocumentActionsTest, SigningAWordDocumentStoresANewPdfWithTheSameLinksAnd
                 "expires_on", "task_id" }))
             << "the null session is left out";
         QStringList ordered;
-        const Json made = DocumentActionsController::linkFields(menu_->controller()->record());
+        const Json made = DocumentActionsController::linkFields(menu_->controller().record());
         for (const auto &item : made.items()) {
             ordered << QString::fromStdString(item.key());
         }
@@ -551,9 +551,8 @@ TEST_F(DocumentActionsTest, ThePageEditorRunsTheChangeOnlyWhenItAnswersTrue)
         EXPECT_EQ(navigator_.requests.back().kind, NavigationRequest::Kind::pushPage);
         EXPECT_EQ(navigator_.requests.back().target, title);
         ASSERT_NE(dynamic_cast<DocumentPageEditor *>(navigator_.pushedPages.back().get()), nullptr);
-        EXPECT_FALSE(static_cast<DocumentPageEditor *>(navigator_.pushedPages.back().get())
-                         ->controller()
-                         ->pagesMode());
+        EXPECT_FALSE(
+            static_cast<DocumentPageEditor *>(navigator_.pushedPages.back().get())->controller().pagesMode());
         settle();
         EXPECT_EQ(changes(), c.changes);
         closePage();
@@ -831,8 +830,8 @@ TEST_F(PreviewMenuTest, ARenameSavedFromTheTitleMenuClosesThePreview)
     EXPECT_NE(titleMenu()->findChild<QToolButton *>(QStringLiteral("document-actions-d1")), nullptr);
     titleMenu()->entry(QStringLiteral("rename"))->trigger();
     ASSERT_TRUE(processUntil([&] { return renameForm() != nullptr; }));
-    renameForm()->controller()->setText(0, QStringLiteral("minutes"));
-    renameForm()->controller()->save();
+    renameForm()->controller().setText(0, QStringLiteral("minutes"));
+    renameForm()->controller().save();
     ASSERT_TRUE(previewEnded());
     ASSERT_EQ(requestsTo(documentPath, "PATCH").size(), 1u);
 }

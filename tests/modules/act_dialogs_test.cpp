@@ -66,7 +66,7 @@ protected:
     }
     int field(EditDialog *edit, const char *key) const
     {
-        const auto &fields = edit->controller()->fields();
+        const auto &fields = edit->controller().fields();
         for (size_t i = 0; i < fields.size(); ++i) {
             if (fields[i].key == QLatin1String(key)) {
                 return int(i);
@@ -120,8 +120,8 @@ TEST_F(ActDialogsTest, TheDevicePolicyShowsItsLinesAndSendsTheFixedLimits)
         ->click();
     EditDialog *form = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->controller()->options().sensitive);
-    EXPECT_EQ(form->controller()->text(field(form, "allow_staff_mobile")), QStringLiteral("true"));
+    EXPECT_TRUE(form->controller().options().sensitive);
+    EXPECT_EQ(form->controller().text(field(form, "allow_staff_mobile")), QStringLiteral("true"));
     ASSERT_TRUE(saveForm(form,
         { { QStringLiteral("allow_staff_mobile"), QStringLiteral("false") },
             { QStringLiteral("reason"), QStringLiteral("Policy review") } }));
@@ -177,18 +177,18 @@ TEST_F(ActDialogsTest, ADocumentIsPreviewedThenRenderedWithItsOverrides)
         run(acts::generateDocument(*state_, over_.get(), std::move(preview)));
         EditDialog *first = shownWindow<EditDialog>(nullptr);
         ASSERT_NE(first, nullptr);
-        first->controller()->pick(
+        first->controller().pick(
             field(first, "template_id"), QStringLiteral("t/1"), QStringLiteral("Notice"));
-        first->controller()->pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
+        first->controller().pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
         ASSERT_TRUE(saveForm(first, {})) << c.name;
         EXPECT_EQ(lastBody(previewPath), (Json { { "case_id", "k1" } })) << "no letterhead was chosen";
 
         EditDialog *second = shownWindow<EditDialog>(nullptr);
         ASSERT_NE(second, nullptr);
-        ASSERT_EQ(second->controller()->fields().size(), c.fields.size()) << c.name;
+        ASSERT_EQ(second->controller().fields().size(), c.fields.size()) << c.name;
         for (size_t i = 0; i < c.fields.size(); ++i) {
-            EXPECT_EQ(second->controller()->fields()[i].key, QString::fromLatin1(c.fields[i].first));
-            EXPECT_EQ(second->controller()->fields()[i].label, QString::fromLatin1(c.fields[i].second));
+            EXPECT_EQ(second->controller().fields()[i].key, QString::fromLatin1(c.fields[i].first));
+            EXPECT_EQ(second->controller().fields()[i].label, QString::fromLatin1(c.fields[i].second));
         }
         ASSERT_TRUE(saveForm(second, {})) << c.name;
         ASSERT_TRUE(processUntil([this] { return done_; }));
@@ -214,8 +214,8 @@ TEST_F(ActDialogsTest, WithoutAPreviewOfItsOwnTheGeneratedDocumentOpensTheRegist
     run(acts::generateDocument(*state_, over_.get(), {}));
     EditDialog *first = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(first, nullptr);
-    first->controller()->pick(field(first, "template_id"), QStringLiteral("t1"), QStringLiteral("Notice"));
-    first->controller()->pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
+    first->controller().pick(field(first, "template_id"), QStringLiteral("t1"), QStringLiteral("Notice"));
+    first->controller().pick(field(first, "case_id"), QStringLiteral("k1"), QStringLiteral("Case 1"));
     ASSERT_TRUE(saveForm(first, {}));
     EditDialog *second = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(second, nullptr);

@@ -34,23 +34,23 @@ template<class W> W *shownWindow(const char *name = nullptr)
 // stayed open with its reason.
 inline bool saveForm(EditDialog *edit, std::vector<std::pair<QString, QString>> typed)
 {
-    EditDialogController *controller = edit->controller();
+    EditDialogController &controller = edit->controller();
     for (const auto &[key, text] : typed) {
-        for (size_t i = 0; i < controller->fields().size(); ++i) {
-            if (controller->fields()[i].key == key) {
-                controller->setText(int(i), text);
+        for (size_t i = 0; i < controller.fields().size(); ++i) {
+            if (controller.fields()[i].key == key) {
+                controller.setText(int(i), text);
             }
         }
     }
-    if (controller->options().sensitive) {
+    if (controller.options().sensitive) {
         // The recent sign-in spares the password once the dialog has heard of it.
-        processUntil([&] { return !controller->passwordShown(); });
+        processUntil([&] { return !controller.passwordShown(); });
     }
     QPointer<EditDialog> watched = edit;
-    controller->save();
+    controller.save();
     processUntil([&] {
         return !watched || !watched->isVisible()
-            || (!watched->controller()->saving() && watched->controller()->error());
+            || (!watched->controller().saving() && watched->controller().error());
     });
     return !watched || !watched->isVisible();
 }

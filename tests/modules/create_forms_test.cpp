@@ -31,13 +31,13 @@ protected:
     {
         const int index = field(dialog, key);
         ASSERT_GE(index, 0) << key;
-        const FieldSpec &fieldSpec = dialog.controller()->fields()[size_t(index)];
+        const FieldSpec &fieldSpec = dialog.controller().fields()[size_t(index)];
         if (fieldSpec.effectivePicker()) {
-            dialog.controller()->pick(index, value, value);
+            dialog.controller().pick(index, value, value);
         } else if (fieldSpec.options) {
-            dialog.controller()->choose(index, value);
+            dialog.controller().choose(index, value);
         } else {
-            dialog.controller()->setText(index, value);
+            dialog.controller().setText(index, value);
         }
     }
 };
@@ -110,7 +110,7 @@ TEST_F(CreateFormsTest, EachFormSendsWhatItsFieldsAndFixedValuesSay)
         QPointer<EditDialog> held = dialog;
         save(*dialog);
         if (held) {
-            ASSERT_EQ(held->controller()->error(), std::nullopt);
+            ASSERT_EQ(held->controller().error(), std::nullopt);
         }
         ASSERT_TRUE(processUntil([&] { return notices_.contains(QStringLiteral("Saved successfully")); }));
         EXPECT_TRUE(processUntil([&] { return listReads() > reads; }));
@@ -135,7 +135,7 @@ TEST_F(CreateFormsTest, AnUnavailableBackupKeepsTheDialogAndARetrySendsTheSameKe
     ASSERT_NE(dialog, nullptr);
     set(*dialog, "reason", QStringLiteral("monthly"));
     save(*dialog);
-    EXPECT_EQ(dialog->controller()->error(),
+    EXPECT_EQ(dialog->controller().error(),
         QStringLiteral(
             "Backup is unavailable until the server encryption key is configured. No backup was created."));
     EXPECT_TRUE(dialog->isVisible());

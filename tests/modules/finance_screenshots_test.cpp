@@ -106,8 +106,8 @@ TEST_F(FinanceScreenshots, ActDialogs)
         state.run(acts::research(state, &over), [](const ApiFailure &) {});
         auto *query = test::shownWindow<EditDialog>();
         ASSERT_NE(query, nullptr);
-        query->controller()->setText(0, QStringLiteral("إنهاء عقد الإيجار"));
-        query->controller()->save();
+        query->controller().setText(0, QStringLiteral("إنهاء عقد الإيجار"));
+        query->controller().save();
         QDialog *matrix = test::shownWindow<QDialog>("authorityMatrixDialog");
         ASSERT_NE(matrix, nullptr);
         save(*matrix, QStringLiteral("authority-matrix-%1").arg(QString::fromLatin1(language)));
@@ -129,7 +129,7 @@ TEST_F(FinanceScreenshots, Report)
         state.run(finance::financeReport(state, &over), [](const ApiFailure &) {});
         auto *filters = test::shownWindow<EditDialog>();
         ASSERT_NE(filters, nullptr);
-        filters->controller()->save();
+        filters->controller().save();
         QDialog *report = test::shownWindow<QDialog>("financeReportDialog");
         ASSERT_NE(report, nullptr);
         report->resize(650, 320);

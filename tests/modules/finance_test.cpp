@@ -359,7 +359,7 @@ TEST_F(FinanceTest, LedgerFormsPostTheirFieldsAndReload)
     QTest::mouseClick(find<QPushButton>(QStringLiteral("addEntry"), ledger("expenses")), Qt::LeftButton);
     EditDialog *add = test::shownWindow<EditDialog>();
     ASSERT_NE(add, nullptr);
-    EXPECT_EQ(add->controller()->text(2), QStringLiteral("2026-01-01")) << "the date starts today";
+    EXPECT_EQ(add->controller().text(2), QStringLiteral("2026-01-01")) << "the date starts today";
     ASSERT_TRUE(test::saveForm(add,
         { { QStringLiteral("title"), QStringLiteral("Paper") },
             { QStringLiteral("amount"), QStringLiteral("3.250") } }));
@@ -374,8 +374,8 @@ TEST_F(FinanceTest, LedgerFormsPostTheirFieldsAndReload)
     QTest::mouseClick(find<QPushButton>(QStringLiteral("review-e/2"), ledger("fees")), Qt::LeftButton);
     EditDialog *review = test::shownWindow<EditDialog>();
     ASSERT_NE(review, nullptr);
-    EXPECT_TRUE(review->controller()->options().sensitive);
-    EXPECT_EQ(review->controller()->text(0), QString()) << "no preset state";
+    EXPECT_TRUE(review->controller().options().sensitive);
+    EXPECT_EQ(review->controller().text(0), QString()) << "no preset state";
     ASSERT_TRUE(test::saveForm(review,
         { { QStringLiteral("state"), QStringLiteral("rejected") },
             { QStringLiteral("reason"), QStringLiteral("No receipt") } }));
@@ -394,7 +394,7 @@ TEST_F(FinanceTest, APaymentIsSensitiveAndStartsAtBank)
         finance::payment(page_->state(), page_, Json { { "id", "c1" } }), [](const ApiFailure &) {});
     EditDialog *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->controller()->options().sensitive);
+    EXPECT_TRUE(form->controller().options().sensitive);
     ASSERT_TRUE(test::saveForm(form,
         { { QStringLiteral("amount"), QStringLiteral("10.5") },
             { QStringLiteral("paid_on"), QStringLiteral("2026-01-03") },
@@ -435,13 +435,13 @@ TEST_F(FinanceTest, ANewClaimPreviewsItsDatesAndGoesUnchanged)
             finance::newClaim(page_->state(), page_, std::move(editor)), [](const ApiFailure &) {});
         EditDialog *confirm = test::shownWindow<EditDialog>();
         ASSERT_NE(confirm, nullptr) << c.name;
-        EXPECT_TRUE(confirm->controller()->fields().empty());
-        EXPECT_TRUE(confirm->controller()->options().sensitive);
+        EXPECT_TRUE(confirm->controller().fields().empty());
+        EXPECT_TRUE(confirm->controller().options().sensitive);
         QStringList preview;
         for (const char *line : c.preview) {
             preview << QString::fromUtf8(line);
         }
-        EXPECT_EQ(confirm->controller()->options().previewText, preview.join(QLatin1Char('\n'))) << c.name;
+        EXPECT_EQ(confirm->controller().options().previewText, preview.join(QLatin1Char('\n'))) << c.name;
         ASSERT_TRUE(test::saveForm(confirm, {}));
         ASSERT_TRUE(processUntil([&] { return ledgerReads() > reads && !page_->state().loading(); }))
             << c.name;
@@ -534,7 +534,7 @@ TEST_F(FinanceTest, TheReportSendsOnlyFilledFilters)
     page_->state().run(finance::financeReport(page_->state(), page_), [](const ApiFailure &) {});
     EditDialog *filters = test::shownWindow<EditDialog>();
     ASSERT_NE(filters, nullptr);
-    EXPECT_EQ(filters->controller()->fields().size(), 6u) << "no lawyer filter without users.read";
+    EXPECT_EQ(filters->controller().fields().size(), 6u) << "no lawyer filter without users.read";
     ASSERT_TRUE(test::saveForm(filters, { { QStringLiteral("branch"), QStringLiteral("Sohar") } }));
     const auto reads = requestsTo(reportPath);
     ASSERT_EQ(reads.size(), before + 1);
@@ -676,8 +676,8 @@ TEST_F(FinanceTest, TheDemoOfficeShowsEmptyLedgersAndRefusesANewEntry)
     EXPECT_FALSE(test::saveForm(add,
         { { QStringLiteral("title"), QStringLiteral("Paper") },
             { QStringLiteral("amount"), QStringLiteral("3") } }));
-    ASSERT_TRUE(processUntil([add] { return !add->controller()->saving(); }));
-    EXPECT_EQ(add->controller()->error(), QStringLiteral("You do not have permission for this action."));
+    ASSERT_TRUE(processUntil([add] { return !add->controller().saving(); }));
+    EXPECT_EQ(add->controller().error(), QStringLiteral("You do not have permission for this action."));
     add->reject();
 }
 

@@ -75,17 +75,17 @@ protected:
     {
         QPointer<EditDialog> held = &dialog;
         // A sensitive form asks for the password until it has heard of the recent confirmation.
-        if (dialog.controller()->options().sensitive) {
-            processUntil([&] { return !held || !held->controller()->passwordShown(); });
+        if (dialog.controller().options().sensitive) {
+            processUntil([&] { return !held || !held->controller().passwordShown(); });
         }
-        held->controller()->save();
-        processUntil([&] { return !held || !held->controller()->saving(); });
+        held->controller().save();
+        processUntil([&] { return !held || !held->controller().saving(); });
         if (!held) {
             return;
         }
-        for (size_t i = 0; i < held->controller()->fields().size(); ++i) {
-            if (const auto &error = held->controller()->fieldError(int(i))) {
-                ADD_FAILURE() << held->controller()->fields()[i].key.toStdString() << ": "
+        for (size_t i = 0; i < held->controller().fields().size(); ++i) {
+            if (const auto &error = held->controller().fieldError(int(i))) {
+                ADD_FAILURE() << held->controller().fields()[i].key.toStdString() << ": "
                               << error->toStdString();
             }
         }

@@ -379,7 +379,7 @@ TEST_F(BackupCopyTest, VerifyIsASensitiveFormPostingTheReason)
     click(window(QStringLiteral("backupDialog")), QStringLiteral("verify"));
     auto *form = window<EditDialog>();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(processUntil([&] { return form->controller()->passwordShown(); }));
+    EXPECT_TRUE(processUntil([&] { return form->controller().passwordShown(); }));
     EXPECT_EQ(keys(*form), QStringList { QStringLiteral("reason") });
 }
 
@@ -389,7 +389,7 @@ TEST_F(BackupCopyTest, AFailedReadShowsItsTextBeforeAnySaveDialog)
     auto *form = saveCopy(QStringLiteral("/nowhere"));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(asked_.empty());
-    EXPECT_EQ(form->controller()->error(), context().strings()(QStringLiteral("recordNotFound")));
+    EXPECT_EQ(form->controller().error(), context().strings()(QStringLiteral("recordNotFound")));
     EXPECT_TRUE(leftInCache().isEmpty());
 }
 
@@ -414,7 +414,7 @@ TEST_F(BackupCopyTest, AFolderThatCannotTakeTheCopyLeavesNothingBehind)
     blocker.close();
     auto *form = saveCopy(blocker.fileName() + QStringLiteral("/copy.qvbackup"));
     ASSERT_TRUE(showing(QStringLiteral("editDialog")));
-    EXPECT_EQ(form->controller()->error(),
+    EXPECT_EQ(form->controller().error(),
         QStringLiteral("The file is available for preview. Saving a copy is not supported by this device."));
     EXPECT_EQ(
         QDir(target_.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("folder") });

@@ -99,7 +99,7 @@ protected:
     }
     bool loaded() const
     {
-        const auto status = dialog_->controller()->list().state().status;
+        const auto status = dialog_->controller().list().state().status;
         return status == PageController::Status::loaded || status == PageController::Status::failed;
     }
     std::vector<QByteArray> auditQueries() const
@@ -152,7 +152,7 @@ TEST_F(ActivityHistoryDialogTest, WithoutAuditReadNothingIsShownOrRequested)
         // Built directly, the dialog still asks for the permission before it requests anything.
         ActivityHistoryDialog &dialog = open();
         processUntil([] { return false; }, std::chrono::milliseconds(150));
-        EXPECT_EQ(dialog.controller()->list().state().status, PageController::Status::idle) << c.name;
+        EXPECT_EQ(dialog.controller().list().state().status, PageController::Status::idle) << c.name;
         EXPECT_EQ(server_->requestCount(kAudit), requestsBefore) << c.name;
     }
     EXPECT_EQ(server_->requestCount(kAudit), 0);
@@ -170,7 +170,7 @@ TEST_F(ActivityHistoryDialogTest, ShowPanelAuditShowsTheDialogAndEndsWhenItClose
         }
         if (seen) {
             processUntil(
-                [&] { return seen->controller()->list().state().status == PageController::Status::loaded; });
+                [&] { return seen->controller().list().state().status == PageController::Status::loaded; });
             QTest::mouseClick(seen->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
         }
     });
@@ -220,7 +220,7 @@ TEST_F(ActivityHistoryDialogTest, AServerSendingFarMoreThanAPageShowsItsFirstFif
     open();
     ASSERT_TRUE(processUntil([&] { return loaded(); }, std::chrono::minutes(2)));
     EXPECT_TRUE(test::settlesWithoutWaiting([&] { return shown("title").size() == 15; }, 5));
-    EXPECT_EQ(dialog_->controller()->model().rowCount(), 15);
+    EXPECT_EQ(dialog_->controller().model().rowCount(), 15);
     EXPECT_EQ(shown("title").front(), QStringLiteral("Salma 1"));
     EXPECT_TRUE(find<QPushButton>("next")->isEnabled());
     EXPECT_LT(dialog_->findChildren<QWidget *>().size(), 300);

@@ -65,12 +65,12 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
         auto &page = open<OfficeTerminologyPage>();
         Theme::set(page.window(), Theme::application());
         page.window()->resize(720, 640);
-        ASSERT_TRUE(processUntil([&] { return !page.controller()->loading(); }));
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
         save(page, QStringLiteral("terminology_") + QString::fromLatin1(language));
 
         auto &dialog = open<ActivityHistoryDialog>(QStringLiteral("cases"));
         Theme::set(&dialog, Theme::application());
-        ASSERT_TRUE(processUntil([&] { return loaded(*dialog.controller()); }));
+        ASSERT_TRUE(processUntil([&] { return loaded(dialog.controller()); }));
         save(dialog, QStringLiteral("activity_") + QString::fromLatin1(language));
         QScrollBar *bar = dialog.findChild<QScrollArea *>()->verticalScrollBar();
         bar->setValue(bar->maximum());
@@ -81,7 +81,7 @@ TEST_F(Screenshots, TerminologyPageAndActivityHistory)
     auto &refused = open<ActivityHistoryDialog>(QStringLiteral("cases"));
     Theme::set(&refused, Theme::application());
     ASSERT_TRUE(processUntil(
-        [&] { return refused.controller()->list().state().status == PageController::Status::failed; }));
+        [&] { return refused.controller().list().state().status == PageController::Status::failed; }));
     save(refused, QStringLiteral("activity_failed_ar"));
 }
 

@@ -47,7 +47,7 @@ protected:
     {
         return requestsTo(path, method);
     }
-    bool idle() const { return !page_->controller()->loading() && !page_->controller()->busy(); }
+    bool idle() const { return !page_->controller().loading() && !page_->controller().busy(); }
     template<class W> W *find(const char *name) const
     {
         return page_->findChild<W *>(QString::fromLatin1(name));
@@ -185,7 +185,7 @@ TEST_F(OfficeTerminologyPageTest, RefusesBlankAndOverlongLabels)
     QTest::keyClick(field, Qt::Key_Return);
     processUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(server_->requestCount("/api/v1/office/terminology/ar/cases"), 0);
-    EXPECT_FALSE(page_->controller()->busy());
+    EXPECT_FALSE(page_->controller().busy());
 }
 
 TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
@@ -197,7 +197,7 @@ TEST_F(OfficeTerminologyPageTest, ConflictShowsTheTextAndReloads)
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     const int loads = server_->requestCount(kCatalog);
     server_->route("GET", kCatalog, jsonReply(entries(1, "Their label", 2, true)));
-    page_->controller()->saveLabel(page_->controller()->model().record(0), QStringLiteral("Mine"));
+    page_->controller().saveLabel(page_->controller().model().record(0), QStringLiteral("Mine"));
     ASSERT_TRUE(processUntil([&] { return server_->requestCount(kCatalog) == loads + 1 && idle(); }));
     EXPECT_EQ(find<QLabel>("message")->text(),
         QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
@@ -212,7 +212,7 @@ TEST_F(OfficeTerminologyPageTest, ResetSendsTheVersionAndShowsOnlyForCustomLabel
     server_->route("GET", "/api/v1/office/terminology", jsonReply(R"({"overrides": {}})"));
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
-    page_->controller()->chooseLanguage(QStringLiteral("en"));
+    page_->controller().chooseLanguage(QStringLiteral("en"));
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     EXPECT_EQ(seen("GET", kCatalog).back().query, QByteArrayLiteral("language=en&q=&page=1&page_size=20"));
     QTest::mouseClick(find<QPushButton>("reset"), Qt::LeftButton);
@@ -257,7 +257,7 @@ TEST_F(OfficeTerminologyPageTest, APageClosedDuringAnEditDoesNothingMore)
     open();
     ASSERT_TRUE(processUntil([&] { return idle(); }));
     const int loads = server_->requestCount(kCatalog);
-    page_->controller()->saveLabel(page_->controller()->model().record(0), QStringLiteral("New"));
+    page_->controller().saveLabel(page_->controller().model().record(0), QStringLiteral("New"));
     ASSERT_TRUE(
         processUntil([&] { return server_->requestCount("/api/v1/office/terminology/ar/cases") == 1; }));
 

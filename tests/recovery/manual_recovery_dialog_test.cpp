@@ -99,7 +99,7 @@ protected:
     }
     bool settled()
     {
-        return processUntil([this] { return !dialog_->controller()->busy(); });
+        return processUntil([this] { return !dialog_->controller().busy(); });
     }
     template<class W> W *find(const char *name) const
     {
@@ -151,7 +151,7 @@ TEST_F(ManualRecoveryDialogTest, OpensBusyUntilTheQueueHasLoaded)
     given.initialTitle = QStringLiteral("Scanned contract");
     ManualRecoveryDialog &dialog = open(std::move(given));
     processUntil([] { return false; }, std::chrono::milliseconds(30));
-    EXPECT_TRUE(dialog.controller()->busy());
+    EXPECT_TRUE(dialog.controller().busy());
     QPushButton *submit = find<QPushButton>("submit");
     EXPECT_EQ(submit->text(), utf8("Loading…"));
     EXPECT_FALSE(submit->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(ManualRecoveryDialogTest, OpensBusyUntilTheQueueHasLoaded)
     EXPECT_TRUE(find<QWidget>("chooseFiles")->isEnabled());
     EXPECT_EQ(message(), QString());
     // The preselected file is taken as it came, with its title.
-    ASSERT_EQ(dialog.controller()->files().size(), 1u);
+    ASSERT_EQ(dialog.controller().files().size(), 1u);
     EXPECT_EQ(find<QLineEdit>("fileTitle")->text(), QStringLiteral("Scanned contract"));
     EXPECT_EQ(shown("fileName"), QStringList { QStringLiteral("scan.tiff") });
     EXPECT_EQ(
@@ -206,7 +206,7 @@ TEST_F(ManualRecoveryDialogTest, ChoosingFilesChecksNamesSizesAndTheEightFileLim
     }
     nine[0].name = QStringLiteral("UPPER.PDF");
     choose(nine);
-    EXPECT_EQ(dialog_->controller()->files().size(), 8u);
+    EXPECT_EQ(dialog_->controller().files().size(), 8u);
     EXPECT_EQ(dialog_->findChildren<QLineEdit *>(QStringLiteral("fileTitle")).size(), 8);
     EXPECT_EQ(shown("fileName").first(), QStringLiteral("UPPER.PDF"));
     EXPECT_EQ(message(), full);
@@ -237,12 +237,12 @@ TEST_F(ManualRecoveryDialogTest, ChoosingFilesChecksNamesSizesAndTheEightFileLim
         opened(options());
         choose(std::vector<PickedFile>(1, files[c.file]));
         if (c.added) {
-            ASSERT_TRUE(processUntil([&] { return dialog_->controller()->files().size() == 1; }));
+            ASSERT_TRUE(processUntil([&] { return dialog_->controller().files().size() == 1; }));
         }
         EXPECT_EQ(message(), c.message);
-        EXPECT_EQ(dialog_->controller()->files().size(), c.added ? 1u : 0u);
+        EXPECT_EQ(dialog_->controller().files().size(), c.added ? 1u : 0u);
     }
-    EXPECT_EQ(dialog_->controller()->files()[0].bytes, QByteArray("jpeg"));
+    EXPECT_EQ(dialog_->controller().files()[0].bytes, QByteArray("jpeg"));
 
     // A file that cannot be read ends the picker's loop with "error".
     std::vector<PickedFile> unreadable;
@@ -253,7 +253,7 @@ TEST_F(ManualRecoveryDialogTest, ChoosingFilesChecksNamesSizesAndTheEightFileLim
     ASSERT_TRUE(
         processUntil([&] { return message() == QStringLiteral("The request could not be completed."); }));
     processUntil([] { return false; }, std::chrono::milliseconds(20));
-    EXPECT_EQ(dialog_->controller()->files().size(), 1u);
+    EXPECT_EQ(dialog_->controller().files().size(), 1u);
 }
 
 TEST_F(ManualRecoveryDialogTest, ThePlatformPickerOffersTheManualFileTypes)
@@ -271,9 +271,9 @@ TEST_F(ManualRecoveryDialogTest, ThePlatformPickerOffersTheManualFileTypes)
     picker->setDirectory(dir_.path());
     picker->selectFile(path);
     QMetaObject::invokeMethod(picker, "accept");
-    ASSERT_TRUE(processUntil([&] { return dialog_->controller()->files().size() == 1; }));
-    EXPECT_EQ(dialog_->controller()->files()[0].name, QStringLiteral("brief.pdf"));
-    EXPECT_EQ(dialog_->controller()->files()[0].bytes, QByteArray("%PDF"));
+    ASSERT_TRUE(processUntil([&] { return dialog_->controller().files().size() == 1; }));
+    EXPECT_EQ(dialog_->controller().files()[0].name, QStringLiteral("brief.pdf"));
+    EXPECT_EQ(dialog_->controller().files()[0].bytes, QByteArray("%PDF"));
 }
 
 TEST_F(ManualRecoveryDialogTest, DroppedFilesAreCheckedOneByOne)
@@ -288,20 +288,20 @@ TEST_F(ManualRecoveryDialogTest, DroppedFilesAreCheckedOneByOne)
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_TRUE(dialog_->controller()->dragging());
+    EXPECT_TRUE(dialog_->controller().dragging());
     QDragLeaveEvent leave;
     QApplication::sendEvent(area, &leave);
-    EXPECT_FALSE(dialog_->controller()->dragging());
+    EXPECT_FALSE(dialog_->controller().dragging());
 
     QApplication::sendEvent(area, &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &drop);
-    EXPECT_FALSE(dialog_->controller()->dragging());
+    EXPECT_FALSE(dialog_->controller().dragging());
     // Each file is read on a worker in turn; the last one's refusal shows when the drop is through.
     const QString refused = QStringLiteral("Use PDF, DOCX, PNG or JPEG, up to 16 MiB per manual file.");
     EXPECT_TRUE(processUntil([&] { return message() == refused; })) << message().toStdString();
-    ASSERT_EQ(dialog_->controller()->files().size(), 2u);
-    EXPECT_EQ(dialog_->controller()->files()[1].name, QStringLiteral("b.png"));
+    ASSERT_EQ(dialog_->controller().files().size(), 2u);
+    EXPECT_EQ(dialog_->controller().files()[1].name, QStringLiteral("b.png"));
 }
 
 TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
@@ -317,11 +317,11 @@ TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
     server_.reset();
 
     QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);
-    EXPECT_TRUE(dialog_->controller()->busy());
+    EXPECT_TRUE(dialog_->controller().busy());
     ASSERT_TRUE(settled());
     EXPECT_EQ(message(),
         utf8("Pending locally — office storage has not confirmed these files. Resume after reconnecting."));
-    EXPECT_TRUE(dialog_->controller()->files().empty());
+    EXPECT_TRUE(dialog_->controller().files().empty());
     EXPECT_TRUE(dialog_->findChildren<QLineEdit *>(QStringLiteral("fileTitle")).isEmpty());
     EXPECT_EQ(find<QLineEdit>("documentType")->text(), QStringLiteral("  Contract "));
     EXPECT_EQ(shown("queueHeading"), QStringList { QStringLiteral("Pending manual files (2)") });
@@ -329,9 +329,9 @@ TEST_F(ManualRecoveryDialogTest, SubmittingTwoFilesOfflineQueuesBoth)
         shown("queueTitle"), (QStringList { QStringLiteral("first.pdf"), QStringLiteral("second.docx") }));
     EXPECT_EQ(shown("queueState"),
         (QStringList { QStringLiteral("Retry required; not saved yet"), QStringLiteral("Pending locally") }));
-    EXPECT_FALSE(dialog_->controller()->done());
+    EXPECT_FALSE(dialog_->controller().done());
 
-    const auto items = dialog_->controller()->queuedItems();
+    const auto items = dialog_->controller().queuedItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].failure, QStringLiteral("offline"));
     Json expected = Json::object();
@@ -352,18 +352,18 @@ TEST_F(ManualRecoveryDialogTest, SubmitStopsAtValidateInput)
     ManualRecoveryOptions withClient = options();
     withClient.clientId = QStringLiteral("9");
     opened(withClient);
-    EXPECT_EQ(dialog_->controller()->accessScope(), QStringLiteral("finance"));
+    EXPECT_EQ(dialog_->controller().accessScope(), QStringLiteral("finance"));
     EXPECT_EQ(find<QComboBox>("accessScope")->currentIndex(), -1);
     choose({ picked("a.pdf", "a") });
     QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);
     EXPECT_EQ(message(), validate);
-    EXPECT_FALSE(dialog_->controller()->busy());
+    EXPECT_FALSE(dialog_->controller().busy());
 
     // Another scope chosen, but the title emptied.
     QComboBox *scope = find<QComboBox>("accessScope");
     scope->setCurrentIndex(0);
     Q_EMIT scope->activated(0);
-    EXPECT_EQ(dialog_->controller()->accessScope(), QStringLiteral("case"));
+    EXPECT_EQ(dialog_->controller().accessScope(), QStringLiteral("case"));
     QLineEdit *title = find<QLineEdit>("fileTitle");
     title->clear();
     QTest::keyClicks(title, QStringLiteral("   "));
@@ -407,11 +407,11 @@ TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndClos
         ManualRecoveryOptions given = options();
         given.caseId = QStringLiteral("42");
         launch(&parent, run(outcome, &parent, context(), given), [](const ApiFailure &) {});
-        ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller()->busy(); }));
+        ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller().busy(); }));
         ManualRecoveryDialog *dialog = dialogOf();
         EXPECT_TRUE(dialog->isModal());
         if (c.submit) {
-            dialog->controller()->add(QStringLiteral("a.pdf"), "a");
+            dialog->controller().add(QStringLiteral("a.pdf"), "a");
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("submit")), Qt::LeftButton);
         } else {
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
@@ -425,7 +425,7 @@ TEST_F(ManualRecoveryDialogTest, ASubmitThatEmptiesTheQueueClosesWithTrueAndClos
     // Escape dismisses an idle dialog with no answer.
     outcome->reset();
     launch(&parent, run(outcome, &parent, context(), options()), [](const ApiFailure &) {});
-    ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller()->busy(); }));
+    ASSERT_TRUE(processUntil([&] { return dialogOf() && !dialogOf()->controller().busy(); }));
     QTest::keyClick(dialogOf(), Qt::Key_Escape);
     ASSERT_TRUE(processUntil([&] { return outcome->has_value(); }));
     EXPECT_EQ(**outcome, std::nullopt);
@@ -486,7 +486,7 @@ TEST_F(ManualRecoveryDialogTest, TheDateFieldOffersDatesFrom1950To2100)
     calendar->setSelectedDate(QDate(1987, 3, 4));
     Q_EMIT calendar->clicked(QDate(1987, 3, 4));
     ASSERT_TRUE(processUntil([&] { return field->text() == QStringLiteral("1987-03-04"); }));
-    EXPECT_EQ(dialog_->controller()->documentDate(), QStringLiteral("1987-03-04"));
+    EXPECT_EQ(dialog_->controller().documentDate(), QStringLiteral("1987-03-04"));
 }
 
 TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
@@ -499,7 +499,7 @@ TEST_F(ManualRecoveryDialogTest, ArabicLaysOutRightToLeft)
         dialog_ = nullptr;
         opened(options(), language);
         dialog_->resize(700, 700);
-        dialog_->controller()->add(QStringLiteral("a.pdf"), "a");
+        dialog_->controller().add(QStringLiteral("a.pdf"), "a");
         processUntil([] { return false; }, std::chrono::milliseconds(20));
         const bool arabic = std::string(language) == "ar";
         EXPECT_EQ(dialog_->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
@@ -536,7 +536,7 @@ TEST_F(ManualRecoveryDialogTest, SubmittingIntoAFullQueueShowsTheLimitAndKeepsTh
     ASSERT_TRUE(settled());
     EXPECT_EQ(message(),
         QStringLiteral("Local queue is full: 8 files / 24 MiB. Resume or remove pending items first."));
-    ASSERT_EQ(dialog_->controller()->files().size(), 1u);
+    ASSERT_EQ(dialog_->controller().files().size(), 1u);
     EXPECT_EQ(find<QLineEdit>("fileTitle")->text(), QStringLiteral("new.pdf"));
     EXPECT_EQ(queue->items().size(), 8u);
     EXPECT_EQ(server_->requestCount(manualPath), 0);
@@ -559,13 +559,13 @@ TEST_F(ManualRecoveryDialogTest, APickedCaseGoesWithTheGivenClient)
     RecordPicker *picker = nullptr;
     ASSERT_TRUE(processUntil([&] {
         picker = shownChild<RecordPicker>(dialog_);
-        return picker && !picker->controller()->loading()
+        return picker && !picker->controller().loading()
             && picker->findChild<QLabel *>(QStringLiteral("rowTitle"));
     }));
     QTest::mouseClick(picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget(),
         Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return caseButton->text() == QStringLiteral("2024/17"); }));
-    EXPECT_EQ(dialog_->controller()->linkedCaseId(), QStringLiteral("5"));
+    EXPECT_EQ(dialog_->controller().linkedCaseId(), QStringLiteral("5"));
 
     choose({ picked("a.pdf", "a") });
     QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton);

@@ -65,9 +65,9 @@ TEST_F(Screenshots, ManualRecoveryDialog)
         language_ = language;
         auto &dialog = open<ManualRecoveryDialog>(options);
         dialog.resize(680, 900);
-        ASSERT_TRUE(processUntil([&] { return !dialog.controller()->busy(); }));
-        dialog.controller()->add(QStringLiteral("Memo of defence.docx"), "docx");
-        dialog.controller()->add(QStringLiteral("scan.tiff"), "tiff");
+        ASSERT_TRUE(processUntil([&] { return !dialog.controller().busy(); }));
+        dialog.controller().add(QStringLiteral("Memo of defence.docx"), "docx");
+        dialog.controller().add(QStringLiteral("scan.tiff"), "tiff");
         save(dialog, QStringLiteral("manual_recovery_") + QString::fromLatin1(language));
     }
 }

@@ -175,7 +175,7 @@ TEST_F(RegisteredModulePageTest, AClaimOfAFinanceWriterOpensItsPayment)
     page.state().openRecord(Json { { "id", "c1" }, { "title", "Claim A" } }, QStringLiteral("finance"));
     EditDialog *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->controller()->options().sensitive);
+    EXPECT_TRUE(form->controller().options().sensitive);
     ASSERT_TRUE(test::saveForm(form,
         { { QStringLiteral("amount"), QStringLiteral("10.5") },
             { QStringLiteral("paid_on"), QStringLiteral("2026-01-03") },

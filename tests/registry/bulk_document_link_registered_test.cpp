@@ -44,13 +44,13 @@ TEST_F(RegisteredBulkAndPacket, ThePacketOpensForTheCaseAndItsDocument)
     documents::CasePrintPacketPage *page = nullptr;
     ASSERT_TRUE(processUntil([&] {
         page = shell.findChild<documents::CasePrintPacketPage *>();
-        return page && !page->controller()->loading();
+        return page && !page->controller().loading();
     }));
     const auto asked = requestsTo("/api/v1/cases/c1/print-packages/suggestions", "GET");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().query, "kind=memorandum");
-    ASSERT_EQ(page->controller()->packet().size(), 1u);
-    EXPECT_EQ(page->controller()->packet().front().name, QStringLiteral("Memo.pdf"));
+    ASSERT_EQ(page->controller().packet().size(), 1u);
+    EXPECT_EQ(page->controller().packet().front().name, QStringLiteral("Memo.pdf"));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(RegisteredClientPortal, NewFeeClaimOpensTheRegisteredEditorAndPostsItsCla
         QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("review")), Qt::LeftButton);
         EditDialog *confirm = test::shownWindow<EditDialog>();
         ASSERT_NE(confirm, nullptr);
-        EXPECT_TRUE(confirm->controller()->options().sensitive);
+        EXPECT_TRUE(confirm->controller().options().sensitive);
         ASSERT_TRUE(test::saveForm(confirm, {}));
         ASSERT_TRUE(
             processUntil([&] { return requestsTo("/api/v1/finance/claims", "POST").size() == posts + 1; }));

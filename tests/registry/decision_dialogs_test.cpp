@@ -1,9 +1,9 @@
 // A hearing's decision and a task's completion as the program registers them: opened by name from
 // a module page's row, waited for as dialogs, and the list reloaded once they close.
 #include "app/modules/module_page.h"
-#include "app/modules/record_opening.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/forms/record_dialog.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
 
@@ -69,7 +69,7 @@ TEST_F(DecisionDialogsTest, AHearingRowAndATaskCompletionOpenTheirDialogsAndRelo
         settle();
         EXPECT_EQ(requestsTo(c.list, "GET").size(), before) << "reloaded while the dialog was open";
         if (c.write) {
-            dialog->controller()->save();
+            dialog->controller().save();
         } else {
             dialog->reject();
         }

@@ -1,9 +1,9 @@
 // The distribution dialogs as the program registers them: opened by name with the arguments the
 // module page hands over, and answering whether anything was distributed.
-#include "app/cases/execution_register.h"
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/practice_workspace.h"
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"

@@ -54,8 +54,8 @@ TEST_F(RegisteredDocumentMarks, TheHubOpensThePageWithoutADocument)
     bool ended = false;
     push(shell, Json { { "arabic", false } }, &ended);
     ASSERT_TRUE(
-        processUntil([&] { return marksPage(shell) && !marksPage(shell)->controller()->marks().busy; }));
-    EXPECT_FALSE(marksPage(shell)->controller()->document());
+        processUntil([&] { return marksPage(shell) && !marksPage(shell)->controller().marks().busy; }));
+    EXPECT_FALSE(marksPage(shell)->controller().document());
     EXPECT_EQ(marksPage(shell)->findChild<QWidget *>(QStringLiteral("marks-source")), nullptr);
     EXPECT_TRUE(marksPage(shell)->findChild<QWidget *>(QStringLiteral("marks-explanation")));
     EXPECT_TRUE(requestsTo("/api/v1/documents/d1/versions/2/content").empty());

@@ -71,9 +71,9 @@ TEST_F(RegisteredDocumentPageEditor, BackWaitsForTheLoadAndASaveAnswersTrue)
     EXPECT_TRUE(shown<DocumentPageEditor>(QStringLiteral("document-page-editor")));
 
     server_->releaseAll();
-    ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
+    ASSERT_TRUE(processUntil([&] { return !editor->controller().working(); }));
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("rotate-page")), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
+    ASSERT_TRUE(processUntil([&] { return !editor->controller().working(); }));
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("page-editor-action")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, Json(true));
@@ -105,11 +105,11 @@ TEST_F(DocumentPageEditorScreenshots, TheEditorOnAThreePagePdfAndTheCropPage)
         DocumentPageEditor *editor = nullptr;
         ASSERT_TRUE(processUntil([&] {
             editor = shown<DocumentPageEditor>(QStringLiteral("document-page-editor"));
-            return editor && !editor->controller()->working();
+            return editor && !editor->controller().working();
         }));
         QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("page-thumb-2")), Qt::LeftButton);
         QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("rotate-page")), Qt::LeftButton);
-        ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
+        ASSERT_TRUE(processUntil([&] { return !editor->controller().working(); }));
         save(*window_, QStringLiteral("page-editor-%1").arg(QLatin1String(language)));
 
         QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("crop-page")), Qt::LeftButton);

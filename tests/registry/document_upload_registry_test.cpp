@@ -1,8 +1,8 @@
 #include "app/documents/upload/document_upload.h"
 #include "app/documents/upload/document_upload_dialog.h"
 #include "app/modules/module_page.h"
-#include "app/recovery/manual_recovery_controller.h"
 #include "app/registry/application_pages.h"
+#include "app/ui/forms/picked_file.h"
 #include "tests/shell/shell_test.h"
 
 #include <nlohmann/json.hpp>
@@ -99,9 +99,9 @@ TEST_F(RegisteredUpload, AStoredUploadReloadsTheDocumentsAndCancelDoesNot)
 
     dialog = openDialogFromTheBar();
     ASSERT_TRUE(dialog);
-    dialog->controller()->linkCase(Json::parse(R"({"id":5,"case_number":"2024/17"})"));
+    dialog->controller().linkCase(Json::parse(R"({"id":5,"case_number":"2024/17"})"));
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("chooseFile")), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return dialog->controller()->bytes().has_value(); }));
+    ASSERT_TRUE(processUntil([&] { return dialog->controller().bytes().has_value(); }));
     lists = requestsTo("/api/v1/documents", "GET").size();
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("upload")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/documents", "GET").size() == lists + 1; }));
@@ -124,7 +124,7 @@ TEST_F(RegisteredUpload, ThePhoneRoadReachesTheWaitingDialog)
     }));
     DocumentUploadDialog *dialog = openDialogFromTheBar();
     ASSERT_TRUE(dialog);
-    dialog->controller()->linkCase(Json::parse(R"({"id":5,"case_number":"2024/17"})"));
+    dialog->controller().linkCase(Json::parse(R"({"id":5,"case_number":"2024/17"})"));
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("upload-from-phone")), Qt::LeftButton);
     QDialog *wait = nullptr;
     ASSERT_TRUE(processUntil([&] { return (wait = shownWindow<QDialog>("phone-upload-wait")); }));
@@ -133,9 +133,9 @@ TEST_F(RegisteredUpload, ThePhoneRoadReachesTheWaitingDialog)
     const Json body = Json::parse(created.front().body.toStdString());
     EXPECT_EQ(body.at("case_id"), "5");
     EXPECT_EQ(body.at("document_type"), "Document");
-    EXPECT_TRUE(dialog->controller()->busy());
+    EXPECT_TRUE(dialog->controller().busy());
     QTest::mouseClick(wait->findChild<QPushButton *>(QStringLiteral("phone-upload-later")), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return !dialog->controller()->busy(); }));
+    ASSERT_TRUE(processUntil([&] { return !dialog->controller().busy(); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->outcome());
 }

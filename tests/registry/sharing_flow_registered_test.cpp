@@ -79,9 +79,9 @@ TEST_F(RegisteredSharingFlow, TheOfficePageChecksThePasswordBeforeItsPreview)
     auto *page = dynamic_cast<OfficeSharePage *>(navigator_.pushedPages.front().get());
     ASSERT_NE(page, nullptr);
     page->show();
-    ASSERT_TRUE(processUntil([&] { return !page->controller()->busy() && page->controller()->client(); }));
-    page->controller()->chooseTemplate(QStringLiteral("k"));
-    page->controller()->send(page);
+    ASSERT_TRUE(processUntil([&] { return !page->controller().busy() && page->controller().client(); }));
+    page->controller().chooseTemplate(QStringLiteral("k"));
+    page->controller().send(page);
     auto *confirmation = test::shownWindow<QDialog>("officeShareConfirm");
     ASSERT_NE(confirmation, nullptr);
     EXPECT_EQ(requestsTo("/api/v1/auth/reauth-status").size(), 1u);

@@ -183,8 +183,8 @@ TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTh
     ASSERT_TRUE(root);
     auto *login = qobject_cast<LoginPage *>(root->home());
     ASSERT_TRUE(login);
-    EXPECT_FALSE(login->controller()->strings().isArabic());
-    EXPECT_EQ(login->controller()->host(), serverAddress());
+    EXPECT_FALSE(login->controller().strings().isArabic());
+    EXPECT_EQ(login->controller().host(), serverAddress());
     EXPECT_FALSE(app.session().principal());
     EXPECT_TRUE(test::processUntil([this] { return !find<QPushButton>("retry"); }));
 }

@@ -382,7 +382,7 @@ TEST_F(RootTest, AnyChangeOfTheSessionsIdentityEndsEveryPageBelowAndKeepsTheLang
     ASSERT_TRUE(processUntil([&] { return kept.isNull(); }));
     auto *login = qobject_cast<LoginPage *>(app_->home());
     ASSERT_TRUE(login);
-    EXPECT_FALSE(login->controller()->strings().isArabic());
+    EXPECT_FALSE(login->controller().strings().isArabic());
 }
 
 TEST_F(RootTest, TheLanguageSwitchKeepsTheSignInPageAndWhatWasTyped)
@@ -391,9 +391,9 @@ TEST_F(RootTest, TheLanguageSwitchKeepsTheSignInPageAndWhatWasTyped)
     auto *login = qobject_cast<LoginPage *>(app_->home());
     ASSERT_TRUE(login);
     QPointer<LoginPage> page = login;
-    login->controller()->setUserName(u"salma@office.om"_qs);
+    login->controller().setUserName(u"salma@office.om"_qs);
     QTest::mouseClick(app_->findChild<QPushButton *>(u"language"_qs), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return !app_->arabic() && !page->controller()->strings().isArabic(); }));
+    ASSERT_TRUE(processUntil([&] { return !app_->arabic() && !page->controller().strings().isArabic(); }));
     EXPECT_EQ(page.data(), app_->home());
     EXPECT_EQ(app_->findChild<QLineEdit *>(u"email"_qs)->text(), u"salma@office.om"_qs);
     EXPECT_EQ(app_->findChild<QPushButton *>(u"login-submit"_qs)->text(), u"Sign in"_qs);

@@ -38,7 +38,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void click(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    bool idle() const { return !page_->controller()->busy(); }
+    bool idle() const { return !page_->controller().busy(); }
     // Clicks the button and waits until the action it started has ended.
     void press(const char *button)
     {

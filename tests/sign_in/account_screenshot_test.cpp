@@ -45,8 +45,8 @@ protected:
         server_->route("GET", "/api/v1/auth/account/security", jsonReply(settings));
         auto &page = open<PlatformAccountSecurityPage>();
         settle(page, size);
-        EXPECT_TRUE(processUntil(
-            [&] { return page.controller()->state().status == PageController::Status::loaded; }));
+        EXPECT_TRUE(
+            processUntil([&] { return page.controller().state().status == PageController::Status::loaded; }));
         return page;
     }
     static Task<QString> verified(QString origin, QString, QString) { co_return origin; }
@@ -72,7 +72,7 @@ TEST_F(Screenshots, PasswordRecovery)
 
         type(page, "userName", QStringLiteral("salma.albalushi"));
         QTest::mouseClick(find<QPushButton>(page, "submit"), Qt::LeftButton);
-        ASSERT_TRUE(processUntil([&] { return page.controller()->secondStep(); }));
+        ASSERT_TRUE(processUntil([&] { return page.controller().secondStep(); }));
         type(page, "code", QStringLiteral("1234"));
         type(page, "newPassword", QStringLiteral("short"));
         QTest::mouseClick(find<QPushButton>(page, "submit"), Qt::LeftButton);
@@ -108,7 +108,7 @@ TEST_F(Screenshots, AccountSecurity)
             QSize(820, 1180));
         type(page, "currentPassword", QStringLiteral("my current password"));
         QTest::mouseClick(find<QPushButton>(page, "saveSetup"), Qt::LeftButton);
-        ASSERT_TRUE(processUntil([&] { return page.controller()->challenge().has_value(); }));
+        ASSERT_TRUE(processUntil([&] { return page.controller().challenge().has_value(); }));
         type(page, "newPassword", QStringLiteral("shown in clear"));
         find<SecretField>(page, "newPassword")->setRevealed(true);
         save(page, QStringLiteral("security_mail_") + suffix);

@@ -35,7 +35,7 @@ protected:
         server_->route("GET", kSecurity, std::move(settings));
         page_ = &PageTest::open<PlatformAccountSecurityPage>();
         EXPECT_TRUE(processUntil(
-            [&] { return page_->controller()->state().status == PageController::Status::loaded; }));
+            [&] { return page_->controller().state().status == PageController::Status::loaded; }));
         return *page_;
     }
     Json lastBody(const char *path, const char *method) const
@@ -48,7 +48,7 @@ protected:
     {
         server_->route("PUT", kSecurity, jsonReply(Json { { "challenge_id", challenge } }));
         press("saveSetup");
-        ASSERT_EQ(page_->controller()->challenge(), QString::fromLatin1(challenge));
+        ASSERT_EQ(page_->controller().challenge(), QString::fromLatin1(challenge));
     }
 };
 
@@ -215,7 +215,7 @@ TEST_F(AccountSecurityTest, VerifyingDropsTheChallengeAndARefusedCodeKeepsIt)
     type("code", QStringLiteral("11111111"));
     press("verify");
     EXPECT_TRUE(shown("verification"));
-    EXPECT_EQ(page_->controller()->challenge(), QStringLiteral("ch-1"));
+    EXPECT_EQ(page_->controller().challenge(), QStringLiteral("ch-1"));
     EXPECT_EQ(field("code"), QStringLiteral("11111111"));
     EXPECT_EQ(
         text("status"), QStringLiteral("Recovery requires outgoing email setup and email verification"));
@@ -223,7 +223,7 @@ TEST_F(AccountSecurityTest, VerifyingDropsTheChallengeAndARefusedCodeKeepsIt)
     server_->route("POST", kVerify, jsonReply("{}"));
     press("verify");
     EXPECT_FALSE(shown("verification"));
-    EXPECT_FALSE(page_->controller()->challenge().has_value());
+    EXPECT_FALSE(page_->controller().challenge().has_value());
     EXPECT_EQ(text("status"), QStringLiteral("Recovery email verified"));
     EXPECT_EQ(text("message"), QStringLiteral("Recovery email verified"));
     EXPECT_TRUE(field("code").isEmpty());
@@ -295,7 +295,7 @@ TEST_F(AccountSecurityTest, BusyHoldsEveryActionAndEye)
     held.holdUntilReleased = true;
     server_->route("PUT", kSecurity, held);
     QTest::mouseClick(find<QPushButton>("saveSetup"), Qt::LeftButton);
-    ASSERT_TRUE(page_->controller()->busy());
+    ASSERT_TRUE(page_->controller().busy());
     EXPECT_TRUE(shown("progress"));
     for (const char *control : { "changePassword", "saveSetup", "port" }) {
         EXPECT_FALSE(find(control)->isEnabled()) << control;
@@ -304,10 +304,10 @@ TEST_F(AccountSecurityTest, BusyHoldsEveryActionAndEye)
         EXPECT_FALSE(find<SecretField>(secret)->revealAction()->isEnabled()) << secret;
     }
     // A second press while busy sends nothing more.
-    page_->controller()->changePassword(QStringLiteral("a"), QString(12, u'b'), QString(12, u'b'));
+    page_->controller().changePassword(QStringLiteral("a"), QString(12, u'b'), QString(12, u'b'));
     ASSERT_TRUE(processUntil([&] { return !requestsTo(kSecurity, "PUT").empty(); }));
     server_->releaseAll();
-    ASSERT_TRUE(processUntil([&] { return !page_->controller()->busy(); }));
+    ASSERT_TRUE(processUntil([&] { return !page_->controller().busy(); }));
     EXPECT_EQ(requestsTo(kPassword).size(), 0u);
     EXPECT_TRUE(find<SecretField>("mailPassword")->revealAction()->isEnabled());
 }

@@ -90,7 +90,7 @@ protected:
     {
         open();
         submit();
-        ASSERT_TRUE(page_->controller()->secondStep());
+        ASSERT_TRUE(page_->controller().secondStep());
     }
     std::vector<test::FakeRequest> posts(const char *path) const
     {
@@ -124,7 +124,7 @@ TEST_F(PasswordRecoveryTest, PasswordModeBindsTheVerifiedOfficeThenRequestsTheCo
         EXPECT_FALSE(find(control)->isEnabled()) << control;
     }
     verification_.gate->complete();
-    ASSERT_TRUE(processUntil([&] { return page_->controller()->secondStep() && idle(); }));
+    ASSERT_TRUE(processUntil([&] { return page_->controller().secondStep() && idle(); }));
 
     ASSERT_EQ(verification_.asked.size(), 1u);
     EXPECT_EQ(verification_.asked[0].officeNumber, QStringLiteral("54321"));
@@ -199,7 +199,7 @@ TEST_F(PasswordRecoveryTest, UserNameModeRefusesAnIncompleteEmailAndSendsTheTrim
         QStringLiteral(
             "If an account matches this verified email in the office, its username will be emailed to "
             "it. You can then sign in or recover your password."));
-    EXPECT_TRUE(page_->controller()->done());
+    EXPECT_TRUE(page_->controller().done());
     EXPECT_FALSE(shown("firstStep"));
     EXPECT_FALSE(shown("submit"));
 }
@@ -259,12 +259,12 @@ TEST_F(PasswordRecoveryTest, EachFieldKeepsItsRule)
         "POST", "/api/v1/auth/account/reset-password", jsonReply(R"({"error": {"code": "bad_code"}})", 400));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.secondStep && !page_->controller()->secondStep()) {
+        if (c.secondStep && !page_->controller().secondStep()) {
             toSecondStep();
         } else if (!c.secondStep) {
             open();
         }
-        PasswordRecoveryController &controller = *page_->controller();
+        PasswordRecoveryController &controller = page_->controller();
         controller.chooseMode(c.mode);
         const size_t sent = office_.requests().size();
         controller.submit(c.input);

@@ -85,7 +85,7 @@ protected:
         return *page_;
     }
 
-    LoginController &login() const { return *page_->controller(); }
+    LoginController &login() const { return page_->controller(); }
 
     template<class W> W *find(const char *name) const
     {

@@ -11,7 +11,7 @@ namespace rarade::test {
 // The index of the field named key, or -1.
 inline int fieldIndex(EditDialog &dialog, const char *key)
 {
-    const auto &fields = dialog.controller()->fields();
+    const auto &fields = dialog.controller().fields();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].key == QLatin1String(key)) {
             return int(i);
@@ -24,7 +24,7 @@ inline int fieldIndex(EditDialog &dialog, const char *key)
 inline QStringList fieldKeys(EditDialog &dialog)
 {
     QStringList out;
-    for (const FieldSpec &entry : dialog.controller()->fields()) {
+    for (const FieldSpec &entry : dialog.controller().fields()) {
         out << entry.key;
     }
     return out;

@@ -332,9 +332,9 @@ TEST_F(ManualTemplatesTest, WithoutDirectStorageTheUploadFormShowsUnavailableAnd
         page_->findChild<QPushButton *>(QStringLiteral("add-manual-word-template")), Qt::LeftButton);
     EditDialog *dialog = form();
     ASSERT_TRUE(dialog);
-    dialog->controller()->save();
-    ASSERT_TRUE(processUntil([dialog] { return dialog->controller()->error().has_value(); }));
-    EXPECT_EQ(dialog->controller()->error(), failureTextOf("serviceUnavailable"));
+    dialog->controller().save();
+    ASSERT_TRUE(processUntil([dialog] { return dialog->controller().error().has_value(); }));
+    EXPECT_EQ(dialog->controller().error(), failureTextOf("serviceUnavailable"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(loads(), 1);
     dialog->reject();
@@ -397,14 +397,14 @@ TEST_P(ManualTemplatesForm, SuggestsTheNameAndSendsTheRevisionItReplaces)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(fieldKeys(*dialog), QStringList { QStringLiteral("title") });
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save Word template unchanged"));
-    EXPECT_EQ(dialog->controller()->text(0), QLatin1String(c.suggested));
+    EXPECT_EQ(dialog->controller().text(0), QLatin1String(c.suggested));
 
     // A refused save stays in the form; the next goes under the same key.
     directUploads_->failures.push_back(ApiFailure(QStringLiteral("conflict"), { .status = 409 }));
-    dialog->controller()->save();
-    ASSERT_TRUE(processUntil([dialog] { return dialog->controller()->error().has_value(); }));
+    dialog->controller().save();
+    ASSERT_TRUE(processUntil([dialog] { return dialog->controller().error().has_value(); }));
     EXPECT_TRUE(dialog->isVisible());
-    dialog->controller()->save();
+    dialog->controller().save();
     ASSERT_TRUE(processUntil([this] { return loads() == 2; })) << "the list loads again after the form";
 
     const auto sent = uploadsTo("/manual-word-templates");

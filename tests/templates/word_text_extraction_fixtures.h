@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "tests/support/word_test_docx.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@ DebtCalculatorController::DebtCalculatorController(
     , workspace_(workspace)
     , linkOpener_(std::move(linkOpener))
 {
-    connect(&workspace_.rules(), &DebtRuleState::changed, this, &PageController::changed);
+    connect(&workspace_.rules(), &DebtRuleController::changed, this, &PageController::changed);
 }
 
 void DebtCalculatorController::refreshRules()

@@ -33,7 +33,7 @@ public:
     InheritanceCalculatorPage(const PageContext &context, CalculatorOfficeIdentity &identity,
         Options options = {}, QWidget *parent = nullptr);
 
-    InheritanceCalculatorController *controller() const { return controller_; }
+    InheritanceCalculatorController &controller() const { return *controller_; }
 
     // The picker's name of an example id.
     static QString exampleLabel(const QString &id);

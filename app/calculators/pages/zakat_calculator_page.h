@@ -44,7 +44,7 @@ public:
     ZakatCalculatorPage(const PageContext &context, CalculatorOfficeIdentity &identity, Options options = {},
         QWidget *parent = nullptr);
 
-    ZakatCalculatorController *controller() const { return controller_; }
+    ZakatCalculatorController &controller() const { return *controller_; }
 
 private:
     void redraw();

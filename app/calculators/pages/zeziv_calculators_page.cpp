@@ -1,6 +1,6 @@
 #include "app/calculators/pages/zeziv_calculators_page.h"
 
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 #include "app/calculators/suite_rule_store.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/net/api/api_client.h"
@@ -172,13 +172,13 @@ ZezivCalculatorsController::ZezivCalculatorsController(PageContext context, Opti
     , options_(std::move(options))
     , calculator_(QStringLiteral("debt"))
     , visited_({ calculator_ })
-    , debtRules_(new DebtRuleState(options_.debtRuleFetcher, this))
+    , debtRules_(new DebtRuleController(options_.debtRuleFetcher, this))
     , debtWorkspace_(new DebtWorkspace(*debtRules_, this))
 {
     if (!options_.readAsset) {
         options_.readAsset = readShippedAsset;
     }
-    connect(debtRules_, &DebtRuleState::changed, this, &PageController::changed);
+    connect(debtRules_, &DebtRuleController::changed, this, &PageController::changed);
 }
 
 ZezivCalculatorsController::~ZezivCalculatorsController()

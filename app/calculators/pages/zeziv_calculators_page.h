@@ -29,7 +29,7 @@ class QStackedWidget;
 // and the one suite rule store.
 namespace rarade {
 
-class DebtRuleState;
+class DebtRuleController;
 class SuiteRuleStore;
 
 // The eight calculator codes in rail order.
@@ -86,7 +86,7 @@ public:
     const LinkOpener &linkOpener() const { return options_.linkOpener; }
 
     // The debt calculator's state, held here so that it survives moving between calculators.
-    DebtRuleState &debtRules() { return *debtRules_; }
+    DebtRuleController &debtRules() { return *debtRules_; }
     DebtWorkspace &debtWorkspace() { return *debtWorkspace_; }
     bool canRefreshRules() const;
     // Refreshes the debt rules once (the debt workspace's button); never fails.
@@ -104,7 +104,7 @@ private:
     QString calculator_;
     QSet<QString> visited_;
     CalculatorOfficeIdentity officeIdentity_;
-    DebtRuleState *debtRules_;
+    DebtRuleController *debtRules_;
     DebtWorkspace *debtWorkspace_;
     SuiteRuleStore *suiteStore_ = nullptr;
 };

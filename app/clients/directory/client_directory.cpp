@@ -6,6 +6,7 @@
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/master_detail.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
@@ -224,18 +225,16 @@ void ClientDirectory::rebuildChips()
 void ClientDirectory::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const auto shape = [this](int width) {
-        const bool side = figures_.selected && width >= sideBySideWidth;
-        const int table = side ? (width - 12) * 17 / 26 : width;
-        return (side ? 2 : 0) + (table >= cellsWidth ? 1 : 0);
-    };
+    const bool selected = figures_.selected.has_value();
     const int width = event->size().width();
-    if (builtFor_ < 0 || shape(width) != shape(builtFor_)) {
+    if (builtFor_ < 0
+        || MasterDetail::shapeAt(width, selected, cellsWidth)
+            != MasterDetail::shapeAt(builtFor_, selected, cellsWidth)) {
         rebuildBody();
-    } else if (sideBySide_) {
+    } else {
         // The same arrangement: only the table's share of the width moves.
-        tableWidth_ = (width - 12) * 17 / 26;
-        table_->setFixedWidth(tableWidth_);
+        body_->follow(width);
+        tableWidth_ = body_->tableWidth();
     }
 }
 
@@ -251,15 +250,10 @@ void ClientDirectory::rebuildBody()
     if (body_) {
         retire(body_);
     }
-    sideBySide_ = figures_.selected && width >= sideBySideWidth;
-    tableWidth_ = sideBySide_ ? (width - 12) * 17 / 26 : width;
-
-    body_ = new QWidget(this);
+    body_ = new MasterDetail(width, figures_.selected.has_value(), MasterDetail::Share::fixedWidth, this);
     body_->setObjectName(QStringLiteral("clientBody"));
-    QBoxLayout *arrangement = sideBySide_ ? static_cast<QBoxLayout *>(new QHBoxLayout(body_))
-                                          : static_cast<QBoxLayout *>(new QVBoxLayout(body_));
-    arrangement->setContentsMargins(0, 0, 0, 0);
-    arrangement->setSpacing(12);
+    sideBySide_ = body_->sideBySide();
+    tableWidth_ = body_->tableWidth();
 
     table_ = new QWidget(body_);
     table_->setObjectName(QStringLiteral("clientTable"));
@@ -285,17 +279,12 @@ void ClientDirectory::rebuildBody()
             table_);
     foot_->setObjectName(QStringLiteral("clientFoot"));
     rows->addWidget(foot_);
-    if (sideBySide_) {
-        table_->setFixedWidth(tableWidth_);
-        arrangement->addWidget(table_, 0, Qt::AlignTop);
-    } else {
-        arrangement->addWidget(table_);
-    }
+    body_->setTable(table_);
 
     detail_ = nullptr;
     if (figures_.selected) {
         detail_ = buildDetail(*figures_.selected, body_);
-        arrangement->addWidget(detail_, 1, sideBySide_ ? Qt::AlignTop : Qt::Alignment());
+        body_->setDetail(detail_);
     }
     layout_->addWidget(body_);
     body_->show();

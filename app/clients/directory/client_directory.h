@@ -18,11 +18,11 @@ class QVBoxLayout;
 namespace rarade {
 
 class ColumnGrid;
+class MasterDetail;
 
 class ClientDirectory : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int sideBySideWidth = 740;
     static constexpr int cellsWidth = 690;
     static constexpr int fourMetricsWidth = 540;
     static constexpr int shownCases = 5;
@@ -71,7 +71,7 @@ private:
     QVBoxLayout *cardColumn_;
     ColumnGrid *metrics_ = nullptr;
     QWidget *chips_ = nullptr;
-    QWidget *body_ = nullptr;
+    MasterDetail *body_ = nullptr;
     QWidget *table_ = nullptr;
     QWidget *header_ = nullptr;
     QWidget *detail_ = nullptr;

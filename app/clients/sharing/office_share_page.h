@@ -77,7 +77,7 @@ public:
     OfficeSharePage(PageContext context, bool arabic, QString name, Json document, QString text,
         SharePasswordCheck confirmPassword, QWidget *parent = nullptr);
 
-    OfficeShareController *controller() const { return controller_; }
+    OfficeShareController &controller() const { return *controller_; }
 
 private:
     void refresh();

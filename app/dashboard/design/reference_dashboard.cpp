@@ -5,7 +5,7 @@
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"

@@ -81,27 +81,28 @@ QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit)
     return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
-HeaderImageState::HeaderImageState(PageContext context, AppSession &session, QObject *parent)
+HeaderImageController::HeaderImageController(PageContext context, AppSession &session, QObject *parent)
     : PageController(std::move(context), parent)
     , session_(&session)
 {
 }
 
-void HeaderImageState::start()
+void HeaderImageController::start()
 {
     if (started_) {
         return;
     }
     started_ = true;
-    connect(&homeHeaderRevision(), &HomeHeaderRevision::changed, this, &HeaderImageState::load);
+    connect(&homeHeaderRevision(), &HomeHeaderRevision::changed, this, &HeaderImageController::load);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, &HeaderImageState::applicationState);
+        connect(
+            app, &QGuiApplication::applicationStateChanged, this, &HeaderImageController::applicationState);
     }
     armReload();
     load();
 }
 
-void HeaderImageState::armReload()
+void HeaderImageController::armReload()
 {
     reload_ = context().timers().start(Milliseconds(60'000), [this] {
         armReload();
@@ -109,7 +110,7 @@ void HeaderImageState::armReload()
     });
 }
 
-void HeaderImageState::applicationState(Qt::ApplicationState state)
+void HeaderImageController::applicationState(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
         background_ = true;
@@ -119,7 +120,7 @@ void HeaderImageState::applicationState(Qt::ApplicationState state)
     }
 }
 
-void HeaderImageState::setSession(AppSession &session)
+void HeaderImageController::setSession(AppSession &session)
 {
     if (&session == session_) {
         return;
@@ -138,13 +139,13 @@ void HeaderImageState::setSession(AppSession &session)
     }
 }
 
-void HeaderImageState::load()
+void HeaderImageController::load()
 {
     ++generation_;
     run(fetch(generation_), [](const ApiFailure &) {});
 }
 
-Task<QImage> HeaderImageState::decode(QByteArray bytes)
+Task<QImage> HeaderImageController::decode(QByteArray bytes)
 {
     ++decodes_;
     // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
@@ -159,7 +160,7 @@ Task<QImage> HeaderImageState::decode(QByteArray bytes)
     co_return image;
 }
 
-Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
+Task<std::optional<Json>> HeaderImageController::read(QString path, qint64 version)
 {
     // The options as a named local: GCC 12 destroys a temporary inside a co_await twice.
     ApiClient::GetOptions options;
@@ -179,7 +180,7 @@ Task<std::optional<Json>> HeaderImageState::read(QString path, qint64 version)
     co_return std::nullopt;
 }
 
-Task<> HeaderImageState::fetch(int generation)
+Task<> HeaderImageController::fetch(int generation)
 {
     const AbortSignal abort = abortSignal();
     std::exception_ptr failure;
@@ -201,7 +202,7 @@ Task<> HeaderImageState::fetch(int generation)
     }
 }
 
-Task<> HeaderImageState::fetchOnce(int generation)
+Task<> HeaderImageController::fetchOnce(int generation)
 {
     if (session_->role() != QLatin1String("PLATFORM_OWNER")) {
         const std::optional<Json> office
@@ -306,7 +307,7 @@ private:
 // The picture by its fit on the near-black ground.
 class HeaderPicture : public QWidget {
 public:
-    HeaderPicture(const home_header_image::HeaderImageState &state, QWidget *parent)
+    HeaderPicture(const home_header_image::HeaderImageController &state, QWidget *parent)
         : QWidget(parent)
         , state_(state)
     {
@@ -326,14 +327,14 @@ protected:
     }
 
 private:
-    const home_header_image::HeaderImageState &state_;
+    const home_header_image::HeaderImageController &state_;
 };
 
 } // namespace
 
 SharedHomeHeaderImage::SharedHomeHeaderImage(const PageContext &context, AppSession &session, QWidget *parent)
     : QWidget(parent)
-    , state_(new home_header_image::HeaderImageState(context, session, this))
+    , state_(new home_header_image::HeaderImageController(context, session, this))
     , artwork_(new HeaderArtwork(this))
     , picture_(new HeaderPicture(*state_, this))
 {

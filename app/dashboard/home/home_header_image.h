@@ -63,10 +63,10 @@ std::optional<QByteArray> answerBytes(const Json &answer);
 QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit);
 
 // The header state of one banner: the picture shown, its fit, and the versions the next read sends.
-class HeaderImageState : public PageController {
+class HeaderImageController : public PageController {
     Q_OBJECT
 public:
-    HeaderImageState(PageContext context, AppSession &session, QObject *parent = nullptr);
+    HeaderImageController(PageContext context, AppSession &session, QObject *parent = nullptr);
 
     // At the first show: the minute's reload, the revision, the foreground, and a first load.
     void start();
@@ -136,7 +136,7 @@ class SharedHomeHeaderImage : public QWidget {
 public:
     SharedHomeHeaderImage(const PageContext &context, AppSession &session, QWidget *parent = nullptr);
 
-    home_header_image::HeaderImageState &state() const { return *state_; }
+    home_header_image::HeaderImageController &state() const { return *state_; }
     void setSession(AppSession &session);
 
 protected:
@@ -146,7 +146,7 @@ protected:
 private:
     void redraw();
 
-    home_header_image::HeaderImageState *state_;
+    home_header_image::HeaderImageController *state_;
     QWidget *artwork_;
     QWidget *picture_;
 };

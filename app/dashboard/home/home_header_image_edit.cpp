@@ -8,7 +8,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
-#include "app/recovery/file_picker.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"

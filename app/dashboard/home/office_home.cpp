@@ -8,7 +8,7 @@
 #include "app/dashboard/home/home_header_image.h"
 #include "app/dashboard/home/home_header_image_edit.h"
 #include "app/dashboard/home/today_work_board.h"
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/record_table.h"

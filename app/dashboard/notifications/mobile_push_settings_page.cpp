@@ -1,7 +1,7 @@
 #include "app/dashboard/notifications/mobile_push_settings_page.h"
 
 #include "app/dashboard/notifications/notification_preferences_parts.h"
-#include "app/recovery/file_picker.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/theme.h"

@@ -89,7 +89,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     : QWidget(parent)
     , context_(context)
     , previewApp_(std::move(options.previewApp))
-    , state_(new DeveloperWorkbenchState(context,
+    , state_(new DeveloperWorkbenchController(context,
           DeveloperWorkbenchSettings {
               .isArabic = options.isArabic,
               .onClose = std::move(options.onClose),
@@ -182,12 +182,12 @@ DeveloperWorkbench::DeveloperWorkbench(
     previewLayout_->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(previewSlot, 1);
 
-    connect(retry, &QPushButton::clicked, state_, &DeveloperWorkbenchState::retry);
+    connect(retry, &QPushButton::clicked, state_, &DeveloperWorkbenchController::retry);
     connect(roles_, &QComboBox::activated, state_,
         [this](int index) { state_->select(roles_->itemData(index).toString()); });
-    connect(edit_, &QPushButton::clicked, state_, &DeveloperWorkbenchState::startEditing);
+    connect(edit_, &QPushButton::clicked, state_, &DeveloperWorkbenchController::startEditing);
     if (publish_) {
-        connect(publish_, &QPushButton::clicked, state_, &DeveloperWorkbenchState::publish);
+        connect(publish_, &QPushButton::clicked, state_, &DeveloperWorkbenchController::publish);
     }
     connect(catalog_, &QPushButton::clicked, this, [this, arabic] {
         if (!state_->ready()) {
@@ -204,11 +204,11 @@ DeveloperWorkbench::DeveloperWorkbench(
     });
     connect(restoreMenu, &QMenu::aboutToShow, this, &DeveloperWorkbench::fillRestoreMenu);
     connect(reset_, &QPushButton::clicked, this, [this] { state_->design()->reset(); });
-    connect(finish_, &QPushButton::clicked, state_, &DeveloperWorkbenchState::finishEditing);
-    connect(exit_, &QPushButton::clicked, state_, &DeveloperWorkbenchState::leave);
-    connect(state_, &DeveloperWorkbenchState::sessionChanged, this, &DeveloperWorkbench::rebuildPreview);
+    connect(finish_, &QPushButton::clicked, state_, &DeveloperWorkbenchController::finishEditing);
+    connect(exit_, &QPushButton::clicked, state_, &DeveloperWorkbenchController::leave);
+    connect(state_, &DeveloperWorkbenchController::sessionChanged, this, &DeveloperWorkbench::rebuildPreview);
     connect(state_, &PageController::changed, this, &DeveloperWorkbench::refresh);
-    connect(state_, &DeveloperWorkbenchState::published, this, [this, text] {
+    connect(state_, &DeveloperWorkbenchController::published, this, [this, text] {
         context_.notice(this,
             text(u"نُشر التصميم على الخادم المتصل؛ الربط بالخوادم الأخرى لم يكتمل بعد",
                 u"Published on the connected server; other servers are not connected yet"));
@@ -267,7 +267,7 @@ void DeveloperWorkbench::rebuildPreview()
 
 void DeveloperWorkbench::refresh()
 {
-    const DeveloperWorkbenchState &state = *state_;
+    const DeveloperWorkbenchController &state = *state_;
     const bool arabic = state.isArabic();
     const bool editing = state.design()->editing();
     const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };

@@ -2,8 +2,8 @@
 
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
+#include "app/dashboard/workbench/developer_workbench_controller.h"
 #include "app/dashboard/workbench/developer_workbench_preview.h"
-#include "app/dashboard/workbench/developer_workbench_state.h"
 #include "app/ui/page/page_context.h"
 
 #include <QPointer>
@@ -43,7 +43,7 @@ public:
     // The previewed trees go before the sessions they were built on.
     ~DeveloperWorkbench() override;
 
-    DeveloperWorkbenchState &state() const { return *state_; }
+    DeveloperWorkbenchController &state() const { return *state_; }
     // The design scope around the current preview.
     DesignScope *preview() const { return preview_; }
 
@@ -54,7 +54,7 @@ private:
 
     PageContext context_;
     PreviewAppMaker previewApp_;
-    DeveloperWorkbenchState *state_;
+    DeveloperWorkbenchController *state_;
     QProgressBar *loadingBar_;
     QWidget *errorRow_;
     UserText *errorText_;

@@ -48,7 +48,7 @@ QString requestId(const Json &request)
 
 } // namespace phone_upload
 
-PhoneWaitState::PhoneWaitState(PageContext context, Json request, QObject *parent)
+PhoneWaitController::PhoneWaitController(PageContext context, Json request, QObject *parent)
     : PageController(std::move(context), parent)
     , request_(std::move(request))
 {
@@ -58,18 +58,18 @@ PhoneWaitState::PhoneWaitState(PageContext context, Json request, QObject *paren
     cancelPath_ = api::path({ "mobile-uploads", api::Id { id }, "cancel" });
 }
 
-void PhoneWaitState::start()
+void PhoneWaitController::start()
 {
     timer_ = context().timers().start(phone_upload::pollInterval, [this] { tick(); });
 }
 
-void PhoneWaitState::tick()
+void PhoneWaitController::tick()
 {
     timer_ = context().timers().start(phone_upload::pollInterval, [this] { tick(); });
     run(poll(), [](const ApiFailure &) {});
 }
 
-Task<> PhoneWaitState::poll()
+Task<> PhoneWaitController::poll()
 {
     if (busy_ || done_) {
         co_return;
@@ -108,14 +108,14 @@ Task<> PhoneWaitState::poll()
     emit changed();
 }
 
-void PhoneWaitState::cancelRequest()
+void PhoneWaitController::cancelRequest()
 {
     if (!cancelling_) {
         run(cancel(), [](const ApiFailure &) {});
     }
 }
 
-Task<> PhoneWaitState::cancel()
+Task<> PhoneWaitController::cancel()
 {
     cancelling_ = true;
     emit changed();
@@ -140,7 +140,7 @@ Task<> PhoneWaitState::cancel()
 PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidget *parent)
     : QDialog(parent)
     , context_(context)
-    , state_(new PhoneWaitState(context, std::move(request), this))
+    , state_(new PhoneWaitController(context, std::move(request), this))
 {
     const bool arabic = context.isArabic();
     const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
@@ -198,9 +198,9 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
     layout->addWidget(buttons);
 
     connect(later_, &QPushButton::clicked, this, [this] { done(later); });
-    connect(cancel_, &QPushButton::clicked, state_, &PhoneWaitState::cancelRequest);
-    connect(
-        state_, &PhoneWaitState::answered, this, [this](bool arrived) { done(arrived ? completed : later); });
+    connect(cancel_, &QPushButton::clicked, state_, &PhoneWaitController::cancelRequest);
+    connect(state_, &PhoneWaitController::answered, this,
+        [this](bool arrived) { done(arrived ? completed : later); });
     connect(state_, &PageController::changed, this, &PhoneWaitDialog::refresh);
     refresh();
     state_->start();
@@ -208,7 +208,7 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
 
 void PhoneWaitDialog::refresh()
 {
-    const PhoneWaitState &state = *state_;
+    const PhoneWaitController &state = *state_;
     bar_->setVisible(!state.done());
     QString status;
     if (state.ended()) {

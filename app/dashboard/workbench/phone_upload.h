@@ -34,10 +34,10 @@ QString requestId(const Json &request);
 } // namespace phone_upload
 
 // The wait's polls and its cancellation, for the dialog that shows them.
-class PhoneWaitState : public PageController {
+class PhoneWaitController : public PageController {
     Q_OBJECT
 public:
-    PhoneWaitState(PageContext context, Json request, QObject *parent = nullptr);
+    PhoneWaitController(PageContext context, Json request, QObject *parent = nullptr);
 
     // The ticks, the first one poll interval from now; they end with the state or at a final state.
     void start();
@@ -83,13 +83,13 @@ public:
 
     PhoneWaitDialog(const PageContext &context, Json request, QWidget *parent = nullptr);
 
-    PhoneWaitState &state() const { return *state_; }
+    PhoneWaitController &state() const { return *state_; }
 
 private:
     void refresh();
 
     PageContext context_;
-    PhoneWaitState *state_;
+    PhoneWaitController *state_;
     QProgressBar *bar_;
     UserText *status_;
     QPushButton *later_;

@@ -26,7 +26,7 @@ public:
     explicit BulkDocumentLinkPage(
         const PageContext &context, BulkDocumentLinkOptions options = {}, QWidget *parent = nullptr);
 
-    BulkDocumentLinkController *controller() const { return controller_; }
+    BulkDocumentLinkController &controller() const { return *controller_; }
 
 private:
     void refresh();

@@ -7,10 +7,10 @@
 #include "app/net/session/app_session.h"
 #include "app/offline/local_files_io.h"
 #include "app/offline/word_document.h"
-#include "app/recovery/file_picker.h"
 #include "app/recovery/manual_recovery_dialog.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/record_picker.h"
 

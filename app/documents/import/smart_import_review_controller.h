@@ -3,7 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/documents/import/office_folder_inventory.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>

@@ -19,7 +19,7 @@ public:
     explicit SmartImportReviewPage(
         const PageContext &context, SmartImportReviewOptions options = {}, QWidget *parent = nullptr);
 
-    SmartImportReviewController *controller() const { return controller_; }
+    SmartImportReviewController &controller() const { return *controller_; }
 
 private:
     void rebuild();

@@ -7,8 +7,8 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/offline/local_files_io.h"
-#include "app/recovery/file_picker.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
 

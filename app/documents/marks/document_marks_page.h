@@ -27,7 +27,7 @@ public:
     DocumentMarksPage(const PageContext &context, std::optional<Json> document,
         DocumentMarksOptions options = {}, QWidget *parent = nullptr);
 
-    DocumentMarksController *controller() const { return controller_; }
+    DocumentMarksController &controller() const { return *controller_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

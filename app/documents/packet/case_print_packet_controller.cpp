@@ -6,9 +6,9 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/office/print_packet.h"
-#include "app/recovery/file_picker.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
 

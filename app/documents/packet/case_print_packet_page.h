@@ -27,7 +27,7 @@ public:
         std::optional<Json> document = std::nullopt, CasePrintPacketOptions options = {},
         QWidget *parent = nullptr);
 
-    CasePrintPacketController *controller() const { return controller_; }
+    CasePrintPacketController &controller() const { return *controller_; }
 
 private:
     void refresh();

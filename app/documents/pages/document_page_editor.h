@@ -33,7 +33,7 @@ public:
         const PageContext &context, DocumentPageEditorOptions options, QWidget *parent = nullptr);
 
     static QString title(bool arabic);
-    DocumentPageEditorController *controller() const { return controller_; }
+    DocumentPageEditorController &controller() const { return *controller_; }
 
     bool canLeave() override { return !controller_->working(); }
 

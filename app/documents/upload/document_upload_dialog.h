@@ -24,7 +24,7 @@ public:
     DocumentUploadDialog(
         const PageContext &context, DocumentUploadOptions options, QWidget *parent = nullptr);
 
-    DocumentUploadController *controller() const { return controller_; }
+    DocumentUploadController &controller() const { return *controller_; }
     // true: stored or handed over; false: Cancel; none while open.
     const std::optional<bool> &outcome() const { return outcome_; }
 

@@ -232,8 +232,8 @@ DocumentPreviewDialog::DocumentPreviewDialog(
     placeLayout->addWidget(actions);
     // A full page the menu opens would stand behind this modal dialog: the dialog steps aside
     // until it has closed. A change the menu made closes the preview.
-    connect(actions->controller(), &DocumentActionsController::pageOpening, this, &QWidget::hide);
-    connect(actions->controller(), &DocumentActionsController::pageClosed, this, &QWidget::show);
+    connect(&actions->controller(), &DocumentActionsController::pageOpening, this, &QWidget::hide);
+    connect(&actions->controller(), &DocumentActionsController::pageClosed, this, &QWidget::show);
     connect(actions, &DocumentActionsButton::changed, this, &QDialog::reject);
     titleRow->addWidget(actionsPlace_);
     layout->addLayout(titleRow);

@@ -60,7 +60,7 @@ public:
     DocumentPreviewLoader(DocumentBytesLoad load, DocumentViewer viewer, PreviewFailureText failureText,
         bool arabic, QWidget *parent = nullptr);
 
-    DocumentPreviewController *controller() const { return controller_; }
+    DocumentPreviewController &controller() const { return *controller_; }
     // The viewer's widget once the bytes are there; null before.
     QWidget *viewer() const { return shown_; }
 

@@ -89,7 +89,7 @@ class DocumentSelectionDialog : public QDialog {
 public:
     DocumentSelectionDialog(DocumentPageLoad load, bool arabic, QWidget *parent = nullptr);
 
-    DocumentSelectionController *controller() const { return controller_; }
+    DocumentSelectionController &controller() const { return *controller_; }
     // The ticked documents on "Continue"; none before, or after "Cancel".
     const std::optional<std::vector<Json>> &chosen() const { return chosen_; }
     QLineEdit *searchField() const { return field_; }

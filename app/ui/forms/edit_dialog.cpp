@@ -130,8 +130,8 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
                 [this, i](const QString &id, const QString &name) { controller_->pick(i, id, name); },
                 row.row);
             lawyers->setObjectName(fieldSpec.key);
-            connect(lawyers->controller(), &PageController::changed, this, [this, lawyers, i] {
-                if (!lawyers->controller()->selected()) {
+            connect(&lawyers->controller(), &PageController::changed, this, [this, lawyers, i] {
+                if (!lawyers->controller().selected()) {
                     controller_->clearPick(i);
                 }
             });

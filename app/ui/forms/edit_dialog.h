@@ -32,7 +32,7 @@ public:
     EditDialog(const PageContext &context, const QString &title, std::vector<FieldSpec> fields,
         FormSubmit submit, EditFormOptions options = {}, QWidget *parent = nullptr);
 
-    EditDialogController *controller() const { return controller_; }
+    EditDialogController &controller() const { return *controller_; }
     // The values of the save that closed the dialog; none before or after a cancel.
     const std::optional<url::QueryItems> &submitted() const { return submitted_; }
     // The input of a field by key: a QLineEdit, QPlainTextEdit, QComboBox or OfficeLawyerDropdown.

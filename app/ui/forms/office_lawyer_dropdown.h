@@ -71,7 +71,7 @@ public:
     OfficeLawyerDropdown(const PageContext &context, const QString &label, bool required,
         std::optional<QString> initial, OnChange onChange, QWidget *parent = nullptr);
 
-    OfficeLawyersController *controller() const { return controller_; }
+    OfficeLawyersController &controller() const { return *controller_; }
     void setFieldEnabled(bool enabled);
     std::optional<QString> validate() const { return controller_->validate(required_); }
     QComboBox *menu() const { return menu_; }

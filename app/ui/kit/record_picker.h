@@ -95,7 +95,7 @@ public:
     RecordPicker(
         const PageContext &context, QString source, url::QueryItems filters = {}, QWidget *parent = nullptr);
 
-    RecordPickerController *controller() const { return controller_; }
+    RecordPickerController &controller() const { return *controller_; }
     // The record of the tapped row; null before a choice.
     std::shared_ptr<const Json> chosen() const { return chosen_; }
     QLineEdit *searchField() const { return field_; }

@@ -102,7 +102,7 @@ TEST_F(InheritanceZakatScreenshots, ZakatResults)
 {
     auto &page = open<ZakatCalculatorPage>(identity_);
     page.window()->resize(900, 1300);
-    ZakatCalculatorController &controller = *page.controller();
+    ZakatCalculatorController &controller = page.controller();
     for (const auto &[key, value] : { std::pair { "ownership", "yes" }, { "hawl", "yes" },
              { "amount", "10000" }, { "gold_price", "25" }, { "other_assets", "no" } }) {
         controller.change(key, QString::fromLatin1(value));

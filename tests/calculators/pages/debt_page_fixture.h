@@ -67,7 +67,7 @@ public:
     }
     ~DebtPage() override { delete view; }
 
-    DebtRuleState rules;
+    DebtRuleController rules;
     DebtWorkspace workspace;
     DebtCalculatorView *view = nullptr;
 };

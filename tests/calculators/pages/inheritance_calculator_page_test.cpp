@@ -76,7 +76,7 @@ protected:
 
     QLineEdit *amountField()
     {
-        const QString revision = QString::number(page().controller()->revision());
+        const QString revision = QString::number(page().controller().revision());
         return find<QLineEdit>(QStringLiteral("inheritance-") + revision + QStringLiteral("-amount-main"));
     }
 
@@ -97,7 +97,7 @@ protected:
             confirm->click();
         }
         click(QStringLiteral("inheritance-next"));
-        ASSERT_TRUE(page().controller()->flow().showResult());
+        ASSERT_TRUE(page().controller().flow().showResult());
     }
 
     InheritanceCalculatorPage &page() { return *static_cast<InheritanceCalculatorPage *>(openedPage()); }
@@ -170,19 +170,19 @@ TEST_F(InheritancePageTest, StepChipsArePassedStepsAndTheCurrentOne)
     click(QStringLiteral("inheritance-next"));
     click(QStringLiteral("inheritance-married-no"));
     click(QStringLiteral("inheritance-next"));
-    EXPECT_EQ(page().controller()->flow().step(), "parents");
+    EXPECT_EQ(page().controller().flow().step(), "parents");
     for (const char *step : { "sex", "spouse", "parents" }) {
         EXPECT_TRUE(find(QStringLiteral("inheritance-edit-") + QString::fromLatin1(step))) << step;
     }
     EXPECT_FALSE(find(QStringLiteral("inheritance-edit-children")));
     click(QStringLiteral("inheritance-edit-sex"));
-    EXPECT_EQ(page().controller()->flow().step(), "sex");
+    EXPECT_EQ(page().controller().flow().step(), "sex");
 
     pickExample(QStringLiteral("original"));
-    for (const auto &step : page().controller()->flow().route()) {
+    for (const auto &step : page().controller().flow().route()) {
         EXPECT_TRUE(find(QStringLiteral("inheritance-edit-") + QString::fromStdString(step))) << step;
     }
-    EXPECT_EQ(page().controller()->flow().step(), "review");
+    EXPECT_EQ(page().controller().flow().step(), "review");
     EXPECT_EQ(find<QPushButton>(QStringLiteral("inheritance-next"))->text(), s("عرض النتيجة"));
 }
 
@@ -207,10 +207,10 @@ TEST_F(InheritancePageTest, ReviewNeedsTheConfirmationAndTypingWithdrawsIt)
     EXPECT_EQ(field->text(), QStringLiteral("720005"));
     EXPECT_FALSE(find<QCheckBox>(QStringLiteral("inheritance-confirm"))->isChecked());
     EXPECT_FALSE(find(QStringLiteral("inheritance-next"))->isEnabled());
-    EXPECT_EQ(page().controller()->flow().answers().at("amount"), 720005.0);
+    EXPECT_EQ(page().controller().flow().answers().at("amount"), 720005.0);
 
     QTest::keyClicks(field, QStringLiteral("x"));
-    EXPECT_TRUE(std::isnan(page().controller()->flow().answers().at("amount").get<double>()));
+    EXPECT_TRUE(std::isnan(page().controller().flow().answers().at("amount").get<double>()));
 }
 
 TEST_F(InheritancePageTest, ASiblingAddedOnReviewReopensTheSiblingsStep)
@@ -237,10 +237,10 @@ TEST_F(InheritancePageTest, ASiblingAddedOnReviewReopensTheSiblingsStep)
     EXPECT_EQ(complete->text(), s("استكمال الإخوة والأخوات"));
     EXPECT_TRUE(find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-section-review-blocked"))
                     ->isOpen());
-    const QString revision = QString::number(page().controller()->revision());
+    const QString revision = QString::number(page().controller().revision());
     EXPECT_TRUE(find(QStringLiteral("inheritance-") + revision + QStringLiteral("-sisters-main")));
     complete->click();
-    EXPECT_EQ(page().controller()->flow().step(), "siblings");
+    EXPECT_EQ(page().controller().flow().step(), "siblings");
 }
 
 TEST_F(InheritancePageTest, FarAgnateEditorStopsAtThirtyTwoGroupsAndNamesAnUnfinishedChain)
@@ -248,17 +248,17 @@ TEST_F(InheritancePageTest, FarAgnateEditorStopsAtThirtyTwoGroupsAndNamesAnUnfin
     openShipped();
     pickExample(QStringLiteral("farUncles"));
     click(QStringLiteral("inheritance-edit-far"));
-    ASSERT_EQ(page().controller()->flow().step(), "far");
+    ASSERT_EQ(page().controller().flow().step(), "far");
     for (int added = 2; added < 32; ++added) {
         auto *add = find<QToolButton>(QStringLiteral("inheritance-add-far"));
         ASSERT_NE(add, nullptr) << added;
         add->menu()->actions().at(added % 6)->trigger();
     }
-    EXPECT_EQ(page().controller()->flow().answers().at("farKin").size(), 32u);
+    EXPECT_EQ(page().controller().flow().answers().at("farKin").size(), 32u);
     EXPECT_FALSE(find(QStringLiteral("inheritance-add-far")));
 
     find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-section-far-details-0"))->setOpen(true);
-    const QString revision = QString::number(page().controller()->revision());
+    const QString revision = QString::number(page().controller().revision());
     auto *down = find<QLineEdit>(QStringLiteral("inheritance-") + revision + QStringLiteral("-down-group0"));
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->text(), QStringLiteral("0"));
@@ -270,7 +270,7 @@ TEST_F(InheritancePageTest, FarAgnateEditorStopsAtThirtyTwoGroupsAndNamesAnUnfin
     EXPECT_EQ(find<QLabel>(QStringLiteral("inheritance-far-title-0"))->text(), s("ابن العم الشقيق"));
 
     click(QStringLiteral("inheritance-far-delete-0"));
-    EXPECT_EQ(page().controller()->flow().answers().at("farKin").size(), 31u);
+    EXPECT_EQ(page().controller().flow().answers().at("farKin").size(), 31u);
     EXPECT_TRUE(find(QStringLiteral("inheritance-add-far")));
 }
 
@@ -292,7 +292,7 @@ TEST_F(InheritancePageTest, EveryShippedExampleDividesOnceConfirmed)
         pickExample(id);
         showResult();
         EXPECT_FALSE(find(QStringLiteral("inheritance-result-message")))
-            << it.key() << ": " << page().controller()->flow().calculate().dump();
+            << it.key() << ": " << page().controller().flow().calculate().dump();
         EXPECT_TRUE(find(QStringLiteral("inheritance-result"))) << it.key();
         // Each example shows the kind of division its label names.
         const auto special = modes.find(it.key());
@@ -337,7 +337,7 @@ TEST_F(InheritancePageTest, OriginalExampleReport)
     showResult();
     EXPECT_TRUE(find(QStringLiteral("calculator-print")));
     EXPECT_TRUE(find(QStringLiteral("calculator-share-pdf")));
-    const InheritanceFlow &flow = page().controller()->flow();
+    const InheritanceFlow &flow = page().controller().flow();
     const CalculatorReport report = inheritanceReport(flow.calculate(), flow.answers());
     EXPECT_EQ(report.title, s("نتيجة حاسبة المواريث"));
     EXPECT_EQ(report.rulesLabel, s("inheritance-v7 · نسخة مراجعة تجريبية"));
@@ -423,8 +423,8 @@ TEST_F(InheritancePageTest, EditingReturnsToReviewStillConfirmed)
     pickExample(QStringLiteral("original"));
     showResult();
     click(QStringLiteral("inheritance-edit-answers"));
-    EXPECT_FALSE(page().controller()->flow().showResult());
-    EXPECT_EQ(page().controller()->flow().step(), "review");
+    EXPECT_FALSE(page().controller().flow().showResult());
+    EXPECT_EQ(page().controller().flow().step(), "review");
     EXPECT_TRUE(find<QCheckBox>(QStringLiteral("inheritance-confirm"))->isChecked());
     click(QStringLiteral("inheritance-next"));
     EXPECT_TRUE(find(QStringLiteral("inheritance-result")));
@@ -472,7 +472,7 @@ TEST_F(HubCalculatorsTest, TheHubShowsTheInheritanceAndZakatCalculators)
     ASSERT_NE(inheritance, nullptr);
     EXPECT_TRUE(read.contains(QStringLiteral("assets/calculators/inheritance_examples.json")));
     ASSERT_TRUE(
-        settlesWithoutWaiting([inheritance] { return !inheritance->controller()->examples().empty(); }));
+        settlesWithoutWaiting([inheritance] { return !inheritance->controller().examples().empty(); }));
     hub.controller().chooseCalculator(QStringLiteral("zakat"));
     EXPECT_NE(qobject_cast<ZakatCalculatorPage *>(hub.view(QStringLiteral("zakat"))), nullptr);
     hub.controller().chooseCalculator(QStringLiteral("inheritance"));

@@ -39,7 +39,7 @@ protected:
 
     template<class T = QWidget> T *find(const QString &name) { return shown<T>(*page_, name); }
 
-    QString kind() const { return page_->controller()->form().kind(); }
+    QString kind() const { return page_->controller().form().kind(); }
 
     // Chooses an answer in the drop-down of a question, whatever its answer so far.
     void choose(const char *key, const char *value)
@@ -241,7 +241,7 @@ TEST_F(ZakatPageTest, MoneyReport)
     fillMoney(QStringLiteral("10000"));
     calculate();
     EXPECT_TRUE(find(QStringLiteral("calculator-print")));
-    ZakatForm &form = page_->controller()->form();
+    ZakatForm &form = page_->controller().form();
     const CalculatorReport report = zakatReport(form.kind(), form.answers(), *form.result());
     EXPECT_EQ(report.title, s("حاسبة الزكاة — النقود والمدخرات — مراجعة تجريبية"));
     EXPECT_EQ(report.rulesLabel, QStringLiteral("ZAKAT-TRIAL-1"));

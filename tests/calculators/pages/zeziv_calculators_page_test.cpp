@@ -1,6 +1,6 @@
 #include "app/calculators/pages/zeziv_calculators_page.h"
 
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 #include "app/calculators/suite_rule_store.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
@@ -200,7 +200,7 @@ TEST_F(ZezivCalculatorsPageTest, TheDebtRulesAreRefreshedOnceTheExamplesAreInAnd
     ZezivCalculatorsPageOptions options;
     options.debtRuleFetcher = debt.fetcher();
     ZezivCalculatorsPage &page = openHub(std::move(options));
-    DebtRuleState &rules = page.controller().debtRules();
+    DebtRuleController &rules = page.controller().debtRules();
     ASSERT_EQ(debt.calls, 1);
     EXPECT_TRUE(rules.checkingRules());
     debt.answer(test::debtCatalogue(3));

@@ -1,4 +1,4 @@
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/net/api/api_client.h"
@@ -40,7 +40,7 @@ TEST_F(ZezivCalculatorsSessionsTest, AnOfficeSessionFetchesTheDebtRulesOnceFromI
 {
     server_->route("GET", "/api/v1/zeziv/calculator-rules/debt", test::jsonReply(test::debtCatalogue(2)));
     ZezivCalculatorsPage &hub = hubOver(*session_, true);
-    DebtRuleState &rules = hub.controller().debtRules();
+    DebtRuleController &rules = hub.controller().debtRules();
     ASSERT_TRUE(
         test::processUntil([&rules] { return !rules.checkingRules() && rules.rulePolicy().version() == 2; }));
     EXPECT_EQ(requestsTo("/api/v1/zeziv/calculator-rules/debt", "GET").size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(ZezivCalculatorsSessionsTest, TheDemoOfficesEmptyAnswerWouldSuspendEveryD
     PageContext context(
         demo, Strings(QStringLiteral("ar")), navigator_, { .clock = &time_, .timers = &time_ });
     ZezivCalculatorsPage hub(context, std::move(options));
-    DebtRuleState &rules = hub.controller().debtRules();
+    DebtRuleController &rules = hub.controller().debtRules();
     ASSERT_TRUE(test::processUntil([&] { return !hub.controller().loading() && !rules.checkingRules(); }));
     EXPECT_TRUE(rules.rulesInvalid());
 }

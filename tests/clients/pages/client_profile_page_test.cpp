@@ -297,7 +297,7 @@ TEST_F(ClientProfileTest, SavingTheDetails)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(test::fieldKeys(*dialog).join(u','),
         QStringLiteral("name,phone,preferred_language,email,nationality,address,notes"));
-    const FieldSpec &language = dialog->controller()->fields()[2];
+    const FieldSpec &language = dialog->controller().fields()[2];
     ASSERT_TRUE(language.options);
     EXPECT_EQ(language.options->size(), 5u);
     EXPECT_EQ(language.initial, QStringLiteral("en"));

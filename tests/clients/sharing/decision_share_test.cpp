@@ -143,13 +143,13 @@ TEST_F(DecisionShareTest, AMissingDetailIsAskedAndBlanksAreRefused)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Decision image details"));
     EXPECT_EQ(
-        form->controller()->options().submitLabel, std::optional<QString>(QStringLiteral("Create image")));
-    EXPECT_EQ(form->controller()->fields().size(), 4u);
-    form->controller()->setText(3, QStringLiteral("  "));
-    form->controller()->save();
+        form->controller().options().submitLabel, std::optional<QString>(QStringLiteral("Create image")));
+    EXPECT_EQ(form->controller().fields().size(), 4u);
+    form->controller().setText(3, QStringLiteral("  "));
+    form->controller().save();
     test::settleWidgets();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->controller()->fieldError(3), std::optional<QString>(QStringLiteral("Required")));
+    EXPECT_EQ(form->controller().fieldError(3), std::optional<QString>(QStringLiteral("Required")));
     ASSERT_TRUE(test::saveForm(form, { { QStringLiteral("opponent_name"), QStringLiteral(" Bank ") } }));
     finish();
     EXPECT_EQ(written_.size(), 1u);

@@ -71,7 +71,7 @@ protected:
                 }
                 co_return true;
             });
-        EXPECT_TRUE(processUntil([&page] { return !page.controller()->busy(); }));
+        EXPECT_TRUE(processUntil([&page] { return !page.controller().busy(); }));
         return page;
     }
     template<class W = QWidget> W *find(OfficeSharePage &page, const char *key)
@@ -123,7 +123,7 @@ TEST_F(OfficeSharePageTest, ListsUsableTemplatesOncePerKeyAndReadsTheClientThrou
     EXPECT_TRUE(find(page, "office-share-no-templates")->isHidden());
     EXPECT_FALSE(find<QPushButton>(page, "office-share-send")->isEnabled()) << "no template chosen yet";
     chooseTemplate(page, 1);
-    EXPECT_EQ(page.controller()->templateKey(), u"plain"_s);
+    EXPECT_EQ(page.controller().templateKey(), u"plain"_s);
     EXPECT_TRUE(find<QPushButton>(page, "office-share-send")->isEnabled());
 }
 
@@ -143,7 +143,7 @@ TEST_F(OfficeSharePageTest, PreviewThenSendWithTheSameRequestIdAcrossARetry)
     server_->route("POST", sendPath, jsonReply(R"({"message":"consent missing"})", 422));
     sendAndConfirm(page, true);
     ASSERT_TRUE(
-        processUntil([&] { return page.controller()->error().has_value() && !page.controller()->busy(); }));
+        processUntil([&] { return page.controller().error().has_value() && !page.controller().busy(); }));
     EXPECT_EQ(find<QLabel>(page, "office-share-error")->text(),
         u"Sharing incomplete; check office connection, client consent, language template and portal access."_s);
     EXPECT_TRUE(notices_.isEmpty());
@@ -184,11 +184,11 @@ TEST_F(OfficeSharePageTest, ACancelledConfirmationSendsNothingAndSaysNothing)
     chooseTemplate(page, 0);
     sendAndConfirm(page, false);
     ASSERT_TRUE(
-        processUntil([&] { return !page.controller()->busy() && requestsTo(previewPath).size() == 1; }));
+        processUntil([&] { return !page.controller().busy() && requestsTo(previewPath).size() == 1; }));
     EXPECT_TRUE(test::settlesWithoutWaiting(
         [&] { return find<QPushButton>(page, "office-share-send")->isEnabled(); }));
     EXPECT_TRUE(requestsTo(sendPath).empty());
-    EXPECT_FALSE(page.controller()->error().has_value());
+    EXPECT_FALSE(page.controller().error().has_value());
 }
 
 TEST_F(OfficeSharePageTest, ARefusedPasswordShowsItsReasonAndSendsNoPreview)
@@ -197,12 +197,12 @@ TEST_F(OfficeSharePageTest, ARefusedPasswordShowsItsReasonAndSendsNoPreview)
     OfficeSharePage &page = show();
     chooseTemplate(page, 0);
     QTest::mouseClick(find<QPushButton>(page, "office-share-send"), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return page.controller()->error().has_value(); }));
+    ASSERT_TRUE(processUntil([&] { return page.controller().error().has_value(); }));
     const QString expected = forms::failureText(context().strings(), ApiFailure::unauthorized());
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(find<QLabel>(page, "office-share-error")->text(), expected);
     EXPECT_FALSE(find<QLabel>(page, "office-share-error")->isHidden());
-    EXPECT_FALSE(page.controller()->busy());
+    EXPECT_FALSE(page.controller().busy());
     EXPECT_EQ(passwordChecks_, 1);
     EXPECT_TRUE(requestsTo(previewPath).empty());
 }

@@ -76,10 +76,10 @@ TEST_F(SharingScreenshots, ChooserDialogsPageAndConfirmation)
             Json { { "id", "d1" }, { "version", 2 }, { "client_id", "c1" } }, QString(),
             [](QWidget *, PageContext) -> Task<bool> { co_return true; });
         page.window()->resize(720, 640);
-        ASSERT_TRUE(processUntil([&] { return !page.controller()->busy(); }));
-        page.controller()->chooseTemplate(QStringLiteral("doc"));
+        ASSERT_TRUE(processUntil([&] { return !page.controller().busy(); }));
+        page.controller().chooseTemplate(QStringLiteral("doc"));
         save(*page.window(), QStringLiteral("office-share-page-%1").arg(suffix));
-        page.controller()->send(&page);
+        page.controller().send(&page);
         auto *confirmation = test::shownWindow<QDialog>("officeShareConfirm");
         ASSERT_NE(confirmation, nullptr);
         confirmation->resize(480, 300);

@@ -2,7 +2,7 @@
 // Arabic and in English, at the launcher's width and a narrow one. Without RARADE_SCREENSHOT_DIR the
 // test does nothing.
 #include "app/dashboard/home/today_work_board.h"
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/ui/theme.h"
 #include "tests/support/screenshot_test.h"
 

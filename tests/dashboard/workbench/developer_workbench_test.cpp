@@ -109,7 +109,7 @@ protected:
 TEST_F(DeveloperWorkbenchTest, ANullDraftGivesTheDefaultsAndPublishingWaitsForASavedVersion)
 {
     DeveloperWorkbench &workbench = openWorkbench();
-    DeveloperWorkbenchState &state = workbench.state();
+    DeveloperWorkbenchController &state = workbench.state();
     EXPECT_TRUE(state.loaded());
     EXPECT_EQ(state.version(), 0);
     EXPECT_EQ(state.design()->panels().size(), 8u);
@@ -440,7 +440,7 @@ TEST_F(DeveloperWorkbenchTest, ClosingReleasesEveryPreviewSessionAfterItsTree)
             }
         });
     }
-    DeveloperWorkbenchState &state = workbench.state();
+    DeveloperWorkbenchController &state = workbench.state();
     state.releasePreviews();
     for (const auto &session : sessions) {
         EXPECT_TRUE(session->disposed());

@@ -63,7 +63,7 @@ protected:
 
     void search(BulkDocumentLinkPage &page, int row, const char *text)
     {
-        auto &c = *page.controller();
+        auto &c = page.controller();
         const QString key = c.rows().at(row)->key;
         auto *card = page.findChild<QWidget *>(QStringLiteral("bulk-row-") + key);
         auto *field = card->findChild<QLineEdit *>(QStringLiteral("bulk-search"));
@@ -72,7 +72,7 @@ protected:
     }
     void assign(BulkDocumentLinkPage &page, int row, const char *client, bool chooseCase)
     {
-        auto &c = *page.controller();
+        auto &c = page.controller();
         search(page, row, "sa");
         ASSERT_TRUE(processUntil([&] { return !c.rows().at(row)->clients.empty(); }));
         auto *card = page.findChild<QWidget *>(QStringLiteral("bulk-row-") + c.rows().at(row)->key);
@@ -97,7 +97,7 @@ protected:
         auto &page = open<BulkDocumentLinkPage>(std::move(options));
         page.resize(760, 1500);
         page.window()->resize(760, 1500);
-        auto &c = *page.controller();
+        auto &c = page.controller();
         page.findChild<QPushButton *>(QStringLiteral("bulk-choose-files"))->click();
         ASSERT_TRUE(processUntil([&] { return c.rows().size() == 7; }));
         assign(page, 0, "c1", true);

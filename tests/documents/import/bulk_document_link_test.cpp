@@ -96,7 +96,7 @@ protected:
         page_ = &open<BulkDocumentLinkPage>(std::move(options));
         return *page_;
     }
-    BulkDocumentLinkController &controller() const { return *page_->controller(); }
+    BulkDocumentLinkController &controller() const { return page_->controller(); }
 
     // Picks the files through the page's button and waits for the pick to be taken.
     void pick(std::vector<PickedFile> files, bool fails = false)

@@ -81,7 +81,7 @@ protected:
         options.pickFolder = [this](QWidget *, QString) { return answerFolder(tree_.path()); };
         auto &page = open<SmartImportReviewPage>(std::move(options));
         page.resize(720, 1100);
-        SmartImportReviewController &c = *page.controller();
+        SmartImportReviewController &c = page.controller();
         ASSERT_TRUE(processUntil([&] { return c.review().batches.size() == 2; }));
         c.setConsent(true);
         c.openBatch(QStringLiteral("b1"));

@@ -105,7 +105,7 @@ protected:
         controller().setConsent(consent);
         return *page_;
     }
-    SmartImportReviewController &controller() const { return *page_->controller(); }
+    SmartImportReviewController &controller() const { return page_->controller(); }
     const SmartImportReviewController::ReviewState &state() const { return controller().review(); }
     bool idle() const
     {
@@ -142,7 +142,7 @@ protected:
         EXPECT_TRUE(processUntil([&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *shown = qobject_cast<RecordPicker *>(widget);
-                if (shown && shown->isVisible() && !shown->controller()->loading()
+                if (shown && shown->isVisible() && !shown->controller().loading()
                     && shown->findChild<QLabel *>(QStringLiteral("rowTitle"))) {
                     picker = shown;
                 }

@@ -106,7 +106,7 @@ protected:
         options.desktop = &desktop_;
         options.pickPng = [this](QWidget *) { return answer(picked_); };
         DocumentMarksPage &page = open<DocumentMarksPage>(std::move(document), std::move(options));
-        EXPECT_TRUE(processUntil([&page] { return !page.controller()->marks().busy; }));
+        EXPECT_TRUE(processUntil([&page] { return !page.controller().marks().busy; }));
         return page;
     }
     static Task<std::vector<PickedFile>> answer(std::vector<PickedFile> files) { co_return files; }
@@ -120,7 +120,7 @@ protected:
     }
 
     DocumentMarksPage &page() const { return *static_cast<DocumentMarksPage *>(openedPage()); }
-    DocumentMarksController &marks() const { return *page().controller(); }
+    DocumentMarksController &marks() const { return page().controller(); }
     template<class T = QWidget> T *find(const QString &key) const
     {
         return openedPage() ? openedPage()->findChild<T *>(key) : nullptr;

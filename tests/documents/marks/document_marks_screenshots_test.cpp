@@ -50,8 +50,8 @@ protected:
         DocumentMarksPage &page = open<DocumentMarksPage>(std::move(document), std::move(options));
         page.window()->resize(1100, 950);
         processUntil([&page] {
-            return !page.controller()->marks().busy
-                && page.controller()->source() != DocumentMarksController::Source::loading;
+            return !page.controller().marks().busy
+                && page.controller().source() != DocumentMarksController::Source::loading;
         });
         return page;
     }
@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(approved);
         save(*approved, QStringLiteral("marks-approved-") + suffix);
         approved->accept();
-        processUntil([&page] { return !page.controller()->marks().busy; });
+        processUntil([&page] { return !page.controller().marks().busy; });
     }
 
     FakeReportDesktop desktop_;

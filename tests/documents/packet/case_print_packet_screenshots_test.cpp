@@ -76,7 +76,7 @@ protected:
         options.desktop = &desktop_;
         auto &page = open<CasePrintPacketPage>(QStringLiteral("c1"), std::nullopt, std::move(options));
         page.window()->resize(820, 1400);
-        auto &c = *page.controller();
+        auto &c = page.controller();
         ASSERT_TRUE(processUntil([&] { return !c.loading(); }));
         page.findChild<QPushButton *>(QStringLiteral("packet-from-computer"))->click();
         ASSERT_TRUE(processUntil([&] { return c.packet().size() == 3; }));

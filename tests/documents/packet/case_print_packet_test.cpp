@@ -120,7 +120,7 @@ protected:
         test::settleWidgets();
         return *page_;
     }
-    CasePrintPacketController &controller() const { return *page_->controller(); }
+    CasePrintPacketController &controller() const { return page_->controller(); }
     template<class W = QPushButton> W *control(const char *name) const
     {
         return page_->findChild<W *>(QLatin1String(name));

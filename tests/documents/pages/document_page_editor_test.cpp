@@ -83,7 +83,7 @@ protected:
         editor_->watchFinish([this](const Json &answer) { answers_.push_back(answer); });
         return *editor_;
     }
-    bool idle() const { return !editor_->controller()->working(); }
+    bool idle() const { return !editor_->controller().working(); }
     void waitIdle()
     {
         ASSERT_TRUE(processUntil([this] { return idle(); }, std::chrono::seconds(60)));
@@ -104,7 +104,7 @@ protected:
     std::vector<int> order() const
     {
         std::vector<int> indexes;
-        for (const EditableDocumentPage &page : editor_->controller()->pages()) {
+        for (const EditableDocumentPage &page : editor_->controller().pages()) {
             indexes.push_back(page.index);
         }
         return indexes;
@@ -118,14 +118,14 @@ TEST_F(DocumentPageEditorTest, LoadsFortyPdfPagesAtOneHundredTenDotsAnInchCounti
 {
     DocumentPageEditor &editor = openDocument(test::a4Pdf(40));
     int mostCounted = 0;
-    QObject::connect(editor.controller(), &DocumentPageEditorController::changed, &editor, [&] {
-        mostCounted = std::max(mostCounted, editor.controller()->progress().first);
-        if (editor.controller()->progress().second != 0) {
-            EXPECT_EQ(editor.controller()->progress().second, 40);
+    QObject::connect(&editor.controller(), &DocumentPageEditorController::changed, &editor, [&] {
+        mostCounted = std::max(mostCounted, editor.controller().progress().first);
+        if (editor.controller().progress().second != 0) {
+            EXPECT_EQ(editor.controller().progress().second, 40);
         }
     });
     waitIdle();
-    const auto &pages = editor.controller()->pages();
+    const auto &pages = editor.controller().pages();
     ASSERT_EQ(pages.size(), 40u);
     EXPECT_GE(mostCounted, 39);
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -145,7 +145,7 @@ TEST_F(DocumentPageEditorTest, ClosedWhileAPdfRendersItsWorkerStopsBetweenPages)
     DocumentPageEditor &editor = openDocument(test::a4Pdf(40));
     const int decodes = page_pictures::decodeCount();
     ASSERT_TRUE(
-        processUntil([&] { return editor.controller()->progress().first >= 1; }, std::chrono::seconds(60)));
+        processUntil([&] { return editor.controller().progress().first >= 1; }, std::chrono::seconds(60)));
     closePage();
     QThreadPool::globalInstance()->waitForDone();
     test::settleWidgets();
@@ -173,7 +173,7 @@ TEST_F(DocumentPageEditorTest, WhatCannotBeEditedShowsThePreviewTextWithoutPages
         options.maxPageBytes = c.maxPageBytes;
         openDocument(c.content, c.mediaType, std::move(options));
         waitIdle();
-        EXPECT_TRUE(editor_->controller()->pages().empty()) << c.what;
+        EXPECT_TRUE(editor_->controller().pages().empty()) << c.what;
         EXPECT_EQ(errorText(), QString::fromLatin1(previewUnavailable)) << c.what;
         EXPECT_FALSE(action()->isEnabled()) << c.what;
         EXPECT_FALSE(find<QWidget>(QStringLiteral("page-editor-view"))->isVisibleTo(editor_)) << c.what;
@@ -191,9 +191,9 @@ TEST_F(DocumentPageEditorTest, APictureIsOnePageAndGivenPicturesAreTakenAsTheyAr
 {
     openDocument(test::jpegOf({ 300, 200 }), "image/jpeg");
     waitIdle();
-    ASSERT_EQ(editor_->controller()->pages().size(), 1u);
-    EXPECT_EQ(editor_->controller()->pages()[0].index, 0);
-    EXPECT_EQ(pictureSize(editor_->controller()->pages()[0].current), QSize(300, 200));
+    ASSERT_EQ(editor_->controller().pages().size(), 1u);
+    EXPECT_EQ(editor_->controller().pages()[0].index, 0);
+    EXPECT_EQ(pictureSize(editor_->controller().pages()[0].current), QSize(300, 200));
     EXPECT_EQ(find(QStringLiteral("remove-page")), nullptr);
 
     // Pages mode: no processing, no limit, "Use pages" at once, answering the pictures in order.
@@ -202,9 +202,9 @@ TEST_F(DocumentPageEditorTest, APictureIsOnePageAndGivenPicturesAreTakenAsTheyAr
     const int requests = server_->requestCount();
     openPictures({ png, big, test::jpegOf({ 60, 80 }) });
     waitIdle();
-    ASSERT_EQ(editor_->controller()->pages().size(), 3u);
-    EXPECT_EQ(editor_->controller()->pages()[0].current, png);
-    EXPECT_EQ(editor_->controller()->pages()[1].current, big);
+    ASSERT_EQ(editor_->controller().pages().size(), 3u);
+    EXPECT_EQ(editor_->controller().pages()[0].current, png);
+    EXPECT_EQ(editor_->controller().pages()[1].current, big);
     EXPECT_TRUE(action()->isEnabled());
     EXPECT_EQ(server_->requestCount(), requests);
     click("move-later");
@@ -230,19 +230,19 @@ TEST_F(DocumentPageEditorTest, RemovesPagesOfAScanDownToOne)
     openPictures(pictures);
     waitIdle();
     QTest::mouseClick(find<QToolButton>(QStringLiteral("page-thumb-3")), Qt::LeftButton);
-    EXPECT_EQ(editor_->controller()->selected(), 2);
+    EXPECT_EQ(editor_->controller().selected(), 2);
     EXPECT_FALSE(find(QStringLiteral("move-later"))->isEnabled());
     click("remove-page");
     // The last removed: the new last is selected.
     EXPECT_EQ(order(), (std::vector<int> { 0, 1 }));
-    EXPECT_EQ(editor_->controller()->selected(), 1);
+    EXPECT_EQ(editor_->controller().selected(), 1);
     EXPECT_EQ(find<QLabel>(QStringLiteral("page-editor-line"))->text(),
         QStringLiteral("Page 2 of 2. Select a page to edit. The original is retained."));
     QTest::mouseClick(find<QToolButton>(QStringLiteral("page-thumb-1")), Qt::LeftButton);
     click("remove-page");
     // The selection keeps its place.
     EXPECT_EQ(order(), (std::vector<int> { 1 }));
-    EXPECT_EQ(editor_->controller()->selected(), 0);
+    EXPECT_EQ(editor_->controller().selected(), 0);
     EXPECT_FALSE(find(QStringLiteral("remove-page"))->isEnabled());
     EXPECT_FALSE(find(QStringLiteral("move-earlier"))->isEnabled());
     click("page-editor-action");
@@ -260,7 +260,7 @@ TEST_F(DocumentPageEditorTest, SavesTheMovedPagesAgainstTheOpeningVersion)
     EXPECT_FALSE(action()->isEnabled());
     click("move-later");
     click("move-later");
-    EXPECT_EQ(editor_->controller()->selected(), 2);
+    EXPECT_EQ(editor_->controller().selected(), 2);
     EXPECT_TRUE(action()->isEnabled());
     click("page-editor-action");
     ASSERT_TRUE(processUntil([this] { return !answers_.empty(); }));
@@ -277,8 +277,8 @@ TEST_F(DocumentPageEditorTest, SavesTheMovedPagesAgainstTheOpeningVersion)
         EXPECT_EQ(page.at("turns").get<int>(), 0);
         EXPECT_EQ(page.at("crop"), Json::parse("[0.0, 0.0, 1.0, 1.0]"));
     }
-    EXPECT_EQ(sent.front().header("Idempotency-Key"), editor_->controller()->requestKey().toLatin1());
-    EXPECT_EQ(editor_->controller()->requestKey().size(), 48);
+    EXPECT_EQ(sent.front().header("Idempotency-Key"), editor_->controller().requestKey().toLatin1());
+    EXPECT_EQ(editor_->controller().requestKey().size(), 48);
 }
 
 TEST_F(DocumentPageEditorTest, AFailedSaveKeepsTheEditsAndItsKey)
@@ -294,7 +294,7 @@ TEST_F(DocumentPageEditorTest, AFailedSaveKeepsTheEditsAndItsKey)
         QStringLiteral("The record has changed or this action is already recorded. Refresh and review before "
                        "retrying."));
     EXPECT_TRUE(answers_.empty());
-    EXPECT_EQ(editor_->controller()->pages()[0].turns, 1);
+    EXPECT_EQ(editor_->controller().pages()[0].turns, 1);
     EXPECT_TRUE(action()->isEnabled());
     click("page-editor-action");
     ASSERT_TRUE(processUntil([this] { return requestsTo(pagesPath, "POST").size() == 2 && idle(); }));
@@ -313,7 +313,7 @@ TEST_F(DocumentPageEditorTest, AFailureThatIsNoServerAnswerReadsCouldNotSave)
     click("crop-page");
     waitIdle();
     // A crop of the whole page is a change too.
-    EXPECT_TRUE(editor_->controller()->edited());
+    EXPECT_TRUE(editor_->controller().edited());
     click("page-editor-action");
     ASSERT_TRUE(processUntil([this] { return idle() && !errorText().isEmpty(); }));
     EXPECT_EQ(errorText(), QStringLiteral("Could not save edits."));
@@ -329,13 +329,13 @@ TEST_F(DocumentPageEditorTest, CropsInsideWhatIsKeptAndIgnoresACancelledCrop)
     waitIdle();
     click("crop-page");
     waitIdle();
-    const EditableDocumentPage &page = editor_->controller()->pages()[0];
+    const EditableDocumentPage &page = editor_->controller().pages()[0];
     EXPECT_EQ(page.crop, (PageCrop { 0.5, 0.5, 0.5, 0.5 }));
     EXPECT_EQ(pictureSize(page.current), QSize(100, 50));
     next.reset();
     click("crop-page");
     waitIdle();
-    EXPECT_EQ(editor_->controller()->pages()[0].crop, (PageCrop { 0.5, 0.5, 0.5, 0.5 }));
+    EXPECT_EQ(editor_->controller().pages()[0].crop, (PageCrop { 0.5, 0.5, 0.5, 0.5 }));
 }
 
 TEST_F(DocumentPageEditorTest, APageThatDoesNotDecodeStaysAsItWas)
@@ -346,18 +346,18 @@ TEST_F(DocumentPageEditorTest, APageThatDoesNotDecodeStaysAsItWas)
     click("rotate-page");
     waitIdle();
     EXPECT_EQ(errorText(), QStringLiteral("Page edit failed."));
-    const EditableDocumentPage &page = editor_->controller()->pages()[0];
+    const EditableDocumentPage &page = editor_->controller().pages()[0];
     EXPECT_EQ(page.turns, 0);
     EXPECT_EQ(page.crop, PageCrop {});
     EXPECT_EQ(page.current, broken);
-    EXPECT_FALSE(editor_->controller()->edited());
+    EXPECT_FALSE(editor_->controller().edited());
     // The next edit clears the text.
     QTest::mouseClick(find<QToolButton>(QStringLiteral("page-thumb-2")), Qt::LeftButton);
     click("rotate-page");
     waitIdle();
     EXPECT_TRUE(errorText().isEmpty());
-    EXPECT_EQ(pictureSize(editor_->controller()->pages()[1].current), QSize(10, 10));
-    EXPECT_EQ(editor_->controller()->pages()[1].turns, 1);
+    EXPECT_EQ(pictureSize(editor_->controller().pages()[1].current), QSize(10, 10));
+    EXPECT_EQ(editor_->controller().pages()[1].turns, 1);
 }
 
 TEST_F(DocumentPageEditorTest, WhileTheDownloadIsHeldNothingCanBeDoneAndBackStays)
@@ -427,8 +427,8 @@ TEST_F(DocumentPageEditorTest, PagesModeAsACallAnswersTheEditedPicturesInOrder)
     EXPECT_EQ(frame.titles, QStringList { QStringLiteral("Edit document pages") });
     auto *editor = dynamic_cast<DocumentPageEditor *>(frame.pushed.get());
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
-    editor->controller()->move(1);
+    ASSERT_TRUE(processUntil([&] { return !editor->controller().working(); }));
+    editor->controller().move(1);
     editor->findChild<QPushButton *>(QStringLiteral("page-editor-action"))->click();
     ASSERT_TRUE(processUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, (QList<QByteArray> { pictures[1], pictures[0] }));

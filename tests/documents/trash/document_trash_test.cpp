@@ -99,7 +99,7 @@ protected:
         EditDialog *dialog = form();
         EXPECT_TRUE(dialog);
         if (dialog) {
-            dialog->controller()->save();
+            dialog->controller().save();
         }
         return dialog;
     }
@@ -204,15 +204,15 @@ TEST_P(DocumentTrashRestore, SendsTheSameEnglishReasonInEitherLanguageUnderTheFo
         const int before = loads();
         EditDialog *dialog = restore("d1");
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(processUntil([dialog] { return dialog->controller()->error().has_value(); }));
+        ASSERT_TRUE(processUntil([dialog] { return dialog->controller().error().has_value(); }));
         EXPECT_TRUE(dialog->isVisible()) << "a refused restore stays in the form";
-        EXPECT_FALSE(dialog->controller()->error()->isEmpty());
+        EXPECT_FALSE(dialog->controller().error()->isEmpty());
         EXPECT_EQ(loads(), before) << "and the list is not loaded again";
         EXPECT_FALSE(find<QToolButton>(QStringLiteral("document-trash-refresh"))->isEnabled());
         EXPECT_FALSE(find<QPushButton>(QStringLiteral("document-trash-restore-d2"))->isEnabled());
 
         server_->route("POST", restorePath("d1"), jsonReply(R"({})"));
-        dialog->controller()->save();
+        dialog->controller().save();
         ASSERT_TRUE(processUntil([this, before] { return loads() == before + 1; }));
         const auto sent = requestsTo(restorePath("d1"), "POST");
         ASSERT_EQ(sent.size(), 2u);

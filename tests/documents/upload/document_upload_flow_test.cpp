@@ -261,7 +261,7 @@ TEST_F(DocumentUploadFlowTest, PhoneOrTemplatesWithoutALinkAskForACaseFirst)
         pick(row);
         ASSERT_TRUE(processUntil([&] {
             for (RecordPicker *shown : host_->findChildren<RecordPicker *>()) {
-                if (shown->isVisible() && !shown->controller()->loading()
+                if (shown->isVisible() && !shown->controller().loading()
                     && shown->findChild<QLabel *>(QStringLiteral("rowTitle"))) {
                     picker = shown;
                     return true;

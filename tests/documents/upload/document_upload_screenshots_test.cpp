@@ -1,6 +1,6 @@
 #include "app/documents/upload/document_upload.h"
 #include "app/documents/upload/document_upload_dialog.h"
-#include "app/recovery/manual_recovery_controller.h"
+#include "app/ui/forms/picked_file.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -52,11 +52,11 @@ protected:
         options.scan = QByteArray(mode) == "scan";
         auto &dialog = open<DocumentUploadDialog>(std::move(options));
         processUntil([&] {
-            return dialog.controller()->newVersion() || !dialog.controller()->documentTypes().isEmpty();
+            return dialog.controller().newVersion() || !dialog.controller().documentTypes().isEmpty();
         });
         if (QByteArray(mode) != "scan") {
-            launch(dialog.controller(), dialog.controller()->choose(), [](const ApiFailure &) {});
-            processUntil([&] { return dialog.controller()->bytes().has_value(); });
+            launch(&dialog.controller(), dialog.controller().choose(), [](const ApiFailure &) {});
+            processUntil([&] { return dialog.controller().bytes().has_value(); });
         }
         dialog.adjustSize();
         save(dialog, QStringLiteral("upload-%1-%2").arg(QLatin1String(mode), QLatin1String(language)));

@@ -152,15 +152,15 @@ protected:
     {
         language_ = language;
         dialog_ = &open<DocumentUploadDialog>(std::move(options));
-        if (!dialog_->controller()->newVersion()) {
+        if (!dialog_->controller().newVersion()) {
             processUntil([this] {
-                return !dialog_->controller()->documentTypes().isEmpty()
-                    || dialog_->controller()->typesMessage().has_value();
+                return !dialog_->controller().documentTypes().isEmpty()
+                    || dialog_->controller().typesMessage().has_value();
             });
         }
         return *dialog_;
     }
-    DocumentUploadController &controller() const { return *dialog_->controller(); }
+    DocumentUploadController &controller() const { return dialog_->controller(); }
     template<class W = QWidget> W *find(const char *name) const
     {
         return dialog_->findChild<W *>(QString::fromLatin1(name));
@@ -659,7 +659,7 @@ TEST_F(DocumentScanTest, TwoPagesThroughTheRealEditorBecomeOneA4PdfNamedByTheClo
     EXPECT_EQ(controller().scanProgress(), std::make_pair(2, 2));
     ASSERT_TRUE(shown("scanProgress"));
     EXPECT_EQ(find<QProgressBar>("scanProgress")->value(), 2);
-    ASSERT_TRUE(processUntil([&] { return !editor->controller()->working(); }));
+    ASSERT_TRUE(processUntil([&] { return !editor->controller().working(); }));
     editor->findChild<QPushButton *>(QStringLiteral("page-editor-action"))->click();
     ASSERT_TRUE(processUntil([&] { return !controller().busy(); }));
     const QString name = QStringLiteral("scan-%1.pdf").arg(time_.nowUtc().toMSecsSinceEpoch());

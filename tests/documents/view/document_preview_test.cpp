@@ -107,7 +107,7 @@ protected:
     }
     static DocumentPreviewController::Status loadStatus(const DocumentPreviewDialog &shown)
     {
-        return shown.loader()->controller()->status();
+        return shown.loader()->controller().status();
     }
     static QString failure(const DocumentPreviewDialog &shown)
     {
@@ -362,10 +362,10 @@ TEST_F(DocumentPreviewTest, TheExpiryStartsFromTheStoredDateAndABlankOneStopsThe
         }));
         const int field = fieldIndex(*form, "expires_on");
         ASSERT_GE(field, 0);
-        EXPECT_EQ(form->controller()->text(field), QStringLiteral("2027-01-31"));
-        form->controller()->setText(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->controller().text(field), QStringLiteral("2027-01-31"));
+        form->controller().setText(field, QString::fromUtf8(c.typed));
         const size_t puts = requestsTo("/api/v1/administration/document-expiry/d1", "PUT").size();
-        form->controller()->save();
+        form->controller().save();
         ASSERT_TRUE(processUntil(
             [&] { return requestsTo("/api/v1/administration/document-expiry/d1", "PUT").size() > puts; }));
         const auto put = requestsTo("/api/v1/administration/document-expiry/d1", "PUT").back();
@@ -407,7 +407,7 @@ TEST_F(DocumentPreviewTest, UploadNewVersionClosesThePreviewThenOpensTheUploadDi
         return upload && upload->isVisible();
     }));
     EXPECT_EQ(dialog(), nullptr) << "the preview closed first";
-    EXPECT_TRUE(upload->controller()->newVersion());
+    EXPECT_TRUE(upload->controller().newVersion());
     EXPECT_FALSE(preview_->isReady());
     upload->reject();
     ASSERT_TRUE(previewEnded());

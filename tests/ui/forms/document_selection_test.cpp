@@ -86,7 +86,7 @@ TEST(DocumentSelection, AtMostFiveTickedInTheOrderTicked)
     auto library = libraryOf(6);
     DocumentSelectionDialog dialog(loadFrom(library), false);
     dialog.show();
-    auto &c = *dialog.controller();
+    auto &c = dialog.controller();
     ASSERT_TRUE(settle(c));
     const auto &docs = library->documents;
     for (int i : { 0, 1, 2 }) {
@@ -144,7 +144,7 @@ TEST(DocumentSelection, AFailedPageKeepsTheTicksAndThePage)
     auto library = libraryOf(30);
     DocumentSelectionDialog dialog(loadFrom(library), false);
     dialog.show();
-    auto &c = *dialog.controller();
+    auto &c = dialog.controller();
     ASSERT_TRUE(settle(c));
     c.setTicked(library->documents[1], true);
     library->failures = 1;
@@ -181,10 +181,10 @@ TEST(DocumentSelection, ThePagerFollowsTheTotal)
         library->total = c.total;
         DocumentSelectionDialog dialog(loadFrom(library), false);
         dialog.show();
-        ASSERT_TRUE(settle(*dialog.controller()));
+        ASSERT_TRUE(settle(dialog.controller()));
         for (int page = 1; page < c.goTo; ++page) {
             dialog.findChild<QPushButton *>(QStringLiteral("document-picker-next"))->click();
-            ASSERT_TRUE(settle(*dialog.controller()));
+            ASSERT_TRUE(settle(dialog.controller()));
         }
         EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("pageLabel"))->text(), c.label);
         EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("document-picker-previous"))->isEnabled(),
@@ -227,7 +227,7 @@ TEST(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
 {
     auto library = libraryOf(3);
     test::whenShown<DocumentSelectionDialog>([](DocumentSelectionDialog &dialog) {
-        settle(*dialog.controller());
+        settle(dialog.controller());
         dialog.findChild<QPushButton *>(QStringLiteral("document-picker-continue"))->click();
     });
     const auto none = runToEnd(forms::selectDocuments(nullptr, loadFrom(library), false));
@@ -235,8 +235,8 @@ TEST(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
     EXPECT_TRUE(none->empty());
 
     test::whenShown<DocumentSelectionDialog>([](DocumentSelectionDialog &dialog) {
-        settle(*dialog.controller());
-        dialog.controller()->setTicked(dialog.controller()->items()[0], true);
+        settle(dialog.controller());
+        dialog.controller().setTicked(dialog.controller().items()[0], true);
         dialog.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
     });
     EXPECT_FALSE(runToEnd(forms::selectDocuments(nullptr, loadFrom(library), false)));
@@ -247,7 +247,7 @@ TEST(DocumentSelection, ArabicLaysOutRightToLeft)
     auto library = libraryOf(2);
     DocumentSelectionDialog dialog(loadFrom(library), true);
     dialog.show();
-    ASSERT_TRUE(settle(*dialog.controller()));
+    ASSERT_TRUE(settle(dialog.controller()));
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("count"))->text(), QStringLiteral("المحدد: 0 من ٥"));
     EXPECT_TRUE(test::laidOutRightToLeft(&dialog));
     EXPECT_TRUE(test::firstColumnOnTheRight(

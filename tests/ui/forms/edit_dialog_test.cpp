@@ -262,7 +262,7 @@ TEST_F(EditDialogTest, ALawyerFieldReadsItsChosenUserAndDropsOneNoLongerOffered)
     auto &dialog = open<EditDialog>(QStringLiteral("Title"), std::vector { lawyer }, submit());
     EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/users/9", "GET").size() == 1; }));
     auto *field = static_cast<OfficeLawyerDropdown *>(dialog.input(QStringLiteral("assignee_id")));
-    ASSERT_TRUE(processUntil([&] { return !field->controller()->loading(); }));
+    ASSERT_TRUE(processUntil([&] { return !field->controller().loading(); }));
     dialog.findChild<QPushButton *>(QStringLiteral("submit"))->click();
     ASSERT_TRUE(processUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.submitted(), url::QueryItems {});
@@ -339,7 +339,7 @@ TEST_F(EditDialogTest, TwoFastClicksMakeOneRequestAndSavingHoldsTheDialog)
     auto *save = dialog.findChild<QPushButton *>(QStringLiteral("submit"));
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::mouseClick(save, Qt::LeftButton);
-    dialog.controller()->save();
+    dialog.controller().save();
     ASSERT_TRUE(processUntil([&] { return requestsTo(thingsPath).size() == 1; }));
     EXPECT_EQ(save->text(), QStringLiteral("Loading…"));
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -451,10 +451,10 @@ TEST_F(EditDialogTest, MessagesOfASaveShowInADialogThatGrewForThemUnscrolled)
     auto &dialog = open<EditDialog>(QStringLiteral("Add entry"), entry, submit());
     processUntil([] { return false; }, std::chrono::milliseconds(50));
     const int opened = dialog.height();
-    dialog.controller()->save();
-    processUntil([&] { return !dialog.controller()->saving(); });
+    dialog.controller().save();
+    processUntil([&] { return !dialog.controller().saving(); });
     processUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(dialog.controller()->fieldError(0), QStringLiteral("Required"));
+    EXPECT_EQ(dialog.controller().fieldError(0), QStringLiteral("Required"));
     EXPECT_GT(dialog.height(), opened);
     EXPECT_LE(dialog.height(), 640);
     auto *scroll = dialog.findChild<QScrollArea *>();
@@ -495,12 +495,12 @@ TEST_F(EditDialogChoosersTest, TappingAPickerFieldChoosesARecordAndADayFieldOpen
     RecordPicker *picker = nullptr;
     ASSERT_TRUE(processUntil([&] {
         picker = dialog.findChild<RecordPicker *>();
-        return picker && !picker->controller()->loading();
+        return picker && !picker->controller().loading();
     }));
     EXPECT_NE(requestsTo("/api/v1/clients").back().query.indexOf("status=active"), -1);
     QWidget *row = picker->findChild<QLabel *>(QStringLiteral("rowTitle"))->parentWidget()->parentWidget();
     QTest::mouseClick(row, Qt::LeftButton);
-    ASSERT_TRUE(processUntil([&] { return dialog.controller()->pickedId(0) == QStringLiteral("c-7"); }));
+    ASSERT_TRUE(processUntil([&] { return dialog.controller().pickedId(0) == QStringLiteral("c-7"); }));
     EXPECT_EQ(
         static_cast<QLineEdit *>(dialog.input(QStringLiteral("client_id")))->text(), QStringLiteral("Salma"));
 
@@ -515,7 +515,7 @@ TEST_F(EditDialogChoosersTest, TappingAPickerFieldChoosesARecordAndADayFieldOpen
     EXPECT_EQ(calendar->selectedDate(), QDate(1987, 3, 4));
     calendar->setSelectedDate(QDate(1999, 12, 31));
     Q_EMIT calendar->clicked(QDate(1999, 12, 31));
-    ASSERT_TRUE(processUntil([&] { return dialog.controller()->text(1) == QStringLiteral("1999-12-31"); }));
+    ASSERT_TRUE(processUntil([&] { return dialog.controller().text(1) == QStringLiteral("1999-12-31"); }));
 
     dialog.findChild<QPushButton *>(QStringLiteral("submit"))->click();
     ASSERT_TRUE(processUntil([&] { return !dialog.isVisible(); }));

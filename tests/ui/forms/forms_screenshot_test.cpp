@@ -97,8 +97,8 @@ TEST_F(FormScreenshots, EditDialogsDocumentSelectionAndAdminForm)
         {
             auto &dialog = open<EditDialog>(QStringLiteral("Edit"), everyKind(), FormSubmit(noSubmit),
                 EditFormOptions { .previewText = QStringLiteral("نص المسودة للمراجعة") });
-            dialog.controller()->save();
-            processUntil([&] { return !dialog.controller()->saving(); });
+            dialog.controller().save();
+            processUntil([&] { return !dialog.controller().saving(); });
             dialog.resize(560, 1100);
             save(dialog, QStringLiteral("edit-dialog") + suffix);
             closePage();
@@ -120,8 +120,8 @@ TEST_F(FormScreenshots, EditDialogsDocumentSelectionAndAdminForm)
         {
             DocumentSelectionDialog dialog(samplePage, language_ == std::string("ar"));
             dialog.show();
-            processUntil([&] { return !dialog.controller()->loading(); });
-            dialog.controller()->setTicked(dialog.controller()->items()[1], true);
+            processUntil([&] { return !dialog.controller().loading(); });
+            dialog.controller().setTicked(dialog.controller().items()[1], true);
             dialog.resize(552, 560);
             save(dialog, QStringLiteral("document-selection") + suffix);
         }

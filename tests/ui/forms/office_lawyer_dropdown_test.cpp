@@ -186,7 +186,7 @@ TEST_F(OfficeLawyersTest, AnEmptyOfficeSaysSoAndArabicReadsRightToLeft)
     server_->route("GET", usersPath, jsonReply(Json { { "items", Json::array() }, { "total", 0 } }));
     auto &field = open<OfficeLawyerDropdown>(QStringLiteral("المحامي"), false, std::nullopt, nullptr);
     auto *help = field.findChild<QLabel *>(QStringLiteral("help"));
-    ASSERT_TRUE(processUntil([&] { return !field.controller()->loading(); }));
+    ASSERT_TRUE(processUntil([&] { return !field.controller().loading(); }));
     EXPECT_EQ(requestsTo(usersPath).size(), 1u);
     EXPECT_EQ(help->text(), QStringLiteral("لا يوجد محامون نشطون في المكتب"));
     EXPECT_TRUE(test::laidOutRightToLeft(&field));

@@ -71,7 +71,7 @@ protected:
     }
     bool settle()
     {
-        return processUntil([this] { return !picker_->controller()->loading(); });
+        return processUntil([this] { return !picker_->controller().loading(); });
     }
     std::vector<QByteArray> queries(const QByteArray &path = kCases) const
     {
@@ -127,7 +127,7 @@ TEST_F(RecordPickerTest, FirstRequestAndThePagerPast20)
             EXPECT_EQ(find<QLabel>("page")->text(), QStringLiteral("1 / 2")) << c.name;
             EXPECT_FALSE(find<QPushButton>("previous")->isEnabled()) << c.name;
             EXPECT_TRUE(find<QPushButton>("next")->isEnabled()) << c.name;
-            EXPECT_EQ(picker_->controller()->total(), 21) << c.name;
+            EXPECT_EQ(picker_->controller().total(), 21) << c.name;
         }
         EXPECT_EQ(shown("rowTitle").value(0), QStringLiteral("Case 1")) << c.name;
     }
@@ -166,9 +166,9 @@ TEST_F(RecordPickerTest, PagingAndSearchingAskForTheirPage)
     server_->route("GET", kCases, jsonReply(Json::object(), 500));
     find<QPushButton>("next")->click();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(picker_->controller()->page(), 2);
-    EXPECT_TRUE(picker_->controller()->error());
-    EXPECT_EQ(shown("message"), QStringList { *picker_->controller()->error() });
+    EXPECT_EQ(picker_->controller().page(), 2);
+    EXPECT_TRUE(picker_->controller().error());
+    EXPECT_EQ(shown("message"), QStringList { *picker_->controller().error() });
     EXPECT_TRUE(shown("rowTitle").isEmpty());
 }
 
@@ -205,13 +205,13 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
             return reply;
         });
         open();
-        picker_->controller()->search(QStringLiteral("new"));
+        picker_->controller().search(QStringLiteral("new"));
         ASSERT_TRUE(processUntil([this] { return server_->requestCount() >= 2; }));
         processUntil([] { return false; }, std::chrono::milliseconds(250));
         if (c.newerHeld) {
             // The older answer has come and gone; the spinner stays for the newer one.
-            EXPECT_TRUE(picker_->controller()->loading()) << c.name;
-            EXPECT_TRUE(picker_->controller()->rows().empty()) << c.name;
+            EXPECT_TRUE(picker_->controller().loading()) << c.name;
+            EXPECT_TRUE(picker_->controller().rows().empty()) << c.name;
             EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_)) << c.name;
             server_->releaseAll();
         }
@@ -219,8 +219,8 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
         processUntil([] { return false; }, std::chrono::milliseconds(400));
         EXPECT_EQ(shown("rowTitle"), (QStringList { QStringLiteral("New 1"), QStringLiteral("New 2") }))
             << c.name;
-        EXPECT_EQ(picker_->controller()->total(), 2) << c.name;
-        EXPECT_FALSE(picker_->controller()->loading()) << c.name;
+        EXPECT_EQ(picker_->controller().total(), 2) << c.name;
+        EXPECT_FALSE(picker_->controller().loading()) << c.name;
         closePage();
         processUntil([] { return false; }, std::chrono::milliseconds(100));
     }
@@ -232,8 +232,8 @@ TEST_F(RecordPickerTest, AnAnswerAfterTheDialogClosedChangesNothing)
     RecordPicker &picker = open();
     picker.reject();
     processUntil([] { return false; }, std::chrono::milliseconds(400));
-    EXPECT_TRUE(picker.controller()->loading());
-    EXPECT_TRUE(picker.controller()->rows().empty());
+    EXPECT_TRUE(picker.controller().loading());
+    EXPECT_TRUE(picker.controller().rows().empty());
 }
 
 TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
@@ -249,7 +249,7 @@ TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
         processUntil([&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *p = qobject_cast<RecordPicker *>(w);
-                    p && p->isVisible() && !p->controller()->loading()) {
+                    p && p->isVisible() && !p->controller().loading()) {
                     return true;
                 }
             }

@@ -1,4 +1,4 @@
-#include "app/cases/task_distribution_state.h"
+#include "app/cases/task_distribution_controller.h"
 
 #include "app/cases/weekly_sessions.h"
 #include "app/core/errors.h"
@@ -79,14 +79,15 @@ const char *const kIncomplete = "Incomplete response";
 
 } // namespace
 
-DistributionState::DistributionState(PageContext context, bool arabic, QDateTime day, QObject *parent)
+DistributionController::DistributionController(
+    PageContext context, bool arabic, QDateTime day, QObject *parent)
     : PageController(std::move(context), parent)
     , arabic_(arabic)
     , day_(std::move(day))
 {
 }
 
-QDateTime DistributionState::firstDay() const
+QDateTime DistributionController::firstDay() const
 {
     if (weekly_) {
         return WeeklySessions::week(day_);
@@ -94,22 +95,22 @@ QDateTime DistributionState::firstDay() const
     return QDateTime(day_.date(), QTime(0, 0), Qt::UTC);
 }
 
-QDateTime DistributionState::start() const
+QDateTime DistributionController::start() const
 {
     return firstDay().addSecs(-4 * 3600);
 }
 
-QDateTime DistributionState::end() const
+QDateTime DistributionController::end() const
 {
     return start().addDays(weekly_ ? 7 : 1);
 }
 
-bool DistributionState::inPeriod(const QDateTime &time) const
+bool DistributionController::inPeriod(const QDateTime &time) const
 {
     return time >= start() && time < end();
 }
 
-QString DistributionState::periodLabel() const
+QString DistributionController::periodLabel() const
 {
     QString label = task_distribution::dayLabel(firstDay());
     if (weekly_) {
@@ -118,13 +119,13 @@ QString DistributionState::periodLabel() const
     return label + QStringLiteral(" • ") + inlineText(arabic_, "توقيت عُمان", "Oman time");
 }
 
-bool DistributionState::canConfirm() const
+bool DistributionController::canConfirm() const
 {
     return canAssign() && !busy_ && lawyerId_ && !selected_.isEmpty()
         && selected_.size() <= task_distribution::mostAssignments;
 }
 
-Task<std::vector<Json>> DistributionState::all(QString path, url::QueryItems query)
+Task<std::vector<Json>> DistributionController::all(QString path, url::QueryItems query)
 {
     std::vector<Json> result;
     for (int page = 1; page <= task_distribution::pageLimit; ++page) {
@@ -153,7 +154,7 @@ Task<std::vector<Json>> DistributionState::all(QString path, url::QueryItems que
     throw FormatError(kIncomplete);
 }
 
-Task<std::vector<Json>> DistributionState::readLawyers()
+Task<std::vector<Json>> DistributionController::readLawyers()
 {
     std::vector<Json> lawyers;
     if (!canAssign()) {
@@ -165,13 +166,13 @@ Task<std::vector<Json>> DistributionState::readLawyers()
     co_return lawyers;
 }
 
-url::QueryItems DistributionState::periodQuery() const
+url::QueryItems DistributionController::periodQuery() const
 {
     return { { QStringLiteral("starts_at"), start().toString(Qt::ISODateWithMs) },
         { QStringLiteral("ends_at"), end().toString(Qt::ISODateWithMs) } };
 }
 
-std::optional<QString> DistributionState::listedLawyer(const QString &id) const
+std::optional<QString> DistributionController::listedLawyer(const QString &id) const
 {
     for (const Json &lawyer : lawyers_) {
         if (!id.isEmpty() && task_distribution::idOf(lawyer, "id") == id) {
@@ -181,24 +182,24 @@ std::optional<QString> DistributionState::listedLawyer(const QString &id) const
     return std::nullopt;
 }
 
-void DistributionState::clearTicks()
+void DistributionController::clearTicks()
 {
     selected_.clear();
 }
 
-void DistributionState::open()
+void DistributionController::open()
 {
     startLoad();
 }
 
-void DistributionState::refresh()
+void DistributionController::refresh()
 {
     if (!busy_) {
         startLoad();
     }
 }
 
-void DistributionState::setWeekly(bool weekly)
+void DistributionController::setWeekly(bool weekly)
 {
     if (busy_) {
         return;
@@ -208,7 +209,7 @@ void DistributionState::setWeekly(bool weekly)
     startLoad();
 }
 
-void DistributionState::move(int weeks)
+void DistributionController::move(int weeks)
 {
     if (busy_) {
         return;
@@ -218,12 +219,12 @@ void DistributionState::move(int weeks)
     startLoad();
 }
 
-void DistributionState::pickDay(QWidget *over)
+void DistributionController::pickDay(QWidget *over)
 {
     if (busy_) {
         return;
     }
-    auto pick = [](DistributionState *state, QWidget *parent) -> Task<> {
+    auto pick = [](DistributionController *state, QWidget *parent) -> Task<> {
         const forms::DateRange range { QDate(2000, 1, 1), QDate(2100, 1, 1) };
         auto chosen = co_await state->untilClosed(forms::chooseDate(
             parent, inlineText(state->arabic(), "اختر اليوم", "Choose a day"), state->day().date(), range));
@@ -236,7 +237,7 @@ void DistributionState::pickDay(QWidget *over)
     run(pick(this, over), [](const Error &) {});
 }
 
-void DistributionState::chooseLawyer(const QString &id)
+void DistributionController::chooseLawyer(const QString &id)
 {
     if (busy_) {
         return;
@@ -246,7 +247,7 @@ void DistributionState::chooseLawyer(const QString &id)
     emit changed();
 }
 
-void DistributionState::tick(const QString &id, bool ticked)
+void DistributionController::tick(const QString &id, bool ticked)
 {
     if (busy_ || !lawyerId_) {
         return;
@@ -259,7 +260,7 @@ void DistributionState::tick(const QString &id, bool ticked)
     emit ticksChanged();
 }
 
-void DistributionState::confirm(QWidget *over)
+void DistributionController::confirm(QWidget *over)
 {
     if (!canAssign() || !lawyerId_ || selected_.isEmpty() || busy_) {
         return;
@@ -267,19 +268,19 @@ void DistributionState::confirm(QWidget *over)
     run(saveNow(over), [this](const Error &) { failed(saveFailureText()); });
 }
 
-void DistributionState::startLoad()
+void DistributionController::startLoad()
 {
     run(loadNow(), [this](const Error &) { failed(loadFailureText()); });
 }
 
-void DistributionState::failed(QString text)
+void DistributionController::failed(QString text)
 {
     error_ = std::move(text);
     busy_ = false;
     emit changed();
 }
 
-Task<> DistributionState::loadNow()
+Task<> DistributionController::loadNow()
 {
     busy_ = true;
     error_.reset();
@@ -291,7 +292,7 @@ Task<> DistributionState::loadNow()
     emit changed();
 }
 
-Task<> DistributionState::saveNow(QWidget *over)
+Task<> DistributionController::saveNow(QWidget *over)
 {
     busy_ = true;
     error_.reset();
@@ -315,22 +316,22 @@ Task<> DistributionState::saveNow(QWidget *over)
     startLoad();
 }
 
-TaskDistributionState::TaskDistributionState(PageContext context, bool arabic, QObject *parent)
-    : DistributionState(context, arabic, context.clock().nowUtc().addSecs(4 * 3600), parent)
+TaskDistributionController::TaskDistributionController(PageContext context, bool arabic, QObject *parent)
+    : DistributionController(context, arabic, context.clock().nowUtc().addSecs(4 * 3600), parent)
 {
 }
 
-bool TaskDistributionState::canAssign() const
+bool TaskDistributionController::canAssign() const
 {
     return task_distribution::canDistributeTasks(context().session());
 }
 
-bool TaskDistributionState::hearingsReadable() const
+bool TaskDistributionController::hearingsReadable() const
 {
     return context().can(QStringLiteral("sessions.read"));
 }
 
-void TaskDistributionState::setIncludeHearings(bool include)
+void TaskDistributionController::setIncludeHearings(bool include)
 {
     if (busy()) {
         return;
@@ -339,7 +340,7 @@ void TaskDistributionState::setIncludeHearings(bool include)
     refresh();
 }
 
-QString TaskDistributionState::name(const Json &task) const
+QString TaskDistributionController::name(const Json &task) const
 {
     if (const std::optional<QString> assignee = json::text(task, "assignee_name")) {
         return *assignee;
@@ -352,7 +353,7 @@ QString TaskDistributionState::name(const Json &task) const
     return listedLawyer(assigneeId).value_or(inlineText(arabic(), "غير مسندة", "Unassigned"));
 }
 
-Task<> TaskDistributionState::load()
+Task<> TaskDistributionController::load()
 {
     std::vector<Json> lawyers = co_await readLawyers();
     const std::vector<Json> listed = co_await all(QStringLiteral("/tasks"), {});
@@ -392,20 +393,20 @@ Task<> TaskDistributionState::load()
     }
 }
 
-Task<> TaskDistributionState::send(Json body)
+Task<> TaskDistributionController::send(Json body)
 {
     // Each confirmation is a new user action: a key of its own.
     ApiClientWriteOptions options { .key = api::requestKey(), .abort = abortSignal() };
     co_await context().api().post(QStringLiteral("/tasks/distribution"), std::move(body), std::move(options));
 }
 
-QString TaskDistributionState::loadFailureText() const
+QString TaskDistributionController::loadFailureText() const
 {
     return inlineText(
         arabic(), "تعذر تحميل المحامين والمهام. أعد المحاولة.", "Could not load lawyers and tasks. Retry.");
 }
 
-QString TaskDistributionState::saveFailureText() const
+QString TaskDistributionController::saveFailureText() const
 {
     return inlineText(arabic(),
         "تعذر تأكيد التوزيع. حدّث القائمة للتحقق قبل إعادة المحاولة؛ يجب أن يكون المحامي والمهام في الفرع "
@@ -413,11 +414,11 @@ QString TaskDistributionState::saveFailureText() const
         "Assignment not confirmed. Refresh before retrying; lawyer and tasks must share a branch.");
 }
 
-QString TaskDistributionState::savedText() const
+QString TaskDistributionController::savedText() const
 {
     return inlineText(arabic(), "تم توزيع المهام. اختر المحامي التالي.", "Assigned. Choose the next lawyer.");
 }
 
 } // namespace rarade
 
-#include "moc_task_distribution_state.cpp"
+#include "moc_task_distribution_controller.cpp"

@@ -1,4 +1,4 @@
-#include "app/calculators/debt_rule_state.h"
+#include "app/calculators/debt_rule_controller.h"
 
 #include "app/core/errors.h"
 
@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcDebtRules, "rarade.calculators.debtrules", QtWarningMsg)
 
 } // namespace
 
-DebtRuleState::DebtRuleState(RuleFetcher fetcher, QObject *parent)
+DebtRuleController::DebtRuleController(RuleFetcher fetcher, QObject *parent)
     : QObject(parent)
     , fetcher_(std::move(fetcher))
     , rulePolicy_(CalculatorRulePolicy::trial())
@@ -22,12 +22,12 @@ DebtRuleState::DebtRuleState(RuleFetcher fetcher, QObject *parent)
 {
 }
 
-void DebtRuleState::dispose()
+void DebtRuleController::dispose()
 {
     disposed_.abort();
 }
 
-Task<> DebtRuleState::refreshRules()
+Task<> DebtRuleController::refreshRules()
 {
     if (disposed_.aborted() || !fetcher_) {
         co_return;
@@ -45,7 +45,7 @@ Task<> DebtRuleState::refreshRules()
     }
 }
 
-void DebtRuleState::install(qint64 generation, std::optional<Json> answer)
+void DebtRuleController::install(qint64 generation, std::optional<Json> answer)
 {
     if (rulesGeneration_ != generation) {
         return;
@@ -79,4 +79,4 @@ void DebtRuleState::install(qint64 generation, std::optional<Json> answer)
 
 } // namespace rarade
 
-#include "moc_debt_rule_state.cpp"
+#include "moc_debt_rule_controller.cpp"

@@ -1,4 +1,4 @@
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/zeziv_deadlines_page.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "tests/cases/distribution_test_support.h"
 #include "tests/modules/act_form_driving.h"
@@ -88,7 +88,7 @@ protected:
     }
     QString field(EditDialog &form, const char *key) const
     {
-        return form.controller()->text(test::fieldIndex(form, key));
+        return form.controller().text(test::fieldIndex(form, key));
     }
 
     ZezivDeadlinesPage *page_ = nullptr;
@@ -165,19 +165,19 @@ TEST_F(LegalPeriodsTest, DaysMustBeAWholeNumberSentAsANumber)
     EditDialog *form = draft(9);
     ASSERT_NE(form, nullptr);
     for (const char *key : { "name", "source_title", "source_article", "source_url", "exceptions" }) {
-        form->controller()->setText(test::fieldIndex(*form, key), QStringLiteral("x"));
+        form->controller().setText(test::fieldIndex(*form, key), QStringLiteral("x"));
     }
     for (const char *refused : { "30.5", "-1" }) {
         SCOPED_TRACE(refused);
-        form->controller()->setText(test::fieldIndex(*form, "period_days"), QLatin1String(refused));
-        form->controller()->save();
+        form->controller().setText(test::fieldIndex(*form, "period_days"), QLatin1String(refused));
+        form->controller().save();
         processUntil([] { return false; }, std::chrono::milliseconds(20));
-        EXPECT_TRUE(form->controller()->fieldError(test::fieldIndex(*form, "period_days")).has_value());
+        EXPECT_TRUE(form->controller().fieldError(test::fieldIndex(*form, "period_days")).has_value());
         EXPECT_TRUE(requestsTo(kRules, "POST").empty());
     }
     const size_t reads = requestsTo(kRules, "GET").size();
-    form->controller()->setText(test::fieldIndex(*form, "period_days"), QStringLiteral("30"));
-    form->controller()->save();
+    form->controller().setText(test::fieldIndex(*form, "period_days"), QStringLiteral("30"));
+    form->controller().save();
     ASSERT_TRUE(processUntil([&] { return requestsTo(kRules, "GET").size() == reads + 1; }))
         << "the page reloads when the form closes";
     const auto posts = requestsTo(kRules, "POST");
@@ -207,10 +207,10 @@ TEST_F(LegalPeriodsTest, ApproveAndSuspendSendTheVersionAfterThePassword)
         auto *form = test::shownWindow<EditDialog>();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->windowTitle(), QLatin1String(c.title));
-        form->controller()->setText(test::fieldIndex(*form, "reason"), QStringLiteral("Checked the text"));
-        form->controller()->setPassword(QStringLiteral("secret"));
+        form->controller().setText(test::fieldIndex(*form, "reason"), QStringLiteral("Checked the text"));
+        form->controller().setPassword(QStringLiteral("secret"));
         const size_t reads = requestsTo(kRules, "GET").size();
-        form->controller()->save();
+        form->controller().save();
         ASSERT_TRUE(processUntil([&] { return requestsTo(kRules, "GET").size() == reads + 1; }));
         settle();
         const auto posts = requestsTo(c.path, "POST");

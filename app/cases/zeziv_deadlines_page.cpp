@@ -1,4 +1,4 @@
-#include "app/cases/legal_periods_page.h"
+#include "app/cases/zeziv_deadlines_page.h"
 
 #include "app/cases/case_work_widgets.h"
 #include "app/cases/legal_periods_classification.h"
@@ -435,4 +435,4 @@ QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
 
 } // namespace rarade
 
-#include "moc_legal_periods_page.cpp"
+#include "moc_zeziv_deadlines_page.cpp"

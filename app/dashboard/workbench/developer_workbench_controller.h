@@ -60,13 +60,13 @@ struct DeveloperWorkbenchSettings {
     AppSession *ownerSession = nullptr;
 };
 
-class DeveloperWorkbenchState : public PageController {
+class DeveloperWorkbenchController : public PageController {
     Q_OBJECT
 public:
-    DeveloperWorkbenchState(
+    DeveloperWorkbenchController(
         PageContext context, DeveloperWorkbenchSettings settings, QObject *parent = nullptr);
     // Releases the preview sessions.
-    ~DeveloperWorkbenchState() override;
+    ~DeveloperWorkbenchController() override;
     // Closes the transport of every preview session made and disposes it; the page's end.
     void releasePreviews();
 

@@ -11,12 +11,12 @@
 // refused. Nothing is kept between two openings of the hub.
 namespace rarade {
 
-class DebtRuleState : public QObject {
+class DebtRuleController : public QObject {
     Q_OBJECT
 
 public:
     // fetcher may be empty (the preview build): then refreshRules does nothing.
-    explicit DebtRuleState(RuleFetcher fetcher, QObject *parent = nullptr);
+    explicit DebtRuleController(RuleFetcher fetcher, QObject *parent = nullptr);
 
     const CalculatorRulePolicy &rulePolicy() const { return rulePolicy_; }
     bool checkingRules() const { return checkingRules_; }

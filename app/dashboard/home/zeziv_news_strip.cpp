@@ -1,4 +1,4 @@
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 
 #include "app/core/task.h"
 #include "app/native/public_link.h"

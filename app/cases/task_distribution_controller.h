@@ -39,11 +39,11 @@ QString idOf(const Json &record, std::string_view key);
 } // namespace task_distribution
 
 // Everything is disabled while busy, so two loads never overlap: there is no load counter.
-class DistributionState : public PageController {
+class DistributionController : public PageController {
     Q_OBJECT
 public:
     // day: the reference day, whose calendar date is the Oman date it stands for.
-    DistributionState(PageContext context, bool arabic, QDateTime day, QObject *parent = nullptr);
+    DistributionController(PageContext context, bool arabic, QDateTime day, QObject *parent = nullptr);
 
     bool arabic() const { return arabic_; }
     const QDateTime &day() const { return day_; }
@@ -126,10 +126,10 @@ private:
     QStringList selected_;
 };
 
-class TaskDistributionState : public DistributionState {
+class TaskDistributionController : public DistributionController {
     Q_OBJECT
 public:
-    TaskDistributionState(PageContext context, bool arabic, QObject *parent = nullptr);
+    TaskDistributionController(PageContext context, bool arabic, QObject *parent = nullptr);
 
     bool includeHearings() const { return includeHearings_; }
     const std::vector<Json> &tasks() const { return tasks_; }

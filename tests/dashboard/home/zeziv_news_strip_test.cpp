@@ -1,4 +1,4 @@
-#include "app/dashboard/home/zeziv_ticker.h"
+#include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/ui/theme.h"
 #include "tests/dashboard/dashboard_test_support.h"
 

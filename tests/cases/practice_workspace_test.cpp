@@ -1,4 +1,4 @@
-#include "app/cases/execution_register.h"
+#include "app/cases/practice_workspace.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/pager.h"
 #include "tests/cases/distribution_test_support.h"
@@ -222,9 +222,9 @@ TEST_F(ExecutionRegisterTest, RecordActionPostsTheFormWithTheVersionRead)
     auto *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(test::fieldKeys(*form), test::list({ "description", "status" }));
-    EXPECT_EQ(form->controller()->text(test::fieldIndex(*form, "status")), QStringLiteral("registered"));
-    form->controller()->setText(test::fieldIndex(*form, "description"), QStringLiteral("Served the notice"));
-    form->controller()->save();
+    EXPECT_EQ(form->controller().text(test::fieldIndex(*form, "status")), QStringLiteral("registered"));
+    form->controller().setText(test::fieldIndex(*form, "description"), QStringLiteral("Served the notice"));
+    form->controller().save();
     ASSERT_TRUE(processUntil([this, before] { return reads().size() == before + 1; }));
     const auto posts = requestsTo("/api/v1/execution-files/1/actions", "POST");
     ASSERT_EQ(posts.size(), 1u);
@@ -357,7 +357,7 @@ TEST_F(ExecutionRegisterTest, AddOpensItsFormEvenWithoutThePermission)
         EXPECT_EQ(test::fieldKeys(*form), c.keys);
         if (c.initialBranch) {
             EXPECT_EQ(
-                form->controller()->text(test::fieldIndex(*form, "branch")), QLatin1String(c.initialBranch));
+                form->controller().text(test::fieldIndex(*form, "branch")), QLatin1String(c.initialBranch));
         }
         const size_t before = reads(c.archive ? "/api/v1/archive" : "/api/v1/execution-files").size();
         form->reject();
@@ -371,9 +371,9 @@ TEST_F(ExecutionRegisterTest, AddOpensItsFormEvenWithoutThePermission)
 TEST_F(ExecutionRegisterTest, ReadyRunsOnceWithTheState)
 {
     int calls = 0;
-    PracticeWorkspaceState *given = nullptr;
+    PracticeWorkspaceController *given = nullptr;
     PracticeWorkspaceOptions options;
-    options.onReady = [&](PracticeWorkspaceState &state) {
+    options.onReady = [&](PracticeWorkspaceController &state) {
         ++calls;
         given = &state;
         return ready();

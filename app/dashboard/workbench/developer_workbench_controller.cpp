@@ -1,4 +1,4 @@
-#include "app/dashboard/workbench/developer_workbench_state.h"
+#include "app/dashboard/workbench/developer_workbench_controller.h"
 
 #include "app/dashboard/design/developer_design.h"
 #include "app/modules/owner_password.h"
@@ -36,7 +36,7 @@ const QString draftPath = QStringLiteral("/platform/developer-design");
 
 } // namespace
 
-DeveloperWorkbenchState::DeveloperWorkbenchState(
+DeveloperWorkbenchController::DeveloperWorkbenchController(
     PageContext context, DeveloperWorkbenchSettings settings, QObject *parent)
     : PageController(std::move(context), parent)
     , settings_(std::move(settings))
@@ -44,12 +44,12 @@ DeveloperWorkbenchState::DeveloperWorkbenchState(
 {
 }
 
-DeveloperWorkbenchState::~DeveloperWorkbenchState()
+DeveloperWorkbenchController::~DeveloperWorkbenchController()
 {
     releasePreviews();
 }
 
-void DeveloperWorkbenchState::releasePreviews()
+void DeveloperWorkbenchController::releasePreviews()
 {
     for (const auto &session : previewSessions_) {
         session->api().http().close();
@@ -57,12 +57,12 @@ void DeveloperWorkbenchState::releasePreviews()
     }
 }
 
-QString DeveloperWorkbenchState::text(const char16_t *arabic, const char16_t *english) const
+QString DeveloperWorkbenchController::text(const char16_t *arabic, const char16_t *english) const
 {
     return inlineText(settings_.isArabic, arabic, english);
 }
 
-std::vector<DeveloperPreviewSession *> DeveloperWorkbenchState::previewSessions() const
+std::vector<DeveloperPreviewSession *> DeveloperWorkbenchController::previewSessions() const
 {
     std::vector<DeveloperPreviewSession *> out;
     for (const auto &session : previewSessions_) {
@@ -71,13 +71,13 @@ std::vector<DeveloperPreviewSession *> DeveloperWorkbenchState::previewSessions(
     return out;
 }
 
-void DeveloperWorkbenchState::open()
+void DeveloperWorkbenchController::open()
 {
     select(selectedRole_);
     run(loadDesign(), [](const ApiFailure &) {});
 }
 
-void DeveloperWorkbenchState::select(const QString &role)
+void DeveloperWorkbenchController::select(const QString &role)
 {
     selectedRole_ = role;
     // The previewed application follows the design being edited, as it is at each request.
@@ -92,7 +92,7 @@ void DeveloperWorkbenchState::select(const QString &role)
     emit changed();
 }
 
-Task<> DeveloperWorkbenchState::loadDesign()
+Task<> DeveloperWorkbenchController::loadDesign()
 {
     if (!settings_.ownerSession) {
         loading_ = false;
@@ -134,7 +134,7 @@ Task<> DeveloperWorkbenchState::loadDesign()
     emit changed();
 }
 
-void DeveloperWorkbenchState::retry()
+void DeveloperWorkbenchController::retry()
 {
     if (loaded_) {
         errorText_.reset();
@@ -144,7 +144,7 @@ void DeveloperWorkbenchState::retry()
     run(loadDesign(), [](const ApiFailure &) {});
 }
 
-void DeveloperWorkbenchState::startEditing()
+void DeveloperWorkbenchController::startEditing()
 {
     if (ready()) {
         design_->setEditing(true);
@@ -152,28 +152,28 @@ void DeveloperWorkbenchState::startEditing()
     }
 }
 
-void DeveloperWorkbenchState::finishEditing()
+void DeveloperWorkbenchController::finishEditing()
 {
     if (ready()) {
         run(finish(false), [](const ApiFailure &) {});
     }
 }
 
-void DeveloperWorkbenchState::leave()
+void DeveloperWorkbenchController::leave()
 {
     if (!busy_) {
         run(leaveWorkbench(), [](const ApiFailure &) {});
     }
 }
 
-void DeveloperWorkbenchState::publish()
+void DeveloperWorkbenchController::publish()
 {
     if (canPublish()) {
         run(publishDesign(), [](const ApiFailure &) {});
     }
 }
 
-void DeveloperWorkbenchState::completeEditing(bool leave)
+void DeveloperWorkbenchController::completeEditing(bool leave)
 {
     if (leave) {
         close();
@@ -183,14 +183,14 @@ void DeveloperWorkbenchState::completeEditing(bool leave)
     }
 }
 
-void DeveloperWorkbenchState::close()
+void DeveloperWorkbenchController::close()
 {
     if (settings_.onClose) {
         settings_.onClose();
     }
 }
 
-Task<> DeveloperWorkbenchState::finish(bool leave)
+Task<> DeveloperWorkbenchController::finish(bool leave)
 {
     if (busy_) {
         co_return;
@@ -247,7 +247,7 @@ Task<> DeveloperWorkbenchState::finish(bool leave)
     }
 }
 
-Task<> DeveloperWorkbenchState::leaveWorkbench()
+Task<> DeveloperWorkbenchController::leaveWorkbench()
 {
     if (!design_->dirty()) {
         close();
@@ -261,7 +261,7 @@ Task<> DeveloperWorkbenchState::leaveWorkbench()
     }
 }
 
-Task<> DeveloperWorkbenchState::publishDesign()
+Task<> DeveloperWorkbenchController::publishDesign()
 {
     if (busy_ || !settings_.ownerSession) {
         co_return;
@@ -307,4 +307,4 @@ Task<> DeveloperWorkbenchState::publishDesign()
 
 } // namespace rarade
 
-#include "moc_developer_workbench_state.cpp"
+#include "moc_developer_workbench_controller.cpp"

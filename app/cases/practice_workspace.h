@@ -25,21 +25,21 @@ namespace rarade {
 
 class ApiClient;
 class Pager;
-class PracticeWorkspaceState;
+class PracticeWorkspaceController;
 
 struct PracticeWorkspaceOptions {
     // Called once after the first frame, while the page is shown, with its state; awaited.
-    std::function<Task<>(PracticeWorkspaceState &)> onReady;
+    std::function<Task<>(PracticeWorkspaceController &)> onReady;
     // Opens a page by name (a case, the upload flow); empty: nothing opens.
     std::function<Task<Json>(QString name, Json args)> openPage;
 };
 
-class PracticeWorkspaceState : public PageController {
+class PracticeWorkspaceController : public PageController {
     Q_OBJECT
 public:
     static constexpr int pageSize = 20;
 
-    PracticeWorkspaceState(PageContext context, bool archive, QObject *parent = nullptr);
+    PracticeWorkspaceController(PageContext context, bool archive, QObject *parent = nullptr);
 
     bool archive() const { return archive_; }
     QString path() const;
@@ -92,7 +92,7 @@ public:
     PracticeWorkspace(const PageContext &context, bool archive, PracticeWorkspaceOptions options = {},
         QWidget *parent = nullptr);
 
-    PracticeWorkspaceState &state() const { return *state_; }
+    PracticeWorkspaceController &state() const { return *state_; }
     QLineEdit *searchField() const { return search_; }
     RegisterSearch *registerSearch() const { return registerSearch_; }
     // Null without "cases.write".
@@ -108,7 +108,7 @@ private:
     QWidget *row(const Json &record, QWidget *parent);
 
     PageContext context_;
-    PracticeWorkspaceState *state_;
+    PracticeWorkspaceController *state_;
     PracticeWorkspaceOptions options_;
     QPushButton *add_ = nullptr;
     QLineEdit *search_;

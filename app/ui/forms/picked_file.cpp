@@ -1,4 +1,4 @@
-#include "app/recovery/file_picker.h"
+#include "app/ui/forms/picked_file.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

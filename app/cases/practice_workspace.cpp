@@ -1,18 +1,18 @@
-#include "app/cases/execution_register.h"
+#include "app/cases/practice_workspace.h"
 
 #include "app/cases/case_work_widgets.h"
-#include "app/cases/task_distribution_state.h"
+#include "app/cases/task_distribution_controller.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/office_days.h"
 #include "app/ui/theme.h"
 
@@ -85,7 +85,7 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
                 forms::textForm(json::find(item, "description")), entry, "entryTitle", TextRole::titleSmall));
             const QString under = forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
                 + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
-                + PracticeWorkspaceState::executionStatus(json::find(item, "status"), arabic);
+                + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
             lines->addWidget(textLine(under, entry, "entrySubtitle", TextRole::bodySmall));
             column->addWidget(entry);
         }
@@ -96,7 +96,7 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
         = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     setButtonVariant(close, "text");
-    if (json::total(answer).value_or(0) > qint64(page) * PracticeWorkspaceState::pageSize) {
+    if (json::total(answer).value_or(0) > qint64(page) * PracticeWorkspaceController::pageSize) {
         QPushButton *next
             = buttons->addButton(inlineText(arabic, "التالي", "Next"), QDialogButtonBox::AcceptRole);
         next->setObjectName(QStringLiteral("next"));
@@ -111,7 +111,7 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
 
 } // namespace
 
-PracticeWorkspaceState::PracticeWorkspaceState(PageContext context, bool archive, QObject *parent)
+PracticeWorkspaceController::PracticeWorkspaceController(PageContext context, bool archive, QObject *parent)
     : PageController(context, parent)
     , archive_(archive)
     , rows_(new RecordListModel({ { .key = "id" } }, context.strings(), this))
@@ -132,7 +132,7 @@ PracticeWorkspaceState::PracticeWorkspaceState(PageContext context, bool archive
     });
 }
 
-Task<std::optional<ListAnswer>> PracticeWorkspaceState::read(
+Task<std::optional<ListAnswer>> PracticeWorkspaceController::read(
     ApiClient &api, QString path, bool searchAll, ListQuery query, AbortSignal abort)
 {
     url::QueryItems items { { QStringLiteral("page"), QString::number(query.page) },
@@ -149,12 +149,12 @@ Task<std::optional<ListAnswer>> PracticeWorkspaceState::read(
     co_return list;
 }
 
-QString PracticeWorkspaceState::path() const
+QString PracticeWorkspaceController::path() const
 {
     return archive_ ? QStringLiteral("/archive") : QStringLiteral("/execution-files");
 }
 
-std::optional<QString> PracticeWorkspaceState::error() const
+std::optional<QString> PracticeWorkspaceController::error() const
 {
     if (historyError_) {
         return historyError_;
@@ -168,23 +168,23 @@ std::optional<QString> PracticeWorkspaceState::error() const
     return list_->state().failure;
 }
 
-void PracticeWorkspaceState::open()
+void PracticeWorkspaceController::open()
 {
     list_->open();
 }
 
-void PracticeWorkspaceState::search(const QString &text)
+void PracticeWorkspaceController::search(const QString &text)
 {
     list_->search(text);
 }
 
-void PracticeWorkspaceState::setOrder(RegisterOrder order)
+void PracticeWorkspaceController::setOrder(RegisterOrder order)
 {
     order_ = order;
     list_->setSort(registerOrderName(order));
 }
 
-QString PracticeWorkspaceState::executionStatus(const Json *status, bool arabic)
+QString PracticeWorkspaceController::executionStatus(const Json *status, bool arabic)
 {
     if (!status || status->is_null()) {
         return QStringLiteral("—");
@@ -205,13 +205,13 @@ QString PracticeWorkspaceState::executionStatus(const Json *status, bool arabic)
     return value;
 }
 
-Task<> PracticeWorkspaceState::reloadAfter(Task<std::optional<url::QueryItems>> form)
+Task<> PracticeWorkspaceController::reloadAfter(Task<std::optional<url::QueryItems>> form)
 {
     co_await untilClosed(std::move(form));
     list_->reload();
 }
 
-Task<> PracticeWorkspaceState::add()
+Task<> PracticeWorkspaceController::add()
 {
     const bool arabic = context().isArabic();
     std::vector<FieldSpec> fields;
@@ -246,7 +246,7 @@ Task<> PracticeWorkspaceState::add()
         forms::editForm(host_, context(), std::move(title), std::move(fields), posting(context(), path())));
 }
 
-Task<> PracticeWorkspaceState::action(Json record)
+Task<> PracticeWorkspaceController::action(Json record)
 {
     const bool arabic = context().isArabic();
     url::QueryItems statuses;
@@ -279,7 +279,7 @@ Task<> PracticeWorkspaceState::action(Json record)
         posting(context(), target, std::move(fixed))));
 }
 
-Task<> PracticeWorkspaceState::history(Json record)
+Task<> PracticeWorkspaceController::history(Json record)
 {
     const QString target
         = api::path({ "execution-files", api::Id { task_distribution::idOf(record, "id") }, "actions" });
@@ -305,7 +305,7 @@ Task<> PracticeWorkspaceState::history(Json record)
     }
 }
 
-Task<> PracticeWorkspaceState::openCase(QString caseId)
+Task<> PracticeWorkspaceController::openCase(QString caseId)
 {
     if (openPage_) {
         Json args = Json::object();
@@ -314,7 +314,7 @@ Task<> PracticeWorkspaceState::openCase(QString caseId)
     }
 }
 
-Task<> PracticeWorkspaceState::attachDocuments(QString caseId)
+Task<> PracticeWorkspaceController::attachDocuments(QString caseId)
 {
     if (openPage_) {
         Json args = Json::object();
@@ -327,7 +327,7 @@ PracticeWorkspace::PracticeWorkspace(
     const PageContext &context, bool archive, PracticeWorkspaceOptions options, QWidget *parent)
     : QWidget(parent)
     , context_(context)
-    , state_(new PracticeWorkspaceState(context, archive, this))
+    , state_(new PracticeWorkspaceController(context, archive, this))
     , options_(std::move(options))
 {
     setObjectName(archive ? QStringLiteral("archiveRegister") : QStringLiteral("executionRegister"));
@@ -411,8 +411,8 @@ void PracticeWorkspace::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            auto ready = [](PracticeWorkspaceState *state,
-                             std::function<Task<>(PracticeWorkspaceState &)> onReady) -> Task<> {
+            auto ready = [](PracticeWorkspaceController *state,
+                             std::function<Task<>(PracticeWorkspaceController &)> onReady) -> Task<> {
                 co_await state->untilClosed(onReady(*state));
             };
             state_->run(ready(state_, options_.onReady), [](const Error &) {});
@@ -479,7 +479,7 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
         texts->addWidget(textLine(parts.join(QStringLiteral(" · ")), content, "rowSubtitle"));
     } else {
         texts->addWidget(textLine(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
-                + PracticeWorkspaceState::executionStatus(json::find(record, "status"), arabic),
+                + PracticeWorkspaceController::executionStatus(json::find(record, "status"), arabic),
             content, "rowSubtitle"));
         if (const Json *last = json::find(record, "last_action"); last && last->is_object()) {
             texts->addWidget(textLine(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
@@ -531,4 +531,4 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
 
 } // namespace rarade
 
-#include "moc_execution_register.cpp"
+#include "moc_practice_workspace.cpp"
