@@ -180,16 +180,9 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     const Theme &theme = Theme::of(this);
 
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
+    const auto [scroll, content, form] = scrollingPart(
+        this, { .name = "scroll", .sideways = false, .margins = std::nullopt, .spacing = 10 });
     content->setFixedWidth(kContentWidth);
-    auto *form = new QVBoxLayout(content);
-    form->setSpacing(10);
-    scroll->setWidget(content);
     scroll->setMinimumWidth(kContentWidth + 24);
     scroll->setMinimumHeight(520);
     outer->addWidget(scroll);
