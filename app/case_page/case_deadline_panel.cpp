@@ -678,10 +678,7 @@ void CaseDeadlinePanel::rebuild()
             rowsColumn->addWidget(shown);
         }
         if (options.loadAll) {
-            auto *scroll = new QScrollArea(content);
-            scroll->setObjectName(QStringLiteral("rows-scroll"));
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
+            QScrollArea *scroll = scrollArea(content, { .name = "rows-scroll" });
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             scroll->setMaximumHeight(168);
             scroll->setWidget(list);

@@ -136,11 +136,7 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     barLine->addWidget(refresh);
     column->addWidget(bar);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("case-scroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = scrollArea(this, { .name = "case-scroll", .sideways = false });
     QPalette pageColours = scroll_->palette();
     pageColours.setColor(QPalette::Window, palette.page());
     scroll_->setPalette(pageColours);

@@ -387,16 +387,8 @@ RequiredActionsBoard::RequiredActionsBoard(const PageContext &context, Options o
 {
     setObjectName(QStringLiteral("required-actions-board"));
     setLayoutDirection(context.direction());
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(0);
+    column_ = scrollingColumn(this, { .margins = QMargins(16, 16, 16, 16), .spacing = 0 });
+    QWidget *content = column_->parentWidget();
     cards_ = new RequiredActionCards(content);
     column_->addWidget(cards_);
     column_->addSpacing(18);
@@ -407,7 +399,6 @@ RequiredActionsBoard::RequiredActionsBoard(const PageContext &context, Options o
     connect(showAll_, &QPushButton::clicked, controller_, &RequiredActionsBoardController::showAll);
     column_->addWidget(showAll_, 0, Qt::AlignLeading);
     column_->addStretch();
-    scroll->setWidget(content);
     connect(controller_, &PageController::changed, this, &RequiredActionsBoard::rebuild);
     rebuild();
     controller_->start();

@@ -130,17 +130,8 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
     const bool arabic = strings.isArabic();
     setWindowTitle(title());
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(16);
-    scroll->setWidget(content);
+    QVBoxLayout *column = scrollingColumn(this, { .margins = QMargins(20, 16, 20, 20), .spacing = 16 });
+    QWidget *content = column->parentWidget();
 
     auto *heading
         = new UserText(writtenNumbers(title(), arabic), TextStyle { .size = 20, .weight = 800 }, content);

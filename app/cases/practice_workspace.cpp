@@ -335,12 +335,9 @@ PracticeWorkspace::PracticeWorkspace(
     state_->setOpenPage(options_.openPage);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, body, column]
+        = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     outer->addWidget(scroll);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
     auto *heading = new QHBoxLayout;
     heading->addWidget(
         textLine(archive ? inlineText(arabic, "الأرشيف — القضايا المنتهية", "Archive — closed cases")
@@ -393,7 +390,6 @@ PracticeWorkspace::PracticeWorkspace(
     connect(pager_->nextButton(), &QPushButton::clicked, this, [this] { state_->list().nextPage(); });
     column->addWidget(pager_);
     column->addStretch(1);
-    scroll->setWidget(body);
     connect(state_, &PageController::changed, this, &PracticeWorkspace::redraw);
     connect(&state_->rows(), &RecordListModel::rowsChanged, this, &PracticeWorkspace::redraw);
     state_->open();

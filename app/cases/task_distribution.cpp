@@ -52,12 +52,8 @@ DistributionDialog::DistributionDialog(DistributionController *state, QString ti
     auto *layout = new QVBoxLayout(this);
     auto *heading = case_work_widgets::textLine(title, this, "title", TextRole::titleLarge);
     layout->addWidget(heading);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("content"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_ = scrollArea(this, { .name = "content", .sideways = false });
     scroll_->setFixedWidth(contentWidth);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_);
     auto *buttons = new QDialogButtonBox(this);
     const bool arabic = state_->arabic();

@@ -9,12 +9,12 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -117,8 +117,8 @@ Json ruleBody(const url::QueryItems &values)
 Task<int> chooseDraft(QWidget *host, const PageContext &context)
 {
     const bool arabic = context.isArabic();
-    const auto [dialog, layout, scroll, content, column] = scrollingDialog(host, context,
-        "draftChoice", inlineText(arabic, "اختيار مسودة مدة قانونية", "Choose a draft deadline"));
+    const auto [dialog, layout, scroll, content, column] = scrollingDialog(host, context, "draftChoice",
+        inlineText(arabic, "اختيار مسودة مدة قانونية", "Choose a draft deadline"));
     QStringList labels { inlineText(arabic, "إدخال يدوي", "Enter manually") };
     for (const legal_periods::Suggestion &suggestion : legal_periods::suggestions()) {
         labels << writtenNumbers(legal_periods::suggestionLabel(suggestion, arabic), arabic);
@@ -316,12 +316,9 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     controller_->setHost(this);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, body, column]
+        = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     outer->addWidget(scroll);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
     auto *heading = new QHBoxLayout;
     heading->addWidget(textLine(inlineText(arabic, "المدد والإجراءات القانونية", "Zeziv procedure deadlines"),
                            body, "heading", TextRole::titleLarge),
@@ -354,7 +351,6 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     rulesLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rules_);
     column->addStretch(1);
-    scroll->setWidget(body);
     if (controller_->owner()) {
         add_ = new QPushButton(
             QStringLiteral("+ ") + inlineText(arabic, "إضافة مدة قانونية", "Add legal deadline"), this);

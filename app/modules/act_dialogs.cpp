@@ -415,9 +415,7 @@ Task<> research(ModulePageState &state, QWidget *over)
     QDialog *dialog = actDialog(state, over, "authorityMatrixDialog", strings(QStringLiteral("authority")));
     dialog->setFixedWidth(700);
     auto *layout = new QVBoxLayout(dialog);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = scrollArea(dialog);
     scroll->setWidget(matrixContent(strings, answer));
     layout->addWidget(scroll, 1);
     auto *buttons = new QDialogButtonBox(dialog);

@@ -78,10 +78,7 @@ ModulePage::ModulePage(const PageContext &context, QString module, ModulePageOpt
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("moduleScroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_ = scrollArea(this, { .name = "moduleScroll" });
     layout->addWidget(scroll_);
     connect(state_, &PageController::changed, this, &ModulePage::rebuild);
     place_ = new ScrollPlace(scroll_);

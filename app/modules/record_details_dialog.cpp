@@ -22,12 +22,9 @@ RecordDetailsDialog::RecordDetailsDialog(
     setWindowTitle(forms::recordTitle(record));
     setLayoutDirection(strings.direction());
     auto *layout = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
+    const auto [scroll, content, column]
+        = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     content->setFixedWidth(540);
-    auto *column = new QVBoxLayout(content);
     std::vector<GrowingColumn::Make> makes;
     if (record.is_object()) {
         for (const auto &[key, value] : record.items()) {
@@ -52,7 +49,6 @@ RecordDetailsDialog::RecordDetailsDialog(
     }
     column->addStretch();
     GrowingColumn::fill(scroll, column, std::move(makes));
-    scroll->setWidget(content);
     layout->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(this);
     auto *close = buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);

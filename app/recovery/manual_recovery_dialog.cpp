@@ -5,6 +5,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/picked_file.h"
+#include "app/ui/kit/ask_dialog.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_box.h"
@@ -15,7 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -181,16 +181,9 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     const Theme &theme = Theme::of(this);
 
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
+    const auto [scroll, content, form] = scrollingPart(
+        this, { .name = "scroll", .sideways = false, .margins = std::nullopt, .spacing = 10 });
     content->setFixedWidth(kContentWidth);
-    auto *form = new QVBoxLayout(content);
-    form->setSpacing(10);
-    scroll->setWidget(content);
     scroll->setMinimumWidth(kContentWidth + 24);
     scroll->setMinimumHeight(520);
     outer->addWidget(scroll);
@@ -484,23 +477,16 @@ Task<> ManualRecoveryDialog::pickDateNow()
 
 Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
 {
-    auto *confirm = new QDialog(this);
-    confirm->setObjectName(QStringLiteral("discardConfirm"));
-    confirm->setWindowTitle(text(strings_, "discardQueued"));
-    auto *layout = new QVBoxLayout(confirm);
-    layout->addWidget(plainLabel(text(strings_, "discardQueuedHint"), confirm, "discardQueuedHint"));
-    auto *buttons = new QDialogButtonBox(confirm);
-    QPushButton *cancel = buttons->addButton(text(strings_, "cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    QPushButton *yes = buttons->addButton(text(strings_, "confirm"), QDialogButtonBox::AcceptRole);
-    yes->setObjectName(QStringLiteral("confirm"));
-    connect(buttons, &QDialogButtonBox::accepted, confirm, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, confirm, &QDialog::reject);
-    layout->addWidget(buttons);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->open();
-    const int result = co_await controller_->untilClosed(awaitDialog(confirm));
-    if (result == QDialog::Accepted) {
+    const bool discard = co_await controller_->untilClosed(askQuestion(this, context_,
+        {
+            .name = "discardConfirm",
+            .title = text(strings_, "discardQueued"),
+            .text = text(strings_, "discardQueuedHint"),
+            .confirm = text(strings_, "confirm"),
+            .cancel = text(strings_, "cancel"),
+            .textName = "discardQueuedHint",
+        }));
+    if (discard) {
         controller_->discard(operation);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/shell/quick_access_dialog.h"
 
 #include "app/shell/personal_quick_access.h"
+#include "app/ui/kit/common_widgets.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -47,11 +48,8 @@ QuickAccessDialog::QuickAccessDialog(std::vector<Row> rows, const QStringList &s
     line->setTextFormat(Qt::PlainText);
     column->addWidget(line);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *rowsColumn = new QVBoxLayout(list);
+    const auto [scroll, list, rowsColumn]
+        = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     for (const auto &[key, label] : rows) {
         auto *box = new QCheckBox(label, list);
         box->setObjectName(u"quick-access-"_qs + key);
@@ -68,7 +66,6 @@ QuickAccessDialog::QuickAccessDialog(std::vector<Row> rows, const QStringList &s
         }
     }
     rowsColumn->addStretch();
-    scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);

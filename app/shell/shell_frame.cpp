@@ -384,12 +384,8 @@ QWidget *drawerColumn(const FrameModel &model, const FrameActions &actions,
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(8);
     column->addWidget(new SidebarArtwork(drawer));
-    auto *scroll = new QScrollArea(drawer);
-    scroll->setObjectName(u"sidebar-scroll"_qs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll
+        = scrollArea(drawer, { .name = "sidebar-scroll", .sideways = false, .seeThrough = true });
     scroll->setStyleSheet(
         u"#sidebar-scroll, #sidebar-scroll > QWidget, #approved-sidebar-groups { background: transparent; }"_qs);
     auto *sidebar = new ExpandableSidebar(model.sidebar, model.markedSidebarKey, model.olive,
@@ -669,16 +665,12 @@ int ServicesGrid::arrange(int width, bool apply) const
 QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic, const QString &userName,
     std::function<void(const QString &)> onOpen, QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(u"mobile-services-scroll"_qs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    const auto [scroll, body, column] = scrollingPart(parent,
+        { .name = "mobile-services-scroll",
+            .sideways = false,
+            .margins = QMargins(16, 16, 16, 16),
+            .spacing = 6 });
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(6);
     auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body);
     heading->setObjectName(u"services-heading"_qs);
     heading->setFont(sizedFont(body, 20, 700));
@@ -691,7 +683,6 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
     column->addSpacing(10);
     column->addWidget(new ServicesGrid(services, arabic, std::move(onOpen), body));
     column->addStretch();
-    scroll->setWidget(body);
     return scroll;
 }
 

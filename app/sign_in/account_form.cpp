@@ -17,10 +17,7 @@ QVBoxLayout *scrollingColumn(QWidget *page, int maxWidth)
 {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = scrollArea(page, { .name = "scroll" });
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
     auto *centre = new QHBoxLayout(content);

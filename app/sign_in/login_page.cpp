@@ -90,9 +90,8 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
 {
     setObjectName(QStringLiteral("loginPage"));
     setLayoutDirection(context.direction());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The root's page colour shows through.
+    QScrollArea *scroll = scrollArea(this, { .seeThrough = true });
     auto *inner = new QWidget(scroll);
     auto *centring = new QHBoxLayout(inner);
     centring->setContentsMargins(16, 24, 16, 24);
@@ -101,8 +100,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     card_->setMaximumWidth(480);
     centring->addWidget(card_, 1, Qt::AlignVCenter);
     scroll->setWidget(inner);
-    // The root's page colour shows through.
-    scroll->viewport()->setAutoFillBackground(false);
+    // setWidget fills the content's background.
     inner->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

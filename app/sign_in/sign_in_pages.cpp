@@ -79,9 +79,8 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
     heading->setTextFormat(Qt::PlainText);
     barRow->addWidget(heading, 1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The root's page colour shows through.
+    QScrollArea *scroll = scrollArea(this, { .seeThrough = true });
     auto *inner = new QWidget(scroll);
     auto *centring = new QHBoxLayout(inner);
     centring->setContentsMargins(16, 8, 16, 24);
@@ -92,8 +91,7 @@ SignInSubPage::SignInSubPage(const Strings &strings, const QString &title, int m
     column_->setSpacing(14);
     centring->addWidget(body, 1, Qt::AlignTop);
     scroll->setWidget(inner);
-    // The root's page colour shows through.
-    scroll->viewport()->setAutoFillBackground(false);
+    // setWidget fills the content's background.
     inner->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);

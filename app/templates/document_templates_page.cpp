@@ -103,13 +103,8 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
     tabs->setObjectName(QStringLiteral("document-templates-tabs"));
     outer->addWidget(tabs, 1);
 
-    auto *scroll = new QScrollArea(tabs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *library = new QWidget(scroll);
-    auto *column = new QVBoxLayout(library);
-    column->setContentsMargins(8, 12, 8, 12);
-    column->setSpacing(12);
+    const auto [scroll, library, column]
+        = scrollingPart(tabs, { .margins = QMargins(8, 12, 8, 12), .spacing = 12 });
     loading_ = new QProgressBar(library);
     loading_->setObjectName(QStringLiteral("templates-loading"));
     loading_->setRange(0, 0);
@@ -129,7 +124,6 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
     cardsLayout_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(cardsLayout_);
     column->addStretch();
-    scroll->setWidget(library);
     tabs->addTab(scroll, inlineText(arabic_, "مكتبة القوالب", "Template library"));
 
     auto *prepare = new QWidget(tabs);

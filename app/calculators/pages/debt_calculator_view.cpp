@@ -6,6 +6,7 @@
 #include "app/calculators/pages/zeziv_calculators_page.h"
 #include "app/calculators/zeziv_debt_engine.h"
 #include "app/ui/fonts.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/theme.h"
@@ -39,14 +40,11 @@ DebtCalculatorView::DebtCalculatorView(
     , workspace_(workspace)
     , options_(std::move(options))
     , controller_(new DebtCalculatorController(context, workspace, options_.linkOpener, this))
-    , scroll_(new QScrollArea(this))
+    , scroll_(scrollArea(this, { .sideways = false }))
 {
     setObjectName(QStringLiteral("debt-calculator"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
     connect(&workspace_, &DebtWorkspace::changed, this, [this](bool structural) {
         // A typed edit on an editing tab keeps every widget and refreshes what depends on it.

@@ -70,17 +70,11 @@ void ZezivSuitePage::buildFrame()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
+    const auto [scroll, content, column]
+        = scrollingPart(this, { .sideways = false, .margins = QMargins(24, 20, 24, 24), .spacing = 10 });
+    scroll_ = scroll;
     scroll_->setObjectName(QStringLiteral("suite-scroll-") + code());
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(10);
 
     column->addWidget(suiteBoldLabel(suiteTitle(json::toStd(code())), 18, content));
     rulesLine_ = suitePlainLabel(QString(), content);
@@ -162,7 +156,6 @@ void ZezivSuitePage::buildFrame()
     cardColumn->addLayout(nav);
     column->addWidget(card_);
     column->addStretch();
-    scroll_->setWidget(content);
 }
 
 void ZezivSuitePage::syncFrame()

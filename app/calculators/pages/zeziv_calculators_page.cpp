@@ -363,11 +363,8 @@ void ZezivCalculatorsPage::buildWorkspace()
         railTiles_.append(tile);
     }
     tileColumn->addStretch(1);
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = scrollArea(nullptr, { .sideways = false });
     scroll->setWidget(tiles);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     rail_ = new OfficeSidebar(scroll, workspace_);

@@ -39,16 +39,8 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     setObjectName(QStringLiteral("clientPortal"));
     setWindowTitle(bilingual("بوابة الموكل", "Client portal"));
     const Theme &theme = Theme::of(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    QVBoxLayout *column = scrollingColumn(this, { .margins = QMargins(16, 12, 16, 12), .spacing = 10 });
+    QWidget *body = column->parentWidget();
 
     auto *title = new UserText(
         windowTitle(), theme.text[TextRole::headlineSmall].merged(TextStyle { .weight = 700 }), body);
@@ -133,7 +125,6 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     events_ = new QVBoxLayout;
     column->addLayout(events_);
     column->addStretch();
-    scroll->setWidget(body);
 
     connect(controller_, &PageController::changed, this, &ClientPortalPage::refresh);
     controller_->reload();

@@ -94,10 +94,7 @@ ClientProfilePage::ClientProfilePage(
     connect(refresh, &QToolButton::clicked, controller_, &ClientProfileController::reload);
     layout->addLayout(bar);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("profileScroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_ = scrollArea(this, { .name = "profileScroll" });
     layout->addWidget(scroll_, 1);
     connect(controller_, &PageController::changed, this, &ClientProfilePage::rebuild);
     rebuild();

@@ -235,12 +235,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     auto *title = new UserText(windowTitle(), theme.text[TextRole::titleLarge], this);
     alignAtReadingStart(title);
     outer->addWidget(title);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setSpacing(8);
+    const auto [scroll, body, column] = scrollingPart(this, { .margins = std::nullopt, .spacing = 8 });
 
     case_ = new QPushButton(glyphIcon(filledIcon("search"), 20, theme.scheme.primary), QString(), body);
     case_->setObjectName(QStringLiteral("case"));
@@ -319,7 +314,6 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     alignAtReadingStart(error_);
     column->addWidget(error_);
     column->addStretch();
-    scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);

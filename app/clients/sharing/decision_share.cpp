@@ -7,19 +7,15 @@
 #include "app/offline/local_files_io.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/ask_dialog.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/theme.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <array>
 #include <memory>
@@ -53,34 +49,18 @@ QString textOf(const Json &record, const char *key)
 Task<bool> askToShare(QWidget *page, const PageContext &context, QString decision)
 {
     const bool arabic = context.isArabic();
-    auto *dialog = new QDialog(page);
-    dialog->setObjectName(QStringLiteral("decisionShareQuestion"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    dialog->setWindowTitle(inlineText(arabic, "مشاركة قرار الجلسة مع الموكل", "Share decision with client"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new UserText(dialog->windowTitle(), Theme::of(page).text[TextRole::titleMedium], dialog);
-    alignAtReadingStart(title);
-    layout->addWidget(title);
-    auto *content = new QLabel(decision, dialog);
-    content->setTextFormat(Qt::PlainText);
-    content->setWordWrap(true);
-    alignAtReadingStart(content);
-    layout->addWidget(content);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *skip = buttons->addButton(inlineText(arabic, "تجاهل", "Skip"), QDialogButtonBox::RejectRole);
-    skip->setObjectName(QStringLiteral("skip"));
-    QPushButton *share = buttons->addButton(
-        inlineText(arabic, "مشاركة عبر واتساب", "Share via WhatsApp"), QDialogButtonBox::AcceptRole);
-    share->setObjectName(QStringLiteral("share"));
-    share->setIcon(glyphIcon(filledIcon("share"), 20, Theme::of(page).scheme.primary));
-    QObject::connect(skip, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(share, &QPushButton::clicked, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
-    const int result = co_await awaitDialog(dialog);
-    co_return result == QDialog::Accepted;
+    return askQuestion(page, context,
+        {
+            .name = "decisionShareQuestion",
+            .title = inlineText(arabic, "مشاركة قرار الجلسة مع الموكل", "Share decision with client"),
+            .text = std::move(decision),
+            .confirm = inlineText(arabic, "مشاركة عبر واتساب", "Share via WhatsApp"),
+            .cancel = inlineText(arabic, "تجاهل", "Skip"),
+            .confirmName = "share",
+            .cancelName = "skip",
+            .heading = Theme::of(page).text[TextRole::titleMedium],
+            .confirmIcon = glyphIcon(filledIcon("share"), 20, Theme::of(page).scheme.primary),
+        });
 }
 
 } // namespace

@@ -190,12 +190,8 @@ Task<bool> OfficeShareController::confirmMessage(QWidget *over, QString body)
     auto *title = new UserText(dialog->windowTitle(), Theme::of(over).text[TextRole::titleMedium], dialog);
     alignAtReadingStart(title);
     layout->addWidget(title);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    const auto [scroll, content, column]
+        = scrollingPart(dialog, { .margins = QMargins(0, 0, 0, 0), .spacing = std::nullopt });
     const auto line = [&](const QString &said, const char *key) {
         auto *label = new QLabel(said, content);
         label->setObjectName(QLatin1String(key));
@@ -213,7 +209,6 @@ Task<bool> OfficeShareController::confirmMessage(QWidget *over, QString body)
     QLabel *message = line(body, "office-share-confirm-body");
     message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addStretch();
-    scroll->setWidget(content);
     layout->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(dialog);
     QPushButton *cancel = buttons->addButton(text("إلغاء", "Cancel"), QDialogButtonBox::RejectRole);

@@ -443,11 +443,7 @@ QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &
     if (records.empty()) {
         return emptyText(pair(inputs_.arabic, "لا توجد سجلات بعد", "No records yet"), parent);
     }
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("approved-entries"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = scrollArea(parent, { .name = "approved-entries", .sideways = false });
     auto *list = new QWidget(scroll);
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -611,11 +607,7 @@ QWidget *PanelBuilder::intercom(bool sample, QWidget *parent) const
 
 QWidget *PanelBuilder::scrolledCalendar(QWidget *parent) const
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("approved-calendar-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = scrollArea(parent, { .name = "approved-calendar-scroll", .sideways = false });
     QWidget *calendar = inputs_.calendar ? inputs_.calendar(scroll) : new QWidget(scroll);
     scroll->setWidget(calendar);
     return scroll;

@@ -188,15 +188,9 @@ DesignCatalogEditor::DesignCatalogEditor(
     addRow->addWidget(add);
     addRow->addStretch();
     outer->addLayout(addRow);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
+    const auto [scroll, list, rows] = scrollingPart(this, { .margins = QMargins(0, 0, 0, 0), .spacing = 8 });
     list->setObjectName(QStringLiteral("catalog-rows"));
-    rows_ = new QVBoxLayout(list);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(8);
-    scroll->setWidget(list);
+    rows_ = rows;
     outer->addWidget(scroll, 1);
     connect(controller_, &PageController::changed, this, &DesignCatalogEditor::redraw);
     if (design) {

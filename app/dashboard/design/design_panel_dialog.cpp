@@ -84,9 +84,7 @@ DesignTextDialog::DesignTextDialog(Options options, QWidget *parent)
         entries_.push_back({ field.key, editor });
     }
     if (options.scrollable) {
-        auto *scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        QScrollArea *scroll = scrollArea(this);
         layout->addStretch();
         scroll->setWidget(column);
         outer->addWidget(scroll, 1);

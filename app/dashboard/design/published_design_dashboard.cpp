@@ -162,13 +162,9 @@ int DesignPanelFlow::arrange(int width, bool apply) const
 
 QScrollArea *designContentCard(const QString &objectName, QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     // The card under it shows through.
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = scrollArea(parent, { .seeThrough = true });
+    scroll->setObjectName(objectName);
     auto *text = new QLabel(scroll);
     text->setObjectName(QStringLiteral("design-content-text"));
     // The owner's text is shown as the characters typed, never as markup.

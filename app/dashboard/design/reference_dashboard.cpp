@@ -2,7 +2,6 @@
 
 #include "app/case_page/case_deadline_panel.h"
 #include "app/dashboard/design/approved_dashboard_rules.h"
-#include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
 #include "app/dashboard/home/zeziv_news_strip.h"
@@ -234,11 +233,7 @@ QWidget *priorityCases(const PanelBuilder &panels, QWidget *parent)
     CaseDeadlinePanelOptions options = urgentView();
     options.loadAll = true;
     options.onOpenCase = [openCase](const QString &caseId) { openCase(caseRecord(caseId)); };
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("approved-priority-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = scrollArea(parent, { .name = "approved-priority-scroll", .sideways = false });
     options.onExpand = [context, openCase, scroll] { expandedDeadlines(context, openCase, scroll)->open(); };
     auto *deadlines = new CaseDeadlinePanel(context, std::move(options), scroll);
     deadlines->setObjectName(QStringLiteral("approved-priority-deadlines"));
@@ -260,12 +255,8 @@ QDialog *expandedDeadlines(
     dialog->setMaximumSize(840, std::max(200, windowHeight * 85 / 100));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *inner = new QWidget(scroll);
-    auto *list = new QVBoxLayout(inner);
-    list->setContentsMargins(16, 16, 16, 16);
+    const auto [scroll, inner, list]
+        = scrollingPart(dialog, { .margins = QMargins(16, 16, 16, 16), .spacing = std::nullopt });
     CaseDeadlinePanelOptions options = urgentView();
     options.onOpenCase = [dialog, openCase = std::move(openCase)](const QString &caseId) {
         // The dialog goes first, so that the case opens over the dashboard.

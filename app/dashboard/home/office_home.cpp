@@ -1,10 +1,9 @@
 #include "app/dashboard/home/office_home.h"
 
-#include "app/dashboard/home/dashboard_blocks.h"
-#include "app/dashboard/home/dashboard_rules.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
-#include "app/ui/kit/flow_grid.h"
+#include "app/dashboard/home/dashboard_blocks.h"
+#include "app/dashboard/home/dashboard_rules.h"
 #include "app/dashboard/home/home_header_image.h"
 #include "app/dashboard/home/home_header_image_edit.h"
 #include "app/dashboard/home/today_work_board.h"
@@ -15,6 +14,8 @@
 #include "app/net/api/api.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -354,16 +355,11 @@ public:
         if (!context_.can(QStringLiteral("cases.read")) || !counts || !counts->is_object()) {
             return nullptr;
         }
-        auto *scroll = new QScrollArea(home_);
-        scroll->setObjectName(QStringLiteral("case-status-box"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
+        const auto [scroll, inner, centred] = scrollingPart(
+            home_, { .name = "case-status-box", .margins = std::nullopt, .spacing = std::nullopt });
         const bool tall = role_ != QLatin1String("LAWYER") && windowWidth(home_) >= 850;
         scroll->setFixedHeight(tall ? 260 : 180);
-        auto *inner = new QWidget(scroll);
-        auto *centred = new QVBoxLayout(inner);
         centred->addWidget(dashboard::caseStatusSummary(state_, counts, inner), 0, Qt::AlignCenter);
-        scroll->setWidget(inner);
         return tile(
             inlineText(arabic_, "حالة القضايا", "Case status"), "balance", scroll, "office-status-card");
     }

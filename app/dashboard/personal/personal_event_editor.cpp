@@ -252,13 +252,9 @@ PersonalEventEditor::PersonalEventEditor(
     setLayoutDirection(context.direction());
     setWindowTitle(inlineText(arabic, "موعد أو ملاحظة شخصية", "Personal appointment or note"));
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
+    const auto [scroll, form, layout]
+        = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     form->setFixedWidth(560);
-    auto *layout = new QVBoxLayout(form);
-    scroll->setWidget(form);
     scroll->setMinimumWidth(580);
     outer->addWidget(scroll);
 

@@ -3,6 +3,7 @@
 #include "app/documents/bulk_document_link_widgets.h"
 
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
@@ -292,20 +293,13 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
     link_page_widgets::colour(error_, theme.scheme.error);
     outer->addWidget(error_);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("bulk-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    rows_ = new QVBoxLayout(content);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(8);
+    const auto [scroll, content, rows] = scrollingPart(
+        this, { .name = "bulk-scroll", .sideways = false, .margins = QMargins(0, 0, 0, 0), .spacing = 8 });
+    rows_ = rows;
     empty_ = link_page_widgets::label(content, QStringLiteral("bulk-empty"));
     empty_->setText(inlineText(a, "لم تختر ملفات بعد", "No files selected"));
     rows_->addWidget(empty_);
     rows_->addStretch();
-    scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
     auto *bottom = new QHBoxLayout;

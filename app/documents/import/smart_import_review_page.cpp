@@ -59,18 +59,9 @@ SmartImportReviewPage::SmartImportReviewPage(
     setObjectName(QStringLiteral("SmartImportReviewPage"));
     setLayoutDirection(context.direction());
     setWindowTitle(inlineText(arabic_, "مراجعة الاستيراد الأولي", "Initial import review"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("smart-import-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    content_ = new QWidget(scroll);
-    column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(10);
-    scroll->setWidget(content_);
+    column_ = scrollingColumn(
+        this, { .name = "smart-import-scroll", .margins = QMargins(16, 16, 16, 16), .spacing = 10 });
+    content_ = column_->parentWidget();
     connect(controller_, &PageController::changed, this, &SmartImportReviewPage::rebuild);
     rebuild();
     controller_->start(this);

@@ -76,18 +76,9 @@ DocumentMarksPage::DocumentMarksPage(
     setObjectName(QStringLiteral("DocumentMarksPage"));
     setLayoutDirection(context.direction());
     setWindowTitle(inlineText(arabic_, "التوقيع وختم المكتب", "Signature and office stamp"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("marks-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    content_ = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    scroll->setWidget(content_);
+    QVBoxLayout *column = scrollingColumn(
+        this, { .name = "marks-scroll", .margins = QMargins(16, 16, 16, 16), .spacing = 10 });
+    content_ = column->parentWidget();
 
     auto *titleRow = new QHBoxLayout;
     QLabel *title = label(windowTitle(), content_, 20, true);

@@ -3,6 +3,7 @@
 #include "app/documents/bulk_document_link_widgets.h"
 
 #include "app/documents/view/pdf_preview.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
@@ -51,12 +52,8 @@ QToolButton *entryButton(QWidget *parent, const char *name, const char *glyph, c
 // A scrolling column of check boxes.
 QVBoxLayout *checkColumn(QDialog *dialog, QVBoxLayout *outer)
 {
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    auto *column = new QVBoxLayout(list);
-    scroll->setWidget(list);
+    const auto [scroll, list, column]
+        = scrollingPart(dialog, { .margins = std::nullopt, .spacing = std::nullopt });
     outer->addWidget(scroll, 1);
     return column;
 }
@@ -190,18 +187,10 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     spinner_->setFixedWidth(160);
     outer->addWidget(spinner_, 1, Qt::AlignCenter);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("packet-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto [scroll, content, column] = scrollingPart(this,
+        { .name = "packet-scroll", .sideways = false, .margins = QMargins(16, 16, 16, 16), .spacing = 10 });
     body_ = scroll;
     outer->addWidget(scroll, 1);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    scroll->setWidget(content);
 
     auto *hint = link_page_widgets::label(content, QStringLiteral("packet-hint"));
     hint->setText(inlineText(a, "المرفقات المقترحة اختيارية؛ راجع ترتيب المستندات.",

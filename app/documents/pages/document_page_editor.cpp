@@ -117,11 +117,8 @@ DocumentPageEditor::DocumentPageEditor(
     view_->setBackgroundBrush(theme.scheme.surfaceHigh);
     view_->setObjectName(QStringLiteral("page-editor-view"));
     pages->addWidget(view_, 1);
-    strip_ = new QScrollArea(pagesPart_);
-    strip_->setObjectName(QStringLiteral("page-editor-strip"));
-    strip_->setWidgetResizable(true);
+    strip_ = scrollArea(pagesPart_, { .name = "page-editor-strip" });
     strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip_->setFrameShape(QFrame::NoFrame);
     strip_->setFixedHeight(ThumbnailButton::cell.height() + 24);
     pages->addWidget(strip_);
     auto *tools = new QHBoxLayout;

@@ -48,17 +48,8 @@ WordDocumentView::WordDocumentView(
     controller_ = new WordDocumentViewController(
         context, std::move(bytes), std::move(name), writable, std::move(document), std::move(ask), this);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(14);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    QVBoxLayout *column = scrollingColumn(this, { .margins = QMargins(24, 24, 24, 24), .spacing = 14 });
+    QWidget *content = column->parentWidget();
     column->addStretch();
 
     addCentred(column, new GlyphIcon(filledIcon("description"), 72, theme.scheme.primary, content));

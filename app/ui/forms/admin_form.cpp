@@ -46,13 +46,8 @@ AdminFormDialog::AdminFormDialog(
     heading->setObjectName(QStringLiteral("title"));
     outer->addWidget(heading);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *column = new QWidget(scroll);
+    const auto [scroll, column, layout] = scrollingPart(this, { .margins = std::nullopt, .spacing = 12 });
     column->setFixedWidth(600);
-    auto *layout = new QVBoxLayout(column);
-    layout->setSpacing(12);
     for (AdminField &field : fields) {
         auto *label = new QLabel(field.label, column);
         label->setTextFormat(Qt::PlainText);
@@ -106,7 +101,6 @@ AdminFormDialog::AdminFormDialog(
         layout->addWidget(count);
     }
     layout->addStretch();
-    scroll->setWidget(column);
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -232,13 +232,9 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     failureColumn->addWidget(retry_, 0, Qt::AlignCenter);
     failureColumn->addStretch();
     body_->addWidget(failure);
-    auto *scroll = new QScrollArea(body_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    rowsPage_ = new QWidget(scroll);
-    rows_ = new QVBoxLayout(rowsPage_);
-    rows_->setSpacing(6);
-    scroll->setWidget(rowsPage_);
+    const auto [scroll, rowsPage, rows] = scrollingPart(body_, { .margins = std::nullopt, .spacing = 6 });
+    rowsPage_ = rowsPage;
+    rows_ = rows;
     body_->addWidget(scroll);
     outer->addWidget(body_, 1);
 

@@ -88,13 +88,8 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
 
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(plain(forms::formDisplayLabel(strings, title), this, QStringLiteral("title")));
-    auto *scroll = new QScrollArea(this);
+    const auto [scroll, content, column] = scrollingPart(this, { .margins = std::nullopt, .spacing = 8 });
     scroll_ = scroll;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setSpacing(8);
 
     if (opts.previewText) {
         column->addWidget(
@@ -245,7 +240,6 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
     error_ = errorLabel(context.theme(), content, QStringLiteral("error"));
     column->addWidget(error_);
     column->addStretch();
-    scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
     auto *actions = new QHBoxLayout();

@@ -65,20 +65,48 @@ void retire(QWidget *piece)
     piece->deleteLater();
 }
 
-QVBoxLayout *scrollingColumn(QWidget *page)
+QScrollArea *scrollArea(QWidget *parent, const ScrollingOptions &options)
+{
+    auto *scroll = new QScrollArea(parent);
+    if (options.name) {
+        scroll->setObjectName(QLatin1String(options.name));
+    }
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    if (!options.sideways) {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    if (options.seeThrough) {
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+    }
+    return scroll;
+}
+
+ScrollingPart scrollingPart(QWidget *parent, const ScrollingOptions &options)
+{
+    QScrollArea *scroll = scrollArea(parent, options);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    if (options.margins) {
+        column->setContentsMargins(*options.margins);
+    }
+    if (options.spacing) {
+        column->setSpacing(*options.spacing);
+    }
+    scroll->setWidget(content);
+    // setWidget fills the content's background.
+    content->setAutoFillBackground(!options.seeThrough);
+    return { scroll, content, column };
+}
+
+QVBoxLayout *scrollingColumn(QWidget *page, const ScrollingOptions &options)
 {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
-    return column;
+    const ScrollingPart part = scrollingPart(page, options);
+    outer->addWidget(part.scroll);
+    return part.column;
 }
 
 void alignAtReadingStart(QLabel *label)

@@ -7,6 +7,7 @@
 #include "app/ui/typography.h"
 
 #include <QLabel>
+#include <QMargins>
 #include <QVariant>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QPlainTextEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 // The small stateless pieces pages assemble their screens from: account-font text, status pill,
@@ -30,9 +32,36 @@ QString displayAmount(const QVariant &value);
 // comes back, since the piece may be the sender of the click that replaced it.
 void retire(QWidget *piece);
 
+// How a scrolling part of a page is set: the scroll area's object name, whether its content may
+// scroll sideways, whether what lies under it shows through, and the margins and spacing of the
+// column inside (the style's when unset).
+struct ScrollingOptions {
+    const char *name = nullptr;
+    // When false the content is held to the area's width and only scrolls downwards.
+    bool sideways = true;
+    // The area paints no background of its own: the card or page colour under it shows.
+    bool seeThrough = false;
+    std::optional<QMargins> margins = QMargins(24, 20, 24, 20);
+    std::optional<int> spacing = 12;
+};
+
+// A frameless scroll area whose content follows its size, for a content the caller sets (and may
+// set again on a redraw; QScrollArea::setWidget fills a content's background, which a see-through
+// caller clears after it). The column's margins and spacing do not apply.
+QScrollArea *scrollArea(QWidget *parent, const ScrollingOptions &options = {});
+
+// A frameless scroll area holding a column, for the caller to place in its own layout: the body of a
+// dialog, the list of a card, the lower part of a page.
+struct ScrollingPart {
+    QScrollArea *scroll;
+    QWidget *content;
+    QVBoxLayout *column;
+};
+ScrollingPart scrollingPart(QWidget *parent, const ScrollingOptions &options = {});
+
 // Fills page with a frameless scroll area and returns the spaced column inside it, which the caller
 // fills.
-QVBoxLayout *scrollingColumn(QWidget *page);
+QVBoxLayout *scrollingColumn(QWidget *page, const ScrollingOptions &options = {});
 
 // Keeps label's text at the reading-start edge of its layout direction, whatever script the text is
 // in: a plain QLabel aligns by its text, so "2024/118" would sit at the far side of an Arabic tile.

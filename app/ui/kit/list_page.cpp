@@ -110,16 +110,10 @@ ListPage::ListPage(PagedListController &controller, Strings strings, ListPageOpt
 
     RecordListModel &model = controller_.model();
     if (options_.strip) {
-        auto *scroll = new QScrollArea(content_);
-        scroll->setObjectName(QStringLiteral("strips"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *column = new QWidget(scroll);
-        stripColumn_ = new QVBoxLayout(column);
-        stripColumn_->setContentsMargins(0, 0, 0, 0);
-        stripColumn_->setSpacing(0);
+        const auto [scroll, column, strips]
+            = scrollingPart(content_, { .name = "strips", .margins = QMargins(0, 0, 0, 0), .spacing = 0 });
+        stripColumn_ = strips;
         stripColumn_->addStretch();
-        scroll->setWidget(column);
         rows_ = scroll;
         connect(&model, &QAbstractItemModel::modelReset, this, &ListPage::rebuildStrips);
         connect(&model, &QAbstractItemModel::rowsInserted, this, &ListPage::rebuildStrips);

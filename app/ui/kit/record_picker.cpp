@@ -7,6 +7,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/theme.h"
@@ -207,15 +208,10 @@ RecordPicker::RecordPicker(
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignCenter);
     body_->addWidget(message_);
-    auto *scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listPage_ = new QWidget;
-    rows_ = new QVBoxLayout(listPage_);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    scroll->setWidget(listPage_);
+    const auto [scroll, listPage, rows]
+        = scrollingPart(body_, { .sideways = false, .margins = QMargins(0, 0, 0, 0), .spacing = 0 });
+    listPage_ = listPage;
+    rows_ = rows;
     body_->addWidget(scroll);
     inner->addWidget(body_, 1);
 

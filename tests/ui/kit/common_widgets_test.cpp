@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace rarade;
 
@@ -297,4 +299,50 @@ TEST_F(PiecesTest, APlainTextFieldStartsItsLinesAtTheReadingEdge)
     const auto [englishLeft, englishRight] = inkSpan();
     ASSERT_GE(englishRight, 0);
     EXPECT_LT(englishRight, 150) << "left to right: the text stands at the left";
+}
+
+TEST_F(PiecesTest, AScrollingPartIsSetAsItsOptionsSay)
+{
+    // A column left to the style's margins and spacing has those of a plain column beside it.
+    QWidget plain;
+    auto *plainColumn = new QVBoxLayout(new QWidget(&plain));
+    struct Case {
+        const char *name;
+        ScrollingOptions options;
+        const char *objectName;
+        Qt::ScrollBarPolicy across;
+        bool filled;
+        QMargins margins;
+        int spacing;
+    };
+    const Case cases[] = {
+        { "the kit's column", {}, "", Qt::ScrollBarAsNeeded, true, QMargins(24, 20, 24, 20), 12 },
+        { "named, held to the width", { .name = "rows", .sideways = false }, "rows", Qt::ScrollBarAlwaysOff,
+            true, QMargins(24, 20, 24, 20), 12 },
+        { "see-through", { .seeThrough = true }, "", Qt::ScrollBarAsNeeded, false, QMargins(24, 20, 24, 20),
+            12 },
+        { "own margins and spacing", { .margins = QMargins(16, 12, 16, 8), .spacing = 0 }, "",
+            Qt::ScrollBarAsNeeded, true, QMargins(16, 12, 16, 8), 0 },
+        { "the style's margins and spacing", { .margins = std::nullopt, .spacing = std::nullopt }, "",
+            Qt::ScrollBarAsNeeded, true, plainColumn->contentsMargins(), plainColumn->spacing() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        QVBoxLayout *column = scrollingColumn(&page, c.options);
+        QWidget *content = column->parentWidget();
+        auto *scroll = page.findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(page.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+        EXPECT_EQ(page.layout()->indexOf(scroll), 0);
+        EXPECT_EQ(scroll->widget(), content);
+        EXPECT_EQ(scroll->objectName(), QLatin1String(c.objectName));
+        EXPECT_TRUE(scroll->widgetResizable());
+        EXPECT_EQ(scroll->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(scroll->horizontalScrollBarPolicy(), c.across);
+        EXPECT_EQ(scroll->viewport()->autoFillBackground(), c.filled);
+        EXPECT_EQ(content->autoFillBackground(), c.filled);
+        EXPECT_EQ(column->contentsMargins(), c.margins);
+        EXPECT_EQ(column->spacing(), c.spacing);
+    }
 }
