@@ -4,6 +4,7 @@
 #include "app/dashboard/design/approved_dashboard_rules.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
+#include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
