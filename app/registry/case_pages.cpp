@@ -9,6 +9,7 @@
 #include "app/case_page/case_page.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/case_page/session_decision.h"
+#include "app/case_page/shared_case_view.h"
 #include "app/clients/sharing/decision_share.h"
 #include "app/net/session/app_session.h"
 #include "app/shell/shell_pages.h"
