@@ -86,18 +86,6 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     std::move(openerButtons.begin(), openerButtons.end(), std::back_inserter(options_.seams.headerButtons));
     setObjectName(QStringLiteral("CasePage"));
     setLayoutDirection(context.direction());
-    if (options_.snapshot) {
-        // Nothing is loaded, refreshed or asked of the session for a shared case.
-        started_ = true;
-        title_ = nullptr;
-        scroll_ = nullptr;
-        auto *shared
-            = new SharedCaseView(context, controller_->caseId(), *options_.snapshot, options_.shared, this);
-        (new QVBoxLayout(this))->addWidget(shared);
-        layout()->setContentsMargins(0, 0, 0, 0);
-        setWindowTitle(shared->title());
-        return;
-    }
     controller_->setHost(this);
     search_->setObjectName(QStringLiteral("document-type-search"));
     connect(search_, &QLineEdit::textEdited, controller_, &CasePageController::setDocumentTypeQuery);
@@ -159,9 +147,7 @@ CasePage::~CasePage()
 QString CasePage::title() const
 {
     const auto &record = controller_->caseRecord();
-    const QString number = options_.snapshot ? options_.snapshot->number
-        : record                             ? textOf(*record, "number")
-                                             : QString();
+    const QString number = record ? textOf(*record, "number") : QString();
     return context_.strings()(QStringLiteral("case360")) + QStringLiteral(" · ") + number;
 }
 

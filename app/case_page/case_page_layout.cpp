@@ -1,5 +1,7 @@
 #include "app/case_page/case_page_layout.h"
 
+#include "app/case_page/case_page.h"
+
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/palette.h"

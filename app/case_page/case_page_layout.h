@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/case_page/case_page.h"
+#include "app/case_page/case_page_seams.h"
 #include "app/ui/kit/layout_widget.h"
 
 #include <QString>

@@ -1,7 +1,5 @@
 #include "app/case_page/shared_case_view.h"
 
-#include "app/case_page/case_page.h"
-
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/case_widgets.h"
@@ -126,6 +124,7 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
     , controller_(new SharedCaseController(context, actions_.onAddToBag, this))
 {
     setObjectName(QStringLiteral("sharedCaseView"));
+    setLayoutDirection(context.direction());
     const Strings &strings = context.strings();
     const bool arabic = strings.isArabic();
     setWindowTitle(title());
@@ -235,9 +234,8 @@ QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent)
         }
         return card;
     }
-    CasePageOptions options;
-    options.snapshot = std::move(snapshot);
-    return new CasePage(context, json::text(args, "case_id").value_or(QString()), std::move(options), parent);
+    return new SharedCaseView(
+        context, json::text(args, "case_id").value_or(QString()), std::move(*snapshot), {}, parent);
 }
 
 } // namespace shared_case_view

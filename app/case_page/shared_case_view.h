@@ -89,10 +89,11 @@ private:
 
 namespace shared_case_view {
 
-// Whether page arguments ask for the shared view: they carry a "snapshot".
+// Whether page arguments ask for the shared view: they carry a "snapshot". The registry asks, and
+// opens the case's own page (CasePage) when they do not.
 bool requested(const Json &args);
-// The case page in its shared view of the arguments' "case_id" and "snapshot", without actions, as
-// the daily bag opens it; the error card of an invalid response when the snapshot does not read.
+// The shared view of the arguments' "case_id" and "snapshot", without actions, as the daily bag
+// opens it; the error card of an invalid response when the snapshot does not read.
 QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent);
 
 } // namespace shared_case_view

@@ -6,7 +6,8 @@
 #include <memory>
 
 // The pages, hosts and dialogs of this build under the names the shell asks for. A page issue
-// registers its own here; a name left out opens the not-in-this-build page.
+// registers its own in its feature's file of the registry (feature_pages.h); a name left out
+// opens the not-in-this-build page.
 namespace rarade {
 
 // Adds them to pages, which must outlive every page made from it: a module page opens other parts'

@@ -3,25 +3,23 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/shell/launch_deep_links.h"
 #include "app/shell/desktop_chrome/desktop_chrome.h"
+#include "app/shell/launch_deep_links.h"
 #include "app/shell/navigation_table.h"
+#include "app/shell/push_stack.h"
 #include "app/shell/shell_frame.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/not_in_this_build_page.h"
-#include "app/ui/page/page_result.h"
 #include "app/ui/user_typography.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +60,7 @@ MainShell::MainShell(
         Theme::set(this, referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
     stack_ = new QStackedLayout(this);
+    pushes_ = std::make_unique<PushStack>(*stack_);
     body_ = new QWidget(this);
     body_->setObjectName(u"shell-body"_qs);
     bodyStack_ = new QStackedLayout(body_);
@@ -102,15 +101,10 @@ MainShell::MainShell(
 
 MainShell::~MainShell()
 {
-    destroying_ = true;
     // Its timers stop and its waiters end on its aborted scope, the pushed pages' among them.
     controller_.reset();
     // Pushed pages go while the shell is whole, so that their waiters end on the aborted scope.
-    // Closed ones too: taken off the stack, they wait for their deferred deletion.
-    for (QWidget *overlay : findChildren<QWidget *>(u"pushed-page"_qs, Qt::FindDirectChildrenOnly)) {
-        stack_->removeWidget(overlay);
-        delete overlay;
-    }
+    pushes_->clear();
     Strings::clearOfficeOverrides();
 }
 
@@ -144,7 +138,7 @@ void MainShell::setSearchText(const QString &text)
 
 int MainShell::pushedPages() const
 {
-    return stack_->count() - 1;
+    return pushes_->count();
 }
 
 void MainShell::notice(const QString &text)
@@ -211,101 +205,9 @@ void MainShell::openRecord(const QString &kind, const QString &id)
 
 // --- pushed pages -------------------------------------------------------------------------------
 
-namespace {
-
-// The frame of a pushed page: its bar and the page. Escape that nothing inside took goes back.
-class PushedFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> back;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && back) {
-            back();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-};
-
-} // namespace
-
 Task<Json> MainShell::pushPage(QString title, QWidget *page)
 {
-    AbortSignal abort = controller_->abortSignal();
-    Completion<Json> closed;
-    auto *overlay = new PushedFrame(this);
-    overlay->setObjectName(u"pushed-page"_qs);
-    overlay->setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(overlay);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *bar = new QWidget(overlay);
-    bar->setObjectName(u"pushed-page-bar"_qs);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(u"pushed-page-back"_qs);
-    back->setAutoRaise(true);
-    // The arrow points back: towards the reading start.
-    back->setIcon(
-        glyphIcon(roundedIcon(strings_.direction() == Qt::RightToLeft ? "arrow_forward" : "arrow_back"), 22,
-            Theme::of(this).scheme.onSurface));
-    back->setToolTip(inlineText(strings_.isArabic(), u"رجوع", u"Back"));
-    back->setAccessibleName(back->toolTip());
-    row->addWidget(back);
-    auto *heading = new QLabel(title.isEmpty() ? page->windowTitle() : title, bar);
-    heading->setObjectName(u"pushed-page-title"_qs);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(Theme::of(this).font(TextRole::titleMedium));
-    if (title.isEmpty()) {
-        // Untitled pushes (the settings hub's pages) name themselves, also once they are made.
-        connect(page, &QWidget::windowTitleChanged, heading, &QLabel::setText);
-    }
-    row->addWidget(heading, 1);
-    column->addWidget(bar);
-    page->setParent(overlay);
-    column->addWidget(page, 1);
-
-    const auto close = [this, overlay, closed](const Json &result) {
-        if (closed.isDone()) {
-            return;
-        }
-        stack_->removeWidget(overlay);
-        stack_->setCurrentIndex(stack_->count() - 1);
-        overlay->hide();
-        overlay->deleteLater();
-        closed.complete(result);
-    };
-    PageResult *ending = dynamic_cast<PageResult *>(page);
-    QPointer<QWidget> alive(page);
-    overlay->back = [close, ending, alive] {
-        // A page that is busy, or steps back within itself, stays.
-        if (alive && ending && !ending->canLeave()) {
-            return;
-        }
-        close(Json());
-    };
-    if (ending) {
-        ending->watchFinish(close);
-    }
-    connect(back, &QToolButton::clicked, overlay, [overlay] { overlay->back(); });
-    connect(page, &QObject::destroyed, [closed] { closed.complete(Json()); });
-    // A page that closes itself takes its overlay with it.
-    connect(page, &QObject::destroyed, overlay, [this, overlay] {
-        if (!destroying_) {
-            stack_->removeWidget(overlay);
-            stack_->setCurrentIndex(stack_->count() - 1);
-            overlay->deleteLater();
-        }
-    });
-    stack_->addWidget(overlay);
-    stack_->setCurrentWidget(overlay);
-    Json result = co_await closed;
-    abort.throwIfAborted();
-    co_return result;
+    return pushes_->push(std::move(title), page, strings_.isArabic(), controller_->abortSignal());
 }
 
 Task<Json> MainShell::pushNamed(QString name, PageArgs args)
@@ -594,10 +496,9 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
         QString::number(session_.branchAccessRevision()), strings_.languageCode() }
                                  .join(u'\n');
     if (!desktop_ || desktop_->identity() != identity) {
-        const QString page = options_.chromePage.isEmpty() ? QLatin1String(DesktopChrome::defaultPage)
-                                                           : options_.chromePage;
-        desktop_
-            = new DesktopChrome(context(), pages_.chromeViewMaker(), page, identity, config, frameSlot_);
+        const QString page
+            = options_.chromePage.isEmpty() ? QLatin1String(DesktopChrome::defaultPage) : options_.chromePage;
+        desktop_ = new DesktopChrome(context(), pages_.chromeViewMaker(), page, identity, config, frameSlot_);
     }
     desktop_->reconfigure(std::move(config), content);
     return desktop_;

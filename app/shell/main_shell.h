@@ -2,8 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/task.h"
-#include "app/shell/destinations.h"
 #include "app/shell/desktop_chrome/desktop_chrome.h"
+#include "app/shell/destinations.h"
 #include "app/shell/page_switch.h"
 #include "app/shell/shell_controller.h"
 #include "app/ui/page/navigator.h"
@@ -30,6 +30,7 @@ class QVBoxLayout;
 namespace rarade {
 
 class AppSession;
+class PushStack;
 class ShellHost;
 class ShellPages;
 struct LaunchDeepLinks;
@@ -154,13 +155,14 @@ private:
 
     nav::Selection selection_;
     bool wide_ = false;
-    bool destroying_ = false;
     int sidebarScroll_ = 0;
     bool firstFramePainted_ = false;
     bool rebuildQueued_ = false;
     bool openCaseAfterFrame_ = false;
 
+    // The shell's body, with the pages pushed over it on top.
     QStackedLayout *stack_;
+    std::unique_ptr<PushStack> pushes_;
     QWidget *body_;
     QStackedLayout *bodyStack_;
     QWidget *frameSlot_;

@@ -2,6 +2,7 @@
 // document, the reassignment dialog and a shared case's read-only view.
 #include "app/case_page/case_distribution.h"
 #include "app/case_page/case_page.h"
+#include "app/case_page/shared_case_view.h"
 #include "tests/case_page/case_page_test_support.h"
 #include "tests/case_page/case_work_driving.h"
 #include "tests/modules/act_form_driving.h"
@@ -128,16 +129,20 @@ TEST_F(DistributionScreenshots, CaseHeaderAndTasks)
 TEST_F(DistributionScreenshots, SharedCase)
 {
     for (const char *language : { "ar", "en" }) {
-        CasePageOptions options;
-        options.snapshot = SharedCaseSnapshot::fromJson(Json { { "number", "2026/77" },
-            { "title", "نزاع إيجار تجاري" }, { "court", "المحكمة الابتدائية بمسقط" },
+        language_ = language;
+        signIn(officeUser(Json::array({ "cases.read", "documents.read", "tasks.write" })));
+        const std::optional<SharedCaseSnapshot> snapshot = SharedCaseSnapshot::fromJson(Json {
+            { "number", "2026/77" }, { "title", "نزاع إيجار تجاري" }, { "court", "المحكمة الابتدائية بمسقط" },
             { "office_name", "مكتب النور للمحاماة" }, { "status", "open" },
             { "date", "2026-02-28T22:30:00Z" }, { "client_name", "شركة سالم التجارية" }, { "branch", "صحار" },
             { "financial_note", "سُددت الأتعاب كاملة، ويبقى رسم الاستئناف على الموكل." } });
-        options.shared.onAddToBag = [] { return addedAtOnce(); };
-        options.shared.onAssign = [] {};
-        CasePage &page = casePage(language, std::move(options));
-        save(*page.window(), QStringLiteral("case-shared-") + QString::fromLatin1(language));
+        ASSERT_TRUE(snapshot);
+        SharedCaseActions actions;
+        actions.onAddToBag = [] { return addedAtOnce(); };
+        actions.onAssign = [] {};
+        auto &view = open<SharedCaseView>(QStringLiteral("c1"), *snapshot, std::move(actions));
+        view.window()->resize(1100, 760);
+        save(*view.window(), QStringLiteral("case-shared-") + QString::fromLatin1(language));
     }
 }
 

@@ -3,8 +3,6 @@
 // nothing is read, timed or asked of a session.
 #include "app/case_page/shared_case_view.h"
 
-#include "app/case_page/case_page.h"
-
 #include "app/net/api/api_client.h"
 #include "tests/case_page/case_work_driving.h"
 
@@ -243,11 +241,10 @@ TEST_F(SharedCaseViewTest, PageArgumentsOpenTheViewOrTheErrorCard)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(shared_case_view::requested(c.args));
         QWidget *made = show(shared_case_view::fromArgs(sessionless(), c.args, nullptr));
-        auto *page = qobject_cast<CasePage *>(made);
-        auto *shown = page ? page->findChild<SharedCaseView *>() : nullptr;
+        auto *shown = qobject_cast<SharedCaseView *>(made);
         EXPECT_EQ(shown != nullptr, c.valid);
         if (shown) {
-            EXPECT_EQ(page->title(), QStringLiteral("Case 360° · 12/2026"));
+            EXPECT_EQ(shown->title(), QStringLiteral("Case 360° · 12/2026"));
             EXPECT_EQ(shown->caseId(), QStringLiteral("c9"));
             EXPECT_EQ(shown->snapshot().date.toLocalTime().date(), QDate(2026, 3, 1));
             EXPECT_FALSE(shown->findChild<QPushButton *>(QStringLiteral("addToBag")));
@@ -264,16 +261,12 @@ TEST_F(SharedCaseViewTest, PageArgumentsOpenTheViewOrTheErrorCard)
     expectQuiet();
 }
 
-TEST_F(SharedCaseViewTest, TheCasePageGivenASummaryShowsOnlyTheSharedView)
+TEST_F(SharedCaseViewTest, TheSharedViewIsAPageOfItsOwnWithoutTheCasePage)
 {
     int assigned = 0;
-    CasePageOptions options;
-    options.snapshot = snapshotOf(fullSnapshot());
-    options.shared.onAssign = [&assigned] { ++assigned; };
-    CasePage *page = show(new CasePage(sessionless(), QStringLiteral("c1"), std::move(options)));
+    SharedCaseView *page = view(fullSnapshot(), { .onAssign = [&assigned] { ++assigned; } });
     processUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(page->title(), QStringLiteral("Case 360° · 12/2026"));
-    ASSERT_TRUE(page->findChild<SharedCaseView *>());
     EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("case-header")));
     EXPECT_FALSE(page->findChild<QPushButton *>(QStringLiteral("addToBag")));
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("assignShared")), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace rarade {
 namespace {
@@ -193,7 +194,7 @@ TEST_F(RegisteredWorkbench, TheStandalonePreviewPushesTheCatalogOverItselfAndLea
     settle();
     ASSERT_TRUE(find<DesignCatalogEditor>(QString()));
     EXPECT_FALSE(bench->isVisible());
-    shown<QPushButton>(QStringLiteral("pushed-page-back"))->click();
+    shown<QToolButton>(QStringLiteral("pushed-page-back"))->click();
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(bench->isVisible());

@@ -1,6 +1,6 @@
 // The registered "CasePage" opened with a shared case's summary, as the daily bag opens it: the
 // read-only view without a request, or the error card of a summary that does not read.
-#include "app/case_page/case_page.h"
+#include "app/case_page/shared_case_view.h"
 #include "app/registry/application_pages.h"
 #include "tests/registry/registered_page.h"
 #include "tests/support/page_test.h"
@@ -35,8 +35,7 @@ TEST_F(RegisteredSharedCase, ASnapshotOpensTheReadOnlyViewOrTheErrorCard)
         SCOPED_TRACE(valid ? "readable" : "no date");
         auto &host
             = open<test::Registered>(pages_, "CasePage", Json { { "case_id", "c1" }, { "snapshot", given } });
-        auto *page = qobject_cast<CasePage *>(host.page);
-        EXPECT_EQ(page && page->findChild<SharedCaseView *>(), valid);
+        EXPECT_EQ(qobject_cast<SharedCaseView *>(host.page) != nullptr, valid);
         if (!valid) {
             auto *error = host.findChild<QLabel *>(QStringLiteral("errorText"));
             ASSERT_TRUE(error);

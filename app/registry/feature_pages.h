@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/core/task.h"
+#include "app/ui/page/navigator.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The registry by feature: registerApplicationPages calls one of these for each feature folder of
+// the program, and each adds that feature's pages, hosts, dialogs and seams to pages (which
+// outlives every page made from it). Below them, the few pieces of wiring the features share.
+namespace rarade {
+
+class PageContext;
+class ShellHost;
+class ShellPages;
+
+// app/calculators/pages: the legal calculators' hub.
+void registerCalculatorPages(ShellPages &pages);
+// app/sign_in: the platform owner's account security.
+void registerSignInPages(ShellPages &pages);
+// app/office_settings: the office's terminology and its activity history.
+void registerOfficeSettingsPages(ShellPages &pages);
+// app/cases: task and hearing distribution, the registers and legal periods, the daily bag and a
+// case's notes.
+void registerCasesPages(ShellPages &pages);
+// app/templates: the Word template library, the draft editor, the manual Word templates and the
+// template preview's process.
+void registerTemplatePages(ShellPages &pages);
+// app/documents: viewing, adding, editing pages, marks, import, packets, the action menu, the trash.
+void registerDocumentPages(ShellPages &pages);
+// app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
+// clients.
+void registerClientPages(ShellPages &pages);
+// app/modules: the module page, the settings destination, the shell's record opener and the
+// desktop chrome's module pages.
+void registerModulePages(ShellPages &pages);
+// app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
+// completion.
+void registerCasePages(ShellPages &pages);
+// app/dashboard: notification choices, the private calendar, the published design host and the
+// home header image.
+void registerDashboardPages(ShellPages &pages);
+// app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
+// the desktop end of phone uploads.
+void registerWorkbenchPages(ShellPages &pages);
+
+namespace wiring {
+
+// Another part's page, card or piece by the name it is registered under, made with context.
+using NamedPiece = std::function<QWidget *(const QString &name, const PageArgs &args, QWidget *parent)>;
+// The not-in-this-build page for a name nobody registered.
+NamedPiece namedPage(const ShellPages *registry, const PageContext &context);
+// Null for a name nobody registered: the asker leaves it out.
+NamedPiece namedPiece(const ShellPages *registry, const PageContext &context);
+
+// The shell shows its destination and each page pushed over it as layers of one stack, the last
+// pushed in front: a page of the shell is in front when it sits in that layer. A page outside a
+// shell has nothing pushed over it.
+bool inShellFront(Navigator *navigator, const QWidget *page);
+
+// A dialog that answers nothing closes with null.
+Task<Json> answerless(Task<> dialog);
+
+// The host the shell wraps each page in: it shows the page as it is, and lets the one before go.
+ShellHost *panelEntrance(QWidget *parent);
+
+} // namespace wiring
+} // namespace rarade
