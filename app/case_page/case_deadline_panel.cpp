@@ -11,6 +11,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/office_days.h"
@@ -187,15 +188,6 @@ protected:
 private:
     std::function<void()> onTap_;
 };
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
 
 // A line that may open with a word of the other script (a case number before an Arabic title)
 // still reads in the page's direction.

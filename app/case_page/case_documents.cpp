@@ -7,6 +7,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/palette.h"
@@ -29,16 +30,6 @@ namespace {
 QString textOf(const Json &record, const char *key)
 {
     return json::text(record, key).value_or(QString());
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // A Latin file name would otherwise sit at the far side of an Arabic card.
-    alignAtReadingStart(label);
-    return label;
 }
 
 void colour(QLabel *label, const QColor &color)

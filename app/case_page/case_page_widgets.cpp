@@ -2,6 +2,7 @@
 
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 
 #include <nlohmann/json.hpp>
@@ -23,19 +24,6 @@ QString shownText(const Json &record, const char *key)
 {
     const QString text = forms::textForm(json::find(record, key)).trimmed();
     return text.isEmpty() ? dash : text;
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QString::fromLatin1(name));
-    }
-    // A date or a number alone would otherwise sit at the far side of an Arabic row.
-    alignAtReadingStart(label);
-    return label;
 }
 
 void setColour(QWidget *widget, const QColor &color)

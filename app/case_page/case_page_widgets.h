@@ -24,8 +24,6 @@ inline const QString dash = QStringLiteral("—");
 QString textOf(const Json &record, const char *key);
 // The member's text form trimmed, "—" when absent or blank.
 QString shownText(const Json &record, const char *key);
-// A plain-text, wrapping label at the reading start.
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr);
 void setColour(QWidget *widget, const QColor &color);
 // Whether the status, lower-cased, is one of these.
 bool finished(const QString &status, std::initializer_list<const char *> done);

@@ -11,6 +11,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/theme.h"
 
@@ -303,7 +304,7 @@ CaseNotesPage::CaseNotesPage(
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
     auto *bar = new QHBoxLayout;
-    auto *title = daily_bag::plainLabel(windowTitle(), this, "title", true);
+    auto *title = plainLabel(windowTitle(), this, "title");
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     refresh_ = new QPushButton(glyphIcon(roundedIcon("refresh"), 20, theme.scheme.primary), QString(), this);
@@ -313,10 +314,9 @@ CaseNotesPage::CaseNotesPage(
     connect(refresh_, &QPushButton::clicked, controller_, &CaseNotesController::load);
     bar->addWidget(refresh_);
     column->addLayout(bar);
-    auto *hint
-        = daily_bag::plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
-                                    "Internal notes and follow-ups for authorized case participants."),
-            this, "hint", true);
+    auto *hint = plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
+                                "Internal notes and follow-ups for authorized case participants."),
+        this, "hint");
     hint->setFont(theme.font(TextRole::bodySmall));
     column->addWidget(hint);
     if (controller_->writable()) {
@@ -334,8 +334,7 @@ CaseNotesPage::CaseNotesPage(
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    empty_ = daily_bag::plainLabel(
-        inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty", true);
+    empty_ = plainLabel(inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty");
     empty_->setAlignment(Qt::AlignCenter);
     listColumn->addWidget(empty_);
     cards_ = new QVBoxLayout;
@@ -390,21 +389,19 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title
-        = daily_bag::plainLabel(forms::textForm(json::find(note, "title")), content, "note-title", true);
+    auto *title = plainLabel(forms::textForm(json::find(note, "title")), content, "note-title");
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
     if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(daily_bag::plainLabel(
-            forms::textForm(json::find(note, "created_at")), content, "created-at", true));
+        texts->addWidget(plainLabel(forms::textForm(json::find(note, "created_at")), content, "created-at"));
     } else {
-        texts->addWidget(daily_bag::plainLabel(
+        texts->addWidget(plainLabel(
             inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, "by", true));
-        texts->addWidget(daily_bag::plainLabel(inlineText(arabic, "إلى", "To") + u' '
+            content, "by"));
+        texts->addWidget(plainLabel(inlineText(arabic, "إلى", "To") + u' '
                 + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
                 + strings(forms::textForm(json::find(note, "status"))),
-            content, "to", true));
+            content, "to"));
     }
     line->addLayout(texts, 1);
     const QString id = forms::textForm(json::find(note, "id"));

@@ -14,17 +14,6 @@
 
 namespace rarade::case_work_widgets {
 
-QLabel *textLine(const QString &text, QWidget *parent, const char *name, TextRole role)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
-
 void tint(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();

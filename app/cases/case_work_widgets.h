@@ -21,9 +21,6 @@ class PageContext;
 
 namespace case_work_widgets {
 
-// A plain, wrapped line of server or program text at the reading start, in the role's font.
-QLabel *textLine(
-    const QString &text, QWidget *parent, const char *name, TextRole role = TextRole::bodyMedium);
 // The label's text in this colour.
 void tint(QLabel *label, const QColor &colour);
 // POSTs body with the form's idempotency key.

@@ -12,6 +12,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -429,7 +430,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     scroll->setWidget(content);
 
     auto *bar = new QHBoxLayout;
-    auto *title = daily_bag::plainLabel(windowTitle(), content, "title");
+    auto *title = plainLabel(windowTitle(), content, { .name = "title", .readingStart = false });
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     const auto toolButton = [&](const char *name, const char *icon, const QString &tip) {
@@ -460,7 +461,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     for (QPushButton *button : { previousWeek_, nextWeek_ }) {
         setButtonVariant(button, "outlined");
     }
-    range_ = daily_bag::plainLabel(QString(), content, "week-range");
+    range_ = plainLabel(QString(), content, { .name = "week-range", .readingStart = false });
     range_->setAlignment(Qt::AlignCenter);
     weekBar->addWidget(previousWeek_);
     weekBar->addWidget(range_, 1);
@@ -575,7 +576,7 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     column->setSpacing(8);
     const QColor ink = DesktopPalette {}.onBrand();
     const auto whiteLabel = [&](const QString &text, const char *name, TextRole role) {
-        auto *label = daily_bag::plainLabel(text, card, name);
+        auto *label = plainLabel(text, card, { .name = name, .readingStart = false });
         label->setFont(theme.font(role));
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, ink);
@@ -651,7 +652,7 @@ QWidget *DailyBagPage::list(const View &view, QWidget *parent)
         if (items.empty()) {
             return;
         }
-        auto *title = daily_bag::plainLabel(heading, box, name);
+        auto *title = plainLabel(heading, box, { .name = name, .readingStart = false });
         title->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(title);
         for (const Json *item : items) {
@@ -676,7 +677,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto heading = [&](const QString &text, const char *name) {
-        auto *label = daily_bag::plainLabel(text, side, name);
+        auto *label = plainLabel(text, side, { .name = name, .readingStart = false });
         label->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(label);
     };
@@ -685,9 +686,9 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
         // The narrow column leaves no room for the strip's button: a tap opens the case.
         column->addWidget(strip(*view.hearings.front(), side, false));
     } else {
-        column->addWidget(daily_bag::plainLabel(
+        column->addWidget(plainLabel(
             state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
-            side, "next-hearing"));
+            side, { .name = "next-hearing", .readingStart = false }));
     }
     heading(inlineText(arabic, "تنبيهات الأعمال", "Work alerts"), "alerts-heading");
     for (const char *key : { "late", "decision" }) {

@@ -1,6 +1,7 @@
 #include "app/cases/daily_bag_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QLabel>
@@ -10,23 +11,9 @@
 
 namespace rarade::daily_bag {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name, bool readingStart)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    if (readingStart) {
-        alignAtReadingStart(label);
-    }
-    return label;
-}
-
 QLabel *errorLine(QWidget *parent, const char *name)
 {
-    QLabel *label = plainLabel(QString(), parent, name);
+    QLabel *label = plainLabel(QString(), parent, { .name = name, .readingStart = false });
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Theme::of(parent).scheme.error);
     label->setPalette(colours);

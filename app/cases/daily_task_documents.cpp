@@ -8,6 +8,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/theme.h"
 
@@ -90,7 +91,8 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = daily_bag::plainLabel(forms::textForm(json::find(record, "name")), content, "name");
+    auto *name = plainLabel(
+        forms::textForm(json::find(record, "name")), content, { .name = "name", .readingStart = false });
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
     line->addWidget(name, 1);
@@ -327,7 +329,7 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     column->setSpacing(10);
 
     auto *bar = new QHBoxLayout;
-    auto *heading = daily_bag::plainLabel(title, this, "title");
+    auto *heading = plainLabel(title, this, { .name = "title", .readingStart = false });
     heading->setFont(theme.font(TextRole::titleLarge));
     heading->setMaximumHeight(heading->fontMetrics().lineSpacing() * 2 + 4);
     alignAtReadingStart(heading);
@@ -346,15 +348,14 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     bar->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(bar);
 
-    column->addWidget(
-        daily_bag::plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
-                                  "Request, power of attorney and other required documents"),
-            this, "purpose"));
-    column->addWidget(daily_bag::plainLabel(
+    column->addWidget(plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
+                                     "Request, power of attorney and other required documents"),
+        this, { .name = "purpose", .readingStart = false }));
+    column->addWidget(plainLabel(
         inlineText(arabic,
             "الإرفاق مرجع إلى الأصل؛ لا ينشئ مستندًا جديدًا أو نسخة أخرى. الملفات الجديدة تُحفظ مرة واحدة.",
             "Attachments reference originals; no new document or extra copy. New files are stored once."),
-        this, "reference-note"));
+        this, { .name = "reference-note", .readingStart = false }));
     if (controller_->writable()) {
         auto *buttons = new QHBoxLayout;
         attach_ = new QPushButton(glyphIcon(roundedIcon("library_add"), 18, theme.scheme.primary),
@@ -418,8 +419,8 @@ void DailyTaskDocumentsPage::rebuild()
     error_->setVisible(state.error().has_value());
     daily_bag::retireAll(rows_);
     if (state.items().empty() && !state.loading() && !state.error()) {
-        auto *empty = daily_bag::plainLabel(
-            inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_, "empty");
+        auto *empty = plainLabel(inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_,
+            { .name = "empty", .readingStart = false });
         empty->setAlignment(Qt::AlignCenter);
         rows_->addWidget(empty);
     }
@@ -453,7 +454,7 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     const QWidget *window = parent ? parent->window() : nullptr;
     resize(650, window ? int(window->height() * 0.6) : 480);
     auto *column = new QVBoxLayout(this);
-    auto *heading = daily_bag::plainLabel(windowTitle(), this, "title");
+    auto *heading = plainLabel(windowTitle(), this, { .name = "title", .readingStart = false });
     heading->setFont(Theme::of(this).font(TextRole::titleMedium));
     column->addWidget(heading);
     auto *searchLine = new QHBoxLayout;

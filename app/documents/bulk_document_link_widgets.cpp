@@ -9,17 +9,6 @@
 
 namespace rarade::documents::link_page_widgets {
 
-QLabel *label(QWidget *parent, const QString &name, TextRole role)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::of(parent).font(role));
-    alignAtReadingStart(label);
-    return label;
-}
-
 void colour(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();

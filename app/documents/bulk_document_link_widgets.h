@@ -14,8 +14,6 @@ class QWidget;
 // The widgets the bulk linking page and the print packet page build alike.
 namespace rarade::documents::link_page_widgets {
 
-// A wrapping plain-text label in the theme's font of that role, held to the reading-start edge.
-QLabel *label(QWidget *parent, const QString &name, TextRole role = TextRole::bodyMedium);
 // The label's text in that colour.
 void colour(QLabel *label, const QColor &colour);
 // A button of the style sheet's variant ("outlined", "filled", "text") added to column on a row of

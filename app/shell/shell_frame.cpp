@@ -2,6 +2,7 @@
 
 #include "app/shell/navigation_table.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -42,33 +43,14 @@ QFont sizedFont(const QWidget *widget, double size, int weight)
     return Theme::of(widget).font(style);
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void colour(QWidget *widget, const QColor &foreground);
-
 // A label of the frame: named, sized, coloured and kept at the reading start.
 QLabel *frameLabel(
     const QString &text, const char *name, double size, int weight, const QColor &foreground, QWidget *parent)
 {
-    auto *label = plainLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = plainLabel(text, parent, { .name = name, .wrap = false });
     label->setFont(sizedFont(parent, size, weight));
-    colour(label, foreground);
-    alignAtReadingStart(label);
+    tint(label, foreground);
     return label;
-}
-
-void colour(QWidget *widget, const QColor &foreground)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, foreground);
-    palette.setColor(QPalette::Text, foreground);
-    widget->setPalette(palette);
 }
 
 void fill(QWidget *widget, const QColor &background)
@@ -167,7 +149,7 @@ public:
         auto *label = new ElidedLabel(destination.label, this);
         label->setObjectName(u"label"_qs);
         label->setFont(sizedFont(this, 14, 700));
-        colour(label, marked ? kWhite : kRowText);
+        tint(label, marked ? kWhite : kRowText);
         alignAtReadingStart(label);
         row->addWidget(label, 1);
     }
@@ -276,11 +258,11 @@ QWidget *brandHeader(const FrameModel &model, QWidget *parent)
     row->addWidget(logo);
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    auto *product = plainLabel(u"ZIRORE VAVOZ"_qs, header);
+    auto *product = plainLabel(u"ZIRORE VAVOZ"_qs, header, { .wrap = false, .readingStart = false });
     product->setObjectName(u"brand-name"_qs);
     product->setLayoutDirection(Qt::LeftToRight);
     product->setFont(sizedFont(header, 16, 700));
-    colour(product, kWhite);
+    tint(product, kWhite);
     // Written left to right, but placed beside the logo at the reading start.
     product->setAlignment(
         Qt::AlignVCenter | Qt::AlignAbsolute | (model.arabic ? Qt::AlignRight : Qt::AlignLeft));
@@ -465,12 +447,12 @@ QWidget *bottomBar(const FrameModel &model, const FrameActions &actions, QWidget
         cell->addWidget(icon, 0, Qt::AlignHCenter);
         // A label longer than its cell wraps to a second line rather than being cut on both sides;
         // every cell has room for two, so the bar keeps one height whatever the labels.
-        auto *label = plainLabel(item.label, button);
+        auto *label = plainLabel(item.label, button, { .wrap = false, .readingStart = false });
         label->setObjectName(u"label"_qs);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setFont(sizedFont(bar, 11, marked ? 700 : 500));
-        colour(label, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant);
+        tint(label, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setMinimumWidth(1);
         // Two lines of either script: the Arabic fallback face stands taller than the Latin one.
@@ -633,7 +615,7 @@ ServicesGrid::ServicesGrid(const std::vector<Destination> &services, bool arabic
         auto *icon = new JourneyIcon(service.key, service.icon, ink, 33, tile);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         cell->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *label = plainLabel(service.label, tile);
+        auto *label = plainLabel(service.label, tile, { .wrap = false, .readingStart = false });
         label->setObjectName(u"label"_qs);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -679,14 +661,11 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body);
-    heading->setObjectName(u"services-heading"_qs);
+    auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body,
+        { .name = "services-heading", .wrap = false });
     heading->setFont(sizedFont(body, 20, 700));
-    alignAtReadingStart(heading);
     column->addWidget(heading);
-    auto *name = plainLabel(userName, body);
-    name->setObjectName(u"services-user"_qs);
-    alignAtReadingStart(name);
+    auto *name = plainLabel(userName, body, { .name = "services-user", .wrap = false });
     column->addWidget(name);
     column->addSpacing(10);
     column->addWidget(new ServicesGrid(services, arabic, std::move(onOpen), body));
@@ -698,7 +677,7 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
 ShellAlert::ShellAlert(TimerSource &timers, QWidget *parent)
     : QWidget(parent)
     , timers_(timers)
-    , text_(plainLabel({}, this))
+    , text_(plainLabel({}, this, { .wrap = false, .readingStart = false }))
     , action_(new QPushButton(this))
 {
     setObjectName(u"push-alert"_qs);

@@ -4,6 +4,7 @@
 #include "app/sign_in/sign_in_pages.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QAction>
@@ -22,26 +23,10 @@ namespace rarade {
 
 namespace {
 
-QLabel *prepared(QLabel *label, const char *name)
-{
-    if (name) {
-        label->setObjectName(QString::fromLatin1(name));
-    }
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// A field's label.
-QLabel *plainLabel(QWidget *parent)
-{
-    return prepared(new QLabel(parent), nullptr);
-}
-
 // A text of the page, in the account's fonts.
 QLabel *pageText(QWidget *parent, const char *name)
 {
-    return prepared(new UserText(QString(), std::nullopt, parent), name);
+    return plainLabel(QString(), std::nullopt, parent, { .name = name, .readingStart = false });
 }
 
 // A field that reads left to right in both languages: numbers, user names, passwords, codes.
@@ -121,11 +106,11 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     demo_ = pageButton("public-demo-office", "outlined", card_);
     column->addWidget(demo_);
 
-    officeLabel_ = plainLabel(nullptr);
+    officeLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     office_ = leftToRightField("tenantId", nullptr);
     office_->setInputMethodHints(Qt::ImhDigitsOnly);
     officeError_ = pageText(nullptr, "tenantIdError");
-    userLabel_ = plainLabel(nullptr);
+    userLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     user_ = leftToRightField("email", nullptr);
     userError_ = pageText(nullptr, "emailError");
     officeFields_ = group(card_, { officeLabel_, office_, officeError_, userLabel_, user_, userError_ });
@@ -138,7 +123,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     ownerFields_ = group(card_, { ownerConnected_, ownerEmail_ });
     column->addWidget(ownerFields_);
 
-    passwordLabel_ = plainLabel(nullptr);
+    passwordLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     password_ = leftToRightField("password", nullptr);
     password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     showPassword_ = password_->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -171,7 +156,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     submitRow->addWidget(submitProgress_, 0, Qt::AlignCenter);
     column->addWidget(submit_);
 
-    codeLabel_ = plainLabel(nullptr);
+    codeLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     code_ = leftToRightField("ownerEmailCode", nullptr);
     code_->setMaxLength(8);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);

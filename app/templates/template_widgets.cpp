@@ -37,15 +37,6 @@ QString fileNameSafe(const QString &name)
     return safe;
 }
 
-UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
-
 TappableLine::TappableLine(std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
     , onTap_(std::move(onTap))

@@ -28,9 +28,6 @@ QString shownValue(const Json &record, std::string_view key);
 // replaced by "_".
 QString fileNameSafe(const QString &name);
 
-// A plain text that wraps and starts where the reader starts; server text is never rich text.
-UserText *plainText(const QString &text, TextStyle style, QWidget *parent);
-
 // The inside of one raised row of a list, which runs onTap when tapped.
 class TappableLine : public QWidget {
 public:

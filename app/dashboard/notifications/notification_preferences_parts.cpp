@@ -6,15 +6,6 @@
 
 namespace rarade::notification_parts {
 
-UserText *wrappedText(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
-
 QProgressBar *runningBar(const char *name, QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);

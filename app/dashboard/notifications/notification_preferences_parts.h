@@ -13,8 +13,6 @@ class QWidget;
 // The pieces the notification choices and the push settings pages are both made of.
 namespace rarade::notification_parts {
 
-// A plain text that wraps and starts where the reader starts.
-UserText *wrappedText(const QString &text, TextStyle style, QWidget *parent);
 // A running progress bar without text.
 QProgressBar *runningBar(const char *name, QWidget *parent);
 // A frameless scroll area over page's width and the spaced column inside it, which the caller fills.

@@ -9,6 +9,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/theme.h"
@@ -116,7 +117,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     errorRow_->setObjectName(QStringLiteral("developer-error"));
     auto *errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(12, 6, 12, 6);
-    errorText_ = notification_parts::wrappedText(
+    errorText_ = plainLabel(
         QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, errorRow_);
     errorText_->setObjectName(QStringLiteral("developer-error-text"));
     errorLayout->addWidget(errorText_, 1);

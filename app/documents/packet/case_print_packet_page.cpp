@@ -5,6 +5,7 @@
 #include "app/documents/view/pdf_preview.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -74,7 +75,7 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     setWindowDirection(dialog, context);
     auto *outer = new QVBoxLayout(dialog);
     auto *title
-        = link_page_widgets::label(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
+        = plainLabel(QString(), dialog, { .name = "packet-case-title", .role = TextRole::titleMedium });
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -130,7 +131,7 @@ Task<std::optional<std::set<int>>> pickColourPages(
     dialog->setFixedSize(340, 380);
     auto *outer = new QVBoxLayout(dialog);
     auto *title
-        = link_page_widgets::label(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
+        = plainLabel(QString(), dialog, { .name = "packet-color-title", .role = TextRole::titleMedium });
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -203,7 +204,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->setSpacing(10);
     scroll->setWidget(content);
 
-    auto *hint = link_page_widgets::label(content, QStringLiteral("packet-hint"));
+    auto *hint = plainLabel(QString(), content, { .name = "packet-hint", .role = TextRole::bodyMedium });
     hint->setText(inlineText(a, "المرفقات المقترحة اختيارية؛ راجع ترتيب المستندات.",
         "Suggestions are optional; verify attachments and order."));
     column->addWidget(hint);
@@ -232,7 +233,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     adds->addWidget(fromComputer_);
     adds->addStretch();
     column->addLayout(adds);
-    auto *note = link_page_widgets::label(content, QStringLiteral("packet-note"), TextRole::bodySmall);
+    auto *note = plainLabel(QString(), content, { .name = "packet-note", .role = TextRole::bodySmall });
     note->setText(inlineText(a, "ملفات الكمبيوتر للطباعة فقط ولا تحفظ في القضية؛ PDF والصور مدعومة.",
         "Computer files are temporary; PDF/images supported."));
     column->addWidget(note);
@@ -242,7 +243,8 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->addLayout(entries_);
 
     auto *copiesRow = new QHBoxLayout;
-    auto *copiesLabel = link_page_widgets::label(content, QStringLiteral("packet-copies-label"));
+    auto *copiesLabel
+        = plainLabel(QString(), content, { .name = "packet-copies-label", .role = TextRole::bodyMedium });
     copiesLabel->setWordWrap(false);
     copiesLabel->setText(inlineText(a, "عدد النسخ", "Copies"));
     copies_ = new QComboBox(content);
@@ -266,7 +268,8 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     copiesRow->addWidget(colour_);
     copiesRow->addStretch();
     column->addLayout(copiesRow);
-    colourLine_ = link_page_widgets::label(content, QStringLiteral("packet-color-line"));
+    colourLine_
+        = plainLabel(QString(), content, { .name = "packet-color-line", .role = TextRole::bodyMedium });
     column->addWidget(colourLine_);
 
     prepare_ = link_page_widgets::button(content, column, QStringLiteral("packet-prepare"),
@@ -279,7 +282,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(4);
     column->addWidget(progress_);
-    error_ = link_page_widgets::label(content, QStringLiteral("packet-error"));
+    error_ = plainLabel(QString(), content, { .name = "packet-error", .role = TextRole::bodyMedium });
     link_page_widgets::colour(error_, theme.scheme.error);
     column->addWidget(error_);
 
@@ -287,10 +290,10 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     result_->setObjectName(QStringLiteral("packet-result"));
     auto *resultColumn = new QVBoxLayout(result_);
     resultColumn->setContentsMargins(0, 0, 0, 0);
-    answer_ = link_page_widgets::label(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
+    answer_ = plainLabel(QString(), result_, { .name = "packet-answer", .role = TextRole::titleSmall });
     resultColumn->addWidget(answer_);
     auto *printHint
-        = link_page_widgets::label(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
+        = plainLabel(QString(), result_, { .name = "packet-print-hint", .role = TextRole::bodySmall });
     printHint->setText(
         inlineText(a, "اضبط عدد نسخ الطابعة على 1؛ الحزمة تحتوي على كل النسخ. فعّل خيار الألوان بالطابعة.",
             "Set printer copies to 1; all copies are already collated in this PDF."));
@@ -396,7 +399,7 @@ void CasePrintPacketPage::rebuildEntries()
         position->setFixedSize(26, 26);
         position->setFrameShape(QFrame::Box);
         row->addWidget(position);
-        auto *name = link_page_widgets::label(card, QStringLiteral("packet-name"));
+        auto *name = plainLabel(QString(), card, { .name = "packet-name", .role = TextRole::bodyMedium });
         name->setText(entry.name);
         row->addWidget(name, 1);
         if (entry.local) {
