@@ -32,13 +32,6 @@ QString textOf(const Json &record, const char *key)
     return json::text(record, key).value_or(QString());
 }
 
-void colour(QLabel *label, const QColor &color)
-{
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, color);
-    label->setPalette(colours);
-}
-
 QToolButton *iconButton(const char *icon, const QString &tip, const char *name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -98,7 +91,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     if (duplicates.contains(nameKey(document))) {
         auto *duplicate = plainLabel(state.bilingual("اسم مكرر", "Duplicate name"), content);
         duplicate->setObjectName(QStringLiteral("document-duplicate"));
-        colour(duplicate, error);
+        tint(duplicate, error);
         column->addWidget(duplicate);
     }
 
@@ -262,7 +255,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
         QFont bold = warning->font();
         bold.setBold(true);
         warning->setFont(bold);
-        colour(warning, Theme::of(parent).scheme.error);
+        tint(warning, Theme::of(parent).scheme.error);
         column->addWidget(warning);
     }
 

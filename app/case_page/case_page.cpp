@@ -121,7 +121,7 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     heavy.setPointSizeF(15);
     heavy.setWeight(QFont::Black);
     title_->setFont(heavy);
-    setColour(title_, palette.ink());
+    tint(title_, palette.ink());
     barLine->addWidget(title_, 1);
     title_->setVisible(options_.titleShown);
     if (!options_.titleShown) {

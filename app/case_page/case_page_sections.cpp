@@ -206,7 +206,7 @@ std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
             { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
             "timeline-row");
         auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
-        setColour(mark, red);
+        tint(mark, red);
         row.line->insertWidget(0, mark, 0, Qt::AlignTop);
         rows.push_back(row.widget);
     }

@@ -26,13 +26,6 @@ QString shownText(const Json &record, const char *key)
     return text.isEmpty() ? dash : text;
 }
 
-void setColour(QWidget *widget, const QColor &color)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, color);
-    widget->setPalette(colours);
-}
-
 bool finished(const QString &status, std::initializer_list<const char *> done)
 {
     const QString lowered = status.toLower();

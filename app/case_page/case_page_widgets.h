@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <optional>
 
-class QColor;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -24,7 +23,6 @@ inline const QString dash = QStringLiteral("—");
 QString textOf(const Json &record, const char *key);
 // The member's text form trimmed, "—" when absent or blank.
 QString shownText(const Json &record, const char *key);
-void setColour(QWidget *widget, const QColor &color);
 // Whether the status, lower-cased, is one of these.
 bool finished(const QString &status, std::initializer_list<const char *> done);
 std::optional<QDateTime> instantOf(const QString &text);

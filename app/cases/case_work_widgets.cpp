@@ -14,13 +14,6 @@
 
 namespace rarade::case_work_widgets {
 
-void tint(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 Task<> post(ApiClient &api, QString path, Json body, QString key)
 {
     ApiClientWriteOptions options { .key = std::move(key) };

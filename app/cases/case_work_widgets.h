@@ -21,8 +21,6 @@ class PageContext;
 
 namespace case_work_widgets {
 
-// The label's text in this colour.
-void tint(QLabel *label, const QColor &colour);
 // POSTs body with the form's idempotency key.
 Task<> post(ApiClient &api, QString path, Json body, QString key);
 

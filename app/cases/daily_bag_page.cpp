@@ -576,12 +576,9 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     column->setSpacing(8);
     const QColor ink = DesktopPalette {}.onBrand();
     const auto whiteLabel = [&](const QString &text, const char *name, TextRole role) {
-        auto *label = plainLabel(text, card, { .name = name, .readingStart = false });
+        auto *label = plainLabel(text, card, name);
         label->setFont(theme.font(role));
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, ink);
-        label->setPalette(colours);
-        alignAtReadingStart(label);
+        tint(label, ink);
         column->addWidget(label);
         return label;
     };

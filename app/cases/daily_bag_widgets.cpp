@@ -14,9 +14,7 @@ namespace rarade::daily_bag {
 QLabel *errorLine(QWidget *parent, const char *name)
 {
     QLabel *label = plainLabel(QString(), parent, { .name = name, .readingStart = false });
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Theme::of(parent).scheme.error);
-    label->setPalette(colours);
+    tint(label, Tint::error);
     label->hide();
     return label;
 }

@@ -34,7 +34,6 @@
 namespace rarade {
 
 using case_work_widgets::post;
-using case_work_widgets::tint;
 
 namespace {
 

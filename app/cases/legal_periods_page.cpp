@@ -33,7 +33,6 @@
 namespace rarade {
 
 using case_work_widgets::post;
-using case_work_widgets::tint;
 
 namespace legal_periods {
 

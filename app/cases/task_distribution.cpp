@@ -198,7 +198,7 @@ void DistributionDialog::rebuild()
     if (state_->error()) {
         QLabel *error
             = plainLabel(*state_->error(), content_, { .name = "error", .role = TextRole::bodyMedium });
-        case_work_widgets::tint(error, Theme::of(this).scheme.error);
+        tint(error, Theme::of(this).scheme.error);
         column->addWidget(error);
     }
     addBody(column, content_);

@@ -9,13 +9,6 @@
 
 namespace rarade::documents::link_page_widgets {
 
-void colour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,
     const QString &text, const char *variant)
 {

@@ -14,8 +14,6 @@ class QWidget;
 // The widgets the bulk linking page and the print packet page build alike.
 namespace rarade::documents::link_page_widgets {
 
-// The label's text in that colour.
-void colour(QLabel *label, const QColor &colour);
 // A button of the style sheet's variant ("outlined", "filled", "text") added to column on a row of
 // its own, at the reading-start edge.
 QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,

@@ -3,6 +3,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -48,9 +49,7 @@ public:
         row->addWidget(picture);
         auto *label = new QLabel(text, this);
         label->setObjectName(QStringLiteral("danger-entry-text"));
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, theme.scheme.error);
-        label->setPalette(colours);
+        tint(label, theme.scheme.error);
         row->addWidget(label, 1);
     }
 

@@ -271,9 +271,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     form->addWidget(queueBox_);
 
     message_ = plainLabel(QString(), content, "message");
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme.error);
-    message_->setPalette(palette);
+    tint(message_, theme.scheme.error);
     message_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(theme.scheme.error.name()));
     form->addWidget(message_);
     form->addStretch();

@@ -61,13 +61,6 @@ QWidget *group(QWidget *parent, std::initializer_list<QWidget *> items)
     return box;
 }
 
-void setErrorColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *parent)
@@ -295,7 +288,7 @@ void LoginPage::render()
     userError_->setVisible(login.missingFields().contains(QStringLiteral("email")));
     passwordError_->setVisible(login.missingFields().contains(QStringLiteral("password")));
     for (QLabel *error : { officeError_, userError_, passwordError_ }) {
-        setErrorColour(error, theme.scheme.error);
+        tint(error, theme.scheme.error);
     }
 
     password_->setEchoMode(login.passwordShown() ? QLineEdit::Normal : QLineEdit::Password);
@@ -309,7 +302,7 @@ void LoginPage::render()
     const QString status = login.statusText();
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
-    setErrorColour(status_, login.statusIsSuccess() ? theme.scheme.secondary : theme.scheme.error);
+    tint(status_, login.statusIsSuccess() ? theme.scheme.secondary : theme.scheme.error);
 
     submit_->setText(busy ? QString() : strings(QStringLiteral("login")));
     submitProgress_->setVisible(busy);

@@ -49,9 +49,7 @@ Task<std::optional<QString>> askCaseDocumentName(
     auto *count = new QLabel(countText(int(field->text().size())), dialog);
     count->setObjectName(QStringLiteral("case-document-name-count"));
     count->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    QPalette muted = count->palette();
-    muted.setColor(QPalette::WindowText, context.theme().scheme.onSurfaceVariant);
-    count->setPalette(muted);
+    tint(count, context.theme().scheme.onSurfaceVariant);
     layout->addWidget(count);
     QObject::connect(field, &QLineEdit::textChanged, count,
         [count](const QString &text) { count->setText(countText(int(text.size()))); });

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
@@ -40,11 +41,7 @@ QString confirmLabel(CalculatorExport kind)
 
 QLabel *errorLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Theme::of(parent).scheme.error);
-    label->setPalette(p);
+    QLabel *label = tintedLabel(QString(), Tint::error, parent, { .wrap = false, .readingStart = false });
     label->hide();
     return label;
 }

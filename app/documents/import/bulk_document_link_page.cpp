@@ -82,7 +82,7 @@ public:
 
         uploaded_ = plainLabel(QString(), this, { .name = "bulk-uploaded", .role = TextRole::bodyMedium });
         uploaded_->setText(inlineText(a, "تم الرفع والربط", "Uploaded and linked"));
-        link_page_widgets::colour(uploaded_, theme.scheme.secondary);
+        tint(uploaded_, theme.scheme.secondary);
         column->addWidget(uploaded_);
 
         controls_ = new QWidget(this);
@@ -138,7 +138,7 @@ public:
         inner->addWidget(noCases_);
         column->addWidget(controls_);
         error_ = plainLabel(QString(), this, { .name = "bulk-row-error", .role = TextRole::bodyMedium });
-        link_page_widgets::colour(error_, theme.scheme.error);
+        tint(error_, theme.scheme.error);
         column->addWidget(error_);
     }
 
@@ -291,7 +291,7 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
     summary_ = plainLabel(QString(), this, { .name = "bulk-summary", .role = TextRole::bodyMedium });
     outer->addWidget(summary_);
     error_ = plainLabel(QString(), this, { .name = "bulk-error", .role = TextRole::bodyMedium });
-    link_page_widgets::colour(error_, theme.scheme.error);
+    tint(error_, theme.scheme.error);
     outer->addWidget(error_);
 
     auto *scroll = new QScrollArea(this);

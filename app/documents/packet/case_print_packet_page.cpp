@@ -283,7 +283,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     progress_->setMaximumHeight(4);
     column->addWidget(progress_);
     error_ = plainLabel(QString(), content, { .name = "packet-error", .role = TextRole::bodyMedium });
-    link_page_widgets::colour(error_, theme.scheme.error);
+    tint(error_, theme.scheme.error);
     column->addWidget(error_);
 
     result_ = new QWidget(content);
