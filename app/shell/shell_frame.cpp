@@ -3,6 +3,7 @@
 #include "app/shell/navigation_table.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -123,18 +124,16 @@ private:
 
 // A row of the sidebar: the office icon and the label; filled when marked. Tab reaches it, Enter
 // or Space chooses it like a tap.
-class SidebarRow : public QWidget {
+class SidebarRow : public Tappable<QWidget> {
 public:
     SidebarRow(
         const Destination &destination, bool marked, bool olive, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
+        : Tappable(std::move(onTap), parent)
         , marked_(marked)
         , fill_(DesktopPalette { olive }.sidebarMarked())
-        , onTap_(std::move(onTap))
     {
         setObjectName(u"nav-"_qs + destination.key);
         setProperty("marked", marked);
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(destination.label);
         auto *row = new QHBoxLayout(this);
@@ -175,21 +174,13 @@ protected:
             painter.drawPath(ring);
         }
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-            onTap_();
-        }
-    }
     void keyPressEvent(QKeyEvent *event) override
     {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (onTap_) {
-                onTap_();
-            }
+            tap();
             return;
         default:
             QWidget::keyPressEvent(event);
@@ -209,7 +200,6 @@ protected:
 private:
     bool marked_;
     QColor fill_;
-    std::function<void()> onTap_;
 };
 
 // The picture strip at the head of the drawer.

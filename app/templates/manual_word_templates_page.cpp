@@ -7,6 +7,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
@@ -140,7 +141,7 @@ QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
     const Json record = controller_->rows()[size_t(index)];
     const QString templateId = shownValue(record, "template_id");
     const Theme &theme = Theme::of(parent);
-    auto *body = new TappableLine([this, record] { controller_->choose(record); }, parent);
+    auto *body = new Tappable<QWidget>([this, record] { controller_->choose(record); }, parent);
     body->setObjectName(QStringLiteral("manual-word-template-") + templateId);
     auto *line = new QHBoxLayout(body);
     line->setContentsMargins(0, 0, 0, 0);

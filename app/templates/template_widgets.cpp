@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QMouseEvent>
-
 namespace rarade::templates {
 
 QString shownValue(const Json &record, std::string_view key)
@@ -35,20 +33,6 @@ QString fileNameSafe(const QString &name)
         }
     }
     return safe;
-}
-
-TappableLine::TappableLine(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
-    , onTap_(std::move(onTap))
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TappableLine::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        onTap_();
-    }
 }
 
 } // namespace rarade::templates

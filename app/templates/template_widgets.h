@@ -28,16 +28,4 @@ QString shownValue(const Json &record, std::string_view key);
 // replaced by "_".
 QString fileNameSafe(const QString &name);
 
-// The inside of one raised row of a list, which runs onTap when tapped.
-class TappableLine : public QWidget {
-public:
-    explicit TappableLine(std::function<void()> onTap, QWidget *parent = nullptr);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> onTap_;
-};
-
 } // namespace rarade::templates
