@@ -5,7 +5,7 @@
 #include "app/case_page/case_distribution_buttons.h"
 #include "app/case_page/case_documents.h"
 #include "app/case_page/case_page_layout.h"
-#include "app/case_page/case_page_widgets.h"
+#include "app/case_page/case_page_text.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/record_values.h"
 #include "app/net/api/api.h"

@@ -1,6 +1,5 @@
 #include "app/cases/case_notes.h"
 
-#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -8,11 +7,14 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -326,11 +328,11 @@ CaseNotesPage::CaseNotesPage(
         connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
         column->addWidget(add_, 0, Qt::AlignLeading);
     }
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    failure_ = daily_bag::errorLine(this, "failure");
+    failure_ = errorLine(this, { .name = "failure", .readingStart = false });
     column->addWidget(failure_);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +373,7 @@ void CaseNotesPage::rebuild()
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
     failure_->setVisible(state.failure().has_value());
     empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
-    daily_bag::retireAll(cards_);
+    retireAll(cards_);
     for (const Json &note : state.items()) {
         cards_->addWidget(card(note, cards_->parentWidget()));
     }

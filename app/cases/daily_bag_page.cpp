@@ -1,18 +1,20 @@
 #include "app/cases/daily_bag_page.h"
 
 #include "app/cases/daily_bag_reads.h"
-#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -420,7 +422,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("bag-content"));
@@ -483,9 +485,9 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     (new QVBoxLayout(chipsBox_))->setContentsMargins(0, 0, 0, 0);
     column_->addWidget(chipsBox_);
 
-    progress_ = daily_bag::busyBar(content);
+    progress_ = busyBar(content, { .thin = true });
     column_->addWidget(progress_);
-    error_ = daily_bag::errorLine(content, "error");
+    error_ = errorLine(content, { .name = "error", .readingStart = false });
     column_->addWidget(error_);
     column_->addStretch(1);
 
@@ -522,9 +524,9 @@ void DailyBagPage::rebuild()
     error_->setText(state.error());
     error_->setVisible(!state.error().isEmpty());
 
-    daily_bag::retireAll(headerBox_->layout());
+    retireAll(headerBox_->layout());
     headerBox_->layout()->addWidget(header(view, headerBox_));
-    daily_bag::retireAll(chipsBox_->layout());
+    retireAll(chipsBox_->layout());
     chipsBox_->layout()->addWidget(chips(view, chipsBox_));
     if (body_) {
         retire(body_);

@@ -1,15 +1,17 @@
 #include "app/cases/daily_task_documents.h"
 
-#include "app/cases/daily_bag_widgets.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -373,12 +375,12 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
         buttons->addStretch(1);
         column->addLayout(buttons);
     }
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    error_ = daily_bag::errorLine(this, "error");
+    error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
 
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("attachments"));
     auto *listColumn = new QVBoxLayout(list_);
@@ -417,7 +419,7 @@ void DailyTaskDocumentsPage::rebuild()
     progress_->setVisible(state.loading());
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
-    daily_bag::retireAll(rows_);
+    retireAll(rows_);
     if (state.items().empty() && !state.loading() && !state.error()) {
         auto *empty = plainLabel(inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_,
             { .name = "empty", .readingStart = false });
@@ -469,11 +471,11 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     column->addLayout(searchLine);
     connect(field_, &QLineEdit::returnPressed, this, &ExistingDocumentPicker::search);
     connect(go, &QToolButton::clicked, this, &ExistingDocumentPicker::search);
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    error_ = daily_bag::errorLine(this, "error");
+    error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     rows_ = new QVBoxLayout;
@@ -565,7 +567,7 @@ void ExistingDocumentPicker::rebuild()
     progress_->setVisible(loading_);
     error_->setText(errorText_.value_or(QString()));
     error_->setVisible(errorText_.has_value());
-    daily_bag::retireAll(rows_);
+    retireAll(rows_);
     for (const Json &record : items_) {
         const QString id = forms::textForm(json::find(record, "id"));
         rows_->addWidget(documentRow(

@@ -1,6 +1,6 @@
 #include "app/cases/execution_register.h"
 
-#include "app/cases/case_work_widgets.h"
+#include "app/cases/keyed_post.h"
 #include "app/cases/task_distribution_state.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -33,8 +33,6 @@
 
 namespace rarade {
 
-using case_work_widgets::post;
-
 namespace {
 
 // The form's values as the body of a write, in the form's order.
@@ -55,7 +53,7 @@ FormSubmit posting(const PageContext &context, QString path, Json fixed = Json::
         for (const auto &[name, value] : fixed.items()) {
             body[name] = value;
         }
-        return post(*api, path, std::move(body), std::move(key));
+        return postWithKey(*api, path, std::move(body), std::move(key));
     };
 }
 

@@ -1,6 +1,6 @@
 #include "app/cases/legal_periods_page.h"
 
-#include "app/cases/case_work_widgets.h"
+#include "app/cases/keyed_post.h"
 #include "app/cases/legal_periods_classification.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
@@ -31,8 +31,6 @@
 #include <QVBoxLayout>
 
 namespace rarade {
-
-using case_work_widgets::post;
 
 namespace legal_periods {
 
@@ -266,7 +264,7 @@ Task<> LegalPeriodsController::ruleForm(std::optional<legal_periods::Suggestion>
             .multiline = true },
     };
     FormSubmit submit = [api = &context().api()](url::QueryItems values, QString key) {
-        return post(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
+        return postWithKey(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
     };
     co_await untilClosed(
         forms::editForm(host_, context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
@@ -296,7 +294,7 @@ Task<> LegalPeriodsController::change(Json rule)
         for (const auto &[name, value] : values) {
             body[json::toStd(name)] = json::toStd(value);
         }
-        return post(*api, path, std::move(body), std::move(key));
+        return postWithKey(*api, path, std::move(body), std::move(key));
     };
     EditFormOptions options;
     options.sensitive = true;

@@ -1,6 +1,5 @@
 #include "app/cases/session_distribution.h"
 
-#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"

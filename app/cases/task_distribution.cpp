@@ -1,6 +1,5 @@
 #include "app/cases/task_distribution.h"
 
-#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"

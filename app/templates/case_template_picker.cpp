@@ -1,7 +1,7 @@
 #include "app/templates/case_template_picker.h"
 
 #include "app/templates/case_template_picker_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"

@@ -2,7 +2,7 @@
 
 #include "app/templates/template_draft_editor_controller.h"
 #include "app/templates/template_records.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"

@@ -1,7 +1,7 @@
 #include "app/templates/template_revision_review.h"
 
 #include "app/templates/template_revision_review_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"

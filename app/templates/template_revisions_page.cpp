@@ -1,6 +1,6 @@
 #include "app/templates/template_revisions_page.h"
 
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"

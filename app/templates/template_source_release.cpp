@@ -1,6 +1,6 @@
 #include "app/templates/template_source_release.h"
 
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"

@@ -4,7 +4,6 @@
 #include "app/offline/word_document.h"
 #include "app/templates/manual_word_templates_controller.h"
 #include "app/templates/manual_word_templates_page.h"
-#include "app/templates/template_widgets.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/tappable.h"
 #include "app/ui/strings.h"

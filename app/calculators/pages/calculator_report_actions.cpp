@@ -39,13 +39,6 @@ QString confirmLabel(CalculatorExport kind)
     return {};
 }
 
-QLabel *errorLabel(QWidget *parent)
-{
-    QLabel *label = tintedLabel(QString(), Tint::error, parent, { .wrap = false, .readingStart = false });
-    label->hide();
-    return label;
-}
-
 // The small circular progress mark that follows the buttons while an export runs.
 class ReportSpinner : public QWidget {
 public:
@@ -194,7 +187,7 @@ CalculatorOfficeDialog::CalculatorOfficeDialog(
     name_->setObjectName(QStringLiteral("report-office-name"));
     name_->setMaxLength(nameLimit);
     nameLabel->setBuddy(name_);
-    nameError_ = errorLabel(content);
+    nameError_ = errorLine(content, { .wrap = false, .readingStart = false });
     nameError_->setObjectName(QStringLiteral("report-office-name-error"));
 
     auto *addressLabel = new QLabel(QStringLiteral("عنوان المكتب"), content);
@@ -213,7 +206,7 @@ CalculatorOfficeDialog::CalculatorOfficeDialog(
         }
     });
     addressLabel->setBuddy(address_);
-    addressError_ = errorLabel(content);
+    addressError_ = errorLine(content, { .wrap = false, .readingStart = false });
     addressError_->setObjectName(QStringLiteral("report-office-address-error"));
 
     auto *note = new QLabel(

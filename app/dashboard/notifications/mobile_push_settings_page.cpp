@@ -1,7 +1,8 @@
 #include "app/dashboard/notifications/mobile_push_settings_page.h"
 
-#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/dashboard/notifications/scrolling_column.h"
 #include "app/recovery/file_picker.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
@@ -131,8 +132,7 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
     error_ = plainLabel(QString(), TextStyle { .size = 13, .color = context_.theme().scheme.error }, column);
     error_->setObjectName(QStringLiteral("push-settings-error"));
     layout->addWidget(error_);
-    busyBar_ = notification_parts::runningBar("push-settings-busy", column);
-    busyBar_->setMaximumHeight(4);
+    busyBar_ = busyBar(column, { .name = "push-settings-busy", .thin = true });
     layout->addWidget(busyBar_);
     save_ = new QPushButton(inlineText(arabic, "حفظ الإعدادات للتحضير", "Save setup settings"), column);
     save_->setObjectName(QStringLiteral("save-push-settings"));

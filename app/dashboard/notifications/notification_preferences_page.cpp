@@ -1,7 +1,8 @@
 #include "app/dashboard/notifications/notification_preferences_page.h"
 
 #include "app/dashboard/notifications/notification_preferences.h"
-#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/dashboard/notifications/scrolling_column.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
@@ -63,7 +64,7 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     // While loading: only a progress indicator in the middle.
     auto *waiting = new QWidget(this);
     auto *waitingLayout = new QVBoxLayout(waiting);
-    auto *spinner = notification_parts::runningBar("notification-choices-loading", waiting);
+    auto *spinner = busyBar(waiting, { .name = "notification-choices-loading" });
     spinner->setMaximumWidth(240);
     waitingLayout->addStretch();
     waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
@@ -114,7 +115,7 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     actions->addWidget(refresh_);
     actions->addStretch();
     layout->addLayout(actions);
-    savingBar_ = notification_parts::runningBar("notification-choices-saving", column);
+    savingBar_ = busyBar(column, { .name = "notification-choices-saving" });
     savingBar_->setMaximumHeight(4);
     layout->addWidget(savingBar_);
     layout->addStretch();

@@ -4,8 +4,8 @@
 #include "app/dashboard/design/design_panel_dialog.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
-#include "app/dashboard/notifications/notification_preferences_parts.h"
 #include "app/net/demo/developer_preview_session.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -109,7 +109,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    loadingBar_ = notification_parts::runningBar("developer-loading", this);
+    loadingBar_ = busyBar(this, { .name = "developer-loading" });
     loadingBar_->setMaximumHeight(3);
     outer->addWidget(loadingBar_);
 

@@ -1,10 +1,10 @@
 #include "app/dashboard/workbench/phone_upload.h"
 
-#include "app/dashboard/notifications/notification_preferences_parts.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
@@ -182,7 +182,7 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
         plainLabel(text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
                        u"Valid for 30 minutes. Both devices must reach the authorized office server."),
             TextStyle { .size = 12, .color = context.theme().scheme.onSurfaceVariant }, this));
-    bar_ = notification_parts::runningBar("phone-upload-waiting", this);
+    bar_ = busyBar(this, { .name = "phone-upload-waiting" });
     bar_->setMaximumHeight(4);
     layout->addWidget(bar_);
     status_ = plainLabel(

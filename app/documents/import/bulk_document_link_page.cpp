@@ -1,11 +1,10 @@
 #include "app/documents/import/bulk_document_link_page.h"
 
-#include "app/documents/bulk_document_link_widgets.h"
-
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/row_button.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -284,7 +283,7 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
         "Select files explicitly; find a client and choose a case for each document. The rest of the "
         "device is not scanned."));
     outer->addWidget(note);
-    choose_ = link_page_widgets::button(this, outer, QStringLiteral("bulk-choose-files"),
+    choose_ = rowButton(this, outer, QStringLiteral("bulk-choose-files"),
         glyphIcon(outlinedIcon("library_add"), 18, theme.scheme.primary),
         inlineText(a, "اختيار عدة مستندات", "Choose multiple documents"), "outlined");
     connect(choose_, &QPushButton::clicked, this, [this] { controller_->chooseFiles(this); });

@@ -1,11 +1,10 @@
 #include "app/documents/packet/case_print_packet_page.h"
 
-#include "app/documents/bulk_document_link_widgets.h"
-
 #include "app/documents/view/pdf_preview.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/row_button.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -272,7 +271,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
         = plainLabel(QString(), content, { .name = "packet-color-line", .role = TextRole::bodyMedium });
     column->addWidget(colourLine_);
 
-    prepare_ = link_page_widgets::button(content, column, QStringLiteral("packet-prepare"),
+    prepare_ = rowButton(content, column, QStringLiteral("packet-prepare"),
         glyphIcon(filledIcon("visibility"), 18, theme.scheme.onPrimary),
         inlineText(a, "تجهيز ومعاينة", "Prepare preview"), "filled");
     connect(prepare_, &QPushButton::clicked, controller_, &CasePrintPacketController::assemble);
@@ -300,7 +299,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     resultColumn->addWidget(printHint);
     previewHolder_ = new QVBoxLayout;
     resultColumn->addLayout(previewHolder_);
-    print_ = link_page_widgets::button(result_, resultColumn, QStringLiteral("packet-print"),
+    print_ = rowButton(result_, resultColumn, QStringLiteral("packet-print"),
         glyphIcon(filledIcon("print"), 18, theme.scheme.onPrimary),
         inlineText(a, "طباعة النسخ المرتبة", "Print collated copies"), "filled");
     connect(print_, &QPushButton::clicked, controller_, [this] { controller_->printNow(this); });

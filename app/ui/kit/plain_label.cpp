@@ -85,4 +85,11 @@ QLabel *tintedLabel(const QString &text, Tint tint, QWidget *parent, PlainLabelO
     return label;
 }
 
+QLabel *errorLine(QWidget *parent, PlainLabelOptions options)
+{
+    QLabel *label = tintedLabel(QString(), Tint::error, parent, options);
+    label->hide();
+    return label;
+}
+
 } // namespace rarade

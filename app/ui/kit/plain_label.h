@@ -51,5 +51,8 @@ void tint(QWidget *widget, Tint tint);
 void tint(QWidget *widget, const QColor &colour);
 // A plain label drawn in tint.
 QLabel *tintedLabel(const QString &text, Tint tint, QWidget *parent, PlainLabelOptions options = {});
+// The failure line under a page's controls, in the theme's error colour; hidden until it has a
+// failure to tell.
+QLabel *errorLine(QWidget *parent, PlainLabelOptions options = {});
 
 } // namespace rarade

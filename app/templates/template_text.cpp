@@ -1,6 +1,4 @@
-#include "app/templates/template_widgets.h"
-
-#include "app/ui/kit/common_widgets.h"
+#include "app/templates/template_text.h"
 
 #include <nlohmann/json.hpp>
 

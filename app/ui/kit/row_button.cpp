@@ -1,15 +1,13 @@
-#include "app/documents/bulk_document_link_widgets.h"
+#include "app/ui/kit/row_button.h"
 
-#include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
-namespace rarade::documents::link_page_widgets {
+namespace rarade {
 
-QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,
+QPushButton *rowButton(QWidget *parent, QBoxLayout *column, const QString &name, const QIcon &icon,
     const QString &text, const char *variant)
 {
     auto *button = new QPushButton(icon, text, parent);
@@ -22,4 +20,4 @@ QPushButton *button(QWidget *parent, QBoxLayout *column, const QString &name, co
     return button;
 }
 
-} // namespace rarade::documents::link_page_widgets
+} // namespace rarade

@@ -1,23 +1,12 @@
 #pragma once
 
 #include "app/core/json.h"
-// The pages of the library take their scrolling column from the kit.
-#include "app/ui/kit/common_widgets.h"
-#include "app/ui/typography.h"
 
 #include <QString>
-#include <QWidget>
 
-#include <functional>
+#include <string_view>
 
-class QMouseEvent;
-class QVBoxLayout;
-
-// What the library's pages are made of: a record's field as text, plain labels and tappable lines.
-namespace rarade {
-class UserText;
-}
-
+// What the library's pages write from a record: a member as text, a name a file can hold.
 namespace rarade::templates {
 
 // A member as it is shown: a text as it is, a number in decimal, anything else empty.

@@ -1,19 +1,9 @@
-#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/dashboard/notifications/scrolling_column.h"
 
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rarade::notification_parts {
-
-QProgressBar *runningBar(const char *name, QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    return bar;
-}
 
 QScrollArea *scrollingColumn(QWidget *page, QVBoxLayout **column)
 {
