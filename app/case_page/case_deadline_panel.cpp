@@ -11,8 +11,10 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/office_days.h"
 
 #include <nlohmann/json.hpp>
@@ -160,42 +162,6 @@ public:
     }
     QSize minimumSizeHint() const override { return { 0, qMin(shortest, sizeHint().height()) }; }
 };
-
-// A plain list row: the whole row is the tap target when it has one.
-class TapRow : public QWidget {
-public:
-    TapRow(QWidget *child, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , onTap_(std::move(onTap))
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 8, 0, 8);
-        layout->addWidget(child);
-        if (onTap_) {
-            setCursor(Qt::PointingHandCursor);
-        }
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
 
 // A line that may open with a word of the other script (a case number before an Arabic title)
 // still reads in the page's direction.
@@ -762,7 +728,16 @@ QWidget *CaseDeadlinePanel::row(const Json &record, QWidget *parent)
         shown = new RaisedResultRow(
             content, std::move(onTap), false, decided, accent, QMargins(16, 12, 16, 12), parent);
     } else {
-        shown = new TapRow(content, std::move(onTap), parent);
+        // A plain list row: the whole row is the tap target when it has one.
+        const bool tappable = bool(onTap);
+        auto *row = new Tappable<QWidget>(std::move(onTap), parent);
+        if (!tappable) {
+            row->unsetCursor();
+        }
+        auto *layout = new QVBoxLayout(row);
+        layout->setContentsMargins(0, 8, 0, 8);
+        layout->addWidget(content);
+        shown = row;
     }
     shown->setObjectName(QStringLiteral("deadline-row"));
     shown->setProperty("record_id", idText(record, "id").value_or(QString()));

@@ -7,6 +7,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/palette.h"
@@ -29,23 +30,6 @@ namespace {
 QString textOf(const Json &record, const char *key)
 {
     return json::text(record, key).value_or(QString());
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // A Latin file name would otherwise sit at the far side of an Arabic card.
-    alignAtReadingStart(label);
-    return label;
-}
-
-void colour(QLabel *label, const QColor &color)
-{
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, color);
-    label->setPalette(colours);
 }
 
 QToolButton *iconButton(const char *icon, const QString &tip, const char *name, QWidget *parent)
@@ -107,7 +91,7 @@ QWidget *card(CasePage &page, const Json &document, const QSet<QString> &duplica
     if (duplicates.contains(nameKey(document))) {
         auto *duplicate = plainLabel(state.bilingual("اسم مكرر", "Duplicate name"), content);
         duplicate->setObjectName(QStringLiteral("document-duplicate"));
-        colour(duplicate, error);
+        tint(duplicate, error);
         column->addWidget(duplicate);
     }
 
@@ -271,7 +255,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
         QFont bold = warning->font();
         bold.setBold(true);
         warning->setFont(bold);
-        colour(warning, Theme::of(parent).scheme.error);
+        tint(warning, Theme::of(parent).scheme.error);
         column->addWidget(warning);
     }
 

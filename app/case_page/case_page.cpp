@@ -5,7 +5,7 @@
 #include "app/case_page/case_distribution_buttons.h"
 #include "app/case_page/case_documents.h"
 #include "app/case_page/case_page_layout.h"
-#include "app/case_page/case_page_widgets.h"
+#include "app/case_page/case_page_text.h"
 #include "app/modules/create_forms.h"
 #include "app/modules/record_values.h"
 #include "app/net/api/api.h"
@@ -15,6 +15,7 @@
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/scroll_place.h"
@@ -108,7 +109,7 @@ CasePage::CasePage(const PageContext &context, QString caseId, CasePageOptions o
     heavy.setPointSizeF(15);
     heavy.setWeight(QFont::Black);
     title_->setFont(heavy);
-    setColour(title_, palette.ink());
+    tint(title_, palette.ink());
     barLine->addWidget(title_, 1);
     title_->setVisible(options_.titleShown);
     if (!options_.titleShown) {

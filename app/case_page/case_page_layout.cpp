@@ -3,6 +3,7 @@
 #include "app/case_page/case_page.h"
 
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
@@ -122,9 +123,7 @@ QWidget *actionTile(const CaseTile &tile, QWidget *parent)
     titleFont.setPointSizeF(14);
     titleFont.setWeight(QFont::Black);
     title->setFont(titleFont);
-    QPalette titleColours = title->palette();
-    titleColours.setColor(QPalette::WindowText, tile.primary ? palette.brand() : palette.ink());
-    title->setPalette(titleColours);
+    tint(title, tile.primary ? palette.brand() : palette.ink());
     column->addWidget(title);
     auto *subtitle = new QLabel(tile.subtitle, content);
     subtitle->setTextFormat(Qt::PlainText);
@@ -136,9 +135,7 @@ QWidget *actionTile(const CaseTile &tile, QWidget *parent)
     subtitle->setFont(subtitleFont);
     QColor faded = palette.ink();
     faded.setAlphaF(2.0 / 3.0);
-    QPalette subtitleColours = subtitle->palette();
-    subtitleColours.setColor(QPalette::WindowText, faded);
-    subtitle->setPalette(subtitleColours);
+    tint(subtitle, faded);
     column->addWidget(subtitle);
     auto *card = new ReferenceCard(content, false, false, tile.onTap, QMargins(14, 14, 14, 14), parent);
     if (!tile.key.isEmpty()) {

@@ -1,12 +1,13 @@
 #include "app/case_page/case_page.h"
 
 #include "app/case_page/case_documents.h"
-#include "app/case_page/case_page_widgets.h"
+#include "app/case_page/case_page_text.h"
 #include "app/modules/record_values.h"
 #include "app/net/api/api.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/office_days.h"
@@ -15,17 +16,76 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 
 // The case page's sections, their rows, and the aside.
 namespace rarade {
 
 using namespace case_page;
+
+namespace {
+
+// Whether the status, lower-cased, is one of these.
+bool finished(const QString &status, std::initializer_list<const char *> done)
+{
+    const QString lowered = status.toLower();
+    return std::any_of(
+        done.begin(), done.end(), [&](const char *one) { return lowered == QLatin1String(one); });
+}
+
+std::optional<QDateTime> instantOf(const QString &text)
+{
+    QDateTime instant = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (!instant.isValid()) {
+        return std::nullopt;
+    }
+    return instant;
+}
+
+// A row of a section: title, the lines under it, and the trailing pieces a place collects.
+struct Row {
+    QWidget *widget;
+    QHBoxLayout *line;
+    QHBoxLayout *end;
+};
+Row makeRow(const QString &title, const QStringList &lines, std::function<void()> onTap, const char *name)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *heading = plainLabel(title, content, "row-title");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    texts->addWidget(heading);
+    for (const QString &text : lines) {
+        if (!text.isEmpty()) {
+            texts->addWidget(plainLabel(text, content, "row-line"));
+        }
+    }
+    line->addLayout(texts, 1);
+    auto *end = new QHBoxLayout;
+    end->setSpacing(6);
+    line->addLayout(end);
+    auto *row = new RaisedResultRow(content, std::move(onTap));
+    if (name) {
+        row->setObjectName(QString::fromLatin1(name));
+    }
+    return { row, line, end };
+}
+
+} // namespace
 
 QWidget *CasePage::section(const QString &key, std::vector<QWidget *> rows, QWidget *parent,
     const std::vector<CasePageSeams::Place> *top, QWidget *after)
@@ -205,7 +265,7 @@ std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
             { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
             "timeline-row");
         auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
-        setColour(mark, red);
+        tint(mark, red);
         row.line->insertWidget(0, mark, 0, Qt::AlignTop);
         rows.push_back(row.widget);
     }

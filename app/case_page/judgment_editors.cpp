@@ -5,6 +5,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/office_days.h"
 #include "app/ui/theme.h"
 
@@ -58,15 +59,6 @@ Task<> checkOrder(url::QueryItems values)
         throw ApiFailure(QStringLiteral("invalid_input"));
     }
     co_return;
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    alignAtReadingStart(label);
-    return label;
 }
 
 QToolButton *removeButton(const PageContext &context, const QString &tip, QWidget *parent, const char *name)
@@ -175,9 +167,9 @@ JudgmentEditor::JudgmentEditor(
     auto *line = new QHBoxLayout(row_);
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout();
-    text_ = plainLabel(QString(), row_, "judgmentText");
+    text_ = plainLabel(QString(), row_, { .name = "judgmentText", .wrap = false });
     text_->setWordWrap(true);
-    date_ = plainLabel(QString(), row_, "judgmentDate");
+    date_ = plainLabel(QString(), row_, { .name = "judgmentDate", .wrap = false });
     texts->addWidget(text_);
     texts->addWidget(date_);
     line->addLayout(texts, 1);
@@ -309,12 +301,12 @@ void CourtOrderEditor::refresh()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout();
-        QLabel *title
-            = plainLabel(json::text(orders[size_t(i)], "title").value_or(QString()), row, "orderTitle");
+        QLabel *title = plainLabel(json::text(orders[size_t(i)], "title").value_or(QString()), row,
+            { .name = "orderTitle", .wrap = false });
         title->setWordWrap(true);
         texts->addWidget(title);
-        texts->addWidget(
-            plainLabel(json::text(orders[size_t(i)], "due_date").value_or(QString()), row, "orderDueDate"));
+        texts->addWidget(plainLabel(json::text(orders[size_t(i)], "due_date").value_or(QString()), row,
+            { .name = "orderDueDate", .wrap = false }));
         line->addLayout(texts, 1);
         QToolButton *remove = removeButton(context, tip, row, "removeOrder");
         connect(remove, &QToolButton::clicked, state_, [this, i] { state_->remove(i); });

@@ -5,6 +5,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/master_detail.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/shortcut_filter.h"
@@ -48,15 +49,6 @@ protected:
         painter.fillPath(path, Theme::of(this).scheme.primary);
     }
 };
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new UserText(text, std::nullopt, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
 
 } // namespace
 
@@ -280,15 +272,15 @@ void CaseDirectory::rebuildBody()
     rows->setSpacing(8);
     const auto visible = visibleRows();
     if (visible.empty()) {
-        auto *none
-            = plainLabel(inlineText(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"), table_);
+        auto *none = plainLabel(inlineText(arabic_, "لا توجد قضايا ضمن هذا العرض", "No cases in this view"),
+            std::nullopt, table_);
         none->setObjectName(QStringLiteral("noCases"));
         rows->addWidget(none);
     }
     for (const int shown : visible) {
         rows->addWidget(row(shown, shown == selected, tableWidth_, table_));
     }
-    foot_ = plainLabel(QString(), table_);
+    foot_ = plainLabel(QString(), std::nullopt, table_);
     showCounts();
     foot_->setObjectName(QStringLiteral("caseFoot"));
     rows->addWidget(foot_);
@@ -323,7 +315,7 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
     title->setWordWrap(true);
     alignAtReadingStart(title);
     names->addWidget(title);
-    names->addWidget(plainLabel(shown("number"), content));
+    names->addWidget(plainLabel(shown("number"), std::nullopt, content));
     top->addLayout(names, 1);
     if (cases_->value(record, "attention").toBool()) {
         auto *mark = new GlyphIcon(filledIcon("priority_high"), 22, theme.scheme.error, content);
@@ -347,7 +339,7 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
         auto *cells = new QHBoxLayout;
         cells->setSpacing(8);
         for (const char *key : { "client", "court", "status", "file_number", "branch" }) {
-            auto *cell = plainLabel(shown(key), content);
+            auto *cell = plainLabel(shown(key), std::nullopt, content);
             cell->setMaximumHeight(cell->fontMetrics().lineSpacing() * 2 + 2);
             cells->addWidget(cell, 1);
         }
@@ -358,7 +350,7 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
                 + QStringLiteral(": ") + shown("court") + QStringLiteral("   ") + shown("statusLabel")
                 + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
                 + QStringLiteral(": ") + shown("file_number"),
-            content));
+            std::nullopt, content));
     }
     const QString id = cases_->value(record, "id").toString();
     auto *strip = new RegisterStrip(
@@ -390,7 +382,7 @@ QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
     const QString values[]
         = { shown("number"), shown("client"), shown("court"), shown("branch"), shown("statusLabel") };
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), content);
+        auto *name = plainLabel(inlineText(arabic_, boxes[i].first, boxes[i].second), std::nullopt, content);
         auto *text = new UserText(values[i], TextStyle { .weight = 600 }, content);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
@@ -399,7 +391,8 @@ QWidget *CaseDirectory::buildDetail(int record, QWidget *parent)
         column->addWidget(text);
     }
     if (cases_->value(record, "readOnly").toBool()) {
-        column->addWidget(plainLabel(inlineText(arabic_, "متاحة للقراءة فقط", "Read only"), content));
+        column->addWidget(
+            plainLabel(inlineText(arabic_, "متاحة للقراءة فقط", "Read only"), std::nullopt, content));
     }
     auto *open = new QPushButton(
         options_.openLabel.value_or(inlineText(arabic_, "فتح ملف القضية", "Open case file")), content);

@@ -1,6 +1,5 @@
 #include "app/cases/case_notes.h"
 
-#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -8,10 +7,14 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -303,7 +306,7 @@ CaseNotesPage::CaseNotesPage(
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
     auto *bar = new QHBoxLayout;
-    auto *title = daily_bag::plainLabel(windowTitle(), this, "title", true);
+    auto *title = plainLabel(windowTitle(), this, "title");
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     refresh_ = new QPushButton(glyphIcon(roundedIcon("refresh"), 20, theme.scheme.primary), QString(), this);
@@ -313,10 +316,9 @@ CaseNotesPage::CaseNotesPage(
     connect(refresh_, &QPushButton::clicked, controller_, &CaseNotesController::load);
     bar->addWidget(refresh_);
     column->addLayout(bar);
-    auto *hint
-        = daily_bag::plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
-                                    "Internal notes and follow-ups for authorized case participants."),
-            this, "hint", true);
+    auto *hint = plainLabel(inlineText(arabic, "ملاحظات داخلية ومتابعات — تظهر للمصرّح لهم بالقضية.",
+                                "Internal notes and follow-ups for authorized case participants."),
+        this, "hint");
     hint->setFont(theme.font(TextRole::bodySmall));
     column->addWidget(hint);
     if (controller_->writable()) {
@@ -326,16 +328,15 @@ CaseNotesPage::CaseNotesPage(
         connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
         column->addWidget(add_, 0, Qt::AlignLeading);
     }
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    failure_ = daily_bag::errorLine(this, "failure");
+    failure_ = errorLine(this, { .name = "failure", .readingStart = false });
     column->addWidget(failure_);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    empty_ = daily_bag::plainLabel(
-        inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty", true);
+    empty_ = plainLabel(inlineText(arabic, "لا توجد ملاحظات بعد", "No notes yet"), list, "empty");
     empty_->setAlignment(Qt::AlignCenter);
     listColumn->addWidget(empty_);
     cards_ = new QVBoxLayout;
@@ -372,7 +373,7 @@ void CaseNotesPage::rebuild()
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
     failure_->setVisible(state.failure().has_value());
     empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
-    daily_bag::retireAll(cards_);
+    retireAll(cards_);
     for (const Json &note : state.items()) {
         cards_->addWidget(card(note, cards_->parentWidget()));
     }
@@ -390,21 +391,19 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title
-        = daily_bag::plainLabel(forms::textForm(json::find(note, "title")), content, "note-title", true);
+    auto *title = plainLabel(forms::textForm(json::find(note, "title")), content, "note-title");
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
     if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(daily_bag::plainLabel(
-            forms::textForm(json::find(note, "created_at")), content, "created-at", true));
+        texts->addWidget(plainLabel(forms::textForm(json::find(note, "created_at")), content, "created-at"));
     } else {
-        texts->addWidget(daily_bag::plainLabel(
+        texts->addWidget(plainLabel(
             inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, "by", true));
-        texts->addWidget(daily_bag::plainLabel(inlineText(arabic, "إلى", "To") + u' '
+            content, "by"));
+        texts->addWidget(plainLabel(inlineText(arabic, "إلى", "To") + u' '
                 + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
                 + strings(forms::textForm(json::find(note, "status"))),
-            content, "to", true));
+            content, "to"));
     }
     line->addLayout(texts, 1);
     const QString id = forms::textForm(json::find(note, "id"));

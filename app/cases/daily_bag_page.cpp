@@ -1,17 +1,20 @@
 #include "app/cases/daily_bag_page.h"
 
 #include "app/cases/daily_bag_reads.h"
-#include "app/cases/daily_bag_widgets.h"
 #include "app/cases/register_status.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -419,7 +422,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("bag-content"));
@@ -429,7 +432,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     scroll->setWidget(content);
 
     auto *bar = new QHBoxLayout;
-    auto *title = daily_bag::plainLabel(windowTitle(), content, "title");
+    auto *title = plainLabel(windowTitle(), content, { .name = "title", .readingStart = false });
     title->setFont(theme.font(TextRole::headlineSmall));
     bar->addWidget(title, 1);
     const auto toolButton = [&](const char *name, const char *icon, const QString &tip) {
@@ -460,7 +463,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     for (QPushButton *button : { previousWeek_, nextWeek_ }) {
         setButtonVariant(button, "outlined");
     }
-    range_ = daily_bag::plainLabel(QString(), content, "week-range");
+    range_ = plainLabel(QString(), content, { .name = "week-range", .readingStart = false });
     range_->setAlignment(Qt::AlignCenter);
     weekBar->addWidget(previousWeek_);
     weekBar->addWidget(range_, 1);
@@ -482,9 +485,9 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
     (new QVBoxLayout(chipsBox_))->setContentsMargins(0, 0, 0, 0);
     column_->addWidget(chipsBox_);
 
-    progress_ = daily_bag::busyBar(content);
+    progress_ = busyBar(content, { .thin = true });
     column_->addWidget(progress_);
-    error_ = daily_bag::errorLine(content, "error");
+    error_ = errorLine(content, { .name = "error", .readingStart = false });
     column_->addWidget(error_);
     column_->addStretch(1);
 
@@ -521,9 +524,9 @@ void DailyBagPage::rebuild()
     error_->setText(state.error());
     error_->setVisible(!state.error().isEmpty());
 
-    daily_bag::retireAll(headerBox_->layout());
+    retireAll(headerBox_->layout());
     headerBox_->layout()->addWidget(header(view, headerBox_));
-    daily_bag::retireAll(chipsBox_->layout());
+    retireAll(chipsBox_->layout());
     chipsBox_->layout()->addWidget(chips(view, chipsBox_));
     if (body_) {
         retire(body_);
@@ -575,12 +578,9 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     column->setSpacing(8);
     const QColor ink = DesktopPalette {}.onBrand();
     const auto whiteLabel = [&](const QString &text, const char *name, TextRole role) {
-        auto *label = daily_bag::plainLabel(text, card, name);
+        auto *label = plainLabel(text, card, name);
         label->setFont(theme.font(role));
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, ink);
-        label->setPalette(colours);
-        alignAtReadingStart(label);
+        tint(label, ink);
         column->addWidget(label);
         return label;
     };
@@ -651,7 +651,7 @@ QWidget *DailyBagPage::list(const View &view, QWidget *parent)
         if (items.empty()) {
             return;
         }
-        auto *title = daily_bag::plainLabel(heading, box, name);
+        auto *title = plainLabel(heading, box, { .name = name, .readingStart = false });
         title->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(title);
         for (const Json *item : items) {
@@ -676,7 +676,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto heading = [&](const QString &text, const char *name) {
-        auto *label = daily_bag::plainLabel(text, side, name);
+        auto *label = plainLabel(text, side, { .name = name, .readingStart = false });
         label->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(label);
     };
@@ -685,9 +685,9 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
         // The narrow column leaves no room for the strip's button: a tap opens the case.
         column->addWidget(strip(*view.hearings.front(), side, false));
     } else {
-        column->addWidget(daily_bag::plainLabel(
+        column->addWidget(plainLabel(
             state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
-            side, "next-hearing"));
+            side, { .name = "next-hearing", .readingStart = false }));
     }
     heading(inlineText(arabic, "تنبيهات الأعمال", "Work alerts"), "alerts-heading");
     for (const char *key : { "late", "decision" }) {

@@ -1,14 +1,17 @@
 #include "app/cases/daily_task_documents.h"
 
-#include "app/cases/daily_bag_widgets.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -90,7 +93,8 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = daily_bag::plainLabel(forms::textForm(json::find(record, "name")), content, "name");
+    auto *name = plainLabel(
+        forms::textForm(json::find(record, "name")), content, { .name = "name", .readingStart = false });
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
     line->addWidget(name, 1);
@@ -327,7 +331,7 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     column->setSpacing(10);
 
     auto *bar = new QHBoxLayout;
-    auto *heading = daily_bag::plainLabel(title, this, "title");
+    auto *heading = plainLabel(title, this, { .name = "title", .readingStart = false });
     heading->setFont(theme.font(TextRole::titleLarge));
     heading->setMaximumHeight(heading->fontMetrics().lineSpacing() * 2 + 4);
     alignAtReadingStart(heading);
@@ -346,15 +350,14 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     bar->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(bar);
 
-    column->addWidget(
-        daily_bag::plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
-                                  "Request, power of attorney and other required documents"),
-            this, "purpose"));
-    column->addWidget(daily_bag::plainLabel(
+    column->addWidget(plainLabel(inlineText(arabic, "الطلب والوكالة وبقية المستندات المطلوبة للإجراء",
+                                     "Request, power of attorney and other required documents"),
+        this, { .name = "purpose", .readingStart = false }));
+    column->addWidget(plainLabel(
         inlineText(arabic,
             "الإرفاق مرجع إلى الأصل؛ لا ينشئ مستندًا جديدًا أو نسخة أخرى. الملفات الجديدة تُحفظ مرة واحدة.",
             "Attachments reference originals; no new document or extra copy. New files are stored once."),
-        this, "reference-note"));
+        this, { .name = "reference-note", .readingStart = false }));
     if (controller_->writable()) {
         auto *buttons = new QHBoxLayout;
         attach_ = new QPushButton(glyphIcon(roundedIcon("library_add"), 18, theme.scheme.primary),
@@ -372,12 +375,12 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
         buttons->addStretch(1);
         column->addLayout(buttons);
     }
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    error_ = daily_bag::errorLine(this, "error");
+    error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
 
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("attachments"));
     auto *listColumn = new QVBoxLayout(list_);
@@ -416,10 +419,10 @@ void DailyTaskDocumentsPage::rebuild()
     progress_->setVisible(state.loading());
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
-    daily_bag::retireAll(rows_);
+    retireAll(rows_);
     if (state.items().empty() && !state.loading() && !state.error()) {
-        auto *empty = daily_bag::plainLabel(
-            inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_, "empty");
+        auto *empty = plainLabel(inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_,
+            { .name = "empty", .readingStart = false });
         empty->setAlignment(Qt::AlignCenter);
         rows_->addWidget(empty);
     }
@@ -453,7 +456,7 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     const QWidget *window = parent ? parent->window() : nullptr;
     resize(650, window ? int(window->height() * 0.6) : 480);
     auto *column = new QVBoxLayout(this);
-    auto *heading = daily_bag::plainLabel(windowTitle(), this, "title");
+    auto *heading = plainLabel(windowTitle(), this, { .name = "title", .readingStart = false });
     heading->setFont(Theme::of(this).font(TextRole::titleMedium));
     column->addWidget(heading);
     auto *searchLine = new QHBoxLayout;
@@ -468,11 +471,11 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     column->addLayout(searchLine);
     connect(field_, &QLineEdit::returnPressed, this, &ExistingDocumentPicker::search);
     connect(go, &QToolButton::clicked, this, &ExistingDocumentPicker::search);
-    progress_ = daily_bag::busyBar(this);
+    progress_ = busyBar(this, { .thin = true });
     column->addWidget(progress_);
-    error_ = daily_bag::errorLine(this, "error");
+    error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
-    auto *scroll = daily_bag::plainScroll(this);
+    auto *scroll = plainScroll(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     rows_ = new QVBoxLayout;
@@ -564,7 +567,7 @@ void ExistingDocumentPicker::rebuild()
     progress_->setVisible(loading_);
     error_->setText(errorText_.value_or(QString()));
     error_->setVisible(errorText_.has_value());
-    daily_bag::retireAll(rows_);
+    retireAll(rows_);
     for (const Json &record : items_) {
         const QString id = forms::textForm(json::find(record, "id"));
         rows_->addWidget(documentRow(

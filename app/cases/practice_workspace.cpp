@@ -1,6 +1,6 @@
 #include "app/cases/practice_workspace.h"
 
-#include "app/cases/case_work_widgets.h"
+#include "app/cases/keyed_post.h"
 #include "app/cases/task_distribution_controller.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -12,6 +12,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/office_days.h"
 #include "app/ui/theme.h"
@@ -31,10 +32,6 @@
 #include <algorithm>
 
 namespace rarade {
-
-using case_work_widgets::post;
-using case_work_widgets::textLine;
-using case_work_widgets::tint;
 
 namespace {
 
@@ -56,7 +53,7 @@ FormSubmit posting(const PageContext &context, QString path, Json fixed = Json::
         for (const auto &[name, value] : fixed.items()) {
             body[name] = value;
         }
-        return post(*api, path, std::move(body), std::move(key));
+        return postWithKey(*api, path, std::move(body), std::move(key));
     };
 }
 
@@ -81,12 +78,13 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
             entry->setObjectName(QStringLiteral("historyEntry"));
             auto *lines = new QVBoxLayout(entry);
             lines->setContentsMargins(0, 0, 0, 0);
-            lines->addWidget(textLine(
-                forms::textForm(json::find(item, "description")), entry, "entryTitle", TextRole::titleSmall));
+            lines->addWidget(plainLabel(forms::textForm(json::find(item, "description")), entry,
+                { .name = "entryTitle", .role = TextRole::titleSmall }));
             const QString under = forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
                 + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
                 + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
-            lines->addWidget(textLine(under, entry, "entrySubtitle", TextRole::bodySmall));
+            lines->addWidget(
+                plainLabel(under, entry, { .name = "entrySubtitle", .role = TextRole::bodySmall }));
             column->addWidget(entry);
         }
     }
@@ -340,9 +338,9 @@ PracticeWorkspace::PracticeWorkspace(
     outer->addWidget(scroll);
     auto *heading = new QHBoxLayout;
     heading->addWidget(
-        textLine(archive ? inlineText(arabic, "الأرشيف — القضايا المنتهية", "Archive — closed cases")
-                         : inlineText(arabic, "ملفات التنفيذ", "Execution files"),
-            body, "heading", TextRole::titleLarge),
+        plainLabel(archive ? inlineText(arabic, "الأرشيف — القضايا المنتهية", "Archive — closed cases")
+                           : inlineText(arabic, "ملفات التنفيذ", "Execution files"),
+            body, { .name = "heading", .role = TextRole::titleLarge }),
         1);
     if (context.can(QStringLiteral("cases.write"))) {
         add_ = new QPushButton(archive ? inlineText(arabic, "إضافة قضية سابقة يدويًا", "Add historical case")
@@ -374,7 +372,7 @@ PracticeWorkspace::PracticeWorkspace(
     progress->setTextVisible(false);
     progress_ = progress;
     column->addWidget(progress_);
-    error_ = textLine(QString(), body, "error");
+    error_ = plainLabel(QString(), body, { .name = "error", .role = TextRole::bodyMedium });
     tint(error_, Theme::of(this).scheme.error);
     column->addWidget(error_);
     rowsBox_ = new QWidget(body);
@@ -382,7 +380,8 @@ PracticeWorkspace::PracticeWorkspace(
     rowsLayout_ = new QVBoxLayout(rowsBox_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rowsBox_);
-    empty_ = textLine(inlineText(arabic, "لا توجد سجلات", "No records"), body, "empty");
+    empty_ = plainLabel(inlineText(arabic, "لا توجد سجلات", "No records"), body,
+        { .name = "empty", .role = TextRole::bodyMedium });
     column->addWidget(empty_);
     pager_ = new Pager(inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), body);
     pager_->setObjectName(QStringLiteral("pager"));
@@ -458,10 +457,10 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
                         Theme::of(parent).scheme.primary, content),
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    QLabel *title = textLine(
+    QLabel *title = plainLabel(
         (archive ? inlineText(arabic, "القضية", "Case") : inlineText(arabic, "ملف التنفيذ", "Execution file"))
             + QLatin1Char(' ') + forms::textForm(json::find(record, "number")),
-        content, "rowTitle");
+        content, { .name = "rowTitle", .role = TextRole::bodyMedium });
     title->setFont(Theme::of(parent).font(TextStyle { .weight = 800 }));
     texts->addWidget(title);
     if (archive) {
@@ -472,16 +471,17 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
                 parts.push_back(text);
             }
         }
-        texts->addWidget(textLine(parts.join(QStringLiteral(" · ")), content, "rowSubtitle"));
+        texts->addWidget(plainLabel(parts.join(QStringLiteral(" · ")), content,
+            { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
     } else {
-        texts->addWidget(textLine(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
+        texts->addWidget(plainLabel(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
                 + PracticeWorkspaceController::executionStatus(json::find(record, "status"), arabic),
-            content, "rowSubtitle"));
+            content, { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
         if (const Json *last = json::find(record, "last_action"); last && last->is_object()) {
-            texts->addWidget(textLine(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
+            texts->addWidget(plainLabel(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
                     + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
                     + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic),
-                content, "lastAction"));
+                content, { .name = "lastAction", .role = TextRole::bodyMedium }));
         }
     }
     line->addLayout(texts, 1);

@@ -1,11 +1,11 @@
 #include "app/cases/session_distribution.h"
 
-#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/work_strips.h"
 
 #include <nlohmann/json.hpp>
@@ -191,10 +191,9 @@ void SessionDistribution::addBody(QVBoxLayout *column, QWidget *content)
     }
     const std::vector<Json> rows = sessions_->visibleRows();
     if (rows.empty() && !sessions_->busy()) {
-        column->addWidget(
-            case_work_widgets::textLine(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
-                                            "No scheduled sessions in this period"),
-                content, "empty"));
+        column->addWidget(plainLabel(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
+                                         "No scheduled sessions in this period"),
+            content, { .name = "empty", .role = TextRole::bodyMedium }));
     }
     for (const Json &hearing : rows) {
         const Json *number = json::find(hearing, "case_number");

@@ -1,11 +1,11 @@
 #include "app/cases/task_distribution.h"
 
-#include "app/cases/case_work_widgets.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -50,7 +50,7 @@ DistributionDialog::DistributionDialog(DistributionController *state, QString ti
     setLayoutDirection(state_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = case_work_widgets::textLine(title, this, "title", TextRole::titleLarge);
+    auto *heading = plainLabel(title, this, { .name = "title", .role = TextRole::titleLarge });
     layout->addWidget(heading);
     scroll_ = scrollArea(this, { .name = "content", .sideways = false });
     scroll_->setFixedWidth(contentWidth);
@@ -162,7 +162,7 @@ void DistributionDialog::rebuild()
 
     if (state_->canAssign()) {
         column->addWidget(
-            case_work_widgets::textLine(instruction(), content_, "instruction", TextRole::titleSmall));
+            plainLabel(instruction(), content_, { .name = "instruction", .role = TextRole::titleSmall }));
     }
     if (!state_->lawyers().empty()) {
         auto *chips = new WrappingRow(8, content_);
@@ -191,14 +191,15 @@ void DistributionDialog::rebuild()
         column->addWidget(progress);
     }
     if (state_->error()) {
-        QLabel *error = case_work_widgets::textLine(*state_->error(), content_, "error");
-        case_work_widgets::tint(error, Theme::of(this).scheme.error);
+        QLabel *error
+            = plainLabel(*state_->error(), content_, { .name = "error", .role = TextRole::bodyMedium });
+        tint(error, Theme::of(this).scheme.error);
         column->addWidget(error);
     }
     addBody(column, content_);
     count_ = nullptr;
     if (state_->canAssign()) {
-        count_ = case_work_widgets::textLine(countLine(), content_, "selectedCount");
+        count_ = plainLabel(countLine(), content_, { .name = "selectedCount", .role = TextRole::bodyMedium });
         column->addWidget(count_);
     }
     column->addStretch(1);
@@ -226,8 +227,8 @@ QWidget *DistributionDialog::itemCard(
         row->addWidget(box, 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
-    texts->addWidget(case_work_widgets::textLine(title, inner, "itemTitle", TextRole::titleSmall));
-    texts->addWidget(case_work_widgets::textLine(subtitle, inner, "itemSubtitle", TextRole::bodySmall));
+    texts->addWidget(plainLabel(title, inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
+    texts->addWidget(plainLabel(subtitle, inner, { .name = "itemSubtitle", .role = TextRole::bodySmall }));
     row->addLayout(texts, 1);
     auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), parent);
     card->setObjectName(QStringLiteral("item"));
@@ -270,9 +271,9 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
 {
     const bool arabic = tasks_->arabic();
     if (tasks_->tasks().empty() && !tasks_->busy()) {
-        column->addWidget(case_work_widgets::textLine(
+        column->addWidget(plainLabel(
             inlineText(arabic, "لا توجد مهام مجدولة في الفترة المختارة", "No scheduled tasks in this period"),
-            content, "empty"));
+            content, { .name = "empty", .role = TextRole::bodyMedium }));
     }
     for (const Json &task : tasks_->tasks()) {
         const std::optional<QDateTime> due = task_distribution::timeOf(task, "due_at");
@@ -286,13 +287,12 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
     auto *divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    column->addWidget(
-        case_work_widgets::textLine(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"),
-            content, "hearingsHeading", TextRole::titleSmall));
+    column->addWidget(plainLabel(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"),
+        content, { .name = "hearingsHeading", .role = TextRole::titleSmall }));
     if (tasks_->hearings().empty()) {
-        column->addWidget(case_work_widgets::textLine(
-            inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"), content,
-            "noHearings"));
+        column->addWidget(
+            plainLabel(inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"),
+                content, { .name = "noHearings", .role = TextRole::bodyMedium }));
     }
     for (const Json &hearing : tasks_->hearings()) {
         QStringList title;
@@ -314,10 +314,10 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new GlyphIcon(filledIcon("event"), 22, Theme::of(content).scheme.primary, inner));
         auto *texts = new QVBoxLayout;
-        texts->addWidget(case_work_widgets::textLine(
-            title.join(QStringLiteral(" · ")), inner, "itemTitle", TextRole::titleSmall));
-        texts->addWidget(case_work_widgets::textLine(
-            under.join(QStringLiteral(" · ")), inner, "itemSubtitle", TextRole::bodySmall));
+        texts->addWidget(plainLabel(
+            title.join(QStringLiteral(" · ")), inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
+        texts->addWidget(plainLabel(under.join(QStringLiteral(" · ")), inner,
+            { .name = "itemSubtitle", .role = TextRole::bodySmall }));
         row->addLayout(texts, 1);
         auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), content);
         card->setObjectName(QStringLiteral("hearing"));

@@ -1,6 +1,6 @@
 #include "app/cases/zeziv_deadlines_page.h"
 
-#include "app/cases/case_work_widgets.h"
+#include "app/cases/keyed_post.h"
 #include "app/cases/legal_periods_classification.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
@@ -13,6 +13,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/scrolling_dialog.h"
 #include "app/ui/theme.h"
@@ -30,10 +31,6 @@
 #include <QVBoxLayout>
 
 namespace rarade {
-
-using case_work_widgets::post;
-using case_work_widgets::textLine;
-using case_work_widgets::tint;
 
 namespace legal_periods {
 
@@ -267,7 +264,7 @@ Task<> LegalPeriodsController::ruleForm(std::optional<legal_periods::Suggestion>
             .multiline = true },
     };
     FormSubmit submit = [api = &context().api()](url::QueryItems values, QString key) {
-        return post(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
+        return postWithKey(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
     };
     co_await untilClosed(
         forms::editForm(host_, context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
@@ -297,7 +294,7 @@ Task<> LegalPeriodsController::change(Json rule)
         for (const auto &[name, value] : values) {
             body[json::toStd(name)] = json::toStd(value);
         }
-        return post(*api, path, std::move(body), std::move(key));
+        return postWithKey(*api, path, std::move(body), std::move(key));
     };
     EditFormOptions options;
     options.sensitive = true;
@@ -320,8 +317,9 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
         = scrollingPart(this, { .margins = std::nullopt, .spacing = std::nullopt });
     outer->addWidget(scroll);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(textLine(inlineText(arabic, "المدد والإجراءات القانونية", "Zeziv procedure deadlines"),
-                           body, "heading", TextRole::titleLarge),
+    heading->addWidget(
+        plainLabel(inlineText(arabic, "المدد والإجراءات القانونية", "Zeziv procedure deadlines"), body,
+            { .name = "heading", .role = TextRole::titleLarge }),
         1);
     auto *refresh = new QToolButton(body);
     refresh->setObjectName(QStringLiteral("refresh"));
@@ -331,12 +329,12 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     heading->addWidget(refresh);
     column->addLayout(heading);
     column->addWidget(
-        textLine(inlineText(arabic,
-                     "المدد المقترحة لا تصبح سارية إلا بعد التحقق من النص القانوني والاستثناءات واعتماد "
-                     "المالك.",
-                     "Suggestions are not operative until the office owner verifies and activates them."),
-            body, "note"));
-    error_ = textLine(QString(), body, "error");
+        plainLabel(inlineText(arabic,
+                       "المدد المقترحة لا تصبح سارية إلا بعد التحقق من النص القانوني والاستثناءات واعتماد "
+                       "المالك.",
+                       "Suggestions are not operative until the office owner verifies and activates them."),
+            body, { .name = "note", .role = TextRole::bodyMedium }));
+    error_ = plainLabel(QString(), body, { .name = "error", .role = TextRole::bodyMedium });
     tint(error_, Theme::of(this).scheme.error);
     column->addWidget(error_);
     auto *progress = new QProgressBar(body);
@@ -393,24 +391,25 @@ QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(
-        textLine(json::text(rule, "name").value_or(QString()), inner, "ruleTitle", TextRole::titleSmall));
+    texts->addWidget(plainLabel(json::text(rule, "name").value_or(QString()), inner,
+        { .name = "ruleTitle", .role = TextRole::titleSmall }));
     const auto value = [&](const char *key) { return forms::textForm(json::find(rule, key)); };
-    texts->addWidget(textLine(writtenNumbers(value("period_days"), arabic) + QLatin1Char(' ')
+    texts->addWidget(plainLabel(writtenNumbers(value("period_days"), arabic) + QLatin1Char(' ')
             + strings(QStringLiteral("days")) + QStringLiteral(" · ") + value("field") + QStringLiteral(" · ")
             + value("stage"),
-        inner, "ruleLine"));
-    texts->addWidget(
-        textLine(value("source_title") + QStringLiteral(" · ") + value("source_article"), inner, "ruleLine"));
-    QLabel *exceptions = textLine(value("exceptions"), inner, "ruleLine");
+        inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
+    texts->addWidget(plainLabel(value("source_title") + QStringLiteral(" · ") + value("source_article"),
+        inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
+    QLabel *exceptions
+        = plainLabel(value("exceptions"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium });
     exceptions->setMaximumHeight(exceptions->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(exceptions);
     row->addLayout(texts, 1);
     auto *end = new QVBoxLayout;
     const bool active = LegalPeriodsController::active(rule);
-    QLabel *state = textLine(
+    QLabel *state = plainLabel(
         active ? inlineText(arabic, "معتمد", "Active") : inlineText(arabic, "غير مفعل", "Not active"), inner,
-        "ruleState", TextRole::labelLarge);
+        { .name = "ruleState", .role = TextRole::labelLarge });
     tint(state, active ? Theme::of(parent).scheme.secondary : Theme::of(parent).actions.ignored);
     end->addWidget(state);
     if (controller_->owner()) {

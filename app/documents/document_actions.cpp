@@ -3,6 +3,8 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -26,14 +28,15 @@ constexpr int iconSize = 18;
 
 // A menu entry in the error colour: a menu draws every entry in one text colour, so this one draws
 // itself, with the menu's own hover and its keyboard choice.
-class DangerEntry final : public QWidget {
+class DangerEntry final : public Tappable<QWidget> {
 public:
     DangerEntry(const QIcon &icon, const QString &text, const Theme &theme, std::function<void()> chosen,
         QWidget *parent)
-        : QWidget(parent)
+        : Tappable(std::move(chosen), parent)
         , hover_(withAlpha(theme.scheme.primary, 28))
-        , chosen_(std::move(chosen))
     {
+        // An entry of a menu, which shows no hand over its entries.
+        unsetCursor();
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         setMinimumHeight(36);
@@ -48,9 +51,7 @@ public:
         row->addWidget(picture);
         auto *label = new QLabel(text, this);
         label->setObjectName(QStringLiteral("danger-entry-text"));
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, theme.scheme.error);
-        label->setPalette(colours);
+        tint(label, theme.scheme.error);
         row->addWidget(label, 1);
     }
 
@@ -73,12 +74,11 @@ protected:
         }
         return QWidget::event(event);
     }
-    void mouseReleaseEvent(QMouseEvent *) override { chosen_(); }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
             || event->key() == Qt::Key_Space) {
-            chosen_();
+            tap();
             return;
         }
         QWidget::keyPressEvent(event);
@@ -86,7 +86,6 @@ protected:
 
 private:
     QColor hover_;
-    std::function<void()> chosen_;
 };
 
 } // namespace

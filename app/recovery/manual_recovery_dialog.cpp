@@ -10,6 +10,7 @@
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
 
@@ -43,19 +44,6 @@ constexpr double kIconSize = 18;
 QString text(const Strings &strings, const char *key)
 {
     return strings.call(QString::fromLatin1(key));
-}
-
-QLabel *plainLabel(const QString &content, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(content, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // Held to the start side of the dialog's language: a wrapped Latin name in the Arabic dialog
-    // would otherwise follow its own direction to the far side.
-    label->setAlignment(
-        (parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    return label;
 }
 
 QIcon icon(const QWidget *widget, const char *glyph)
@@ -277,9 +265,7 @@ ManualRecoveryDialog::ManualRecoveryDialog(
     form->addWidget(queueBox_);
 
     message_ = plainLabel(QString(), content, "message");
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme.error);
-    message_->setPalette(palette);
+    tint(message_, theme.scheme.error);
     message_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(theme.scheme.error.name()));
     form->addWidget(message_);
     form->addStretch();

@@ -2,6 +2,8 @@
 
 #include "app/shell/navigation_table.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -42,33 +44,14 @@ QFont sizedFont(const QWidget *widget, double size, int weight)
     return Theme::of(widget).font(style);
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void colour(QWidget *widget, const QColor &foreground);
-
 // A label of the frame: named, sized, coloured and kept at the reading start.
 QLabel *frameLabel(
     const QString &text, const char *name, double size, int weight, const QColor &foreground, QWidget *parent)
 {
-    auto *label = plainLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = plainLabel(text, parent, { .name = name, .wrap = false });
     label->setFont(sizedFont(parent, size, weight));
-    colour(label, foreground);
-    alignAtReadingStart(label);
+    tint(label, foreground);
     return label;
-}
-
-void colour(QWidget *widget, const QColor &foreground)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, foreground);
-    palette.setColor(QPalette::Text, foreground);
-    widget->setPalette(palette);
 }
 
 void fill(QWidget *widget, const QColor &background)
@@ -141,18 +124,16 @@ private:
 
 // A row of the sidebar: the office icon and the label; filled when marked. Tab reaches it, Enter
 // or Space chooses it like a tap.
-class SidebarRow : public QWidget {
+class SidebarRow : public Tappable<QWidget> {
 public:
     SidebarRow(
         const Destination &destination, bool marked, bool olive, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
+        : Tappable(std::move(onTap), parent)
         , marked_(marked)
         , fill_(DesktopPalette { olive }.sidebarMarked())
-        , onTap_(std::move(onTap))
     {
         setObjectName(u"nav-"_qs + destination.key);
         setProperty("marked", marked);
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(destination.label);
         auto *row = new QHBoxLayout(this);
@@ -167,7 +148,7 @@ public:
         auto *label = new ElidedLabel(destination.label, this);
         label->setObjectName(u"label"_qs);
         label->setFont(sizedFont(this, 14, 700));
-        colour(label, marked ? kWhite : kRowText);
+        tint(label, marked ? kWhite : kRowText);
         alignAtReadingStart(label);
         row->addWidget(label, 1);
     }
@@ -193,21 +174,13 @@ protected:
             painter.drawPath(ring);
         }
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-            onTap_();
-        }
-    }
     void keyPressEvent(QKeyEvent *event) override
     {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (onTap_) {
-                onTap_();
-            }
+            tap();
             return;
         default:
             QWidget::keyPressEvent(event);
@@ -227,7 +200,6 @@ protected:
 private:
     bool marked_;
     QColor fill_;
-    std::function<void()> onTap_;
 };
 
 // The picture strip at the head of the drawer.
@@ -276,11 +248,11 @@ QWidget *brandHeader(const FrameModel &model, QWidget *parent)
     row->addWidget(logo);
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    auto *product = plainLabel(u"ZIRORE VAVOZ"_qs, header);
+    auto *product = plainLabel(u"ZIRORE VAVOZ"_qs, header, { .wrap = false, .readingStart = false });
     product->setObjectName(u"brand-name"_qs);
     product->setLayoutDirection(Qt::LeftToRight);
     product->setFont(sizedFont(header, 16, 700));
-    colour(product, kWhite);
+    tint(product, kWhite);
     // Written left to right, but placed beside the logo at the reading start.
     product->setAlignment(
         Qt::AlignVCenter | Qt::AlignAbsolute | (model.arabic ? Qt::AlignRight : Qt::AlignLeft));
@@ -461,12 +433,12 @@ QWidget *bottomBar(const FrameModel &model, const FrameActions &actions, QWidget
         cell->addWidget(icon, 0, Qt::AlignHCenter);
         // A label longer than its cell wraps to a second line rather than being cut on both sides;
         // every cell has room for two, so the bar keeps one height whatever the labels.
-        auto *label = plainLabel(item.label, button);
+        auto *label = plainLabel(item.label, button, { .wrap = false, .readingStart = false });
         label->setObjectName(u"label"_qs);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setFont(sizedFont(bar, 11, marked ? 700 : 500));
-        colour(label, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant);
+        tint(label, marked ? brand : Theme::of(bar).scheme.onSurfaceVariant);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setMinimumWidth(1);
         // Two lines of either script: the Arabic fallback face stands taller than the Latin one.
@@ -629,7 +601,7 @@ ServicesGrid::ServicesGrid(const std::vector<Destination> &services, bool arabic
         auto *icon = new JourneyIcon(service.key, service.icon, ink, 33, tile);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         cell->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *label = plainLabel(service.label, tile);
+        auto *label = plainLabel(service.label, tile, { .wrap = false, .readingStart = false });
         label->setObjectName(u"label"_qs);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -671,14 +643,11 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
             .margins = QMargins(16, 16, 16, 16),
             .spacing = 6 });
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body);
-    heading->setObjectName(u"services-heading"_qs);
+    auto *heading = plainLabel(inlineText(arabic, u"كل خدماتك", u"Your services"), body,
+        { .name = "services-heading", .wrap = false });
     heading->setFont(sizedFont(body, 20, 700));
-    alignAtReadingStart(heading);
     column->addWidget(heading);
-    auto *name = plainLabel(userName, body);
-    name->setObjectName(u"services-user"_qs);
-    alignAtReadingStart(name);
+    auto *name = plainLabel(userName, body, { .name = "services-user", .wrap = false });
     column->addWidget(name);
     column->addSpacing(10);
     column->addWidget(new ServicesGrid(services, arabic, std::move(onOpen), body));
@@ -689,7 +658,7 @@ QWidget *buildServicesPage(const std::vector<Destination> &services, bool arabic
 ShellAlert::ShellAlert(TimerSource &timers, QWidget *parent)
     : QWidget(parent)
     , timers_(timers)
-    , text_(plainLabel({}, this))
+    , text_(plainLabel({}, this, { .wrap = false, .readingStart = false }))
     , action_(new QPushButton(this))
 {
     setObjectName(u"push-alert"_qs);

@@ -1,6 +1,7 @@
 #include "app/sign_in/account_form.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -63,9 +64,7 @@ FieldRow fieldRow(const QString &label, QLineEdit *edit, const QString &name, QV
     error->setObjectName(name + QStringLiteral("Error"));
     error->setTextFormat(Qt::PlainText);
     error->setWordWrap(true);
-    QPalette palette = error->palette();
-    palette.setColor(QPalette::WindowText, Theme::of(row).scheme.error);
-    error->setPalette(palette);
+    tint(error, Tint::error);
     alignAtReadingStart(error);
     error->hide();
     layout->addWidget(error);

@@ -4,6 +4,7 @@
 #include "app/sign_in/sign_in_pages.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QAction>
@@ -22,26 +23,10 @@ namespace rarade {
 
 namespace {
 
-QLabel *prepared(QLabel *label, const char *name)
-{
-    if (name) {
-        label->setObjectName(QString::fromLatin1(name));
-    }
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// A field's label.
-QLabel *plainLabel(QWidget *parent)
-{
-    return prepared(new QLabel(parent), nullptr);
-}
-
 // A text of the page, in the account's fonts.
 QLabel *pageText(QWidget *parent, const char *name)
 {
-    return prepared(new UserText(QString(), std::nullopt, parent), name);
+    return plainLabel(QString(), std::nullopt, parent, { .name = name, .readingStart = false });
 }
 
 // A field that reads left to right in both languages: numbers, user names, passwords, codes.
@@ -74,13 +59,6 @@ QWidget *group(QWidget *parent, std::initializer_list<QWidget *> items)
         column->addWidget(item);
     }
     return box;
-}
-
-void setErrorColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -119,11 +97,11 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     demo_ = pageButton("public-demo-office", "outlined", card_);
     column->addWidget(demo_);
 
-    officeLabel_ = plainLabel(nullptr);
+    officeLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     office_ = leftToRightField("tenantId", nullptr);
     office_->setInputMethodHints(Qt::ImhDigitsOnly);
     officeError_ = pageText(nullptr, "tenantIdError");
-    userLabel_ = plainLabel(nullptr);
+    userLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     user_ = leftToRightField("email", nullptr);
     userError_ = pageText(nullptr, "emailError");
     officeFields_ = group(card_, { officeLabel_, office_, officeError_, userLabel_, user_, userError_ });
@@ -136,7 +114,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     ownerFields_ = group(card_, { ownerConnected_, ownerEmail_ });
     column->addWidget(ownerFields_);
 
-    passwordLabel_ = plainLabel(nullptr);
+    passwordLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     password_ = leftToRightField("password", nullptr);
     password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     showPassword_ = password_->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -169,7 +147,7 @@ LoginPage::LoginPage(const PageContext &context, LoginOptions options, QWidget *
     submitRow->addWidget(submitProgress_, 0, Qt::AlignCenter);
     column->addWidget(submit_);
 
-    codeLabel_ = plainLabel(nullptr);
+    codeLabel_ = plainLabel(QString(), nullptr, { .readingStart = false });
     code_ = leftToRightField("ownerEmailCode", nullptr);
     code_->setMaxLength(8);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -308,7 +286,7 @@ void LoginPage::render()
     userError_->setVisible(login.missingFields().contains(QStringLiteral("email")));
     passwordError_->setVisible(login.missingFields().contains(QStringLiteral("password")));
     for (QLabel *error : { officeError_, userError_, passwordError_ }) {
-        setErrorColour(error, theme.scheme.error);
+        tint(error, theme.scheme.error);
     }
 
     password_->setEchoMode(login.passwordShown() ? QLineEdit::Normal : QLineEdit::Password);
@@ -322,7 +300,7 @@ void LoginPage::render()
     const QString status = login.statusText();
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
-    setErrorColour(status_, login.statusIsSuccess() ? theme.scheme.secondary : theme.scheme.error);
+    tint(status_, login.statusIsSuccess() ? theme.scheme.secondary : theme.scheme.error);
 
     submit_->setText(busy ? QString() : strings(QStringLiteral("login")));
     submitProgress_->setVisible(busy);

@@ -1,8 +1,9 @@
 #include "app/templates/case_document_name_dialog.h"
 
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
@@ -37,7 +38,7 @@ Task<std::optional<QString>> askCaseDocumentName(
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainText(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog));
+    layout->addWidget(plainLabel(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog));
 
     auto *field = new QLineEdit(dialog);
     field->setObjectName(QStringLiteral("case-document-name-field"));
@@ -48,9 +49,7 @@ Task<std::optional<QString>> askCaseDocumentName(
     auto *count = new QLabel(countText(int(field->text().size())), dialog);
     count->setObjectName(QStringLiteral("case-document-name-count"));
     count->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    QPalette muted = count->palette();
-    muted.setColor(QPalette::WindowText, context.theme().scheme.onSurfaceVariant);
-    count->setPalette(muted);
+    tint(count, context.theme().scheme.onSurfaceVariant);
     layout->addWidget(count);
     QObject::connect(field, &QLineEdit::textChanged, count,
         [count](const QString &text) { count->setText(countText(int(text.size()))); });

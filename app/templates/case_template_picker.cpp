@@ -1,10 +1,11 @@
 #include "app/templates/case_template_picker.h"
 
 #include "app/templates/case_template_picker_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
@@ -60,7 +61,7 @@ CaseTemplatePicker::CaseTemplatePicker(const PageContext &context, QString caseI
         }
     });
     header->addWidget(back_);
-    auto *title = plainText(windowTitle(), TextStyle { .size = 20, .weight = 700 }, content);
+    auto *title = plainLabel(windowTitle(), TextStyle { .size = 20, .weight = 700 }, content);
     title->setObjectName(QStringLiteral("case-template-picker-title"));
     header->addWidget(title, 1);
     column->addLayout(header);
@@ -80,10 +81,10 @@ CaseTemplatePicker::CaseTemplatePicker(const PageContext &context, QString caseI
     continueRow->addWidget(continue_);
     continueRow->addStretch();
     column->addLayout(continueRow);
-    error_ = plainText(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
+    error_ = plainLabel(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
     error_->setObjectName(QStringLiteral("case-template-picker-error"));
     column->addWidget(error_);
-    empty_ = plainText(
+    empty_ = plainLabel(
         inlineText(arabic_, "لا توجد قوالب في مكتبة المكتب بعد.", "No templates in this office library yet."),
         TextStyle { .size = 15 }, content);
     empty_->setObjectName(QStringLiteral("case-template-picker-empty"));
@@ -147,7 +148,7 @@ void CaseTemplatePicker::rebuild()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     if (const std::optional<Json> &type = state.chosenType()) {
-        auto *name = plainText(shownValue(*type, "name"), TextStyle { .size = 17, .weight = 700 }, lines_);
+        auto *name = plainLabel(shownValue(*type, "name"), TextStyle { .size = 17, .weight = 700 }, lines_);
         name->setObjectName(QStringLiteral("case-template-picker-type-name"));
         layout->addWidget(name);
         for (const Json &slot : CaseTemplatePickerController::approvedSlots(*type)) {
@@ -172,13 +173,13 @@ QWidget *CaseTemplatePicker::typeLine(int index, QWidget *parent)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *position = plainText(QString::number(index + 1), TextStyle { .size = 18, .weight = 700 }, body);
+    auto *position = plainLabel(QString::number(index + 1), TextStyle { .size = 18, .weight = 700 }, body);
     position->setWordWrap(false);
     row->addWidget(position);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainText(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, body));
-    auto *count = plainText(
+    texts->addWidget(plainLabel(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, body));
+    auto *count = plainLabel(
         QString::number(approved) + inlineText(arabic_, " من 3 قوالب معتمدة", " of 3 templates approved"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
     count->setObjectName(QStringLiteral("case-template-type-count"));
@@ -209,9 +210,9 @@ QWidget *CaseTemplatePicker::templateLine(const Json &slot, QWidget *parent)
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainText(inlineText(arabic_, "القالب", "Template") + u' ' + shownValue(slot, "slot"),
+    texts->addWidget(plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + shownValue(slot, "slot"),
         TextStyle { .size = 15, .weight = 700 }, body));
-    auto *number = plainText(
+    auto *number = plainLabel(
         inlineText(arabic_, "الإصدار المعتمد", "Approved revision") + u' ' + shownValue(revision, "revision"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
     number->setObjectName(QStringLiteral("case-template-revision"));

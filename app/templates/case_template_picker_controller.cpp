@@ -6,7 +6,7 @@
 #include "app/offline/word_autosave.h"
 #include "app/templates/case_document_name_dialog.h"
 #include "app/templates/template_records.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,11 @@
 #include "app/templates/document_templates_page.h"
 
 #include "app/templates/document_templates_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
@@ -92,7 +93,7 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
     outer->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(plainText(windowTitle(), TextStyle { .size = 20, .weight = 700 }, this), 1);
+    header->addWidget(plainLabel(windowTitle(), TextStyle { .size = 20, .weight = 700 }, this), 1);
     refresh_ = new QPushButton(inlineText(arabic_, "تحديث", "Refresh"), this);
     refresh_->setObjectName(QStringLiteral("refresh-templates"));
     refresh_->setIcon(glyphIcon(roundedIcon("refresh"), 18, context.theme().scheme.primary));
@@ -111,10 +112,10 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
     loading_->setTextVisible(false);
     loading_->setMaximumHeight(4);
     column->addWidget(loading_);
-    error_ = plainText(QString(), TextStyle { .size = 14, .color = context.theme().scheme.error }, library);
+    error_ = plainLabel(QString(), TextStyle { .size = 14, .color = context.theme().scheme.error }, library);
     error_->setObjectName(QStringLiteral("templates-error"));
     column->addWidget(error_);
-    empty_ = plainText(
+    empty_ = plainLabel(
         inlineText(arabic_, "لا توجد أنواع قوالب بعد. أنشئ نوعًا وثلاث مسودات، ثم راجعها واعتمدها.",
             "No document types yet. Create three drafts, review and approve them."),
         TextStyle { .size = 15 }, library);
@@ -244,8 +245,8 @@ QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, 
     column->setSpacing(6);
     const QString name = shownValue(type, "name");
     column->addWidget(new MiniaturePage(name, body), 0, Qt::AlignHCenter);
-    column->addWidget(plainText(name, TextStyle { .size = 14, .weight = 700 }, body));
-    auto *line = plainText(galleryLine(arabic_, slot), TextStyle { .size = 12 }, body);
+    column->addWidget(plainLabel(name, TextStyle { .size = 14, .weight = 700 }, body));
+    auto *line = plainLabel(galleryLine(arabic_, slot), TextStyle { .size = 12 }, body);
     line->setObjectName(QStringLiteral("template-gallery-line"));
     column->addWidget(line);
     const Json approved = *member(slot, "approved");
@@ -272,15 +273,15 @@ QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *p
     auto *summary = new QWidget;
     auto *summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(0, 0, 0, 0);
-    auto *position = plainText(QString::number(index + 1), TextStyle { .size = 18, .weight = 700 }, summary);
+    auto *position = plainLabel(QString::number(index + 1), TextStyle { .size = 18, .weight = 700 }, summary);
     position->setObjectName(QStringLiteral("template-type-position"));
     position->setWordWrap(false);
     summaryRow->addWidget(position);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainText(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, summary));
-    texts->addWidget(plainText(inlineText(arabic_, "3 قوالب · الاعتماد مطلوب قبل الاستخدام",
-                                   "3 templates · approval required before use"),
+    texts->addWidget(plainLabel(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, summary));
+    texts->addWidget(plainLabel(inlineText(arabic_, "3 قوالب · الاعتماد مطلوب قبل الاستخدام",
+                                    "3 templates · approval required before use"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, summary));
     summaryRow->addLayout(texts, 1);
     summaryRow->addWidget(
@@ -357,9 +358,9 @@ QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWi
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(plainText(inlineText(arabic_, "القالب", "Template") + u' ' + slotNumber,
+    texts->addWidget(plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + slotNumber,
         TextStyle { .size = 14, .weight = 700 }, line));
-    auto *subtitle = plainText(
+    auto *subtitle = plainLabel(
         slotSubtitle(arabic_, slot), TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, line);
     subtitle->setObjectName(QStringLiteral("template-slot-subtitle"));
     texts->addWidget(subtitle);

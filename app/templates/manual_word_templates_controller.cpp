@@ -7,7 +7,7 @@
 #include "app/offline/word_document.h"
 #include "app/templates/case_document_name_dialog.h"
 #include "app/templates/case_template_picker.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"

@@ -1,11 +1,13 @@
 #include "app/templates/manual_word_templates_page.h"
 
 #include "app/templates/manual_word_templates_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
@@ -34,10 +36,10 @@ ManualWordTemplatesPage::ManualWordTemplatesPage(const PageContext &context, std
     QVBoxLayout *column = scrollingColumn(this);
     QWidget *content = column->parentWidget();
 
-    auto *title = plainText(windowTitle(), TextStyle { .size = 20, .weight = 700 }, content);
+    auto *title = plainLabel(windowTitle(), TextStyle { .size = 20, .weight = 700 }, content);
     title->setObjectName(QStringLiteral("manual-word-templates-title"));
     column->addWidget(title);
-    auto *note = plainText(
+    auto *note = plainLabel(
         inlineText(arabic_,
             "ملف Word يحفظ كما أعدّه المحامي، دون تعبئة أو تحليل أو إعادة صياغة. نسخة القضية مستقلة عن "
             "القالب الأصلي.",
@@ -75,14 +77,14 @@ ManualWordTemplatesPage::ManualWordTemplatesPage(const PageContext &context, std
     busy_->setTextVisible(false);
     busy_->setMaximumHeight(4);
     column->addWidget(busy_);
-    error_ = plainText(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
+    error_ = plainLabel(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
     error_->setObjectName(QStringLiteral("manual-word-templates-error"));
     column->addWidget(error_);
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(rowsLayout_);
-    hint_ = plainText(inlineText(arabic_, "أضف قوالب Word من لوحة القوالب أولًا.",
-                          "Add Word templates from the template panel first."),
+    hint_ = plainLabel(inlineText(arabic_, "أضف قوالب Word من لوحة القوالب أولًا.",
+                           "Add Word templates from the template panel first."),
         TextStyle { .size = 15 }, content);
     hint_->setObjectName(QStringLiteral("manual-word-templates-hint"));
     column->addWidget(hint_);
@@ -139,15 +141,15 @@ QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
     const Json record = controller_->rows()[size_t(index)];
     const QString templateId = shownValue(record, "template_id");
     const Theme &theme = Theme::of(parent);
-    auto *body = new TappableLine([this, record] { controller_->choose(record); }, parent);
+    auto *body = new Tappable<QWidget>([this, record] { controller_->choose(record); }, parent);
     body->setObjectName(QStringLiteral("manual-word-template-") + templateId);
     auto *line = new QHBoxLayout(body);
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainText(shownValue(record, "title"), TextStyle { .size = 15, .weight = 700 }, body));
+    texts->addWidget(plainLabel(shownValue(record, "title"), TextStyle { .size = 15, .weight = 700 }, body));
     auto *revision
-        = plainText(inlineText(arabic_, "الإصدار", "Revision") + u' ' + shownValue(record, "revision"),
+        = plainLabel(inlineText(arabic_, "الإصدار", "Revision") + u' ' + shownValue(record, "revision"),
             TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
     revision->setObjectName(QStringLiteral("manual-word-template-revision"));
     texts->addWidget(revision);

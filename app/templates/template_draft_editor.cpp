@@ -2,9 +2,10 @@
 
 #include "app/templates/template_draft_editor_controller.h"
 #include "app/templates/template_records.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
@@ -35,7 +36,7 @@ void addLabelled(QVBoxLayout *column, const QString &label, QWidget *field)
 {
     auto *block = new QVBoxLayout;
     block->setSpacing(4);
-    block->addWidget(plainText(label, TextStyle { .size = 13, .weight = 600 }, field->parentWidget()));
+    block->addWidget(plainLabel(label, TextStyle { .size = 13, .weight = 600 }, field->parentWidget()));
     block->addWidget(field);
     column->addLayout(block);
 }
@@ -82,7 +83,7 @@ TemplateDraftEditor::TemplateDraftEditor(const PageContext &context, std::option
         connect(selector_, &QComboBox::activated, controller_, &TemplateDraftEditorController::loadSlot);
     }
 
-    message_ = plainText(
+    message_ = plainLabel(
         QString(), TextStyle { .size = 14, .weight = 600, .color = theme.actions.ignored }, content);
     message_->setObjectName(QStringLiteral("template-draft-message"));
     column->addWidget(message_);
@@ -91,7 +92,7 @@ TemplateDraftEditor::TemplateDraftEditor(const PageContext &context, std::option
         column->addWidget(makeCard(slot, content));
     }
 
-    auto *note = plainText(
+    auto *note = plainLabel(
         inlineText(arabic_, "تُحفظ مسودة جديدة بإصدار مستقل. لا يتغير أي إصدار معتمد أو مستند سابق.",
             "A new draft revision is saved. Approved revisions and previous documents remain "
             "unchanged."),
@@ -124,7 +125,7 @@ QWidget *TemplateDraftEditor::makeCard(int slot, QWidget *parent)
     // Inside the box the card paints, which leaves room for its shadow below.
     column->setContentsMargins(18, 14, 18, 20);
     column->setSpacing(10);
-    column->addWidget(plainText(slotHeading(arabic_, slot), TextStyle { .size = 16, .weight = 700 }, box));
+    column->addWidget(plainLabel(slotHeading(arabic_, slot), TextStyle { .size = 16, .weight = 700 }, box));
 
     card.title = new QLineEdit(box);
     card.title->setObjectName(QStringLiteral("template-title"));

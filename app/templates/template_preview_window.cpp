@@ -1,10 +1,11 @@
 #include "app/templates/template_preview_window.h"
 
 #include "app/templates/template_records.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -196,9 +197,9 @@ public:
         toggle_->setAutoRaise(true);
         head->addWidget(toggle_, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(plainText(title, styled(theme, TextStyle { .size = 15, .weight = 700 }), this));
+        texts->addWidget(plainLabel(title, styled(theme, TextStyle { .size = 15, .weight = 700 }), this));
         if (!subtitle.isEmpty()) {
-            texts->addWidget(plainText(subtitle,
+            texts->addWidget(plainLabel(subtitle,
                 styled(theme, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }), this));
         }
         head->addLayout(texts, 1);
@@ -214,10 +215,10 @@ public:
     void addRow(const QString &title, const QString &detail)
     {
         const Theme &theme = Theme::of(this);
-        auto *title_ = plainText(title, styled(theme, TextStyle { .size = 14, .weight = 600 }), rows_);
+        auto *title_ = plainLabel(title, styled(theme, TextStyle { .size = 14, .weight = 600 }), rows_);
         title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rowColumn_->addWidget(title_);
-        auto *detail_ = plainText(
+        auto *detail_ = plainLabel(
             detail, styled(theme, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }), rows_);
         detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rowColumn_->addWidget(detail_);
@@ -349,7 +350,7 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
 
     if (const Json *missing = json::find(preview_, "missing")) {
         if (const QString line = missingFields(*missing, arabic_); !line.isEmpty()) {
-            auto *label = plainText(line, warning, content);
+            auto *label = plainLabel(line, warning, content);
             label->setObjectName(QStringLiteral("template-preview-missing"));
             column->addWidget(label);
         }
@@ -357,7 +358,7 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
     if (const Json *warnings = json::find(preview_, "learning_warnings"); warnings && warnings->is_array()) {
         int index = 0;
         for (const Json &item : *warnings) {
-            auto *label = plainText(valueText(item), warning, content);
+            auto *label = plainLabel(valueText(item), warning, content);
             label->setObjectName(QStringLiteral("template-preview-warning-") + QString::number(index++));
             column->addWidget(label);
         }
@@ -411,11 +412,11 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
         column->addWidget(group);
     }
 
-    auto *note = plainText(inlineText(arabic_,
-                               "راجع الصياغة والبيانات قبل الاستخدام القانوني. البيانات غير المؤكدة أو "
-                               "المتعارضة تبقى فارغة، وتظهر مصادر التعبئة أعلاه.",
-                               "Review wording and data before legal use. Uncertain or conflicting "
-                               "fields remain blank; field sources are shown above."),
+    auto *note = plainLabel(inlineText(arabic_,
+                                "راجع الصياغة والبيانات قبل الاستخدام القانوني. البيانات غير المؤكدة أو "
+                                "المتعارضة تبقى فارغة، وتظهر مصادر التعبئة أعلاه.",
+                                "Review wording and data before legal use. Uncertain or conflicting "
+                                "fields remain blank; field sources are shown above."),
         styled(theme, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }), content);
     note->setObjectName(QStringLiteral("template-preview-note"));
     column->addWidget(note);

@@ -1,9 +1,10 @@
 #include "app/templates/template_revision_review.h"
 
 #include "app/templates/template_revision_review_controller.h"
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +49,7 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
     if (const Json *points = json::find(record, "uncertainties"); points && points->is_array()) {
         int index = 0;
         for (const Json &point : *points) {
-            auto *line = plainText(json::asText(point).value_or(QString()),
+            auto *line = plainLabel(json::asText(point).value_or(QString()),
                 TextStyle { .size = 14, .weight = 600, .color = theme.actions.ignoredMark }, content);
             line->setObjectName(QStringLiteral("template-uncertainty-") + QString::number(index++));
             column->addWidget(line);
@@ -59,7 +60,7 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
     word_->setObjectName(QStringLiteral("open-template-word"));
     addButton(column, word_);
 
-    auto *body = plainText(shownValue(record, "body"), TextStyle { .size = 18, .height = 1.8 }, content);
+    auto *body = plainLabel(shownValue(record, "body"), TextStyle { .size = 18, .height = 1.8 }, content);
     body->setObjectName(QStringLiteral("template-body"));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(body);
@@ -75,8 +76,8 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
         addButton(column, edit_);
         connect(edit_, &QPushButton::clicked, this, [this] { editAction_(); });
         if (controller_->approved()) {
-            auto *note = plainText(inlineText(arabic, "هذا الإصدار معتمد؛ التحرير يُنشئ مسودة جديدة.",
-                                       "Approved. Editing creates a new draft."),
+            auto *note = plainLabel(inlineText(arabic, "هذا الإصدار معتمد؛ التحرير يُنشئ مسودة جديدة.",
+                                        "Approved. Editing creates a new draft."),
                 TextStyle { .size = 14, .color = theme.scheme.secondary }, content);
             note->setObjectName(QStringLiteral("template-approved-note"));
             column->addWidget(note);
@@ -96,7 +97,7 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
                 [this] { controller_->approve([this] { finish(Json(true)); }); });
         }
     }
-    message_ = plainText(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
+    message_ = plainLabel(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
     message_->setObjectName(QStringLiteral("template-review-message"));
     column->addWidget(message_);
     column->addStretch();

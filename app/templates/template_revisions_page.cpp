@@ -1,10 +1,11 @@
 #include "app/templates/template_revisions_page.h"
 
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/page/page_context.h"
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const J
         int(rows_.size()), quintptr(this),
         [this, arabic, muted, chevron](int index, QWidget *under) -> QWidget * {
             const Json &row = rows_[size_t(index)];
-            auto *body = new TappableLine([this, index] { onInspect_(rows_[size_t(index)]); });
+            auto *body = new Tappable<QWidget>([this, index] { onInspect_(rows_[size_t(index)]); }, nullptr);
             body->setParent(under);
             body->setObjectName(QStringLiteral("template-revision-") + shownValue(row, "id"));
             auto *line = new QHBoxLayout(body);

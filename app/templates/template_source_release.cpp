@@ -1,8 +1,9 @@
 #include "app/templates/template_source_release.h"
 
-#include "app/templates/template_widgets.h"
+#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
 
 #include <QDialog>
@@ -39,8 +40,8 @@ Task<bool> confirmSourceRelease(QWidget *over, const PageContext &context, qint6
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     setWindowDirection(dialog, context);
     auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(plainText(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog));
-    auto *text = plainText(sourceReleaseText(arabic, eligible, kept), TextStyle { .size = 14 }, dialog);
+    layout->addWidget(plainLabel(dialog->windowTitle(), TextStyle { .size = 17, .weight = 700 }, dialog));
+    auto *text = plainLabel(sourceReleaseText(arabic, eligible, kept), TextStyle { .size = 14 }, dialog);
     text->setObjectName(QStringLiteral("template-source-release-text"));
     text->setMinimumWidth(380);
     layout->addWidget(text);

@@ -4,8 +4,8 @@
 #include "app/offline/word_document.h"
 #include "app/templates/manual_word_templates_controller.h"
 #include "app/templates/manual_word_templates_page.h"
-#include "app/templates/template_widgets.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/strings.h"
 #include "tests/documents/word_view_fixtures.h"
 #include "tests/support/edit_dialog_fields.h"
@@ -100,7 +100,7 @@ protected:
         QStringList out;
         for (auto *row : page_->findChildren<QWidget *>()) {
             if (row->objectName().startsWith(u"manual-word-template-")
-                && dynamic_cast<templates::TappableLine *>(row)) {
+                && dynamic_cast<Tappable<QWidget> *>(row)) {
                 auto *line = row->findChild<QLabel *>(QStringLiteral("manual-word-template-revision"));
                 out << json::text(controller().rows()[size_t(out.size())], "title").value_or(QString())
                         + QStringLiteral(" · ") + (line ? line->text() : QString());

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/notices.h"
 #include "app/ui/page/page_controller.h"
@@ -36,17 +37,6 @@ QString confirmLabel(CalculatorExport kind)
         return QStringLiteral("إعداد الصورة");
     }
     return {};
-}
-
-QLabel *errorLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Theme::of(parent).scheme.error);
-    label->setPalette(p);
-    label->hide();
-    return label;
 }
 
 // The small circular progress mark that follows the buttons while an export runs.
@@ -197,7 +187,7 @@ CalculatorOfficeDialog::CalculatorOfficeDialog(
     name_->setObjectName(QStringLiteral("report-office-name"));
     name_->setMaxLength(nameLimit);
     nameLabel->setBuddy(name_);
-    nameError_ = errorLabel(content);
+    nameError_ = errorLine(content, { .wrap = false, .readingStart = false });
     nameError_->setObjectName(QStringLiteral("report-office-name-error"));
 
     auto *addressLabel = new QLabel(QStringLiteral("عنوان المكتب"), content);
@@ -216,7 +206,7 @@ CalculatorOfficeDialog::CalculatorOfficeDialog(
         }
     });
     addressLabel->setBuddy(address_);
-    addressError_ = errorLabel(content);
+    addressError_ = errorLine(content, { .wrap = false, .readingStart = false });
     addressError_->setObjectName(QStringLiteral("report-office-address-error"));
 
     auto *note = new QLabel(

@@ -11,6 +11,7 @@
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/tappable.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
 
@@ -51,28 +52,17 @@ QProgressBar *busy(const QString &name, QWidget *parent)
 }
 
 // The closed face of a row: a tap unfolds or folds it.
-class RowHead : public QWidget {
+class RowHead : public Tappable<QWidget> {
 public:
     RowHead(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , onTap_(std::move(onTap))
+        : Tappable(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("rowHead"));
-        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
     // Taking the press makes the release come here.
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
 };
 
 // A holder whose one piece is replaced at every redraw.

@@ -1,9 +1,11 @@
 #include "app/dashboard/notifications/mobile_push_settings_page.h"
 
-#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/dashboard/notifications/scrolling_column.h"
 #include "app/ui/forms/picked_file.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
@@ -19,8 +21,6 @@
 namespace rarade {
 
 namespace {
-
-using notification_parts::wrappedText;
 
 Task<std::vector<PickedFile>> pickJsonFile(QWidget *parent, bool arabic)
 {
@@ -82,17 +82,17 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
     auto *statusLayout = new QVBoxLayout(status);
     statusLayout->setContentsMargins(22, 14, 22, 22);
     statusLayout->addWidget(
-        wrappedText(inlineText(arabic, "بانتظار الإعداد — الإشعارات خارج التطبيق غير مفعلة حاليًا.",
-                        "Setup pending — external notifications are not enabled."),
+        plainLabel(inlineText(arabic, "بانتظار الإعداد — الإشعارات خارج التطبيق غير مفعلة حاليًا.",
+                       "Setup pending — external notifications are not enabled."),
             TextStyle { .size = 14, .weight = 700 }, status));
     layout->addWidget(status);
     layout->addWidget(
-        wrappedText(inlineText(arabic,
-                        "لإشعارات Android وiPhone: أضف مشروع Firebase، وسجّل تطبيقي الهاتف، واربط APNs "
-                        "للآيفون. بعدها نبني الحزم ونطلب موافقة المستخدم ونختبر الوصول الفعلي.",
-                        "Add a Firebase project, register Android/iPhone apps and configure APNs for "
-                        "iPhone. Then build native packages, request user permission and test actual "
-                        "delivery."),
+        plainLabel(inlineText(arabic,
+                       "لإشعارات Android وiPhone: أضف مشروع Firebase، وسجّل تطبيقي الهاتف، واربط APNs "
+                       "للآيفون. بعدها نبني الحزم ونطلب موافقة المستخدم ونختبر الوصول الفعلي.",
+                       "Add a Firebase project, register Android/iPhone apps and configure APNs for "
+                       "iPhone. Then build native packages, request user permission and test actual "
+                       "delivery."),
             TextStyle { .size = 13 }, column));
 
     auto *form = new QFormLayout;
@@ -115,7 +115,7 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
         column);
     import_->setObjectName(QStringLiteral("import-service-account"));
     layout->addWidget(import_, 0, Qt::AlignLeading);
-    account_ = wrappedText(QString(), TextStyle { .size = 13, .weight = 600 }, column);
+    account_ = plainLabel(QString(), TextStyle { .size = 13, .weight = 600 }, column);
     account_->setObjectName(QStringLiteral("service-account-state"));
     layout->addWidget(account_);
     clear_ = new QCheckBox(
@@ -123,17 +123,16 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
     clear_->setObjectName(QStringLiteral("clear-service-account"));
     layout->addWidget(clear_);
     layout->addWidget(
-        wrappedText(inlineText(arabic,
-                        "لن تتضمن الإشعارات الخارجية نصوص القضايا أو المستندات؛ التفاصيل تفتح داخل "
-                        "التطبيق بعد التحقق من الصلاحية.",
-                        "External alerts must exclude legal texts and documents; details open only "
-                        "after authorization."),
+        plainLabel(inlineText(arabic,
+                       "لن تتضمن الإشعارات الخارجية نصوص القضايا أو المستندات؛ التفاصيل تفتح داخل "
+                       "التطبيق بعد التحقق من الصلاحية.",
+                       "External alerts must exclude legal texts and documents; details open only "
+                       "after authorization."),
             TextStyle { .size = 12 }, column));
-    error_ = wrappedText(QString(), TextStyle { .size = 13, .color = context_.theme().scheme.error }, column);
+    error_ = plainLabel(QString(), TextStyle { .size = 13, .color = context_.theme().scheme.error }, column);
     error_->setObjectName(QStringLiteral("push-settings-error"));
     layout->addWidget(error_);
-    busyBar_ = notification_parts::runningBar("push-settings-busy", column);
-    busyBar_->setMaximumHeight(4);
+    busyBar_ = busyBar(column, { .name = "push-settings-busy", .thin = true });
     layout->addWidget(busyBar_);
     save_ = new QPushButton(inlineText(arabic, "حفظ الإعدادات للتحضير", "Save setup settings"), column);
     save_->setObjectName(QStringLiteral("save-push-settings"));

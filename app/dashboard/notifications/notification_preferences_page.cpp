@@ -1,9 +1,11 @@
 #include "app/dashboard/notifications/notification_preferences_page.h"
 
 #include "app/dashboard/notifications/notification_preferences.h"
-#include "app/dashboard/notifications/notification_preferences_parts.h"
+#include "app/dashboard/notifications/scrolling_column.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <QCheckBox>
@@ -20,8 +22,6 @@
 namespace rarade {
 
 namespace {
-
-using notification_parts::wrappedText;
 
 // Two kinds carry an example of what they announce.
 QString example(bool arabic, const QString &id)
@@ -64,7 +64,7 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     // While loading: only a progress indicator in the middle.
     auto *waiting = new QWidget(this);
     auto *waitingLayout = new QVBoxLayout(waiting);
-    auto *spinner = notification_parts::runningBar("notification-choices-loading", waiting);
+    auto *spinner = busyBar(waiting, { .name = "notification-choices-loading" });
     spinner->setMaximumWidth(240);
     waitingLayout->addStretch();
     waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
@@ -74,18 +74,18 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     QVBoxLayout *layout = nullptr;
     QScrollArea *scroll = notification_parts::scrollingColumn(this, &layout);
     QWidget *column = layout->parentWidget();
-    layout->addWidget(wrappedText(inlineText(arabic, "أنت تختار ما يصلك", "Choose what reaches you"),
+    layout->addWidget(plainLabel(inlineText(arabic, "أنت تختار ما يصلك", "Choose what reaches you"),
         TextStyle { .size = 20, .weight = 700 }, column));
     layout->addWidget(
-        wrappedText(inlineText(arabic,
-                        "فعّل أو أوقف كل نوع على حدة. تظهر الإشارات والمواعيد العاجلة أولاً، ثم "
-                        "الأعمال المطلوبة، ثم التحديثات العامة. إيقاف التنبيه لا يحذف القضية أو "
-                        "المهمة أو سجلها.",
-                        "Enable or disable each type. Mentions and urgent deadlines come first, "
-                        "followed by assigned work and general updates. Muting never deletes the "
-                        "underlying work."),
+        plainLabel(inlineText(arabic,
+                       "فعّل أو أوقف كل نوع على حدة. تظهر الإشارات والمواعيد العاجلة أولاً، ثم "
+                       "الأعمال المطلوبة، ثم التحديثات العامة. إيقاف التنبيه لا يحذف القضية أو "
+                       "المهمة أو سجلها.",
+                       "Enable or disable each type. Mentions and urgent deadlines come first, "
+                       "followed by assigned work and general updates. Muting never deletes the "
+                       "underlying work."),
             TextStyle { .size = 13 }, column));
-    error_ = wrappedText(QString(), TextStyle { .size = 13, .color = context_.theme().scheme.error }, column);
+    error_ = plainLabel(QString(), TextStyle { .size = 13, .color = context_.theme().scheme.error }, column);
     error_->setObjectName(QStringLiteral("notification-choices-error"));
     layout->addWidget(error_);
 
@@ -115,7 +115,7 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     actions->addWidget(refresh_);
     actions->addStretch();
     layout->addLayout(actions);
-    savingBar_ = notification_parts::runningBar("notification-choices-saving", column);
+    savingBar_ = busyBar(column, { .name = "notification-choices-saving" });
     savingBar_->setMaximumHeight(4);
     layout->addWidget(savingBar_);
     layout->addStretch();
@@ -143,7 +143,7 @@ void NotificationPreferencesPage::rebuildRows()
             continue;
         }
         auto *heading
-            = wrappedText(groupHeading(arabic, priority), TextStyle { .size = 16, .weight = 700 }, groups_);
+            = plainLabel(groupHeading(arabic, priority), TextStyle { .size = 16, .weight = 700 }, groups_);
         heading->setObjectName(QStringLiteral("notification-group-") + QString::number(priority));
         groupsLayout_->addWidget(heading);
         for (const NotificationPreferencesController::Kind *kind : rows) {
@@ -154,9 +154,9 @@ void NotificationPreferencesPage::rebuildRows()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             const QString title = arabic ? kind->labelAr : kind->labelEn;
-            texts->addWidget(wrappedText(title, TextStyle { .size = 14, .weight = 700 }, card));
+            texts->addWidget(plainLabel(title, TextStyle { .size = 14, .weight = 700 }, card));
             if (const QString subtitle = example(arabic, kind->id); !subtitle.isEmpty()) {
-                texts->addWidget(wrappedText(subtitle, TextStyle { .size = 12 }, card));
+                texts->addWidget(plainLabel(subtitle, TextStyle { .size = 12 }, card));
             }
             row->addLayout(texts, 1);
             auto *toggle = new QCheckBox(card);

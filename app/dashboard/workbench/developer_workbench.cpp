@@ -4,11 +4,12 @@
 #include "app/dashboard/design/design_panel_dialog.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
-#include "app/dashboard/notifications/notification_preferences_parts.h"
 #include "app/net/demo/developer_preview_session.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/theme.h"
@@ -108,7 +109,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    loadingBar_ = notification_parts::runningBar("developer-loading", this);
+    loadingBar_ = busyBar(this, { .name = "developer-loading" });
     loadingBar_->setMaximumHeight(3);
     outer->addWidget(loadingBar_);
 
@@ -116,7 +117,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     errorRow_->setObjectName(QStringLiteral("developer-error"));
     auto *errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(12, 6, 12, 6);
-    errorText_ = notification_parts::wrappedText(
+    errorText_ = plainLabel(
         QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, errorRow_);
     errorText_->setObjectName(QStringLiteral("developer-error-text"));
     errorLayout->addWidget(errorText_, 1);

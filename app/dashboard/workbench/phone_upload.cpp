@@ -1,12 +1,13 @@
 #include "app/dashboard/workbench/phone_upload.h"
 
-#include "app/dashboard/notifications/notification_preferences_parts.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -167,24 +168,24 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
         line += QStringLiteral(" • ") + where;
     }
     if (!line.isEmpty()) {
-        auto *document = notification_parts::wrappedText(line, TextStyle { .size = 14, .weight = 600 }, this);
+        auto *document = plainLabel(line, TextStyle { .size = 14, .weight = 600 }, this);
         document->setObjectName(QStringLiteral("phone-upload-document"));
         layout->addWidget(document);
     }
-    layout->addWidget(notification_parts::wrappedText(
+    layout->addWidget(plainLabel(
         text(u"افتح تطبيق المكتب على هاتفك بالحساب نفسه. ستفتح كاميرا مسح المستند المرتبط بهذه القضية، ثم "
              u"راجعه وأكد رفعه.",
             u"Open the office phone app with the same account to scan this case document, review it and "
             u"confirm upload."),
         TextStyle { .size = 14 }, this));
-    layout->addWidget(notification_parts::wrappedText(
-        text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
-            u"Valid for 30 minutes. Both devices must reach the authorized office server."),
-        TextStyle { .size = 12, .color = context.theme().scheme.onSurfaceVariant }, this));
-    bar_ = notification_parts::runningBar("phone-upload-waiting", this);
+    layout->addWidget(
+        plainLabel(text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
+                       u"Valid for 30 minutes. Both devices must reach the authorized office server."),
+            TextStyle { .size = 12, .color = context.theme().scheme.onSurfaceVariant }, this));
+    bar_ = busyBar(this, { .name = "phone-upload-waiting" });
     bar_->setMaximumHeight(4);
     layout->addWidget(bar_);
-    status_ = notification_parts::wrappedText(
+    status_ = plainLabel(
         QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, this);
     status_->setObjectName(QStringLiteral("phone-upload-status"));
     layout->addWidget(status_);

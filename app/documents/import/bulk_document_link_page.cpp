@@ -1,11 +1,11 @@
 #include "app/documents/import/bulk_document_link_page.h"
 
-#include "app/documents/bulk_document_link_widgets.h"
-
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/row_button.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -70,19 +70,19 @@ public:
         mark_ = new QLabel(this);
         mark_->setObjectName(QStringLiteral("bulk-mark"));
         head->addWidget(mark_, 0, Qt::AlignTop);
-        name_ = link_page_widgets::label(this, QStringLiteral("bulk-name"), TextRole::titleSmall);
+        name_ = plainLabel(QString(), this, { .name = "bulk-name", .role = TextRole::titleSmall });
         fullName_ = row.file.name;
         name_->setToolTip(fullName_);
         head->addWidget(name_, 1);
-        auto *size = link_page_widgets::label(this, QStringLiteral("bulk-size"));
+        auto *size = plainLabel(QString(), this, { .name = "bulk-size", .role = TextRole::bodyMedium });
         size->setWordWrap(false);
         size->setText(kilobytes(pickedSize(row.file)));
         head->addWidget(size, 0, Qt::AlignTop);
         column->addLayout(head);
 
-        uploaded_ = link_page_widgets::label(this, QStringLiteral("bulk-uploaded"));
+        uploaded_ = plainLabel(QString(), this, { .name = "bulk-uploaded", .role = TextRole::bodyMedium });
         uploaded_->setText(inlineText(a, "تم الرفع والربط", "Uploaded and linked"));
-        link_page_widgets::colour(uploaded_, theme.scheme.secondary);
+        tint(uploaded_, theme.scheme.secondary);
         column->addWidget(uploaded_);
 
         controls_ = new QWidget(this);
@@ -116,13 +116,13 @@ public:
         clientsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         inner->addWidget(clientsScroll_);
         clientName_
-            = link_page_widgets::label(controls_, QStringLiteral("bulk-client-name"), TextRole::titleSmall);
+            = plainLabel(QString(), controls_, { .name = "bulk-client-name", .role = TextRole::titleSmall });
         QFont bold = clientName_->font();
         bold.setBold(true);
         clientName_->setFont(bold);
         inner->addWidget(clientName_);
         caseCaption_
-            = link_page_widgets::label(controls_, QStringLiteral("bulk-case-caption"), TextRole::bodySmall);
+            = plainLabel(QString(), controls_, { .name = "bulk-case-caption", .role = TextRole::bodySmall });
         caseCaption_->setText(inlineText(a, "اختر قضية هذا الموكل", "Select this client’s case"));
         inner->addWidget(caseCaption_);
         cases_ = new QComboBox(controls_);
@@ -131,13 +131,14 @@ public:
         QObject::connect(cases_, &QComboBox::activated, controller_,
             [this](int index) { controller_->chooseCase(key_, cases_->itemData(index).toString()); });
         inner->addWidget(cases_);
-        noCases_ = link_page_widgets::label(controls_, QStringLiteral("bulk-no-cases"));
+        noCases_
+            = plainLabel(QString(), controls_, { .name = "bulk-no-cases", .role = TextRole::bodyMedium });
         noCases_->setText(
             inlineText(a, "لا توجد قضايا متاحة لهذا الموكل", "No authorized cases found for this client"));
         inner->addWidget(noCases_);
         column->addWidget(controls_);
-        error_ = link_page_widgets::label(this, QStringLiteral("bulk-row-error"));
-        link_page_widgets::colour(error_, theme.scheme.error);
+        error_ = plainLabel(QString(), this, { .name = "bulk-row-error", .role = TextRole::bodyMedium });
+        tint(error_, theme.scheme.error);
         column->addWidget(error_);
     }
 
@@ -274,29 +275,29 @@ BulkDocumentLinkPage::BulkDocumentLinkPage(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(10);
-    auto *title = link_page_widgets::label(this, QStringLiteral("bulk-title"), TextRole::titleLarge);
+    auto *title = plainLabel(QString(), this, { .name = "bulk-title", .role = TextRole::titleLarge });
     title->setText(windowTitle());
     outer->addWidget(title);
-    auto *note = link_page_widgets::label(this, QStringLiteral("bulk-note"));
+    auto *note = plainLabel(QString(), this, { .name = "bulk-note", .role = TextRole::bodyMedium });
     note->setText(inlineText(a,
         "اختر ملفات جهازك بنفسك، ثم ابحث لكل مستند عن الموكل وحدد القضية. لا يفحص النظام بقية ملفات الجهاز.",
         "Select files explicitly; find a client and choose a case for each document. The rest of the "
         "device is not scanned."));
     outer->addWidget(note);
-    choose_ = link_page_widgets::button(this, outer, QStringLiteral("bulk-choose-files"),
+    choose_ = rowButton(this, outer, QStringLiteral("bulk-choose-files"),
         glyphIcon(outlinedIcon("library_add"), 18, theme.scheme.primary),
         inlineText(a, "اختيار عدة مستندات", "Choose multiple documents"), "outlined");
     connect(choose_, &QPushButton::clicked, this, [this] { controller_->chooseFiles(this); });
-    summary_ = link_page_widgets::label(this, QStringLiteral("bulk-summary"));
+    summary_ = plainLabel(QString(), this, { .name = "bulk-summary", .role = TextRole::bodyMedium });
     outer->addWidget(summary_);
-    error_ = link_page_widgets::label(this, QStringLiteral("bulk-error"));
-    link_page_widgets::colour(error_, theme.scheme.error);
+    error_ = plainLabel(QString(), this, { .name = "bulk-error", .role = TextRole::bodyMedium });
+    tint(error_, theme.scheme.error);
     outer->addWidget(error_);
 
     const auto [scroll, content, rows] = scrollingPart(
         this, { .name = "bulk-scroll", .sideways = false, .margins = QMargins(0, 0, 0, 0), .spacing = 8 });
     rows_ = rows;
-    empty_ = link_page_widgets::label(content, QStringLiteral("bulk-empty"));
+    empty_ = plainLabel(QString(), content, { .name = "bulk-empty", .role = TextRole::bodyMedium });
     empty_->setText(inlineText(a, "لم تختر ملفات بعد", "No files selected"));
     rows_->addWidget(empty_);
     rows_->addStretch();

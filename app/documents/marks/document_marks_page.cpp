@@ -4,6 +4,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -220,9 +221,7 @@ void DocumentMarksPage::rebuild()
         QStringLiteral("marks-explanation"));
     if (s.error) {
         QLabel *error = label(*s.error, p);
-        QPalette palette = error->palette();
-        palette.setColor(QPalette::WindowText, Theme::of(this).scheme.error);
-        error->setPalette(palette);
+        tint(error, Theme::of(this).scheme.error);
         add(error, QStringLiteral("marks-error"));
     }
     if (s.busy) {

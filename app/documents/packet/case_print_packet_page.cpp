@@ -1,11 +1,11 @@
 #include "app/documents/packet/case_print_packet_page.h"
 
-#include "app/documents/bulk_document_link_widgets.h"
-
 #include "app/documents/view/pdf_preview.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/row_button.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -71,7 +71,7 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     setWindowDirection(dialog, context);
     auto *outer = new QVBoxLayout(dialog);
     auto *title
-        = link_page_widgets::label(dialog, QStringLiteral("packet-case-title"), TextRole::titleMedium);
+        = plainLabel(QString(), dialog, { .name = "packet-case-title", .role = TextRole::titleMedium });
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -127,7 +127,7 @@ Task<std::optional<std::set<int>>> pickColourPages(
     dialog->setFixedSize(340, 380);
     auto *outer = new QVBoxLayout(dialog);
     auto *title
-        = link_page_widgets::label(dialog, QStringLiteral("packet-color-title"), TextRole::titleMedium);
+        = plainLabel(QString(), dialog, { .name = "packet-color-title", .role = TextRole::titleMedium });
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
@@ -192,7 +192,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     body_ = scroll;
     outer->addWidget(scroll, 1);
 
-    auto *hint = link_page_widgets::label(content, QStringLiteral("packet-hint"));
+    auto *hint = plainLabel(QString(), content, { .name = "packet-hint", .role = TextRole::bodyMedium });
     hint->setText(inlineText(a, "المرفقات المقترحة اختيارية؛ راجع ترتيب المستندات.",
         "Suggestions are optional; verify attachments and order."));
     column->addWidget(hint);
@@ -221,7 +221,7 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     adds->addWidget(fromComputer_);
     adds->addStretch();
     column->addLayout(adds);
-    auto *note = link_page_widgets::label(content, QStringLiteral("packet-note"), TextRole::bodySmall);
+    auto *note = plainLabel(QString(), content, { .name = "packet-note", .role = TextRole::bodySmall });
     note->setText(inlineText(a, "ملفات الكمبيوتر للطباعة فقط ولا تحفظ في القضية؛ PDF والصور مدعومة.",
         "Computer files are temporary; PDF/images supported."));
     column->addWidget(note);
@@ -231,7 +231,8 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     column->addLayout(entries_);
 
     auto *copiesRow = new QHBoxLayout;
-    auto *copiesLabel = link_page_widgets::label(content, QStringLiteral("packet-copies-label"));
+    auto *copiesLabel
+        = plainLabel(QString(), content, { .name = "packet-copies-label", .role = TextRole::bodyMedium });
     copiesLabel->setWordWrap(false);
     copiesLabel->setText(inlineText(a, "عدد النسخ", "Copies"));
     copies_ = new QComboBox(content);
@@ -255,10 +256,11 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     copiesRow->addWidget(colour_);
     copiesRow->addStretch();
     column->addLayout(copiesRow);
-    colourLine_ = link_page_widgets::label(content, QStringLiteral("packet-color-line"));
+    colourLine_
+        = plainLabel(QString(), content, { .name = "packet-color-line", .role = TextRole::bodyMedium });
     column->addWidget(colourLine_);
 
-    prepare_ = link_page_widgets::button(content, column, QStringLiteral("packet-prepare"),
+    prepare_ = rowButton(content, column, QStringLiteral("packet-prepare"),
         glyphIcon(filledIcon("visibility"), 18, theme.scheme.onPrimary),
         inlineText(a, "تجهيز ومعاينة", "Prepare preview"), "filled");
     connect(prepare_, &QPushButton::clicked, controller_, &CasePrintPacketController::assemble);
@@ -268,25 +270,25 @@ CasePrintPacketPage::CasePrintPacketPage(const PageContext &context, QString cas
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(4);
     column->addWidget(progress_);
-    error_ = link_page_widgets::label(content, QStringLiteral("packet-error"));
-    link_page_widgets::colour(error_, theme.scheme.error);
+    error_ = plainLabel(QString(), content, { .name = "packet-error", .role = TextRole::bodyMedium });
+    tint(error_, theme.scheme.error);
     column->addWidget(error_);
 
     result_ = new QWidget(content);
     result_->setObjectName(QStringLiteral("packet-result"));
     auto *resultColumn = new QVBoxLayout(result_);
     resultColumn->setContentsMargins(0, 0, 0, 0);
-    answer_ = link_page_widgets::label(result_, QStringLiteral("packet-answer"), TextRole::titleSmall);
+    answer_ = plainLabel(QString(), result_, { .name = "packet-answer", .role = TextRole::titleSmall });
     resultColumn->addWidget(answer_);
     auto *printHint
-        = link_page_widgets::label(result_, QStringLiteral("packet-print-hint"), TextRole::bodySmall);
+        = plainLabel(QString(), result_, { .name = "packet-print-hint", .role = TextRole::bodySmall });
     printHint->setText(
         inlineText(a, "اضبط عدد نسخ الطابعة على 1؛ الحزمة تحتوي على كل النسخ. فعّل خيار الألوان بالطابعة.",
             "Set printer copies to 1; all copies are already collated in this PDF."));
     resultColumn->addWidget(printHint);
     previewHolder_ = new QVBoxLayout;
     resultColumn->addLayout(previewHolder_);
-    print_ = link_page_widgets::button(result_, resultColumn, QStringLiteral("packet-print"),
+    print_ = rowButton(result_, resultColumn, QStringLiteral("packet-print"),
         glyphIcon(filledIcon("print"), 18, theme.scheme.onPrimary),
         inlineText(a, "طباعة النسخ المرتبة", "Print collated copies"), "filled");
     connect(print_, &QPushButton::clicked, controller_, [this] { controller_->printNow(this); });
@@ -385,7 +387,7 @@ void CasePrintPacketPage::rebuildEntries()
         position->setFixedSize(26, 26);
         position->setFrameShape(QFrame::Box);
         row->addWidget(position);
-        auto *name = link_page_widgets::label(card, QStringLiteral("packet-name"));
+        auto *name = plainLabel(QString(), card, { .name = "packet-name", .role = TextRole::bodyMedium });
         name->setText(entry.name);
         row->addWidget(name, 1);
         if (entry.local) {

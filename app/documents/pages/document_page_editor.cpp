@@ -4,6 +4,7 @@
 #include "app/documents/pages/zoomable_image_view.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -104,9 +105,7 @@ DocumentPageEditor::DocumentPageEditor(
     error_->setObjectName(QStringLiteral("page-editor-error"));
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    QPalette errorColours = error_->palette();
-    errorColours.setColor(QPalette::WindowText, theme.scheme.error);
-    error_->setPalette(errorColours);
+    tint(error_, theme.scheme.error);
     layout->addWidget(error_);
 
     pagesPart_ = new QWidget(this);

@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
@@ -17,19 +18,6 @@
 #include <QVBoxLayout>
 
 namespace rarade::documents {
-
-namespace {
-
-UserText *plainLabel(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
-
-} // namespace
 
 DocumentTrash::DocumentTrash(const PageContext &context, QWidget *parent)
     : QWidget(parent)

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
 
@@ -30,17 +31,6 @@ constexpr int kTypeLength = 80;
 QIcon icon(const QWidget *widget, const char *glyph)
 {
     return glyphIcon(filledIcon(glyph), 18, Theme::of(widget).scheme.primary);
-}
-
-QLabel *plainLabel(const QString &content, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(content, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(
-        (parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    return label;
 }
 
 QPushButton *outlined(const QIcon &glyph, const QString &label, QWidget *parent, const char *name)
@@ -94,9 +84,11 @@ DocumentUploadDialog::DocumentUploadDialog(
         connect(phone_, &QPushButton::clicked, this, [this] { start(controller_->uploadFromPhone()); });
         form->addWidget(phone_, 0, Qt::AlignLeading);
     }
-    fileLine_ = plainLabel(QString(), this, "fileLine");
-    // A name and a size read left to right in either language.
+    fileLine_ = plainLabel(QString(), this, { .name = "fileLine", .readingStart = false });
+    // A name and a size read left to right in either language, held to the dialog's reading start.
     fileLine_->setLayoutDirection(Qt::LeftToRight);
+    fileLine_->setAlignment(
+        (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     fileLine_->setTextFormat(Qt::PlainText);
     form->addWidget(fileLine_);
 

@@ -8,6 +8,7 @@
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/theme.h"
 
@@ -47,9 +48,7 @@ QLabel *plain(const QString &text, QWidget *parent, const QString &name)
 QLabel *errorLabel(const Theme &theme, QWidget *parent, const QString &name)
 {
     QLabel *label = plain(QString(), parent, name);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme.error);
-    label->setPalette(palette);
+    tint(label, theme.scheme.error);
     label->hide();
     return label;
 }

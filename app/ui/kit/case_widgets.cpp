@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_box.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/theme.h"
 
@@ -25,9 +26,7 @@ QLabel *cairoLabel(const QString &text, double size, int weight, const QColor &c
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::of(parent).font(
         TextStyle { .family = QString::fromLatin1(cairoFamily), .size = size, .weight = weight }));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    tint(label, colour);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/kit/common_widgets.h"
 
 #include "app/ui/failure_texts.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 #include "app/ui/user_typography.h"
 
@@ -370,9 +371,7 @@ BrandMark::BrandMark(QWidget *parent)
     auto *name = new QLabel(QStringLiteral("ZIRORE VAVOZ"), this);
     name->setFont(theme.font(TextStyle { .size = 17, .weight = 800, .letterSpacing = 1.1 }));
     name->setWordWrap(true);
-    QPalette p = name->palette();
-    p.setColor(QPalette::WindowText, theme.scheme.onSurface);
-    name->setPalette(p);
+    tint(name, theme.scheme.onSurface);
     // No stretch of its own: the two stretches keep logo and name together in the middle.
     row->addWidget(name);
     row->addStretch();
@@ -393,9 +392,7 @@ MobilePageBanner::MobilePageBanner(const QString &title, QWidget *parent)
     title_->setWordWrap(true);
     title_->setMaximumHeight(64);
     title_->setFont(Theme::of(parent).font(TextStyle { .size = 21, .weight = 700 }));
-    QPalette p = title_->palette();
-    p.setColor(QPalette::WindowText, DesktopPalette::of(parent).onBrand());
-    title_->setPalette(p);
+    tint(title_, DesktopPalette::of(parent).onBrand());
     layout->addWidget(title_, 1, Qt::AlignVCenter);
 }
 
@@ -450,9 +447,7 @@ public:
         row->addWidget(new GlyphIcon(icon, 20, onBrand, this));
         auto *label = new QLabel(title, this);
         label->setTextFormat(Qt::PlainText);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, onBrand);
-        label->setPalette(p);
+        tint(label, onBrand);
         row->addWidget(label, 1);
     }
 

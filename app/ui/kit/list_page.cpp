@@ -3,6 +3,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/paged_list_controller.h"
 #include "app/ui/page/record_list_model.h"
@@ -28,9 +29,7 @@ StripTexts stripTexts(const QString &title, TextRole titleRole, const QString &s
     StripTexts texts { .layout = new QVBoxLayout,
         .title = new UserText(title, theme.text[titleRole], parent),
         .subtitle = new UserText(subtitle, theme.text[TextRole::bodySmall], parent) };
-    QPalette muted = texts.subtitle->palette();
-    muted.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
-    texts.subtitle->setPalette(muted);
+    tint(texts.subtitle, theme.scheme.onSurfaceVariant);
     // A text that begins in the other script would otherwise follow its own direction to the far
     // side of the strip.
     texts.layout->addWidget(texts.title, 0, Qt::AlignLeading);
@@ -81,9 +80,7 @@ ListPage::ListPage(PagedListController &controller, Strings strings, ListPageOpt
     message_->setObjectName(QStringLiteral("message"));
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
-    QPalette messagePalette = message_->palette();
-    messagePalette.setColor(QPalette::WindowText, theme.scheme.error);
-    message_->setPalette(messagePalette);
+    tint(message_, theme.scheme.error);
     message_->hide();
     layout->addWidget(message_);
 

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -206,10 +207,7 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     titleLabel->setFont(theme.font(TextStyle { .size = 18, .weight = 800, .height = 1.25 }));
-    QPalette tp = titleLabel->palette();
-    tp.setColor(QPalette::WindowText,
-        isRead ? mixed(theme.scheme.onSurface, Qt::black, 0.35) : theme.scheme.onSurface);
-    titleLabel->setPalette(tp);
+    tint(titleLabel, isRead ? mixed(theme.scheme.onSurface, Qt::black, 0.35) : theme.scheme.onSurface);
     column->addWidget(titleLabel);
     if (!text.isEmpty()) {
         auto *line = new QLabel(text, texts);

@@ -8,14 +8,10 @@
 
 namespace rarade {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
-{
-    return plainLabel(text, parent, PlainLabelOptions { .name = name });
-}
+namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, PlainLabelOptions options)
+template<class Label> Label *prepared(Label *label, QWidget *parent, const PlainLabelOptions &options)
 {
-    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(options.wrap);
     if (options.name) {
@@ -28,6 +24,24 @@ QLabel *plainLabel(const QString &text, QWidget *parent, PlainLabelOptions optio
         alignAtReadingStart(label);
     }
     return label;
+}
+
+} // namespace
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
+{
+    return plainLabel(text, parent, PlainLabelOptions { .name = name });
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent, PlainLabelOptions options)
+{
+    return prepared(new QLabel(text, parent), parent, options);
+}
+
+UserText *plainLabel(
+    const QString &text, std::optional<TextStyle> style, QWidget *parent, PlainLabelOptions options)
+{
+    return prepared(new UserText(text, std::move(style), parent), parent, options);
 }
 
 QColor tintColour(const QWidget *widget, Tint tint)
@@ -68,6 +82,13 @@ QLabel *tintedLabel(const QString &text, Tint tint, QWidget *parent, PlainLabelO
 {
     QLabel *label = plainLabel(text, parent, options);
     rarade::tint(label, tint);
+    return label;
+}
+
+QLabel *errorLine(QWidget *parent, PlainLabelOptions options)
+{
+    QLabel *label = tintedLabel(QString(), Tint::error, parent, options);
+    label->hide();
     return label;
 }
 

@@ -15,6 +15,8 @@ class QWidget;
 // theme's colour for a line that warns, confirms or recedes.
 namespace rarade {
 
+class UserText;
+
 struct PlainLabelOptions {
     // The object name tests and styles find the label by; none when null.
     const char *name = nullptr;
@@ -26,14 +28,18 @@ struct PlainLabelOptions {
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr);
 QLabel *plainLabel(const QString &text, QWidget *parent, PlainLabelOptions options);
+// The same in the account's fonts: a UserText, drawn in style changed to the account's heading or
+// body font when the account has its own.
+UserText *plainLabel(
+    const QString &text, std::optional<TextStyle> style, QWidget *parent, PlainLabelOptions options = {});
 
 // The theme's colours a piece of text takes.
 enum class Tint {
-    error,   // the scheme's error red
+    error, // the scheme's error red
     success, // the scheme's confirmation green
-    muted,   // the palette's receding grey
-    brand,   // the palette's brand colour
-    ink,     // the palette's text colour
+    muted, // the palette's receding grey
+    brand, // the palette's brand colour
+    ink, // the palette's text colour
     onBrand, // text over the brand colour
 };
 
@@ -45,5 +51,8 @@ void tint(QWidget *widget, Tint tint);
 void tint(QWidget *widget, const QColor &colour);
 // A plain label drawn in tint.
 QLabel *tintedLabel(const QString &text, Tint tint, QWidget *parent, PlainLabelOptions options = {});
+// The failure line under a page's controls, in the theme's error colour; hidden until it has a
+// failure to tell.
+QLabel *errorLine(QWidget *parent, PlainLabelOptions options = {});
 
 } // namespace rarade

@@ -22,11 +22,18 @@ public:
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
 protected:
+    // Runs the action as a tap does, for the keys a piece takes as a tap.
+    void tap()
+    {
+        if (onTap_) {
+            onTap_();
+        }
+    }
+
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint())
-            && onTap_) {
-            onTap_();
+        if (event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint())) {
+            tap();
         }
     }
 

@@ -4,6 +4,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_box.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -27,9 +28,7 @@ QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &col
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::of(parent).font(style));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    tint(label, colour);
     // Server texts mix scripts: an Arabic court name must not push an English line to the right.
     alignAtReadingStart(label);
     return label;
@@ -184,9 +183,7 @@ QWidget *dayContent(const QDate &day, int position, int count, bool arabic, bool
     hearings->setAlignment(Qt::AlignCenter);
     column->addWidget(hearings);
     for (QLabel *label : content->findChildren<QLabel *>()) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colour);
-        label->setPalette(p);
+        tint(label, colour);
     }
     content->setMinimumHeight(64);
     return content;

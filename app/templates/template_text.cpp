@@ -1,10 +1,6 @@
-#include "app/templates/template_widgets.h"
-
-#include "app/ui/kit/common_widgets.h"
+#include "app/templates/template_text.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QMouseEvent>
 
 namespace rarade::templates {
 
@@ -35,29 +31,6 @@ QString fileNameSafe(const QString &name)
         }
     }
     return safe;
-}
-
-UserText *plainText(const QString &text, TextStyle style, QWidget *parent)
-{
-    auto *label = new UserText(text, style, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    alignAtReadingStart(label);
-    return label;
-}
-
-TappableLine::TappableLine(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
-    , onTap_(std::move(onTap))
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TappableLine::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        onTap_();
-    }
 }
 
 } // namespace rarade::templates

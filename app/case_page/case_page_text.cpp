@@ -1,0 +1,20 @@
+#include "app/case_page/case_page_text.h"
+
+#include "app/ui/form_labels.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade::case_page {
+
+QString textOf(const Json &record, const char *key)
+{
+    return json::text(record, key).value_or(QString());
+}
+
+QString shownText(const Json &record, const char *key)
+{
+    const QString text = forms::textForm(json::find(record, key)).trimmed();
+    return text.isEmpty() ? dash : text;
+}
+
+} // namespace rarade::case_page
