@@ -1,7 +1,7 @@
 #include "app/documents/document_actions.h"
 #include "app/documents/pages/document_page_editor.h"
-#include "app/documents/view/document_preview.h"
 #include "app/documents/pending_file_deletion.h"
+#include "app/documents/view/document_preview.h"
 #include "app/native/pdf_converter.h"
 #include "app/net/api/api_client.h"
 #include "app/offline/word_autosave.h"

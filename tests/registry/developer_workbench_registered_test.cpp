@@ -2,10 +2,10 @@
 // owner's "developer" destination over previewed application roots with links of their own, the
 // standalone preview's window, and a host that never asks for phone uploads.
 #include "app/dashboard/design/design_catalog_editor.h"
-#include "app/dashboard/workbench/developer_workbench.h"
 #include "app/dashboard/design/editable_design_dashboard.h"
-#include "app/dashboard/workbench/phone_upload.h"
 #include "app/dashboard/design/published_design_host.h"
+#include "app/dashboard/workbench/developer_workbench.h"
+#include "app/dashboard/workbench/phone_upload.h"
 #include "app/modules/module_page.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/registry/application_pages.h"

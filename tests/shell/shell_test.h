@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/net/demo/demo_office_session.h"
-#include "app/shell/launch_deep_links.h"
 #include "app/shell/desktop_chrome/desktop_chrome.h"
+#include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
 #include "tests/support/fake_chrome_view.h"

@@ -2,8 +2,8 @@
 #include "app/clients/pages/object_read.h"
 
 #include "app/core/errors.h"
-#include "app/documents/view/document_preview.h"
 #include "app/documents/upload/document_upload.h"
+#include "app/documents/view/document_preview.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/clients/sharing/office_share_page.h"
 #include "app/clients/share_destinations.h"
+#include "app/clients/sharing/office_share_page.h"
 #include "app/core/abort.h"
 #include "app/core/json.h"
 #include "app/core/task.h"

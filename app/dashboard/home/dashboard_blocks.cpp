@@ -1,7 +1,6 @@
 #include "app/dashboard/home/dashboard_blocks.h"
 
 #include "app/dashboard/home/dashboard_rules.h"
-#include "app/ui/kit/flow_grid.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/record_table.h"
 #include "app/modules/record_values.h"
@@ -9,6 +8,7 @@
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/case_widgets.h"
+#include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_box.h"

@@ -2,10 +2,10 @@
 
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/home/dashboard_rules.h"
-#include "app/ui/kit/flow_grid.h"
 #include "app/modules/action_bar.h"
 #include "app/modules/module_page_state.h"
 #include "app/net/api/api.h"
+#include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"

@@ -1,11 +1,11 @@
 #include "app/documents/view/document_preview.h"
 
 #include "app/documents/document_actions.h"
+#include "app/documents/pages/zoomable_image_view.h"
 #include "app/documents/upload/document_upload.h"
 #include "app/documents/view/pdf_preview.h"
 #include "app/documents/view/saved_copy.h"
 #include "app/documents/view/word_document_view.h"
-#include "app/documents/pages/zoomable_image_view.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"

@@ -8,7 +8,8 @@
 
 namespace rarade {
 
-ScrollingDialog scrollingDialog(QWidget *host, const PageContext &context, const char *name, const QString &title)
+ScrollingDialog scrollingDialog(
+    QWidget *host, const PageContext &context, const char *name, const QString &title)
 {
     auto *dialog = new QDialog(host);
     dialog->setObjectName(QLatin1String(name));

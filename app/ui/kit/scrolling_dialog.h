@@ -20,6 +20,7 @@ struct ScrollingDialog {
     QWidget *content;
     QVBoxLayout *column;
 };
-ScrollingDialog scrollingDialog(QWidget *host, const PageContext &context, const char *name, const QString &title);
+ScrollingDialog scrollingDialog(
+    QWidget *host, const PageContext &context, const char *name, const QString &title);
 
 } // namespace rarade

@@ -2,8 +2,8 @@
 // languages, for a person to look at.
 #include "app/clients/pages/client_portal_page.h"
 #include "app/clients/pages/decision_image.h"
-#include "app/clients/sharing/decision_share.h"
 #include "app/clients/pages/fee_claim_editor.h"
+#include "app/clients/sharing/decision_share.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>

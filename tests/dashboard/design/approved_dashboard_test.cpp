@@ -1,6 +1,6 @@
 #include "app/dashboard/design/editable_design_dashboard.h"
-#include "app/dashboard/personal/personal_dashboard_panels.h"
 #include "app/dashboard/design/published_design_dashboard.h"
+#include "app/dashboard/personal/personal_dashboard_panels.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "tests/dashboard/approved_dashboard_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "app/dashboard/home/dashboard_blocks.h"
-#include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/case_widgets.h"
+#include "app/ui/kit/flow_grid.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <gtest/gtest.h>

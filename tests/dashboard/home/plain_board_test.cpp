@@ -1,5 +1,5 @@
-#include "app/ui/kit/flow_grid.h"
 #include "app/dashboard/home/plain_board.h"
+#include "app/ui/kit/flow_grid.h"
 #include "tests/dashboard/dashboard_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Pictures of the private calendar for a person to look at: the day (empty and with entries), the
 // editor of an appointment and of a note, and today's agenda, in Arabic and in English. Without
 // RARADE_SCREENSHOT_DIR the test does nothing.
+#include "app/dashboard/home/today_agenda.h"
 #include "app/dashboard/personal/personal_calendar.h"
 #include "app/dashboard/personal/personal_event_editor.h"
-#include "app/dashboard/home/today_agenda.h"
 #include "app/ui/theme.h"
 #include "tests/dashboard/device_zone.h"
 #include "tests/support/screenshot_test.h"
