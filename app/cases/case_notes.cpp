@@ -12,7 +12,6 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
@@ -332,7 +331,7 @@ CaseNotesPage::CaseNotesPage(
     column->addWidget(progress_);
     failure_ = errorLine(this, { .name = "failure", .readingStart = false });
     column->addWidget(failure_);
-    auto *scroll = plainScroll(this);
+    auto *scroll = scrollArea(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,6 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/work_strips.h"
@@ -422,7 +421,7 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = plainScroll(this);
+    auto *scroll = scrollArea(this);
     outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("bag-content"));

@@ -9,7 +9,6 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/ui/kit/plain_scroll.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/theme.h"
@@ -380,7 +379,7 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
 
-    auto *scroll = plainScroll(this);
+    auto *scroll = scrollArea(this);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("attachments"));
     auto *listColumn = new QVBoxLayout(list_);
@@ -475,7 +474,7 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     column->addWidget(progress_);
     error_ = errorLine(this, { .name = "error", .readingStart = false });
     column->addWidget(error_);
-    auto *scroll = plainScroll(this);
+    auto *scroll = scrollArea(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
     rows_ = new QVBoxLayout;

@@ -1,6 +1,5 @@
 #include "app/dashboard/notifications/mobile_push_settings_page.h"
 
-#include "app/dashboard/notifications/scrolling_column.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -73,9 +72,10 @@ MobilePushSettingsPage::MobilePushSettingsPage(const PageContext &context, QWidg
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    QVBoxLayout *layout = nullptr;
-    outer->addWidget(notification_parts::scrollingColumn(this, &layout));
-    QWidget *column = layout->parentWidget();
+    const ScrollingPart part = scrollingPart(this);
+    outer->addWidget(part.scroll);
+    QWidget *column = part.content;
+    QVBoxLayout *layout = part.column;
 
     auto *status = new PlainCard(column);
     status->setObjectName(QStringLiteral("push-settings-status"));

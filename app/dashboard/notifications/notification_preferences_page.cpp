@@ -1,7 +1,6 @@
 #include "app/dashboard/notifications/notification_preferences_page.h"
 
 #include "app/dashboard/notifications/notification_preferences.h"
-#include "app/dashboard/notifications/scrolling_column.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -71,9 +70,10 @@ NotificationPreferencesPage::NotificationPreferencesPage(const PageContext &cont
     waitingLayout->addStretch();
     stack_->addWidget(waiting);
 
-    QVBoxLayout *layout = nullptr;
-    QScrollArea *scroll = notification_parts::scrollingColumn(this, &layout);
-    QWidget *column = layout->parentWidget();
+    const ScrollingPart part = scrollingPart(this);
+    QScrollArea *scroll = part.scroll;
+    QWidget *column = part.content;
+    QVBoxLayout *layout = part.column;
     layout->addWidget(plainLabel(inlineText(arabic, "أنت تختار ما يصلك", "Choose what reaches you"),
         TextStyle { .size = 20, .weight = 700 }, column));
     layout->addWidget(

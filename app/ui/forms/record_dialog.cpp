@@ -1,6 +1,7 @@
 #include "app/ui/forms/record_dialog.h"
 
 #include "app/ui/fonts.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/growing_column.h"
 #include "app/ui/kit/text_cut.h"
 
@@ -27,10 +28,8 @@ RecordDialog::RecordDialog(const QString &title, int width, QWidget *parent)
     font = scaledFont(font, 1.2);
     heading->setFont(font);
     layout->addWidget(heading);
-    auto *scroll = new QScrollArea(this);
+    QScrollArea *scroll = scrollArea(this);
     scroll_ = scroll;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *inner = new QWidget(scroll);
     inner->setObjectName(QStringLiteral("dialogContent"));
     content_ = new QVBoxLayout(inner);
