@@ -13,6 +13,7 @@
 #include "app/shell/session_hosts.h"
 #include "app/shell/staying_navigator.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/theme.h"
 
 #include <QGuiApplication>
@@ -182,6 +183,7 @@ void BootstrapApp::rebuild()
     }
     // Dialogs and popups, windows of their own, follow the chosen language too.
     QGuiApplication::setLayoutDirection(controller_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    useQtTranslations(controller_->arabic());
     QWidget *next = controller_->ready() ? applicationView() : startView();
     if (content_) {
         content_->hide();

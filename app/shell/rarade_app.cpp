@@ -12,6 +12,7 @@
 #include "app/sign_in/login_page.h"
 #include "app/sign_in/password_recovery_page.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/user_typography.h"
 
 #include <QGuiApplication>
@@ -222,6 +223,7 @@ void RaradeApp::rebuild()
     // Dialogs, menus and popups are windows of their own: they take the application's direction,
     // not their parent's. Only the direction: an Arabic locale would write Arabic-Indic digits.
     QGuiApplication::setLayoutDirection(layoutDirection());
+    useQtTranslations(arabic_);
     retranslateDemoBar();
 
     const Key key = currentKey();
