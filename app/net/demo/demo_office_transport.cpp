@@ -226,6 +226,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (path == u"/zeziv/collected-library/recent-news") {
         return Answer { 200, libraryNews() };
     }
+    if (path == u"/notifications/preferences") {
+        return Answer { 200, notificationPreferences() };
+    }
     if (path == u"/search") {
         // The office search across its lists, each kind a page of the records its search text
         // finds, as the lists themselves find them.
@@ -367,6 +370,43 @@ Json DemoTransport::libraryNews()
     body["server_time"] = json::toStd(clock_.nowUtc().toString(Qt::ISODateWithMs));
     body["items"] = std::move(items);
     body["sync"] = std::move(sync);
+    return body;
+}
+
+// The notification choices of the demo user: two urgent kinds, two of work and two general ones,
+// all on but the library's news. The demo refuses their change as it refuses every write.
+Json DemoTransport::notificationPreferences()
+{
+    struct Row {
+        const char *id;
+        int priority;
+        const char *arabic;
+        const char *english;
+        bool on;
+    };
+    const Row rows[] = {
+        { "hearing_reminder", 0, "تذكير بالجلسات", "Hearing reminders", true },
+        { "urgent_deadline", 0, "المواعيد القانونية العاجلة", "Urgent legal deadlines", true },
+        { "task_assigned", 1, "المهام المسندة إليّ", "Tasks assigned to me", true },
+        { "document_shared", 1, "المستندات المشاركة معي", "Documents shared with me", true },
+        { "library_news", 2, "جديد المكتبة القانونية", "Legal library news", false },
+        { "office_announcements", 2, "إعلانات المكتب", "Office announcements", true },
+    };
+    Json catalog = Json::array();
+    Json choices = Json::object();
+    for (const Row &row : rows) {
+        Json entry = Json::object();
+        entry["id"] = row.id;
+        entry["priority"] = row.priority;
+        entry["label_ar"] = row.arabic;
+        entry["label_en"] = row.english;
+        catalog.push_back(std::move(entry));
+        choices[row.id] = row.on;
+    }
+    Json body = Json::object();
+    body["catalog"] = std::move(catalog);
+    body["choices"] = std::move(choices);
+    body["revision"] = 1;
     return body;
 }
 

@@ -73,6 +73,7 @@ private:
     Answer read(const QString &path, const QUrl &url);
     Answer caseDetail(const QString &id);
     Json libraryNews();
+    Json notificationPreferences();
     Answer clientOverview(const QString &id, const QUrl &url);
     Json deadlinePage(const QUrl &url);
     Json dashboard(const QUrl &url);

@@ -1,5 +1,6 @@
 #include "app/dashboard/notifications/notification_preferences.h"
 #include "app/dashboard/notifications/notification_preferences_page.h"
+#include "app/net/demo/demo_office_session.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -261,6 +262,19 @@ TEST_F(NotificationPreferencesTest, InArabicTheKindsReadRightToLeftUnderTheirAra
     EXPECT_TRUE(test::laidOutRightToLeft(page_));
     EXPECT_TRUE(test::firstColumnOnTheRight(
         button("enable-all-notification-choices"), button("disable-all-notification-choices")));
+}
+
+// The demo office's user meets its choices, grouped and switched as the demo stores them.
+TEST_F(NotificationPreferencesTest, TheDemoOfficeHasChoicesToShow)
+{
+    session_ = std::make_unique<PublicDemoOfficeSession>([]() -> Task<> { co_return; },
+        PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+    openPage();
+    EXPECT_EQ(errorShown(), QString());
+    ASSERT_NE(toggle("hearing_reminder"), nullptr);
+    EXPECT_TRUE(toggle("hearing_reminder")->isChecked());
+    ASSERT_NE(toggle("library_news"), nullptr);
+    EXPECT_FALSE(toggle("library_news")->isChecked());
 }
 
 } // namespace
