@@ -15,6 +15,8 @@ namespace rarade {
 namespace {
 
 constexpr qsizetype maxChunk = 64 * 1024;
+// The office's name, as its contact card and its one branch give it.
+constexpr char officeName[] = "المكتب التجريبي";
 
 // A whole body held in memory, handed out in chunks of at most 64 KiB.
 class MemoryBodyReader final : public BodyReader {
@@ -217,8 +219,8 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         // The demo office is one branch of its own, under the name its contact card gives.
         Json branch = Json::object();
         branch["id"] = "demo-branch-main";
-        branch["name"] = "المكتب التجريبي";
-        branch["zeziv_office_name"] = "المكتب التجريبي";
+        branch["name"] = officeName;
+        branch["zeziv_office_name"] = officeName;
         Json body = Json::object();
         body["own_branches"] = Json::array({ std::move(branch) });
         return Answer { 200, std::move(body) };
@@ -254,7 +256,7 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
-        body["office_name"] = "المكتب التجريبي";
+        body["office_name"] = officeName;
         body["office_number"] = "00000";
         return Answer { 200, std::move(body) };
     }
