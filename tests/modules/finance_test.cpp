@@ -472,11 +472,12 @@ TEST_F(FinanceTest, WithoutAnEditorTheRegisteredOneIsAwaitedByName)
         navigator_.requests.clear();
         const size_t posts = requestsTo(claimsPath, "POST").size();
         bool done = false;
-        const auto finished = [&done](Task<> task) -> Task<> {
+        const auto finished = [](bool &done, Task<> task) -> Task<> {
             co_await std::move(task);
             done = true;
         };
-        page_->state().run(finished(finance::newClaim(page_->state(), page_, {})), [](const ApiFailure &) {});
+        page_->state().run(
+            finished(done, finance::newClaim(page_->state(), page_, {})), [](const ApiFailure &) {});
         ASSERT_FALSE(navigator_.requests.empty());
         EXPECT_EQ(navigator_.requests.front().kind, test::NavigationRequest::Kind::pushNamed);
         EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("FeeClaimEditor"));
@@ -501,23 +502,25 @@ TEST_F(FinanceTest, ACancelledOrOvertakenClaimPostsNothing)
     finance::FeeClaimEditor cancelled
         = [](QWidget *) -> Task<std::optional<Json>> { co_return std::nullopt; };
     bool done = false;
-    const auto finished = [&done](Task<> task) -> Task<> {
+    const auto finished = [](bool &done, Task<> task) -> Task<> {
         co_await std::move(task);
         done = true;
     };
-    page_->state().run(
-        finished(finance::newClaim(page_->state(), page_, std::move(cancelled))), [](const ApiFailure &) {});
+    page_->state().run(finished(done, finance::newClaim(page_->state(), page_, std::move(cancelled))),
+        [](const ApiFailure &) {});
     ASSERT_TRUE(processUntil([&] { return done; }));
 
     // The editor returns after the session went to another office.
     done = false;
     Completion<std::optional<Json>> answer;
-    finance::FeeClaimEditor slow = [answer](QWidget *) -> Task<std::optional<Json>> {
-        auto claim = co_await answer;
-        co_return claim;
+    finance::FeeClaimEditor slow = [answer](QWidget *) {
+        return [](Completion<std::optional<Json>> answer) -> Task<std::optional<Json>> {
+            auto claim = co_await answer;
+            co_return claim;
+        }(answer);
     };
     page_->state().run(
-        finished(finance::newClaim(page_->state(), page_, std::move(slow))), [](const ApiFailure &) {});
+        finished(done, finance::newClaim(page_->state(), page_, std::move(slow))), [](const ApiFailure &) {});
     session_->api().setToken(QStringLiteral("another-token"));
     answer.complete(std::optional<Json>(Json { { "title", "Late" } }));
     ASSERT_TRUE(processUntil([&] { return done; }));

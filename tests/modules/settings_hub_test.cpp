@@ -18,6 +18,12 @@ namespace {
 
 using test::processUntil;
 
+// The page opened stays open until its completion is done.
+Task<> untilDone(Completion<> closed)
+{
+    co_await closed;
+}
+
 QStringList list(std::initializer_list<const char *> texts)
 {
     QStringList out;
@@ -155,17 +161,17 @@ TEST_F(SettingsHubTest, EntriesOpenTheirPagesAndSomeReturnToSettings)
     std::vector<QString> opened;
     std::vector<Completion<>> closing;
     SettingsHubOptions options;
-    options.openPage = [&](const QString &name, const PageArgs &) -> Task<> {
+    options.openPage = [&](const QString &name, const PageArgs &) {
         opened.push_back(name);
         Completion<> closed;
         closing.push_back(closed);
-        co_await closed;
+        return untilDone(closed);
     };
     QWidget *shownPage = nullptr;
     Completion<> terminologyClosed;
-    options.showPage = [&](QWidget *page) -> Task<> {
+    options.showPage = [&](QWidget *page) {
         shownPage = page;
-        co_await terminologyClosed;
+        return untilDone(terminologyClosed);
     };
     SettingsHub &hub = show("OFFICE_OWNER", Json::array(), std::move(options));
     hub.entry(QStringLiteral("Invite office devices"))->click();

@@ -252,8 +252,8 @@ TEST_F(RecoveryStoreTest, FaultAtEveryStepLeavesOldOrNewContent)
         const RecoveryStore faulty(std::make_shared<native::PosixFiles>(faults.hook()), runFolder);
         bool told = false;
         try {
-            runToEnd(faulty.withRecoveryFileLock<void>(nameA,
-                [faulty]() -> Task<> { co_await faulty.writeRecoveryFile(nameA, "new", sha256Hex("old")); }));
+            runToEnd(faulty.withRecoveryFileLock<void>(
+                nameA, [&faulty]() { return faulty.writeRecoveryFile(nameA, "new", sha256Hex("old")); }));
             told = true;
         } catch (const FileSystemError &) {
         }
@@ -265,8 +265,8 @@ TEST_F(RecoveryStoreTest, FaultAtEveryStepLeavesOldOrNewContent)
         } else {
             EXPECT_TRUE(*now == "old" || *now == "new") << now->toStdString();
         }
-        runToEnd(fresh.withRecoveryFileLock<void>(nameA,
-            [fresh, now]() -> Task<> { co_await fresh.writeRecoveryFile(nameA, "again", sha256Hex(*now)); }));
+        runToEnd(fresh.withRecoveryFileLock<void>(
+            nameA, [&fresh, &now]() { return fresh.writeRecoveryFile(nameA, "again", sha256Hex(*now)); }));
         EXPECT_EQ(runToEnd(fresh.readRecoveryFile(nameA)), QByteArray("again"));
         if (!faults.fired) {
             EXPECT_TRUE(told);

@@ -49,6 +49,21 @@ QString expiryTitle(bool arabic)
 }
 constexpr double contentHeightShare = 0.65;
 
+// A blank field is left out of the values: the expiry is then null, which ends the reminders.
+Task<> putExpiry(ApiClient *api, QString path, AbortSignal abort, url::QueryItems values)
+{
+    Json body = Json::object();
+    body["expires_on"] = nullptr;
+    for (const auto &[key, value] : values) {
+        if (key == QLatin1String("expires_on") && !value.isEmpty()) {
+            body["expires_on"] = value.toStdString();
+        }
+    }
+    ApiClient::WriteOptions options;
+    options.abort = std::move(abort);
+    co_await api->put(std::move(path), std::move(body), std::move(options));
+}
+
 DocumentShare &shareSeam()
 {
     static DocumentShare share;
@@ -159,18 +174,8 @@ Task<> DocumentPreviewDialogController::editExpiry(QWidget *over)
     field.label = QStringLiteral("date");
     field.date = true;
     field.initial = json::text(*stored, "expires_on");
-    ApiClient *api = &context().api();
-    // A blank field is left out of the values: the expiry is then null, which ends the reminders.
-    FormSubmit submit = [api, path](url::QueryItems values, QString) -> Task<> {
-        Json body = Json::object();
-        body["expires_on"] = nullptr;
-        for (const auto &[key, value] : values) {
-            if (key == QLatin1String("expires_on") && !value.isEmpty()) {
-                body["expires_on"] = value.toStdString();
-            }
-        }
-        co_await api->put(path, std::move(body));
-    };
+    FormSubmit submit = [api = &context().api(), path, abort = abortSignal()](url::QueryItems values,
+                            QString) { return putExpiry(api, path, abort, std::move(values)); };
     co_await untilClosed(forms::editForm(
         over, context(), expiryTitle(context().isArabic()), std::move(fields), std::move(submit)));
 }
