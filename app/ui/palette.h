@@ -27,6 +27,15 @@ struct DesktopPalette {
     QColor onBrand(int alpha = 255) const { return QColor(255, 255, 255, alpha); }
     // The shade laid over a page below an open drawer.
     QColor scrim() const { return QColor(0, 0, 0, 90); }
+    // Darkening, the same under both palettes: shadows, a pressed piece's shade, the dimmed outside
+    // of a crop and the shade mixed into a colour, at alpha (0-255).
+    QColor shade(int alpha = 255) const { return QColor(0, 0, 0, alpha); }
+    // The blue-grey of a glass piece's lower rim and the chrome's rim, at alpha.
+    QColor rimShade(int alpha = 255) const { return QColor(0x28, 0x38, 0x50, alpha); }
+    // The ground of the legal news band on the home.
+    QColor newsBand() const { return QColor::fromRgba(0xFF7A1F2B); }
+    // The grey of calendar days that offer no choice.
+    QColor idleDay() const { return QColor::fromRgba(0xFF9E9E9E); }
     // The white of paper-like cards and printed sheets, the same under both palettes.
     QColor sheet() const { return QColor(255, 255, 255); }
     QColor ink() const { return olive ? QColor::fromRgba(0xFF252A1A) : QColor::fromRgba(0xFF17171B); }

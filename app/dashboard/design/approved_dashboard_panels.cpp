@@ -201,7 +201,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(officeRed());
+        painter.setBrush(Theme::of(this).scheme.error);
         painter.drawRoundedRect(QRectF(rect()), 2, 2);
     }
 };
@@ -228,8 +228,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const Theme &theme = Theme::of(this);
-        const QColor ground = highlighted_ ? officeRed() : theme.scheme.surface;
-        const QColor ink = highlighted_ ? QColor(Qt::white) : theme.scheme.onSurface;
+        const QColor ground = highlighted_ ? theme.scheme.error : theme.scheme.surface;
+        const QColor ink = highlighted_ ? DesktopPalette::of(this).onBrand() : theme.scheme.onSurface;
         painter.setPen(highlighted_ ? Qt::NoPen : QPen(withAlpha(theme.scheme.onSurface, 30), 1));
         painter.setBrush(ground);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
@@ -333,7 +333,9 @@ QWidget *attentionCard(int index, const IconGlyph &icon, const QString &text, co
     // The icon beside the text, so that the card fits the shortest row.
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new Glyph(icon, 16, QColor(Qt::white), officeRed(), card), 0, Qt::AlignTop);
+    const Theme &theme = Theme::of(parent);
+    top->addWidget(
+        new Glyph(icon, 16, DesktopPalette::of(parent).onBrand(), theme.scheme.error, card), 0, Qt::AlignTop);
     QLabel *label = twoLineText(text, TextStyle { .size = 13, .weight = 600 }, card);
     label->setObjectName(QStringLiteral("attention-text"));
     alignAtReadingStart(label);
@@ -472,7 +474,7 @@ QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 6, 4, 6);
         line->setSpacing(8);
-        const QColor colour = i % 2 == 0 ? officeRed() : theme.scheme.secondary;
+        const QColor colour = i % 2 == 0 ? theme.scheme.error : theme.scheme.secondary;
         if (kind == QLatin1String("documents")) {
             line->addWidget(new Glyph(filledIcon("description"), 18, colour, std::nullopt, row));
         } else if (kind == QLatin1String("sessions")) {
@@ -656,13 +658,14 @@ public:
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(4);
             auto *greeting = new ElidedLine(*options.greeting,
-                TextStyle { .size = 25, .weight = 700, .color = QColor(Qt::white) }, text_);
+                TextStyle { .size = 25, .weight = 700, .color = DesktopPalette::of(parent).onBrand() },
+                text_);
             greeting->setObjectName(QStringLiteral("approved-greeting"));
             layout->addWidget(greeting);
             auto *motto
                 = new UserText(inlineText(context.isArabic(), "العدالة ليست هدفًا فقط .. بل مسؤولية مشتركة",
                                    "Justice is not only a goal; it is a shared responsibility."),
-                    TextStyle { .size = 13, .color = QColor(Qt::white) }, text_);
+                    TextStyle { .size = 13, .color = DesktopPalette::of(parent).onBrand() }, text_);
             motto->setObjectName(QStringLiteral("approved-motto"));
             motto->setTextFormat(Qt::PlainText);
             motto->setWordWrap(true);

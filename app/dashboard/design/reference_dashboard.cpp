@@ -195,7 +195,7 @@ QWidget *footer(bool arabic, QWidget *parent)
     layout->addWidget(tip);
     layout->addStretch();
     auto *motto = new UserText(pair(arabic, "تقنية. كفاءة. ثقة.", "Technology. Efficiency. Trust."),
-        TextStyle { .size = 12, .weight = 700, .color = officeRed() }, bar);
+        TextStyle { .size = 12, .weight = 700, .color = theme.scheme.error }, bar);
     motto->setObjectName(QStringLiteral("approved-footer-motto"));
     layout->addWidget(motto);
     return bar;

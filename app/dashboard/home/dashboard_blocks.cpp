@@ -30,11 +30,6 @@
 
 namespace rarade {
 
-QColor officeRed()
-{
-    return QColor::fromRgba(0xFFBA202B);
-}
-
 int windowWidth(const QWidget *widget)
 {
     return widget ? widget->window()->width() : 0;
@@ -148,7 +143,8 @@ QWidget *metricTile(
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(20, 14, 20, 22);
     row->setSpacing(12);
-    row->addWidget(new TintedIcon(filledIcon(metric.icon), officeRed(), 23, 44, true, 0.08, tile));
+    row->addWidget(
+        new TintedIcon(filledIcon(metric.icon), Theme::of(parent).scheme.error, 23, 44, true, 0.08, tile));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto *label = new OneLineText(strings(stringKey(metric.label)), TextStyle { .size = 12 }, tile);
@@ -212,16 +208,16 @@ void CalendarDay::paintEvent(QPaintEvent *)
     const QRectF circle(width() / 2.0 - 12, std::max(0.0, (height() - 28) / 2.0), 24, 24);
     if (look_.selected) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(officeRed());
+        painter.setBrush(theme.scheme.error);
         painter.drawEllipse(circle);
     } else if (look_.today) {
-        painter.setPen(QPen(officeRed(), 1.3));
+        painter.setPen(QPen(theme.scheme.error, 1.3));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle.adjusted(0.65, 0.65, -0.65, -0.65));
     }
     QFont font = theme.font(TextStyle { .size = 12, .weight = look_.selected || look_.today ? 700 : 400 });
     painter.setFont(font);
-    painter.setPen(look_.selected ? QColor(Qt::white) : theme.scheme.onSurface);
+    painter.setPen(look_.selected ? DesktopPalette::of(this).onBrand() : theme.scheme.onSurface);
     painter.drawText(circle, Qt::AlignCenter, QString::number(look_.day));
     if (look_.marked) {
         painter.setPen(Qt::NoPen);

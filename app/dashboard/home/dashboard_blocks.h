@@ -23,9 +23,6 @@ namespace rarade {
 class ModulePageState;
 class Navigator;
 
-// The office red of the dashboards' marks.
-QColor officeRed();
-
 // A card with a heading row (icon, title in bold) over its content.
 class DashboardCard : public PlainCard {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/palette.h"
 
 #include <nlohmann/json.hpp>
 
@@ -167,7 +168,7 @@ protected:
         painter.fillRect(rect(), QColor::fromRgba(kNearBlack));
         painter.setClipRect(rect());
         if (image_.isNull()) {
-            painter.setPen(Qt::white);
+            painter.setPen(DesktopPalette::of(this).onBrand());
             painter.drawText(rect(), Qt::AlignCenter, invalid_);
             return;
         }
@@ -332,7 +333,7 @@ protected:
         ground.setAlpha(underMouse() ? 235 : 190);
         painter.setBrush(ground);
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        paintGlyph(painter, QRectF(rect()), glyph_, 18, Qt::white);
+        paintGlyph(painter, QRectF(rect()), glyph_, 18, DesktopPalette::of(this).onBrand());
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/palette.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -76,8 +77,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 16);
         // At most two lines, the rest cut with an ellipsis.
-        QLabel *line
-            = twoLineText(welcome, TextStyle { .size = 21, .weight = 700, .color = QColor(Qt::white) }, this);
+        QLabel *line = twoLineText(welcome,
+            TextStyle { .size = 21, .weight = 700, .color = DesktopPalette::of(parent).onBrand() }, this);
         line->setObjectName(QStringLiteral("dashboard-personal-welcome"));
         line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         layout->addWidget(line);
@@ -182,7 +183,7 @@ public:
     {
         auto *card = new DashboardCard({ .title = title,
                                            .icon = filledIcon(icon),
-                                           .color = officeRed(),
+                                           .color = context_.theme().scheme.error,
                                            .iconSize = 21,
                                            .divider = true },
             content, home_);
@@ -274,7 +275,7 @@ public:
             auto *title
                 = plainText(inlineText(arabic_, urgent ? "عاجل" : "مهم", urgent ? "Urgent" : "Important")
                         + QStringLiteral(" · ") + fieldText(record, "case_number"),
-                    TextStyle { .size = 14, .weight = 700, .color = officeRed() }, card);
+                    TextStyle { .size = 14, .weight = 700, .color = context_.theme().scheme.error }, card);
             title->setObjectName(QStringLiteral("decision-title"));
             texts->addWidget(title);
             auto *decision = plainText(fieldText(record, "decision"), TextStyle { .size = 13 }, card);
@@ -326,7 +327,8 @@ public:
         layout->setSpacing(4);
         ModulePageState *state = &state_;
         int shown = 0;
-        const QColor red = context_.theme().dark ? officeRed().lighter(160) : officeRed();
+        const QColor red = context_.theme().dark ? context_.theme().scheme.error.lighter(160)
+                                                 : context_.theme().scheme.error;
         for (const TodayWorkItem &item : work_) {
             if (item.lane != 0 || shown == 3) {
                 continue;
@@ -413,8 +415,8 @@ public:
                 card->setObjectName(QStringLiteral("recent-case"));
                 auto *row = new QHBoxLayout(card);
                 row->setContentsMargins(14, 6, 14, 14);
-                row->addWidget(new JourneyIcon(
-                    QStringLiteral("cases"), filledIcon("folder_open"), officeRed(), 24, card));
+                row->addWidget(new JourneyIcon(QStringLiteral("cases"), filledIcon("folder_open"),
+                    context_.theme().scheme.error, 24, card));
                 auto *texts = new QVBoxLayout;
                 QStringList title;
                 for (const char *key : { "number", "title" }) {

@@ -137,13 +137,13 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
     grid->setObjectName(QStringLiteral("board-panels"));
     for (const int index : dashboard::boardOrder(int(panels.size()), context.isArabic())) {
         const Panel &panel = panels[size_t(index)];
-        auto *card
-            = new DashboardCard({ .title = strings(QString::fromLatin1(panel.key)),
-                                    .icon = filledIcon(panel.icon),
-                                    .color = panel.warning ? officeRed() : context.theme().scheme.secondary,
-                                    .iconSize = 20,
-                                    .tinted = true },
-                panel.content, grid);
+        auto *card = new DashboardCard(
+            { .title = strings(QString::fromLatin1(panel.key)),
+                .icon = filledIcon(panel.icon),
+                .color = panel.warning ? context.theme().scheme.error : context.theme().scheme.secondary,
+                .iconSize = 20,
+                .tinted = true },
+            panel.content, grid);
         card->setObjectName(QStringLiteral("dashboard-panel-") + QString::fromLatin1(panel.key));
         grid->add(card);
     }

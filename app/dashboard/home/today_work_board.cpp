@@ -6,6 +6,7 @@
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
 
@@ -236,7 +237,7 @@ void TodayWorkBoard::rebuild()
     auto *chips = new WrappingRow(8, header_);
     stack->addWidget(chips);
     auto *icon = new QLabel(header_);
-    icon->setPixmap(glyphIcon(filledIcon("work"), 24, officeRed()).pixmap(24, 24));
+    icon->setPixmap(glyphIcon(filledIcon("work"), 24, theme.scheme.error).pixmap(24, 24));
     head->addWidget(icon);
     auto *title = text(options_.title, TextStyle { .size = 18, .weight = 800 }, header_);
     title->setObjectName(QStringLiteral("today-work-title"));
@@ -247,10 +248,10 @@ void TodayWorkBoard::rebuild()
     }
     for (int index = 0; index < int(modes.size()); ++index) {
         shortcut_filter::ChipOptions chip;
-        chip.selectedColor = officeRed();
-        chip.labelStyle = TextStyle {
-            .size = 13, .weight = 600, .color = index == mode_ ? QColor(Qt::white) : std::optional<QColor>()
-        };
+        chip.selectedColor = theme.scheme.error;
+        chip.labelStyle = TextStyle { .size = 13,
+            .weight = 600,
+            .color = index == mode_ ? DesktopPalette::of(this).onBrand() : std::optional<QColor>() };
         auto *button = shortcut_filter::shortcutFilter(
             t(modes[index].first, modes[index].second), [this, index](bool) { selectMode(index); },
             index == mode_, chip, header_);
@@ -356,7 +357,7 @@ void TodayWorkBoard::fillCalendar(QVBoxLayout *layout)
     calendar->setFixedWidth(330);
     calendar->setDateRange(span.first(), span.last());
     QTextCharFormat idle;
-    idle.setForeground(QColor(0x9E, 0x9E, 0x9E));
+    idle.setForeground(DesktopPalette::of(this).idleDay());
     // The months shown around the span too: a day outside it refuses the choice as well.
     for (QDate day = span.first().addDays(-42); day <= span.last().addDays(42); day = day.addDays(1)) {
         if (!span.has(day)) {

@@ -7,6 +7,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -181,7 +182,14 @@ namespace {
 
 TextStyle bandStyle()
 {
-    return TextStyle { .size = 14, .weight = 600, .color = QColor(Qt::white) };
+    return TextStyle { .size = 14, .weight = 600, .color = DesktopPalette {}.onBrand() };
+}
+
+// A button drawn flat on the band, its text in the band's ink.
+QString bandButtonStyle()
+{
+    return QStringLiteral("QToolButton { color: %1; border: none; }")
+        .arg(cssColor(DesktopPalette {}.onBrand()));
 }
 
 } // namespace
@@ -194,7 +202,8 @@ ZezivNewsStrip::ZezivNewsStrip(const PageContext &context, QWidget *parent)
     setObjectName(QStringLiteral("zeziv-news-strip"));
     setFixedHeight(52);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#zeziv-news-strip { background: #7A1F2B; border-radius: 12px; }"));
+    setStyleSheet(QStringLiteral("#zeziv-news-strip { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(DesktopPalette {}.newsBand())));
     setLayoutDirection(context.direction());
     new QHBoxLayout(this);
     connect(ticker_, &PageController::changed, this, &ZezivNewsStrip::redraw);
@@ -264,7 +273,7 @@ QWidget *ZezivNewsStrip::copy(QWidget *parent, bool second)
         button->setLayoutDirection(context_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
         button->setFont(font);
         button->setAutoRaise(true);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+        button->setStyleSheet(bandButtonStyle());
         button->setFixedWidth(widths_[i]);
         if (second) {
             button->setAccessibleName(QString());
@@ -295,7 +304,7 @@ void ZezivNewsStrip::redraw()
     layout->setContentsMargins(12, 0, 12, 0);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("zeziv-news-icon"));
-    icon->setPixmap(glyphIcon(filledIcon("campaign"), 22, Qt::white).pixmap(22, 22));
+    icon->setPixmap(glyphIcon(filledIcon("campaign"), 22, DesktopPalette {}.onBrand()).pixmap(22, 22));
     icon->setToolTip(ticker_->status().value_or(
         inlineText(arabic, "التحديث التلقائي للتشريعات", "Automatic legislation updates")));
     layout->addWidget(icon);
@@ -335,7 +344,7 @@ void ZezivNewsStrip::redraw()
         // Drawn as text: the office's icon set carries no pause or play mark.
         pause->setText(paused_ ? QStringLiteral("▶") : QStringLiteral("❚❚"));
         pause->setFont(Theme::of(this).font(bandStyle()));
-        pause->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+        pause->setStyleSheet(bandButtonStyle());
         pause->setToolTip(paused_ ? inlineText(arabic, "متابعة الحركة", "Resume")
                                   : inlineText(arabic, "إيقاف الحركة مؤقتًا", "Pause"));
         connect(pause, &QToolButton::clicked, this, [this] {
@@ -348,7 +357,7 @@ void ZezivNewsStrip::redraw()
         auto *refresh = new QToolButton(this);
         refresh->setObjectName(QStringLiteral("zeziv-news-refresh"));
         refresh->setAutoRaise(true);
-        refresh->setIcon(glyphIcon(filledIcon("refresh"), 20, Qt::white));
+        refresh->setIcon(glyphIcon(filledIcon("refresh"), 20, DesktopPalette {}.onBrand()));
         refresh->setToolTip(ticker_->status().value_or(inlineText(arabic, "إعادة المحاولة", "Retry")));
         connect(refresh, &QToolButton::clicked, ticker_, &ZezivNewsTicker::load);
         layout->addWidget(refresh);

@@ -8,6 +8,7 @@
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/office_days.h"
 
@@ -265,7 +266,7 @@ PersonalEventEditor::PersonalEventEditor(
     layout->addWidget(title_);
     titleError_ = new UserText(QString(), std::nullopt, form);
     titleError_->setObjectName(QStringLiteral("calendar-event-title-error"));
-    titleError_->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    tint(titleError_, Tint::error);
     titleError_->hide();
     layout->addWidget(titleError_);
 
@@ -332,7 +333,7 @@ PersonalEventEditor::PersonalEventEditor(
     layout->addWidget(about);
     error_ = new UserText(QString(), std::nullopt, form);
     error_->setObjectName(QStringLiteral("calendar-event-error"));
-    error_->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    tint(error_, Tint::error);
     error_->setWordWrap(true);
     layout->addWidget(error_);
     progress_ = new QProgressBar(form);

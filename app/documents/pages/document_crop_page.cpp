@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -106,10 +107,9 @@ void CropCanvas::paintEvent(QPaintEvent *)
     outside.setFillRule(Qt::OddEvenFill);
     outside.addRect(area);
     outside.addRect(kept);
-    QColor shade(Qt::black);
-    shade.setAlphaF(0.45);
-    painter.fillPath(outside, shade);
-    painter.setPen(QPen(QColor(Qt::white), 2));
+    const DesktopPalette palette = DesktopPalette::of(this);
+    painter.fillPath(outside, palette.shade(115));
+    painter.setPen(QPen(palette.onBrand(), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(kept);
 }

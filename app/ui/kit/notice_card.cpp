@@ -3,6 +3,7 @@
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/palette.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -207,7 +208,8 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     titleLabel->setFont(theme.font(TextStyle { .size = 18, .weight = 800, .height = 1.25 }));
-    tint(titleLabel, isRead ? mixed(theme.scheme.onSurface, Qt::black, 0.35) : theme.scheme.onSurface);
+    tint(titleLabel,
+        isRead ? mixed(theme.scheme.onSurface, DesktopPalette {}.shade(), 0.35) : theme.scheme.onSurface);
     column->addWidget(titleLabel);
     if (!text.isEmpty()) {
         auto *line = new QLabel(text, texts);
@@ -266,7 +268,7 @@ void RaradeNoticeCard::paintEvent(QPaintEvent *)
             BoxGradient::Direction::vertical };
     }
     const double elevation = theme.dark ? 6 : 3;
-    box.shadows = { { QColor(0, 0, 0, 40), QPointF(0, elevation / 2), elevation } };
+    box.shadows = { { DesktopPalette {}.shade(40), QPointF(0, elevation / 2), elevation } };
     box.rim = false;
     box.paint(painter, r, layoutDirection());
     painter.save();

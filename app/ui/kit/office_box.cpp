@@ -1,4 +1,5 @@
 #include "app/ui/kit/office_box.h"
+#include "app/ui/palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,8 +46,8 @@ bool paintOfficeRim(QPainter &painter, const QRectF &rect, const ResolvedCorners
     const DesktopPalette light;
     gradient.setColorAt(0.0, light.onBrand(0xB8));
     gradient.setColorAt(0.33, light.onBrand(0x36));
-    gradient.setColorAt(0.58, QColor(0x28, 0x38, 0x50, 0x10));
-    gradient.setColorAt(1.0, QColor(0x28, 0x38, 0x50, 0x23));
+    gradient.setColorAt(0.58, light.rimShade(0x10));
+    gradient.setColorAt(1.0, light.rimShade(0x23));
     const double inset = 0.85;
     const ResolvedCorners shrunk { std::max(0.0, c.topLeft - inset), std::max(0.0, c.topRight - inset),
         std::max(0.0, c.bottomLeft - inset), std::max(0.0, c.bottomRight - inset) };

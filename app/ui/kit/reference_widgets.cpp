@@ -1,6 +1,7 @@
 #include "app/ui/kit/reference_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -111,7 +112,7 @@ void ReferenceCard::paintEvent(QPaintEvent *)
     if (pressed_) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 18));
+        painter.setBrush(DesktopPalette::of(this).shade(18));
         painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -12), 20, 20);
     }
 }

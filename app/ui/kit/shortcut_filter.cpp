@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
 #include <QHash>
@@ -111,7 +112,7 @@ void ShortcutFilterChip::paintEvent(QPaintEvent *)
     box.corners = Corners::all(10);
     box.border = Side { outlineColor(), 1 };
     const double e = elevation();
-    box.shadows = { { QColor(0, 0, 0, theme.dark ? 190 : 95), QPointF(0, e / 2), e } };
+    box.shadows = { { DesktopPalette {}.shade(theme.dark ? 190 : 95), QPointF(0, e / 2), e } };
     box.paint(painter, r, layoutDirection());
     const QRect art = QStyle::visualRect(layoutDirection(), rect(),
         QRect(int(r.left()) + padX, int(r.center().y()) - artworkSide / 2, artworkSide, artworkSide));

@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/palette.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -108,7 +109,8 @@ QWidget *stripContent(const QString &title, const QString &subtitle, const QStri
 std::array<QColor, 3> WorkStatusStrip::tileGradient(const QColor &colour)
 {
     // A sheen at the top and a shade at the bottom of the tile's own colour.
-    return { mixed(colour, DesktopPalette {}.onBrand(), 0.18), colour, mixed(colour, Qt::black, 0.22) };
+    return { mixed(colour, DesktopPalette {}.onBrand(), 0.18), colour,
+        mixed(colour, DesktopPalette {}.shade(), 0.22) };
 }
 
 WorkStatusStrip::WorkStatusStrip(const QString &title, const QString &subtitle, const QString &status,
