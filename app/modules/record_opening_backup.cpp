@@ -5,6 +5,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/file_dialog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +75,7 @@ void placeCopy(const QString &from, const QString &target)
 
 Task<std::optional<QString>> systemSaveDialog(QWidget *parent, QString title, QString suggested)
 {
-    auto *dialog = new QFileDialog(parent, title, suggested);
+    QFileDialog *dialog = fileDialog(parent, title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggested);
     // The path is taken as the dialog closes; a dialog that goes without one chose nothing.

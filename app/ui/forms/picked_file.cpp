@@ -1,5 +1,7 @@
 #include "app/ui/forms/picked_file.h"
 
+#include "app/ui/kit/file_dialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -10,7 +12,7 @@ namespace rarade {
 Task<std::vector<PickedFile>> pickFilesOnDisk(
     QWidget *parent, QString title, QString nameFilter, bool several)
 {
-    auto *dialog = new QFileDialog(parent, title);
+    QFileDialog *dialog = fileDialog(parent, title);
     dialog->setObjectName(QStringLiteral("filePicker"));
     dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter);

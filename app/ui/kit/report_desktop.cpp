@@ -3,8 +3,10 @@
 #include "app/core/errors.h"
 #include "app/native/pdf_print_job.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/kit/file_dialog.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -31,15 +33,6 @@ Task<std::optional<QString>> chosenFile(QFileDialog *dialog)
         co_return std::nullopt;
     }
     co_return std::optional<QString>(*chosen);
-}
-
-// Qt's own dialogs (not the platform's), so that they open and close without a nested loop.
-QFileDialog *fileDialog(QWidget *parent, const QString &title)
-{
-    auto *dialog = new QFileDialog(parent, title);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLayoutDirection(Qt::RightToLeft);
-    return dialog;
 }
 
 class SystemReportDesktop : public ReportDesktop {
@@ -74,7 +67,7 @@ public:
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);
         auto *dialog = new QPrintDialog(printer.get(), parent);
-        dialog->setLayoutDirection(Qt::RightToLeft);
+        dialog->setLayoutDirection(parent ? parent->layoutDirection() : QGuiApplication::layoutDirection());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         // The dialog is deleted after the wait; the printer it was given lives until then.
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
