@@ -83,10 +83,10 @@ TEST(DemoOfficeData, EachSetHasItsCountAndItsKeysInOrder)
         { "clients", clients, 32, { "id", "name", "email", "phone", "branch", "created_at" } },
         { "cases", cases, 28,
             { "id", "number", "title", "client_id", "client_name", "client", "court", "status", "branch",
-                "created_at", "updated_at" } },
+                "next_session_at", "created_at", "updated_at" } },
         { "tasks", demo::tasks(today, cases), 25,
-            { "id", "title", "description", "case_id", "status", "priority", "due_date", "due_at",
-                "created_at" } },
+            { "id", "title", "description", "case_id", "case_number", "case_title", "assignee_id",
+                "assignee_name", "status", "priority", "due_date", "due_at", "created_at" } },
         { "executions", demo::executions(today, cases), 14,
             { "id", "number", "case_id", "case_number", "title", "court", "status", "version", "created_at",
                 "last_action" } },
@@ -346,13 +346,47 @@ TEST_F(DemoOfficeTest, TheOfficeSearchFindsInEveryListAsTheListsFind)
     EXPECT_EQ(idsOf(number.at("cases")), (Ids { "demo-case-0" }));
     EXPECT_EQ(idsOf(number.at("sessions")), (Ids { "demo-session-0" }));
     EXPECT_EQ(idsOf(number.at("clients")), Ids());
-    EXPECT_EQ(idsOf(number.at("tasks")), Ids());
+    EXPECT_EQ(idsOf(number.at("tasks")), (Ids { "demo-task-0" })) << "a task carries its case's number";
     const Json id = get(QStringLiteral("/search?q=demo-case-3&combined=true&page=1&page_size=8"));
     EXPECT_EQ(idsOf(id.at("cases")), (Ids { "demo-case-3" }));
     EXPECT_EQ(idsOf(id.at("sessions")), (Ids { "demo-session-3" }));
     EXPECT_EQ(idsOf(id.at("tasks")), (Ids { "demo-task-3" }));
     EXPECT_EQ(idsOf(get(QStringLiteral("/search?q=%20")).at("clients")).size(), 20u)
         << "a blank text finds all";
+}
+
+// The lists agree with each other: a case's next hearing is the hearing the hearings list holds for
+// it, and a task names the number and title of the case it belongs to, and a lawyer.
+TEST(DemoOfficeData, ACasesHearingAndATasksCaseAgreeWithTheirLists)
+{
+    const QDate today(2026, 3, 10);
+    const Json cases = demo::cases(today, demo::clients(today));
+    std::map<std::string, std::string> hearingOf;
+    for (const Json &hearing : demo::hearings(today, cases)) {
+        hearingOf[str(hearing.at("case_id"))] = str(hearing.at("scheduled_at"));
+    }
+    for (const Json &record : cases) {
+        SCOPED_TRACE(str(record.at("id")));
+        const auto hearing = hearingOf.find(str(record.at("id")));
+        if (hearing == hearingOf.end()) {
+            EXPECT_TRUE(record.at("next_session_at").is_null());
+        } else {
+            EXPECT_EQ(str(record.at("next_session_at")), hearing->second);
+        }
+    }
+    for (const Json &task : demo::tasks(today, cases)) {
+        SCOPED_TRACE(str(task.at("id")));
+        const Json *owner = nullptr;
+        for (const Json &record : cases) {
+            if (record.at("id") == task.at("case_id")) {
+                owner = &record;
+            }
+        }
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(task.at("case_number"), owner->at("number"));
+        EXPECT_EQ(task.at("case_title"), owner->at("title"));
+        EXPECT_FALSE(str(task.at("assignee_name")).empty());
+    }
 }
 
 // The home's header and its legislation band read these; the band keeps only news not yet expired.

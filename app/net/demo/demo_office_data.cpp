@@ -52,6 +52,12 @@ constexpr std::array<const char *, 8> templateTitles = {
 };
 
 // A power of attorney, a passport (an identity document) and a memorandum, in turn.
+// The office's lawyers that the demo's tasks are assigned to.
+constexpr std::array<std::pair<const char *, const char *>, 3> lawyers = { {
+    { "demo-lawyer-1", "المحامي أحمد الحارثي" },
+    { "demo-lawyer-2", "المحامية مريم البلوشي" },
+    { "demo-lawyer-3", "المحامي سالم الكندي" },
+} };
 constexpr std::array<const char *, 3> documentKinds = { "وكالة", "جواز سفر", "مذكرة" };
 constexpr std::array<const char *, 4> executionStatuses = { "registered", "in_progress", "stayed", "closed" };
 constexpr std::array<const char *, 4> deadlineKinds = { "appeal", "urgent", "task", "cassation" };
@@ -95,6 +101,12 @@ Json clients(QDate today)
     return list;
 }
 
+// A demo hearing's time: 09:00 UTC of the demo date, not office time.
+std::string hearingTime(const std::string &day)
+{
+    return day + "T09:00:00Z";
+}
+
 Json cases(QDate today, const Json &clients)
 {
     const std::string day = json::toStd(dateText(today));
@@ -111,6 +123,8 @@ Json cases(QDate today, const Json &clients)
         record["court"] = i % 2 == 0 ? "المحكمة الابتدائية" : "محكمة الاستئناف";
         record["status"] = i < openCaseCount ? "open" : "closed";
         record["branch"] = "main";
+        // The case's next hearing is its hearing of the demo day, where it has one.
+        record["next_session_at"] = i < hearingCount ? Json(hearingTime(day)) : Json(nullptr);
         record["created_at"] = day;
         record["updated_at"] = day;
         list.push_back(std::move(record));
@@ -127,7 +141,13 @@ Json tasks(QDate today, const Json &cases)
         record["id"] = "demo-task-" + number(i);
         record["title"] = std::string(taskTitles[i % taskTitles.size()]) + " · " + number(i + 1);
         record["description"] = "مهمة تدريبية مرتبطة بملف تجريبي.";
-        record["case_id"] = cases.at(i).at("id");
+        const Json &owner = cases.at(i);
+        record["case_id"] = owner.at("id");
+        record["case_number"] = owner.at("number");
+        record["case_title"] = owner.at("title");
+        const auto &[lawyerId, lawyerName] = lawyers[i % lawyers.size()];
+        record["assignee_id"] = lawyerId;
+        record["assignee_name"] = lawyerName;
         record["status"] = i % 4 == 0 ? "done" : "pending";
         record["priority"] = i % 3 == 0 ? "high" : "normal";
         record["due_date"] = day;
@@ -179,8 +199,7 @@ Json hearings(QDate today, const Json &cases)
         record["title"] = "جلسة متابعة تجريبية";
         record["court"] = owner.at("court");
         record["status"] = "scheduled";
-        // 09:00 UTC, not office time.
-        record["scheduled_at"] = day + "T09:00:00Z";
+        record["scheduled_at"] = hearingTime(day);
         record["created_at"] = day;
         list.push_back(std::move(record));
     }
