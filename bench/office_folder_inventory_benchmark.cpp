@@ -1,6 +1,7 @@
 // The office folder inventory on a tree of 10,000 documents of 4 KiB and ten of 20 MiB: the
 // inventory's time, the streamed SHA-256 of the large files in MB/s beside reading them alone
-// through the same pieces, and the peak memory the hashing adds (a file is never held whole). The
+// through the same pieces and beside Qt's own hash class over those pieces (what the inventory used
+// before), and the peak memory the hashing adds (a file is never held whole). The
 // tree is made in a temporary folder and removed. Run by hand: office_folder_inventory_benchmark.
 // The office helpers hold records by value.
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "bench/benchmark_office.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,16 +41,23 @@ void writeFile(const QString &path, qint64 size)
     }
 }
 
-qint64 readAlone(const QString &path)
+// The file read in the inventory's pieces, each handed to sink.
+template<class Sink> qint64 readAlone(const QString &path, Sink sink)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     char buffer[64 * 1024];
     qint64 total = 0;
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
         total += n;
+        sink(QByteArrayView(buffer, n));
     }
     ::close(fd);
     return total;
+}
+
+qint64 readAlone(const QString &path)
+{
+    return readAlone(path, [](QByteArrayView) {});
 }
 
 int run()
@@ -98,10 +107,19 @@ int run()
     const double hashSeconds = double(clock.nsecsElapsed()) / 1e9;
     const long growth = bench::peakKiB() - before;
 
+    clock.restart();
+    for (const office_folder::Entry &entry : large) {
+        QCryptographicHash qtHash(QCryptographicHash::Sha256);
+        readAlone(entry.path, [&qtHash](QByteArrayView piece) { qtHash.addData(piece); });
+        (void)qtHash.result();
+    }
+    const double qtSeconds = double(clock.nsecsElapsed()) / 1e9;
+
     const double megabytes = double(read) / 1e6;
     std::printf("inventory of %zu documents: %lld ms\n", entries.size(), (long long)inventoryMs);
-    std::printf("ten 20 MiB files: streamed SHA-256 %.0f MB/s, reading alone %.0f MB/s\n",
-        megabytes / hashSeconds, megabytes / readSeconds);
+    std::printf(
+        "ten 20 MiB files: streamed SHA-256 %.0f MB/s, reading alone %.0f MB/s, Qt's hash class %.0f MB/s\n",
+        megabytes / hashSeconds, megabytes / readSeconds, megabytes / qtSeconds);
     std::printf("peak memory growth while hashing: %ld KiB\n", growth);
     return 0;
 }

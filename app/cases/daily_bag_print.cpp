@@ -1,6 +1,7 @@
 #include "app/cases/daily_bag_print.h"
 
 #include "app/core/errors.h"
+#include "app/core/pdf_thread.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -20,6 +21,7 @@ namespace rarade::daily_bag {
 namespace {
 
 // Registers a font once per distinct content: printing again must not grow the font database.
+// Only the PDF thread calls it.
 QString family(const QByteArray &bytes)
 {
     static QHash<QByteArray, QString> known;
@@ -59,13 +61,13 @@ QString embeddedDay(const QString &day, bool arabic)
 
 namespace {
 
-// Lays the document out and writes it. On the event thread: on a worker, Qt 6.4 shares the font
-// faces between the threads and crashes freeing them when the program ends.
-QByteArray render(
-    const QString &heading, const QStringList &paragraphs, bool arabic, const QStringList &families)
+// Lays the document out and writes it, on the PDF thread: a pooled worker would free its font faces
+// after the application's fonts at exit.
+QByteArray render(const QString &heading, const QStringList &paragraphs, bool arabic, const QByteArray &base,
+    const QByteArray &fallback)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies({ family(base), family(fallback) });
     font.setPointSizeF(11);
 
     QBuffer buffer;
@@ -79,6 +81,7 @@ QByteArray render(
 
     const QRectF body = writer.pageLayout().paintRectPixels(writer.resolution());
     QTextDocument document;
+    document.setUndoRedoEnabled(false);
     document.documentLayout()->setPaintDevice(&writer);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
@@ -90,6 +93,8 @@ QByteArray render(
     // Block margins are laid out in 96ths of an inch and scaled to the writer.
     const double after = 5 / millimetresPerInch * 96;
     QTextCursor cursor(&document);
+    // One edit: the layout runs once over the whole text, not again after every insert.
+    cursor.beginEditBlock();
     QTextBlockFormat format;
     format.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     format.setAlignment(Qt::AlignJustify);
@@ -100,6 +105,7 @@ QByteArray render(
         cursor.insertBlock(format);
         cursor.insertText(paragraph);
     }
+    cursor.endEditBlock();
 
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -126,7 +132,10 @@ Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, 
 {
     const QByteArray base = co_await readFont(QString::fromLatin1(baseFontAsset));
     const QByteArray fallback = co_await readFont(QString::fromLatin1(fallbackFontAsset));
-    co_return render(heading, paragraphs, arabic, { family(base), family(fallback) });
+    auto work = [heading = std::move(heading), paragraphs = std::move(paragraphs), arabic, base, fallback] {
+        return render(heading, paragraphs, arabic, base, fallback);
+    };
+    co_return co_await onPdfThread(std::move(work));
 }
 
 } // namespace rarade::daily_bag

@@ -23,7 +23,8 @@ Task<QByteArray> readShippedFont(QString assetPath);
 
 // The PDF: A4 portrait, 2 cm margins, the base font with the fallback, right to left when Arabic,
 // every paragraph justified and followed by 5 mm. Texts are set as plain text, never as markup.
-// FormatError when a font cannot be read as one.
+// FormatError when a font cannot be read as one. The fonts are read here; the document is laid out
+// and written on the PDF thread.
 Task<QByteArray> printout(QString heading, QStringList paragraphs, bool arabic, FontReader readFont);
 
 // A day "YYYY-MM-DD" inside Arabic text, kept left to right by an embedding (the fonts have no

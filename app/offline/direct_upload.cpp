@@ -1,5 +1,6 @@
 #include "app/offline/direct_upload.h"
 
+#include "app/native/digest.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -152,7 +152,7 @@ Json DirectUploads::intent(
     out.emplace("fields", std::move(sorted));
     out.emplace("size", static_cast<qint64>(bytes.size()));
     out.emplace("sha256", sha256Hex(bytes).toStdString());
-    out.emplace("md5", QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString());
+    out.emplace("md5", native::md5(bytes).toBase64().toStdString());
     out.emplace("idempotency_key", json::toStd(key));
     return out;
 }

@@ -1,7 +1,5 @@
 #include "app/offline/sealed_box.h"
 
-#include <QCryptographicHash>
-
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -92,11 +90,6 @@ QByteArray open(const QByteArray &key, const SealedBox &box, const QByteArray &a
         throw SealAuthenticationFailed();
     }
     return plain;
-}
-
-QString sha256Hex(QByteArrayView bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 bool isDigestName(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/errors.h"
+#include "app/native/digest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +36,7 @@ SealedBox seal(const QByteArray &key, const QByteArray &plain, const QByteArray 
 QByteArray open(const QByteArray &key, const SealedBox &box, const QByteArray &associated);
 
 // SHA-256 as 64 lower-case hexadecimal digits.
-QString sha256Hex(QByteArrayView bytes);
+using native::sha256Hex;
 // True for exactly 64 lower-case hexadecimal digits.
 bool isDigestName(const QString &text);
 

@@ -2,6 +2,10 @@
 #include "tests/calculators/pages/pdf_tools.h"
 #include "tests/cases/daily_bag_test_support.h"
 
+#include "app/core/pdf_thread.h"
+
+#include <QSemaphore>
+
 namespace rarade::test {
 namespace {
 
@@ -132,6 +136,40 @@ TEST_F(BagPrintTest, AFailingFontOrPrintServiceIsANotice)
         EXPECT_EQ(notices_, lines({ "Could not print the bag" })) << c.name;
         EXPECT_TRUE(jobs_.empty()) << c.name;
         EXPECT_EQ(titles(page), lines({ "Task" })) << c.name;
+    }
+}
+
+// The document is laid out and written on the PDF thread, never in one long turn of the event
+// thread: while that thread is held the printout waits, and once it is free its PDF holds the
+// heading and every paragraph in order, as it did when it was made on the event thread.
+TEST_F(BagPrintTest, ThePdfIsMadeOnThePdfThreadWithEveryParagraph)
+{
+    QSemaphore started;
+    QSemaphore held;
+    pdfThread().start([&started, &held] {
+        started.release();
+        held.acquire();
+    });
+    started.acquire();
+    const QString heading = QStringLiteral("Daily lawyer bag · 2026-01-01");
+    QStringList paragraphs;
+    for (int i = 0; i < 400; ++i) {
+        paragraphs << QStringLiteral("Item %1 · Today · 2026-01-01").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    Shared<QByteArray> printing(daily_bag::printout(heading, paragraphs, false, daily_bag::readShippedFont));
+    EXPECT_FALSE(settlesWithoutWaiting([&printing] { return printing.isDone(); }, 50));
+    held.release();
+    const QByteArray pdf = runToEnd(printing.get());
+
+    const int pages = pdfInfo(pdf).value(QStringLiteral("Pages")).toInt();
+    EXPECT_GE(pages, 2);
+    const QString text = allText(pdf, pages);
+    EXPECT_TRUE(text.startsWith(heading + u' ')) << text.left(80).toStdString();
+    qsizetype at = 0;
+    for (const QString &line : paragraphs) {
+        const qsizetype found = text.indexOf(line, at);
+        ASSERT_GE(found, at) << line.toStdString();
+        at = found + line.size();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "app/documents/import/office_folder_inventory.h"
 
 #include "app/core/errors.h"
+#include "app/native/digest.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
@@ -237,8 +237,8 @@ void readChecked(const Entry &entry, const Limits &limits, const ReadHook &hook,
 
 QString sha256Blocking(const Entry &entry, const Limits &limits, const ReadHook &hook)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    readChecked(entry, limits, hook, [&hash](QByteArrayView piece) { hash.addData(piece); });
+    native::Sha256 hash;
+    readChecked(entry, limits, hook, [&hash](QByteArrayView piece) { hash.add(piece); });
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -50,17 +50,6 @@ void postProgress(const std::shared_ptr<RenderShare> &share, int done, int total
         Qt::QueuedConnection);
 }
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        throw FormatError("PDF page not encoded");
-    }
-    return bytes;
-}
-
 // Runs on the worker: the document is made and used there alone.
 std::vector<PreparedPage> renderPdf(
     const QByteArray &pdf, int maxPages, qint64 maxBytes, const std::shared_ptr<RenderShare> &share)
@@ -95,7 +84,7 @@ std::vector<PreparedPage> renderPdf(
         if (raster.isNull()) {
             throw FormatError("PDF page not rendered");
         }
-        QByteArray picture = normalizeScanImage(png(raster));
+        QByteArray picture = normalizedPicture(raster);
         bytes += picture.size();
         if (bytes > maxBytes) {
             throw PageLoadError("page_limit");

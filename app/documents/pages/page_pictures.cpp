@@ -159,16 +159,22 @@ QByteArray transformPageImage(const ImageJob &job)
     if (area != image.rect()) {
         image = image.copy(area);
     }
-    if (image.width() > maxSide || image.height() > maxSide) {
-        image = image.width() >= image.height() ? image.scaledToWidth(maxSide, Qt::SmoothTransformation)
-                                                : image.scaledToHeight(maxSide, Qt::SmoothTransformation);
-    }
-    return encodeJpeg(image);
+    return normalizedPicture(std::move(image));
 }
 
 QByteArray normalizeScanImage(const QByteArray &bytes)
 {
     return transformPageImage({ .bytes = bytes });
+}
+
+QByteArray normalizedPicture(QImage image)
+{
+    image = opaque(std::move(image));
+    if (image.width() > maxSide || image.height() > maxSide) {
+        image = image.width() >= image.height() ? image.scaledToWidth(maxSide, Qt::SmoothTransformation)
+                                                : image.scaledToHeight(maxSide, Qt::SmoothTransformation);
+    }
+    return encodeJpeg(image);
 }
 
 QImage pageThumbnail(const QByteArray &bytes)

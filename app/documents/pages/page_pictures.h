@@ -53,6 +53,9 @@ QByteArray transformPageImage(const ImageJob &job);
 
 // A captured or rendered picture made a page picture with nothing turned or cropped.
 QByteArray normalizeScanImage(const QByteArray &bytes);
+// The same for a picture already in memory, such as a rendered PDF page: no encoding and decoding
+// on the way.
+QByteArray normalizedPicture(QImage image);
 
 // A small picture for the page strip, decoded at most 90 pixels wide; null when the bytes are no
 // JPEG or PNG or declare too many pixels.

@@ -1,6 +1,7 @@
 #include "app/documents/view/pdf_preview.h"
 
 #include "app/core/errors.h"
+#include "app/core/pdf_thread.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,26 +25,6 @@ namespace rarade {
 namespace {
 
 constexpr int pageGap = 12;
-
-// The one thread of Qt PDF: a pool of one thread that never retires, so every document is made,
-// used and deleted on the same thread.
-QThreadPool &pdfThread()
-{
-    // Left to the process's end: a pool destroyed after the application would wait on nothing.
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
-}
-
-// Runs fn on the PDF thread and completes on the event thread with its result or its exception.
-template<class Fn> auto onPdfThread(Fn fn) -> Task<std::invoke_result_t<Fn>>
-{
-    return runOnWorker(std::move(fn), &pdfThread());
-}
 
 // One page of the column: its picture scaled to the widget, white until the picture is there.
 class PdfPageView : public QWidget {

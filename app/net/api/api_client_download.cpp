@@ -1,3 +1,4 @@
+#include "app/native/digest.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/api/document_download.h"
@@ -9,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCryptographicHash>
-
 // ApiClient.download: the node, object storage through a checked descriptor, or the server's GET;
 // every object-storage byte checked against the descriptor's size and digest and the request
 // context the download began in.
 namespace rarade {
 
 namespace {
+
+using native::sha256Hex;
 
 using namespace std::chrono_literals;
 
@@ -31,11 +32,6 @@ constexpr qint64 serverDownloadLimit = kMaxLibraryObjectBytes;
 ApiFailure integrityFailed()
 {
     return ApiFailure(QStringLiteral("document_integrity_failed"));
-}
-
-QString sha256Hex(QByteArrayView bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 struct Fetched {

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCryptographicHash>
+#include "app/native/digest.h"
 
 namespace rarade {
 
 QString CoreWriteOutbox::digest(QByteArrayView bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return native::sha256Hex(bytes);
 }
 
 QByteArray CoreWriteOutbox::bytes(const Json &body)

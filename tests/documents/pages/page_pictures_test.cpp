@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace rarade {
 namespace {
@@ -145,6 +149,53 @@ TEST(TransformPageImage, LaysTransparencyOnWhite)
     EXPECT_GE(pixel.red(), 250);
     EXPECT_GE(pixel.green(), 250);
     EXPECT_GE(pixel.blue(), 250);
+}
+
+// A page drawn as a rendered PDF page is: text with soft edges on a transparent ground.
+QImage drawnPage(QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    image.fill(format == QImage::Format_ARGB32_Premultiplied ? QColor(Qt::transparent) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkBlue, 3));
+    painter.drawEllipse(QRect(QPoint(10, 10), size - QSize(20, 20)));
+    QFont font = painter.font();
+    font.setPixelSize(size.height() / 6);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("12"));
+    return image;
+}
+
+// A picture in memory becomes, without its PNG, the page picture its PNG became.
+TEST(NormalizedPicture, IsThePicturePassedThroughAPng)
+{
+    const struct {
+        const char *what;
+        QImage image;
+    } cases[] = {
+        { "a rendered page", drawnPage({ 909, 1286 }, QImage::Format_ARGB32_Premultiplied) },
+        { "an opaque page", drawnPage({ 300, 200 }, QImage::Format_RGB32) },
+        { "a grey page",
+            drawnPage({ 200, 300 }, QImage::Format_RGB32).convertToFormat(QImage::Format_Grayscale8) },
+        { "a page above the longest side", drawnPage({ 4000, 3000 }, QImage::Format_ARGB32_Premultiplied) },
+    };
+    for (const auto &c : cases) {
+        const QImage direct = decoded(normalizedPicture(c.image));
+        const QImage throughPng = decoded(normalizeScanImage(test::encoded(c.image, "png")));
+        ASSERT_EQ(direct.size(), throughPng.size()) << c.what;
+        EXPECT_EQ(direct.isGrayscale(), throughPng.isGrayscale()) << c.what;
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y);
+                const QRgb b = throughPng.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+            }
+        }
+        EXPECT_LE(worst, 3) << c.what;
+    }
 }
 
 TEST(PageThumbnail, IsDecodedAtMostNinetyWide)
