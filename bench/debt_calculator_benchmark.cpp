@@ -1,7 +1,7 @@
 // The debt calculator on the largest portfolio its limits allow (6 debts, 36 instalments, 20
 // payments, 30 allocation lines): the median of 5 drop-down choices on the payments tab, each from
-// the choice to the rebuilt tab painted. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
-// Run by hand: debt_calculator_benchmark.
+// the choice to the tab painted again (the payment chosen built anew, the others kept). Runs
+// offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand: debt_calculator_benchmark.
 // The records are whole JSON values.
 #include <nlohmann/json.hpp>
 
@@ -102,7 +102,7 @@ int run()
         QElapsedTimer timer;
         timer.start();
         emit mode->activated(mode->findData(next));
-        // The rebuilt tab is a new widget inside the scroll area.
+        // The tab inside the scroll area, painted again.
         view.findChild<QScrollArea *>()->widget()->installEventFilter(&counter);
         const int before = counter.paints;
         while (counter.paints == before) {
@@ -112,7 +112,7 @@ int run()
     }
     std::sort(times.begin(), times.end());
     std::printf(
-        "one drop-down choice to the rebuilt payments tab painted: median %.1f ms (min %.1f, max %.1f, %d "
+        "one drop-down choice to the payments tab painted again: median %.1f ms (min %.1f, max %.1f, %d "
         "runs)\n",
         times[times.size() / 2], times.front(), times.back(), kRuns);
     return 0;

@@ -89,7 +89,7 @@ int run()
         std::sort(series->begin(), series->end());
     }
     std::printf(
-        "result view of the largest family (%zu rows): median %.1f ms (division %.1f ms, widgets %.1f ms, "
+        "result view of the largest family (%zu rows): median %.1f ms (division %.1f ms, view built %.1f ms, "
         "layout and one screen painted the rest), fastest %.1f ms, slowest %.1f ms\n",
         rows, times[kRuns / 2], divide[kRuns / 2], build[kRuns / 2], times.front(), times.back());
     return 0;

@@ -1,8 +1,8 @@
 // The alimony calculator at its limits (12 beneficiaries of 120 months, 60 allocated payments, 120
-// month overrides): the time from one edit to the page drawn again, for a choice (every control
-// made afresh) and for a keystroke (the inputs kept, the shared choice lists rebuilt once), median
-// of 5. Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand: suite_page_benchmark.
-// The page's headers hold JSON values.
+// month overrides): the time from one edit to the page drawn again, for a choice (the step's
+// controls kept and brought up to date) and for a keystroke (the inputs kept, the shared choice lists
+// rebuilt once), median of 5. Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand:
+// suite_page_benchmark. The page's headers hold JSON values.
 #include <nlohmann/json.hpp>
 
 #include "app/calculators/pages/suite_page.h"
@@ -102,7 +102,7 @@ int run()
     page.redraw();
     settle();
 
-    // A choice: an override moved to another month; the whole step is made again.
+    // A choice: an override moved to another month; its card is made again, the rest kept.
     const std::vector<double> chosen = timed(page, [&page](int run) {
         const std::string owner = "overrides" + std::to_string(run);
         auto *select = page.findChild<QComboBox *>(QStringLiteral("suite-select-alimony-%1-%2-target")
@@ -120,9 +120,9 @@ int run()
         emit name->textEdited(name->text());
     });
     std::printf("alimony page at its limits (12 x 120 months, 60 payments, 120 overrides, 1,441 choices):\n");
-    std::printf("  a choice, step drawn afresh: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-        median(chosen), *std::min_element(chosen.begin(), chosen.end()),
-        *std::max_element(chosen.begin(), chosen.end()), kRuns);
+    std::printf("  a choice, controls kept: median %.1f ms (min %.1f, max %.1f, %d runs)\n", median(chosen),
+        *std::min_element(chosen.begin(), chosen.end()), *std::max_element(chosen.begin(), chosen.end()),
+        kRuns);
     std::printf("  a keystroke, inputs kept: median %.1f ms (min %.1f, max %.1f, %d runs)\n", median(typed),
         *std::min_element(typed.begin(), typed.end()), *std::max_element(typed.begin(), typed.end()), kRuns);
     return 0;

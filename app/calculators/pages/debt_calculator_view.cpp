@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,15 +83,28 @@ QString DebtCalculatorView::lawAddress()
 
 void DebtCalculatorView::rebuild()
 {
+    if (!content_) {
+        // The tab's frame stays; each build lays its parts out in it again.
+        content_ = new QWidget;
+        content_->setObjectName(QStringLiteral("debt-workspace"));
+        auto *layout = new QVBoxLayout(content_);
+        layout->setContentsMargins(24, 20, 24, 20);
+        layout->setSpacing(12);
+        card_ = new QFrame(content_);
+        card_->setObjectName(QStringLiteral("debt-card"));
+        card_->setFrameShape(QFrame::StyledPanel);
+        auto *cardLayout = new QVBoxLayout(card_);
+        cardLayout->setContentsMargins(16, 16, 16, 16);
+        cardLayout->setSpacing(12);
+        scroll_->setWidget(content_);
+    }
     // The inputs of the last build, for the one of the same name (a typed edit's) to be kept.
     std::map<QString, QLineEdit *> retained;
-    if (QWidget *old = scroll_->widget()) {
-        for (QLineEdit *edit : old->findChildren<QLineEdit *>()) {
-            retained.emplace(edit->objectName(), edit);
-        }
+    for (QLineEdit *edit : content_->findChildren<QLineEdit *>()) {
+        retained.emplace(edit->objectName(), edit);
     }
-    // Moving the input being typed in to the new tree takes its focus; it is given back below. The
-    // old tree, and with it every widget held here, is deleted only after this build.
+    // Moving the input being typed in to the new parts takes its focus; it is given back below.
+    // The old parts, and with them every widget held here, are deleted only after this build.
     QWidget *const focused = window()->focusWidget();
     const bool sameStep = workspace_.step() == shownStep_;
     if (!sameStep) {
@@ -98,65 +112,53 @@ void DebtCalculatorView::rebuild()
             openRows_.clear();
         }
         shownStep_ = workspace_.step();
+        kept_.clear();
     }
-    DebtForm form(workspace_, std::move(retained));
+    DebtForm form(workspace_, std::move(retained), std::move(kept_));
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("debt-workspace"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(12);
-    layout->addWidget(header(form));
-
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("debt-card"));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(16, 16, 16, 16);
-    cardLayout->setSpacing(12);
+    QWidget *head = header(form);
+    QWidget *editor = nullptr;
     switch (workspace_.step()) {
     case 0:
-        cardLayout->addWidget(debtEditor(form));
+        editor = debtEditor(form);
         break;
     case 1:
-        cardLayout->addWidget(scheduleEditor(form));
+        editor = scheduleEditor(form);
         break;
     case 2:
-        cardLayout->addWidget(paymentEditor(form));
+        editor = paymentEditor(form);
         break;
     default:
-        cardLayout->addWidget(result(form));
+        editor = result(form);
         break;
     }
+    QWidget *error = nullptr;
     if (workspace_.step() < 3) {
-        cardLayout->addWidget(form.live([this]() -> QWidget * {
+        error = form.live([this]() -> QWidget * {
             if (workspace_.validStep()) {
                 return nullptr;
             }
-            const QString error = workspace_.error();
-            auto *note = new DebtNote(error.isEmpty() ? u8("راجع البيانات المطلوبة.") : error);
+            const QString text = workspace_.error();
+            auto *note = new DebtNote(text.isEmpty() ? u8("راجع البيانات المطلوبة.") : text);
             note->setObjectName(QStringLiteral("debt-step-error"));
             return note;
-        }));
+        });
     }
-    cardLayout->addWidget(form.divider());
-    cardLayout->addWidget(tabButtons(form));
-    layout->addWidget(card);
-    layout->addWidget(form.text(u8("مسودة محلية فقط؛ لا تُحفظ عند مغادرة هذه اللوحة."), true));
+    DebtForm::refill(
+        static_cast<QBoxLayout *>(card_->layout()), { editor, error, form.divider(), tabButtons(form) });
+    auto *layout = static_cast<QBoxLayout *>(content_->layout());
+    DebtForm::refill(
+        layout, { head, card_, form.text(u8("مسودة محلية فقط؛ لا تُحفظ عند مغادرة هذه اللوحة."), true) });
     layout->addStretch(1);
     refreshers_ = form.takeRefreshers();
+    kept_ = form.takeKept();
 
     // Another tab opens at its top; the same tab stays where the user was.
-    const int scrolled = sameStep ? scroll_->verticalScrollBar()->value() : 0;
-    QWidget *old = scroll_->takeWidget();
-    scroll_->setWidget(content);
-    if (old) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+    if (!sameStep) {
+        layout->activate();
+        scroll_->verticalScrollBar()->setValue(0);
     }
-    scroll_->verticalScrollBar()->setValue(scrolled);
-    if (focused && content->isAncestorOf(focused)) {
+    if (focused && content_->isAncestorOf(focused)) {
         focused->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/calculators/debt_workspace.h"
 #include "app/calculators/pages/calculator_report_actions.h"
 #include "app/calculators/pages/debt_calculator_controller.h"
+#include "app/calculators/pages/debt_controls.h"
 #include "app/calculators/pages/debt_values.h"
 #include "app/core/clock.h"
 #include "app/core/task.h"
@@ -16,6 +17,7 @@
 #include <set>
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -71,6 +73,10 @@ private:
     DebtCalculatorViewOptions options_;
     DebtCalculatorController *controller_;
     QScrollArea *scroll_;
+    QWidget *content_ = nullptr;
+    QFrame *card_ = nullptr;
+    // The parts of the last build that the next build of the same tab may keep.
+    DebtKeptParts kept_;
     // The expandable result rows opened during this visit of the result tab.
     std::set<QString> openRows_;
     int shownStep_ = -1;

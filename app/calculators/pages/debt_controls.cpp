@@ -15,6 +15,8 @@
 #include <QPixmapCache>
 #include <QPushButton>
 
+#include <set>
+
 namespace rarade {
 
 namespace {
@@ -176,10 +178,85 @@ void DebtExpandable::setOpen(bool open)
     header_->setChecked(open);
 }
 
-DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained)
+namespace {
+
+// The property holding an input's key, for a kept part to name it for a new revision.
+const char *const inputKey = "debtInputKey";
+
+} // namespace
+
+DebtForm::DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained, DebtKeptParts kept)
     : workspace_(workspace)
     , retained_(std::move(retained))
+    , previous_(std::move(kept))
 {
+}
+
+QWidget *DebtForm::kept(const QString &key, const QString &signature, const std::function<QWidget *()> &make)
+{
+    const auto found = previous_.find(key);
+    if (found != previous_.end() && found->second.widget && found->second.signature == signature) {
+        DebtKeptPart part = std::move(found->second);
+        previous_.erase(found);
+        for (QWidget *input : part.widget->findChildren<QWidget *>()) {
+            if (const QVariant name = input->property(inputKey); name.isValid()) {
+                input->setObjectName(workspace_.inputName(name.toString()));
+            }
+        }
+        refreshers_.insert(refreshers_.end(), part.refreshers.begin(), part.refreshers.end());
+        QWidget *widget = part.widget;
+        current_[key] = std::move(part);
+        return widget;
+    }
+    const std::size_t before = refreshers_.size();
+    QWidget *widget = make();
+    current_[key] = { widget, signature,
+        std::vector<std::function<void()>>(
+            refreshers_.begin() + static_cast<std::ptrdiff_t>(before), refreshers_.end()) };
+    return widget;
+}
+
+QWidget *DebtForm::keptColumn(const QString &key, const std::vector<QWidget *> &parts)
+{
+    const auto found = previous_.find(key);
+    if (found != previous_.end() && found->second.widget) {
+        QWidget *column = found->second.widget;
+        previous_.erase(found);
+        refill(static_cast<QBoxLayout *>(column->layout()), parts);
+        current_[key] = { column, QString(), {} };
+        return column;
+    }
+    QWidget *column = this->column(parts);
+    current_[key] = { column, QString(), {} };
+    return column;
+}
+
+void DebtForm::refill(QBoxLayout *layout, const std::vector<QWidget *> &parts)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item;
+    }
+    QWidget *owner = layout->parentWidget();
+    const std::set<QWidget *> shown(parts.begin(), parts.end());
+    for (QWidget *child : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!shown.contains(child)) {
+            // Later, not now: the control whose choice started this build may still be in its signal.
+            child->hide();
+            child->setParent(nullptr);
+            child->deleteLater();
+        }
+    }
+    for (QWidget *part : parts) {
+        if (!part) {
+            continue;
+        }
+        layout->addWidget(part);
+        // A part joining a shown tab shows now, not when the loop next turns; one hidden on purpose
+        // stays hidden.
+        if (part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            part->show();
+        }
+    }
 }
 
 QLineEdit *DebtForm::lineEdit(
@@ -193,6 +270,7 @@ QLineEdit *DebtForm::lineEdit(
     }
     auto *edit = new QLineEdit(value);
     edit->setObjectName(name);
+    edit->setProperty(inputKey, key);
     QObject::connect(edit, &QLineEdit::textEdited, edit,
         [onText = std::move(onText)](const QString &text) { onText(text); });
     return edit;
@@ -235,6 +313,7 @@ QWidget *DebtForm::select(const QString &key, const QString &label, const QStrin
 {
     auto *combo = new QComboBox;
     combo->setObjectName(workspace_.inputName(key));
+    combo->setProperty(inputKey, key);
     int shown = 0;
     for (const auto &[code, text] : options) {
         if (code == value) {

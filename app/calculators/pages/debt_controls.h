@@ -6,6 +6,7 @@
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/kit/office_icons.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +23,8 @@ class QPushButton;
 // The shared controls of the debt calculator's tabs. Inputs are named by the workspace's form
 // revision and their key, and a rebuild hands an input of the same name back instead of making a
 // new one: a typed edit keeps the control being typed in, a structural edit (a new revision)
-// builds every input afresh from the portfolio.
+// builds every input afresh from the portfolio, but for the parts kept because what they show is
+// the same (their inputs take the new revision's names).
 namespace rarade {
 
 // An office icon (its artwork when the kit has one) as a button icon.
@@ -78,12 +80,23 @@ private:
     QBoxLayout *body_;
 };
 
+// A part of a tab kept from one build to the next while what it shows stays the same: a widget
+// joining the page's styled tree is styled again with every widget inside it, so a choice builds
+// only the parts it changed.
+struct DebtKeptPart {
+    QPointer<QWidget> widget;
+    QString signature;
+    std::vector<std::function<void()>> refreshers;
+};
+using DebtKeptParts = std::map<QString, DebtKeptPart>;
+
 // Builds the inputs of one build of the tabs. The static pieces hold no state and may be made later,
 // in a live slot.
 class DebtForm {
 public:
-    // retained: the inputs of the last build by name, for those of the same name to be reused.
-    DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained);
+    // retained: the inputs of the last build by name, for those of the same name to be reused;
+    // kept: the last build's parts of the same tab.
+    DebtForm(DebtWorkspace &workspace, std::map<QString, QLineEdit *> retained, DebtKeptParts kept = {});
 
     DebtWorkspace &workspace() const { return workspace_; }
 
@@ -113,6 +126,17 @@ public:
     // What a typed edit changes of this build: run instead of building the tab again.
     std::vector<std::function<void()>> takeRefreshers() { return std::move(refreshers_); }
 
+    // The last build's part under key when its signature is the same, its inputs named for this
+    // revision and its refreshers taken again; else the part make() builds.
+    QWidget *kept(const QString &key, const QString &signature, const std::function<QWidget *()> &make);
+    // A column of parts: the last build's under key, laid out again with these parts, when there is one.
+    QWidget *keptColumn(const QString &key, const std::vector<QWidget *> &parts);
+    // The parts of this build, for the next one.
+    DebtKeptParts takeKept() { return std::move(current_); }
+    // Lays layout out again with parts (null ones left out); the widgets it held that are not among
+    // them leave the page at once and are deleted when the loop next turns.
+    static void refill(QBoxLayout *layout, const std::vector<QWidget *> &parts);
+
     static QWidget *fields(const std::vector<QWidget *> &controls);
     // Widgets one under another; null entries are left out.
     static QWidget *column(const std::vector<QWidget *> &widgets);
@@ -131,6 +155,8 @@ private:
     DebtWorkspace &workspace_;
     std::map<QString, QLineEdit *> retained_;
     std::vector<std::function<void()>> refreshers_;
+    DebtKeptParts previous_;
+    DebtKeptParts current_;
 };
 
 } // namespace rarade

@@ -195,6 +195,23 @@ QWidget *paymentCard(DebtForm &form, const Json &payment, int position)
     return form.column(parts);
 }
 
+// Everything a payment's card shows: the same, the card is kept.
+QString paymentSignature(const DebtWorkspace &ws, const Json &payment, int position)
+{
+    QStringList parts = { QString::number(position), QString::fromStdString(payment.dump()),
+        ws.canAddSplit() ? QStringLiteral("more") : QString() };
+    const auto choices = [&parts](const DebtChoices &options) {
+        for (const auto &[code, label] : options) {
+            parts << code << label;
+        }
+    };
+    choices(ws.debtChoices(true));
+    for (const Json &split : debtListOf(payment, "splits")) {
+        choices(ws.splitTargets(debtText(split, "debtId")));
+    }
+    return parts.join(QChar(0x1f));
+}
+
 } // namespace
 
 QWidget *paymentEditor(DebtForm &form)
@@ -206,12 +223,15 @@ QWidget *paymentEditor(DebtForm &form)
     };
     int position = 0;
     for (const Json &payment : debtListOf(ws.portfolio(), "payments")) {
-        parts.push_back(paymentCard(form, payment, position++));
+        const int at = position++;
+        parts.push_back(
+            form.kept(QStringLiteral("payment-") + debtText(payment, "id"), paymentSignature(ws, payment, at),
+                [&form, &payment, at] { return paymentCard(form, payment, at); }));
     }
     if (ws.canAddPayment()) {
         parts.push_back(form.row({ form.button(u8("إضافة دفعة"), [&ws] { ws.addPayment(); }) }));
     }
-    return form.column(parts);
+    return form.keptColumn(QStringLiteral("payments"), parts);
 }
 
 } // namespace rarade

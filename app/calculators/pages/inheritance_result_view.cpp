@@ -2,6 +2,7 @@
 
 #include "app/calculators/inheritance/cited_links.h"
 #include "app/calculators/pages/calculator_widgets.h"
+#include "app/calculators/pages/inheritance_rows.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/theme.h"
 
@@ -26,40 +27,6 @@ QPushButton *textButton(const QString &label, const char *name, QWidget *parent)
     button->setObjectName(QString::fromLatin1(name));
     setButtonVariant(button, "text");
     return button;
-}
-
-QWidget *rowCard(const InheritanceDivisionRow &row, QWidget *parent)
-{
-    const Theme &theme = Theme::of(parent);
-    auto *card = new PlainCard(parent);
-    card->setObjectName(QStringLiteral("inheritance-row"));
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(14, 12, 14, 12);
-    // One line each: a result can hold two thousand cards, and wrapped labels are measured again at
-    // every width.
-    QLabel *name
-        = text(row.name + QStringLiteral(" · ") + row.kind, bold(theme.text[TextRole::titleSmall]), card);
-    name->setWordWrap(false);
-    layout->addWidget(name);
-    auto *amount
-        = text(inheritanceMoney(row.baisa) + s(" ر.ع."), bold(theme.text[TextRole::titleLarge]), card);
-    amount->setWordWrap(false);
-    amount->setObjectName(QStringLiteral("inheritance-row-amount"));
-    layout->addWidget(amount);
-    const QString title = row.blocked() ? s("سبب الحجب") : s("النصيب ") + row.share + s(" · التفاصيل");
-    auto *details = new Collapsible(title, card);
-    details->fillWhenOpened([row, details](QVBoxLayout *content) {
-        const Theme &theme = Theme::of(details);
-        const TextStyle &body = theme.text[TextRole::bodyMedium];
-        content->addWidget(text(row.reason + QLatin1Char('\n') + s("المادة ") + row.ref, body, details));
-        for (const InheritanceDivisionRow::Component &component : row.components) {
-            content->addWidget(text(component.label + QStringLiteral(": ") + component.share
-                    + QStringLiteral(" · ") + component.reason,
-                body, details));
-        }
-    });
-    layout->addWidget(details);
-    return card;
 }
 
 } // namespace
@@ -99,9 +66,7 @@ QWidget *inheritanceResultView(
         layout->addWidget(actions.reportActions(view));
     }
 
-    for (const InheritanceDivisionRow &row : division.rows) {
-        layout->addWidget(rowCard(row, view));
-    }
+    layout->addWidget(new InheritanceRowsView(division.rows, view));
 
     auto *details = new Collapsible(s("تفاصيل الحساب والمراجع"), view);
     details->setObjectName(QStringLiteral("inheritance-details"));

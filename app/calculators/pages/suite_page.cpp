@@ -185,7 +185,11 @@ void ZezivSuitePage::rebuildTargets()
     if (!allTargets_) {
         return;
     }
-    const SuiteChoices choices = wizard().alimonyTargets();
+    SuiteChoices choices = wizard().alimonyTargets();
+    // Refilled, the lists reset every select on them: only when the months or names changed.
+    if (targets_ == choices) {
+        return;
+    }
     const auto fill = [&choices](QStandardItemModel *model, bool withEmpty) {
         QList<QStandardItem *> items;
         items.reserve(static_cast<qsizetype>(choices.size()));
@@ -204,6 +208,7 @@ void ZezivSuitePage::rebuildTargets()
     fill(allTargets_, true);
     // An override always names a month: without a ledger there is nothing to choose.
     fill(monthTargets_, false);
+    targets_ = std::move(choices);
 }
 
 void ZezivSuitePage::redraw()
@@ -211,23 +216,46 @@ void ZezivSuitePage::redraw()
     const int scrolled = scroll_->verticalScrollBar()->value();
     syncers_.clear();
     rebuildTargets();
-    // The old controls may be the ones whose signal is running: they go when the loop next turns.
-    QWidget *old = body_;
-    old->hide();
-    body_ = new QWidget(card_);
-    // The layout hands back the item it no longer holds.
-    delete static_cast<QVBoxLayout *>(card_->layout())->replaceWidget(old, body_);
-    old->setParent(nullptr);
-    old->deleteLater();
-    auto *layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    if (wizard().step() < 3) {
-        drawQuestions(layout);
+    const int step = wizard().step();
+    // The same question step of the same revision: its controls stay and take the new values.
+    const bool inPlace = step < 3 && step == drawnStep_ && wizard().revision() == drawnRevision_;
+    drawnStep_ = step;
+    drawnRevision_ = wizard().revision();
+    if (inPlace) {
+        drawQuestions(static_cast<QVBoxLayout *>(body_->layout()));
+        // What the step no longer shows: out of the page now, deleted when the loop next turns
+        // (one of them may be the control whose signal is running).
+        if (!kept_.isEmpty()) {
+            auto *gone = new QWidget;
+            for (const KeptControl &control : std::as_const(kept_)) {
+                control.widget->hide();
+                control.widget->setParent(gone);
+            }
+            gone->deleteLater();
+        }
     } else {
-        drawResult(layout);
+        kept_.clear();
+        // The old controls may be the ones whose signal is running: they go when the loop next turns.
+        QWidget *old = body_;
+        old->hide();
+        body_ = new QWidget(card_);
+        // The layout hands back the item it no longer holds.
+        delete static_cast<QVBoxLayout *>(card_->layout())->replaceWidget(old, body_);
+        old->setParent(nullptr);
+        old->deleteLater();
+        auto *layout = new QVBoxLayout(body_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        if (step < 3) {
+            drawQuestions(layout);
+        } else {
+            drawResult(layout);
+        }
+        body_->show();
     }
-    body_->show();
+    kept_ = std::move(drawn_);
+    drawn_.clear();
+    keys_.clear();
     syncFrame();
     scroll_->widget()->layout()->activate();
     scroll_->verticalScrollBar()->setValue(scrolled);
@@ -250,10 +278,10 @@ void ZezivSuitePage::drawQuestions(QVBoxLayout *layout)
         b.check("factsConfirmed",
             QStringLiteral("راجعت صحة البيانات والسند وأساس التطبيق القانوني لهذه المسألة."));
     }
-    b.finish();
     if (wizard().step() == 2) {
-        drawReferences(layout);
+        b.place(QStringLiteral("references|") + referencesKey(), [this] { return referencesPanel(body_); });
     }
+    b.finish();
 }
 
 void ZezivSuitePage::drawResult(QVBoxLayout *layout)
@@ -270,7 +298,7 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
         title->setObjectName(QStringLiteral("suite-result-blocked"));
         layout->addWidget(title);
         layout->addWidget(suitePlainLabel(*outcome->error, body_));
-        drawReferences(layout);
+        layout->addWidget(referencesPanel(body_));
         return;
     }
     QLabel *title = suiteBoldLabel(QStringLiteral("نتيجة ") + suiteTitle(json::toStd(code())), 15, body_);
@@ -314,13 +342,22 @@ void ZezivSuitePage::drawResult(QVBoxLayout *layout)
             }
         },
         body_));
-    drawReferences(layout);
+    layout->addWidget(referencesPanel(body_));
 }
 
-void ZezivSuitePage::drawReferences(QVBoxLayout *layout)
+QString ZezivSuitePage::referencesKey() const
+{
+    QStringList parts = { QString::number(controller_->wizard().step()) };
+    for (const SuiteReference &reference : controller_->references()) {
+        parts << reference.title << reference.articles << reference.url;
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+QWidget *ZezivSuitePage::referencesPanel(QWidget *parent)
 {
     const QString key = QStringLiteral("suite-references-%1-%2").arg(code()).arg(wizard().step());
-    layout->addWidget(panel(
+    return panel(
         key, QStringLiteral("المراجع وحدود التطبيق وتحديث القواعد"),
         [this](QVBoxLayout *inner) {
             QWidget *parent = inner->parentWidget();
@@ -343,7 +380,7 @@ void ZezivSuitePage::drawReferences(QVBoxLayout *layout)
                                                "الإنترنت تلقائيًا."),
                     parent));
         },
-        body_));
+        parent);
 }
 
 QWidget *ZezivSuitePage::panel(

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -63,7 +64,9 @@ private:
     void buildFrame();
     void drawQuestions(QVBoxLayout *layout);
     void drawResult(QVBoxLayout *layout);
-    void drawReferences(QVBoxLayout *layout);
+    QWidget *referencesPanel(QWidget *parent);
+    // What tells the references apart: a panel of the same ones is kept.
+    QString referencesKey() const;
     // After typing: brings checks, choices, notice and buttons up to date without recreating the
     // inputs.
     void afterTyping();
@@ -92,6 +95,22 @@ private:
     QPushButton *edit_ = nullptr;
     // Re-read the scenario into the checks and selects on screen.
     std::vector<std::function<void()>> syncers_;
+    // A control of a question step, found again by its key when the same step of the same revision
+    // is drawn once more: a choice then updates the controls on screen instead of making them anew.
+    struct KeptControl {
+        QWidget *widget = nullptr;
+        QWidget *input = nullptr;
+        // Reads the scenario into it again; a syncer unless the control is typed into.
+        std::function<void()> sync;
+        bool typed = false;
+        std::vector<std::pair<std::string, QString>> options;
+    };
+    QMultiHash<QString, KeptControl> kept_;
+    QMultiHash<QString, KeptControl> drawn_;
+    QHash<const QWidget *, QString> keys_;
+    int drawnStep_ = -1;
+    int drawnRevision_ = -1;
+    std::optional<SuiteChoices> targets_;
     QHash<QString, bool> panelsOpen_;
     QStandardItemModel *allTargets_ = nullptr;
     QStandardItemModel *monthTargets_ = nullptr;

@@ -49,6 +49,8 @@ public:
         const QString &key, const QString &title, const std::function<void(SuiteStepBuilder &)> &fill);
     // Places a control in the step, after those placed before.
     void add(QWidget *control);
+    // Places the control of the last draw under id, else the one make makes.
+    QWidget *place(const QString &id, const std::function<QWidget *()> &make);
     // Puts the placed controls into the layout; the builder is done.
     void finish();
     // Removes the record through the wizard's list change.
@@ -59,6 +61,10 @@ public:
 
 private:
     SuitePageController &controller() const;
+    // The control the last draw of this step made under id; its key is then taken for this draw.
+    ZezivSuitePage::KeptControl *kept(const QString &id);
+    void keep(const QString &id, ZezivSuitePage::KeptControl control);
+    QString recordTag(const SuiteRecord &record) const;
 
     ZezivSuitePage &page_;
     QVBoxLayout *layout_;

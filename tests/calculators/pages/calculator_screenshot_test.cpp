@@ -94,6 +94,12 @@ TEST_F(InheritanceZakatScreenshots, InheritanceResults)
         result(page, id);
         settle();
         save(*page.window(), QStringLiteral("inheritance-result-") + QString::fromLatin1(id));
+        // A card with its details open.
+        if (auto *rows = shown<InheritanceRowsView>(page, QStringLiteral("inheritance-rows"))) {
+            rows->setOpen(0, true);
+            settle();
+            save(*page.window(), QStringLiteral("inheritance-result-open-") + QString::fromLatin1(id));
+        }
         closePage();
     }
 }

@@ -1,3 +1,4 @@
+#include "app/calculators/zeziv_debt_engine.h"
 #include "tests/calculators/pages/debt_page_fixture.h"
 
 #include "tests/support/run_to_end.h"
@@ -168,6 +169,46 @@ TEST_F(DebtEditorsTest, TheNoticeStaysThroughEditsAndTabsButNotForTargetsStillTo
     click(keyed("calculator-next"));
     click(u8("السابق"));
     EXPECT_EQ(noteText("debt-notice"), u8(targetReleased));
+}
+
+// On the payments tab a choice builds again only the payment it changed: the others' cards stay,
+// their inputs named for the new revision, typed into in place and refreshing what they feed.
+TEST_F(DebtEditorsTest, APaymentsChoiceKeepsTheOtherPaymentsCards)
+{
+    openPage();
+    ws().addPayment();
+    ws().addPayment();
+    ws().openStep(2);
+    const Json &payments = *json::find(ws().portfolio(), "payments");
+    ASSERT_GE(payments.size(), 2u);
+    const QString changed = json::text(payments[0], "id").value();
+    const QString kept = json::text(payments[1], "id").value();
+    ws().setPaymentMode(changed, QStringLiteral("pending"));
+    ASSERT_FALSE(combo(QStringLiteral("payment-debt-") + changed));
+    choose(QStringLiteral("payment-mode-") + kept, QStringLiteral("split"));
+    click(u8("إضافة تخصيص"));
+    QLineEdit *amount = input(QStringLiteral("payment-amount-") + kept);
+    QLineEdit *split = input(QStringLiteral("split-amount-") + kept + QStringLiteral("-0"));
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(split);
+    const int revision = ws().formRevision();
+
+    choose(QStringLiteral("payment-mode-") + changed, QStringLiteral("debt"));
+    EXPECT_GT(ws().formRevision(), revision);
+    EXPECT_EQ(input(QStringLiteral("payment-amount-") + kept), amount);
+    EXPECT_EQ(input(QStringLiteral("split-amount-") + kept + QStringLiteral("-0")), split);
+    ASSERT_TRUE(combo(QStringLiteral("payment-debt-") + changed));
+    EXPECT_TRUE(combo(QStringLiteral("payment-debt-") + changed)->isVisibleTo(page_));
+    EXPECT_FALSE(page_->findChild<QComboBox *>(
+        QString::number(revision) + QStringLiteral("-payment-mode-") + changed));
+
+    type(split, QStringLiteral("7"));
+    EXPECT_EQ(input(QStringLiteral("split-amount-") + kept + QStringLiteral("-0")), split);
+    EXPECT_TRUE(labels().contains(u8("مجموع التخصيصات: ") + debtAmount(7000) + u8(" ر.ع.")))
+        << labels().join(QLatin1Char('|')).toStdString();
+    type(amount, QStringLiteral("12"));
+    EXPECT_EQ(json::text(payments[1], "amount"), QStringLiteral("12"));
+    EXPECT_TRUE(test::laidOutRightToLeft(page_));
 }
 
 TEST_F(DebtEditorsTest, TypingKeepsTheInputAndAnyChoiceBuildsAllAfresh)

@@ -1,5 +1,6 @@
 #include "app/calculators/pages/inheritance_calculator_page.h"
 #include "app/calculators/pages/inheritance_result_view.h"
+#include "app/calculators/pages/inheritance_rows.h"
 #include "app/calculators/pages/zakat_calculator_page.h"
 #include "app/calculators/pages/zeziv_calculators_page.h"
 
@@ -106,14 +107,9 @@ protected:
     QStringList amounts()
     {
         settle();
-        QStringList texts;
-        for (const QLabel *label :
-            openedPage()->findChildren<QLabel *>(QStringLiteral("inheritance-row-amount"))) {
-            if (label->isVisibleTo(openedPage())) {
-                texts << label->text();
-            }
-        }
-        return texts;
+        const auto *rows = openedPage()->findChild<InheritanceRowsView *>();
+        return rows && rows->isVisibleTo(openedPage()) ? rowTexts(*rows, InheritanceRowsModel::AmountRole)
+                                                       : QStringList();
     }
 
     RecordingLinks links_;
@@ -311,23 +307,63 @@ TEST_F(InheritancePageTest, OriginalExampleResult)
     EXPECT_EQ(find<QLabel>(QStringLiteral("inheritance-estate"))->text(), s("صافي التركة 72000.000 ر.ع."));
     EXPECT_EQ(amounts(),
         (QStringList { s("18000.000 ر.ع."), s("12000.000 ر.ع."), s("0.000 ر.ع."), s("42000.000 ر.ع.") }));
-    const QStringList texts = labelTexts(*find(QStringLiteral("inheritance-result-view")));
+    // The persons' cards are rows of one view; the rest of the result is widgets.
+    auto *rows = find<InheritanceRowsView>(QStringLiteral("inheritance-rows"));
+    ASSERT_NE(rows, nullptr);
+    const QStringList texts
+        = labelTexts(*find(QStringLiteral("inheritance-result-view"))) + rowTexts(*rows, Qt::DisplayRole);
     for (const char *expected : { "الزوجة · فرض", "الأم · فرض", "الأخ الشقيق · عصبة", "الأخ لأب · حجب" }) {
         EXPECT_TRUE(texts.contains(s(expected))) << expected;
     }
-    QStringList sections;
+    QStringList sections = rowTexts(*rows, InheritanceRowsModel::HeaderRole);
     for (auto *section :
         find(QStringLiteral("inheritance-result-view"))->findChildren<calculator_widgets::Collapsible *>()) {
-        sections << section->header()->text();
+        if (!rows->isAncestorOf(section)) {
+            sections << section->header()->text();
+        }
     }
     EXPECT_EQ(sections,
         (QStringList { s("النصيب 1 / 4 · التفاصيل"), s("النصيب 1 / 6 · التفاصيل"), s("سبب الحجب"),
             s("النصيب 7 / 12 · التفاصيل"), s("تفاصيل الحساب والمراجع") }));
-    auto *wife = find(QStringLiteral("inheritance-row"))->findChild<calculator_widgets::Collapsible *>();
-    EXPECT_TRUE(labelTexts(*wife).isEmpty()); // filled when first opened
-    wife->setOpen(true);
-    EXPECT_EQ(labelTexts(*wife), QStringList { s("فرض الزوجية دون فرع وارث\nالمادة 243–245") });
+    EXPECT_TRUE(rows->details(0).isEmpty()); // shown when opened
+    rows->setOpen(0, true);
+    EXPECT_EQ(rows->details(0), QStringList { s("فرض الزوجية دون فرع وارث\nالمادة 243–245") });
     EXPECT_TRUE(laidOutRightToLeft(openedPage()));
+}
+
+// The persons' cards are the rows of one view: a card's details open from its title, by a click
+// or by the space key on the current card, and the view grows with them so that the page scrolls.
+TEST_F(InheritancePageTest, ACardsDetailsOpenFromItsTitle)
+{
+    openShipped();
+    pickExample(QStringLiteral("original"));
+    showResult();
+    settle();
+    auto *rows = find<InheritanceRowsView>(QStringLiteral("inheritance-rows"));
+    ASSERT_NE(rows, nullptr);
+    const int closed = rows->height();
+    const QRect first = rows->visualRect(rows->rows().index(0));
+    const QRect second = rows->visualRect(rows->rows().index(1));
+    EXPECT_EQ(closed, rows->rows().rowCount() * (first.height() - 10) + (rows->rows().rowCount() - 1) * 10);
+
+    // On the name, nothing; on the title, the details.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(first.width() / 2, 8));
+    EXPECT_FALSE(rows->isOpen(0));
+    const QRect title = rows->headerRect(1, second.width()).translated(second.topLeft());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, title.center());
+    EXPECT_TRUE(rows->isOpen(1));
+    EXPECT_EQ(
+        rows->details(1), QStringList { s("السدس لوجود اثنين فأكثر من الإخوة، ولو حُجبوا\nالمادة 247–249") });
+    EXPECT_GT(rows->height(), closed);
+    EXPECT_EQ(rows->rows().index(1).data(Qt::AccessibleTextRole).toString(),
+        s("الأم · فرض\n12000.000 ر.ع.\nالنصيب 1 / 6 · التفاصيل"));
+    EXPECT_EQ(rows->rows().index(1).data(Qt::AccessibleDescriptionRole).toString(),
+        rows->details(1).join(QLatin1Char('\n')));
+
+    rows->setCurrentIndex(rows->rows().index(1));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_FALSE(rows->isOpen(1));
+    EXPECT_EQ(rows->height(), closed);
 }
 
 TEST_F(InheritancePageTest, OriginalExampleReport)
@@ -442,7 +478,7 @@ TEST_F(InheritancePageTest, AResultWithAMessageShowsOnlyTheMessage)
     EXPECT_EQ(message->text(),
         s("أساس التطبيق غير محسوم؛ يلزم تحديد أثر المادة 281 على ميراث البنت والجد وذوي الأرحام."));
     EXPECT_FALSE(find(QStringLiteral("inheritance-result")));
-    EXPECT_FALSE(find(QStringLiteral("inheritance-row")));
+    EXPECT_FALSE(find(QStringLiteral("inheritance-rows")));
     EXPECT_FALSE(find(QStringLiteral("inheritance-law-link")));
     EXPECT_FALSE(find(QStringLiteral("calculator-print")));
     EXPECT_TRUE(find(QStringLiteral("inheritance-edit-review"))); // the step chips stay

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calculators/core/asset_reader.h"
+#include "app/calculators/pages/inheritance_rows.h"
 #include "app/calculators/pages/public_link_opener.h"
 #include "app/core/errors.h"
 #include "app/core/task.h"
@@ -115,6 +116,16 @@ inline QStringList labelTexts(const QWidget &within)
     QStringList texts;
     for (const QLabel *label : within.findChildren<QLabel *>()) {
         texts << label->text();
+    }
+    return texts;
+}
+
+// One text of each row of a result's cards, in order.
+inline QStringList rowTexts(const InheritanceRowsView &rows, int role)
+{
+    QStringList texts;
+    for (int row = 0; row < rows.rows().rowCount(); ++row) {
+        texts << rows.rows().index(row).data(role).toString();
     }
     return texts;
 }

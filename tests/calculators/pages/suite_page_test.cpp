@@ -362,6 +362,74 @@ TEST_F(SuitePageTest, AFollowUpShowsTheResetValueInItsInput)
     EXPECT_EQ(find<QLineEdit>("suite-deadlines-1-main-distanceDays")->text(), QStringLiteral("1"));
 }
 
+// A choice draws its step again over the controls on screen: what it still shows is the same
+// control with the scenario's value, what it no longer shows goes, and what it adds shows at once.
+TEST_F(SuitePageTest, AChoiceKeepsTheControlsOfItsStep)
+{
+    struct Case {
+        const char *code;
+        int step;
+        const char *select;
+        const char *hides;
+        const char *shows;
+        const char *conditional;
+        const char *kept;
+        const char *keptKey;
+    };
+    const Case cases[] = {
+        { "labor", 2, "suite-select-labor-0-main-noticeParty", "none", "employer",
+            "suite-labor-0-main-contractNotice", "suite-labor-0-main-wages", "wages" },
+        { "deadlines", 1, "suite-select-deadlines-0-main-absent", "no", "yes",
+            "suite-deadlines-0-main-served", "suite-deadlines-0-main-issued", "issued" },
+    };
+    const auto choose = [](QComboBox *select, const char *key) {
+        const int at = select->findData(QString::fromLatin1(key));
+        ASSERT_GE(at, 0) << key;
+        select->setCurrentIndex(at);
+        emit select->activated(at);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ZezivSuitePage &page = openPage(c.code);
+        click(QStringLiteral("suite-step-%1-%2").arg(QLatin1String(c.code)).arg(c.step));
+        auto *select = find<QComboBox>(c.select);
+        auto *kept = find<QLineEdit>(c.kept);
+        ASSERT_NE(select, nullptr);
+        ASSERT_NE(kept, nullptr);
+
+        choose(select, c.hides);
+        EXPECT_EQ(find<QComboBox>(c.select), select);
+        EXPECT_EQ(find<QLineEdit>(c.kept), kept);
+        EXPECT_EQ(find(c.conditional), nullptr);
+
+        page.wizard().scenario()[c.keptKey] = "2026-01-07";
+        choose(select, c.shows);
+        EXPECT_EQ(page.wizard().revision(), 0);
+        EXPECT_EQ(find<QComboBox>(c.select), select);
+        EXPECT_EQ(select->currentData().toString(), QString::fromLatin1(c.shows));
+        EXPECT_EQ(find<QLineEdit>(c.kept), kept);
+        EXPECT_EQ(kept->text(), QStringLiteral("2026-01-07"));
+        auto *shown = find<QLineEdit>(c.conditional);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisibleTo(&page));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(find<QLineEdit>(c.kept), kept);
+        EXPECT_TRUE(test::laidOutRightToLeft(&page));
+        closePage();
+    }
+
+    // A kept select takes the options the choice opens.
+    openPage("courtFees");
+    choose(find<QComboBox>("suite-select-courtFees-0-main-court"), "investment");
+    auto *category = find<QComboBox>("suite-select-courtFees-1-main-category");
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->count(), 1);
+    choose(find<QComboBox>("suite-select-courtFees-1-main-court"), "general");
+    EXPECT_EQ(find<QComboBox>("suite-select-courtFees-1-main-category"), category);
+    EXPECT_EQ(category->count(), 5);
+    EXPECT_EQ(category->currentData().toString(), QStringLiteral("other"));
+}
+
 TEST_F(SuitePageTest, AddButtonsGiveIdsFromOneCounterAndVanishAtTheirLimits)
 {
     ZezivSuitePage &page = openPage("alimony");
