@@ -1,5 +1,6 @@
 #include "app/cases/daily_task_documents.h"
 
+#include "app/cases/cut_label.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
@@ -47,7 +48,8 @@ namespace {
 using daily_task_documents::pageSize;
 
 // A list answer's records, refusing anything but an object with a numeric "total" and a list of
-// objects as "items".
+// objects as "items". A server that sends more than the page asked for gets its page shown; a
+// total that counts no records (a fraction, one past 64 bits) pages as no further page.
 std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
 {
     const Json *total = json::find(answer, "total");
@@ -60,9 +62,11 @@ std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
         if (!item.is_object()) {
             throw ApiFailure::invalidResponse();
         }
-        records.push_back(item);
+        if (records.size() < std::size_t(pageSize)) {
+            records.push_back(item);
+        }
     }
-    return { qint64(total->get<double>()), std::move(records) };
+    return { json::total(answer).value_or(0), std::move(records) };
 }
 
 // The whole of a picked file: the bytes it came with, else its file read on a worker.
@@ -92,7 +96,7 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = plainLabel(
+    auto *name = cutLabel(
         forms::textForm(json::find(record, "name")), content, { .name = "name", .readingStart = false });
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
