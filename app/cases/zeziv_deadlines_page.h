@@ -86,6 +86,7 @@ public:
     // Null for anyone but the office owner.
     QPushButton *addButton() const { return add_; }
     QWidget *rulesBox() const { return rules_; }
+    Pager *pager() const { return pager_; }
 
 private:
     void redraw();

@@ -9,6 +9,7 @@
 #include "app/cases/session_distribution.h"
 #include "app/cases/task_distribution.h"
 #include "app/cases/zeziv_deadlines_page.h"
+#include "app/ui/kit/pager.h"
 #include "app/ui/kit/text_cut.h"
 #include "tests/cases/daily_bag_test_support.h"
 #include "tests/cases/distribution_test_support.h"
@@ -310,6 +311,85 @@ INSTANTIATE_TEST_SUITE_P(Pages, LargeAnswerTest, ::testing::ValuesIn(variants())
         return std::string(info.param.page->name)
             + (info.param.shape == Shape::many ? "_100000Records" : "_MegabyteTexts");
     });
+
+// The lists sent whole show 20 entries a page: a page of them shows no pager, as before there was
+// one; one more shows it, and Next shows the rest.
+TEST_F(LargeAnswerTest, ListsSentWholeShowTwentyEntriesAPage)
+{
+    signIn(user("OFFICE_OWNER", Json::array({ "cases.read", "tasks.write" })));
+    struct Whole {
+        const char *name;
+        const char *path;
+        // The answer of these entries.
+        std::function<Json(Json entries)> answer;
+        const PageCase &page;
+        std::function<Pager *(QWidget *page)> pager;
+        // The object name of an entry's title.
+        const char *title;
+    };
+    const Whole lists[] = {
+        { "case notes", "/cases/c1/collaboration",
+            [](Json entries) {
+                return Json { { "items", std::move(entries) }, { "lawyers", Json::array() } };
+            },
+            pages[0], [](QWidget *page) { return qobject_cast<CaseNotesPage *>(page)->pager(); },
+            "note-title" },
+        { "legal periods", "/office/zeziv-deadlines",
+            [](Json entries) {
+                return Json { { "items", std::move(entries) } };
+            },
+            pages[2], [](QWidget *page) { return qobject_cast<ZezivDeadlinesPage *>(page)->pager(); },
+            "ruleTitle" },
+    };
+    const auto titles = [](QWidget *page, const char *name) {
+        QStringList out;
+        for (const QLabel *label : page->findChildren<QLabel *>(QLatin1String(name))) {
+            if (label->isVisibleTo(page)) {
+                out << label->text();
+            }
+        }
+        return out;
+    };
+    const auto entries = [](int first, int end) {
+        QStringList out;
+        for (int i = first; i < end; ++i) {
+            out << QStringLiteral("Entry %1").arg(i);
+        }
+        return out;
+    };
+    const QDateTime written(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
+    for (const Whole &list : lists) {
+        for (int count : { 20, 21 }) {
+            SCOPED_TRACE(std::string(list.name) + " " + std::to_string(count));
+            Json items = Json::array();
+            for (int i = 0; i < count; ++i) {
+                // Newest first: each entry was written a second before the one before it.
+                items.push_back(Json { { "id", id(i) }, { "title", "Entry " + std::to_string(i) },
+                    { "name", "Entry " + std::to_string(i) }, { "status", "ACTIVE" },
+                    { "created_at", written.addSecs(-i).toString(Qt::ISODate).toStdString() } });
+            }
+            server_->route(
+                "GET", QByteArray("/api/v1") + list.path, jsonReply(list.answer(std::move(items))));
+            QWidget *page = list.page.open(*this);
+            ASSERT_TRUE(processUntil([&] { return list.page.done(page); }));
+            ASSERT_TRUE(settlesWithoutWaiting([&] { return titles(page, list.title) == entries(0, 20); }, 5))
+                << titles(page, list.title).join(u',').toStdString();
+            Pager *pager = list.pager(page);
+            EXPECT_EQ(pager->isVisibleTo(page), count > 20);
+            if (count > 20) {
+                EXPECT_EQ(pager->text(), QStringLiteral("1 / 2"));
+                pager->nextButton()->click();
+                EXPECT_TRUE(
+                    settlesWithoutWaiting([&] { return titles(page, list.title) == entries(20, 21); }, 5));
+                EXPECT_FALSE(pager->nextButton()->isEnabled());
+                pager->previousButton()->click();
+                EXPECT_TRUE(
+                    settlesWithoutWaiting([&] { return titles(page, list.title) == entries(0, 20); }, 5));
+            }
+            closePage();
+        }
+    }
+}
 
 } // namespace
 } // namespace rarade::test
