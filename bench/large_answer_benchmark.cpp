@@ -5,13 +5,21 @@
 // median is printed per page and answer. Finance reads its claims, three ledgers and court fees at
 // once, each of that size; the dashboard its lists of today and its recent tasks. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise.
-// Run by hand: large_answer_benchmark [module key ...].
+// The daily bag is measured the same way: its shared folders, bag activities, tasks and hearings
+// each answered with 100,000 records of this week, then with one record whose texts are 1 MB each.
+// Run by hand: large_answer_benchmark [module key or "dailyBag" ...].
+
+// The headers below hold records by value.
+#include <nlohmann/json.hpp>
+
+#include "app/cases/daily_bag_page.h"
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
 #include "bench/benchmark_office.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/json_reply.h"
+#include "tests/support/large_answers.h"
 #include "tests/support/recording_navigator.h"
 #include "tests/support/signed_in_session.h"
 
@@ -160,6 +168,48 @@ struct Timing {
 // The answers of a page's reads, in the order of its reads.
 using Answers = std::vector<QByteArray>;
 
+// Once the page has asked: from releasing its held answers to its first paint after loading() ends,
+// and the longest turn of the event loop meanwhile.
+Timing timeToPaint(Office &office, const QWidget *page, const std::function<bool()> &loading)
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    PagePaints paints(page);
+    qApp->installEventFilter(&paints);
+    QElapsedTimer timer;
+    timer.start();
+    office.server.releaseAll();
+    const double longest = processUntil([&] {
+        paints.armed = paints.armed || !loading();
+        return paints.painted;
+    });
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    qApp->removeEventFilter(&paints);
+    return { ms, longest };
+}
+
+// kRounds of one page given one shape of answers, printed as the median and spread.
+void report(const char *key, const char *shape, const Answers &answers, const std::function<Timing()> &round)
+{
+    std::vector<double> times;
+    double longestTurn = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        const Timing timing = round();
+        times.push_back(timing.total);
+        longestTurn = std::max(longestTurn, timing.longestTurn);
+    }
+    std::sort(times.begin(), times.end());
+    double size = 0;
+    for (const QByteArray &answer : answers) {
+        size += double(answer.size()) / 1e6;
+    }
+    std::printf("%-13s %-15s (%6.1f MB answers): median %7.1f ms from the answer to the painted page "
+                "(min %.1f, max %.1f, %d rounds), longest turn %.1f ms\n",
+        key, shape, size, times[times.size() / 2], times.front(), times.back(), kRounds, longestTurn);
+    std::fflush(stdout);
+}
+
 Timing measure(Office &office, const Module &module, const Answers &answers)
 {
     for (std::size_t r = 0; r < module.reads.size(); ++r) {
@@ -187,21 +237,96 @@ Timing measure(Office &office, const Module &module, const Answers &answers)
     page->resize(1200, 900);
     page->show();
     processUntil(allAsked);
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
+    return timeToPaint(office, page.get(), [&] { return page->state().loading(); });
+}
+
+// The daily bag's four reads, each with its records of this week (Sunday 2025-12-28 to Saturday
+// 2026-01-03 on the office's manual clock).
+const std::pair<const char *, Record> bagReads[] = {
+    { "/api/v1/shared-case-folders/daily-bag",
+        [](int i, const std::string &text) {
+            return Json { { "entry_id", "e" + std::to_string(i) }, { "id", id(i) }, { "number", text },
+                { "title", text }, { "court", text }, { "office", { { "name", text } } },
+                { "status", "open" }, { "date", "2026-01-01T08:00:00Z" } };
+        } },
+    { "/api/v1/daily-bag/activities",
+        [](int i, const std::string &text) {
+            return Json { { "kind", "task" }, { "id", "a" + std::to_string(i) }, { "title", text },
+                { "number", text }, { "due_at", "2026-01-01" }, { "court", text } };
+        } },
+    { "/api/v1/tasks",
+        [](int i, const std::string &text) {
+            return Json { { "id", "t" + std::to_string(i) }, { "title", text }, { "assignee_id", "7" },
+                { "status", "open" }, { "due_at", "2026-01-02" } };
+        } },
+    { "/api/v1/sessions",
+        [](int i, const std::string &text) {
+            return Json { { "id", "h" + std::to_string(i) }, { "case_id", "c1" }, { "case_number", text },
+                { "court", text }, { "lawyer_id", "7" }, { "status", "scheduled" },
+                { "scheduled_at", "2026-01-03T05:00:00Z" } };
+        } },
+};
+
+// From releasing the bag's held answers to the page painted after its load, as measure() does for
+// a module page.
+Timing measureBag(Office &office, const Answers &answers)
+{
+    for (std::size_t r = 0; r < std::size(bagReads); ++r) {
+        test::FakeReply reply = test::jsonReply(answers[r]);
+        reply.holdUntilReleased = true;
+        office.server.route("GET", bagReads[r].first, std::move(reply));
     }
-    PagePaints paints(page.get());
-    qApp->installEventFilter(&paints);
-    QElapsedTimer timer;
-    timer.start();
-    office.server.releaseAll();
-    const double longest = processUntil([&] {
-        paints.armed = paints.armed || !page->state().loading();
-        return paints.painted;
-    });
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    qApp->removeEventFilter(&paints);
-    return { ms, longest };
+    const int sharedBefore = office.server.requestCount(bagReads[0].first);
+    const int before = office.server.requestCount(bagReads[1].first);
+    DailyBagPageOptions options;
+    options.lifecycle = [](QObject *, std::function<void(Qt::ApplicationState)>) {};
+    auto page = std::make_unique<DailyBagPage>(office.context(), std::move(options));
+    page->setLayoutDirection(Qt::RightToLeft);
+    page->resize(1280, 900);
+    page->show();
+    // The shared folders are read first, then the three lists together.
+    processUntil([&] { return office.server.requestCount(bagReads[0].first) > sharedBefore; });
+    office.server.release(bagReads[0].first);
+    processUntil([&] { return office.server.requestCount(bagReads[1].first) > before; });
+    return timeToPaint(office, page.get(), [&] { return page->controller().loading(); });
+}
+
+void runDailyBag(Office &office)
+{
+    const auto answers = [](const std::function<Json(const Record &)> &items) {
+        Answers out;
+        for (const auto &[path, record] : bagReads) {
+            Json list = items(record);
+            const int total = int(list.size());
+            Json answer { { "items", std::move(list) }, { "total", total } };
+            if (QByteArray(path).endsWith("/activities")) {
+                answer["day"] = "2026-01-01";
+            }
+            out.push_back(json::compact(answer));
+        }
+        return out;
+    };
+    // The kinds, states and days that put a record in this week's bag stay as they are.
+    const auto kept = [](const std::string &key) {
+        return key == "kind" || key == "status" || key == "date" || key == "due_at" || key == "scheduled_at"
+            || key == "id" || key == "entry_id" || key == "case_id" || key == "assignee_id"
+            || key == "lawyer_id";
+    };
+    const Answers shapes[] = {
+        answers([](const Record &record) {
+            Json many = Json::array();
+            for (int i = 0; i < kRecords; ++i) {
+                many.push_back(record(i, "Name " + std::to_string(i)));
+            }
+            return many;
+        }),
+        answers(
+            [&](const Record &record) { return Json::array({ test::inMegabytes(record(0, "x"), kept) }); }),
+    };
+    const char *names[] = { "100,000 records", "1 MB fields" };
+    for (int a = 0; a < 2; ++a) {
+        report("dailyBag", names[a], shapes[a], [&] { return measureBag(office, shapes[a]); });
+    }
 }
 
 int run()
@@ -239,24 +364,11 @@ int run()
         };
         const char *names[] = { "100,000 records", "1 MB fields" };
         for (int a = 0; a < 2; ++a) {
-            std::vector<double> times;
-            double longestTurn = 0;
-            for (int round = 0; round < kRounds; ++round) {
-                const Timing timing = measure(office, module, shapes[a]);
-                times.push_back(timing.total);
-                longestTurn = std::max(longestTurn, timing.longestTurn);
-            }
-            std::sort(times.begin(), times.end());
-            double size = 0;
-            for (const QByteArray &answer : shapes[a]) {
-                size += double(answer.size()) / 1e6;
-            }
-            std::printf("%-13s %-15s (%6.1f MB answers): median %7.1f ms from the answer to the painted page "
-                        "(min %.1f, max %.1f, %d rounds), longest turn %.1f ms\n",
-                module.key, names[a], size, times[times.size() / 2], times.front(), times.back(), kRounds,
-                longestTurn);
-            std::fflush(stdout);
+            report(module.key, names[a], shapes[a], [&] { return measure(office, module, shapes[a]); });
         }
+    }
+    if (only.isEmpty() || only.contains(QStringLiteral("dailyBag"))) {
+        runDailyBag(office);
     }
     return 0;
 }

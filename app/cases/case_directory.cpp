@@ -9,6 +9,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/palette.h"
@@ -345,11 +346,14 @@ QWidget *CaseDirectory::row(int record, bool selected, int width, QWidget *paren
         }
         column->addLayout(cells);
     } else {
-        column->addWidget(plainLabel(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ")
-                + shown("client") + QStringLiteral("   ") + inlineText(arabic_, "المحكمة", "Court")
-                + QStringLiteral(": ") + shown("court") + QStringLiteral("   ") + shown("statusLabel")
-                + QStringLiteral("   ") + inlineText(arabic_, "رقم الملف", "File number")
-                + QStringLiteral(": ") + shown("file_number"),
+        // Each value is cut already; the line of several is cut again so that it too lays out a
+        // page's worth at most.
+        column->addWidget(plainLabel(
+            text_cut::shown(inlineText(arabic_, "الموكل", "Client") + QStringLiteral(": ") + shown("client")
+                + QStringLiteral("   ") + inlineText(arabic_, "المحكمة", "Court") + QStringLiteral(": ")
+                + shown("court") + QStringLiteral("   ") + shown("statusLabel") + QStringLiteral("   ")
+                + inlineText(arabic_, "رقم الملف", "File number") + QStringLiteral(": ")
+                + shown("file_number")),
             std::nullopt, content));
     }
     const QString id = cases_->value(record, "id").toString();

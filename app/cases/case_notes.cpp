@@ -1,6 +1,8 @@
 #include "app/cases/case_notes.h"
 
+#include "app/cases/cut_label.h"
 #include "app/cases/register_status.h"
+#include "app/cases/shown_pages.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
@@ -11,6 +13,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/retire_all.h"
@@ -201,11 +204,18 @@ Task<> CaseNotesController::loadNow(bool first)
     case_notes::sortNewestFirst(items);
     lawyers_ = listOf(notes, "lawyers");
     items_ = std::move(items);
+    page_ = 1;
     loading_ = false;
     emit changed();
     if (first && openAdd_) {
         add(host_);
     }
+}
+
+void CaseNotesController::step(int pages)
+{
+    page_ = shown_pages::clamped(page_ + pages, items_.size());
+    emit changed();
 }
 
 void CaseNotesController::add(QWidget *host)
@@ -344,6 +354,9 @@ CaseNotesPage::CaseNotesPage(
     listColumn->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
+    pager_ = shown_pages::pager(
+        context, [this](int pages) { controller_->step(pages); }, this);
+    column->addWidget(pager_);
     connect(controller_, &PageController::changed, this, &CaseNotesPage::rebuild);
     rebuild();
     controller_->start();
@@ -373,9 +386,12 @@ void CaseNotesPage::rebuild()
     failure_->setVisible(state.failure().has_value());
     empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
     retireAll(cards_);
-    for (const Json &note : state.items()) {
-        cards_->addWidget(card(note, cards_->parentWidget()));
+    const std::vector<Json> &items = state.items();
+    for (std::size_t i = shown_pages::first(state.page()); i < shown_pages::end(state.page(), items.size());
+         ++i) {
+        cards_->addWidget(card(items[i], cards_->parentWidget()));
     }
+    shown_pages::show(*pager_, state.page(), items.size(), state.loading());
 }
 
 QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
@@ -390,19 +406,20 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = plainLabel(forms::textForm(json::find(note, "title")), content, "note-title");
+    auto *title = cutLabel(forms::textForm(json::find(note, "title")), content, { .name = "note-title" });
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
     if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(plainLabel(forms::textForm(json::find(note, "created_at")), content, "created-at"));
+        texts->addWidget(
+            cutLabel(forms::textForm(json::find(note, "created_at")), content, { .name = "created-at" }));
     } else {
-        texts->addWidget(plainLabel(
+        texts->addWidget(cutLabel(
             inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, "by"));
-        texts->addWidget(plainLabel(inlineText(arabic, "إلى", "To") + u' '
+            content, { .name = "by" }));
+        texts->addWidget(cutLabel(inlineText(arabic, "إلى", "To") + u' '
                 + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
                 + strings(forms::textForm(json::find(note, "status"))),
-            content, "to"));
+            content, { .name = "to" }));
     }
     line->addLayout(texts, 1);
     const QString id = forms::textForm(json::find(note, "id"));

@@ -21,6 +21,8 @@ class QVBoxLayout;
 // with the case's document activity; kept inside the office.
 namespace rarade {
 
+class Pager;
+
 namespace case_notes {
 
 inline constexpr int longestNote = 300;
@@ -49,6 +51,9 @@ public:
     QString endpoint() const;
     const std::vector<Json> &items() const { return items_; }
     const std::vector<Json> &lawyers() const { return lawyers_; }
+    // The page of items shown, from 1; each load starts again at the first.
+    int page() const { return page_; }
+    void step(int pages);
     bool loading() const { return loading_; }
     const std::optional<ApiFailure> &failure() const { return failure_; }
     void setHost(QWidget *host) { host_ = host; }
@@ -64,6 +69,7 @@ private:
     QWidget *host_ = nullptr;
     std::vector<Json> items_;
     std::vector<Json> lawyers_;
+    int page_ = 1;
     bool loading_ = true;
     std::optional<ApiFailure> failure_;
     bool loaded_ = false;
@@ -80,6 +86,7 @@ public:
     QPushButton *refreshButton() const { return refresh_; }
     QLabel *failureLabel() const { return failure_; }
     QLabel *emptyLabel() const { return empty_; }
+    Pager *pager() const { return pager_; }
     // The texts of the notes shown, in order.
     QStringList noteTitles() const;
 
@@ -95,6 +102,7 @@ private:
     QLabel *failure_;
     QLabel *empty_;
     QVBoxLayout *cards_;
+    Pager *pager_;
 };
 
 } // namespace rarade

@@ -15,6 +15,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
@@ -39,6 +40,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace rarade {
 
@@ -207,6 +210,9 @@ Task<> DailyBagController::loadNow(int generation)
     const QString role = session.role();
     if (role == u"OFFICE_OWNER" || role == u"LAWYER") {
         std::vector<Json> shared = co_await sharedFolderDailyBag(api, abortSignal());
+        // No more than a list read whole may hold: the bag sorts and counts all it holds on each load.
+        shared.resize(std::min<std::size_t>(
+            shared.size(), std::size_t(daily_bag::readPageSize) * daily_bag::readPageLimit));
         lists.shared = std::move(shared);
     }
     const QString userId = session.userId();
@@ -750,9 +756,12 @@ QWidget *DailyBagPage::strip(const Json &item, QWidget *parent, bool withAction)
     } else {
         onTap = [this, item] { controller_->open(item); };
     }
-    auto *strip = new WorkStatusStrip(daily_bag::title(item), parts.join(QStringLiteral(" · ")),
-        daily_bag::label(status, arabic), daily_bag::colour(status), daily_bag::icon(item, status),
-        std::move(onTap), action, parent);
+    // A shared office's folder may carry texts of megabytes: the strip lays out their start.
+    const QString title = daily_bag::title(item);
+    auto *strip = new WorkStatusStrip(text_cut::shown(title),
+        text_cut::shown(parts.join(QStringLiteral(" · "))), daily_bag::label(status, arabic),
+        daily_bag::colour(status), daily_bag::icon(item, status), std::move(onTap), action, parent);
+    text_cut::keepFull(strip, title);
     strip->setObjectName(QStringLiteral("bag-item-") + kind + u'-' + forms::textForm(json::find(item, "id")));
     return strip;
 }

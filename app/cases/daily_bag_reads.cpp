@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace rarade {
 
 Task<std::vector<Json>> sharedFolderDailyBag(ApiClient &api, std::optional<AbortSignal> abort)
@@ -59,10 +61,14 @@ Task<std::vector<Json>> readAll(ApiClient &api, PagedRead read)
         if (!total || !total->is_number()) {
             throw ApiFailure::invalidResponse();
         }
+        // A page fuller than asked for is a server that ignores the page size: it sent its whole
+        // list, of which a page is kept, and no further page would tell more.
+        const bool overfull = records.size() > std::size_t(readPageSize);
+        records.resize(std::min<std::size_t>(records.size(), readPageSize));
         for (Json &record : records) {
             collected.push_back(std::move(record));
         }
-        if (double(collected.size()) >= total->get<double>()) {
+        if (overfull || double(collected.size()) >= total->get<double>()) {
             co_return collected;
         }
     }

@@ -31,7 +31,8 @@ struct PagedRead {
     std::optional<AbortSignal> abort;
 };
 
-// Every record of a list, read in pages of readPageSize until "total" is held or a page is empty.
+// Every record of a list, read in pages of readPageSize until "total" is held or a page is empty;
+// a page of more than readPageSize records keeps its first readPageSize and is the last read.
 // An answer that is not an object, or a page with records and no numeric "total", fails with
 // invalid_response; so does a list still short of its total after readPageLimit pages.
 Task<std::vector<Json>> readAll(ApiClient &api, PagedRead read);

@@ -1,5 +1,6 @@
 #include "app/cases/daily_task_documents.h"
 
+#include "app/cases/cut_label.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
@@ -47,7 +48,8 @@ namespace {
 using daily_task_documents::pageSize;
 
 // A list answer's records, refusing anything but an object with a numeric "total" and a list of
-// objects as "items".
+// objects as "items". A server that sends more than the page asked for gets its page shown; a
+// total that counts no records (a fraction, one past 64 bits) pages as no further page.
 std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
 {
     const Json *total = json::find(answer, "total");
@@ -60,9 +62,29 @@ std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
         if (!item.is_object()) {
             throw ApiFailure::invalidResponse();
         }
-        records.push_back(item);
+        if (records.size() < std::size_t(pageSize)) {
+            records.push_back(item);
+        }
     }
-    return { qint64(total->get<double>()), std::move(records) };
+    return { json::total(answer).value_or(0), std::move(records) };
+}
+
+// One page of a list of documents at path; q is sent first when given.
+Task<std::optional<ListAnswer>> documentsPage(
+    ApiClient &api, QString path, std::optional<QString> q, ListQuery query, AbortSignal abort)
+{
+    url::QueryItems items;
+    if (q) {
+        items.emplace_back(QStringLiteral("q"), *q);
+    }
+    items.emplace_back(QStringLiteral("page"), QString::number(query.page));
+    items.emplace_back(QStringLiteral("page_size"), QString::number(query.pageSize));
+    ApiClient::GetOptions options;
+    options.query = std::move(items);
+    options.abort = std::move(abort);
+    const Json answer = co_await api.get(std::move(path), std::move(options));
+    auto [total, records] = listAnswer(answer);
+    co_return ListAnswer { .total = total, .items = std::move(records) };
 }
 
 // The whole of a picked file: the bytes it came with, else its file read on a worker.
@@ -92,7 +114,7 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = plainLabel(
+    auto *name = cutLabel(
         forms::textForm(json::find(record, "name")), content, { .name = "name", .readingStart = false });
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
@@ -133,12 +155,31 @@ DailyTaskDocumentsController::DailyTaskDocumentsController(
     : PageController(std::move(context), parent)
     , id_(std::move(id))
     , isCase_(isCase)
+    , rows_(new RecordListModel({ { .key = "id" } }, this->context().strings(), this))
 {
+    PagedListOptions options;
+    options.pageSize = pageSize;
+    options.clearWhileLoading = true;
+    ListLoader loader = [this](ListQuery query, AbortSignal abort) -> Task<std::optional<ListAnswer>> {
+        return documentsPage(this->context().api(), daily_task_documents::ownerPath(id_, isCase_),
+            std::nullopt, std::move(query), std::move(abort));
+    };
+    list_ = new PagedListController(this->context(), *rows_, std::move(loader), std::move(options), this);
+    connect(list_, &PageController::changed, this, &PageController::changed);
 }
 
 bool DailyTaskDocumentsController::writable() const
 {
     return context().can(QStringLiteral("documents.write"));
+}
+
+std::optional<QString> DailyTaskDocumentsController::error() const
+{
+    if (list_->state().status == Status::failed) {
+        return inlineText(context().isArabic(), "تعذر تحميل المرفقات؛ تحقق من التكليف والصلاحيات",
+            "Could not load attachments; check assignment and permissions");
+    }
+    return error_;
 }
 
 void DailyTaskDocumentsController::start()
@@ -151,7 +192,7 @@ void DailyTaskDocumentsController::tick()
 {
     timer_ = context().timers().start(daily_task_documents::refreshEvery, [this] {
         // An upload or an attachment keeps the list as it was until it ends.
-        if (!loading_) {
+        if (!loading()) {
             load();
         }
         tick();
@@ -165,67 +206,36 @@ void DailyTaskDocumentsController::fail(const char *arabic, const char *english)
 
 void DailyTaskDocumentsController::load()
 {
-    const int generation = ++generation_;
-    loading_ = true;
-    items_.clear();
     error_.reset();
-    emit changed();
-    run(loadNow(generation), [this, generation](const ApiFailure &) {
-        if (generation == generation_) {
-            fail("تعذر تحميل المرفقات؛ تحقق من التكليف والصلاحيات",
-                "Could not load attachments; check assignment and permissions");
-            loading_ = false;
-            emit changed();
-        }
-    });
-}
-
-Task<> DailyTaskDocumentsController::loadNow(int generation)
-{
-    ApiClient::GetOptions options;
-    options.query = url::QueryItems {
-        { QStringLiteral("page"), QString::number(page_) },
-        { QStringLiteral("page_size"), QString::number(pageSize) },
-    };
-    options.abort = abortSignal();
-    const Json answer
-        = co_await context().api().get(daily_task_documents::ownerPath(id_, isCase_), std::move(options));
-    if (generation != generation_) {
-        co_return;
-    }
-    auto [total, records] = listAnswer(answer);
-    total_ = total;
-    items_ = std::move(records);
-    loading_ = false;
-    emit changed();
+    list_->reload();
 }
 
 void DailyTaskDocumentsController::previousPage()
 {
-    if (page_ >= 2 && !loading_) {
-        --page_;
-        load();
+    if (!loading()) {
+        error_.reset();
+        list_->previousPage();
     }
 }
 
 void DailyTaskDocumentsController::nextPage()
 {
-    if (qint64(page_) * pageSize < total_ && !loading_) {
-        ++page_;
-        load();
+    if (!loading()) {
+        error_.reset();
+        list_->nextPage();
     }
 }
 
 void DailyTaskDocumentsController::upload(
     QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick)
 {
-    if (!pick || loading_) {
+    if (!pick || loading()) {
         return;
     }
     run(uploadNow(host, std::move(pick)), [this](const ApiFailure &) {
         fail("لم تكتمل إضافة الملفات؛ أعد التحميل لمراجعة ما حُفظ قبل المحاولة التالية",
             "Files were not all added; refresh to review saved files before retrying");
-        loading_ = false;
+        busy_ = false;
         emit changed();
     });
 }
@@ -237,7 +247,7 @@ Task<> DailyTaskDocumentsController::uploadNow(
     if (files.empty()) {
         co_return;
     }
-    loading_ = true;
+    busy_ = true;
     emit changed();
     const QString path = daily_task_documents::ownerPath(id_, isCase_);
     for (const PickedFile &file : files) {
@@ -254,19 +264,19 @@ Task<> DailyTaskDocumentsController::uploadNow(
         options.abort = abortSignal();
         co_await context().api().upload(file.name, std::move(bytes), Json::object(), std::move(options));
     }
-    loading_ = false;
+    busy_ = false;
     load();
 }
 
 void DailyTaskDocumentsController::attachExisting(QWidget *host)
 {
-    if (loading_) {
+    if (loading()) {
         return;
     }
     run(attachNow(host), [this](const ApiFailure &) {
         fail("تعذر إرفاق المرجع؛ تحقق من صلاحية المستند الأصلي",
             "Could not attach reference; check original document access");
-        loading_ = false;
+        busy_ = false;
         emit changed();
     });
 }
@@ -292,7 +302,7 @@ Task<> DailyTaskDocumentsController::attachNow(QWidget *host)
     if (!chosen) {
         co_return;
     }
-    loading_ = true;
+    busy_ = true;
     emit changed();
     Json body = Json::object();
     body["document_id"] = json::toStd(*chosen);
@@ -300,7 +310,7 @@ Task<> DailyTaskDocumentsController::attachNow(QWidget *host)
     options.abort = abortSignal();
     co_await context().api().post(
         daily_task_documents::attachPath(id_, isCase_), std::move(body), std::move(options));
-    loading_ = false;
+    busy_ = false;
     load();
 }
 
@@ -419,13 +429,15 @@ void DailyTaskDocumentsPage::rebuild()
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
     retireAll(rows_);
-    if (state.items().empty() && !state.loading() && !state.error()) {
+    const RecordListModel &shown = state.rows();
+    if (shown.rowCount() == 0 && !state.loading() && !state.error()) {
         auto *empty = plainLabel(inlineText(arabic, "لا توجد مرفقات بعد", "No attachments yet"), list_,
             { .name = "empty", .readingStart = false });
         empty->setAlignment(Qt::AlignCenter);
         rows_->addWidget(empty);
     }
-    for (const Json &record : state.items()) {
+    for (int i = 0; i < shown.rowCount(); ++i) {
+        const Json &record = shown.record(i);
         QWidget *menu = nullptr;
         if (options_.pieces) {
             Json args = Json::object();
@@ -446,8 +458,18 @@ void DailyTaskDocumentsPage::rebuild()
 ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidget *parent)
     : QDialog(parent)
     , context_(context)
-    , controller_(new PageController(context, this))
+    , rows_(new RecordListModel({ { .key = "id" } }, context.strings(), this))
 {
+    PagedListOptions options;
+    options.pageSize = pageSize;
+    options.clearWhileLoading = true;
+    ListLoader loader = [this](ListQuery query, AbortSignal abort) -> Task<std::optional<ListAnswer>> {
+        QString q = query.q;
+        return documentsPage(
+            context_.api(), QStringLiteral("/documents"), std::move(q), std::move(query), std::move(abort));
+    };
+    list_ = new PagedListController(context, *rows_, std::move(loader), std::move(options), this);
+    connect(list_, &PageController::changed, this, &ExistingDocumentPicker::rebuild);
     setObjectName(QStringLiteral("existing-document-picker"));
     setWindowDirection(this, context);
     const bool arabic = context.isArabic();
@@ -477,22 +499,20 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     auto *scroll = scrollArea(this);
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
-    rows_ = new QVBoxLayout;
-    listColumn->addLayout(rows_);
+    rowsLayout_ = new QVBoxLayout;
+    listColumn->addLayout(rowsLayout_);
     listColumn->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     pager_ = new Pager(inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), this);
     connect(pager_, &Pager::previousClicked, this, [this] {
-        if (page_ >= 2 && !loading_) {
-            --page_;
-            load();
+        if (!list_->loading()) {
+            list_->previousPage();
         }
     });
     connect(pager_, &Pager::nextClicked, this, [this] {
-        if (qint64(page_) * pageSize < total_ && !loading_) {
-            ++page_;
-            load();
+        if (!list_->loading()) {
+            list_->nextPage();
         }
     });
     column->addWidget(pager_);
@@ -507,69 +527,41 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
 void ExistingDocumentPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && generation_ == 0) {
+    if (!event->spontaneous() && list_->generation() == 0) {
         load();
     }
 }
 
 void ExistingDocumentPicker::search()
 {
-    page_ = 1;
-    load();
+    list_->search(field_->text());
 }
 
 void ExistingDocumentPicker::load()
 {
-    // Only the newest search may write: an older one that answers late is dropped.
-    const int generation = ++generation_;
-    loading_ = true;
-    items_.clear();
-    errorText_.reset();
-    rebuild();
-    controller_->run(loadNow(generation, field_->text().trimmed()), [this, generation](const ApiFailure &) {
-        if (generation == generation_) {
-            errorText_ = inlineText(
-                context_.isArabic(), "تعذر عرض المستندات المسموحة", "Could not load authorized documents");
-            loading_ = false;
-            rebuild();
-        }
-    });
-}
-
-Task<> ExistingDocumentPicker::loadNow(int generation, QString query)
-{
-    ApiClient::GetOptions options;
-    options.query = url::QueryItems {
-        { QStringLiteral("q"), query },
-        { QStringLiteral("page"), QString::number(page_) },
-        { QStringLiteral("page_size"), QString::number(pageSize) },
-    };
-    options.abort = controller_->abortSignal();
-    const Json answer = co_await context_.api().get(QStringLiteral("/documents"), std::move(options));
-    if (generation != generation_) {
-        co_return;
-    }
-    auto [total, records] = listAnswer(answer);
-    total_ = total;
-    items_ = std::move(records);
-    loading_ = false;
-    rebuild();
+    // The search in the field when the picker opens; later pages keep the one searched.
+    list_->search(field_->text());
 }
 
 QStringList ExistingDocumentPicker::rowNames() const
 {
-    return namesIn(rows_);
+    return namesIn(rowsLayout_);
 }
 
 void ExistingDocumentPicker::rebuild()
 {
-    progress_->setVisible(loading_);
-    error_->setText(errorText_.value_or(QString()));
-    error_->setVisible(errorText_.has_value());
-    retireAll(rows_);
-    for (const Json &record : items_) {
+    const bool loading = list_->loading();
+    progress_->setVisible(loading);
+    const bool failed = list_->state().status == PageController::Status::failed;
+    error_->setText(failed ? inlineText(context_.isArabic(), "تعذر عرض المستندات المسموحة",
+                        "Could not load authorized documents")
+                           : QString());
+    error_->setVisible(failed);
+    retireAll(rowsLayout_);
+    for (int i = 0; i < rows_->rowCount(); ++i) {
+        const Json &record = rows_->record(i);
         const QString id = forms::textForm(json::find(record, "id"));
-        rows_->addWidget(documentRow(
+        rowsLayout_->addWidget(documentRow(
             record, roundedIcon("library_add"), nullptr,
             [this, id] {
                 chosen_ = id;
@@ -577,9 +569,10 @@ void ExistingDocumentPicker::rebuild()
             },
             this));
     }
-    pager_->setPage(page_, std::nullopt);
-    pager_->pageLabel()->setText(pagerCount(page_, total_, context_.isArabic()));
-    pager_->setAllowed(page_ >= 2 && !loading_, qint64(page_) * pageSize < total_ && !loading_);
+    const int page = list_->page();
+    pager_->setPage(page, std::nullopt);
+    pager_->pageLabel()->setText(pagerCount(page, list_->total(), context_.isArabic()));
+    pager_->setAllowed(page >= 2 && !loading, qint64(page) * pageSize < list_->total() && !loading);
 }
 
 } // namespace rarade

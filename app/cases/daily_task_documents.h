@@ -7,6 +7,8 @@
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/page_result.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QDialog>
 #include <QString>
@@ -64,14 +66,15 @@ public:
     void preview(const Json &record);
 
     bool writable() const;
-    const std::vector<Json> &items() const { return items_; }
-    int page() const { return page_; }
-    qint64 total() const { return total_; }
-    bool loading() const { return loading_; }
-    const std::optional<QString> &error() const { return error_; }
+    // The page of attachments shown, a record a row.
+    const RecordListModel &rows() const { return *rows_; }
+    int page() const { return list_->page(); }
+    qint64 total() const { return list_->total(); }
+    // A page loads, or files or a reference are being added.
+    bool loading() const { return busy_ || list_->loading(); }
+    std::optional<QString> error() const;
 
 private:
-    Task<> loadNow(int generation);
     Task<> uploadNow(QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick);
     Task<> attachNow(QWidget *host);
     void fail(const char *arabic, const char *english);
@@ -79,12 +82,11 @@ private:
 
     QString id_;
     bool isCase_;
-    std::vector<Json> items_;
-    int page_ = 1;
-    qint64 total_ = 0;
-    bool loading_ = false;
+    RecordListModel *rows_;
+    PagedListController *list_;
+    bool busy_ = false;
+    // The failure of an upload or an attachment, until the next load.
     std::optional<QString> error_;
-    int generation_ = 0;
     TimerHandle timer_;
 };
 
@@ -136,22 +138,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Task<> loadNow(int generation, QString query);
     void rebuild();
 
     PageContext context_;
-    PageController *controller_;
+    RecordListModel *rows_;
+    PagedListController *list_;
     QLineEdit *field_;
     QProgressBar *progress_;
     QLabel *error_;
-    QVBoxLayout *rows_;
+    QVBoxLayout *rowsLayout_;
     Pager *pager_;
-    std::vector<Json> items_;
-    int page_ = 1;
-    qint64 total_ = 0;
-    bool loading_ = false;
-    std::optional<QString> errorText_;
-    int generation_ = 0;
     std::optional<QString> chosen_;
 };
 

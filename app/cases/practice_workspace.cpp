@@ -1,5 +1,6 @@
 #include "app/cases/practice_workspace.h"
 
+#include "app/cases/cut_label.h"
 #include "app/cases/keyed_post.h"
 #include "app/cases/task_distribution_controller.h"
 #include "app/net/api/api.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ranges>
 
 namespace rarade {
 
@@ -73,18 +75,21 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
         host, context, "actionHistory", inlineText(arabic, "سجل الإجراءات", "Action history"));
     scroll->setFixedWidth(650);
     if (const Json *items = json::find(answer, "items"); items && items->is_array()) {
-        for (const Json &item : *items) {
+        // A server that sends more than the page it was asked for gets that page drawn.
+        const auto end = items->begin()
+            + std::ptrdiff_t(std::min<std::size_t>(items->size(), PracticeWorkspaceController::pageSize));
+        for (const Json &item : std::ranges::subrange(items->begin(), end)) {
             auto *entry = new QWidget(content);
             entry->setObjectName(QStringLiteral("historyEntry"));
             auto *lines = new QVBoxLayout(entry);
             lines->setContentsMargins(0, 0, 0, 0);
-            lines->addWidget(plainLabel(forms::textForm(json::find(item, "description")), entry,
+            lines->addWidget(cutLabel(forms::textForm(json::find(item, "description")), entry,
                 { .name = "entryTitle", .role = TextRole::titleSmall }));
             const QString under = forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
                 + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
                 + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
             lines->addWidget(
-                plainLabel(under, entry, { .name = "entrySubtitle", .role = TextRole::bodySmall }));
+                cutLabel(under, entry, { .name = "entrySubtitle", .role = TextRole::bodySmall }));
             column->addWidget(entry);
         }
     }
@@ -142,7 +147,7 @@ Task<std::optional<ListAnswer>> PracticeWorkspaceController::read(
     ApiClientGetOptions options { .query = std::move(items), .abort = std::move(abort) };
     const Json answer = co_await api.get(std::move(path), std::move(options));
     ListAnswer list;
-    list.items = api::records(answer);
+    list.items = registerPage(api::records(answer));
     list.total = json::total(answer).value_or(0);
     co_return list;
 }
@@ -438,8 +443,7 @@ void PracticeWorkspace::redraw()
         rowsLayout_->addWidget(row(rows.record(i), rowsBox_));
     }
     empty_->setVisible(!busy && rows.rowCount() == 0);
-    const int pages = int(std::max<qint64>(1, (list.total() + list.pageSize() - 1) / list.pageSize()));
-    pager_->setPage(list.shownPage(), pages);
+    pager_->setPage(list.shownPage(), list.pageCount());
     pager_->setCount(QStringLiteral("· ") + QString::number(list.total()));
     pager_->setAllowed(
         !busy && list.page() > 1, !busy && qint64(list.page()) * list.pageSize() < list.total());
@@ -457,7 +461,7 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
                         Theme::of(parent).scheme.primary, content),
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    QLabel *title = plainLabel(
+    QLabel *title = cutLabel(
         (archive ? inlineText(arabic, "القضية", "Case") : inlineText(arabic, "ملف التنفيذ", "Execution file"))
             + QLatin1Char(' ') + forms::textForm(json::find(record, "number")),
         content, { .name = "rowTitle", .role = TextRole::bodyMedium });
@@ -471,14 +475,14 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
                 parts.push_back(text);
             }
         }
-        texts->addWidget(plainLabel(parts.join(QStringLiteral(" · ")), content,
+        texts->addWidget(cutLabel(parts.join(QStringLiteral(" · ")), content,
             { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
     } else {
-        texts->addWidget(plainLabel(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
+        texts->addWidget(cutLabel(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
                 + PracticeWorkspaceController::executionStatus(json::find(record, "status"), arabic),
             content, { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
         if (const Json *last = json::find(record, "last_action"); last && last->is_object()) {
-            texts->addWidget(plainLabel(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
+            texts->addWidget(cutLabel(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
                     + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
                     + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic),
                 content, { .name = "lastAction", .role = TextRole::bodyMedium }));

@@ -74,7 +74,7 @@ QString statusLabel(const std::optional<QString> &status, bool arabic)
     if (*status == QLatin1String("closed")) {
         return inlineText(arabic, "مغلقة", "Closed");
     }
-    return *status;
+    return text_cut::shown(*status);
 }
 
 std::unique_ptr<RecordListModel> model(std::vector<Json> cases, bool arabic)

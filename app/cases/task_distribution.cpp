@@ -1,4 +1,5 @@
 #include "app/cases/task_distribution.h"
+#include "app/cases/cut_label.h"
 
 #include "app/cases/weekly_sessions.h"
 #include "app/ui/kit/bidi_text.h"
@@ -8,6 +9,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
 
@@ -168,7 +170,8 @@ void DistributionDialog::rebuild()
         auto *chips = new WrappingRow(8, content_);
         for (const Json &lawyer : state_->lawyers()) {
             const QString id = task_distribution::idOf(lawyer, "id");
-            const QString name = json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name"));
+            const QString name = text_cut::shown(
+                json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name")));
             std::function<void(bool)> choose;
             if (!busy) {
                 choose = [this, id](bool) { state_->chooseLawyer(id); };
@@ -227,8 +230,8 @@ QWidget *DistributionDialog::itemCard(
         row->addWidget(box, 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(title, inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
-    texts->addWidget(plainLabel(subtitle, inner, { .name = "itemSubtitle", .role = TextRole::bodySmall }));
+    texts->addWidget(cutLabel(title, inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
+    texts->addWidget(cutLabel(subtitle, inner, { .name = "itemSubtitle", .role = TextRole::bodySmall }));
     row->addLayout(texts, 1);
     auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), parent);
     card->setObjectName(QStringLiteral("item"));
@@ -314,9 +317,9 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new GlyphIcon(filledIcon("event"), 22, Theme::of(content).scheme.primary, inner));
         auto *texts = new QVBoxLayout;
-        texts->addWidget(plainLabel(
+        texts->addWidget(cutLabel(
             title.join(QStringLiteral(" · ")), inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
-        texts->addWidget(plainLabel(under.join(QStringLiteral(" · ")), inner,
+        texts->addWidget(cutLabel(under.join(QStringLiteral(" · ")), inner,
             { .name = "itemSubtitle", .role = TextRole::bodySmall }));
         row->addLayout(texts, 1);
         auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), content);

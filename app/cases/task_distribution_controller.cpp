@@ -139,12 +139,17 @@ Task<std::vector<Json>> DistributionController::all(QString path, url::QueryItem
         if (!items || !items->is_array() || !total) {
             throw FormatError(kIncomplete);
         }
-        for (const Json &item : *items) {
-            if (item.is_object()) {
-                result.push_back(item);
+        // A page fuller than asked for is a server that ignores the page size: it sent its whole
+        // list, of which a page is kept, and no further page would tell more.
+        const bool overfull = items->size() > std::size_t(task_distribution::pageSize);
+        const auto end = items->begin()
+            + std::ptrdiff_t(std::min<std::size_t>(items->size(), task_distribution::pageSize));
+        for (auto item = items->begin(); item != end; ++item) {
+            if (item->is_object()) {
+                result.push_back(*item);
             }
         }
-        if (qint64(result.size()) >= *total) {
+        if (overfull || qint64(result.size()) >= *total) {
             co_return result;
         }
         if (items->empty()) {

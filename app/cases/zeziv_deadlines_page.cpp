@@ -1,7 +1,9 @@
 #include "app/cases/zeziv_deadlines_page.h"
 
+#include "app/cases/cut_label.h"
 #include "app/cases/keyed_post.h"
 #include "app/cases/legal_periods_classification.h"
+#include "app/cases/shown_pages.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -13,6 +15,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/scrolling_dialog.h"
@@ -185,8 +188,15 @@ Task<> LegalPeriodsController::load()
             }
         }
         items_ = std::move(items);
+        page_ = 1;
     }
     loading_ = false;
+    emit changed();
+}
+
+void LegalPeriodsController::step(int pages)
+{
+    page_ = shown_pages::clamped(page_ + pages, items_.size());
     emit changed();
 }
 
@@ -348,6 +358,9 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     rulesLayout_ = new QVBoxLayout(rules_);
     rulesLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rules_);
+    pager_ = shown_pages::pager(
+        context, [this](int pages) { controller_->step(pages); }, body);
+    column->addWidget(pager_);
     column->addStretch(1);
     if (controller_->owner()) {
         add_ = new QPushButton(
@@ -378,9 +391,12 @@ void ZezivDeadlinesPage::redraw()
         }
         delete item;
     }
-    for (const Json &rule : controller_->items()) {
-        rulesLayout_->addWidget(card(rule, rules_));
+    const std::vector<Json> &items = controller_->items();
+    const int page = controller_->page();
+    for (std::size_t i = shown_pages::first(page); i < shown_pages::end(page, items.size()); ++i) {
+        rulesLayout_->addWidget(card(items[i], rules_));
     }
+    shown_pages::show(*pager_, page, items.size(), controller_->loading());
 }
 
 QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
@@ -391,17 +407,17 @@ QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(json::text(rule, "name").value_or(QString()), inner,
+    texts->addWidget(cutLabel(json::text(rule, "name").value_or(QString()), inner,
         { .name = "ruleTitle", .role = TextRole::titleSmall }));
     const auto value = [&](const char *key) { return forms::textForm(json::find(rule, key)); };
-    texts->addWidget(plainLabel(writtenNumbers(value("period_days"), arabic) + QLatin1Char(' ')
+    texts->addWidget(cutLabel(writtenNumbers(value("period_days"), arabic) + QLatin1Char(' ')
             + strings(QStringLiteral("days")) + QStringLiteral(" · ") + value("field") + QStringLiteral(" · ")
             + value("stage"),
         inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
-    texts->addWidget(plainLabel(value("source_title") + QStringLiteral(" · ") + value("source_article"),
-        inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
+    texts->addWidget(cutLabel(value("source_title") + QStringLiteral(" · ") + value("source_article"), inner,
+        { .name = "ruleLine", .role = TextRole::bodyMedium }));
     QLabel *exceptions
-        = plainLabel(value("exceptions"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium });
+        = cutLabel(value("exceptions"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium });
     exceptions->setMaximumHeight(exceptions->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(exceptions);
     row->addLayout(texts, 1);

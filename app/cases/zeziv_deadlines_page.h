@@ -19,6 +19,8 @@ class QVBoxLayout;
 // them, each with a reason and the version read.
 namespace rarade {
 
+class Pager;
+
 namespace legal_periods {
 
 struct Suggestion {
@@ -44,6 +46,9 @@ public:
     explicit LegalPeriodsController(PageContext context, QObject *parent = nullptr);
 
     const std::vector<Json> &items() const { return items_; }
+    // The page of rules shown, from 1; each answer starts again at the first.
+    int page() const { return page_; }
+    void step(int pages);
     bool loading() const { return loading_; }
     const std::optional<QString> &error() const { return error_; }
     bool owner() const;
@@ -66,6 +71,7 @@ private:
     Task<> loadNow();
 
     std::vector<Json> items_;
+    int page_ = 1;
     bool loading_ = true;
     std::optional<QString> error_;
     QWidget *host_ = nullptr;
@@ -80,6 +86,7 @@ public:
     // Null for anyone but the office owner.
     QPushButton *addButton() const { return add_; }
     QWidget *rulesBox() const { return rules_; }
+    Pager *pager() const { return pager_; }
 
 private:
     void redraw();
@@ -92,6 +99,7 @@ private:
     QLabel *error_;
     QWidget *rules_;
     QVBoxLayout *rulesLayout_;
+    Pager *pager_;
 };
 
 } // namespace rarade

@@ -5,6 +5,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/strings.h"
 
 #include <QRegularExpression>
@@ -55,7 +56,7 @@ QString financeLabel(const Strings &strings, const QString &key)
             return inlineText(strings.isArabic(), label.arabic, label.english);
         }
     }
-    return key;
+    return text_cut::shown(key);
 }
 
 QString valueText(const Json *value)
@@ -63,10 +64,11 @@ QString valueText(const Json *value)
     if (!value || value->is_null()) {
         return {};
     }
+    // No amount runs to thousands of digits: a longer text is shown cut, as any server text is.
     if (value->is_string()) {
-        return json::fromStd(value->get<std::string>());
+        return text_cut::shown(json::fromStd(value->get<std::string>()));
     }
-    return json::fromStd(value->dump());
+    return text_cut::shown(json::fromStd(value->dump()));
 }
 
 QString moneyText(const Json *value)
@@ -132,12 +134,13 @@ std::vector<ColumnSpec> ledgerColumns(const Strings &strings)
                         reason && !reason->isEmpty()) {
                         description += QStringLiteral(" · ") + *reason;
                     }
-                    return QVariant(description);
+                    return QVariant(text_cut::shown(description));
                 } },
         { .key = "amount",
             .format = [](const Json &entry) { return QVariant(moneyText(json::find(entry, "amount"))); } },
         { .key = "entry_date",
-            .format = [](const Json &entry) { return QVariant(fieldText(entry, "entry_date")); } },
+            .format
+            = [](const Json &entry) { return QVariant(text_cut::shown(fieldText(entry, "entry_date"))); } },
         { .key = "state",
             .format
             = [strings](

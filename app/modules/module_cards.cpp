@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -29,9 +30,12 @@ QColor bad(const QWidget *widget)
     return Theme::of(widget).scheme.error;
 }
 
+// The module cards show the server's texts (a backup's state and day, a storage line): a text of
+// megabytes is laid out cut, and kept whole for its tooltip.
 QLabel *line(const QString &text, std::optional<TextStyle> style, QWidget *parent, const char *name = nullptr)
 {
-    auto *label = new UserText(text, std::move(style), parent);
+    auto *label = new UserText(text_cut::shown(text), std::move(style), parent);
+    text_cut::keepFull(label, text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     alignAtReadingStart(label);

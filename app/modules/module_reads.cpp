@@ -306,6 +306,10 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
         if (!delegates) {
             break;
         }
+        // A page fuller than asked for is a server that ignores the page size: it sent its whole
+        // list, of which the page is kept, and no further page would tell more.
+        const Json *listed = itemsOf(*delegates);
+        const bool overfull = listed && listed->size() > 100;
         std::vector<Json> cut;
         keepPage(*delegates, cut, 100);
         freeAway(std::move(cut));
@@ -315,7 +319,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
                 delegated.insert(textOf(record, "id"));
             }
         }
-        if (records.empty() || qint64(page) * 100 >= json::total(*delegates).value_or(0)) {
+        if (overfull || records.empty() || qint64(page) * 100 >= json::total(*delegates).value_or(0)) {
             break;
         }
     }

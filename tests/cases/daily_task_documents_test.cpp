@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <limits>
+
 namespace rarade::test {
 namespace {
 
@@ -118,6 +120,20 @@ TEST_F(TaskDocumentsTest, NextNeedsMoreThanTwentyAndTheMiddleCountsAttachments)
             EXPECT_TRUE(page.pager()->previousButton()->isEnabled());
         }
     }
+}
+
+// A total past what a double holds exactly stays the count it is, and a server that sends more
+// than the page it was asked for gets one page drawn.
+TEST_F(TaskDocumentsTest, AnAbsurdTotalAndAnOverfullPageShowOnePage)
+{
+    Json answer = attachments(1, 25, 0);
+    answer["total"] = std::numeric_limits<qint64>::max();
+    server_->route("GET", taskPath, jsonReply(answer));
+    DailyTaskDocumentsPage &page = openPanel();
+    EXPECT_EQ(page.pager()->pageLabel()->text(), QStringLiteral("1 — 9223372036854775807"));
+    EXPECT_TRUE(page.pager()->nextButton()->isEnabled());
+    EXPECT_EQ(page.rowNames().size(), 20);
+    EXPECT_EQ(page.rowNames().back(), QStringLiteral("Doc 20"));
 }
 
 TEST_F(TaskDocumentsTest, FilesGoOneAtATimeAndAFailureStopsTheRest)

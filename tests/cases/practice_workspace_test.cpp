@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 namespace rarade {
 namespace {
 
@@ -131,6 +133,24 @@ TEST_F(ExecutionRegisterTest, ReadsTheFirstPageOfEitherRegister)
             QStringLiteral("page=1&page_size=20&q=&sort=newest"));
         EXPECT_EQ(queryValue(sent[0], "search_all"), QLatin1String(c.searchAll));
         EXPECT_EQ(page_->searchField()->maxLength(), c.archive ? 100 : 160);
+    }
+}
+
+// A total no office holds counts its pages without overflowing on the way.
+TEST_F(ExecutionRegisterTest, AnAbsurdTotalCountsItsPages)
+{
+    const struct {
+        bool archive;
+        QByteArray path;
+    } cases[] = { { false, "/execution-files" }, { true, "/archive" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        serve(c.path, files(20), std::numeric_limits<qint64>::max());
+        openRegister(c.archive);
+        EXPECT_EQ(page_->pager()->text(), QStringLiteral("1 / 2147483647 · 9223372036854775807"));
+        EXPECT_TRUE(page_->pager()->nextButton()->isEnabled());
+        EXPECT_EQ(rows().size(), 20u);
+        closePage();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/module_page.h"
 #include "app/ui/kit/text_cut.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/support/large_answers.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -259,6 +260,106 @@ TEST_F(LargeAnswerTest, AMegabyteNameIsCutBeforeItIsLaidOut)
         EXPECT_TRUE(named) << shape.module << ": the name's start is shown";
         closePage();
     }
+}
+
+// Pages whose every text is a megabyte long, each read answered so: a row of each list, and each
+// object the page draws besides.
+struct MegabyteReads {
+    const char *module;
+    Json permissions;
+    std::vector<std::pair<const char *, Json>> answers;
+    // A widget that shows the first row, once drawn.
+    const char *row;
+};
+
+Json ledgerEntry()
+{
+    return Json { { "id", "e1" }, { "title", "x" }, { "amount", "5.000" }, { "entry_date", "2026-01-02" },
+        { "state", "pending" }, { "author_id", 9 }, { "category", "x" }, { "note", "x" } };
+}
+
+const MegabyteReads megabyteReads[] = {
+    { "cases", Json::array({ "cases.read" }),
+        { { "/api/v1/cases",
+            listAnswer(Json::array({ Json { { "id", "r0" }, { "title", "x" }, { "number", "x" },
+                           { "client", "x" }, { "client_name", "x" }, { "court", "x" }, { "status", "x" },
+                           { "type", "x" }, { "stage", "x" }, { "lawyer_name", "x" } } }),
+                1) } },
+        "case-r0" },
+    { "finance", Json::array({ "finance.read", "finance.write" }),
+        { { "/api/v1/finance/claims", listAnswer(Json::array(), 0) },
+            { "/api/v1/finance/ledger", listAnswer(Json::array({ ledgerEntry() }), 1) },
+            { "/api/v1/finance/court-fees", listAnswer(Json::array(), 0) },
+            { "/api/v1/finance/summary", Json { { "total_amount", "x" }, { "received", "x" } } },
+            { "/api/v1/reports/finance", Json::object() } },
+        "review-e1" },
+    { "backup", Json::array({ "backup.read" }),
+        { { "/api/v1/backups", listAnswer(Json::array(), 0) },
+            { "/api/v1/system/storage", Json { { "used_percent", 10 } } },
+            { "/api/v1/backups/daily-status",
+                Json { { "status", "x" }, { "day", "x" }, { "verified_destinations", Json::array({ "x" }) },
+                    { "receiver_setup", { { "standby_receiver_configured", true }, { "note", "x" } } } } } },
+        "lastState" },
+};
+
+// Where a widget sits, for a failure to name it: its class and name, then its parents'.
+std::string ancestry(const QObject *object)
+{
+    std::string out;
+    for (; object; object = object->parent()) {
+        out += std::string(object->metaObject()->className()) + ":" + object->objectName().toStdString()
+            + " < ";
+    }
+    return out;
+}
+
+TEST_F(LargeAnswerTest, EveryTextAMegabyteIsCutBeforeItIsLaidOut)
+{
+    const QString start = QString::fromStdString(test::megabyte()).left(14);
+    // The ids that name the rows, and the ledger state that decides its review, stay short.
+    const auto ids = [](const std::string &key) { return key == "id" || key == "state"; };
+    for (const MegabyteReads &reads : megabyteReads) {
+        signIn(officeUser(reads.permissions));
+        for (const auto &[path, answer] : reads.answers) {
+            server_->route("GET", path, jsonReply(test::inMegabytes(answer, ids)));
+        }
+        ModulePage &page = show(reads.module);
+        ASSERT_FALSE(page.state().failure()) << reads.module;
+        ASSERT_TRUE(test::settlesWithoutWaiting(
+            [&] { return page.findChild<QWidget *>(QString::fromLatin1(reads.row)); }, 5))
+            << reads.module;
+        bool shown = false;
+        for (const QLabel *label : page.findChildren<QLabel *>()) {
+            EXPECT_LE(label->text().size(), text_cut::shownLength + 100)
+                << reads.module << " " << ancestry(label);
+            shown = shown || label->text().contains(start);
+        }
+        EXPECT_TRUE(shown) << reads.module << ": a text's start is shown";
+        closePage();
+    }
+}
+
+// The users of an office owner with delegates from a server that ignores the page size: the first
+// page of delegates holds the whole list, so it is the only page read.
+TEST_F(LargeAnswerTest, AnOverfullPageOfDelegatesIsTheLastRead)
+{
+    signIn(officeUser(Json::array({ "users.read" })));
+    Json users = Json::array();
+    Json delegates = Json::array();
+    for (int i = 0; i < 100000; ++i) {
+        users.push_back(Json { { "id", id(i) }, { "name", "User " + id(i) }, { "role", "LAWYER" } });
+        delegates.push_back(Json { { "id", id(i) }, { "delegated", i % 2 == 0 } });
+    }
+    server_->route("GET", "/api/v1/users", jsonReply(listAnswer(std::move(users), 100000)));
+    server_->route(
+        "GET", "/api/v1/office/distribution/delegates", jsonReply(listAnswer(std::move(delegates), 100000)));
+    ModulePage &page = show("users");
+    ASSERT_FALSE(page.state().failure());
+    EXPECT_EQ(server_->requestCount("/api/v1/office/distribution/delegates"), 1);
+    ASSERT_EQ(page.state().records().size(), 20u);
+    EXPECT_EQ(json::boolean(page.state().records()[0], "delegated"), true);
+    EXPECT_EQ(json::boolean(page.state().records()[1], "delegated"), false);
+    EXPECT_LT(page.findChildren<QWidget *>().size(), 2000);
 }
 
 // A megabyte name in a document card and in the clients' table, cut, for a person to look at.
