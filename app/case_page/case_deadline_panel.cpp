@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -557,6 +558,16 @@ CaseDeadlinePanel::CaseDeadlinePanel(const PageContext &context, Options options
     connect(controller_, &PageController::changed, this, &CaseDeadlinePanel::rebuild);
     rebuild();
     controller_->start();
+}
+
+void CaseDeadlinePanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Loaded before it was placed (a page of its own, built before the shell puts it on screen):
+    // it shows with its new parent, as it would have had it been placed first.
+    if (event->type() == QEvent::ParentChange && !empty_ && isHidden() && parentWidget()) {
+        show();
+    }
 }
 
 void CaseDeadlinePanel::rebuild()

@@ -162,6 +162,9 @@ public:
     // Nothing to show: the panel takes no room.
     bool empty() const { return empty_; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuild();
     QWidget *row(const Json &record, QWidget *parent);

@@ -7,6 +7,9 @@
 #include "tests/case_page/deadline_test_support.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace rarade::test {
 namespace {
@@ -51,6 +54,25 @@ TEST_F(DeadlineDemoTest, TheBoardCountsAndListsTheDemosDeadlines)
     EXPECT_EQ(badges, lines({ "6", "3", "3" }));
     EXPECT_EQ(board.panel()->rows().size(), 9u);
     EXPECT_EQ(decisions(*board.panel()), lines({ "Completed", "Ignored" }));
+}
+
+// The urgent list as a page of its own ("See all" of the home): it may finish loading before the
+// shell places it, and still shows its rows once placed.
+TEST_F(DeadlineDemoTest, TheUrgentListLoadedBeforeItIsPlacedShowsItsRows)
+{
+    CaseDeadlinePanelOptions options;
+    options.urgent = true;
+    auto panel = std::make_unique<CaseDeadlinePanel>(context(), options);
+    ASSERT_TRUE(processUntil([&] { return panel->controller().loaded() && !panel->controller().busy(); }));
+    ASSERT_FALSE(panel->controller().items().empty());
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    layout->addWidget(panel.get());
+    page.show();
+    EXPECT_TRUE(processUntil([&] { return panel->isVisible(); }));
+    EXPECT_FALSE(panel->rows().empty());
+    layout->removeWidget(panel.get());
+    panel->setParent(nullptr);
 }
 
 TEST_F(DeadlineDemoTest, TheFirstCasesPanelOffersTheFilingDeadline)
