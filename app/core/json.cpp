@@ -344,6 +344,11 @@ std::optional<QString> text(const Json &value, std::string_view key)
     return member ? asText(*member) : std::nullopt;
 }
 
+QString textOr(const Json &value, std::string_view key, const QString &fallback)
+{
+    return text(value, key).value_or(fallback);
+}
+
 std::optional<qint64> integer(const Json &value, std::string_view key)
 {
     const Json *member = find(value, key);

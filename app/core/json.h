@@ -25,6 +25,8 @@ bool contains(const Json &value, std::string_view key);
 
 // The member as text, only when it is a JSON string.
 std::optional<QString> text(const Json &value, std::string_view key);
+// The member as text when it is a JSON string, otherwise fallback (a field drawn or sent as text).
+QString textOr(const Json &value, std::string_view key, const QString &fallback = QString());
 // The member as an integer, only when it is a JSON integer that fits in 64 signed bits (3.0 is not).
 std::optional<qint64> integer(const Json &value, std::string_view key);
 // The member as a boolean, only when it is a JSON boolean.

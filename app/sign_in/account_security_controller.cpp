@@ -11,11 +11,6 @@ namespace {
 constexpr int minPasswordLength = 12;
 constexpr char securityPath[] = "/auth/account/security";
 
-QString textOf(const Json &answer, std::string_view key)
-{
-    return json::text(answer, key).value_or(QString());
-}
-
 // Only the value true turns a flag on.
 bool isTrue(const Json &answer, std::string_view key)
 {
@@ -61,10 +56,10 @@ Task<> PlatformAccountSecurityController::load()
     verified_ = isTrue(answer, "verified");
     mailPasswordSaved_ = isTrue(answer, "smtp_password_saved");
     port_ = portOf(answer);
-    Q_EMIT settingsLoaded({ .recoveryEmail = textOf(answer, "recovery_email"),
-        .smtpHost = textOf(answer, "smtp_host"),
-        .smtpUser = textOf(answer, "smtp_user"),
-        .sender = textOf(answer, "sender") });
+    Q_EMIT settingsLoaded({ .recoveryEmail = json::textOr(answer, "recovery_email"),
+        .smtpHost = json::textOr(answer, "smtp_host"),
+        .smtpUser = json::textOr(answer, "smtp_user"),
+        .sender = json::textOr(answer, "sender") });
     setState({ Status::loaded });
     Q_EMIT changed();
 }

@@ -31,11 +31,6 @@ bool hasToken(const Json &answer)
     return token && !token->is_null();
 }
 
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
-
 // A page of its own when no root shows full pages.
 Task<> asWindow(QWidget *page)
 {
@@ -392,7 +387,7 @@ Task<> LoginController::submitting()
             }
             password_.clear();
             Q_EMIT changed();
-            const QString deviceId = textOf(answer, "device_id");
+            const QString deviceId = json::textOr(answer, "device_id");
             if (json::text(answer, "status") == QStringLiteral("pending_approval")) {
                 if (json::boolean(answer, "owner_email_verification_available") == true
                     && !deviceId.isEmpty()) {
@@ -441,17 +436,17 @@ Task<> LoginController::requestOwnerCode(Json body, QString deviceId)
 {
     SignIn &signIn = context().session().signIn();
     // The password of the held attempt: the field was emptied once the answer came.
-    const QString password = textOf(body, "password");
+    const QString password = json::textOr(body, "password");
     std::optional<ApiFailure> refused;
     try {
-        auto sent = co_await untilClosed(
-            signIn.startOwnerDeviceEmail(deviceId, textOf(body, "tenant_id"), password, userName_.trimmed()));
+        auto sent = co_await untilClosed(signIn.startOwnerDeviceEmail(
+            deviceId, json::textOr(body, "tenant_id"), password, userName_.trimmed()));
         const Json *lifetime = json::find(sent, "expires_in_seconds");
         qint64 seconds = defaultCodeLifetime.count();
         if (lifetime && lifetime->is_number()) {
             seconds = qint64(lifetime->get<double>());
         }
-        challenge_ = OwnerEmailChallenge { body, textOf(sent, "challenge_id"), deviceId,
+        challenge_ = OwnerEmailChallenge { body, json::textOr(sent, "challenge_id"), deviceId,
             context().clock().elapsed() + std::chrono::seconds(seconds) };
         code_.clear();
         showSuccess(QStringLiteral("signInCodeSent"));
@@ -494,8 +489,8 @@ Task<> LoginController::verifyingOwnerEmailCode()
     setBusy(true);
     AppSession &session = context().session();
     const OwnerEmailChallenge challenge = *challenge_;
-    const QString office = textOf(challenge.body, "tenant_id");
-    const QString userName = textOf(challenge.body, "email");
+    const QString office = json::textOr(challenge.body, "tenant_id");
+    const QString userName = json::textOr(challenge.body, "email");
     const bool remember = remembering();
     bool approved = false;
     std::exception_ptr failure;
@@ -509,8 +504,8 @@ Task<> LoginController::verifyingOwnerEmailCode()
             throw ApiFailure(QStringLiteral("device_approval_pending"));
         }
         try {
-            co_await untilClosed(storeRememberedCredentials(
-                context().api().vault(), remember, office, userName, textOf(challenge.body, "password")));
+            co_await untilClosed(storeRememberedCredentials(context().api().vault(), remember, office,
+                userName, json::textOr(challenge.body, "password")));
         } catch (const AbortError &) {
             throw;
         } catch (const Error &) {
@@ -624,8 +619,8 @@ Task<> LoginController::openingOfficeRegistration(bool allowCreate)
     if (!allowCreate || !result) {
         co_return;
     }
-    host_ = textOf(*result, "host");
-    officeNumber_ = textOf(*result, "serial");
+    host_ = json::textOr(*result, "host");
+    officeNumber_ = json::textOr(*result, "serial");
     if (const auto email = json::text(*result, "email")) {
         userName_ = *email;
     }
@@ -688,9 +683,9 @@ Task<bool> LoginController::usingOwnerInvitation()
     if (!result) {
         co_return false;
     }
-    host_ = textOf(*result, "host");
-    officeNumber_ = textOf(*result, "office_id");
-    userName_ = textOf(*result, "email");
+    host_ = json::textOr(*result, "host");
+    officeNumber_ = json::textOr(*result, "office_id");
+    userName_ = json::textOr(*result, "email");
     showSuccess(QStringLiteral("signInOfficeIdentified"));
     co_return true;
 }

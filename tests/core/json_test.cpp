@@ -221,6 +221,7 @@ TEST(JsonFields, ReadOnlyTheirOwnKind)
         SCOPED_TRACE(row.key);
         EXPECT_EQ(json::contains(record, row.key), std::string_view(row.key) != "missing");
         EXPECT_EQ(json::text(record, row.key), row.text);
+        EXPECT_EQ(json::textOr(record, row.key, QStringLiteral("—")), row.text.value_or(QStringLiteral("—")));
         EXPECT_EQ(json::integer(record, row.key), row.integer);
         EXPECT_EQ(json::boolean(record, row.key), row.boolean);
         if (const Json *member = json::find(record, row.key)) {

@@ -34,11 +34,6 @@ Json *listIn(Json &design, int section)
     return list && list->is_array() ? list : nullptr;
 }
 
-QString idOf(const Json &entry)
-{
-    return json::text(entry, "id").value_or(QString());
-}
-
 } // namespace
 
 Json entries(const Json &design, int section)
@@ -68,9 +63,9 @@ void store(Json &design, int section, Json entry)
         design[keyOf(section)] = Json::array();
         list = listIn(design, section);
     }
-    const QString id = idOf(entry);
+    const QString id = json::textOr(entry, "id");
     for (Json &existing : *list) {
-        if (idOf(existing) == id) {
+        if (json::textOr(existing, "id") == id) {
             existing = std::move(entry);
             return;
         }
@@ -82,7 +77,7 @@ void remove(Json &design, int section, const QString &id)
 {
     if (Json *list = listIn(design, section)) {
         for (auto at = list->begin(); at != list->end(); ++at) {
-            if (idOf(*at) == id) {
+            if (json::textOr(*at, "id") == id) {
                 list->erase(at);
                 return;
             }

@@ -20,11 +20,6 @@ bool present(const Json &record, const char *key)
     return value != nullptr && !value->is_null();
 }
 
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
-
 QString label(
     const std::initializer_list<std::pair<const char *, const char *>> &labels, const QString &status)
 {
@@ -45,7 +40,7 @@ QString dayOfFirst(const Json &record, const char *first, const char *second, QS
 Json row(const QString &listKey, const Json &record, const QString &userId, const QString &today)
 {
     const bool sessions = listKey == u"sessions";
-    const QString status = textOf(record, "status");
+    const QString status = json::textOr(record, "status");
     const QString statusWord = desktopStatusLabel(status);
     const QString lawyer = forms::textForm(json::find(record, "lawyer_id"));
     const Json *progress = json::find(record, "progress");
@@ -54,7 +49,8 @@ Json row(const QString &listKey, const Json &record, const QString &userId, cons
     out["id"] = copied(record, "id");
     out["kind"] = copied(record, "kind");
     out["body"] = json::toStd(text(record, { "body", "message" }, QString()));
-    out["mention"] = textOf(record, "kind") == u"case_mention" || textOf(record, "type") == u"case_mention";
+    out["mention"]
+        = json::textOr(record, "kind") == u"case_mention" || json::textOr(record, "type") == u"case_mention";
     // The hearing's own day in Oman, as its "time" shows it: 21:30 UTC is already tomorrow there.
     out["todayAssigned"] = present(record, "lawyer_id") && lawyer == userId
         && desktop_text::officeDay(json::find(record, "scheduled_at")) == today;
@@ -82,7 +78,7 @@ Json row(const QString &listKey, const Json &record, const QString &userId, cons
         = json::toStd(desktop_text::related(record, "assigned_lawyer", "name", { "assigned_lawyer_name" }));
     out["done"] = present(record, "completed_at") || status == u"completed" || status == u"done"
         || status == u"closed";
-    const QString priority = textOf(record, "priority");
+    const QString priority = json::textOr(record, "priority");
     out["urgent"] = priority == u"urgent" || priority == u"high";
     out["read"] = present(record, "read_at") || json::boolean(record, "is_read").value_or(false);
     out["file"] = "—";
@@ -128,7 +124,7 @@ Json desktopProjectExecutions(const std::vector<Json> &records, const Json &case
         const Json &summary = cached != nullptr && cached->is_object() ? *cached : none;
         const Json *last = json::find(record, "last_action");
         const bool acted = last != nullptr && last->is_object();
-        const QString state = desktopExecutionStatusLabel(textOf(record, "status"));
+        const QString state = desktopExecutionStatusLabel(json::textOr(record, "status"));
 
         Json out = Json::object();
         out["id"] = copied(record, "id");
