@@ -1,11 +1,13 @@
 #include "app/case_page/case_page_controller.h"
 
+#include "app/case_page/case_documents.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/registers.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -122,6 +124,8 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
     , caseId_(std::move(caseId))
     , options_(std::move(options))
     , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , documentsModel_(
+          new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
 {
 }
 
@@ -260,7 +264,8 @@ Task<> CasePageController::load()
     activity_.reset();
     links_.clear();
     docketAliases_.clear();
-    documents_.clear();
+    setDocuments({});
+    firstPageHeld_ = 0;
     timeline_.clear();
     loadingMore_ = false;
     emit changed();
@@ -300,7 +305,7 @@ Task<> CasePageController::load()
         if (!current(generation)) {
             co_return;
         }
-        std::vector<Json> documents = api::records(documentsAnswer);
+        std::vector<Json> documents = registerPage(api::records(documentsAnswer));
         std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
         // The page reads the case's lists on every redraw: a list of the wrong shape fails here.
         (void)recordsOf(json::find(record, "sessions"));
@@ -310,7 +315,8 @@ Task<> CasePageController::load()
         links_ = std::move(links);
         docketAliases_ = std::move(aliases);
         documentsTotal_ = totalOr(documentsAnswer, documents.size());
-        documents_ = std::move(documents);
+        setDocuments(std::move(documents));
+        firstPageHeld_ = documents_.size();
         documentsPage_ = 1;
         timelinePage_ = static_cast<int>((timeline.size() + pageSize - 1) / pageSize);
         timeline_ = std::move(timeline);
@@ -358,13 +364,15 @@ Task<> CasePageController::refreshDocuments()
     try {
         auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(1));
         if (applies()) {
-            std::vector<Json> fresh = api::records(answer);
+            std::vector<Json> fresh = registerPage(api::records(answer));
             const qint64 total = totalOr(answer, fresh.size());
-            const std::size_t held = std::min<std::size_t>(documents_.size(), pageSize);
-            const bool same = total == documentsTotal_ && fresh.size() == held
+            // Compared with the first page as it was read, not with what "Show more" added to it.
+            const bool same = total == documentsTotal_ && fresh.size() == firstPageHeld_
+                && firstPageHeld_ <= documents_.size()
                 && std::equal(fresh.begin(), fresh.end(), documents_.begin());
             if (!same) {
-                documents_ = std::move(fresh);
+                firstPageHeld_ = fresh.size();
+                setDocuments(std::move(fresh));
                 documentsPage_ = 1;
                 documentsTotal_ = total;
                 emit changed();
@@ -374,13 +382,21 @@ Task<> CasePageController::refreshDocuments()
         throw;
     } catch (const ApiFailure &failure) {
         if (refusal(failure) && applies()) {
-            documents_.clear();
+            setDocuments({});
+            firstPageHeld_ = 0;
             documentsPage_ = 1;
             documentsTotal_ = 0;
             emit changed();
         }
     }
     refreshingDocuments_ = false;
+}
+
+void CasePageController::setDocuments(std::vector<Json> documents)
+{
+    documents_ = std::move(documents);
+    duplicateNames_ = case_documents::duplicateNames(documents_);
+    documentsModel_->reset(documents_);
 }
 
 void CasePageController::setLoadingMore(bool value)
@@ -477,7 +493,9 @@ Task<> CasePageController::moreDocuments()
         [this] { return get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1)); },
         [this](Json answer) {
             ++documentsPage_;
-            appendNew(documents_, api::records(answer));
+            std::vector<Json> documents = std::move(documents_);
+            appendNew(documents, registerPage(api::records(answer)));
+            setDocuments(std::move(documents));
             if (const auto total = json::total(answer)) {
                 documentsTotal_ = *total;
             }
