@@ -7,7 +7,7 @@
 // unless QT_QPA_PLATFORM says otherwise.
 // The case page (its case and documents), and the urgent deadline panel reading every page, are
 // measured the same way under the keys "case" and "deadlines".
-// Run by hand: large_answer_benchmark [module key ...].
+// Run by hand: large_answer_benchmark [module key ...] ["fields"].
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
 #include "app/modules/module_page.h"
@@ -340,7 +340,8 @@ void runCaseWork(const QStringList &only, const std::string &megabyte)
     bench::BenchmarkOffice office(Json::array({ "cases.read", "documents.read" }));
     const char *keys[] = { "case", "deadlines" };
     const char *names[] = { "100,000 records", "1 MB fields" };
-    for (int a = 0; a < 2; ++a) {
+    // "fields" alone measures only the answers of 1 MB fields.
+    for (int a = only.contains(QStringLiteral("fields")) ? 1 : 0; a < 2; ++a) {
         const std::vector<HeldPage> pages
             = a == 0 ? caseWorkPages(kRecords, "Name") : caseWorkPages(1, megabyte);
         for (std::size_t p = 0; p < pages.size(); ++p) {

@@ -430,17 +430,15 @@ Task<> CaseDeadlinePanelController::loadNow(int page)
         ApiClient::GetOptions get;
         get.query = case_deadline_panel::deadlineQuery(options_, page + read);
         get.abort = abortSignal();
-        const Json answer = co_await context().api().get(QStringLiteral("/case-deadlines"), std::move(get));
-        // A server that sends more than the page asked for adds no more rows than the page holds.
-        std::vector<Json> records = api::records(answer);
-        const std::size_t asked = std::size_t(
-            options_.loadAll ? case_deadline_panel::allPagesSize : case_deadline_panel::pageSize);
-        records.resize(std::min(records.size(), asked));
-        for (Json &record : records) {
-            collected.push_back(std::move(record));
-        }
+        auto answer = co_await context().api().get(QStringLiteral("/case-deadlines"), std::move(get));
         assignment = options_.assignmentView && json::boolean(answer, "action_assignment") == true;
         more = json::boolean(answer, "has_more") == true;
+        // A server that sends more than the page asked for adds no more rows than the page holds.
+        const std::size_t asked = std::size_t(
+            options_.loadAll ? case_deadline_panel::allPagesSize : case_deadline_panel::pageSize);
+        for (Json &record : case_page::pageOf(std::move(answer), asked)) {
+            collected.push_back(std::move(record));
+        }
         if (!options_.loadAll || !more) {
             break;
         }

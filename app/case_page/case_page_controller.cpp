@@ -7,11 +7,11 @@
 #include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
-#include "app/ui/kit/registers.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -90,6 +90,22 @@ bool refusal(const ApiFailure &failure)
 } // namespace
 
 namespace case_page {
+
+std::vector<Json> pageOf(Json answer, std::size_t size)
+{
+    Json *items = answer.is_object() ? json::findMutable(answer, "items") : &answer;
+    if (items && items->is_array() && items->size() > size) {
+        Json page = Json::array();
+        for (auto item = items->begin(); page.size() < size; ++item) {
+            page.push_back(std::move(*item));
+        }
+        // Shared, not captured by value: the pool's function would copy the records.
+        auto cut = std::make_shared<Json>(std::move(*items));
+        *items = std::move(page);
+        QThreadPool::globalInstance()->start([cut] { *cut = Json(); });
+    }
+    return api::records(answer);
+}
 
 void sortTimeline(std::vector<Json> &entries)
 {
@@ -305,7 +321,8 @@ Task<> CasePageController::load()
         if (!current(generation)) {
             co_return;
         }
-        std::vector<Json> documents = registerPage(api::records(documentsAnswer));
+        const std::optional<qint64> documentsTotal = json::total(documentsAnswer);
+        std::vector<Json> documents = case_page::pageOf(std::move(documentsAnswer), pageSize);
         std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
         // The page reads the case's lists on every redraw: a list of the wrong shape fails here.
         (void)recordsOf(json::find(record, "sessions"));
@@ -314,7 +331,7 @@ Task<> CasePageController::load()
         activity_ = std::move(activity);
         links_ = std::move(links);
         docketAliases_ = std::move(aliases);
-        documentsTotal_ = totalOr(documentsAnswer, documents.size());
+        documentsTotal_ = documentsTotal.value_or(qint64(documents.size()));
         setDocuments(std::move(documents));
         firstPageHeld_ = documents_.size();
         documentsPage_ = 1;
@@ -364,8 +381,9 @@ Task<> CasePageController::refreshDocuments()
     try {
         auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(1));
         if (applies()) {
-            std::vector<Json> fresh = registerPage(api::records(answer));
-            const qint64 total = totalOr(answer, fresh.size());
+            const std::optional<qint64> answered = json::total(answer);
+            std::vector<Json> fresh = case_page::pageOf(std::move(answer), pageSize);
+            const qint64 total = answered.value_or(qint64(fresh.size()));
             // Compared with the first page as it was read, not with what "Show more" added to it.
             const bool same = total == documentsTotal_ && fresh.size() == firstPageHeld_
                 && firstPageHeld_ <= documents_.size()
@@ -494,9 +512,10 @@ Task<> CasePageController::moreDocuments()
         [this](Json answer) {
             ++documentsPage_;
             std::vector<Json> documents = std::move(documents_);
-            appendNew(documents, registerPage(api::records(answer)));
+            const std::optional<qint64> total = json::total(answer);
+            appendNew(documents, case_page::pageOf(std::move(answer), pageSize));
             setDocuments(std::move(documents));
-            if (const auto total = json::total(answer)) {
+            if (total) {
                 documentsTotal_ = *total;
             }
         });
