@@ -508,10 +508,18 @@ TEST_F(CaseMoreDocuments, ALongListMakesTheCardsInView)
     show();
     page_->window()->resize(1280, 900);
     ASSERT_TRUE(settled());
+    auto *scroll = find<QScrollArea>("case-scroll");
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    int place = 0;
     for (int held = 40; held <= total; held += 20) {
         QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
         ASSERT_TRUE(processUntil([&] { return int(state().documents().size()) == held; }));
         ASSERT_TRUE(settled());
+        // The page drawn again for the next page keeps the reader's place in the long list.
+        EXPECT_TRUE(test::settlesWithoutWaiting([&] { return bar->value() == place; }, 5)) << held;
+        bar->setValue(bar->maximum() / 2);
+        place = bar->value();
     }
     EXPECT_FALSE(find<QPushButton>("documents-more"));
     EXPECT_EQ(state().documentsModel().rowCount(), total);
@@ -522,13 +530,11 @@ TEST_F(CaseMoreDocuments, ALongListMakesTheCardsInView)
         }
         return n;
     };
+    bar->setValue(0);
     ASSERT_TRUE(test::settlesWithoutWaiting([&] { return find<QWidget>("document-card-d1") != nullptr; }, 5));
     EXPECT_GT(cards(), 0);
     EXPECT_LT(cards(), total);
     EXPECT_FALSE(find<QWidget>("document-card-d100"));
-    auto *scroll = find<QScrollArea>("case-scroll");
-    ASSERT_TRUE(scroll);
-    QScrollBar *bar = scroll->verticalScrollBar();
     EXPECT_TRUE(test::settlesWithoutWaiting(
         [&] {
             bar->setValue(bar->maximum());
