@@ -2,7 +2,9 @@
 // of 11 rounds opens a fresh case page, lets the case and three of its reads answer, holds the
 // documents, then measures from releasing them to the page painted; then one tick of the documents
 // refresh that finds the first page unchanged, from the tick to its answer compared. Medians are
-// printed. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// printed. Then the same for a first documents page of 2,000 documents (a server that ignores the
+// page size, or a list read far down): its painted page, and the refresh tick that finds it
+// unchanged. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Run by hand: case_page_benchmark.
 #include "app/case_page/case_page.h"
 #include "app/ui/fonts.h"
@@ -15,10 +17,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace rarade {
@@ -58,16 +62,22 @@ Json bigCase()
     return record;
 }
 
-Json documentsPage()
+std::atomic<int> documentCount { 20 };
+// The server answers the page asked for, 20 documents, rather than all of them at once.
+std::atomic<bool> pagedDocuments { false };
+
+Json documentsPage(int count, int first = 1)
 {
-    Json items = records("d", 20, [](Json &r, int i) {
+    Json items = records("d", count, [first](Json &r, int i) {
+        r["id"] = "d" + std::to_string(first + i - 1);
+        i += first - 1;
         r["name"] = "مستند " + std::to_string(i) + (i % 2 ? ".pdf" : ".docx");
         r["media_type"] = i % 2 ? "application/pdf"
                                 : "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
         r["version"] = 1;
         r["document_type"] = "مذكرة";
     });
-    return Json { { "items", items }, { "total", 20 } };
+    return Json { { "items", items }, { "total", pagedDocuments ? documentCount.load() : count } };
 }
 
 // Notes a paint of any widget inside the page's body.
@@ -102,8 +112,14 @@ struct Office : bench::BenchmarkOffice {
         : BenchmarkOffice(Json::array({ "cases.read", "documents.read", "documents.write", "tasks.write" }),
             [](test::FakeOfficeServer &server) {
                 server.route("GET", "/api/v1/cases/c1", test::jsonReply(bigCase()));
-                server.route("GET", "/api/v1/documents", [](const test::FakeRequest &) {
-                    test::FakeReply reply = test::jsonReply(documentsPage());
+                server.route("GET", "/api/v1/documents", [](const test::FakeRequest &request) {
+                    const int page = QUrlQuery(QString::fromLatin1(request.query))
+                                         .queryItemValue(QStringLiteral("page"))
+                                         .toInt();
+                    const int first = (std::max(page, 1) - 1) * 20 + 1;
+                    test::FakeReply reply = test::jsonReply(pagedDocuments
+                            ? documentsPage(std::min(20, documentCount.load() - first + 1), first)
+                            : documentsPage(documentCount.load()));
                     reply.holdUntilReleased = holdDocuments.load();
                     return reply;
                 });
@@ -120,15 +136,22 @@ struct Office : bench::BenchmarkOffice {
 
 using bench::median;
 
-int run()
-{
-    Office office;
+struct Figures {
     std::vector<double> painted;
     std::vector<double> ticks;
     std::vector<double> built;
-    for (int round = 0; round < kRounds; ++round) {
+    int rebuiltTicks = 0;
+};
+
+Figures measure(Office &office, int documents, int rounds, bool paged = false)
+{
+    documentCount = documents;
+    pagedDocuments = paged;
+    Figures figures;
+    for (int round = 0; round < rounds; ++round) {
         holdDocuments = true;
         const int before = office.server.requestCount("/api/v1/documents");
+        const int asked = office.server.requestCount("/api/v1/cases/c1/docket-aliases");
         CasePageOptions options;
         options.controller.applicationActive = [] { return true; };
         options.controller.topmost = [] { return true; };
@@ -137,11 +160,11 @@ int run()
         page->show();
         bench::processUntil([&] {
             return office.server.requestCount("/api/v1/documents") > before
-                && office.server.requestCount("/api/v1/cases/c1/docket-aliases") > round;
+                && office.server.requestCount("/api/v1/cases/c1/docket-aliases") > asked;
         });
         if (!page->controller().loading()) {
             std::fprintf(stderr, "the documents were not held\n");
-            return 1;
+            std::exit(1);
         }
         BodyPaints paints(*page);
         qApp->installEventFilter(&paints);
@@ -150,29 +173,72 @@ int run()
         timer.start();
         office.server.releaseAll();
         bench::processUntil([&] { return !page->controller().loading(); });
-        built.push_back(double(timer.nsecsElapsed()) / 1e6);
+        figures.built.push_back(double(timer.nsecsElapsed()) / 1e6);
         bench::processUntil([&] { return paints.painted; });
-        painted.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // Paged: "Show more" until all are held; the figures are then the last page's.
+        while (paged && qint64(page->controller().documents().size()) < documents) {
+            const bool last = page->controller().documents().size() + 20 >= std::size_t(documents);
+            paints.painted = false;
+            timer.restart();
+            page->run(page->controller().moreDocuments());
+            bench::processUntil([&] { return !page->controller().loadingMore(); });
+            if (last) {
+                figures.built.back() = double(timer.nsecsElapsed()) / 1e6;
+            }
+            bench::processUntil([&] { return paints.painted; });
+        }
+        figures.painted.push_back(double(timer.nsecsElapsed()) / 1e6);
         qApp->removeEventFilter(&paints);
 
         const int rebuilds = page->rebuilds();
         timer.restart();
         office.time.advance(CasePageController::refreshInterval);
         bench::processUntil([&] { return !page->controller().refreshingDocuments(); });
-        ticks.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (page->rebuilds() != rebuilds) {
-            std::fprintf(stderr, "an unchanged refresh rebuilt the page\n");
-            return 1;
-        }
+        figures.ticks.push_back(double(timer.nsecsElapsed()) / 1e6);
+        figures.rebuiltTicks += page->rebuilds() != rebuilds;
+    }
+    return figures;
+}
+
+double least(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+double most(const std::vector<double> &times)
+{
+    return *std::max_element(times.begin(), times.end());
+}
+
+int run()
+{
+    Office office;
+    const Figures small = measure(office, 20, kRounds);
+    if (small.rebuiltTicks != 0) {
+        std::fprintf(stderr, "an unchanged refresh rebuilt the page\n");
+        return 1;
     }
     std::printf(
         "case page, 20 documents, 200 hearings, 200 tasks: median %.1f ms from the last answer to the "
         "painted page (min %.1f, max %.1f); median %.1f ms for an unchanged refresh tick (min %.1f, "
         "max %.1f); %d rounds; of the first figure, %.1f ms to the page built\n",
-        median(painted), *std::min_element(painted.begin(), painted.end()),
-        *std::max_element(painted.begin(), painted.end()), median(ticks),
-        *std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end()), kRounds,
-        median(built));
+        median(small.painted), least(small.painted), most(small.painted), median(small.ticks),
+        least(small.ticks), most(small.ticks), kRounds, median(small.built));
+    std::fflush(stdout);
+    constexpr int longRounds = 5;
+    const Figures many = measure(office, 2000, longRounds);
+    std::printf("case page, 2,000 documents on the first page: median %.1f ms from the last answer to the "
+                "painted page (min %.1f, max %.1f); median %.1f ms for an unchanged refresh tick (min %.1f, "
+                "max %.1f), %d of %d ticks rebuilt the page\n",
+        median(many.painted), least(many.painted), most(many.painted), median(many.ticks), least(many.ticks),
+        most(many.ticks), many.rebuiltTicks, longRounds);
+    std::fflush(stdout);
+    const Figures paged = measure(office, 2000, 3, true);
+    std::printf("case page, 2,000 documents read 20 at a time: median %.1f ms from the last page's answer to "
+                "the painted page (min %.1f, max %.1f), %.1f ms of it to the page built; median %.1f ms for "
+                "an unchanged refresh tick, %d of 3 ticks rebuilt the page\n",
+        median(paged.painted), least(paged.painted), most(paged.painted), median(paged.built),
+        median(paged.ticks), paged.rebuiltTicks);
     return 0;
 }
 

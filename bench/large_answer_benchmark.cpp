@@ -7,11 +7,15 @@
 // unless QT_QPA_PLATFORM says otherwise.
 // The daily bag is measured the same way: its shared folders, bag activities, tasks and hearings
 // each answered with 100,000 records of this week, then with one record whose texts are 1 MB each.
-// Run by hand: large_answer_benchmark [module key or "dailyBag" ...].
+// The case page (its case and documents), and the urgent deadline panel reading every page, are
+// measured the same way under the keys "case" and "deadlines".
+// Run by hand: large_answer_benchmark [module key, "dailyBag", "case" or "deadlines" ...] ["fields"].
 
 // The headers below hold records by value.
 #include <nlohmann/json.hpp>
 
+#include "app/case_page/case_deadline_panel.h"
+#include "app/case_page/case_page.h"
 #include "app/cases/daily_bag_page.h"
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -168,6 +173,19 @@ struct Timing {
 // The answers of a page's reads, in the order of its reads.
 using Answers = std::vector<QByteArray>;
 
+// Shows the page as it is measured, until its held reads have gone out and it has settled around
+// them.
+void showHeld(QWidget &page, const std::function<bool()> &asked)
+{
+    page.setLayoutDirection(Qt::RightToLeft);
+    page.resize(1200, 900);
+    page.show();
+    processUntil(asked);
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
 // Once the page has asked: from releasing its held answers to its first paint after loading() ends,
 // and the longest turn of the event loop meanwhile.
 Timing timeToPaint(Office &office, const QWidget *page, const std::function<bool()> &loading)
@@ -233,10 +251,7 @@ Timing measure(Office &office, const Module &module, const Answers &answers)
         return true;
     };
     auto page = std::make_unique<ModulePage>(office.context(), QString::fromLatin1(module.key));
-    page->setLayoutDirection(Qt::RightToLeft);
-    page->resize(1200, 900);
-    page->show();
-    processUntil(allAsked);
+    showHeld(*page, allAsked);
     return timeToPaint(office, page.get(), [&] { return page->state().loading(); });
 }
 
@@ -329,6 +344,147 @@ void runDailyBag(Office &office)
     }
 }
 
+// A page of the case work whose reads are all held: each path with its answer, the page made on
+// the office, and the test that its load ended.
+struct HeldPage {
+    std::vector<std::pair<const char *, QByteArray>> reads;
+    std::function<std::unique_ptr<QWidget>(bench::BenchmarkOffice &office)> make;
+    std::function<bool(QWidget *page)> loaded;
+};
+
+Timing measureHeld(bench::BenchmarkOffice &office, const HeldPage &held)
+{
+    std::vector<int> before;
+    for (const auto &[path, answer] : held.reads) {
+        test::FakeReply reply = test::jsonReply(answer);
+        reply.holdUntilReleased = true;
+        office.server.route("GET", path, std::move(reply));
+        before.push_back(office.server.requestCount(path));
+    }
+    std::unique_ptr<QWidget> page = held.make(office);
+    // The case's own read comes first; the others follow once it has answered.
+    const auto asked
+        = [&](std::size_t r) { return office.server.requestCount(held.reads[r].first) > before[r]; };
+    showHeld(*page, [&] { return asked(0); });
+    PagePaints paints(page.get());
+    qApp->installEventFilter(&paints);
+    QElapsedTimer timer;
+    timer.start();
+    double longest = 0;
+    for (std::size_t r = 0; r < held.reads.size(); ++r) {
+        longest = std::max(longest, processUntil([&] { return asked(r); }));
+        office.server.release(held.reads[r].first);
+    }
+    longest = std::max(longest, processUntil([&] {
+        paints.armed = paints.armed || held.loaded(page.get());
+        return paints.painted;
+    }));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    qApp->removeEventFilter(&paints);
+    return { ms, longest };
+}
+
+// A record of the members `rest` gives, and each of `texts` set to text.
+Json shaped(const std::string &text, std::initializer_list<const char *> texts, Json rest)
+{
+    for (const char *key : texts) {
+        rest[key] = text;
+    }
+    return rest;
+}
+
+// A document or a deadline of the lists, its texts text.
+Json listRecord(int i, const std::string &text)
+{
+    return shaped(text, { "name", "title", "case_number", "assignee_name", "document_type" },
+        Json { { "id", id(i) }, { "status", "open" }, { "media_type", "application/pdf" }, { "version", 1 },
+            { "case_id", "c1" }, { "case_status", "open" }, { "kind", "urgent" },
+            { "due_date", "2030-01-08" }, { "days_remaining", 3 } });
+}
+
+// The case page's reads and the urgent deadline panel's, with `records` records of `text`; each
+// answer within the 32 MiB the client reads of one.
+std::vector<HeldPage> caseWorkPages(int records, const std::string &text)
+{
+    const auto list = [&](int n) {
+        Json items = Json::array();
+        for (int i = 0; i < n; ++i) {
+            items.push_back(listRecord(i, text));
+        }
+        return items;
+    };
+    const auto answer = [](Json items) {
+        const auto total = qint64(items.size());
+        return json::compact(Json { { "items", std::move(items) }, { "total", total } });
+    };
+    // The case's own lists stay short: the documents are what a case holds by the thousand.
+    Json theCase = shaped(text, { "number", "court", "branch", "file_number", "assigned_lawyer_name" },
+        Json { { "id", "c1" }, { "status", "open" } });
+    theCase["client"] = shaped(text, { "name", "phone" }, Json::object());
+    theCase["sessions"] = Json::array({ shaped(text, { "decision" },
+        Json { { "id", "s1" }, { "scheduled_at", "2030-01-08T06:00:00Z" }, { "status", "scheduled" } }) });
+    theCase["tasks"] = Json::array({ shaped(text, { "title" },
+        Json { { "id", "t1" }, { "due_at", "2030-01-08T06:00:00Z" }, { "status", "open" } }) });
+    theCase["timeline"] = Json::array(
+        { shaped(text, { "title" }, Json { { "id", "e1" }, { "created_at", "2026-12-28T06:00:00Z" } }) });
+    const Json activity { { "appearances",
+        Json::array({ shaped(text, { "lawyer_name", "note", "recorded_by_name" },
+            Json { { "session_id", "s1" }, { "presence", "attended" } }) }) } };
+    const Json links = Json::array({ shaped(text, { "description" },
+        Json { { "other_case", shaped(text, { "number", "court" }, Json { { "id", "c2" } }) } }) });
+    const Json aliases
+        = Json::array({ shaped(text, { "docket_number", "office_name" }, Json { { "id", "a1" } }) });
+    const Json deadlines { { "items", list(records) }, { "has_more", false } };
+    return {
+        { { { "/api/v1/cases/c1", json::compact(theCase) }, { "/api/v1/documents", answer(list(records)) },
+              { "/api/v1/cases/c1/activity", json::compact(activity) },
+              { "/api/v1/cases/c1/links", answer(links) },
+              { "/api/v1/cases/c1/docket-aliases", answer(aliases) },
+              { "/api/v1/case-deadlines", json::compact(Json { { "items", list(1) } }) } },
+            [](bench::BenchmarkOffice &office) -> std::unique_ptr<QWidget> {
+                CasePageOptions options;
+                options.controller.applicationActive = [] { return true; };
+                options.controller.topmost = [] { return true; };
+                return std::make_unique<CasePage>(office.context(), QStringLiteral("c1"), std::move(options));
+            },
+            [](QWidget *page) { return !static_cast<CasePage *>(page)->controller().loading(); } },
+        { { { "/api/v1/case-deadlines", json::compact(deadlines) } },
+            [](bench::BenchmarkOffice &office) -> std::unique_ptr<QWidget> {
+                CaseDeadlinePanelOptions options;
+                options.urgent = true;
+                options.loadAll = true;
+                options.onOpenCase = [](const QString &) {};
+                return std::make_unique<CaseDeadlinePanel>(office.context(), std::move(options));
+            },
+            [](QWidget *page) {
+                const auto &state = static_cast<CaseDeadlinePanel *>(page)->controller();
+                return state.loaded() && !state.busy();
+            } },
+    };
+}
+
+void runCaseWork(const QStringList &only, const std::string &megabyte)
+{
+    bench::BenchmarkOffice office(Json::array({ "cases.read", "documents.read" }));
+    const char *keys[] = { "case", "deadlines" };
+    const char *names[] = { "100,000 records", "1 MB fields" };
+    // "fields" alone measures only the answers of 1 MB fields.
+    for (int a = only.contains(QStringLiteral("fields")) ? 1 : 0; a < 2; ++a) {
+        const std::vector<HeldPage> pages
+            = a == 0 ? caseWorkPages(kRecords, "Name") : caseWorkPages(1, megabyte);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (!only.isEmpty() && !only.contains(QString::fromLatin1(keys[p]))) {
+                continue;
+            }
+            Answers answers;
+            for (const auto &read : pages[p].reads) {
+                answers.push_back(read.second);
+            }
+            report(keys[p], names[a], answers, [&] { return measureHeld(office, pages[p]); });
+        }
+    }
+}
+
 int run()
 {
     Office office;
@@ -370,6 +526,7 @@ int run()
     if (only.isEmpty() || only.contains(QStringLiteral("dailyBag"))) {
         runDailyBag(office);
     }
+    runCaseWork(only, megabyte);
     return 0;
 }
 

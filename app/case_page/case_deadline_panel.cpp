@@ -15,6 +15,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/tappable.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/office_days.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -332,18 +334,18 @@ CaseDeadlineDecisionDialog::CaseDeadlineDecisionDialog(
     setObjectName(QStringLiteral("deadline-decision"));
     const QString title
         = json::text(record, "title").value_or(inlineText(arabic, u"الموعد النهائي", u"Deadline"));
-    setWindowTitle(title);
+    setWindowTitle(text_cut::shown(title));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto *heading = plainLabel(directed(title, arabic), this);
+    auto *heading = plainLabel(directed(text_cut::shown(title), arabic), this);
     heading->setObjectName(QStringLiteral("title"));
     heading->setFont(context.theme().font(TextRole::titleMedium));
     column->addWidget(heading);
     auto *content
-        = plainLabel(writtenNumbers(json::text(record, "case_number").value_or(QString())
+        = plainLabel(text_cut::shown(writtenNumbers(json::text(record, "case_number").value_or(QString())
                              + QStringLiteral(" · ") + json::text(record, "due_date").value_or(QString()),
-                         arabic),
+                         arabic)),
             this);
     content->setObjectName(QStringLiteral("content"));
     column->addWidget(content);
@@ -429,12 +431,15 @@ Task<> CaseDeadlinePanelController::loadNow(int page)
         ApiClient::GetOptions get;
         get.query = case_deadline_panel::deadlineQuery(options_, page + read);
         get.abort = abortSignal();
-        const Json answer = co_await context().api().get(QStringLiteral("/case-deadlines"), std::move(get));
-        for (Json &record : api::records(answer)) {
-            collected.push_back(std::move(record));
-        }
+        auto answer = co_await context().api().get(QStringLiteral("/case-deadlines"), std::move(get));
         assignment = options_.assignmentView && json::boolean(answer, "action_assignment") == true;
         more = json::boolean(answer, "has_more") == true;
+        // A server that sends more than the page asked for adds no more rows than the page holds.
+        const std::size_t asked = std::size_t(
+            options_.loadAll ? case_deadline_panel::allPagesSize : case_deadline_panel::pageSize);
+        for (Json &record : case_page::pageOf(std::move(answer), asked)) {
+            collected.push_back(std::move(record));
+        }
         if (!options_.loadAll || !more) {
             break;
         }
@@ -586,6 +591,7 @@ void CaseDeadlinePanel::rebuild()
         body_ = nullptr;
     }
     rows_.clear();
+    rowsColumn_ = nullptr;
     if (empty_) {
         hide();
         return;
@@ -646,20 +652,23 @@ void CaseDeadlinePanel::rebuild()
     }
     if (!items.empty()) {
         auto *list = new QWidget;
-        auto *rowsColumn = new QVBoxLayout(list);
-        rowsColumn->setContentsMargins(0, 0, 0, 0);
-        rowsColumn->setSpacing(board ? 8 : 0);
-        for (const Json &record : items) {
-            QWidget *shown = row(record, list);
-            rows_.push_back(shown);
-            rowsColumn->addWidget(shown);
-        }
+        rowsColumn_ = new QVBoxLayout(list);
+        rowsColumn_->setContentsMargins(0, 0, 0, 0);
+        rowsColumn_->setSpacing(board ? 8 : 0);
+        // Every page of the list stands in a short area: its rows are made as they are scrolled to.
+        makeRows(options.loadAll ? rowsAtOnce : items.size());
         if (options.loadAll) {
             QScrollArea *scroll = scrollArea(content, { .name = "rows-scroll" });
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             scroll->setMaximumHeight(168);
             scroll->setWidget(list);
             showThrough(scroll);
+            QScrollBar *bar = scroll->verticalScrollBar();
+            connect(bar, &QScrollBar::valueChanged, list, [this, bar](int value) {
+                if (value >= bar->maximum() - bar->pageStep()) {
+                    makeRows(rows_.size() + rowsAtOnce);
+                }
+            });
             column->addWidget(scroll);
         } else if (options.urgent && !board) {
             auto *scroll = new FittingScroll(content);
@@ -690,6 +699,17 @@ void CaseDeadlinePanel::rebuild()
     }
     layout_->addWidget(body_);
     body_->show();
+}
+
+void CaseDeadlinePanel::makeRows(std::size_t upTo)
+{
+    const std::vector<Json> &items = controller_->items();
+    QWidget *list = rowsColumn_->parentWidget();
+    for (std::size_t i = rows_.size(); i < std::min(upTo, items.size()); ++i) {
+        QWidget *shown = row(items[i], list);
+        rows_.push_back(shown);
+        rowsColumn_->addWidget(shown);
+    }
 }
 
 QWidget *CaseDeadlinePanel::row(const Json &record, QWidget *parent)
@@ -769,7 +789,8 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
     const QString title = options.caseId
         ? text
         : json::text(record, "case_number").value_or(QString()) + QStringLiteral(" · ") + text;
-    auto *heading = plainLabel(directed(writtenNumbers(title, arabic), arabic), lines);
+    auto *heading = plainLabel(directed(text_cut::shown(writtenNumbers(title, arabic)), arabic), lines);
+    text_cut::keepFull(heading, title);
     heading->setObjectName(QStringLiteral("row-title"));
     if (options.category) {
         QFont bold = heading->font();
@@ -777,14 +798,15 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
         heading->setFont(bold);
     }
     column->addWidget(heading);
-    auto *due = plainLabel(writtenNumbers(json::text(record, "due_date").value_or(QString()), arabic)
-            + QStringLiteral(" · ") + case_deadline_panel::countdown(record, arabic),
+    auto *due = plainLabel(
+        text_cut::shown(writtenNumbers(json::text(record, "due_date").value_or(QString()), arabic)
+            + QStringLiteral(" · ") + case_deadline_panel::countdown(record, arabic)),
         lines);
     due->setObjectName(QStringLiteral("countdown"));
     column->addWidget(due);
     if (const std::optional<QString> assignee = json::text(record, "assignee_name")) {
-        auto *lawyer
-            = plainLabel(inlineText(arabic, u"المحامي المكلّف ", u"Assigned lawyer ") + *assignee, lines);
+        auto *lawyer = plainLabel(
+            text_cut::shown(inlineText(arabic, u"المحامي المكلّف ", u"Assigned lawyer ") + *assignee), lines);
         lawyer->setObjectName(QStringLiteral("assignee"));
         column->addWidget(lawyer);
     }
@@ -808,11 +830,12 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
             0, Qt::AlignLeading);
     }
     if (const std::optional<QString> decidedBy = json::text(record, "decided_by_name")) {
-        auto *decided = plainLabel(*decidedBy + QStringLiteral(" · ")
-                + writtenNumbers(governance_widgets::displayLocalTimestamp(
-                                     json::text(record, "decided_at").value_or(QString())),
-                    arabic),
-            lines);
+        auto *decided
+            = plainLabel(text_cut::shown(*decidedBy + QStringLiteral(" · ")
+                             + writtenNumbers(governance_widgets::displayLocalTimestamp(
+                                                  json::text(record, "decided_at").value_or(QString())),
+                                 arabic)),
+                lines);
         decided->setObjectName(QStringLiteral("decided"));
         column->addWidget(decided);
     }

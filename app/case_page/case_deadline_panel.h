@@ -157,8 +157,10 @@ public:
     CaseDeadlinePanel(const PageContext &context, Options options, QWidget *parent = nullptr);
 
     CaseDeadlinePanelController &controller() const { return *controller_; }
-    // The rows shown, in order.
+    // The rows made, in order: all of them, but for the list of every page, which makes rowsAtOnce
+    // and then more as the reader scrolls down to them.
     const std::vector<QWidget *> &rows() const { return rows_; }
+    static constexpr std::size_t rowsAtOnce = 30;
     // Nothing to show: the panel takes no room.
     bool empty() const { return empty_; }
 
@@ -167,6 +169,8 @@ protected:
 
 private:
     void rebuild();
+    // Makes the rows of the items up to upTo that are not made yet.
+    void makeRows(std::size_t upTo);
     QWidget *row(const Json &record, QWidget *parent);
     QWidget *recordLines(const Json &record, QWidget *parent);
 
@@ -174,6 +178,7 @@ private:
     CaseDeadlinePanelController *controller_;
     QVBoxLayout *layout_;
     QWidget *body_ = nullptr;
+    QVBoxLayout *rowsColumn_ = nullptr;
     std::vector<QWidget *> rows_;
     bool empty_ = true;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/strings.h"
 
 #include <QSet>
@@ -18,6 +19,14 @@ namespace rarade {
 class CasePage;
 
 namespace case_documents {
+
+// Up to this many cards of the chosen kind are all made; a longer list makes those in view.
+inline constexpr int cardsMadeWhole = 40;
+
+// The documents' model, as the cards read it: the column "title" (cut for display) and the named
+// values "id", "badge", "group", "facts", "name_key", "printable" and "signable".
+std::vector<ColumnSpec> cardColumns(const Strings &strings);
+std::vector<RowValueSpec> cardValues(const Strings &strings);
 
 // The extension of the title in capitals when it has one of at most 7 characters ("" for a title
 // ending in a dot); else by the media type: PDF, DOCX, DOC, or "ملف" / "File".

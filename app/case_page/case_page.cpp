@@ -19,6 +19,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/scroll_place.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/palette.h"
@@ -211,8 +212,11 @@ void CasePage::rebuild()
 {
     ++rebuilds_;
     shape_ = wide() ? 1 : 0;
-    title_->setText(title());
-    setWindowTitle(title());
+    const QString whole = title();
+    title_->setText(text_cut::shown(whole));
+    title_->setToolTip(QString());
+    text_cut::keepFull(title_, whole);
+    setWindowTitle(text_cut::shown(whole));
     place_->hold();
     const bool typing = search_->hasFocus();
     search_->setParent(nullptr);
@@ -285,7 +289,7 @@ QWidget *CasePage::loadedBody(QWidget *parent)
     column->addWidget(quickAccess(content));
     column->addWidget(caseButtons(content));
     column->addWidget(sectionChooser(content));
-    const int duplicates = static_cast<int>(case_documents::duplicateNames(controller_->documents()).size());
+    const int duplicates = static_cast<int>(controller_->duplicateDocumentNames().size());
     auto *columns = new CaseColumns(wide(), mainColumn(content), aside(content, duplicates), content);
     columns->setObjectName(QStringLiteral("case-columns"));
     column->addWidget(columns);
@@ -308,7 +312,7 @@ QWidget *CasePage::header(QWidget *parent)
     } else if (const auto label = stageLabel(s, stage)) {
         figures.emplace_back(state.bilingual("درجة المحكمة", "Court stage"), *label);
     }
-    const QString lawyer = textOf(record, "assigned_lawyer_name").trimmed();
+    const QString lawyer = text_cut::shown(textOf(record, "assigned_lawyer_name").trimmed());
     figures.emplace_back(
         s(QStringLiteral("lawyer")), lawyer.isEmpty() ? shownText(record, "assigned_lawyer_id") : lawyer);
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));

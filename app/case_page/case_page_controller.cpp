@@ -1,5 +1,6 @@
 #include "app/case_page/case_page_controller.h"
 
+#include "app/case_page/case_documents.h"
 #include "app/core/abort.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -89,6 +91,22 @@ bool refusal(const ApiFailure &failure)
 
 namespace case_page {
 
+std::vector<Json> pageOf(Json answer, std::size_t size)
+{
+    Json *items = answer.is_object() ? json::findMutable(answer, "items") : &answer;
+    if (items && items->is_array() && items->size() > size) {
+        Json page = Json::array();
+        for (auto item = items->begin(); page.size() < size; ++item) {
+            page.push_back(std::move(*item));
+        }
+        // Shared, not captured by value: the pool's function would copy the records.
+        auto cut = std::make_shared<Json>(std::move(*items));
+        *items = std::move(page);
+        QThreadPool::globalInstance()->start([cut] { *cut = Json(); });
+    }
+    return api::records(answer);
+}
+
 void sortTimeline(std::vector<Json> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(),
@@ -122,6 +140,8 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
     , caseId_(std::move(caseId))
     , options_(std::move(options))
     , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , documentsModel_(
+          new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
 {
 }
 
@@ -260,7 +280,8 @@ Task<> CasePageController::load()
     activity_.reset();
     links_.clear();
     docketAliases_.clear();
-    documents_.clear();
+    setDocuments({});
+    firstPageHeld_ = 0;
     timeline_.clear();
     loadingMore_ = false;
     emit changed();
@@ -300,7 +321,8 @@ Task<> CasePageController::load()
         if (!current(generation)) {
             co_return;
         }
-        std::vector<Json> documents = api::records(documentsAnswer);
+        const std::optional<qint64> documentsTotal = json::total(documentsAnswer);
+        std::vector<Json> documents = case_page::pageOf(std::move(documentsAnswer), pageSize);
         std::vector<Json> timeline = recordsOf(json::find(record, "timeline"));
         // The page reads the case's lists on every redraw: a list of the wrong shape fails here.
         (void)recordsOf(json::find(record, "sessions"));
@@ -309,8 +331,9 @@ Task<> CasePageController::load()
         activity_ = std::move(activity);
         links_ = std::move(links);
         docketAliases_ = std::move(aliases);
-        documentsTotal_ = totalOr(documentsAnswer, documents.size());
-        documents_ = std::move(documents);
+        documentsTotal_ = documentsTotal.value_or(qint64(documents.size()));
+        setDocuments(std::move(documents));
+        firstPageHeld_ = documents_.size();
         documentsPage_ = 1;
         timelinePage_ = static_cast<int>((timeline.size() + pageSize - 1) / pageSize);
         timeline_ = std::move(timeline);
@@ -358,13 +381,16 @@ Task<> CasePageController::refreshDocuments()
     try {
         auto answer = co_await get(QStringLiteral("/documents"), documentsQuery(1));
         if (applies()) {
-            std::vector<Json> fresh = api::records(answer);
-            const qint64 total = totalOr(answer, fresh.size());
-            const std::size_t held = std::min<std::size_t>(documents_.size(), pageSize);
-            const bool same = total == documentsTotal_ && fresh.size() == held
+            const std::optional<qint64> answered = json::total(answer);
+            std::vector<Json> fresh = case_page::pageOf(std::move(answer), pageSize);
+            const qint64 total = answered.value_or(qint64(fresh.size()));
+            // Compared with the first page as it was read, not with what "Show more" added to it.
+            const bool same = total == documentsTotal_ && fresh.size() == firstPageHeld_
+                && firstPageHeld_ <= documents_.size()
                 && std::equal(fresh.begin(), fresh.end(), documents_.begin());
             if (!same) {
-                documents_ = std::move(fresh);
+                firstPageHeld_ = fresh.size();
+                setDocuments(std::move(fresh));
                 documentsPage_ = 1;
                 documentsTotal_ = total;
                 emit changed();
@@ -374,13 +400,21 @@ Task<> CasePageController::refreshDocuments()
         throw;
     } catch (const ApiFailure &failure) {
         if (refusal(failure) && applies()) {
-            documents_.clear();
+            setDocuments({});
+            firstPageHeld_ = 0;
             documentsPage_ = 1;
             documentsTotal_ = 0;
             emit changed();
         }
     }
     refreshingDocuments_ = false;
+}
+
+void CasePageController::setDocuments(std::vector<Json> documents)
+{
+    documents_ = std::move(documents);
+    duplicateNames_ = case_documents::duplicateNames(documents_);
+    documentsModel_->reset(documents_);
 }
 
 void CasePageController::setLoadingMore(bool value)
@@ -477,8 +511,11 @@ Task<> CasePageController::moreDocuments()
         [this] { return get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1)); },
         [this](Json answer) {
             ++documentsPage_;
-            appendNew(documents_, api::records(answer));
-            if (const auto total = json::total(answer)) {
+            std::vector<Json> documents = std::move(documents_);
+            const std::optional<qint64> total = json::total(answer);
+            appendNew(documents, case_page::pageOf(std::move(answer), pageSize));
+            setDocuments(std::move(documents));
+            if (total) {
                 documentsTotal_ = *total;
             }
         });

@@ -7,11 +7,13 @@
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 // The state holds records by value.
 #include <nlohmann/json.hpp>
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -59,6 +61,10 @@ public:
     const std::vector<Json> &links() const { return links_; }
     const std::vector<Json> &docketAliases() const { return docketAliases_; }
     const std::vector<Json> &documents() const { return documents_; }
+    // The documents held, as the cards draw them.
+    RecordListModel &documentsModel() const { return *documentsModel_; }
+    // The trimmed, lower-cased titles more than one held document carries.
+    const QSet<QString> &duplicateDocumentNames() const { return duplicateNames_; }
     const std::vector<Json> &timeline() const { return timeline_; }
     int documentsPage() const { return documentsPage_; }
     qint64 documentsTotal() const { return documentsTotal_; }
@@ -131,6 +137,8 @@ private:
     bool applicationActive() const;
     bool topmost() const;
     void setLoadingMore(bool value);
+    // The documents held from now on, with their model and duplicate names.
+    void setDocuments(std::vector<Json> documents);
     // One more page of a list: take gets the answer unless a reload came since; a failure is noticed
     // only while this read is the page's latest.
     Task<> readMore(std::function<Task<Json>()> read, std::function<void(Json)> take);
@@ -150,6 +158,10 @@ private:
     std::vector<Json> links_;
     std::vector<Json> docketAliases_;
     std::vector<Json> documents_;
+    // How many of the documents held came with the first page, which the refresh reads again.
+    std::size_t firstPageHeld_ = 0;
+    RecordListModel *documentsModel_;
+    QSet<QString> duplicateNames_;
     std::vector<Json> timeline_;
     int documentsPage_ = 1;
     qint64 documentsTotal_ = 0;
@@ -162,6 +174,11 @@ private:
 };
 
 namespace case_page {
+
+// The records of the first `size` items of a list answer: a server that sends more than the page
+// asked for must not make the page convert and hold all it sent. What is cut is freed on a worker,
+// since freeing 100,000 records takes a good part of a second.
+std::vector<Json> pageOf(Json answer, std::size_t size);
 
 // The entries ordered by the instant of their "created_at", earliest first; entries whose time
 // does not read keep their places in the text order, and equal instants keep text order.

@@ -10,6 +10,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/office_days.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
@@ -64,14 +65,17 @@ Row makeRow(const QString &title, const QStringList &lines, std::function<void()
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *heading = plainLabel(title, content, "row-title");
+    auto *heading = plainLabel(text_cut::shown(title), content, "row-title");
+    text_cut::keepFull(heading, title);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     texts->addWidget(heading);
     for (const QString &text : lines) {
         if (!text.isEmpty()) {
-            texts->addWidget(plainLabel(text, content, "row-line"));
+            auto *shown = plainLabel(text_cut::shown(text), content, "row-line");
+            text_cut::keepFull(shown, text);
+            texts->addWidget(shown);
         }
     }
     line->addLayout(texts, 1);

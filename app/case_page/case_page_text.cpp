@@ -1,6 +1,7 @@
 #include "app/case_page/case_page_text.h"
 
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@ QString textOf(const Json &record, const char *key)
 QString shownText(const Json &record, const char *key)
 {
     const QString text = forms::textForm(json::find(record, key)).trimmed();
-    return text.isEmpty() ? dash : text;
+    return text.isEmpty() ? dash : text_cut::shown(text);
 }
 
 } // namespace rarade::case_page

@@ -11,7 +11,7 @@ inline const QString dash = QStringLiteral("—");
 
 // The member as text, empty unless it is a JSON string.
 QString textOf(const Json &record, const char *key);
-// The member's text form trimmed, "—" when absent or blank.
+// The member's text form trimmed and cut for display, "—" when absent or blank.
 QString shownText(const Json &record, const char *key);
 
 } // namespace rarade::case_page

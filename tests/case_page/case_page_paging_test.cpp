@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rarade {
@@ -474,6 +476,81 @@ TEST_F(CaseRefresh, AnAnswerAfterTheTypeOrTheSectionChangedIsDropped)
         EXPECT_EQ(state().documents().size(), 2U) << c.name;
         EXPECT_EQ(state().documentsTotal(), 2) << c.name;
     }
+}
+
+TEST_F(CaseRefresh, AFirstPageOverfullIsHeldAsOnePageAndRefreshesWithoutARebuild)
+{
+    // A server that ignores the page size: the page holds and draws the 20 it asked for.
+    routeDocuments(caseListAnswer(caseDocuments(30), 30));
+    show();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(state().documents().size(), 20U);
+    EXPECT_EQ(state().documentsTotal(), 30);
+    EXPECT_TRUE(find<QWidget>("document-card-d20"));
+    EXPECT_FALSE(find<QWidget>("document-card-d21"));
+    const int rebuilds = page_->rebuilds();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tick());
+        ASSERT_TRUE(refreshed());
+    }
+    EXPECT_EQ(page_->rebuilds(), rebuilds);
+}
+
+// A list read far down, page after page: the cards of the documents in view are made, the rest as
+// the reader scrolls to them.
+TEST_F(CaseMoreDocuments, ALongListMakesTheCardsInView)
+{
+    constexpr int total = 100;
+    server_->route("GET", "/api/v1/documents", [](const FakeRequest &request) {
+        const int page = caseQueryValue(request, "page").value_or(QStringLiteral("1")).toInt();
+        return jsonReply(caseListAnswer(caseDocuments(20, "d", (page - 1) * 20 + 1), total));
+    });
+    show();
+    page_->window()->resize(1280, 900);
+    ASSERT_TRUE(settled());
+    auto *scroll = find<QScrollArea>("case-scroll");
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    int place = 0;
+    for (int held = 40; held <= total; held += 20) {
+        QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return int(state().documents().size()) == held; }));
+        ASSERT_TRUE(settled());
+        // The page drawn again for the next page keeps the reader's place in the long list.
+        EXPECT_TRUE(test::settlesWithoutWaiting([&] { return bar->value() == place; }, 5)) << held;
+        bar->setValue(bar->maximum() / 2);
+        place = bar->value();
+    }
+    EXPECT_FALSE(find<QPushButton>("documents-more"));
+    EXPECT_EQ(state().documentsModel().rowCount(), total);
+    const auto cards = [this] {
+        int n = 0;
+        for (const QWidget *card : page_->findChildren<QWidget *>()) {
+            n += card->objectName().startsWith(QLatin1String("document-card-"));
+        }
+        return n;
+    };
+    bar->setValue(0);
+    ASSERT_TRUE(test::settlesWithoutWaiting([&] { return find<QWidget>("document-card-d1") != nullptr; }, 5));
+    EXPECT_GT(cards(), 0);
+    EXPECT_LT(cards(), total);
+    EXPECT_FALSE(find<QWidget>("document-card-d100"));
+    EXPECT_TRUE(test::settlesWithoutWaiting(
+        [&] {
+            bar->setValue(bar->maximum());
+            return find<QWidget>("document-card-d100") != nullptr;
+        },
+        5));
+    EXPECT_FALSE(find<QWidget>("document-card-d1"));
+    EXPECT_LT(cards(), total);
+    // A card made late is the same card: its actions open its own document.
+    QWidget *last = find<QWidget>("document-card-d100");
+    ASSERT_TRUE(last);
+    QTest::mouseClick(last->findChild<QPushButton *>(QStringLiteral("document-open")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return !navigator_.requests.empty(); }));
+    const Json *document = json::find(navigator_.requests.back().args, "document");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(json::text(*document, "id"), QStringLiteral("d100"));
 }
 
 } // namespace
