@@ -43,7 +43,8 @@ public:
     quint64 generation() const { return list_->generation(); }
     // Reads that came to an end, whether their result applied or was dropped.
     int finishedReads() const { return finishedReads_; }
-    // The page of the client's cases shown, at most pageSize: the values of caseKeys and "id".
+    // The page of the client's cases shown, at most pageSize: each case's "number", "court", "title",
+    // "assigned_lawyer_name", "branch" and "status" as texts, and its "id".
     const RecordListModel &cases() const { return cases_; }
     // The number of the client's cases, of which one page is shown.
     qint64 caseTotal() const { return list_->total(); }
