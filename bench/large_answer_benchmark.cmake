@@ -1,2 +1,2 @@
 rarade_benchmark(large_answer_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/large_answer_benchmark.cpp
-  DEPENDS rarade_modules rarade_case_page rarade_page_test_support)
+  DEPENDS rarade_modules rarade_case_page rarade_client_pages rarade_page_test_support)

@@ -8,8 +8,10 @@
 // The daily bag is measured the same way: its shared folders, bag activities, tasks and hearings
 // each answered with 100,000 records of this week, then with one record whose texts are 1 MB each.
 // The case page (its case and documents), and the urgent deadline panel reading every page, are
-// measured the same way under the keys "case" and "deadlines".
-// Run by hand: large_answer_benchmark [module key, "dailyBag", "case" or "deadlines" ...] ["fields"].
+// measured the same way under the keys "case" and "deadlines"; the client profile ("clientProfile")
+// reads its overview and its two documents sections of that size.
+// Run by hand: large_answer_benchmark [module key, "dailyBag", "case", "deadlines" or "clientProfile"
+// ...] ["fields"].
 
 // The headers below hold records by value.
 #include <nlohmann/json.hpp>
@@ -17,6 +19,8 @@
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/case_page.h"
 #include "app/cases/daily_bag_page.h"
+#include "app/clients/pages/client_documents_section.h"
+#include "app/clients/pages/client_profile_page.h"
 #include "app/modules/module_page.h"
 #include "app/ui/fonts.h"
 #include "app/ui/theme.h"
@@ -485,6 +489,83 @@ void runCaseWork(const QStringList &only, const std::string &megabyte)
     }
 }
 
+// The client profile: its overview with a page of 100,000 cases (or one case and a client whose
+// texts are 1 MB each), and the documents of its two sections of that size too; from releasing the
+// held answers to the page painted once the profile and both sections have loaded.
+Timing measureProfile(bench::BenchmarkOffice &office, const QByteArray &overview, const QByteArray &documents)
+{
+    const QByteArray overviewPath = "/api/v1/clients/k7/overview";
+    const QByteArray documentsPath = "/api/v1/documents";
+    test::FakeReply overviewReply = test::jsonReply(overview);
+    overviewReply.holdUntilReleased = true;
+    office.server.route("GET", overviewPath, std::move(overviewReply));
+    test::FakeReply documentsReply = test::jsonReply(documents);
+    documentsReply.holdUntilReleased = true;
+    office.server.route("GET", documentsPath, std::move(documentsReply));
+    const int overviewBefore = office.server.requestCount(overviewPath);
+    auto page = std::make_unique<ClientProfilePage>(office.context(), QStringLiteral("k7"));
+    page->setLayoutDirection(Qt::RightToLeft);
+    page->resize(1200, 900);
+    page->show();
+    processUntil([&] { return office.server.requestCount(overviewPath) > overviewBefore; });
+    PagePaints paints(page.get());
+    qApp->installEventFilter(&paints);
+    QElapsedTimer timer;
+    timer.start();
+    // The sections read their documents once the overview has drawn them: each read is let go as
+    // it comes.
+    const auto loaded = [&] {
+        office.server.releaseAll();
+        const auto sections = page->findChildren<detail::ClientDocumentsSection *>();
+        if (page->controller().loading() || sections.size() != 2) {
+            return false;
+        }
+        return std::none_of(sections.begin(), sections.end(),
+            [](const detail::ClientDocumentsSection *section) { return section->controller().loading(); });
+    };
+    const double longest = processUntil([&] {
+        if (!paints.armed && loaded()) {
+            paints.armed = true;
+            paints.painted = false;
+        }
+        return paints.painted;
+    });
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    qApp->removeEventFilter(&paints);
+    return { ms, longest };
+}
+
+void runProfile(const std::string &megabyte)
+{
+    bench::BenchmarkOffice office(Json::array({ "documents.read", "clients.read", "clients.write" }));
+    const auto answers = [](const std::string &text, int count) {
+        Json cases = Json::array();
+        Json documents = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string each = count == 1 ? text : "Name " + std::to_string(i);
+            cases.push_back(Json { { "id", id(i) }, { "number", each }, { "court", each }, { "title", each },
+                { "assigned_lawyer_name", each }, { "branch", each }, { "status", "open" } });
+            documents.push_back(
+                Json { { "id", id(i) }, { "name", each }, { "document_type", each }, { "version", 1 },
+                    { "title", each }, { "notes", each }, { "media_type", "application/pdf" } });
+        }
+        const Json client { { "name", text }, { "phone", text }, { "branch", text }, { "email", text },
+            { "nationality", text }, { "address", text }, { "notes", text }, { "preferred_language", "ar" } };
+        const Json overview { { "client", client },
+            { "case_counts", { { "total", count }, { "open", count }, { "closed", 0 } } },
+            { "finance", { { "total_fees", text }, { "received", text }, { "outstanding", text } } },
+            { "cases", { { "items", std::move(cases) }, { "total", count } } } };
+        return std::pair { json::compact(overview),
+            json::compact(Json { { "items", std::move(documents) }, { "total", count } }) };
+    };
+    const std::pair<QByteArray, QByteArray> shapes[] = { answers("Client", kRecords), answers(megabyte, 1) };
+    const char *names[] = { "100,000 records", "1 MB fields" };
+    for (int a = 0; a < 2; ++a) {
+        report("clientProfile", names[a], Answers { shapes[a].first, shapes[a].second },
+            [&] { return measureProfile(office, shapes[a].first, shapes[a].second); });
+    }
+}
+
 int run()
 {
     Office office;
@@ -527,6 +608,9 @@ int run()
         runDailyBag(office);
     }
     runCaseWork(only, megabyte);
+    if (only.isEmpty() || only.contains(QStringLiteral("clientProfile"))) {
+        runProfile(megabyte);
+    }
     return 0;
 }
 

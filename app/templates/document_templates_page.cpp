@@ -7,6 +7,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/palette.h"
@@ -37,6 +38,12 @@ const Json *member(const Json &record, std::string_view key)
 QString idOf(const Json &record)
 {
     return shownValue(record, "id");
+}
+
+// A type's name as laid out: one of megabytes is cut, in the labels and the miniature alike.
+QString nameOf(const Json &type)
+{
+    return text_cut::shown(shownValue(type, "name"));
 }
 
 // The small white sheet of a gallery card: the type's name in small bold type above three rules.
@@ -146,9 +153,10 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
 QString DocumentTemplatesPage::galleryLine(bool arabic, const Json &slot)
 {
     const Json *approved = member(slot, "approved");
-    return inlineText(arabic, "القالب", "Template") + u' ' + shownValue(slot, "slot") + QStringLiteral(" · ")
+    return text_cut::shown(inlineText(arabic, "القالب", "Template") + u' '
+        + text_cut::shown(shownValue(slot, "slot")) + QStringLiteral(" · ")
         + inlineText(arabic, "إصدار", "Rev.") + u' '
-        + (approved ? shownValue(*approved, "revision") : QString());
+        + (approved ? text_cut::shown(shownValue(*approved, "revision")) : QString()));
 }
 
 QString DocumentTemplatesPage::slotSubtitle(bool arabic, const Json &slot)
@@ -158,7 +166,7 @@ QString DocumentTemplatesPage::slotSubtitle(bool arabic, const Json &slot)
         return inlineText(arabic, "لم يعتمد بعد", "Not approved");
     }
     QString text = inlineText(arabic, "معتمد — الإصدار", "Approved — revision") + u' '
-        + shownValue(*approved, "revision");
+        + text_cut::shown(shownValue(*approved, "revision"));
     const Json *latest = member(slot, "latest");
     if (latest && idOf(*latest) != idOf(*approved)) {
         text += inlineText(arabic, " · مسودة تحسين قيد المراجعة", " · improvement pending");
@@ -243,7 +251,7 @@ QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, 
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString name = shownValue(type, "name");
+    const QString name = nameOf(type);
     column->addWidget(new MiniaturePage(name, body), 0, Qt::AlignHCenter);
     column->addWidget(plainLabel(name, TextStyle { .size = 14, .weight = 700 }, body));
     auto *line = plainLabel(galleryLine(arabic_, slot), TextStyle { .size = 12 }, body);
@@ -279,7 +287,7 @@ QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *p
     summaryRow->addWidget(position);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, summary));
+    texts->addWidget(plainLabel(nameOf(type), TextStyle { .size = 16, .weight = 700 }, summary));
     texts->addWidget(plainLabel(inlineText(arabic_, "3 قوالب · الاعتماد مطلوب قبل الاستخدام",
                                     "3 templates · approval required before use"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, summary));
@@ -358,8 +366,9 @@ QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWi
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + slotNumber,
-        TextStyle { .size = 14, .weight = 700 }, line));
+    texts->addWidget(
+        plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + text_cut::shown(slotNumber),
+            TextStyle { .size = 14, .weight = 700 }, line));
     auto *subtitle = plainLabel(
         slotSubtitle(arabic_, slot), TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, line);
     subtitle->setObjectName(QStringLiteral("template-slot-subtitle"));

@@ -12,6 +12,7 @@
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/tappable.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
 
@@ -410,7 +411,8 @@ QWidget *ClientDocumentsSection::caseRow(const Json &record, QWidget *parent)
     court->setObjectName(QStringLiteral("caseCourt"));
     texts->addWidget(court);
     line->addLayout(texts, 1);
-    line->addWidget(new StatusPill(context_.strings(), member(record, "status"), false, content));
+    line->addWidget(
+        new StatusPill(context_.strings(), text_cut::shown(member(record, "status")), false, content));
     const QString id = member(record, "id");
     auto *card = new ReferenceCard(
         content, false, false, [this, id] { controller_->openCase(id); }, QMargins(16, 12, 16, 12), parent);

@@ -8,6 +8,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_count.h"
 
@@ -124,8 +125,10 @@ Task<> ClientDocumentsController::load()
     std::optional<ApiFailure> failure = std::move(read.failure);
     if (read.answer) {
         try {
-            records_ = api::records(*read.answer);
-            total_ = forms::truncatedInteger(json::find(*read.answer, "total")).value_or(0);
+            // The section asked for pageSize rows: a server that sends more must not make it build a
+            // row for each.
+            records_ = registerPage(api::records(*read.answer));
+            total_ = json::total(*read.answer).value_or(0);
         } catch (const ApiFailure &error) {
             failure = error;
         }

@@ -8,6 +8,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/registers.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/page/page_count.h"
@@ -27,6 +28,22 @@ const std::pair<const char *, const char16_t *> languages[] = {
     { "zh_CN", u"中文" },
 };
 
+QVariant memberValue(const Json &record, const char *key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+// The members a case's card draws, each as its text.
+std::vector<ColumnSpec> caseColumns()
+{
+    std::vector<ColumnSpec> columns;
+    for (const char *key : { "number", "court", "title", "assigned_lawyer_name", "branch", "status" }) {
+        columns.push_back(ColumnSpec {
+            .key = key, .format = [key](const Json &record) { return memberValue(record, key); } });
+    }
+    return columns;
+}
+
 Task<> patchDetails(ApiClient &api, QString clientId, url::QueryItems values)
 {
     // The road journals a PATCH of a client and gives it its key: the form's key goes unused.
@@ -39,23 +56,34 @@ Task<> patchDetails(ApiClient &api, QString clientId, url::QueryItems values)
 ClientProfileController::ClientProfileController(PageContext context, QString clientId, QObject *parent)
     : PageController(std::move(context), parent)
     , clientId_(std::move(clientId))
+    , cases_(caseColumns(),
+          { RowValueSpec { "id", [](const Json &record) { return memberValue(record, "id"); } } },
+          this->context().strings())
+    , list_(new PagedListController(
+          this->context(), cases_,
+          [this](ListQuery query, AbortSignal abort) { return fetch(std::move(query), std::move(abort)); },
+          { .pageSize = pageSize,
+              .take =
+                  [this](std::any rest) {
+                      if (auto *overview = std::any_cast<Json>(&rest)) {
+                          overview_ = std::move(*overview);
+                      }
+                  } },
+          this))
 {
+    connect(list_, &PageController::changed, this, &PageController::changed);
+}
+
+bool ClientProfileController::loading() const
+{
+    const Status status = list_->state().status;
+    return status == Status::idle || status == Status::loading;
 }
 
 Json ClientProfileController::section(const char *key) const
 {
     const Json *found = json::find(overview_, key);
     return found && found->is_object() ? *found : Json::object();
-}
-
-qint64 ClientProfileController::caseTotal() const
-{
-    return forms::truncatedInteger(json::find(section("cases"), "total")).value_or(0);
-}
-
-int ClientProfileController::pageCount() const
-{
-    return rarade::pageCount(caseTotal(), pageSize);
 }
 
 bool ClientProfileController::hasClient() const
@@ -66,52 +94,35 @@ bool ClientProfileController::hasClient() const
 
 bool ClientProfileController::sharedReadOnly() const
 {
-    return json::boolean(section("client"), "shared_read_only") == true;
+    const Json *client = json::find(overview_, "client");
+    return client && json::boolean(*client, "shared_read_only") == true;
 }
 
-Task<> ClientProfileController::load()
+Task<std::optional<ListAnswer>> ClientProfileController::fetch(ListQuery query, AbortSignal abort)
 {
-    const quint64 generation = ++generation_;
-    loading_ = true;
-    failure_.reset();
-    emit changed();
-    url::QueryItems query { { QStringLiteral("page"), QString::number(page_) },
-        { QStringLiteral("page_size"), QString::number(pageSize) } };
-    ApiClient::GetOptions options { .query = std::move(query), .abort = abortSignal() };
+    url::QueryItems items { { QStringLiteral("page"), QString::number(query.page) },
+        { QStringLiteral("page_size"), QString::number(query.pageSize) } };
+    ApiClient::GetOptions options { .query = std::move(items), .abort = std::move(abort) };
     const auto path = [id = clientId_] { return api::path({ "clients", api::Id { id }, "overview" }); };
     ObjectRead read = co_await readObject(context().api(), path, std::move(options));
     ++finishedReads_;
-    // A later read started meanwhile: this one's result goes.
-    if (generation != generation_) {
-        co_return;
+    if (read.failure) {
+        throw *read.failure;
     }
-    if (read.answer) {
-        overview_ = std::move(*read.answer);
+    ListAnswer answer;
+    if (const Json *cases = read.answer ? json::find(*read.answer, "cases") : nullptr;
+        cases && cases->is_object()) {
+        try {
+            // The page asked for pageSize cases: a server that sends more must not make it build a
+            // card for each.
+            answer.items = registerPage(api::records(*cases));
+        } catch (const ApiFailure &) {
+            // An "items" that is no list shows as no cases.
+        }
+        answer.total = json::total(*cases).value_or(0);
     }
-    failure_ = std::move(read.failure);
-    loading_ = false;
-    emit changed();
-}
-
-void ClientProfileController::reload()
-{
-    run(load());
-}
-
-void ClientProfileController::previousPage()
-{
-    if (page_ > 1) {
-        --page_;
-        reload();
-    }
-}
-
-void ClientProfileController::nextPage()
-{
-    if (qint64(page_) * pageSize < caseTotal()) {
-        ++page_;
-        reload();
-    }
+    answer.rest = read.answer ? std::move(*read.answer) : Json::object();
+    co_return answer;
 }
 
 std::vector<FieldSpec> ClientProfileController::detailFields(const Json &client)

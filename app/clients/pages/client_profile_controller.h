@@ -6,6 +6,8 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/forms/form_field.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +18,10 @@
 
 class QWidget;
 
-// The state of one client's profile: the overview read under a load generation (older reads run to
-// their end, only the latest one's answer or failure applies), the page of the client's cases, and
-// the actions that lead on: the details form, a case's page and the client portal.
+// The state of one client's profile: the overview read as the paged list of the client's cases
+// (older reads run to their end, only the latest one's answer or failure applies), the rest of the
+// overview beside it, and the actions that lead on: the details form, a case's page and the client
+// portal.
 namespace rarade {
 
 class ClientProfileController : public PageController {
@@ -33,24 +36,28 @@ public:
     const Json &overview() const { return overview_; }
     // The member of the overview as an object; an empty one when absent or of another type.
     Json section(const char *key) const;
-    const std::optional<ApiFailure> &failure() const { return failure_; }
-    bool loading() const { return loading_; }
-    int page() const { return page_; }
-    quint64 generation() const { return generation_; }
+    const std::optional<ApiFailure> &failure() const { return list_->failure(); }
+    // Also before the first read has started: the page shows no profile it has not read.
+    bool loading() const;
+    int page() const { return list_->page(); }
+    quint64 generation() const { return list_->generation(); }
     // Reads that came to an end, whether their result applied or was dropped.
     int finishedReads() const { return finishedReads_; }
+    // The page of the client's cases shown, at most pageSize: each case's "number", "court", "title",
+    // "assigned_lawyer_name", "branch" and "status" as texts, and its "id".
+    const RecordListModel &cases() const { return cases_; }
     // The number of the client's cases, of which one page is shown.
-    qint64 caseTotal() const;
-    int pageCount() const;
+    qint64 caseTotal() const { return list_->total(); }
+    int pageCount() const { return list_->pageCount(); }
     // A client object came with a successful read.
     bool hasClient() const;
     bool sharedReadOnly() const;
 
     // Reads the overview of the current page; the latest read wins.
-    Task<> load();
-    void reload();
-    void previousPage();
-    void nextPage();
+    Task<> load() { return list_->load(); }
+    void reload() { list_->reload(); }
+    void previousPage() { list_->previousPage(); }
+    void nextPage() { list_->nextPage(); }
     // The details form over `over`; after a save, the overview is read again.
     void editDetails(QWidget *over);
     // The case's page; when it closes, the overview is read again.
@@ -66,15 +73,15 @@ public:
     static QString languageLabel(const Json &client);
 
 private:
+    // One page of the overview: its cases as the list's rows, the whole overview as the rest.
+    Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
     Task<> editDetailsNow(QWidget *over, Json client);
     Task<> openCaseNow(QString caseId);
 
     QString clientId_;
     Json overview_ = Json::object();
-    std::optional<ApiFailure> failure_;
-    bool loading_ = true;
-    int page_ = 1;
-    quint64 generation_ = 0;
+    RecordListModel cases_;
+    PagedListController *list_;
     int finishedReads_ = 0;
 };
 

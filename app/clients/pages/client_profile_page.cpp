@@ -36,6 +36,13 @@ QString member(const Json &object, const char *key)
     return forms::textForm(json::find(object, key));
 }
 
+// A member as laid out outside the client's own labels (which cut for themselves): the tiles, the
+// section's title and the status pill.
+QString shownMember(const Json &object, const char *key)
+{
+    return text_cut::shown(member(object, key));
+}
+
 QString countOf(const Json &counts, const char *key)
 {
     return QString::number(forms::truncatedInteger(json::find(counts, key)).value_or(0));
@@ -186,9 +193,9 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     auto *tiles = new CaseHomeMetrics(
         {
             CaseMetric { strings(QStringLiteral("phone")),
-                orDash(leftToRight(member(client, "phone"), arabic)), filledIcon("call") },
-            CaseMetric {
-                strings(QStringLiteral("branch")), orDash(member(client, "branch")), filledIcon("business") },
+                orDash(leftToRight(shownMember(client, "phone"), arabic)), filledIcon("call") },
+            CaseMetric { strings(QStringLiteral("branch")), orDash(shownMember(client, "branch")),
+                filledIcon("business") },
             CaseMetric { strings(QStringLiteral("preferredMessageLanguage")),
                 ClientProfileController::languageLabel(client), filledIcon("translate") },
         },
@@ -208,7 +215,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     for (const char *key : { "nationality", "address", "notes" }) {
         line(key, orDash(member(client, key)));
     }
-    auto *detailSection = new ReferenceSection(member(client, "name"), filledIcon("person"), details);
+    auto *detailSection = new ReferenceSection(shownMember(client, "name"), filledIcon("person"), details);
     detailSection->setObjectName(QStringLiteral("detailSection"));
     column->addWidget(detailSection);
 
@@ -271,18 +278,11 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
             parent, TextStyle { .size = 17, .weight = 700 });
     heading->setObjectName(QStringLiteral("casesHeading"));
     column->addWidget(heading);
-    const std::vector<Json> cases = [&] {
-        try {
-            return api::records(controller_->section("cases"));
-        } catch (const ApiFailure &) {
-            // An "items" that is no list shows as no cases.
-            return std::vector<Json>();
-        }
-    }();
-    for (const Json &record : cases) {
-        column->addWidget(caseCard(record, parent));
+    const RecordListModel &cases = controller_->cases();
+    for (int row = 0; row < cases.rowCount(); ++row) {
+        column->addWidget(caseCard(row, parent));
     }
-    if (cases.empty()) {
+    if (cases.rowCount() == 0) {
         auto *none = client_labels::plain(strings(QStringLiteral("noResults")), parent);
         none->setObjectName(QStringLiteral("noCases"));
         column->addWidget(none);
@@ -319,23 +319,25 @@ QWidget *ClientProfilePage::sectionFor(ClientProfileSection section, bool shared
     return made.widget;
 }
 
-QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
+QWidget *ClientProfilePage::caseCard(int row, QWidget *parent)
 {
     const Theme &theme = Theme::of(this);
     const bool arabic = context_.isArabic();
+    const RecordListModel &cases = controller_->cases();
+    const auto value = [&](const char *key) { return cases.value(row, key).toString(); };
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     auto *texts = new QVBoxLayout;
     auto *title = client_labels::plain(
-        writtenNumbers(member(record, "number"), arabic) + QStringLiteral(" — ") + member(record, "court"),
-        content, TextStyle { .weight = 700 });
+        writtenNumbers(value("number"), arabic) + QStringLiteral(" — ") + value("court"), content,
+        TextStyle { .weight = 700 });
     title->setObjectName(QStringLiteral("caseTitle"));
     texts->addWidget(title);
     QStringList parts;
     for (const char *key : { "title", "assigned_lawyer_name", "branch" }) {
-        if (const QString part = member(record, key); !part.isEmpty()) {
+        if (const QString part = value(key); !part.isEmpty()) {
             parts << part;
         }
     }
@@ -345,12 +347,12 @@ QWidget *ClientProfilePage::caseCard(const Json &record, QWidget *parent)
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     auto *end = new QVBoxLayout;
-    end->addWidget(
-        new StatusPill(context_.strings(), member(record, "status"), false, content), 0, Qt::AlignHCenter);
+    end->addWidget(new StatusPill(context_.strings(), text_cut::shown(value("status")), false, content), 0,
+        Qt::AlignHCenter);
     end->addWidget(
         client_labels::plain(bilingual("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
     line->addLayout(end);
-    const QString id = member(record, "id");
+    const QString id = value("id");
     auto *card = new ReferenceCard(
         content, false, false, [this, id] { controller_->openCase(id); }, QMargins(16, 12, 16, 12), parent);
     card->setObjectName(QStringLiteral("case-") + id);

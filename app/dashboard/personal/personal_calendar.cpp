@@ -6,6 +6,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,11 @@ Task<> PersonalCalendarController::fetch()
     entries_.clear();
     if (const Json *items = json::find(answer, "items"); items != nullptr && items->is_array()) {
         for (const Json &item : *items) {
+            // A day holds a handful: a server that sends more must not make the dialog build a row
+            // for each.
+            if (entries_.size() == size_t(maxEntries)) {
+                break;
+            }
             if (item.is_object()) {
                 entries_.push_back(item);
             }
@@ -164,7 +170,9 @@ void PersonalCalendarDay::refresh()
         icon->setObjectName(note ? QStringLiteral("noteIcon") : QStringLiteral("eventIcon"));
         rowLayout->addWidget(icon);
         auto *texts = new QVBoxLayout();
-        auto *title = new UserText(json::text(entry, "title").value_or(QString()), std::nullopt, row);
+        const QString titleText = json::text(entry, "title").value_or(QString());
+        auto *title = new UserText(text_cut::shown(titleText), std::nullopt, row);
+        text_cut::keepFull(title, titleText);
         title->setObjectName(QStringLiteral("title"));
         texts->addWidget(title);
         const QDateTime starts
@@ -175,9 +183,10 @@ void PersonalCalendarDay::refresh()
             notes = notes.mid(0, 3);
             notes.last() += QStringLiteral("…");
         }
-        auto *subtitle = new UserText(starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                + QLatin1Char('\n') + notes.join(QLatin1Char('\n')),
-            std::nullopt, row);
+        auto *subtitle
+            = new UserText(text_cut::shown(starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                               + QLatin1Char('\n') + notes.join(QLatin1Char('\n'))),
+                std::nullopt, row);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);

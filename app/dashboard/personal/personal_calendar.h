@@ -34,6 +34,9 @@ QString dayTitle(QDate day);
 class PersonalCalendarController : public PageController {
     Q_OBJECT
 public:
+    // The entries of a day the dialog takes.
+    static constexpr int maxEntries = 20;
+
     PersonalCalendarController(PageContext context, QDate day, QObject *parent = nullptr);
 
     QDate day() const { return day_; }

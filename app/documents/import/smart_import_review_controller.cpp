@@ -13,6 +13,7 @@
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/record_picker.h"
+#include "app/ui/kit/registers.h"
 
 #include <QFileInfo>
 
@@ -280,7 +281,8 @@ Task<> SmartImportReviewController::refreshBatches()
     options.abort = abortSignal();
     const Json answer
         = co_await context().api().get(QStringLiteral("/smart-import/batches"), std::move(options));
-    review_.batches = api::records(answer);
+    // The page asked for 20: a server that sends more must not make the page build rows for them.
+    review_.batches = registerPage(api::records(answer));
     update();
 }
 
@@ -318,6 +320,9 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
     options.abort = abortSignal();
     const Json answer = co_await context().api().get(batchPath(id, "candidates"), std::move(options));
     review_.candidates = api::records(answer);
+    if (review_.candidates.size() > size_t(candidatePage)) {
+        review_.candidates.resize(candidatePage);
+    }
     review_.total = truncated(answer, "total");
     review_.busy = false;
     update();

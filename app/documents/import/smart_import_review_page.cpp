@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,9 @@ QString fieldText(const Json &record, std::string_view key)
 
 QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = false)
 {
-    auto *line = new QLabel(text, parent);
+    // File names and hints come from the server: one of megabytes is cut before it is laid out.
+    auto *line = new QLabel(text_cut::shown(text), parent);
+    text_cut::keepFull(line, text);
     line->setWordWrap(true);
     // File names are mostly Latin: without this they would sit at the left of an Arabic page.
     alignAtReadingStart(line);
@@ -238,8 +241,9 @@ void SmartImportReviewPage::rebuild()
     add(label(inlineText(a, "مجموعات مراجعة محفوظة", "Saved review batches"), p, 16, true),
         "smart-import-batches-heading");
     for (const Json &batch : s.batches) {
-        auto *row = new QPushButton(
-            fieldText(batch, "mode") + QStringLiteral("\n") + fieldText(batch, "created_at"), p);
+        auto *row = new QPushButton(text_cut::shown(fieldText(batch, "mode")) + QStringLiteral("\n")
+                + text_cut::shown(fieldText(batch, "created_at")),
+            p);
         row->setFlat(true);
         row->setEnabled(!s.busy);
         const QString id = fieldText(batch, "id");

@@ -150,6 +150,9 @@ Task<> CasePrintPacketController::load()
     others_.clear();
     reset();
     for (const Json &suggestion : suggestions) {
+        if (packet_.size() + others_.size() == size_t(print_packet::maxSuggestions)) {
+            break;
+        }
         if (!printable(suggestion)) {
             continue;
         }

@@ -30,6 +30,9 @@ namespace print_packet {
 // The kinds of packet, sent as "kind".
 inline const char *const kinds[] = { "appeal", "memorandum", "other" };
 inline constexpr int maxCopies = 10;
+// The suggestions a packet takes, those put in and those offered beside it: a case's court filing
+// has far fewer, and a server that sends more must not make the page build a row for each.
+inline constexpr int maxSuggestions = 100;
 inline constexpr qint64 maxFileBytes = 20'971'520;
 inline constexpr const char *jobName = "ZIRORE_VAVOZ_print_packet.pdf";
 // The kind a packet opened from a document starts with, from the document's name.

@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/row_button.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,8 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     QVBoxLayout *column = checkColumn(dialog, outer);
     std::vector<QCheckBox *> boxes;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto *box = new QCheckBox(names[i]);
+        auto *box = new QCheckBox(text_cut::shown(names[i]));
+        text_cut::keepFull(box, names[i]);
         box->setObjectName(QStringLiteral("packet-case-") + QString::number(i));
         column->addWidget(box);
         boxes.push_back(box);
@@ -388,7 +390,8 @@ void CasePrintPacketPage::rebuildEntries()
         position->setFrameShape(QFrame::Box);
         row->addWidget(position);
         auto *name = plainLabel(QString(), card, { .name = "packet-name", .role = TextRole::bodyMedium });
-        name->setText(entry.name);
+        name->setText(text_cut::shown(entry.name));
+        text_cut::keepFull(name, entry.name);
         row->addWidget(name, 1);
         if (entry.local) {
             auto *local = new QLabel(card);

@@ -5,6 +5,7 @@
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/theme_arabic_dates.h"
 
 #include <nlohmann/json.hpp>
@@ -30,20 +31,25 @@ QString idText(const Json &record)
     return {};
 }
 
+// As laid out: a name of megabytes is cut, in the card and in the confirmation alike.
 QString nameOf(const Json &entry)
 {
     const auto name = json::text(entry, "name");
-    return name && !name->isEmpty() ? *name : dash;
+    return name && !name->isEmpty() ? text_cut::shown(*name) : dash;
 }
 
-// One page of the trash: its object entries (none without a list) and the whole trash's count.
-ListAnswer readTrashPage(const Json &answer)
+// One page of the trash: its object entries (none without a list), no more than the page asked
+// for, and the whole trash's count.
+ListAnswer readTrashPage(const Json &answer, int pageSize)
 {
     ListAnswer page;
     page.total = json::total(answer).value_or(0);
     const Json *items = json::find(answer, "items");
     if (items && items->is_array()) {
         for (const Json &item : *items) {
+            if (qsizetype(page.items.size()) == pageSize) {
+                break;
+            }
             if (item.is_object()) {
                 page.items.push_back(item);
             }
@@ -61,7 +67,7 @@ Task<std::optional<ListAnswer>> fetchTrash(ApiClient &api, ListQuery query, Abor
         { QStringLiteral("page_size"), QString::number(query.pageSize) },
     };
     const Json answer = co_await api.get(QStringLiteral("/office/document-trash"), std::move(options));
-    co_return readTrashPage(answer);
+    co_return readTrashPage(answer, query.pageSize);
 }
 
 // The restore under the confirmation's key; the answer is not read.
@@ -130,7 +136,8 @@ QString DocumentTrashController::dateText(bool arabic, const std::optional<QStri
 
 QString DocumentTrashController::caption(bool arabic, const Json &entry)
 {
-    const auto by = json::text(entry, "deleted_by");
+    const auto deletedBy = json::text(entry, "deleted_by");
+    const std::optional<QString> by = deletedBy ? std::optional(text_cut::shown(*deletedBy)) : std::nullopt;
     const QString deleted = dateText(arabic, json::text(entry, "deleted_at"));
     const QString until = dateText(arabic, json::text(entry, "restore_until"));
     if (arabic) {

@@ -263,6 +263,23 @@ TEST_F(ClientProfileTest, OnlyTheLatestReadShows)
     EXPECT_EQ(page_->controller().generation(), generation);
 }
 
+// The cases' paging ends with the page: an answer that comes after it closed changes nothing (clean
+// under the sanitizers).
+TEST_F(ClientProfileTest, AnAnswerAfterThePageClosedTouchesNothing)
+{
+    test::FakeReply reply = jsonReply(overview(45));
+    reply.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/clients/k1/overview", std::move(reply));
+    show();
+    ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/clients/k1/overview").size() == 1; }));
+    closePage();
+    page_ = nullptr;
+    server_->release("/api/v1/clients/k1/overview");
+    test::settleWidgets();
+    EXPECT_EQ(openedPage(), nullptr);
+    EXPECT_TRUE(navigator_.requests.empty());
+}
+
 TEST_F(ClientProfileTest, TheIdIsOneSegmentOfThePath)
 {
     server_->route("GET", "/api/v1/clients/a%2Fb/overview", jsonReply(overview()));
