@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -316,6 +317,12 @@ void InheritanceRowsView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void InheritanceRowsView::wheelEvent(QWheelEvent *event)
+{
+    // Nothing to scroll inside: the page around it scrolls.
+    event->ignore();
 }
 
 void InheritanceRowsView::changeEvent(QEvent *event)

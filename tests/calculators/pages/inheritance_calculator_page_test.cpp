@@ -20,8 +20,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace rarade::test {
 namespace {
@@ -364,6 +367,29 @@ TEST_F(InheritancePageTest, ACardsDetailsOpenFromItsTitle)
     QTest::keyClick(rows, Qt::Key_Space);
     EXPECT_FALSE(rows->isOpen(1));
     EXPECT_EQ(rows->height(), closed);
+
+    // The wheel over the cards scrolls the page.
+    openedPage()->window()->resize(900, 500);
+    settle();
+    QScrollBar *page = nullptr;
+    for (QWidget *up = rows->parentWidget(); up && !page; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            page = area->verticalScrollBar();
+        }
+    }
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->maximum(), 0);
+    const int before = page->value();
+    // As the application hands on a wheel a widget leaves: to each parent in turn until one takes it.
+    const QPoint global = rows->viewport()->mapToGlobal(rows->viewport()->rect().center());
+    for (QWidget *under = rows->viewport(); under; under = under->parentWidget()) {
+        QWheelEvent wheel(under->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        if (QApplication::sendEvent(under, &wheel) && wheel.isAccepted()) {
+            break;
+        }
+    }
+    EXPECT_GT(page->value(), before);
 }
 
 TEST_F(InheritancePageTest, OriginalExampleReport)
