@@ -204,7 +204,8 @@ Task<> CaseNotesController::loadNow(bool first)
     case_notes::sortNewestFirst(items);
     lawyers_ = listOf(notes, "lawyers");
     items_ = std::move(items);
-    page_ = 1;
+    // A note changed on a later page leaves that page shown.
+    page_ = shown_pages::clamped(page_, items_.size());
     loading_ = false;
     emit changed();
     if (first && openAdd_) {

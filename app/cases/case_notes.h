@@ -51,7 +51,7 @@ public:
     QString endpoint() const;
     const std::vector<Json> &items() const { return items_; }
     const std::vector<Json> &lawyers() const { return lawyers_; }
-    // The page of items shown, from 1; each load starts again at the first.
+    // The page of items shown, from 1; a load keeps it while the items still reach it.
     int page() const { return page_; }
     void step(int pages);
     bool loading() const { return loading_; }

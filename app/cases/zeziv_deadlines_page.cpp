@@ -188,7 +188,8 @@ Task<> LegalPeriodsController::load()
             }
         }
         items_ = std::move(items);
-        page_ = 1;
+        // A rule changed on a later page leaves that page shown.
+        page_ = shown_pages::clamped(page_, items_.size());
     }
     loading_ = false;
     emit changed();

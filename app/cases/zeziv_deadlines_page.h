@@ -46,7 +46,7 @@ public:
     explicit LegalPeriodsController(PageContext context, QObject *parent = nullptr);
 
     const std::vector<Json> &items() const { return items_; }
-    // The page of rules shown, from 1; each answer starts again at the first.
+    // The page of rules shown, from 1; a load keeps it while the rules still reach it.
     int page() const { return page_; }
     void step(int pages);
     bool loading() const { return loading_; }

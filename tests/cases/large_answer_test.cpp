@@ -326,6 +326,7 @@ TEST_F(LargeAnswerTest, ListsSentWholeShowTwentyEntriesAPage)
         std::function<Pager *(QWidget *page)> pager;
         // The object name of an entry's title.
         const char *title;
+        std::function<void(QWidget *page)> reload;
     };
     const Whole lists[] = {
         { "case notes", "/cases/c1/collaboration",
@@ -333,13 +334,14 @@ TEST_F(LargeAnswerTest, ListsSentWholeShowTwentyEntriesAPage)
                 return Json { { "items", std::move(entries) }, { "lawyers", Json::array() } };
             },
             pages[0], [](QWidget *page) { return qobject_cast<CaseNotesPage *>(page)->pager(); },
-            "note-title" },
+            "note-title", [](QWidget *page) { qobject_cast<CaseNotesPage *>(page)->controller().load(); } },
         { "legal periods", "/office/zeziv-deadlines",
             [](Json entries) {
                 return Json { { "items", std::move(entries) } };
             },
             pages[2], [](QWidget *page) { return qobject_cast<ZezivDeadlinesPage *>(page)->pager(); },
-            "ruleTitle" },
+            "ruleTitle",
+            [](QWidget *page) { qobject_cast<ZezivDeadlinesPage *>(page)->controller().reload(); } },
     };
     const auto titles = [](QWidget *page, const char *name) {
         QStringList out;
@@ -382,6 +384,11 @@ TEST_F(LargeAnswerTest, ListsSentWholeShowTwentyEntriesAPage)
                 EXPECT_TRUE(
                     settlesWithoutWaiting([&] { return titles(page, list.title) == entries(20, 21); }, 5));
                 EXPECT_FALSE(pager->nextButton()->isEnabled());
+                // A load, as after a note's or a rule's change, keeps the page shown.
+                list.reload(page);
+                ASSERT_TRUE(processUntil([&] { return list.page.done(page); }));
+                EXPECT_TRUE(
+                    settlesWithoutWaiting([&] { return titles(page, list.title) == entries(20, 21); }, 5));
                 pager->previousButton()->click();
                 EXPECT_TRUE(
                     settlesWithoutWaiting([&] { return titles(page, list.title) == entries(0, 20); }, 5));
