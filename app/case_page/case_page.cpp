@@ -316,7 +316,10 @@ QWidget *CasePage::header(QWidget *parent)
     figures.emplace_back(
         s(QStringLiteral("lawyer")), lawyer.isEmpty() ? shownText(record, "assigned_lawyer_id") : lawyer);
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
-    figures.emplace_back(s(QStringLiteral("phone")), shownText(client, "phone"));
+    // A phone's digits and its space read left to right inside the Arabic header.
+    const QString phone = textOf(client, "phone").trimmed();
+    figures.emplace_back(s(QStringLiteral("phone")),
+        s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(phone) : shownText(client, "phone"));
 
     // Made under the page: a parentless row that is shown becomes a window of its own and takes the
     // focus from the page.

@@ -262,5 +262,25 @@ TEST_F(CasePageLayout, TheCourtStageFigure)
     }
 }
 
+// The client's phone reads "+968 9000 0001" in the Arabic header, not "0001 9000 968+".
+TEST_F(CasePageLayout, TheClientsPhoneKeepsItsOrderInTheHeader)
+{
+    const QString phone = QStringLiteral("+968 9000 0001");
+    const std::pair<const char *, QString> cases[] = {
+        { "ar", QChar(0x2066) + phone + QChar(0x2069) },
+        { "en", phone },
+    };
+    for (const auto &[language, shown] : cases) {
+        SCOPED_TRACE(language);
+        Json record = baseCase();
+        record["client"]["phone"] = json::toStd(phone);
+        routeCase(record);
+        show(language);
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(texts(find<QWidget>("case-header")).contains(shown))
+            << texts(find<QWidget>("case-header")).join(u'|').toStdString();
+    }
+}
+
 } // namespace
 } // namespace rarade

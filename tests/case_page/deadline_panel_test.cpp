@@ -130,6 +130,22 @@ TEST_F(DeadlinePanelTest, RowsShowTheCaseTheLawyerAndTheDecision)
     EXPECT_EQ(texts(panel.rows()[1], "decided"), lines({ "Aisha · 2026-01-04 10:30" }));
 }
 
+// In Arabic the decision's day and time are one left-to-right run: apart, the line would read
+// "10:30 2026-01-04".
+TEST_F(DeadlinePanelTest, AnArabicRowsDecisionTimeReadsDayThenTime)
+{
+    language_ = "ar";
+    answerList(deadlinePage(Json::array({ deadline("d2", "urgent", "completed", -3,
+        { { "decided_by_name", "عائشة" }, { "decided_at", "2026-01-04T06:30:00Z" } }) })));
+    CaseDeadlinePanelOptions options;
+    options.active = true;
+    CaseDeadlinePanel &panel = openPanel(options);
+    ASSERT_EQ(panel.rows().size(), 1u);
+    EXPECT_EQ(texts(panel.rows()[0], "decided"),
+        QStringList { QStringLiteral("عائشة · ") + QChar(0x2066) + QStringLiteral("2026-01-04 10:30")
+            + QChar(0x2069) });
+}
+
 TEST_F(DeadlinePanelTest, WhatAnEmptyPanelShows)
 {
     answerList(deadlinePage(Json::array()));

@@ -1,4 +1,5 @@
 #include "app/calculators/pages/calculator_report.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/palette.h"
 
 #include <QBuffer>
@@ -269,7 +270,9 @@ Task<QByteArray> buildCalculatorReport(
         };
         auto text = [&](const QString &t, double points, double w, Align align,
                         Qt::LayoutDirection direction = Qt::RightToLeft) {
-            return std::make_shared<Paragraph>(t, font(points), &writer, w, align, direction);
+            // Dates and amounts read as written inside the right-to-left lines.
+            return std::make_shared<Paragraph>(direction == Qt::RightToLeft ? embeddedNumbers(t) : t,
+                font(points), &writer, w, align, direction);
         };
 
         // The header: the logo at the right edge, the office's name over its address in the rest

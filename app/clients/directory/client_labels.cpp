@@ -1,5 +1,6 @@
 #include "app/clients/directory/client_labels.h"
 
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/text_cut.h"
 
@@ -19,8 +20,7 @@ QLabel *plain(const QString &text, QWidget *parent, std::optional<TextStyle> sty
 
 QString leftToRight(const QString &text, bool arabic)
 {
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE: "+968 9123 4567" keeps its order.
-    return arabic && !text.isEmpty() ? QChar(0x2066) + text + QChar(0x2069) : text;
+    return arabic && !text.isEmpty() ? isolatedLeftToRight(text) : text;
 }
 
 } // namespace rarade::client_labels

@@ -160,6 +160,7 @@ EditDialog::EditDialog(const PageContext &context, const QString &title, std::ve
                     const char *sign = source ? "search" : "calendar_today";
                     edit->addAction(glyphIcon(filledIcon(sign), 20, context.theme().scheme.onSurfaceVariant),
                         QLineEdit::TrailingPosition);
+                    alignAtReadingStart(edit);
                 }
                 if (fieldSpec.obscured) {
                     edit->setEchoMode(QLineEdit::Password);

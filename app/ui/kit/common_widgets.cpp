@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,11 @@ private:
     static void apply(QLabel *label)
     {
         label->setAlignment(Qt::AlignAbsolute | side(label) | (label->alignment() & Qt::AlignVertical_Mask));
+    }
+    // A line edit aligns by its text: a date would sit at the far side of an Arabic form.
+    static void apply(QLineEdit *edit)
+    {
+        edit->setAlignment(Qt::AlignAbsolute | side(edit) | (edit->alignment() & Qt::AlignVertical_Mask));
     }
     // A plain text field lays its lines out from the left whatever its direction.
     static void apply(QPlainTextEdit *edit)
@@ -118,6 +124,11 @@ void alignAtReadingStart(QLabel *label)
 void alignAtReadingStart(QPlainTextEdit *edit)
 {
     new ReadingStartAlignment<QPlainTextEdit>(edit);
+}
+
+void alignAtReadingStart(QLineEdit *edit)
+{
+    new ReadingStartAlignment<QLineEdit>(edit);
 }
 
 QString displayAmount(const QVariant &value)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -68,6 +69,8 @@ QVBoxLayout *scrollingColumn(QWidget *page, const ScrollingOptions &options = {}
 void alignAtReadingStart(QLabel *label);
 // The same for a plain text field's lines: an Arabic form's text starts at the right.
 void alignAtReadingStart(QPlainTextEdit *edit);
+// The same for a line edit that shows a date or a picked record.
+void alignAtReadingStart(QLineEdit *edit);
 
 // Which account typography a widget drawn with the account's fonts listens to: the one of the scope
 // it stands in now, reached again when the widget moves or is shown.

@@ -191,6 +191,51 @@ TEST_F(CalculatorReportTest, ColumnsReadRightToLeftInShapedArabicWithTheLatinRul
     EXPECT_TRUE(text.contains(QStringLiteral("2026-03-04T05:06:07.089Z"))) << text.toStdString();
 }
 
+// A date or an amount inside a right-to-left line keeps its order on the page: the year first, read
+// from the left, wherever it stands.
+TEST_F(CalculatorReportTest, DatesAndAmountsInsideArabicLinesReadAsWritten)
+{
+    struct Case {
+        const char *where;
+        QString written;
+    };
+    const Case cases[] = {
+        { "summary", QStringLiteral("2026-06-30") },
+        { "summary date and time", QStringLiteral("2026-06-29 16:18") },
+        { "note", QStringLiteral("2025-01-15") },
+        { "cell", QStringLiteral("2027-02-28") },
+        { "amount cell", QStringLiteral("1250.500") },
+    };
+    CalculatorReport report = zakatReport(false);
+    report.summary = { QStringLiteral("تاريخ الحساب: ") + cases[0].written,
+        QStringLiteral("وقت الإدخال: ") + cases[1].written };
+    report.notes = { QStringLiteral("يستحق القسط في ") + cases[2].written + QStringLiteral(" كاملًا.") };
+    report.rows = { { QStringLiteral("قسط"), QStringLiteral("الاستحقاق ") + cases[3].written,
+        cases[4].written + QStringLiteral(" ر.ع.") } };
+    const QByteArray pdf = build(report);
+    // The page's words in reading order of each line: a date drawn turned round comes out as
+    // "30-06-2026".
+    QString digits;
+    for (const test::PdfWord &word : pageWords(pdf, 1)) {
+        if (!word.text.isEmpty() && word.text.front().isDigit()) {
+            digits += word.text + QLatin1Char(' ');
+        }
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_TRUE(digits.contains(c.written)) << digits.toStdString();
+    }
+    // The first page as a picture, for a person to look at.
+    if (const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        const QList<QByteArray> images = runToEnd(rasterCalculatorImages(pdf));
+        ASSERT_FALSE(images.isEmpty());
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(QStringLiteral("calculator_report_dates.png")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(images.front());
+    }
+}
+
 TEST_F(CalculatorReportTest, ABlankOfficeNameOrAddressFailsBeforeAnyAssetIsRead)
 {
     const std::pair<QString, QString> cases[] = {

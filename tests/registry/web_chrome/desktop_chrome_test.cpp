@@ -357,6 +357,56 @@ TEST_F(RealDesktopChrome, TheUrgentDeadlinesOnTheHomeAskForTheirCaseOrTheirList)
     EXPECT_EQ(last("deadlineCase")->value(u"id"_qs).toString(), u"d1"_qs);
 }
 
+// Numbers inside the Arabic page read in order: a phone's or a date and time's parts stay in their
+// order in a list's cell, and the count of the tasks a card leaves out is a number of its own.
+TEST_F(RealDesktopChrome, NumbersInsideTheArabicPagesTextReadInOrder)
+{
+    language_ = "ar";
+    openPainted();
+    // The left edges of two parts of the cell's text, in the order they are written.
+    const QString leftEdges = uR"js((function () {
+        var node = document.querySelector('#view td:nth-child(2)');
+        var text = node && (node.querySelector('bdi') || node).firstChild;
+        if (!text) return '';
+        var edge = function (from, to) {
+          var range = document.createRange();
+          range.setStart(text, from);
+          range.setEnd(text, to);
+          return range.getBoundingClientRect().left;
+        };
+        return edge(0, %1) < edge(%2, text.length) ? 'in order' : 'turned round';
+      })())js"_qs;
+    const struct {
+        const char *value;
+        int firstEnd, secondStart;
+    } cells[] = {
+        { "+968 9000 0001", 4, 10 },
+        { "2026-12-28 05:30", 10, 11 },
+    };
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(cell.value);
+        evaluate(
+            u"state.clients = [{ name: 'سالم', phone: '%1' }]; state.page = 'clients'; render(); true"_qs.arg(
+                QLatin1String(cell.value)));
+        EXPECT_EQ(text(u"document.querySelector('#view td:nth-child(2)').textContent"_qs),
+            QLatin1String(cell.value));
+        EXPECT_EQ(text(leftEdges.arg(cell.firstEnd).arg(cell.secondStart)), u"in order"_qs);
+    }
+
+    evaluate(u"state.tasks = Array.from({ length: 15 }, function (_, i) {"
+             u"  return { title: 'مهمة ' + i, when: '2026-12-28', done: false }; });"
+             u"state.page = 'dash'; render(); true"_qs);
+    const QString more = uR"js((function () {
+        var sub = Array.from(document.querySelectorAll('#view .card .sub')).find(function (node) {
+          return node.textContent.indexOf('غيرها') >= 0;
+        });
+        var number = sub && sub.querySelector('bdi');
+        return number ? number.textContent + '|' + sub.textContent : '';
+      })())js"_qs;
+    EXPECT_EQ(text(more), u"9|و9 غيرها"_qs);
+    save("desktop_chrome_numbers_ar.png");
+}
+
 // Pictures of the demo office's home and lists in both languages and palettes, for a person to
 // look at; skipped without RARADE_SCREENSHOT_DIR.
 TEST_F(RealDesktopChrome, ScreenshotsOfTheDemoOfficesHomeAndLists)

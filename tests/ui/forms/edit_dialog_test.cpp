@@ -428,6 +428,40 @@ TEST_F(EditDialogTest, AMultiLineFieldsTextStartsAtTheReadingStart)
     }
 }
 
+// A day shown in its field stands at the reading start, not at the left of an Arabic form because
+// its digits read left to right.
+TEST_F(EditDialogTest, ADayFieldsDateStandsAtTheReadingStart)
+{
+    struct Case {
+        const char *language;
+        bool officeDay;
+        Qt::Alignment side;
+    };
+    const Case cases[] = {
+        { "ar", false, Qt::AlignRight },
+        { "ar", true, Qt::AlignRight },
+        { "en", false, Qt::AlignLeft },
+        { "en", true, Qt::AlignLeft },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.officeDay ? " office day" : " date"));
+        language_ = c.language;
+        auto &dialog = open<EditDialog>(QStringLiteral("Title"),
+            std::vector { FieldSpec { .key = QStringLiteral("due"),
+                .label = QStringLiteral("Due"),
+                .officeDay = c.officeDay,
+                .date = !c.officeDay,
+                .initial = QStringLiteral("2026-12-28T05:30:00+04:00") } },
+            submit());
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("due"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->text().isEmpty());
+        EXPECT_EQ(
+            edit->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), c.side | Qt::AlignAbsolute);
+        dialog.close();
+    }
+}
+
 // Under the program's own theme and sheet: the messages a save shows make the dialog grow, up to
 // 640, before its content scrolls.
 TEST_F(EditDialogTest, MessagesOfASaveShowInADialogThatGrewForThemUnscrolled)
