@@ -1,6 +1,7 @@
 #include "tests/net/api_client_fixture.h"
 
 #include "app/net/api/api.h"
+#include "app/net/api/api_decode.h"
 
 #include <QTcpServer>
 #include <QUrlQuery>
@@ -123,6 +124,76 @@ TEST_F(ApiClientDecoding, AnAnswerOver32MiBFailsWithoutStatusAndOneAtTheLimitIsR
     EXPECT_FALSE(failure.status());
     const Json value = runToEnd(api.get(QStringLiteral("/fits")));
     EXPECT_TRUE(value.is_string());
+}
+
+// A body from the worker's threshold on is parsed off the event thread: each row, as it is and padded
+// past the threshold with leading whitespace, decodes to the same value or the same failure, within
+// the same parse limits.
+TEST_F(ApiClientDecoding, ABodyParsedOnTheWorkerDecodesAndFailsAsASmallOne)
+{
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const auto keys = [](int count) {
+        QByteArray text = "{";
+        for (int i = 0; i < count; ++i) {
+            text += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+        }
+        return text + '}';
+    };
+    QByteArray records = "[";
+    for (int i = 0; i < 20'000; ++i) {
+        records += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + ",\"name\":\"موكل\"}";
+    }
+    records += ']';
+    const struct {
+        const char *name;
+        int status;
+        QByteArray body;
+        const char *code; // the failure's code, none for a decoded value
+        std::optional<int> failedStatus;
+    } cases[] = {
+        { "20,000 records", 200, records, nullptr, {} },
+        { "depth 64", 200, nested(64), nullptr, {} },
+        { "depth 65", 200, nested(65), "invalid_response", {} },
+        { "10,000 keys", 200, keys(10'000), nullptr, {} },
+        { "10,001 keys", 200, keys(10'001), "invalid_response", {} },
+        { "not UTF-8", 200, "\"\xff\"", "invalid_response", {} },
+        { "cut short", 200, records.left(records.size() / 2), "invalid_response", {} },
+        { "409 known message", 409,
+            R"({"error":{"code":"conflict","message":"The office active-user limit has been reached"}})",
+            "office_user_limit_reached", 409 },
+        { "500 too deep", 500, nested(65), "error", 500 },
+        { "400 not JSON", 400, "<html>", "error", 400 },
+    };
+    auto &api = signedIn();
+    int n = 0;
+    for (const auto &c : cases) {
+        for (const qsizetype pad : { qsizetype(0), api::workerParseBytes }) {
+            SCOPED_TRACE(std::string(c.name) + (pad ? ", padded" : ""));
+            const QByteArray body = QByteArray(pad, ' ') + c.body;
+            const QByteArray path = "/large/" + QByteArray::number(++n);
+            server_.route("GET", "/api/v1" + path, FakeReply { .status = c.status, .body = body });
+            auto outcome = watch(api.get(QString::fromLatin1(path)));
+            ASSERT_TRUE(processUntil([&] { return outcome->done; }));
+            if (!c.code) {
+                ASSERT_TRUE(outcome->value) << outcome->failure->what();
+                EXPECT_EQ(json::compact(*outcome->value), json::compact(parsed(c.body)));
+                continue;
+            }
+            ASSERT_TRUE(outcome->failure);
+            EXPECT_EQ(outcome->failure->code(), QString::fromLatin1(c.code));
+            EXPECT_EQ(outcome->failure->status(), c.failedStatus);
+        }
+    }
+    // A 401 whose body is parsed on the worker still ends the session, once.
+    int expired = 0;
+    api.onSessionExpired = [&] { ++expired; };
+    server_.route("GET", "/api/v1/large/expired",
+        FakeReply { .status = 401,
+            .body = QByteArray(api::workerParseBytes, ' ') + R"({"error":{"code":"expired"}})" });
+    const ApiFailure failure = failureOf(api.get(QStringLiteral("/large/expired")));
+    EXPECT_EQ(failure.code(), QStringLiteral("expired"));
+    EXPECT_EQ(failure.status(), 401);
+    EXPECT_EQ(expired, 1);
 }
 
 class ApiClientTransport : public ApiClientTest { };

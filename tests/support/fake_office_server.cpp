@@ -127,6 +127,9 @@ public:
         , parser_(sequence, [this] { socket_->write("HTTP/1.1 100 Continue\r\n\r\n"); })
     {
         socket_->setParent(this);
+        // Each write goes out at once: held back for the client's delayed acknowledgement of the one
+        // before (Nagle), every answer would wait about 40 ms.
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         timer_->setSingleShot(true);
         // A coarse timer may fire up to 5 % early; a scripted delay is a lower bound tests rely on.
         timer_->setTimerType(Qt::PreciseTimer);
@@ -456,6 +459,9 @@ void ServerCore::start()
             throw std::runtime_error("fake office server: the certificate or key does not load");
         }
         tls->setSslConfiguration(configuration);
+        // The handshake's own writes too, which run before the connection is adopted.
+        QObject::connect(tls, &QSslServer::startedEncryptionHandshake, context,
+            [](QSslSocket *socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         server = tls;
     } else {
         server = new QTcpServer(context);

@@ -42,6 +42,13 @@ bool unchanged(const Json &answer)
     return value && value->is_boolean() && value->get<bool>();
 }
 
+// Whether answerBytes has bytes to give, without decoding them.
+bool carriesPicture(const Json &answer)
+{
+    const Json *value = json::find(answer, "image_base64");
+    return value && value->is_string();
+}
+
 } // namespace
 
 OfficeStep officeStep(const Json *answer, qint64 officeVersion)
@@ -52,7 +59,7 @@ OfficeStep officeStep(const Json *answer, qint64 officeVersion)
     if (unchanged(*answer) && officeVersion > 0) {
         return OfficeStep::keep;
     }
-    return answerBytes(*answer) ? OfficeStep::show : OfficeStep::platform;
+    return carriesPicture(*answer) ? OfficeStep::show : OfficeStep::platform;
 }
 
 QString platformFit(const Json &answer)
@@ -68,7 +75,8 @@ std::optional<QByteArray> answerBytes(const Json &answer)
         return std::nullopt;
     }
     // Text that is not base64 gives bytes that do not decode, and so the artwork.
-    return QByteArray::fromBase64(QByteArray::fromStdString(value->get<std::string>()));
+    const std::string &text = value->get_ref<const std::string &>();
+    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
 }
 
 QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit)
@@ -145,19 +153,21 @@ void HeaderImageController::load()
     run(fetch(generation_), [](const ApiFailure &) {});
 }
 
-Task<QImage> HeaderImageController::decode(QByteArray bytes)
+Task<Picture> HeaderImageController::decode(Json answer)
 {
     ++decodes_;
     // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
-    Task<QImage> reading = runOnWorker([bytes = std::move(bytes)] {
+    Task<Picture> reading = runOnWorker([answer = std::move(answer)] {
+        Picture picture { .bytes = answerBytes(answer) };
         QBuffer buffer;
-        buffer.setData(bytes);
+        buffer.setData(picture.bytes.value_or(QByteArray()));
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        return reader.read();
+        picture.image = reader.read();
+        return picture;
     });
-    QImage image = co_await untilClosed(std::move(reading));
-    co_return image;
+    Picture picture = co_await untilClosed(std::move(reading));
+    co_return picture;
 }
 
 Task<std::optional<Json>> HeaderImageController::read(QString path, qint64 version)
@@ -169,7 +179,7 @@ Task<std::optional<Json>> HeaderImageController::read(QString path, qint64 versi
     options.abort = abort;
     try {
         Json answer = co_await session_->api().get(std::move(path), std::move(options));
-        co_return answer;
+        co_return std::optional<Json>(std::move(answer));
     } catch (const ApiFailure &) {
         // A state going away ends its reads: the load stops here instead of going on with it.
         if (abort.aborted()) {
@@ -205,8 +215,7 @@ Task<> HeaderImageController::fetch(int generation)
 Task<> HeaderImageController::fetchOnce(int generation)
 {
     if (session_->role() != QLatin1String("PLATFORM_OWNER")) {
-        const std::optional<Json> office
-            = co_await read(QStringLiteral("/office/home-header"), officeVersion_);
+        std::optional<Json> office = co_await read(QStringLiteral("/office/home-header"), officeVersion_);
         if (generation != generation_) {
             co_return;
         }
@@ -215,41 +224,40 @@ Task<> HeaderImageController::fetchOnce(int generation)
             co_return;
         }
         if (step == OfficeStep::show) {
-            QByteArray bytes = *answerBytes(*office);
-            QImage image = co_await decode(bytes);
+            const qint64 version = json::integer(*office, "version").value_or(0);
+            Picture picture = co_await decode(std::move(*office));
             if (generation != generation_) {
                 co_return;
             }
-            bytes_ = std::move(bytes);
-            image_ = std::move(image);
+            bytes_ = std::move(picture.bytes);
+            image_ = std::move(picture.image);
             fit_ = QStringLiteral("cover");
-            officeVersion_ = json::integer(*office, "version").value_or(0);
+            officeVersion_ = version;
             emit changed();
             co_return;
         }
     }
-    const std::optional<Json> answer
-        = co_await read(QStringLiteral("/platform/home-header"), platformVersion_);
+    std::optional<Json> answer = co_await read(QStringLiteral("/platform/home-header"), platformVersion_);
     if (!answer) {
         co_return;
     }
-    const Json &platform = *answer;
-    if (unchanged(platform) || generation != generation_) {
+    if (unchanged(*answer) || generation != generation_) {
         co_return;
     }
-    std::optional<QByteArray> bytes = answerBytes(platform);
-    QImage image;
-    if (bytes) {
-        QImage decodedImage = co_await decode(*bytes);
-        image = std::move(decodedImage);
+    const qint64 version = json::integer(*answer, "version").value_or(0);
+    QString fit = platformFit(*answer);
+    Picture picture;
+    if (carriesPicture(*answer)) {
+        Picture decoded = co_await decode(std::move(*answer));
+        picture = std::move(decoded);
         if (generation != generation_) {
             co_return;
         }
     }
-    bytes_ = std::move(bytes);
-    image_ = std::move(image);
-    platformVersion_ = json::integer(platform, "version").value_or(0);
-    fit_ = platformFit(platform);
+    bytes_ = std::move(picture.bytes);
+    image_ = std::move(picture.image);
+    platformVersion_ = version;
+    fit_ = std::move(fit);
     emit changed();
 }
 

@@ -59,6 +59,12 @@ QString platformFit(const Json &answer);
 // "image_base64" as bytes, when it is text.
 std::optional<QByteArray> answerBytes(const Json &answer);
 
+// An answer's picture: its bytes, and the image they decode to (null when they do not).
+struct Picture {
+    std::optional<QByteArray> bytes;
+    QImage image;
+};
+
 // Where a picture of this size is drawn in area: filling and cropped ("cover") or whole, centred.
 QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit);
 
@@ -94,7 +100,9 @@ private:
     Task<std::optional<Json>> read(QString path, qint64 version);
     Task<> fetch(int generation);
     Task<> fetchOnce(int generation);
-    Task<QImage> decode(QByteArray bytes);
+    // The answer's text of a picture is megabytes: it is turned into bytes and the image on a
+    // worker, and the answer is freed there.
+    Task<Picture> decode(Json answer);
     void armReload();
     void applicationState(Qt::ApplicationState state);
 

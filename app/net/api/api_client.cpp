@@ -133,6 +133,7 @@ ApiClient::ApiClient(std::shared_ptr<TokenVault> vault, Options options)
 
 ApiClient::~ApiClient()
 {
+    closing_.abort();
     http_->close();
     objectStorageHttp_->close();
 }
@@ -393,14 +394,36 @@ void ApiClient::_requireRequestContext(const RequestContext &context) const
     }
 }
 
+api::DecodeSession ApiClient::decodeSession(DecodeOptions options) const
+{
+    return api::DecodeSession {
+        .invalidateSession = options.invalidateSession,
+        .tokenHeld = token_.has_value(),
+        .onSessionExpired = onSessionExpired,
+    };
+}
+
 Json ApiClient::decode(int status, QByteArrayView body, DecodeOptions options) const
 {
-    return api::decodeAnswer(status, body,
-        api::DecodeSession {
-            .invalidateSession = options.invalidateSession,
-            .tokenHeld = token_.has_value(),
-            .onSessionExpired = onSessionExpired,
-        });
+    return api::decodeAnswer(status, body, decodeSession(options));
+}
+
+Task<Json> ApiClient::decodeWhole(int status, QByteArray body, DecodeOptions options)
+{
+    const RequestContext context = _requestContext();
+    Task<api::ParsedAnswer> parsing = api::parseAnswer(status, std::move(body));
+    std::optional<api::ParsedAnswer> parsed;
+    try {
+        auto answer = co_await untilAborted(std::move(parsing), closing_);
+        parsed = std::move(answer);
+    } catch (const AbortError &) {
+    }
+    // A client that goes ends its requests as its closed transport does.
+    if (!parsed) {
+        throw ClientError("Transport closed");
+    }
+    _requireRequestContext(context);
+    co_return api::decodeParsed(std::move(*parsed), decodeSession(options));
 }
 
 } // namespace rarade

@@ -65,6 +65,7 @@ private:
 };
 
 namespace api {
+struct DecodeSession;
 // 32 bytes of the secure random source as 64 lower-case hex digits; throws StateError without one.
 QString secureRandomHex();
 // A new installation secret, in that shape.
@@ -381,6 +382,10 @@ private:
     Task<> writeToken(std::optional<QString> token);
     // A request to the server and its whole answer within limit, at most maxAnswerBytes of it.
     Task<Answer> exchange(HttpRequest request, Milliseconds limit);
+    // decode of a whole answer, its body parsed on a worker when it is large; fails with
+    // "unauthorized" when the request context changed meanwhile.
+    Task<Json> decodeWhole(int status, QByteArray body, DecodeOptions options = {});
+    api::DecodeSession decodeSession(DecodeOptions options) const;
     Milliseconds timeLimit(
         const QString &method, const QString &path, const std::optional<url::QueryItems> &query) const;
     void invalidateCaches();
@@ -408,6 +413,8 @@ private:
 
     std::unique_ptr<ManagedHttpClient> http_;
     std::unique_ptr<ManagedHttpClient> objectStorageHttp_;
+    // Fired as the client goes: a parse on a worker is then no longer waited for.
+    AbortSignal closing_;
     ReadCoalescer coalescer_;
     ScopedReadCache cache_;
     std::unique_ptr<OfficeLibraryRouter> localLibrary_;

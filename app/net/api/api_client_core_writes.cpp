@@ -204,7 +204,7 @@ Task<Json> ApiClient::sendJournalled(HttpRequest request, RequestContext context
         throw ApiFailure(*refusal);
     }
     _requireRequestContext(context);
-    Json value = decode(answer.status, answer.body);
+    auto value = co_await decodeWhole(answer.status, std::move(answer.body));
     if (answer.status >= 200 && answer.status <= 299) {
         observations_.observeReturn(path);
     }

@@ -251,8 +251,8 @@ Task<Json> ApiClient::_request(QString method, QString path, RequestOptions opti
             && onBranchAccessChanged) {
             onBranchAccessChanged();
         }
-        Json value = decode(
-            answer.status, answer.body, DecodeOptions { .invalidateSession = endsSessionOn401(path) });
+        const DecodeOptions decoding { .invalidateSession = endsSessionOn401(path) };
+        auto value = co_await decodeWhole(answer.status, std::move(answer.body), decoding);
         if (answer.status >= 200 && answer.status <= 299) {
             observations_.observeReturn(path);
         }

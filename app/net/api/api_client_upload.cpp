@@ -205,7 +205,7 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
     if (!node) {
         throw LocalWriteUnavailable();
     }
-    co_return decode(node->status, node->body);
+    co_return co_await decodeWhole(node->status, std::move(node->body));
 }
 
 Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fields,
@@ -244,7 +244,8 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     try {
         auto answer = co_await untilAborted(exchange(std::move(request), limit), abort);
         _requireRequestContext(context);
-        value = answerObject(decode(answer.status, answer.body));
+        auto decoded = co_await decodeWhole(answer.status, std::move(answer.body));
+        value = answerObject(std::move(decoded));
     } catch (...) {
         error = std::current_exception();
     }

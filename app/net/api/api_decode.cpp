@@ -92,6 +92,24 @@ bool extraForbidden(const Json &entry)
     return kind && kind->is_string() && kind->get_ref<const std::string &>() == "extra_forbidden";
 }
 
+bool redirected(int status)
+{
+    return status >= 300 && status <= 399;
+}
+
+ParsedAnswer parsedNow(int status, QByteArrayView body)
+{
+    ParsedAnswer answer { .status = status };
+    if (redirected(status)) {
+        return answer;
+    }
+    try {
+        answer.value = json::parse(body);
+    } catch (const FormatError &) {
+    }
+    return answer;
+}
+
 } // namespace
 
 QStringList responseValidationFields(const Json &decoded, const Json *errorObject, bool unsupportedOnly)
@@ -121,18 +139,33 @@ QStringList responseValidationFields(const Json &decoded, const Json *errorObjec
 
 Json decodeAnswer(int status, QByteArrayView body, const DecodeSession &session)
 {
-    if (status >= 300 && status <= 399) {
+    return decodeParsed(parsedNow(status, body), session);
+}
+
+Task<ParsedAnswer> parseAnswer(int status, QByteArray body)
+{
+    if (body.size() < workerParseBytes || redirected(status)) {
+        co_return parsedNow(status, body);
+    }
+    // The body goes with the work, so that its bytes are freed on the worker too.
+    Task<ParsedAnswer> parsing
+        = runOnWorker([status, body = std::move(body)] { return parsedNow(status, body); });
+    co_return co_await std::move(parsing);
+}
+
+Json decodeParsed(ParsedAnswer answer, const DecodeSession &session)
+{
+    const int status = answer.status;
+    if (redirected(status)) {
         throw ApiFailure(QStringLiteral("invalid_response"), { .status = status });
     }
-    Json decoded;
-    try {
-        decoded = json::parse(body);
-    } catch (const FormatError &) {
+    if (!answer.value) {
         if (status < 400 && status != 204) {
             throw ApiFailure::invalidResponse();
         }
-        decoded = Json::object();
+        answer.value = Json::object();
     }
+    Json decoded = std::move(*answer.value);
     if (status < 400) {
         return decoded;
     }

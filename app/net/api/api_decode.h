@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/core/task.h"
 
 #include <QByteArrayView>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Turns an HTTP answer into its JSON value or an ApiFailure: the body of ApiClient::decode, kept
 // apart from the client so that every status class can be tested without a server.
@@ -32,6 +34,23 @@ struct DecodeSession {
 //   field lists of responseValidationFields. No message key.
 // Throws nothing but ApiFailure, except what onSessionExpired itself throws.
 Json decodeAnswer(int status, QByteArrayView body, const DecodeSession &session = {});
+
+// Bodies of this size and more are parsed on a worker: a list of many records would otherwise hold
+// the event thread for its whole parse (about half a second for 10 MB).
+inline constexpr qsizetype workerParseBytes = 256 * 1024;
+
+// An answer's status and its body's value: none when the body is not UTF-8 JSON within json::parse's
+// limits, or for 300-399, whose body is never read.
+struct ParsedAnswer {
+    int status = 0;
+    std::optional<Json> value;
+};
+
+// The parse half of decodeAnswer, on a worker from workerParseBytes on; it never fails but with
+// what the parse of a body throws beyond FormatError (running out of memory).
+Task<ParsedAnswer> parseAnswer(int status, QByteArray body);
+// The other half: decodeAnswer(status, body, session) is decodeParsed of body's parse.
+Json decodeParsed(ParsedAnswer answer, const DecodeSession &session = {});
 
 // The field names of a validation answer: from errorObject's "fields" when that is a list, else from
 // the decoded value's "detail" when that is a list. A name comes from a "field" of "body.<name>" or a

@@ -47,9 +47,14 @@ size_t qHash(const ReadKey &key, size_t seed = 0) noexcept
 } // namespace
 
 struct ReadCoalescer::State {
+    // The value of a read, held once for all its callers.
+    using Held = std::shared_ptr<Json>;
+
     struct Pending {
         quint64 id = 0;
-        Shared<Json> result;
+        Shared<Held> result;
+        // Callers that have not yet taken the value.
+        std::shared_ptr<int> waiting;
     };
 
     qint64 generation = 0;
@@ -58,18 +63,30 @@ struct ReadCoalescer::State {
 
     // Runs the loader and, when it ends either way, drops the entry it was stored under, but only
     // while the key still names this same read (invalidate may have emptied the map meanwhile).
-    static Task<Json> load(std::weak_ptr<State> weak, ReadKey key, quint64 id, Loader loader)
+    static Task<Held> load(std::weak_ptr<State> weak, ReadKey key, quint64 id, Loader loader)
     {
         std::exception_ptr failure;
         try {
             auto value = co_await loader();
             forget(weak, key, id);
-            co_return value;
+            co_return std::make_shared<Json>(std::move(value));
         } catch (...) {
             failure = std::current_exception();
         }
         forget(weak, key, id);
         std::rethrow_exception(failure);
+    }
+
+    // Each caller owns its value: the last to take it gets the read's own, the others a copy (a
+    // list of many records takes a long turn to copy). No caller joins once the read has ended, so
+    // the count is whole when the value arrives.
+    static Task<Json> take(Shared<Held> result, std::shared_ptr<int> waiting)
+    {
+        auto value = co_await result.get();
+        if (--*waiting == 0) {
+            co_return std::move(*value);
+        }
+        co_return Json(*value);
     }
 
     static void forget(const std::weak_ptr<State> &weak, const ReadKey &key, quint64 id)
@@ -96,16 +113,18 @@ Task<Json> ReadCoalescer::run(
     ReadKey key { context, state_->generation, path, readQueryText(query) };
     const auto joined = state_->inFlight.constFind(key);
     if (joined != state_->inFlight.cend()) {
-        return joined->result.get();
+        ++*joined->waiting;
+        return State::take(joined->result, joined->waiting);
     }
     const bool share = state_->inFlight.size() < maxKeys;
     const quint64 id = ++state_->nextId;
-    Shared<Json> result(State::load(state_, key, id, std::move(loader)));
+    Shared<State::Held> result(State::load(state_, key, id, std::move(loader)));
+    auto waiting = std::make_shared<int>(1);
     // A loader that completed at once has nothing left to share.
     if (share && !result.isDone()) {
-        state_->inFlight.insert(std::move(key), State::Pending { id, result });
+        state_->inFlight.insert(std::move(key), State::Pending { id, result, waiting });
     }
-    return result.get();
+    return State::take(std::move(result), std::move(waiting));
 }
 
 void ReadCoalescer::invalidate()
