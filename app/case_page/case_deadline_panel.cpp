@@ -461,8 +461,9 @@ Task<> CaseDeadlinePanelController::loadNow(int page)
 void CaseDeadlinePanelController::loadFailed(const ApiFailure &failure)
 {
     busy_ = false;
-    // A server without deadlines answers 404: the panel stays as it was, or unseen.
-    if (failure.status() != 404) {
+    // A server without deadlines answers 404: a panel over another page stays as it was, or
+    // unseen; a page of its own would be left blank.
+    if (failure.status() != 404 || options_.ownPage) {
         failure_ = failure;
     }
     emit changed();
@@ -584,8 +585,9 @@ void CaseDeadlinePanel::rebuild()
     const std::vector<Json> &items = state.items();
     // The urgent strip shows only when something is urgent; a server without deadlines (404)
     // leaves the panel unseen.
-    empty_ = (!board && !state.loaded() && !state.failure())
-        || (options.urgent && !options.loadAll && items.empty() && !state.failure());
+    empty_ = !options.ownPage
+        && ((!board && !state.loaded() && !state.failure())
+            || (options.urgent && !options.loadAll && items.empty() && !state.failure()));
     if (body_) {
         retire(body_);
         body_ = nullptr;
@@ -644,7 +646,8 @@ void CaseDeadlinePanel::rebuild()
         connect(retry, &QPushButton::clicked, this, [this] { controller_->load(); });
         column->addWidget(retry, 0, Qt::AlignLeading);
     }
-    if (items.empty() && !state.busy() && !state.failure()) {
+    // Nothing is said of the actions before a read has answered.
+    if (items.empty() && !state.busy() && !state.failure() && (state.loaded() || board)) {
         auto *none = plainLabel(
             inlineText(arabic, u"لا توجد إجراءات في هذا العرض.", u"No actions in this view."), content);
         none->setObjectName(QStringLiteral("no-actions"));

@@ -45,6 +45,9 @@ struct CaseDeadlinePanelOptions {
     // Asks for the assignment view; assign buttons when the server allows them.
     bool assignmentView = false;
     bool allowManualDeadline = false;
+    // Opened as a page of its own, not laid over another: it always shows, its empty list as such
+    // and any failed read (a 404 too) with its retry.
+    bool ownPage = false;
     std::function<void()> onExpand;
     // After a decision was recorded.
     std::function<void()> onChanged;

@@ -48,7 +48,7 @@ QString value(const Json &record, const QString &key)
         for (const char *member : { "name", "title" }) {
             const Json *inner = json::find(*found, member);
             if (inner && !inner->is_null()) {
-                return text_cut::shown(forms::textForm(inner));
+                return text_cut::shown(forms::shownForm(inner));
             }
         }
         return QStringLiteral("—");

@@ -21,12 +21,13 @@ namespace {
 
 const QString dash = QStringLiteral("—");
 
+// Null or missing is the fallback; an object or a list, which has no text, is "—".
 QString textOr(const Json *value, const QString &fallback)
 {
     if (!value || value->is_null()) {
         return fallback;
     }
-    return forms::textForm(value);
+    return forms::shownForm(value);
 }
 
 QString twoDigits(int n)
@@ -238,7 +239,7 @@ std::vector<MetricText> metrics(const Json &values, const QStringList &keys)
     std::vector<MetricText> out;
     for (const QString &key : keys) {
         const Json *value = json::find(values, json::toStd(key));
-        out.push_back({ key, value && !value->is_null() ? forms::textForm(value) : QStringLiteral("0.000") });
+        out.push_back({ key, textOr(value, QStringLiteral("0.000")) });
     }
     return out;
 }
@@ -326,7 +327,7 @@ QString ModulePageState::value_(
         for (const char *member : { "case_number", "case_id" }) {
             const Json *found = json::find(record, member);
             if (found && !found->is_null()) {
-                return forms::textForm(found);
+                return forms::shownForm(found);
             }
         }
         return dash;
@@ -336,7 +337,7 @@ QString ModulePageState::value_(
     }
     if (field == QLatin1String("actor_name") && pageModule == QLatin1String("audit")) {
         if (value && !value->is_null()) {
-            return forms::textForm(value);
+            return forms::shownForm(value);
         }
         return textOr(json::find(record, "actor_id"), dash);
     }

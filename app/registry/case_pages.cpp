@@ -55,6 +55,9 @@ void registerDeadlinePages(ShellPages &pages)
             options.active = json::boolean(args, "active").value_or(false);
             options.loadAll = json::integer(args, "page_size") == case_deadline_panel::allPagesSize;
             options.assignmentView = json::boolean(args, "assignment_view").value_or(false);
+            // The strip over the cases comes without a title; the urgent deadlines page the desktop
+            // opens is named by one, and is a page of its own.
+            options.ownPage = json::contains(args, "title");
             options.onOpenCase = openCasePage(context);
             return new CaseDeadlinePanel(context, std::move(options), parent);
         });

@@ -165,8 +165,13 @@ void ManualWordTemplatesController::fail(const QString &text)
 void ManualWordTemplatesController::load()
 {
     const int number = ++loads_;
+    loading_ = true;
+    loadFailed_ = false;
+    emit changed();
     run(fetch(number), [this, number](const Error &) {
         if (number == loads_) {
+            loading_ = false;
+            loadFailed_ = true;
             fail(inlineText(context().isArabic(), "تعذر تحميل قوالب Word", "Could not load Word templates"));
         }
     });
@@ -182,6 +187,8 @@ Task<> ManualWordTemplatesController::fetch(int number)
     }
     rows_ = latestRevisions(api::records(answer));
     ++rowsGeneration_;
+    loading_ = false;
+    loaded_ = true;
     emit changed();
 }
 

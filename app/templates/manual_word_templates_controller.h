@@ -53,6 +53,12 @@ public:
     // Raised by every load that replaced the rows.
     int rowsGeneration() const { return rowsGeneration_; }
     bool busy() const { return busy_; }
+    // A read of the list is under way.
+    bool loading() const { return loading_; }
+    // A read of the list has answered: only then may the page say there is no template.
+    bool loaded() const { return loaded_; }
+    // The latest read of the list failed; load() tries again.
+    bool loadFailed() const { return loadFailed_; }
     const std::optional<QString> &error() const { return error_; }
 
     void load();
@@ -89,6 +95,9 @@ private:
     int rowsGeneration_ = 0;
     int loads_ = 0;
     bool busy_ = false;
+    bool loading_ = false;
+    bool loaded_ = false;
+    bool loadFailed_ = false;
     std::optional<QString> error_;
     std::map<QString, CaseCopy> copies_;
 };

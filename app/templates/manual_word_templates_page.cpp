@@ -80,6 +80,11 @@ ManualWordTemplatesPage::ManualWordTemplatesPage(const PageContext &context, std
     error_ = plainLabel(QString(), TextStyle { .size = 14, .color = theme.scheme.error }, content);
     error_->setObjectName(QStringLiteral("manual-word-templates-error"));
     column->addWidget(error_);
+    retry_ = new QPushButton(context.strings()(QStringLiteral("retry")), content);
+    retry_->setObjectName(QStringLiteral("manual-word-templates-retry"));
+    setButtonVariant(retry_, "text");
+    connect(retry_, &QPushButton::clicked, controller_, &ManualWordTemplatesController::load);
+    column->addWidget(retry_, 0, Qt::AlignLeading);
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(rowsLayout_);
@@ -99,10 +104,12 @@ void ManualWordTemplatesPage::refresh()
 {
     const ManualWordTemplatesController &state = *controller_;
     const bool busy = state.busy();
-    busy_->setVisible(busy);
+    busy_->setVisible(busy || state.loading());
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
-    hint_->setVisible(state.rows().empty());
+    retry_->setVisible(state.loadFailed());
+    // Until the list has answered nobody knows that there is no template.
+    hint_->setVisible(state.loaded() && state.rows().empty());
     if (chooseExisting_) {
         chooseExisting_->setEnabled(!busy);
     }

@@ -44,6 +44,7 @@ private:
     QPushButton *add_ = nullptr;
     QProgressBar *busy_;
     QLabel *error_;
+    QPushButton *retry_;
     QLabel *hint_;
     QVBoxLayout *rowsLayout_;
     PagedResultRows *rows_ = nullptr;

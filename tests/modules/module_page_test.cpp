@@ -507,6 +507,43 @@ TEST_F(ModulePageTest, OnlyALawyerReadsTheAssignedCasesLine)
     }
 }
 
+TEST_F(ModulePageTest, ACaseNumberThatIsNoTextNumberOrBooleanShowsADashNotItsJson)
+{
+    const struct {
+        const char *name;
+        std::optional<Json> number;
+        const char *shown;
+    } cases[] = {
+        { "text", Json("12/2024"), "12/2024" },
+        { "integer", Json(7), "7" },
+        { "real", Json(2.5), "2.5" },
+        { "boolean", Json(true), "true" },
+        { "null", Json(nullptr), "—" },
+        { "absent", std::nullopt, "—" },
+        { "object", Json { { "year", 2024 } }, "—" },
+        { "list", Json::array({ "X", 7 }), "—" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json record { { "id", "c1" }, { "title", "Lease" }, { "status", "open" } };
+        if (c.number) {
+            record["number"] = *c.number;
+        }
+        server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(Json::array({ record }), 1)));
+        auto &page = show("cases");
+        ASSERT_TRUE(settled());
+        ASSERT_NE(page.caseDirectory(), nullptr);
+        const RecordListModel &rows = page.caseDirectory()->cases();
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.cell(0, rows.columnOf("number")).toString(), QString::fromUtf8(c.shown));
+        for (const QString &text : texts(&page)) {
+            EXPECT_FALSE(text.contains(QLatin1String("[\"X\"")) || text.contains(QLatin1String("{\"")))
+                << text.toStdString();
+        }
+        closePage();
+    }
+}
+
 TEST_F(ModulePageTest, SearchResultsShowTheirClientsSection)
 {
     Json answer = listAnswer(Json::array(), 0);

@@ -198,6 +198,47 @@ TEST_F(RecordOpeningTest, DelegationAsksThePasswordAfreshThenPutsTheChoice)
     }
 }
 
+TEST_F(RecordOpeningTest, AUserNameThatIsNoTextStartsEmptyAndTheSaveKeepsTheOtherFields)
+{
+    const QByteArray path = "/api/v1/users/u3";
+    server_->route("PATCH", path, jsonReply(R"({"ok":true})"));
+    const struct {
+        const char *name;
+        Json value;
+        const char *initial;
+    } cases[] = {
+        { "text", Json("Huda"), "Huda" },
+        { "integer", Json(7), "7" },
+        { "null", Json(nullptr), "" },
+        { "object", Json { { "first", "Huda" } }, "" },
+        { "list", Json::array({ "X", 7 }), "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &page = show("users", Json::array({ "users.manage" }));
+        page.state().openRecord(Json { { "id", "u3" }, { "name", c.value }, { "branch", "Sohar" },
+                                    { "role", "SECRETARY" }, { "is_active", false } },
+            QStringLiteral("users"));
+        auto *dialog = window<EditDialog>(QStringLiteral("editDialog"));
+        ASSERT_NE(dialog, nullptr);
+        const int name = field(*dialog, "name");
+        EXPECT_EQ(dialog->controller().text(name), QString::fromUtf8(c.initial));
+        const QString saved = *c.initial ? QString::fromUtf8(c.initial) : QStringLiteral("Salim");
+        dialog->controller().setText(name, saved);
+        dialog->controller().setText(field(*dialog, "reason"), QStringLiteral("spelling"));
+        const size_t patches = requestsTo(path, "PATCH").size();
+        save(*dialog);
+        ASSERT_EQ(requestsTo(path, "PATCH").size(), patches + 1);
+        const Json body = lastBody(path, "PATCH");
+        EXPECT_EQ(json::text(body, "name"), saved);
+        EXPECT_EQ(json::text(body, "branch"), QStringLiteral("Sohar"));
+        EXPECT_EQ(json::text(body, "role"), QStringLiteral("SECRETARY"));
+        EXPECT_EQ(json::boolean(body, "is_active"), false);
+        dismiss();
+        closePage();
+    }
+}
+
 TEST_F(RecordOpeningTest, ADailyBagNotificationSwitchesWithoutMarkingIt)
 {
     auto &page = show("notifications");

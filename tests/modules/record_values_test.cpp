@@ -51,6 +51,12 @@ TEST(RecordValues, FieldTexts)
         { "title elsewhere", "documents", Json { { "kind", "task_due" }, { "title", "x" } }, "title", "x" },
         { "number", "devices", Json { { "count", 3 } }, "count", "3" },
         { "missing", "devices", Json::object(), "name", "—" },
+        { "a list", "devices", Json { { "name", Json::array({ "X", 7 }) } }, "name", "—" },
+        { "a map", "notifications", Json { { "body", Json { { "text", "x" } } } }, "body", "—" },
+        { "case number as a list", "tasks", Json { { "case_number", Json::array({ "X", 7 }) } }, "case",
+            "—" },
+        { "audit actor as a map", "audit", Json { { "actor_name", Json { { "id", 9 } } } }, "actor_name",
+            "—" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ModulePageState::value_(

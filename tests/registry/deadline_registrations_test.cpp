@@ -4,6 +4,7 @@
 #include "app/case_page/case_deadline_panel.h"
 #include "app/case_page/required_actions_board.h"
 #include "app/registry/application_pages.h"
+#include "app/ui/failure_texts.h"
 #include "app/ui/kit/pager.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/registry/registered_page.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -97,6 +99,52 @@ TEST_F(RegisteredDeadlinesTest, ThePanelReadsTheStripsArgumentsAndOpensTheCasePa
     ASSERT_EQ(navigator_.requests.size(), 1u);
     EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("CasePage"));
     EXPECT_EQ(navigator_.requests.front().args, (Json { { "case_id", "c 7" } }));
+}
+
+TEST_F(RegisteredDeadlinesTest, TheUrgentDeadlinesPageNeverStaysBlank)
+{
+    registerApplicationPages(pages_);
+    signIn(officeUser(test::permissions("cases.read")));
+    const struct {
+        const char *name;
+        test::FakeReply answer;
+        bool retry;
+    } cases[] = {
+        { "not found", jsonReply(R"({"error":"not_found"})", 404), true },
+        { "a server fault", jsonReply(R"({"error":"boom"})", 500), true },
+        { "a list that is no list", jsonReply(R"({"items":{"id":"d1"}})"), true },
+        { "nothing urgent", jsonReply(R"({"items":[]})"), false },
+    };
+    // As the desktop opens it for its urgent deadlines.
+    const Json args { { "urgent", true }, { "active", false }, { "page_size", 12 },
+        { "assignment_view", false }, { "title", "Urgent action required" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->route("GET", "/api/v1/case-deadlines", c.answer);
+        const size_t reads = requestsTo("/api/v1/case-deadlines").size();
+        auto &host = open<test::Registered>(pages_, "CaseDeadlinePanel", args);
+        auto *panel = qobject_cast<CaseDeadlinePanel *>(host.page);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(processUntil([&] {
+            return requestsTo("/api/v1/case-deadlines").size() > reads && !panel->controller().busy();
+        }));
+        EXPECT_FALSE(panel->empty());
+        EXPECT_TRUE(panel->isVisible());
+        ASSERT_TRUE(panel->findChild<QLabel *>(QStringLiteral("heading")));
+        auto *retry = panel->findChild<QPushButton *>(QStringLiteral("retry"));
+        EXPECT_EQ(retry != nullptr, c.retry);
+        EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("no-actions")) != nullptr, !c.retry);
+        if (retry) {
+            EXPECT_EQ(retry->text(), forms::failureText(context().strings(), *panel->controller().failure()));
+            server_->route("GET", "/api/v1/case-deadlines",
+                jsonReply(R"({"items":[{"id":"d1","kind":"urgent","status":"open","days_remaining":1}]})"));
+            QTest::mouseClick(retry, Qt::LeftButton);
+            ASSERT_TRUE(
+                processUntil([&] { return panel->rows().size() == 1 && !panel->controller().busy(); }));
+            EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("retry")));
+        }
+        closePage();
+    }
 }
 
 TEST_F(RegisteredDeadlinesTest, TheBoardFocusesTheActionItIsGiven)

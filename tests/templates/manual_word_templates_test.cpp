@@ -269,7 +269,7 @@ TEST_F(ManualTemplatesTest, AFailedReloadKeepsTheRowsUnderItsError)
     EXPECT_EQ(error(), QStringLiteral("Could not load Word templates"));
 }
 
-TEST_F(ManualTemplatesTest, HintsWhileTheFirstLoadRunsAndWhenThereIsNoTemplate)
+TEST_F(ManualTemplatesTest, TheFirstLoadShowsItsProgressAndTheHintWaitsForAnEmptyAnswer)
 {
     FakeReply held = jsonReply(Json { { "items", Json::array() } });
     held.holdUntilReleased = true;
@@ -277,12 +277,36 @@ TEST_F(ManualTemplatesTest, HintsWhileTheFirstLoadRunsAndWhenThereIsNoTemplate)
     auto &page = open<ManualWordTemplatesPage>();
     ASSERT_TRUE(processUntil([this] { return server_->requestCount("/api/v1/manual-word-templates") == 1; }));
     auto *hint = page.findChild<QLabel *>(QStringLiteral("manual-word-templates-hint"));
-    EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(hint->text(), QStringLiteral("Add Word templates from the template panel first."));
+    auto *busy = page.findChild<QWidget *>(QStringLiteral("manual-word-templates-busy"));
+    EXPECT_FALSE(hint->isVisible()) << "no template is known of while the list is read";
+    EXPECT_TRUE(busy->isVisible());
     server_->releaseAll();
     ASSERT_TRUE(processUntil([&page] { return page.controller().rowsGeneration() > 0; }));
     EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Add Word templates from the template panel first."));
+    EXPECT_FALSE(busy->isVisible());
     EXPECT_FALSE(page.findChild<QWidget *>(QStringLiteral("manual-word-templates-rows")));
+}
+
+TEST_F(ManualTemplatesTest, AFailedFirstLoadShowsItsErrorAndARetryThatReadsAgain)
+{
+    list(Json(), 500);
+    openPage();
+    auto *hint = page_->findChild<QLabel *>(QStringLiteral("manual-word-templates-hint"));
+    auto *retry = page_->findChild<QPushButton *>(QStringLiteral("manual-word-templates-retry"));
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(error(), QStringLiteral("Could not load Word templates"));
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_FALSE(hint->isVisible()) << "a failed read says nothing of the templates";
+    EXPECT_FALSE(page_->findChild<QWidget *>(QStringLiteral("manual-word-templates-busy"))->isVisible());
+
+    list(Json::array({ revision(1, "t1", QStringLiteral("Lease"), 1) }));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([this] { return controller().rowsGeneration() > 0; }));
+    EXPECT_EQ(loads(), 2);
+    EXPECT_EQ(shownRows(), QStringList { QStringLiteral("Lease · Revision 1") });
+    EXPECT_FALSE(retry->isVisible());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(ManualTemplatesTest, ArabicLaysOutRightToLeft)

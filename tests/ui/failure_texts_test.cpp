@@ -141,9 +141,39 @@ TEST(RecordTitleTest, FirstPresentMemberDecides)
         { R"({"filename": "deed.pdf", "email": "a@b.om"})", "deed.pdf" },
         { R"({"id": 7})", "سجل بدون اسم" },
         { R"({"case_number": "123/2024"})", "123/2024" },
+        { R"({"name": ["X", 7], "title": "Lease"})", "سجل بدون اسم" },
+        { R"({"number": {"year": 2024}})", "سجل بدون اسم" },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(recordTitle(Json::parse(c.record)), QString::fromUtf8(c.title)) << c.record;
+    }
+}
+
+TEST(TextFormTest, OnlyTextsNumbersAndBooleansHaveATextForm)
+{
+    struct Case {
+        const char *name;
+        const char *record; // the value under "v", or none
+        const char *text; // what a form field starts from
+        const char *shown; // what a list or a card shows
+    };
+    const Case cases[] = {
+        { "text", R"({"v": "12/2024"})", "12/2024", "12/2024" },
+        { "empty text", R"({"v": ""})", "", "" },
+        { "integer", R"({"v": 7})", "7", "7" },
+        { "real", R"({"v": 2.5})", "2.5", "2.5" },
+        { "boolean", R"({"v": true})", "true", "true" },
+        { "null", R"({"v": null})", "", "—" },
+        { "absent", R"({})", "", "—" },
+        { "object", R"({"v": {"name": "Salim"}})", "", "—" },
+        { "list", R"({"v": ["X", 7]})", "", "—" },
+        { "empty list", R"({"v": []})", "", "—" },
+    };
+    for (const Case &c : cases) {
+        const Json record = Json::parse(c.record);
+        const Json *value = json::find(record, "v");
+        EXPECT_EQ(textForm(value), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(shownForm(value), QString::fromUtf8(c.shown)) << c.name;
     }
 }
 

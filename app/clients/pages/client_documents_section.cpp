@@ -102,7 +102,9 @@ ClientDocumentsSection::ClientDocumentsSection(
     search_ = new QLineEdit(content);
     search_->setObjectName(prefix + QStringLiteral("-search"));
     search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textEdited, controller_, &ClientDocumentsController::setSearchText);
+    // Every change, typed or not (a completion, an input method's, a paste), is the search: a redraw
+    // puts the controller's text back in the field.
+    connect(search_, &QLineEdit::textChanged, controller_, &ClientDocumentsController::setSearchText);
     connect(search_, &QLineEdit::returnPressed, controller_, &ClientDocumentsController::submitSearch);
     column->addWidget(search_);
     list_ = new QWidget(content);

@@ -244,9 +244,12 @@ void ClientDocumentsController::choosePowerOfAttorney()
 
 void ClientDocumentsController::chooseCases()
 {
+    // The cases are searched afresh; choosing them again reads them again under the same search.
+    if (!casesView_) {
+        search_.clear();
+    }
     casesView_ = true;
     page_ = 1;
-    search_.clear();
     reload();
 }
 

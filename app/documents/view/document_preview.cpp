@@ -130,6 +130,9 @@ Task<QByteArray> DocumentPreviewDialogController::original()
 
 Task<QByteArray> DocumentPreviewDialogController::display()
 {
+    // Each showing reads afresh: after bytes that would not open, "Try again" must not open the
+    // same bytes again. A copy or a share takes what this read kept.
+    original_.reset();
     const bool picture
         = mediaType_ == QStringLiteral("image/jpeg") || mediaType_ == QStringLiteral("image/png");
     if (!picture || attachment_) {

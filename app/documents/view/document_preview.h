@@ -59,9 +59,10 @@ public:
     bool mayWrite() const { return mayWrite_; }
     const QString &mediaType() const { return mediaType_; }
     QString contentPath() const;
-    // The stored bytes, downloaded once.
+    // The stored bytes, downloaded once for a copy or a share.
     Task<QByteArray> original();
-    // The bytes to show: the server's rendition of a picture when it has one, else the stored bytes.
+    // The bytes to show, read again at every call: the server's rendition of a picture when it has
+    // one, else the stored bytes.
     Task<QByteArray> display();
 
     // The record's name, or fallback.

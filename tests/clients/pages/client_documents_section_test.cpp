@@ -186,6 +186,56 @@ TEST_F(ClientDocumentsSectionTest, TheSectionsOutliveTheProfilesRedrawAndShowAFa
     EXPECT_EQ(listReads().size(), reads);
 }
 
+TEST_F(ClientDocumentsSectionTest, AFailedSearchIsTriedAgainUnderTheSameText)
+{
+    const struct {
+        const char *name;
+        bool cases;
+        bool typed; // else put in the field whole, as a completion or a paste does
+        const char *retry; // the control that reads again
+    } rows[] = {
+        { "documents, the error card", false, true, "retry" },
+        { "documents put in whole, the error card", false, false, "retry" },
+        { "cases, the error card", true, true, "retry" },
+        { "cases, their chip again", true, true, "client-cases-filter" },
+        { "cases put in whole, their chip again", true, false, "client-cases-filter" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        serveLists(Json::array(), Json::array());
+        show();
+        if (row.cases) {
+            clickAndSettle(find(QStringLiteral("client-cases-filter")));
+        }
+        const char *path = row.cases ? "/api/v1/cases" : "/api/v1/documents";
+        server_->route("GET", path, jsonReply(R"({"error":"boom"})", 500));
+        auto *search = find<QLineEdit>(QStringLiteral("client-documents-search"));
+        if (row.typed) {
+            QTest::keyClicks(search, QStringLiteral("lease"));
+        } else {
+            search->setText(QStringLiteral("lease"));
+        }
+        QTest::keyClick(search, Qt::Key_Return);
+        ASSERT_TRUE(settled());
+        auto *error = find<ErrorCard>(QStringLiteral("client-documents-error"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(queryValue(requestsTo(path, "GET").back(), "q"), QStringLiteral("lease"));
+
+        serveLists(Json::array(), Json::array());
+        const size_t reads = requestsTo(path, "GET").size();
+        QWidget *retry = QLatin1String(row.retry) == QLatin1String("retry")
+            ? error->findChild<QPushButton *>(QStringLiteral("retry"))
+            : find(QString::fromLatin1(row.retry));
+        clickAndSettle(retry);
+        ASSERT_EQ(requestsTo(path, "GET").size(), reads + 1);
+        EXPECT_EQ(queryValue(requestsTo(path, "GET").back(), "q"), QStringLiteral("lease"));
+        EXPECT_EQ(
+            find<QLineEdit>(QStringLiteral("client-documents-search"))->text(), QStringLiteral("lease"));
+        EXPECT_EQ(find<ErrorCard>(QStringLiteral("client-documents-error")), nullptr);
+        closePage();
+    }
+}
+
 TEST_F(ClientDocumentsSectionTest, PagesAndCasesLeadOn)
 {
     Json many = Json::array();

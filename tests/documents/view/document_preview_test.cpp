@@ -276,6 +276,36 @@ TEST_F(DocumentPreviewTest, APdfShowsEveryPageFittedToTheWidthAndBytesThatAreNoP
     EXPECT_TRUE(button(*broken.loader(), "retry")->isVisibleTo(broken.loader()));
 }
 
+TEST_F(DocumentPreviewTest, TryAgainReadsTheBytesAgainAndACopyThenTakesWhatItRead)
+{
+    serve("/api/v1/documents/d1/content", bytesReply("these are no PDF"));
+    DocumentPreviewDialog &shown = loadedPreview();
+    ASSERT_EQ(loadStatus(shown), DocumentPreviewController::Status::failed);
+    EXPECT_EQ(requestsTo("/api/v1/documents/d1/content").size(), 1u);
+
+    const QByteArray pdf = a4Pdf(2);
+    serve("/api/v1/documents/d1/content", bytesReply(pdf));
+    QPushButton *retry = button(*shown.loader(), "retry");
+    ASSERT_TRUE(retry && retry->isVisibleTo(shown.loader()));
+    retry->click();
+    ASSERT_TRUE(
+        processUntil([&] { return loadStatus(shown) != DocumentPreviewController::Status::loading; }));
+    EXPECT_EQ(requestsTo("/api/v1/documents/d1/content").size(), 2u);
+    auto *view = qobject_cast<PdfPreview *>(shown.loader()->viewer());
+    ASSERT_TRUE(view) << failure(shown).toStdString();
+    EXPECT_EQ(view->pageViews().size(), 2);
+
+    // The saved copy is the bytes shown, without a third read.
+    const QString target = folder_.filePath(QStringLiteral("copy.pdf"));
+    desktop_.saveAs = target;
+    click("download-original-document");
+    ASSERT_TRUE(processUntil([&] { return QFileInfo(target).size() == pdf.size(); }));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), pdf);
+    EXPECT_EQ(requestsTo("/api/v1/documents/d1/content").size(), 2u);
+}
+
 TEST_F(DocumentPreviewTest, AWordFileAndAnUnknownTypeShowTheirViewAndSharingPassesTheRecordsFallbacks)
 {
     serve("/api/v1/documents/w1/content", bytesReply("PK\x03\x04 a lease"));
