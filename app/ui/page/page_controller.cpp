@@ -33,7 +33,14 @@ void PageController::watchOwner()
     if (owner) {
         // An owner's destroyed() comes before its children go: the controller is still whole, and the
         // page's own part is already gone.
-        ownerGone_ = connect(owner, &QObject::destroyed, this, [this] { close(); });
+        ownerGone_ = connect(owner, &QObject::destroyed, this, [this] {
+            // A controller handed to another owner since goes on with that one.
+            if (parent() == watched_) {
+                close();
+            } else {
+                watchOwner();
+            }
+        });
     }
 }
 

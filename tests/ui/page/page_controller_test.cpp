@@ -172,6 +172,25 @@ TEST_F(PageControllerTest, ItsWorkEndsWithItsPageWhileItIsWholeAndTellsThePageNo
     }
 }
 
+TEST_F(PageControllerTest, AControllerHandedToAnotherPageEndsWithThatOne)
+{
+    auto first = std::make_unique<QWidget>();
+    auto second = std::make_unique<QWidget>();
+    auto *controller = new TidyingController(context(), first.get());
+    Completion<int> gate;
+    QStringList trace;
+    controller->run(controller->wait(&trace, gate, &controller->note()));
+    controller->setParent(second.get());
+    first.reset();
+    gate.complete(4);
+    EXPECT_EQ(trace, QStringList { QStringLiteral("gate 4") });
+
+    Completion<int> next;
+    controller->run(controller->wait(&trace, next, &controller->note()));
+    second.reset();
+    EXPECT_EQ(trace, (QStringList { QStringLiteral("gate 4"), QStringLiteral("tidied") }));
+}
+
 TEST_F(PageControllerTest, FailuresSetTheFailedStateOnlyWhileTheControllerLives)
 {
     auto failing = [](Completion<> gate) -> Task<> {
