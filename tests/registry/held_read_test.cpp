@@ -62,9 +62,11 @@ std::vector<Case> cases()
     return {
         { "case page", "CasePage", Json { { "case_id", "c1" } }, false,
             "cases.read documents.read sessions.read tasks.read", {}, { { "/api/v1/cases/c1", aCase } } },
-        { "case page, its documents", "CasePage", Json { { "case_id", "c1" } }, false,
+        { "case page, its further reads", "CasePage", Json { { "case_id", "c1" } }, false,
             "cases.read documents.read sessions.read tasks.read", { { "/api/v1/cases/c1", aCase } },
-            { { "/api/v1/documents", documents } } },
+            { { "/api/v1/documents", documents }, { "/api/v1/cases/c1/activity", listOf(aDeadline) },
+                { "/api/v1/cases/c1/links", Json::array() },
+                { "/api/v1/cases/c1/docket-aliases", Json::array() } } },
         { "deadline panel", "CaseDeadlinePanel", Json { { "case_id", "c1" } }, false, "cases.read tasks.read",
             {}, { { "/api/v1/case-deadlines", listOf(aDeadline) } } },
         { "required actions board", "RequiredActionsBoard", Json::object(), false, "cases.read tasks.read",
@@ -249,11 +251,13 @@ TEST_F(HeldReadTest, APageClosedOverAHeldReadEndsWithNothingTouched)
             }
             const QStringList notices = notices_;
             close();
-            const size_t asked = server_->requests().size();
             for (const test::FakeRequest &request : held) {
                 EXPECT_TRUE(processUntil([&] { return server_->connectionClosed(request.connection); }))
                     << request.path.toStdString() << " stays open after its page went";
             }
+            // Counted once the page's requests are closed: one the page sent just before it went has
+            // reached the server by then.
+            const size_t asked = server_->requests().size();
             if (hold == Hold::answer) {
                 server_->releaseAll();
             } else {

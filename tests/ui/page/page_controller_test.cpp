@@ -188,7 +188,10 @@ TEST_F(PageControllerTest, AControllerHandedToAnotherPageEndsWithThatOne)
     Completion<int> next;
     controller->run(controller->wait(&trace, next, &controller->note()));
     second.reset();
-    EXPECT_EQ(trace, (QStringList { QStringLiteral("gate 4"), QStringLiteral("tidied") }));
+    const QStringList ended { QStringLiteral("gate 4"), QStringLiteral("tidied") };
+    EXPECT_EQ(trace, ended);
+    next.complete(5);
+    EXPECT_EQ(trace, ended);
 }
 
 TEST_F(PageControllerTest, FailuresSetTheFailedStateOnlyWhileTheControllerLives)
