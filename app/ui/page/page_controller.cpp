@@ -2,6 +2,9 @@
 
 #include "app/ui/failure_texts.h"
 
+#include <QList>
+#include <QPointer>
+
 namespace rarade {
 
 PageController::PageController(PageContext context, QObject *parent)
@@ -9,12 +12,57 @@ PageController::PageController(PageContext context, QObject *parent)
     , context_(std::move(context))
     , abort_(scope_.signal())
 {
+    watchOwner();
 }
 
 PageController::~PageController()
 {
-    // The derived controller's members are gone by now: whatever waits wakes only to end.
-    scope_.abortAll();
+    // Reached first only without an owner: the derived controller's members are gone by now, so
+    // whatever waits wakes only to end, and nothing it emits may reach the page.
+    close();
+}
+
+void PageController::watchOwner()
+{
+    QObject *owner = parent();
+    if (owner == watched_) {
+        return;
+    }
+    disconnect(ownerGone_);
+    watched_ = owner;
+    if (owner) {
+        // An owner's destroyed() comes before its children go: the controller is still whole, and the
+        // page's own part is already gone.
+        ownerGone_ = connect(owner, &QObject::destroyed, this, [this] {
+            // A controller handed to another owner since goes on with that one.
+            if (parent() == watched_) {
+                close();
+            } else {
+                watchOwner();
+            }
+        });
+    }
+}
+
+void PageController::close()
+{
+    // The controllers it owns (a list inside a page's state) end first, while the state they were
+    // given still stands.
+    // Held by QPointer: what an abort wakes may delete some of them.
+    QList<QPointer<PageController>> ending;
+    for (PageController *controller : findChildren<PageController *>()) {
+        ending.append(controller);
+    }
+    ending.append(this);
+    for (const QPointer<PageController> &controller : ending) {
+        if (controller) {
+            // Blocked rather than disconnected one by one: a derived controller's own signals are no
+            // longer known to its meta object once it is partly destroyed. Only the destruction
+            // unblocks them.
+            controller->blockSignals(true);
+            controller->scope_.abortAll();
+        }
+    }
 }
 
 bool PageController::retryMakesSense(const ApiFailure &failure)

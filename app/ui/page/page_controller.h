@@ -12,12 +12,14 @@
 #include <utility>
 
 // The base of every page's controller: it holds the page's context and its state, and it owns the
-// abort scope of everything the page waits for. When the controller goes, its requests and timers
-// are aborted, its coroutines end at their next await, and none of their code that could reach the
-// controller or its page runs again. Page code therefore needs no self guards, on two rules: every
-// request and timer it awaits takes abortSignal(), and anything else is awaited through
-// untilClosed(); and a coroutine catches no failure of an await in order to touch the controller:
-// failures go to run()'s handler, which runs only while the controller lives.
+// abort scope of everything the page waits for. Its work ends with its page: as the object that owns
+// it (the page, or a dialog) starts to go, and still whole itself, the controller's signals stop
+// reaching anyone and its requests and timers are aborted, so its coroutines end at their next
+// await while the controller's state still stands; a controller without an owner does the same as
+// it goes. Page code therefore needs no self guards, on two rules: every request and timer it
+// awaits takes abortSignal(), and anything else is awaited through untilClosed(); and a coroutine
+// catches no failure of an await in order to reach the page: failures go to run()'s handler, which
+// runs only while the controller lives.
 namespace rarade {
 
 class PageController : public QObject {
@@ -59,6 +61,7 @@ public:
     // its own dialogs here too, so that they end with the page.
     template<class Handler> void run(Task<> task, Handler onFailure)
     {
+        watchOwner();
         launch(this, std::move(task), std::move(onFailure));
     }
     // As above; an ApiFailure sets the failed state.
@@ -79,10 +82,18 @@ protected:
     State failedState(const ApiFailure &failure) const;
 
 private:
+    // Follows the owner the controller has now (a page may adopt its controller after making it).
+    void watchOwner();
+    // Ends the work of the controller and of the controllers it owns: their signals go silent, then
+    // their scopes abort.
+    void close();
+
     PageContext context_;
     AbortScope scope_;
     AbortSignal abort_;
     State state_;
+    QObject *watched_ = nullptr;
+    QMetaObject::Connection ownerGone_;
 };
 
 } // namespace rarade

@@ -1,6 +1,7 @@
 #include "app/clients/pages/client_portal_page.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/modules/module_test_support.h"
+#include "tests/support/check_box_click.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -242,7 +243,7 @@ TEST_F(ClientPortalTest, CaseDocumentsAreListedAndASwitchPublishesAfterTheReload
             { QStringLiteral("page"), QStringLiteral("1") },
             { QStringLiteral("page_size"), QStringLiteral("20") } }));
 
-    QTest::mouseClick(d2, Qt::LeftButton);
+    test::clickIndicator(d2);
     EXPECT_FALSE(d2->isChecked()) << "unchanged until the portal is read again";
     answer(QStringLiteral("pw"));
     ASSERT_TRUE(settled());

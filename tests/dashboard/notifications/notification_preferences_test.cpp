@@ -1,6 +1,7 @@
 #include "app/dashboard/notifications/notification_preferences.h"
 #include "app/dashboard/notifications/notification_preferences_page.h"
 #include "app/net/demo/demo_office_session.h"
+#include "tests/support/check_box_click.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
 namespace rarade {
@@ -52,19 +51,11 @@ protected:
         return find<QCheckBox>(QStringLiteral("notification-choice-") + QLatin1String(id));
     }
     QPushButton *button(const char *name) const { return find<QPushButton>(QLatin1String(name)); }
-    // Clicks a switch on its indicator: until its row is laid out a box keeps the first size of 100
-    // by 30, whose middle lies past the indicator, where a click does nothing.
     void flip(const char *id)
     {
         QCheckBox *box = toggle(id);
         ASSERT_NE(box, nullptr) << id;
-        QStyleOptionButton option;
-        option.initFrom(box);
-        option.text = box->text();
-        option.icon = box->icon();
-        option.iconSize = box->iconSize();
-        const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-        QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        test::clickIndicator(box);
     }
     void click(const char *name)
     {

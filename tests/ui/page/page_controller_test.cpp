@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 namespace rarade {
 namespace {
 
@@ -29,6 +31,34 @@ public:
 
 private:
     static Task<int> waitFor(Completion<int> gate) { co_return co_await gate; }
+};
+
+// A controller whose coroutine, woken by the end of its page, tidies up on the way out and says so,
+// as page controllers reset their loading flags.
+class TidyingController : public PageController {
+public:
+    using PageController::PageController;
+
+    const QString &note() const { return note_; }
+
+    // The way out copies *tidied (state of this controller or of the one that owns it) into trace.
+    Task<> wait(QStringList *trace, Completion<int> gate, const QString *tidied)
+    {
+        try {
+            auto value = co_await untilClosed(waitFor(gate));
+            trace->append(QStringLiteral("gate %1").arg(value));
+        } catch (...) {
+            if (tidied) {
+                trace->append(*tidied);
+            }
+            emit changed();
+            throw;
+        }
+    }
+
+private:
+    static Task<int> waitFor(Completion<int> gate) { co_return co_await gate; }
+    QString note_ = QStringLiteral("tidied");
 };
 
 class PageControllerTest : public ::testing::Test {
@@ -92,6 +122,76 @@ TEST_F(PageControllerTest, AGoneControllerNeverResumesItsCoroutine)
         time_.advance(std::chrono::seconds(3));
         EXPECT_EQ(trace, before) << c.name;
     }
+}
+
+TEST_F(PageControllerTest, ItsWorkEndsWithItsPageWhileItIsWholeAndTellsThePageNothing)
+{
+    enum class Owner { page, adoptedByPage, pagesController, none };
+    struct Case {
+        const char *name;
+        Owner owner;
+    };
+    for (const Case c :
+        { Case { "made by its page", Owner::page }, Case { "adopted by its page", Owner::adoptedByPage },
+            Case { "made by its page's controller", Owner::pagesController },
+            Case { "without an owner", Owner::none } }) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_unique<QWidget>();
+        auto *outer = new TidyingController(context(), page.get());
+        QObject *owner = nullptr;
+        if (c.owner == Owner::page) {
+            owner = page.get();
+        } else if (c.owner == Owner::pagesController) {
+            owner = outer;
+        }
+        auto *controller = new TidyingController(context(), owner);
+        if (c.owner == Owner::adoptedByPage) {
+            controller->setParent(page.get());
+        }
+        std::unique_ptr<TidyingController> alone(c.owner == Owner::none ? controller : nullptr);
+        int heard = 0;
+        QObject::connect(controller, &PageController::changed, page.get(), [&heard] { ++heard; });
+        Completion<int> gate;
+        QStringList trace;
+        // An inner controller tidies what its owner gave it; one without an owner is gone before its
+        // way out, which reads nothing of it.
+        const QString *tidied = &controller->note();
+        if (c.owner == Owner::pagesController) {
+            tidied = &outer->note();
+        } else if (c.owner == Owner::none) {
+            tidied = nullptr;
+        }
+        controller->run(controller->wait(&trace, gate, tidied));
+        alone.reset();
+        page.reset();
+        const QStringList tidiedTrace = tidied ? QStringList { QStringLiteral("tidied") } : QStringList();
+        EXPECT_EQ(trace, tidiedTrace);
+        EXPECT_EQ(heard, 0);
+        gate.complete(1);
+        EXPECT_EQ(trace, tidiedTrace);
+    }
+}
+
+TEST_F(PageControllerTest, AControllerHandedToAnotherPageEndsWithThatOne)
+{
+    auto first = std::make_unique<QWidget>();
+    auto second = std::make_unique<QWidget>();
+    auto *controller = new TidyingController(context(), first.get());
+    Completion<int> gate;
+    QStringList trace;
+    controller->run(controller->wait(&trace, gate, &controller->note()));
+    controller->setParent(second.get());
+    first.reset();
+    gate.complete(4);
+    EXPECT_EQ(trace, QStringList { QStringLiteral("gate 4") });
+
+    Completion<int> next;
+    controller->run(controller->wait(&trace, next, &controller->note()));
+    second.reset();
+    const QStringList ended { QStringLiteral("gate 4"), QStringLiteral("tidied") };
+    EXPECT_EQ(trace, ended);
+    next.complete(5);
+    EXPECT_EQ(trace, ended);
 }
 
 TEST_F(PageControllerTest, FailuresSetTheFailedStateOnlyWhileTheControllerLives)
