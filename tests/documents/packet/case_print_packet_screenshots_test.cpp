@@ -1,5 +1,6 @@
 #include "app/documents/packet/case_print_packet_page.h"
 #include "app/documents/view/pdf_preview.h"
+#include "app/net/demo/demo_office_session.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/fake_report_desktop.h"
 #include "tests/support/screenshot_test.h"
@@ -131,6 +132,38 @@ TEST_F(CasePrintPacketScreenshots, EntriesDialogsAndPreviewInBothLanguages)
 {
     shoot("en");
     shoot("ar");
+}
+
+Task<> done()
+{
+    co_return;
+}
+
+// A demo case's sheet "From case +" in Arabic: one with the case's picture, one with the reason
+// it is empty.
+TEST_F(CasePrintPacketScreenshots, TheDemoCasesSheets)
+{
+    session_ = std::make_unique<PublicDemoOfficeSession>([] { return done(); },
+        PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+    language_ = "ar";
+    for (const char *caseId : { "demo-case-1", "demo-case-0" }) {
+        CasePrintPacketOptions options;
+        options.desktop = &desktop_;
+        auto &page = open<CasePrintPacketPage>(QString::fromLatin1(caseId), std::nullopt, std::move(options));
+        page.window()->resize(820, 900);
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        page.findChild<QPushButton *>(QStringLiteral("packet-from-case"))->click();
+        QDialog *sheet = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            sheet = page.findChild<QDialog *>(QStringLiteral("packet-case-sheet"));
+            return sheet && sheet->isVisible();
+        }));
+        save(*sheet, QStringLiteral("packet-demo-sheet-") + QLatin1String(caseId));
+        sheet->reject();
+        ASSERT_TRUE(
+            processUntil([&] { return !page.findChild<QDialog *>(QStringLiteral("packet-case-sheet")); }));
+        closePage();
+    }
 }
 
 } // namespace
