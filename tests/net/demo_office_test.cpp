@@ -311,6 +311,8 @@ TEST_F(DemoOfficeTest, ListPathsAnswerTheirSetsAndTheirFilters)
             { "demo-document-3" }, 1 },
         { "/nothing-here", {}, 0 },
         { "/cases/demo-case-3/notes", {}, 0 },
+        // A document's other reads than its file keep the empty page.
+        { "/documents/demo-document-1/versions", {}, 0 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.path);

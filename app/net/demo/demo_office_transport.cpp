@@ -308,7 +308,8 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
             return demoRecord(*records, id);
         }
     }
-    if (parts.size() == 4 && parts.at(1) == u"documents") {
+    if (parts.size() == 4 && parts.at(1) == u"documents"
+        && (parts.at(3) == u"content" || parts.at(3) == u"display-image")) {
         return documentFile(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), parts.at(3));
     }
     if (parts.size() == 5 && parts.at(1) == u"cases" && path.endsWith(u"/print-packages/suggestions")) {

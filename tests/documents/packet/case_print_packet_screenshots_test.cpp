@@ -1,6 +1,5 @@
 #include "app/documents/packet/case_print_packet_page.h"
 #include "app/documents/view/pdf_preview.h"
-#include "app/net/demo/demo_office_session.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/fake_report_desktop.h"
 #include "tests/support/screenshot_test.h"
@@ -134,17 +133,11 @@ TEST_F(CasePrintPacketScreenshots, EntriesDialogsAndPreviewInBothLanguages)
     shoot("ar");
 }
 
-Task<> done()
-{
-    co_return;
-}
-
 // A demo case's sheet "From case +" in Arabic: one with the case's picture, one with the reason
 // it is empty.
 TEST_F(CasePrintPacketScreenshots, TheDemoCasesSheets)
 {
-    session_ = std::make_unique<PublicDemoOfficeSession>([] { return done(); },
-        PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+    openPublicDemoAsOwner();
     language_ = "ar";
     for (const char *caseId : { "demo-case-1", "demo-case-0" }) {
         CasePrintPacketOptions options;

@@ -1,7 +1,6 @@
 #include "app/documents/packet/case_print_packet_page.h"
 #include "app/documents/view/pdf_preview.h"
 #include "app/net/api/api_failure.h"
-#include "app/net/demo/demo_office_session.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/report_desktop.h"
 #include "tests/documents/page_fixtures.h"
@@ -206,19 +205,13 @@ protected:
     QTemporaryDir dir_;
 };
 
-Task<> done()
-{
-    co_return;
-}
-
 // The packet of a case of the public demo office, whose answers are its own.
 class CasePrintPacketDemoTest : public CasePrintPacketTest {
 protected:
     void SetUp() override
     {
         CasePrintPacketTest::SetUp();
-        session_ = std::make_unique<PublicDemoOfficeSession>([] { return done(); },
-            PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+        openPublicDemoAsOwner();
     }
     QStringList others() const
     {

@@ -5,7 +5,6 @@
 #include "app/documents/view/word_document_view.h"
 #include "app/documents/view/word_document_view_controller.h"
 #include "app/net/api/api_client.h"
-#include "app/net/demo/demo_office_session.h"
 #include "app/ui/forms/document_preview_loader.h"
 #include "tests/documents/word_view_fixtures.h"
 #include "tests/support/fake_report_desktop.h"
@@ -21,17 +20,11 @@
 namespace rarade::test {
 namespace {
 
-Task<> done()
-{
-    co_return;
-}
-
 class DemoDocumentPreviewTest : public PageTest {
 protected:
     void SetUp() override
     {
-        session_ = std::make_unique<PublicDemoOfficeSession>([] { return done(); },
-            PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
+        openPublicDemoAsOwner();
         openWordThrough(*session_, folder_, opener_, time_);
         window_.resize(1280, 720);
         window_.show();
