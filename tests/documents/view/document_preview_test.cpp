@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 #include <set>
@@ -361,6 +362,24 @@ TEST_F(DocumentPreviewTest, PlainTextShowsItsTextOrTheReasonItCannot)
         shown.reject();
         ASSERT_TRUE(previewEnded());
     }
+
+    // In Arabic the lines start on the right, and the reason is Arabic.
+    language_ = "ar";
+    serve("/api/v1/documents/t8/content", bytesReply("سطر"));
+    serve("/api/v1/documents/t9/content", bytesReply("\xff"));
+    DocumentPreviewDialog &arabic = loadedPreview(Json { { "id", "t8" }, { "name", "ملاحظات.txt" } });
+    auto *text = qobject_cast<QPlainTextEdit *>(arabic.loader()->viewer());
+    ASSERT_TRUE(text);
+    const QTextOption option = text->document()->defaultTextOption();
+    EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(option.alignment(), Qt::AlignAbsolute | Qt::AlignRight);
+    arabic.reject();
+    ASSERT_TRUE(previewEnded());
+    DocumentPreviewDialog &refused = loadedPreview(Json { { "id", "t9" }, { "name", "قديم.txt" } });
+    auto *reason = qobject_cast<QLabel *>(refused.loader()->viewer());
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(),
+        QStringLiteral("لا يمكن عرض هذا الملف النصي لأن ترميزه ليس UTF-8. نزّله لفتحه في محرر النصوص."));
 }
 
 TEST_F(DocumentPreviewTest, ARefusedShareIsANoticeAndWithoutASharingFlowTheBuildSaysSo)
