@@ -1,4 +1,5 @@
 #include "app/net/demo/demo_office_data.h"
+#include "app/net/demo/demo_office_files.h"
 #include "app/net/demo/demo_office_profile.h"
 #include "app/net/demo/demo_office_transport.h"
 #include "tests/net/api_client_fixture.h"
@@ -94,7 +95,7 @@ TEST(DemoOfficeData, EachSetHasItsCountAndItsKeysInOrder)
             { "id", "case_id", "case_title", "case_number", "title", "court", "status", "scheduled_at",
                 "created_at" } },
         { "documents", demo::documents(today, cases), 18,
-            { "id", "title", "name", "file_name", "case_id", "client_id", "document_type",
+            { "id", "title", "name", "file_name", "media_type", "case_id", "client_id", "document_type",
                 "document_category", "created_at" } },
         { "revisions", revisions, 8, { "id", "title", "revision", "body", "approved", "uncertainties" } },
         { "templates", demo::templates(revisions), 8, { "id", "name", "slots" } },
@@ -168,9 +169,9 @@ TEST(DemoOfficeData, RecordsFollowTheirRules)
     EXPECT_EQ(str(hearings.at(11).at("scheduled_at")), "2026-03-10T09:00:00Z");
     EXPECT_EQ(str(hearings.at(11).at("case_title")), str(cases.at(11).at("title")));
     EXPECT_EQ(str(documents.at(0).at("id")), "demo-document-0");
-    EXPECT_EQ(str(documents.at(0).at("file_name")), "demo-document-1.txt");
+    EXPECT_EQ(str(documents.at(0).at("file_name")), "demo-document-1.docx");
     EXPECT_EQ(str(documents.at(0).at("title")), "مستند تدريبي 1");
-    EXPECT_EQ(str(documents.at(17).at("name")), "demo-document-18.txt");
+    EXPECT_EQ(str(documents.at(17).at("name")), "demo-document-18.pdf");
 
     EXPECT_EQ(str(revisions.at(7).at("body")),
         "طلب تأجيل جلسة\n\nالملف: {{case_number}}\nالموكل: {{client_name}}\n\nهذا نموذج تدريبي ببيانات "
@@ -309,8 +310,9 @@ TEST_F(DemoOfficeTest, ListPathsAnswerTheirSetsAndTheirFilters)
         { "/documents?client_id=demo-client-1&document_type=%D9%88%D9%83%D8%A7%D9%84%D8%A9",
             { "demo-document-3" }, 1 },
         { "/nothing-here", {}, 0 },
-        { "/documents/demo-document-1/content", {}, 0 },
         { "/cases/demo-case-3/notes", {}, 0 },
+        // A document's other reads than its file keep the empty page.
+        { "/documents/demo-document-1/versions", {}, 0 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.path);
@@ -693,6 +695,82 @@ TEST(DemoOfficeTransport, OtherHostsAndMethodsAreForbiddenAndAnswersHaveOneJsonH
         } else {
             EXPECT_EQ(json::parse(bytes).at("total").get<int>(), 28);
         }
+    }
+}
+
+// A document's content is its stored file under the media type its record names, and a packet's
+// suggestions are the case's PDFs and pictures.
+TEST(DemoOfficeTransport, DocumentsAnswerTheirFilesAndPacketsTheCasesPrintableDocuments)
+{
+    ManualTime time(demoNoon);
+    rarade::detail::DemoTransport transport(time);
+    const auto send = [&transport](const QByteArray &path) {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = "https://demo-office.rarade.invalid/api/v1" + path;
+        return runToEnd(transport.send(std::move(request)));
+    };
+    const QDate today = demoNoon.toLocalTime().date();
+    const Json documents = demo::documents(today, demo::cases(today, demo::clients(today)));
+    const struct {
+        int index;
+        const char *suffix;
+        const char *type;
+        QByteArray magic;
+    } files[] = {
+        { 0, ".docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+            "PK\x03\x04" },
+        { 1, ".png", "image/png", "\x89PNG\r\n\x1a\n" },
+        { 2, ".pdf", "application/pdf", "%PDF-1.4" },
+        { 17, ".pdf", "application/pdf", "%PDF-1.4" },
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.index);
+        const Json &record = documents.at(std::size_t(file.index));
+        EXPECT_EQ(str(record.at("name")), "demo-document-" + std::to_string(file.index + 1) + file.suffix);
+        EXPECT_EQ(str(record.at("media_type")), file.type);
+        HttpResponse response = send("/documents/" + QByteArray(str(record.at("id")).c_str()) + "/content");
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.headers.value("content-type").value_or(QByteArray()), QByteArray(file.type));
+        const QByteArray bytes = runToEnd(readAll(*response.body, 1 << 20));
+        EXPECT_TRUE(bytes.startsWith(file.magic));
+        EXPECT_EQ(bytes, demo::fileBytes(file.index));
+    }
+    // No renditions and no unknown documents: the preview falls back to the stored picture.
+    for (const QByteArray &path : { QByteArray("/documents/demo-document-1/display-image"),
+             QByteArray("/documents/demo-document-99/content"),
+             QByteArray("/cases/demo-case-99/print-packages/suggestions") }) {
+        SCOPED_TRACE(path.toStdString());
+        HttpResponse response = send(path);
+        EXPECT_EQ(response.status, 404);
+        EXPECT_EQ(
+            runToEnd(readAll(*response.body, 1 << 20)), QByteArray(R"({"error":{"code":"not_found"}})"));
+    }
+
+    const struct {
+        const char *path;
+        std::vector<std::string> ids;
+        std::vector<bool> suggested;
+    } packets[] = {
+        // A power of attorney is a Word file: nothing of case 0 can be printed.
+        { "/cases/demo-case-0/print-packages/suggestions?kind=appeal", {}, {} },
+        { "/cases/demo-case-1/print-packages/suggestions?kind=appeal", { "demo-document-1" }, { false } },
+        { "/cases/demo-case-1/print-packages/suggestions?kind=memorandum", { "demo-document-1" }, { false } },
+        { "/cases/demo-case-2/print-packages/suggestions?kind=appeal", { "demo-document-2" }, { false } },
+        { "/cases/demo-case-2/print-packages/suggestions?kind=memorandum", { "demo-document-2" }, { true } },
+        { "/cases/demo-case-20/print-packages/suggestions", {}, {} },
+    };
+    for (const auto &packet : packets) {
+        SCOPED_TRACE(packet.path);
+        HttpResponse response = send(packet.path);
+        ASSERT_EQ(response.status, 200);
+        const Json body = json::parse(runToEnd(readAll(*response.body, 1 << 20)));
+        EXPECT_EQ(idsOf(body), packet.ids);
+        std::vector<bool> suggested;
+        for (const Json &item : body.at("items")) {
+            suggested.push_back(item.at("suggested").get<bool>());
+        }
+        EXPECT_EQ(suggested, packet.suggested);
     }
 }
 

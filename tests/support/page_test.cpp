@@ -1,5 +1,6 @@
 #include "tests/support/page_test.h"
 
+#include "app/net/demo/demo_office_session.h"
 #include "app/net/http/curl_transport.h"
 #include "app/ui/strings.h"
 
@@ -41,6 +42,21 @@ void PageTest::signIn(const Json &principal, std::shared_ptr<TokenVault> vault)
         vault = startedVault(*server_);
     }
     session_ = signedInSession(*server_, std::move(vault), principal, sessionTime_);
+}
+
+namespace {
+
+Task<> demoExit()
+{
+    co_return;
+}
+
+} // namespace
+
+void PageTest::openPublicDemoAsOwner()
+{
+    session_ = std::make_unique<PublicDemoOfficeSession>([] { return demoExit(); },
+        PublicDemoOfficeSession::Options { .ownerPreview = true, .clock = &time_, .timers = &time_ });
 }
 
 void PageTest::signInWithDirectStorage(Json principal)

@@ -48,6 +48,8 @@ protected:
     // with direct object storage on, downloads and uploads both: storage_ serves the objects that
     // store() describes, and direct uploads go to directUploads_.
     void signInWithDirectStorage(Json principal);
+    // Replaces the session by the public demo office's owner form, on the page's clock.
+    void openPublicDemoAsOwner();
     // Makes the API path's download (GET "/api/v1" + apiPath through object storage) give bytes.
     void store(const QString &apiPath, const QByteArray &bytes);
 

@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/net/demo/demo_office_files.h"
 #include "app/templates/word_text_extraction.h"
 #include "tests/support/word_test_docx.h"
 #include "tests/templates/word_text_extraction_fixtures.h"
@@ -213,6 +214,16 @@ TEST(WordDocumentText, ReadsOnlyTheWordingOfRealDocumentShapes)
     for (const Row &row : rows) {
         EXPECT_EQ(templates::wordDocumentText(document(row.body)), QString::fromUtf8(row.text)) << row.name;
     }
+}
+
+// The demo office's powers of attorney are Word files that the import reads as any other.
+TEST(WordDocumentText, ReadsTheDemoOfficesPowerOfAttorney)
+{
+    EXPECT_EQ(templates::wordDocumentText(demo::powerOfAttorneyDocx(4)),
+        QStringLiteral(
+            "وكالة خاصة — مستند تدريبي 4\n"
+            "أنا الموكل المذكور في ملف القضية، أوكل المكتب التجريبي في متابعة القضية أمام المحاكم.\n"
+            "هذا مستند تدريبي ببيانات وهمية."));
 }
 
 TEST(WordingWithTexts, AddsTheNonEmptyTextsAfterBlankLines)

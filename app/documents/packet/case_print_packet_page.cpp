@@ -76,6 +76,18 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     title->setText(dialog->windowTitle());
     outer->addWidget(title);
     QVBoxLayout *column = checkColumn(dialog, outer);
+    if (names.empty()) {
+        // The packet takes PDFs and pictures only: say so rather than show an empty sheet.
+        auto *none
+            = plainLabel(QString(), dialog, { .name = "packet-case-none", .role = TextRole::bodyMedium });
+        none->setWordWrap(true);
+        none->setText(inlineText(a,
+            "لا توجد مرفقات أخرى في هذه القضية يمكن طباعتها: تقبل الحقيبة ملفات PDF والصور فقط. أضف ملفًا من "
+            "الكمبيوتر.",
+            "This case has no other attachments to print: a packet takes PDF files and pictures only. Add a "
+            "file from the computer."));
+        column->addWidget(none);
+    }
     std::vector<QCheckBox *> boxes;
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto *box = new QCheckBox(text_cut::shown(names[i]));
@@ -88,6 +100,7 @@ Task<std::optional<std::vector<int>>> pickCaseAttachments(
     auto *add = new QPushButton(inlineText(a, "إضافة", "Add"), dialog);
     add->setObjectName(QStringLiteral("packet-case-add"));
     setButtonVariant(add, "filled");
+    add->setEnabled(!names.empty());
     QObject::connect(add, &QPushButton::clicked, dialog, &QDialog::accept);
     auto *row = new QHBoxLayout;
     row->addStretch();

@@ -21,8 +21,11 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringDecoder>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,6 +39,43 @@ const QString wordType
     = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
 
 constexpr int contentWidth = 850;
+
+// A plain text file is neither a Word document nor one to save before it can be read.
+bool plainText(const QString &type, const QString &name)
+{
+    return type.section(u';', 0, 0).trimmed().compare(QLatin1String("text/plain"), Qt::CaseInsensitive) == 0
+        || (type.isEmpty() && name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive));
+}
+
+// The text as it is, read only; text that is no UTF-8 is refused with its reason rather than
+// shown garbled.
+QWidget *plainTextView(const QByteArray &bytes, bool arabic, QWidget *parent)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        auto *reason
+            = new QLabel(inlineText(arabic,
+                             u"لا يمكن عرض هذا الملف النصي لأن ترميزه ليس UTF-8. نزّله لفتحه في محرر النصوص.",
+                             u"This text file can't be shown because it isn't UTF-8 text. Download it to "
+                             u"open it in a text editor."),
+                parent);
+        reason->setObjectName(QStringLiteral("document-preview-refused"));
+        reason->setAlignment(Qt::AlignCenter);
+        reason->setWordWrap(true);
+        return reason;
+    }
+    auto *view = new QPlainTextEdit(parent);
+    view->setObjectName(QStringLiteral("document-preview-text"));
+    view->setReadOnly(true);
+    // Lines start where the reader starts, as the rest of the dialog does.
+    QTextOption option = view->document()->defaultTextOption();
+    option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignAbsolute | (arabic ? Qt::AlignRight : Qt::AlignLeft));
+    view->document()->setDefaultTextOption(option);
+    view->setPlainText(text);
+    return view;
+}
 
 PageArgs marksArgs(const Json &record)
 {
@@ -349,6 +389,9 @@ QWidget *DocumentPreviewDialog::viewer(const QByteArray &bytes, QWidget *parent)
     if (type == wordType) {
         return new WordDocumentView(context, bytes, controller_->fileName(QStringLiteral("document.docx")),
             options_.writable, controller_->record(), parent);
+    }
+    if (plainText(type, controller_->fileName(QString()))) {
+        return plainTextView(bytes, context.isArabic(), parent);
     }
     auto *hint = new QLabel(context.strings()(QStringLiteral("wordPreviewHint")), parent);
     hint->setObjectName(QStringLiteral("document-preview-hint"));

@@ -1,5 +1,7 @@
 #include "app/net/demo/demo_office_data.h"
 
+#include "app/net/demo/demo_office_files.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -214,9 +216,12 @@ Json documents(QDate today, const Json &cases)
         Json record = Json::object();
         record["id"] = "demo-document-" + number(i);
         record["title"] = "مستند تدريبي " + number(i + 1);
-        // Pages show a document by its "name".
-        record["name"] = "demo-document-" + number(i + 1) + ".txt";
+        // Pages show a document by its "name"; its ending and "media_type" say how the preview
+        // draws the stored file the demo answers for it.
+        const FileKind file = fileKindOf(i);
+        record["name"] = "demo-document-" + number(i + 1) + json::toStd(fileSuffix(file));
         record["file_name"] = record.at("name");
+        record["media_type"] = mediaType(file).toStdString();
         record["case_id"] = cases.at(i).at("id");
         // The case's client, so that a client's documents are the documents of its cases, and a
         // kind, so that a client's power of attorney and passport stand in their own sections.

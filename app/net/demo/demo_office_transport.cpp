@@ -1,6 +1,7 @@
 #include "app/net/demo/demo_office_transport.h"
 
 #include "app/net/demo/demo_office_data.h"
+#include "app/net/demo/demo_office_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,11 +111,18 @@ QString demoOfficeOrigin()
 
 HttpResponse inProcessJsonResponse(const Json &body, int status, std::shared_ptr<const HttpRequest> request)
 {
+    return inProcessResponse(
+        json::compact(body), "application/json; charset=utf-8", status, std::move(request));
+}
+
+HttpResponse inProcessResponse(
+    QByteArray bytes, const QByteArray &contentType, int status, std::shared_ptr<const HttpRequest> request)
+{
     HttpResponse response;
     response.status = status;
-    response.headers.add("content-type", "application/json; charset=utf-8");
+    response.headers.add("content-type", contentType);
     response.request = std::move(request);
-    response.body = std::make_unique<MemoryBodyReader>(json::compact(body));
+    response.body = std::make_unique<MemoryBodyReader>(std::move(bytes));
     return response;
 }
 
@@ -167,7 +175,10 @@ Task<HttpResponse> DemoTransport::send(HttpRequest request)
         throw ClientError("Client closed");
     }
     auto shared = std::make_shared<const HttpRequest>(std::move(request));
-    const Answer result = answer(shared->method, shared->parsedUrl());
+    Answer result = answer(shared->method, shared->parsedUrl());
+    if (result.file) {
+        co_return inProcessResponse(std::move(*result.file), result.fileType, result.status, shared);
+    }
     co_return inProcessJsonResponse(result.body, result.status, shared);
 }
 
@@ -297,6 +308,13 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
             return demoRecord(*records, id);
         }
     }
+    if (parts.size() == 4 && parts.at(1) == u"documents"
+        && (parts.at(3) == u"content" || parts.at(3) == u"display-image")) {
+        return documentFile(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), parts.at(3));
+    }
+    if (parts.size() == 5 && parts.at(1) == u"cases" && path.endsWith(u"/print-packages/suggestions")) {
+        return packetSuggestions(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);
+    }
     if (parts.size() == 4 && path.startsWith(u"/clients/") && path.endsWith(u"/overview")) {
         return clientOverview(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);
     }
@@ -344,6 +362,51 @@ DemoTransport::Answer DemoTransport::clientOverview(const QString &id, const QUr
     body["client"] = std::move(found.body);
     body["cases"] = demoPage(owned, url);
     body["case_counts"] = std::move(counts);
+    return Answer { 200, std::move(body) };
+}
+
+// A document's stored file. The demo keeps no display renditions of its pictures: it answers
+// those 404, as a server without one does, and the preview shows the stored picture.
+DemoTransport::Answer DemoTransport::documentFile(const QString &id, const QString &part)
+{
+    const Json &list = documents();
+    const std::string key = json::toStd(id);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list.at(i).at("id") != key) {
+            continue;
+        }
+        if (part == u"content") {
+            const demo::FileKind kind = demo::fileKindOf(int(i));
+            return Answer { .file = demo::fileBytes(int(i)), .fileType = demo::mediaType(kind) };
+        }
+        break;
+    }
+    return Answer { 404, notFound() };
+}
+
+// The documents of a case that a packet can hold (PDFs and pictures), as the server suggests them:
+// a memorandum packet suggests the case's memoranda, and the rest stand to be added from the case.
+DemoTransport::Answer DemoTransport::packetSuggestions(const QString &caseId, const QUrl &url)
+{
+    Answer found = demoRecord(cases(), caseId);
+    if (found.status != 200) {
+        return found;
+    }
+    const bool memorandum = RequestQuery(url).value(QStringLiteral("kind")) == QStringLiteral("memorandum");
+    const std::string key = json::toStd(caseId);
+    Json items = Json::array();
+    for (std::size_t i = 0; i < documents().size(); ++i) {
+        const Json &record = documents().at(i);
+        const demo::FileKind kind = demo::fileKindOf(int(i));
+        if (record.at("case_id") != key || kind == demo::FileKind::word) {
+            continue;
+        }
+        Json item = record;
+        item["suggested"] = memorandum && kind == demo::FileKind::pdf;
+        items.push_back(std::move(item));
+    }
+    Json body = Json::object();
+    body["items"] = std::move(items);
     return Answer { 200, std::move(body) };
 }
 

@@ -23,6 +23,9 @@ QString demoOfficeOrigin();
 // A response made in-process: the status, exactly one header ("content-type" JSON UTF-8), no
 // length and no reason, and the compact JSON of body as a stream.
 HttpResponse inProcessJsonResponse(const Json &body, int status, std::shared_ptr<const HttpRequest> request);
+// The same with other bytes under their own content type (a stored file's).
+HttpResponse inProcessResponse(
+    QByteArray bytes, const QByteArray &contentType, int status, std::shared_ptr<const HttpRequest> request);
 
 // The query parameters of a request URL, decoded; a repeated key gives its first value.
 class RequestQuery {
@@ -55,6 +58,9 @@ public:
     struct Answer {
         int status = 200;
         Json body;
+        // A stored file answers with its bytes and media type in place of body.
+        std::optional<QByteArray> file = std::nullopt;
+        QByteArray fileType = {};
     };
     Answer answer(const QByteArray &method, const QUrl &url);
 
@@ -75,6 +81,8 @@ private:
     Json libraryNews();
     Json notificationPreferences();
     Answer clientOverview(const QString &id, const QUrl &url);
+    Answer documentFile(const QString &id, const QString &part);
+    Answer packetSuggestions(const QString &caseId, const QUrl &url);
     Json deadlinePage(const QUrl &url);
     Json dashboard(const QUrl &url);
     Json dailyBag(const QUrl &url);

@@ -133,5 +133,31 @@ TEST_F(CasePrintPacketScreenshots, EntriesDialogsAndPreviewInBothLanguages)
     shoot("ar");
 }
 
+// A demo case's sheet "From case +" in Arabic: one with the case's picture, one with the reason
+// it is empty.
+TEST_F(CasePrintPacketScreenshots, TheDemoCasesSheets)
+{
+    openPublicDemoAsOwner();
+    language_ = "ar";
+    for (const char *caseId : { "demo-case-1", "demo-case-0" }) {
+        CasePrintPacketOptions options;
+        options.desktop = &desktop_;
+        auto &page = open<CasePrintPacketPage>(QString::fromLatin1(caseId), std::nullopt, std::move(options));
+        page.window()->resize(820, 900);
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        page.findChild<QPushButton *>(QStringLiteral("packet-from-case"))->click();
+        QDialog *sheet = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            sheet = page.findChild<QDialog *>(QStringLiteral("packet-case-sheet"));
+            return sheet && sheet->isVisible();
+        }));
+        save(*sheet, QStringLiteral("packet-demo-sheet-") + QLatin1String(caseId));
+        sheet->reject();
+        ASSERT_TRUE(
+            processUntil([&] { return !page.findChild<QDialog *>(QStringLiteral("packet-case-sheet")); }));
+        closePage();
+    }
+}
+
 } // namespace
 } // namespace rarade::documents

@@ -115,7 +115,7 @@ protected:
         CasePrintPacketOptions options;
         options.pickFiles = [script = picker_](QWidget *) { return scripted(script); };
         options.desktop = desktop_;
-        page_ = &open<CasePrintPacketPage>(QStringLiteral("c1"), std::move(opened), std::move(options));
+        page_ = &open<CasePrintPacketPage>(caseId_, std::move(opened), std::move(options));
         EXPECT_TRUE(processUntil([&] { return !controller().loading(); }));
         test::settleWidgets();
         return *page_;
@@ -201,7 +201,26 @@ protected:
     test::FakeReportDesktop ownDesktop_;
     ReportDesktop *desktop_ = &ownDesktop_;
     CasePrintPacketPage *page_ = nullptr;
+    QString caseId_ = QStringLiteral("c1");
     QTemporaryDir dir_;
+};
+
+// The packet of a case of the public demo office, whose answers are its own.
+class CasePrintPacketDemoTest : public CasePrintPacketTest {
+protected:
+    void SetUp() override
+    {
+        CasePrintPacketTest::SetUp();
+        openPublicDemoAsOwner();
+    }
+    QStringList others() const
+    {
+        QStringList listed;
+        for (const auto &entry : controller().others()) {
+            listed.append(entry.name);
+        }
+        return listed;
+    }
 };
 
 // --- kind and contents ---
@@ -550,6 +569,56 @@ TEST_F(CasePrintPacketCupsTest, ThePrinterGetsTheBytesUnchangedAndAFailedJobKeep
 }
 
 // --- Arabic ---
+
+// A demo case's PDFs and pictures stand in its packet or in the sheet "From case +" lists; a case
+// with none of them says why its sheet is empty.
+TEST_F(CasePrintPacketDemoTest, ACasesPrintableDocumentsAreListedAndAnEmptySheetSaysWhy)
+{
+    const struct {
+        const char *caseId;
+        const char *kind;
+        const char *packet;
+        const char *others;
+    } rows[] = {
+        { "demo-case-1", "appeal", "", "demo-document-2.png" },
+        { "demo-case-2", "appeal", "", "demo-document-3.pdf" },
+        { "demo-case-2", "memorandum", "demo-document-3.pdf", "" },
+        { "demo-case-0", "appeal", "", "" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.caseId) + " " + row.kind);
+        caseId_ = QString::fromLatin1(row.caseId);
+        openPacket();
+        if (controller().kind() != QLatin1String(row.kind)) {
+            controller().chooseKind(QString::fromLatin1(row.kind));
+            ASSERT_TRUE(processUntil([&] { return !controller().loading(); }));
+        }
+        EXPECT_EQ(controller().error(), std::nullopt);
+        EXPECT_EQ(names().join(u','), QString::fromLatin1(row.packet));
+        EXPECT_EQ(others().join(u','), QString::fromLatin1(row.others));
+
+        control("packet-from-case")->click();
+        auto *sheet = dialog<QDialog>("packet-case-sheet");
+        ASSERT_TRUE(sheet);
+        auto *none = sheet->findChild<QLabel *>(QStringLiteral("packet-case-none"));
+        auto *add = sheet->findChild<QPushButton *>(QStringLiteral("packet-case-add"));
+        if (*row.others) {
+            EXPECT_FALSE(none);
+            EXPECT_TRUE(sheet->findChild<QCheckBox *>(QStringLiteral("packet-case-0")));
+            EXPECT_TRUE(add->isEnabled());
+        } else {
+            ASSERT_TRUE(none);
+            EXPECT_TRUE(none->isVisibleTo(sheet));
+            EXPECT_EQ(none->text(),
+                QStringLiteral("This case has no other attachments to print: a packet takes PDF files and "
+                               "pictures only. Add a file from the computer."));
+            EXPECT_FALSE(add->isEnabled());
+        }
+        sheet->reject();
+        ASSERT_TRUE(
+            processUntil([&] { return !page_->findChild<QDialog *>(QStringLiteral("packet-case-sheet")); }));
+    }
+}
 
 TEST_F(CasePrintPacketTest, InArabicThePageLaysOutRightToLeftWithItsArabicLines)
 {

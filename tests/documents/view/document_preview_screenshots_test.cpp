@@ -1,4 +1,5 @@
 #include "app/documents/view/document_preview.h"
+#include "app/net/demo/demo_office_files.h"
 #include "app/ui/forms/document_preview_loader.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/documents/word_view_fixtures.h"
@@ -100,6 +101,22 @@ TEST_F(DocumentPreviewScreenshots, APdfAPictureAndAWordFile)
         shoot("d3", "Lease.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
             QByteArrayLiteral("PK\x03\x04 a lease"), QStringLiteral("document-preview-word-") + suffix);
     }
+}
+
+// The demo office's stored files and a plain text file, as an Arabic reader meets them.
+TEST_F(DocumentPreviewScreenshots, TheDemoOfficesFilesAndAPlainText)
+{
+    language_ = "ar";
+    shoot("demo-document-2", "demo-document-3.pdf", "application/pdf", demo::fileBytes(2),
+        QStringLiteral("document-preview-demo-pdf-ar"));
+    shoot("demo-document-1", "demo-document-2.png", "image/png", demo::fileBytes(1),
+        QStringLiteral("document-preview-demo-picture-ar"));
+    shoot("demo-document-0", "demo-document-1.docx",
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document", demo::fileBytes(0),
+        QStringLiteral("document-preview-demo-word-ar"));
+    shoot("t1", "ملاحظات.txt", "text/plain",
+        QStringLiteral("ملاحظات الجلسة\nتقديم المذكرة قبل الموعد.").toUtf8(),
+        QStringLiteral("document-preview-text-ar"));
 }
 
 } // namespace

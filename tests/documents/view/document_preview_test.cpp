@@ -22,11 +22,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 #include <set>
@@ -344,6 +346,70 @@ TEST_F(DocumentPreviewTest, AWordFileAndAnUnknownTypeShowTheirViewAndSharingPass
     EXPECT_EQ((*shared)->bytes, "plain");
     // The stored bytes were read once, for the view and the share alike.
     EXPECT_EQ(server_->requestCount("/api/v1/documents/u1/content"), 1);
+}
+
+// Plain text is read where it is, not offered as a Word document to save; text that is no UTF-8
+// is refused with its reason.
+TEST_F(DocumentPreviewTest, PlainTextShowsItsTextOrTheReasonItCannot)
+{
+    const struct {
+        const char *name;
+        const char *type;
+        QByteArray bytes;
+        const char *text; // null: refused
+    } rows[] = {
+        { "Notes.txt", "text/plain; charset=utf-8", "سطر أول\nline two", "سطر أول\nline two" },
+        { "Notes.TXT", "", "no type given", "no type given" },
+        { "Notes.txt", "TEXT/PLAIN", "", "" },
+        { "Legacy.txt", "text/plain", "caf\xe9 \xff", nullptr },
+    };
+    int served = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name + std::string(" ") + row.type);
+        const std::string id = "t" + std::to_string(++served);
+        serve(QByteArray("/api/v1/documents/" + QByteArray(id.c_str()) + "/content"), bytesReply(row.bytes));
+        Json record { { "id", id }, { "name", row.name } };
+        if (*row.type) {
+            record["media_type"] = row.type;
+        }
+        DocumentPreviewDialog &shown = loadedPreview(record);
+        QWidget *viewer = shown.loader()->viewer();
+        ASSERT_TRUE(viewer);
+        if (row.text) {
+            auto *text = qobject_cast<QPlainTextEdit *>(viewer);
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(text->isReadOnly());
+            EXPECT_EQ(text->toPlainText(), QString::fromUtf8(row.text));
+        } else {
+            auto *reason = qobject_cast<QLabel *>(viewer);
+            ASSERT_TRUE(reason);
+            EXPECT_EQ(reason->objectName(), QStringLiteral("document-preview-refused"));
+            EXPECT_EQ(reason->text(),
+                QStringLiteral(
+                    "This text file can't be shown because it isn't UTF-8 text. Download it to open "
+                    "it in a text editor."));
+        }
+        shown.reject();
+        ASSERT_TRUE(previewEnded());
+    }
+
+    // In Arabic the lines start on the right, and the reason is Arabic.
+    language_ = "ar";
+    serve("/api/v1/documents/t8/content", bytesReply("سطر"));
+    serve("/api/v1/documents/t9/content", bytesReply("\xff"));
+    DocumentPreviewDialog &arabic = loadedPreview(Json { { "id", "t8" }, { "name", "ملاحظات.txt" } });
+    auto *text = qobject_cast<QPlainTextEdit *>(arabic.loader()->viewer());
+    ASSERT_TRUE(text);
+    const QTextOption option = text->document()->defaultTextOption();
+    EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(option.alignment(), Qt::AlignAbsolute | Qt::AlignRight);
+    arabic.reject();
+    ASSERT_TRUE(previewEnded());
+    DocumentPreviewDialog &refused = loadedPreview(Json { { "id", "t9" }, { "name", "قديم.txt" } });
+    auto *reason = qobject_cast<QLabel *>(refused.loader()->viewer());
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(),
+        QStringLiteral("لا يمكن عرض هذا الملف النصي لأن ترميزه ليس UTF-8. نزّله لفتحه في محرر النصوص."));
 }
 
 TEST_F(DocumentPreviewTest, ARefusedShareIsANoticeAndWithoutASharingFlowTheBuildSaysSo)
