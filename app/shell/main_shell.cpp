@@ -3,6 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
+#include "app/shell/desktop_chrome/desktop_actions.h"
 #include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/navigation_table.h"
@@ -20,6 +21,7 @@
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -391,6 +393,43 @@ QWidget *MainShell::servicesPage(const nav::SessionFacts &sessionFacts)
         nullptr);
 }
 
+namespace {
+
+// On a phone the urgent card above the page would take half the screen: it stands folded to one
+// line there, and opens on a tap.
+QWidget *foldedUrgentPanel(QWidget *panel, bool arabic, QWidget *parent)
+{
+    const Theme &theme = Theme::of(parent);
+    auto *fold = new QWidget(parent);
+    fold->setObjectName(u"urgent-fold"_qs);
+    auto *column = new QVBoxLayout(fold);
+    column->setContentsMargins(12, 4, 12, 4);
+    column->setSpacing(0);
+    auto *head = new QToolButton(fold);
+    head->setObjectName(u"urgent-fold-head"_qs);
+    head->setText(DesktopActions::urgentTitle(arabic));
+    head->setAccessibleName(head->text());
+    head->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    head->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    head->setFont(theme.font(TextStyle { .size = 14, .weight = 700 }));
+    const auto mark = [head, colour = theme.scheme.primary](bool open) {
+        head->setIcon(glyphIcon(filledIcon(open ? "expand_less" : "expand_more"), 20, colour));
+    };
+    mark(false);
+    column->addWidget(head);
+    panel->setParent(fold);
+    panel->hide();
+    column->addWidget(panel);
+    QObject::connect(head, &QToolButton::clicked, panel, [panel, mark] {
+        const bool open = panel->isHidden();
+        mark(open);
+        panel->setVisible(open);
+    });
+    return fold;
+}
+
+} // namespace
+
 QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
 {
     const nav::Decorations decorations = nav::decorationsFor(input);
@@ -449,7 +488,7 @@ QWidget *MainShell::decorate(QWidget *page, const nav::PageSwitchInput &input)
     if (decorations.urgentDeadlines && pages_.page(decorations.deadlines.name)) {
         QWidget *panel = makePage(decorations.deadlines, wrapper);
         panel->setObjectName(u"urgent-deadlines-"_qs + key);
-        column->addWidget(panel);
+        column->addWidget(input.phoneLayout ? foldedUrgentPanel(panel, input.arabic, wrapper) : panel);
     }
     page->setParent(wrapper);
     column->addWidget(page, 1);

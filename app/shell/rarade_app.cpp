@@ -211,6 +211,8 @@ void RaradeApp::rebuild()
         }
         theme_ = theme;
         Theme::set(this, theme_);
+        // Dialogs and pages shown as windows of their own are coloured by the application's palette.
+        Theme::setApplication(theme_);
         update();
         if (demoBar_) {
             QPalette palette = demoBar_->palette();

@@ -1,5 +1,6 @@
 #include "app/ui/theme.h"
 
+#include "app/ui/theme_palette.h"
 #include "app/ui/user_typography.h"
 
 #include <QApplication>
@@ -251,11 +252,9 @@ void Theme::set(QWidget *widget, const Theme &theme)
 {
     widget->setProperty(themeProperty, QVariant::fromValue(std::make_shared<const Theme>(theme)));
     widget->setFont(theme.font(TextRole::bodyMedium));
-    // What the style draws from the palette (selections, the focus ring of a check box) takes the brand.
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Highlight, theme.scheme.primary);
-    palette.setColor(QPalette::HighlightedText, theme.scheme.onPrimary);
-    widget->setPalette(palette);
+    // What the style draws from the palette (grounds, selections, the focus ring of a check box)
+    // takes the theme's roles, not the style's greys.
+    widget->setPalette(widgetPalette(theme));
     markButtonBoxVariants();
     widget->setStyleSheet(theme.styleSheet());
 }
@@ -269,6 +268,11 @@ void Theme::setApplication(const Theme &theme)
 {
     markButtonBoxVariants();
     applicationTheme() = theme;
+    // Dialogs, menus and pages shown as windows of their own take the application's palette, not
+    // their parent's.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setPalette(widgetPalette(theme));
+    }
 }
 
 QFont Theme::font(const TextStyle &style) const

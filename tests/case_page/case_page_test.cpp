@@ -233,6 +233,41 @@ TEST_F(CasePageLayout, ChoosingASectionKeepsThePlaceOnThePage)
     EXPECT_GT(bar->value(), 0) << "the place is not lost to the top";
 }
 
+// The document preview and the hearing's dialog read the case again when they close: the reader is
+// still where they were, not at the top the spinner of the read left them at.
+TEST_F(CasePageLayout, ClosingADialogKeepsThePlaceOnThePage)
+{
+    Json record = baseCase();
+    Json sessions = Json::array();
+    for (int i = 1; i <= 6; ++i) {
+        sessions.push_back(Json { { "id", "s" + std::to_string(i) },
+            { "scheduled_at", "2026-01-0" + std::to_string(i) + "T06:00:00Z" }, { "status", "scheduled" } });
+    }
+    record["sessions"] = sessions;
+    routeCase(record);
+    routeDocuments(caseListAnswer(test::caseDocuments(12), 12));
+    show();
+    ASSERT_TRUE(settled());
+    struct Case {
+        const char *section;
+        const char *control;
+    };
+    for (const Case c : { Case { "documents", "document-open" }, Case { "sessions", "hearing-row" } }) {
+        state().selectSection(QString::fromLatin1(c.section));
+        auto *bar = find<QScrollArea>("case-scroll")->verticalScrollBar();
+        ASSERT_TRUE(processUntil([bar] { return bar->maximum() > 300; })) << c.control;
+        bar->setValue(300);
+        const std::size_t loads = requestsTo("/api/v1/cases/c1").size();
+        auto *control = find<QWidget>(c.control);
+        ASSERT_NE(control, nullptr) << c.control;
+        QTest::mouseClick(control, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/cases/c1").size() > loads; })) << c.control;
+        ASSERT_TRUE(settled()) << c.control;
+        settleWidgets();
+        EXPECT_EQ(bar->value(), 300) << c.control;
+    }
+}
+
 TEST_F(CasePageLayout, TheCourtStageFigure)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/date_choice.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/screenshot_test.h"
 
@@ -112,6 +113,31 @@ TEST_F(FinanceScreenshots, ActDialogs)
         ASSERT_NE(matrix, nullptr);
         save(*matrix, QStringLiteral("authority-matrix-%1").arg(QString::fromLatin1(language)));
         matrix->reject();
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+}
+
+// The add-entry form and its date picker in both palettes: Qt's own widgets in the theme's colours.
+TEST_F(FinanceScreenshots, AddEntryAndItsDatePicker)
+{
+    language_ = "ar";
+    for (const bool olive : { true, false }) {
+        useTheme(olive);
+        const QString palette = olive ? QStringLiteral("olive") : QStringLiteral("red");
+        QWidget over;
+        setWindowDirection(&over, context());
+        ModulePageState state(context(), QStringLiteral("finance"));
+        state.run(finance::addEntry(state, &over, QStringLiteral("fees")), [](const ApiFailure &) {});
+        auto *form = test::shownWindow<EditDialog>();
+        ASSERT_NE(form, nullptr);
+        save(*form, QStringLiteral("finance-add-entry-ar-%1").arg(palette));
+        auto date = forms::chooseDate(form, QStringLiteral("التاريخ"), QDate(2026, 12, 28));
+        auto *picker = form->findChild<QDialog *>(QStringLiteral("datePicker"));
+        ASSERT_NE(picker, nullptr);
+        save(*picker, QStringLiteral("finance-date-picker-ar-%1").arg(palette));
+        picker->reject();
+        EXPECT_EQ(test::runToEnd(std::move(date)), std::nullopt);
+        form->reject();
         processUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 }

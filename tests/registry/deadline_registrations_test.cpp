@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 namespace rarade {
 namespace {
@@ -34,6 +35,11 @@ TEST_F(RegisteredDeadlinesTest, TheDemoOwnersUrgentStripAboveCasesInThePhoneFram
     openDemo(true);
     MainShell &shell = openShell(700);
     shell.choose(QStringLiteral("cases"));
+    // The phone frame holds the strip folded to its title line until it is tapped.
+    QToolButton *fold = nullptr;
+    ASSERT_TRUE(
+        processUntil([&] { return (fold = shown<QToolButton>(QStringLiteral("urgent-fold-head"))); }));
+    QTest::mouseClick(fold, Qt::LeftButton);
     CaseDeadlinePanel *strip = nullptr;
     ASSERT_TRUE(processUntil([&] {
         strip = shown<CaseDeadlinePanel>(QStringLiteral("urgent-deadlines-cases"));

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
@@ -452,6 +453,41 @@ TEST_F(ShellPageSwitch, TheUrgentDeadlinesStandAboveTheCasesOfOwnersAndLawyersOn
         EXPECT_EQ(panel->args.value("active", true), false);
         EXPECT_EQ(panel->args.value("page_size", 0), 12);
         EXPECT_TRUE(shown<QWidget>(u"urgent-deadlines-cases"_qs));
+    }
+}
+
+// On a phone the urgent card stands folded to its one title line above the cases, and opens on a
+// tap; a wide window shows it open.
+TEST_F(ShellPageSwitch, OnAPhoneTheUrgentDeadlinesFoldToOneLine)
+{
+    language_ = "ar";
+    for (const int width : { 420, 1280 }) {
+        SCOPED_TRACE(width);
+        window_.reset();
+        signIn(officeUser(permissions("cases.read"), "OFFICE_OWNER"));
+        openShell(width);
+        chosen(u"cases"_qs);
+        auto *fold = shown<QWidget>(u"urgent-fold"_qs);
+        if (width > 420) {
+            EXPECT_EQ(fold, nullptr);
+            EXPECT_TRUE(shown<QWidget>(u"urgent-deadlines-cases"_qs));
+            continue;
+        }
+        ASSERT_NE(fold, nullptr);
+        auto *head = shown<QToolButton>(u"urgent-fold-head"_qs);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->text(), QString::fromUtf8("مطلوب إجراء عاجل"));
+        EXPECT_EQ(shown<QWidget>(u"urgent-deadlines-cases"_qs), nullptr);
+        const int margins
+            = fold->layout()->contentsMargins().top() + fold->layout()->contentsMargins().bottom();
+        EXPECT_LE(fold->height(), head->sizeHint().height() + margins);
+        QTest::mouseClick(head, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(shown<QWidget>(u"urgent-deadlines-cases"_qs));
+        EXPECT_GT(fold->height(), head->height() + margins);
+        QTest::mouseClick(head, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(shown<QWidget>(u"urgent-deadlines-cases"_qs), nullptr);
     }
 }
 

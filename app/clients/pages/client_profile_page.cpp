@@ -13,6 +13,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/scroll_place.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/theme.h"
@@ -103,6 +104,7 @@ ClientProfilePage::ClientProfilePage(
 
     scroll_ = scrollArea(this, { .name = "profileScroll" });
     layout->addWidget(scroll_, 1);
+    place_ = new ScrollPlace(scroll_);
     connect(controller_, &PageController::changed, this, &ClientProfilePage::rebuild);
     rebuild();
     controller_->reload();
@@ -128,6 +130,7 @@ void ClientProfilePage::rebuild()
             made.widget->setParent(this);
         }
     }
+    place_->hold();
     if (QWidget *old = scroll_->takeWidget()) {
         retire(old);
     }
@@ -151,7 +154,7 @@ void ClientProfilePage::rebuild()
         fillColumn(column, body_);
     }
     column->addStretch();
-    scroll_->setWidget(body_);
+    place_->setBody(body_, !controller_->loading());
 }
 
 void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)

@@ -19,6 +19,8 @@ class QVBoxLayout;
 // permission and role gates are asked at every redraw.
 namespace rarade {
 
+class ScrollPlace;
+
 // The places of the profile's sections that other parts of the program fill, in column order.
 enum class ClientProfileSection { consent, documents, identityDocuments };
 
@@ -61,6 +63,7 @@ private:
     QToolButton *edit_;
     QToolButton *portal_;
     QScrollArea *scroll_;
+    ScrollPlace *place_ = nullptr;
     QWidget *body_ = nullptr;
     std::map<ClientProfileSection, MadeSection> sections_;
 };

@@ -107,34 +107,6 @@ protected:
 
 using TapRow = Tappable<QWidget>;
 
-// One line of text, cut with an ellipsis where the width ends; the whole text stays as its tooltip.
-class OneLineText : public UserText {
-public:
-    OneLineText(const QString &text, TextStyle style, QWidget *parent)
-        : UserText(text, style, parent)
-        , full_(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(text);
-        setMinimumWidth(1);
-        alignAtReadingStart(this);
-    }
-    QSize minimumSizeHint() const override { return { 1, UserText::minimumSizeHint().height() }; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        UserText::resizeEvent(event);
-        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
-        if (shown != text()) {
-            setText(shown);
-        }
-    }
-
-private:
-    QString full_;
-};
-
 QWidget *metricTile(
     const Strings &strings, const dashboard::Metric &metric, const QString &value, QWidget *parent)
 {
@@ -147,7 +119,9 @@ QWidget *metricTile(
         new TintedIcon(filledIcon(metric.icon), Theme::of(parent).scheme.error, 23, 44, true, 0.08, tile));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *label = new OneLineText(strings(stringKey(metric.label)), TextStyle { .size = 12 }, tile);
+    // Wrapped, not cut: on a phone's narrow tile the label takes a second line.
+    auto *label = text(strings(stringKey(metric.label)), TextStyle { .size = 12 }, tile);
+    label->setWordWrap(true);
     label->setObjectName(QStringLiteral("metric-label"));
     texts->addWidget(label);
     auto *shown = text(value, TextStyle { .size = 22, .weight = 800 }, tile);

@@ -206,6 +206,8 @@ Json desktopChromeColours(const DesktopPalette &palette)
         { "highlight-2", highlight[1] },
         { "highlight-3", highlight[2] },
         { "line", shade(palette.ink(), 0.14) },
+        { "scroll-thumb", shade(palette.ink(), 0.32) },
+        { "rail-scroll-thumb", shade(palette.onBrand(), 0.3) },
         { "on-brand", palette.onBrand() },
         { "rail-text", kRailText },
         { "rail-dot", kRailDot },

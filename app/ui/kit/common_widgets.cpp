@@ -5,6 +5,7 @@
 #include "app/ui/theme.h"
 #include "app/ui/user_typography.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -67,6 +68,12 @@ private:
 
 void retire(QWidget *piece)
 {
+    // Hiding the focus would hand it to the next control, and a scroll area scrolls to wherever
+    // that is: the focus goes with the piece instead.
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && (focus == piece || piece->isAncestorOf(focus))) {
+        focus->clearFocus();
+    }
     piece->hide();
     piece->setParent(nullptr);
     piece->deleteLater();

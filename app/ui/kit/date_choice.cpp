@@ -1,5 +1,6 @@
 #include "app/ui/kit/date_choice.h"
 
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
 
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace rarade::forms {
 
@@ -67,6 +69,17 @@ DayCalendar::DayCalendar(bool arabic, QWidget *parent)
     , arabic_(arabic)
 {
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    // The month arrows in the header's text colour: the style's own pictures are green. Set after
+    // the direction, whose change gives the calendar its own pictures again.
+    const QColor onHeader = palette().color(QPalette::HighlightedText);
+    const std::pair<const char *, bool> arrows[]
+        = { { "qt_calendar_prevmonth", true }, { "qt_calendar_nextmonth", false } };
+    for (const auto &[name, back] : arrows) {
+        if (auto *button = findChild<QToolButton *>(QLatin1String(name))) {
+            button->setIcon(
+                glyphIcon(filledIcon(back != arabic ? "chevron_left" : "chevron_right"), 24, onHeader));
+        }
+    }
     // English numbers everywhere (the year, its spin box, the days); in Arabic only the weekday
     // names come from the Arabic locale, and the month names are set below.
     setLocale(english());

@@ -60,7 +60,7 @@ const GlyphCode glyphCodes[] = {
     { u"person_add_alt_1", 0xEF65 }, { u"public", 0xE80B }, { u"qr_code_2", 0xE00A }, { u"timer", 0xE425 },
     { u"translate", 0xE8E2 }, { u"trending_up", 0xE8E5 }, { u"wifi_tethering", 0xE1E2 },
     // Required actions.
-    { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"open_in_full", 0xF1CE },
+    { u"block", 0xE14B }, { u"expand_more", 0xE5CF }, { u"expand_less", 0xE5CE }, { u"open_in_full", 0xF1CE },
     // A document's action menu.
     { u"more_vert", 0xE5D4 },
     // The approved dashboard.

@@ -23,11 +23,14 @@ ScrollPlace::ScrollPlace(QScrollArea *scroll)
 
 void ScrollPlace::hold()
 {
-    held_ = scroll_->verticalScrollBar()->value();
+    if (!standIn_) {
+        held_ = pending_.value_or(scroll_->verticalScrollBar()->value());
+    }
 }
 
 void ScrollPlace::setBody(QWidget *body, bool keep)
 {
+    standIn_ = !keep;
     pending_ = keep && held_ > 0 ? std::optional<int>(held_) : std::nullopt;
     scroll_->setWidget(body);
     if (pending_ && scroll_->verticalScrollBar()->maximum() >= *pending_) {

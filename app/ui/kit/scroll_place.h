@@ -16,7 +16,9 @@ class ScrollPlace : public QObject {
 public:
     explicit ScrollPlace(QScrollArea *scroll);
 
-    // Takes the position to return to; none at the top.
+    // Takes the position to return to; none at the top. While a stand-in shows (a body set with keep
+    // false, a spinner during a read) the place held before it stays: the stand-in's own top is not
+    // the reader's place.
     void hold();
     // Sets body as the area's widget and returns to the position held, unless keep is false.
     void setBody(QWidget *body, bool keep = true);
@@ -24,6 +26,7 @@ public:
 private:
     QScrollArea *scroll_;
     int held_ = 0;
+    bool standIn_ = false;
     std::optional<int> pending_;
 };
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -260,6 +261,46 @@ TEST_F(ClientDocumentsSectionTest, PagesAndCasesLeadOn)
     ASSERT_FALSE(navigator_.requests.empty());
     EXPECT_EQ(navigator_.requests.back().target, QStringLiteral("CasePage"));
     EXPECT_EQ(navigator_.requests.back().args, (Json { { "case_id", "c9" } }));
+}
+
+// Choosing another list of the section, or the profile reading its overview again, leaves the
+// reader where they were on the profile.
+TEST_F(ClientDocumentsSectionTest, ChoosingAListKeepsThePlaceOnTheProfile)
+{
+    Json many = Json::array();
+    for (int i = 1; i <= 12; ++i) {
+        many.push_back(document(("d" + std::to_string(i)).c_str()));
+    }
+    Json cases = Json::array();
+    for (int i = 1; i <= 12; ++i) {
+        cases.push_back(Json { { "id", "c" + std::to_string(i) }, { "number", std::to_string(i) + "/2026" },
+            { "court", "Primary Court" }, { "status", "open" } });
+    }
+    serveLists(many, many, cases);
+    show();
+    auto *bar = page_->findChild<QScrollArea *>(QStringLiteral("profileScroll"))->verticalScrollBar();
+    QWidget *chips = find(QStringLiteral("client-documents-filters"));
+    ASSERT_NE(chips, nullptr);
+    ASSERT_TRUE(processUntil([&] { return bar->maximum() > 400; }));
+    // The chips stand at the top of the view, the page scrolled down to them.
+    const int place = chips->mapTo(find(QStringLiteral("profileBody")), QPoint(0, 0)).y() - 8;
+    ASSERT_GT(place, 0);
+    bar->setValue(place);
+    const struct {
+        const char *control;
+    } steps[] = { { "client-cases-filter" }, { "client-all-documents-filter" }, { "client-poa-filter" },
+        { "refresh" } };
+    for (const auto &step : steps) {
+        QWidget *control = find(QString::fromLatin1(step.control));
+        ASSERT_NE(control, nullptr) << step.control;
+        QTest::mouseClick(control, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] {
+            return page_->controller().loading() || section(false)->controller().loading();
+        })) << step.control;
+        ASSERT_TRUE(settled()) << step.control;
+        test::settleWidgets();
+        EXPECT_EQ(bar->value(), place) << step.control;
+    }
 }
 
 TEST_F(ClientDocumentsSectionTest, WhichRowsShowAPicture)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -112,6 +113,30 @@ TEST_F(DashboardBlocksTest, MetricsFlowByWidthAndStackForALawyer)
         }
         EXPECT_EQ(onFirstRow, std::min(4, c.perRow));
         EXPECT_EQ(tiles.front()->width(), (c.width - 12 * (c.perRow - 1)) / c.perRow);
+    }
+}
+
+// On a phone's width (420 less the page's margins) a figure's label takes a second line rather than
+// losing its end.
+TEST_F(DashboardBlocksTest, OnAPhonesWidthTheFigureLabelsShowWhole)
+{
+    const Json answer = Json::parse(
+        R"({"cases_total": 28, "clients_total": 32, "sessions_week_total": 12, "pending_tasks": 18})");
+    for (const char *language : { "ar", "en" }) {
+        SCOPED_TRACE(language);
+        language_ = language;
+        signInAs("OFFICE_OWNER", everything);
+        QWidget *block = metrics(answer, 388);
+        ASSERT_NE(block, nullptr);
+        const auto shown = block->findChildren<QLabel *>(QStringLiteral("metric-label"));
+        ASSERT_EQ(shown.size(), 4);
+        for (const QLabel *label : shown) {
+            EXPECT_FALSE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->contentsRect().width(), 10000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->contentsRect().height()) << label->text().toStdString();
+            EXPECT_LE(needed.width(), label->contentsRect().width()) << label->text().toStdString();
+        }
     }
 }
 

@@ -245,6 +245,8 @@ TEST(DesktopChromeLookTest, ThePalettesAreThePagesColoursFromThePalettesRoles)
         { "highlight-2", "#FF8F3A", "#C8102E" },
         { "highlight-3", "#E0701F", "#A50C25" },
         { "line", "rgba(37, 42, 26, 0.14)", "rgba(23, 23, 27, 0.14)" },
+        { "scroll-thumb", "rgba(37, 42, 26, 0.32)", "rgba(23, 23, 27, 0.32)" },
+        { "rail-scroll-thumb", "rgba(255, 255, 255, 0.3)", "rgba(255, 255, 255, 0.3)" },
         { "on-brand", "#FFFFFF", "#FFFFFF" },
         { "rail-text", "#C6C7CD", "#C6C7CD" },
         { "rail-dot", "#EEEEEF", "#EEEEEF" },

@@ -1,9 +1,11 @@
 #include "kit_test_support.h"
 
+#include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/theme_arabic_dates.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,7 +16,10 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -210,6 +215,65 @@ TEST_F(ThemeTest, StandardWidgetsDrawInTheThemesColoursNotThePlainStyles)
     Theme::set(&bar, theme);
     bar.ensurePolished();
     EXPECT_LE(bar.sizeHint().width(), 10);
+}
+
+// Dialogs and pages shown as windows of their own take the application's palette, not their
+// parent's: the application's theme colours their ground, a check box and the calendar's header.
+TEST_F(ThemeTest, WindowsOfTheirOwnDrawInTheApplicationsTheme)
+{
+    for (const bool olive : { true, false }) {
+        const Theme theme = applicationRootTheme(olive);
+        Theme::setApplication(theme);
+        const QRgb canvas = theme.canvas.rgba();
+        const QRgb surface = theme.scheme.surface.rgba();
+        const QRgb primary = theme.scheme.primary.rgba();
+
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *box = new QCheckBox(QStringLiteral("Remind me"));
+        column->addWidget(box);
+        column->addStretch();
+        page.resize(300, 200);
+        page.show();
+        QCoreApplication::processEvents();
+        const QImage shot = page.grab().toImage();
+        EXPECT_TRUE(near(shot.pixel(290, 190), canvas))
+            << olive << ": the page's ground " << std::hex << shot.pixel(290, 190);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRgb inside = shot.pixel(box->mapTo(&page, indicator.center()));
+        EXPECT_TRUE(near(inside, surface)) << olive << ": the check box's field " << std::hex << inside;
+
+        QDialog picker(&page);
+        auto *calendar = new forms::DayCalendar(false, &picker);
+        (new QVBoxLayout(&picker))->addWidget(calendar);
+        picker.show();
+        QCoreApplication::processEvents();
+        auto *header = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+        ASSERT_NE(header, nullptr);
+        const QRgb headerGround = picker.grab().toImage().pixel(header->mapTo(&picker, QPoint(3, 3)));
+        EXPECT_TRUE(near(headerGround, primary))
+            << olive << ": the calendar's header " << std::hex << headerGround;
+        for (const char *name : { "qt_calendar_prevmonth", "qt_calendar_nextmonth" }) {
+            auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name));
+            ASSERT_NE(arrow, nullptr) << name;
+            const QImage drawn
+                = arrow->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            int marks = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb pixel = drawn.pixel(x, y);
+                    if (qAlpha(pixel) > 200) {
+                        ++marks;
+                        EXPECT_TRUE(near(pixel | 0xFF000000u, theme.scheme.onPrimary.rgba()))
+                            << name << " " << std::hex << pixel;
+                    }
+                }
+            }
+            EXPECT_GT(marks, 0) << name;
+        }
+    }
 }
 
 TEST_F(ThemeTest, ArabicDatesHaveWesternDigitsAndArabicMonthNames)
