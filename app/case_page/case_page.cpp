@@ -317,9 +317,11 @@ QWidget *CasePage::header(QWidget *parent)
         s(QStringLiteral("lawyer")), lawyer.isEmpty() ? shownText(record, "assigned_lawyer_id") : lawyer);
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
     // A phone's digits and its space read left to right inside the Arabic header.
+    // Cut before it is isolated, as every text the header lays out.
     const QString phone = textOf(client, "phone").trimmed();
     figures.emplace_back(s(QStringLiteral("phone")),
-        s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(phone) : shownText(client, "phone"));
+        s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(text_cut::shown(phone))
+                                         : shownText(client, "phone"));
 
     // Made under the page: a parentless row that is shown becomes a window of its own and takes the
     // focus from the page.

@@ -315,6 +315,15 @@ TEST_F(CasePageLayout, TheClientsPhoneKeepsItsOrderInTheHeader)
         EXPECT_TRUE(texts(find<QWidget>("case-header")).contains(shown))
             << texts(find<QWidget>("case-header")).join(u'|').toStdString();
     }
+    // A phone of a megabyte is cut before it is isolated, as the header's other texts are.
+    Json record = baseCase();
+    record["client"]["phone"] = std::string(1 << 20, '9');
+    routeCase(record);
+    show("ar");
+    ASSERT_TRUE(settled());
+    for (const QString &text : texts(find<QWidget>("case-header"))) {
+        EXPECT_LE(text.size(), 2100);
+    }
 }
 
 } // namespace

@@ -33,8 +33,10 @@ QString heldNumbers(const QString &text, QChar open, QChar close)
         }
         qsizetype end = runEnd(i);
         // A date and its time are one run: apart, a right-to-left line puts the time first.
+        // Looked for inside the run alone: a search to the end of a long text for every run would
+        // take the square of its length.
         const auto has = [&text](qsizetype from, qsizetype to, QLatin1Char c) {
-            return text.indexOf(c, from) >= 0 && text.indexOf(c, from) < to;
+            return std::find(text.begin() + from, text.begin() + to, QChar(c)) != text.begin() + to;
         };
         if (end + 1 < text.size() && text[end] == QLatin1Char(' ') && text[end + 1].isDigit()
             && (has(i, end, QLatin1Char('-')) || has(i, end, QLatin1Char('/')))) {
