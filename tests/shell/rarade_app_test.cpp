@@ -221,10 +221,13 @@ TEST_F(RootTest, APaletteSwitchReachesTheShellsDesktopChrome)
     ASSERT_TRUE(shell && shell->desktop());
     DesktopChrome *desktop = shell->desktop();
     chromes.last()->post(u"{\"action\":\"ready\"}"_qs);
+    // Waited for, not given a fixed time: on a loaded machine the page's scripts come later.
+    ASSERT_TRUE(
+        test::processUntil([&] { return chromes.lastRecord().scripts.contains(u"applyTheme(false);"_qs); }));
     settle();
-    ASSERT_TRUE(chromes.lastRecord().scripts.contains(u"applyTheme(false);"_qs));
     chromes.lastRecord().scripts.clear();
     app_->togglePalette();
+    ASSERT_TRUE(test::processUntil([&] { return !chromes.lastRecord().scripts.isEmpty(); }));
     settle();
     EXPECT_EQ(qobject_cast<MainShell *>(app_->home()), shell);
     EXPECT_EQ(shell->desktop(), desktop);
