@@ -13,6 +13,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/text_cut.h"
@@ -395,21 +396,24 @@ Task<> DailyBagController::printNow(QStringList paragraphs)
     const bool arabic = context().isArabic();
     const QString heading = text("حقيبة المحامي اليومية", "Daily lawyer bag") + QStringLiteral(" · ")
         + daily_bag::embeddedDay(day_, arabic);
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         const QByteArray pdf = co_await untilClosed(
             daily_bag::printout(heading, std::move(paragraphs), arabic, options_.readFont));
         if (!options_.print) {
-            throw StateError("No print service");
+            throw NoPrinterError();
         }
         co_await untilClosed(options_.print(host_, QStringLiteral("Daily bag ") + day_, pdf));
     } catch (const AbortError &) {
         throw;
+    } catch (const NoPrinterError &) {
+        failure = text("تعذرت طباعة الحقيبة: لا توجد طابعة معرّفة على هذا الجهاز",
+            "Could not print the bag: no printer is set up on this computer");
     } catch (const std::exception &) {
-        failed = true;
+        failure = text("تعذرت طباعة الحقيبة", "Could not print the bag");
     }
-    if (failed) {
-        context().notice(host_, text("تعذرت طباعة الحقيبة", "Could not print the bag"));
+    if (failure) {
+        context().notice(host_, *failure);
     }
 }
 

@@ -116,24 +116,35 @@ TEST_F(BagPrintTest, ArabicPrintsRightToLeftWithTheDayLeftToRight)
 
 TEST_F(BagPrintTest, AFailingFontOrPrintServiceIsANotice)
 {
+    const char *couldNot = "Could not print the bag";
+    const char *noPrinter = "Could not print the bag: no printer is set up on this computer";
     const struct {
         const char *name;
         daily_bag::FontReader font;
         bool printFails;
+        bool noPrinter;
+        bool noService;
+        const char *notice;
     } cases[] = {
-        { "a missing font", missingFont, false },
-        { "a broken font", brokenFont, false },
-        { "a refused job", {}, true },
+        { "a missing font", missingFont, false, false, false, couldNot },
+        { "a broken font", brokenFont, false, false, false, couldNot },
+        { "a refused job", {}, true, false, false, couldNot },
+        { "no printer", {}, false, true, false, noPrinter },
+        { "no print service", {}, false, false, true, noPrinter },
     };
     activities(Json::array({ task("t1", "Task", today) }));
     for (const auto &c : cases) {
         notices_.clear();
         printFails_ = c.printFails;
+        noPrinter_ = c.noPrinter;
         DailyBagPageOptions bagOptions = options();
         bagOptions.readFont = c.font;
+        if (c.noService) {
+            bagOptions.print = nullptr;
+        }
         DailyBagPage &page = openBag(std::move(bagOptions));
         ASSERT_NO_FATAL_FAILURE(print(page)) << c.name;
-        EXPECT_EQ(notices_, lines({ "Could not print the bag" })) << c.name;
+        EXPECT_EQ(notices_, lines({ c.notice })) << c.name;
         EXPECT_TRUE(jobs_.empty()) << c.name;
         EXPECT_EQ(titles(page), lines({ "Task" })) << c.name;
     }

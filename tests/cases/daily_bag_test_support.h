@@ -2,6 +2,7 @@
 
 #include "app/cases/daily_bag_page.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/kit/work_strips.h"
 #include "tests/support/page_test.h"
 
@@ -120,8 +121,11 @@ protected:
     }
     static Task<> printed(BagTest *test, QString job, QByteArray pdf)
     {
+        if (test->noPrinter_) {
+            throw NoPrinterError();
+        }
         if (test->printFails_) {
-            throw StateError("No printer");
+            throw StateError("Job refused");
         }
         test->jobs_.push_back({ std::move(job), std::move(pdf) });
         co_return;
@@ -202,6 +206,7 @@ protected:
     };
     std::vector<Job> jobs_;
     bool printFails_ = false;
+    bool noPrinter_ = false;
 };
 
 } // namespace rarade::test

@@ -62,7 +62,7 @@ public:
     Task<> print(QWidget *parent, QString jobName, QByteArray pdf) override
     {
         if (!canPrint()) {
-            throw StateError("No printer");
+            throw NoPrinterError();
         }
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/errors.h"
 #include "app/core/task.h"
 
 #include <QByteArray>
@@ -13,6 +14,15 @@ class QWidget;
 // PDF and sharing a PDF. The program prints through here alone. One interface so that tests hand in
 // a fake; every dialog is opened and awaited, never run in a nested loop.
 namespace rarade {
+
+// Printing failed because this computer has no printer to print to, so the user can be told why.
+class NoPrinterError : public StateError {
+public:
+    NoPrinterError()
+        : StateError("No printer")
+    {
+    }
+};
 
 class ReportDesktop {
 public:
@@ -29,8 +39,8 @@ public:
     virtual bool canPrint() = 0;
     // The print dialog chooses the printer, its copies and colour mode; the PDF's own bytes then go
     // to it unchanged as a job of that name (the dialog's page format is not used: nothing is laid
-    // out again). Fails when there is no printer or the print system refuses the job; a cancelled
-    // dialog prints nothing and is no failure.
+    // out again). Fails NoPrinterError when there is no printer, and when the print system refuses the job; a
+    // cancelled dialog prints nothing and is no failure.
     virtual Task<> print(QWidget *parent, QString jobName, QByteArray pdf) = 0;
     // Hands the PDF to the desktop's way of sharing a file under that name.
     virtual Task<> share(QWidget *parent, QString fileName, QByteArray pdf) = 0;
