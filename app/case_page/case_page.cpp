@@ -149,8 +149,8 @@ CasePage::~CasePage()
 QString CasePage::title() const
 {
     const auto &record = controller_->caseRecord();
-    const QString number = record ? textOf(*record, "number") : QString();
-    return context_.strings()(QStringLiteral("case360")) + QStringLiteral(" · ") + number;
+    return caseTitle(
+        context_.strings()(QStringLiteral("case360")), record ? textOf(*record, "number") : QString());
 }
 
 bool CasePage::wide() const

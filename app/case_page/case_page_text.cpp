@@ -18,4 +18,11 @@ QString shownText(const Json &record, const char *key)
     return text.isEmpty() ? dash : text_cut::shown(text);
 }
 
+QString caseTitle(const QString &heading, const QString &number)
+{
+    // Before the case has come, or for a case without a number, no separator hangs at the end.
+    const QString trimmed = number.trimmed();
+    return trimmed.isEmpty() ? heading : heading + QStringLiteral(" · ") + trimmed;
+}
+
 } // namespace rarade::case_page

@@ -13,5 +13,7 @@ inline const QString dash = QStringLiteral("—");
 QString textOf(const Json &record, const char *key);
 // The member's text form trimmed and cut for display, "—" when absent or blank.
 QString shownText(const Json &record, const char *key);
+// The page's title: the heading, then " · " and the case's number when it has one.
+QString caseTitle(const QString &heading, const QString &number);
 
 } // namespace rarade::case_page

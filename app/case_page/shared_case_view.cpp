@@ -1,5 +1,7 @@
 #include "app/case_page/shared_case_view.h"
 
+#include "app/case_page/case_page_text.h"
+
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/case_widgets.h"
@@ -196,8 +198,8 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
 
 QString SharedCaseView::title() const
 {
-    return controller_->context().strings()(QStringLiteral("case360")) + QStringLiteral(" · ")
-        + snapshot_.number;
+    return case_page::caseTitle(
+        controller_->context().strings()(QStringLiteral("case360")), snapshot_.number);
 }
 
 void SharedCaseView::showPinning()

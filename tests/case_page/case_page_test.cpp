@@ -297,6 +297,19 @@ TEST_F(CasePageLayout, TheCourtStageFigure)
     }
 }
 
+TEST_F(CasePageLayout, ACaseWithoutANumberHasNoSeparatorInItsTitle)
+{
+    for (const Json &number : { Json(""), Json("   "), Json(nullptr) }) {
+        Json record = baseCase();
+        record["number"] = number;
+        routeCase(record);
+        show();
+        ASSERT_TRUE(settled()) << number.dump();
+        EXPECT_EQ(page_->title(), QStringLiteral("Case 360°")) << number.dump();
+        EXPECT_EQ(page_->windowTitle(), QStringLiteral("Case 360°")) << number.dump();
+    }
+}
+
 // The client's phone reads "+968 9000 0001" in the Arabic header, not "0001 9000 968+".
 TEST_F(CasePageLayout, TheClientsPhoneKeepsItsOrderInTheHeader)
 {
