@@ -9,12 +9,14 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -126,6 +128,34 @@ QString DayCalendar::monthTitle() const
     const auto *month = findChild<QToolButton *>(QLatin1String(monthButtonName));
     const auto *year = findChild<QToolButton *>(QLatin1String(yearButtonName));
     return (month ? month->text() : QString()) + QLatin1Char(' ') + (year ? year->text() : QString());
+}
+
+void DayCalendar::resizeEvent(QResizeEvent *event)
+{
+    QCalendarWidget::resizeEvent(event);
+    fitDayNames();
+}
+
+void DayCalendar::fitDayNames()
+{
+    const auto *grid = findChild<QTableView *>(QLatin1String(gridName));
+    if (!grid) {
+        return;
+    }
+    const QFontMetrics metrics(grid->font());
+    // The room a column gives a name, less the cell's margins. The calendar's own width: its grid is
+    // laid out to it only after this.
+    const int room = width() / 7 - 2 * metrics.averageCharWidth();
+    int widest = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        widest
+            = std::max(widest, metrics.horizontalAdvance(grid->locale().dayName(day, QLocale::ShortFormat)));
+    }
+    const auto format
+        = widest <= room ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames;
+    if (horizontalHeaderFormat() != format) {
+        setHorizontalHeaderFormat(format);
+    }
 }
 
 QString DayCalendar::columnTitle(int column) const

@@ -31,8 +31,14 @@ public:
     // The name over a column of days, counted from the first shown.
     QString columnTitle(int column) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void nameMonths();
+    // Short weekday names where they fit over their columns, one-letter names where they would be
+    // cut (an Arabic calendar on a phone's width).
+    void fitDayNames();
 
     bool arabic_;
 };

@@ -90,6 +90,33 @@ TEST_F(DateChoiceTest, TheCalendarIsTheOfficesInEitherLanguage)
     }
 }
 
+// On a phone's width the Arabic names would be cut to "الخمي…": each column takes its one-letter
+// name there, and the short names again once there is room.
+TEST_F(DateChoiceTest, WeekdayNamesFitTheirColumns)
+{
+    struct Case {
+        bool arabic;
+        int width;
+        const char *sunday;
+        const char *thursday;
+    };
+    for (const Case &c : { Case { true, 300, "ح", "خ" }, Case { true, 700, "الأحد", "الخميس" },
+             Case { false, 300, "Sun", "Thu" }, Case { false, 700, "Sun", "Thu" } }) {
+        DayCalendar calendar(c.arabic);
+        calendar.resize(c.width, 260);
+        calendar.show();
+        QApplication::processEvents();
+        EXPECT_EQ(calendar.columnTitle(0), QString::fromUtf8(c.sunday)) << c.arabic << " " << c.width;
+        EXPECT_EQ(calendar.columnTitle(4), QString::fromUtf8(c.thursday)) << c.arabic << " " << c.width;
+        QTableView *view = grid(calendar);
+        const QFontMetrics metrics(view->font());
+        for (int column = 0; column < 7; ++column) {
+            EXPECT_LE(metrics.horizontalAdvance(calendar.columnTitle(column)), view->columnWidth(column))
+                << c.arabic << " " << c.width << " column " << column;
+        }
+    }
+}
+
 TEST_F(DateChoiceTest, ArabicDaysAreWrittenInTheDigitsZeroToNine)
 {
     // Beside an English calendar laid out right to left, only the names over the days differ.
