@@ -70,6 +70,8 @@ NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, Bootstr
     session.signIn.timers = options.timers;
     session.resumption = resumption;
     session.timers = options.timers;
+    // The office setup pages find servers with the sign-in page's discovery.
+    session.officeNetwork.discover = options.discovery;
     return { std::make_unique<AppSession>(std::move(api), std::move(session)), std::move(uploads) };
 }
 
@@ -136,11 +138,15 @@ BootstrapApp::BootstrapApp(std::optional<PlatformLaunchProfile> profile, SeedRea
     , timers_(options.timers)
 {
     rootOptions_.home = options.home;
+    rootOptions_.signInOpeners = options.signInOpeners;
     rootOptions_.clock = options.clock;
     rootOptions_.timers = options.timers;
     rootOptions_.navigator = navigator_;
     OfficeHostVerificationOptions &verification = rootOptions_.signIn.verification;
-    verification.discover = options.discovery ? options.discovery : lanOfficeDiscovery();
+    if (!options.discovery) {
+        options.discovery = lanOfficeDiscovery();
+    }
+    verification.discover = options.discovery;
     verification.identity.trust = options.trust;
     verification.identity.clock = options.clock;
     verification.identity.timers = options.timers;

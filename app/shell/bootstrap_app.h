@@ -43,6 +43,8 @@ struct BootstrapOptions {
     OfficeServerDiscovery discovery;
     // The signed-in home under the application root; null: the root's own.
     HomeFactory home;
+    // The openers of other parts' pages over the sign-in page; null: none.
+    SignInOpeners signInOpeners;
     const Clock *clock = &Clock::system();
     TimerSource *timers = &TimerSource::system();
 };

@@ -237,6 +237,7 @@ void Program::showSessionRoot()
     host_.window->setLayoutDirection(Qt::RightToLeft);
     RaradeAppOptions options;
     options.home = mainShellHome(pages_);
+    options.signInOpeners = pages_ ? pages_->signInOpeners() : nullptr;
     options.navigator = navigator_;
     options.signIn.verification.discover = lanOfficeDiscovery();
     place(new RaradeApp(*session_, true, std::move(options)));
@@ -247,6 +248,7 @@ void Program::showBootstrap(const std::optional<QString> &startupToken)
     host_.window->setLayoutDirection(Qt::RightToLeft);
     BootstrapOptions options;
     options.home = mainShellHome(pages_);
+    options.signInOpeners = pages_ ? pages_->signInOpeners() : nullptr;
     auto *bootstrap = new BootstrapApp(profile_, installerSeed, std::move(options));
     if (startupToken) {
         // The updater learns that this release is up once its window has drawn a frame.

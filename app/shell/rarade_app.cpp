@@ -272,6 +272,9 @@ void RaradeApp::replaceHome()
         LoginOptions login = options_.signIn;
         login.showFullPage = [this](QWidget *page) { return controller_->showFullPage(stack_, page); };
         login.switchLanguage = [this] { switchLanguage(); };
+        if (options_.signInOpeners) {
+            options_.signInOpeners(login);
+        }
         if (!login.openRecovery) {
             login.openRecovery = [this](const PageContext &context, RecoveryStart start) {
                 return controller_->showFullPage(stack_, recoveryPage(context, start));

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/task.h"
+#include "app/shell/shell_pages.h"
 #include "app/sign_in/login_controller.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
@@ -49,6 +50,9 @@ struct RaradeAppOptions {
     // trust settings and limits, and the pages of other parts. The root fills in the full-page
     // presenter, the public demo and the language switch.
     LoginOptions signIn;
+    // The openers of other parts' pages over the sign-in page, filled in after the presenter.
+    // Null: those of signIn stay as given.
+    SignInOpeners signInOpeners;
     // Null: the system's.
     const Clock *clock = nullptr;
     TimerSource *timers = nullptr;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // The registry from the names of pages, hosts and dialogs to what makes them. Page issues register
 // theirs in the application library's top layer; the shell asks by name and shows the
@@ -20,6 +21,12 @@ namespace rarade {
 
 class AppSession;
 class PageContext;
+struct LoginOptions;
+
+// Fills the sign-in page's openers of other parts' pages (registration, invitations, the network
+// check) into its options; the root calls it once it has set the full-page presenter, which the
+// openers show their pages through. An opener it leaves null keeps the sign-in page's own answer.
+using SignInOpeners = std::function<void(LoginOptions &options)>;
 
 // What the desktop chrome runs on a module page it opened, once the page is ready. Each completes
 // when what it opened has closed; it fails with AbortError when the page went first.
@@ -99,6 +106,8 @@ public:
         chromeExecutionRegister_ = std::move(maker);
     }
     void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
+    // Each feature adds the openers of its own pages; they run in the order added.
+    void addSignInOpeners(SignInOpeners fill) { signInOpeners_.push_back(std::move(fill)); }
 
     // Null when nothing is registered under the name.
     const PageFactory *page(const QString &name) const { return find(pages_, name); }
@@ -118,6 +127,18 @@ public:
     // Empty when this build has no workbench: the standalone preview then shows the
     // not-in-this-build page.
     const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
+    // All the features' openers in one filler; null when none was added.
+    SignInOpeners signInOpeners() const
+    {
+        if (signInOpeners_.empty()) {
+            return nullptr;
+        }
+        return [fills = signInOpeners_](LoginOptions &options) {
+            for (const SignInOpeners &fill : fills) {
+                fill(options);
+            }
+        };
+    }
 
 private:
     template<class Map> static const typename Map::mapped_type *find(const Map &map, const QString &name)
@@ -136,6 +157,7 @@ private:
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
     StandaloneWorkbench standaloneWorkbench_;
+    std::vector<SignInOpeners> signInOpeners_;
 };
 
 // The hosts around every page, from the inside out.

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/task.h"
+#include "app/net/office/lan_discovery.h"
 #include "app/net/session/office_identity.h"
 
 #include <QString>
@@ -17,9 +18,6 @@
 namespace rarade {
 
 class ApiClient;
-
-// LAN discovery of office servers in a connection mode ("auto", "ethernet", "wifi").
-using OfficeServerDiscovery = std::function<Task<QStringList>(QString mode)>;
 
 struct OfficeHostVerificationOptions {
     // Null: nothing is found on the office network.

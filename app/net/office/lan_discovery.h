@@ -20,6 +20,9 @@
 // are resolved by the system and then by mDNS, accepting private IPv4 addresses only.
 namespace rarade {
 
+// LAN discovery of office servers in a connection mode ("auto", "ethernet", "wifi").
+using OfficeServerDiscovery = std::function<Task<QStringList>(QString mode)>;
+
 // An IPv4 interface of the system: its name and the first address, the one sent from.
 struct OfficeInterface {
     QString name;

@@ -1,9 +1,11 @@
 #include "app/net/session/app_session.h"
 
 #include "app/native/drive_inventory.h"
+#include "app/native/office_device_backend.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/api/client_seams.h"
+#include "app/net/office/office_enrollment.h"
 #include "app/net/session/session_resumption.h"
 
 #include <nlohmann/json.hpp>
@@ -45,6 +47,33 @@ bool hasToken(const Json &answer)
     return token && !token->is_null();
 }
 
+std::unique_ptr<OfficeEnrollment> enrollmentOver(ApiClient &api, const AppSessionOptions &options)
+{
+    OfficeEnrollment::Options enrollment;
+    enrollment.identity = options.signIn.identity;
+    enrollment.hardwareSerial = options.signIn.hardwareSerial;
+    enrollment.provisionInstalledOffice = options.provisionInstalledOffice;
+    enrollment.timers = options.timers;
+    enrollment.stopwatch = options.stopwatch;
+    return std::make_unique<OfficeEnrollment>(api, std::move(enrollment));
+}
+
+Task<QStringList> nothingDiscovered(QString)
+{
+    co_return QStringList();
+}
+
+OfficeNetwork orSilent(OfficeNetwork network)
+{
+    if (!network.devices) {
+        network.devices = native::silentOfficeDevices();
+    }
+    if (!network.discover) {
+        network.discover = nothingDiscovered;
+    }
+    return network;
+}
+
 // Failures the session drops on purpose (steps whose failure is ignored); bugs are not among them.
 void ignored(const Error &error)
 {
@@ -56,7 +85,9 @@ void ignored(const Error &error)
 AppSession::AppSession(std::unique_ptr<ApiClient> api, Options options)
     : api_(std::move(api))
     , resumption_(orNeverDue(std::move(options.resumption)))
+    , enrollment_(enrollmentOver(*api_, options))
     , signIn_(*api_, *resumption_, std::move(options.signIn))
+    , officeNetwork_(orSilent(std::move(options.officeNetwork)))
     , driveInventory_(std::move(options.driveInventory))
     , timers_(options.timers ? *options.timers : TimerSource::system())
 {

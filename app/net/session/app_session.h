@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/net/api/request_context.h"
+#include "app/net/office/lan_discovery.h"
 #include "app/net/session/sign_in.h"
 
 #include <QObject>
@@ -23,8 +24,23 @@
 namespace rarade {
 
 class ApiClient;
+class OfficeEnrollment;
 class RequestGuard;
 class SavedSessionResumption;
+
+namespace native {
+class OfficeDeviceBackend;
+}
+
+// What the office setup pages may learn of the office LAN. A run that must stay on loopback (the
+// demo office, the previews) leaves both null and gets the silent network: no interfaces, the
+// failed inventory, no servers, and not one packet sent.
+struct OfficeNetwork {
+    // The device inventory's view of this computer. Null: native::silentOfficeDevices.
+    std::shared_ptr<native::OfficeDeviceBackend> devices;
+    // LAN discovery of office servers by connection mode. Null: nothing is found.
+    OfficeServerDiscovery discover;
+};
 
 struct AppSessionOptions {
     SignInOptions signIn;
@@ -32,8 +48,14 @@ struct AppSessionOptions {
     std::shared_ptr<SavedSessionResumption> resumption;
     // The machine's drive report; null: native::officeDriveInventory.
     std::function<Task<std::optional<Json>>()> driveInventory;
-    // The capacity report's 120 s timer. Null: the system's.
+    // The capacity report's 120 s timer and the office enrollment's limits. Null: the system's.
     TimerSource *timers = nullptr;
+    OfficeNetwork officeNetwork;
+    // The installed office machine that creates a new office (OfficeEnrollmentOptions); null on a
+    // client that cannot create offices.
+    std::function<Task<Json>(Json request)> provisionInstalledOffice;
+    // The enrollment's stopwatch of round trips and upload speeds; null: the system's.
+    std::function<std::chrono::microseconds()> stopwatch;
 };
 
 class AppSession : public QObject {
@@ -49,6 +71,11 @@ public:
 
     ApiClient &api() const { return *api_; }
     SignIn &signIn() { return signIn_; }
+    // The calls for joining an office, checking a candidate host and measuring uploads, over the
+    // session's client with the sign-in's identity check and the session's timers.
+    OfficeEnrollment &enrollment() const { return *enrollment_; }
+    // Never null in either member.
+    const OfficeNetwork &officeNetwork() const { return officeNetwork_; }
 
     const std::optional<Json> &principal() const { return principal_; }
     // Set by the sign-in page once it has signed in with remembered credentials, and by sign-out
@@ -102,7 +129,10 @@ private:
 
     std::unique_ptr<ApiClient> api_;
     std::shared_ptr<SavedSessionResumption> resumption_;
+    // Made before signIn_ takes the sign-in options.
+    std::unique_ptr<OfficeEnrollment> enrollment_;
     SignIn signIn_;
+    OfficeNetwork officeNetwork_;
     std::function<Task<std::optional<Json>>()> driveInventory_;
     TimerSource &timers_;
 
