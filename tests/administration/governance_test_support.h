@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/administration/agreement_acceptance_dialog.h"
 #include "app/administration/governance_approvals.h"
+#include "app/offline/sealed_box.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/page/page_controller.h"
 #include "tests/modules/act_form_driving.h"
@@ -21,8 +23,9 @@
 #include <ctime>
 #include <optional>
 
-// Running the governance proof as a page runs it: started on a bare page's controller and awaited
-// through it, its form found and driven, and what the office server saw.
+// Running the governance proof and the consent review as a page runs them: started on a bare
+// page's controller and awaited through it, their forms and dialogs found and driven, and what the
+// office server saw.
 namespace rarade::test {
 
 // Moments are shown in the computer's zone: these tests stand in Muscat.
@@ -73,6 +76,15 @@ protected:
                            &proof_),
             [](const ApiFailure &) {});
     }
+    void startReview(QString consentId)
+    {
+        review_.reset();
+        PageController &controller = *host_->controller;
+        controller.run(keep(controller.untilClosed(reviewGovernanceConsent(
+                                host_, controller.context(), consentId, controller.abortSignal())),
+                           &review_),
+            [](const ApiFailure &) {});
+    }
     // The proof's outcome once it has one.
     std::optional<std::optional<QString>> proof()
     {
@@ -85,7 +97,15 @@ protected:
         const auto ended = proof();
         return ended.has_value() && !ended->has_value();
     }
+    std::optional<bool> review()
+    {
+        processUntil([&] { return review_.has_value(); });
+        return review_;
+    }
+    bool reviewEnded() const { return review_.has_value(); }
+
     static EditDialog *form() { return shownWindow<EditDialog>(); }
+    static AgreementAcceptanceDialog *acceptance() { return shownWindow<AgreementAcceptanceDialog>(); }
     // Whether a window of this type is shown now, without waiting.
     template<class W> static bool showing()
     {
@@ -120,6 +140,27 @@ protected:
         const auto sent = requestsTo(path, "POST");
         return sent.empty() ? Json() : body(sent.back());
     }
+    // Requests after the consent's read: anything but the password status.
+    size_t requestsAfterRead() const
+    {
+        size_t count = 0;
+        for (const FakeRequest &request : server_->requests()) {
+            if (request.path != "/api/v1/auth/reauth-status"
+                && !request.path.startsWith("/api/v1/governance/consents/")) {
+                ++count;
+            } else if (request.method != "GET") {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    // A consent served at its path.
+    void serveConsent(const QByteArray &id, const Json &consent)
+    {
+        server_->route("GET", "/api/v1/governance/consents/" + id, jsonReply(consent));
+    }
+
     GovernanceHost *host_ = nullptr;
 
 private:
@@ -129,6 +170,13 @@ private:
         *out = std::move(result);
     }
     std::optional<std::optional<QString>> proof_;
+    std::optional<bool> review_;
 };
+
+// 64 lower-case hex digits.
+inline QString digestOf(const QByteArray &bytes)
+{
+    return offline::sha256Hex(bytes);
+}
 
 } // namespace rarade::test
