@@ -140,6 +140,21 @@ TEST_F(GovernanceProofTest, WithoutARecentConfirmationThePasswordComesFirst)
     EXPECT_EQ(writes, QList<QByteArray>({ "/api/v1/auth/reauth", "/api/v1/governance/mfa/proofs" }));
 }
 
+TEST_F(GovernanceProofTest, InArabicTheFormReadsRightToLeft)
+{
+    language_ = "ar";
+    closePage();
+    host_ = &open<test::GovernanceHost>();
+    startProof();
+    EditDialog *dialog = form();
+    ASSERT_TRUE(dialog);
+    test::settleWidgets();
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("التحقق من إجراء حساس"));
+    EXPECT_TRUE(test::laidOutRightToLeft(dialog));
+    dialog->reject();
+    EXPECT_TRUE(proofCancelled());
+}
+
 // The page that asked goes while the form is open: the wait ends and nothing is told.
 TEST_F(GovernanceProofTest, AClosedPageEndsTheWait)
 {
