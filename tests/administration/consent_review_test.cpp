@@ -159,7 +159,6 @@ TEST_F(ConsentReviewTest, AnOperationalConsentIsApprovedWithAProofAndThePhoneCod
     EXPECT_EQ(lastBody("/api/v1/governance/mfa/proofs"),
         Json({ { "code", "012345" }, { "purpose", "device_transfer:approve" }, { "request_id", "9" },
             { "scope_hash", scopeHash } }));
-    const auto challenges = requestsTo("/api/v1/governance/consents/9/challenge", "POST");
     ASSERT_TRUE(processUntil([&] { return !requestsTo("/api/v1/governance/consents/9/challenge").empty(); }));
     const FakeRequest challenge = requestsTo("/api/v1/governance/consents/9/challenge").front();
     EXPECT_EQ(body(challenge), Json({ { "mfa_proof_id", "p1" } }));

@@ -79,29 +79,72 @@ TEST(GovernanceTerms, AnOperationCopyVerifiesOnlyByItsExactDigest)
     }
 }
 
-TEST(GovernanceTerms, ScopeLabelsFallBackToApprovalScope)
+TEST(GovernanceTerms, ScopesReadAsTheirLabelsElseApprovalScope)
 {
     const Strings english(QStringLiteral("en"));
-    EXPECT_EQ(governanceScopeLabel(english, QStringLiteral("cases.read")), QStringLiteral("View"));
-    EXPECT_EQ(governanceScopeLabel(english, QStringLiteral("redacted_logs")),
-        QStringLiteral("Redacted technical logs"));
+    const struct {
+        const char *scope;
+        const char *label;
+    } cases[] = {
+        { "administrative", "Administrative linking" },
+        { "cases.read", "View" },
+        { "cases.add", "Create" },
+        { "cases.edit", "Edit" },
+        { "cases.delete", "Archive" },
+        { "documents.download", "Download documents" },
+        { "documents.print", "Print PDF documents" },
+        { "data.export", "Export" },
+        { "permissions.manage", "Manage permissions" },
+        { "finance.read", "Independent financial approval" },
+        { "unlink", "End branch linking" },
+        { "transfer", "Formal device transfer" },
+        { "resolve", "Documented ownership dispute resolution" },
+        { "diagnostic_view", "Separate diagnostic-view consent" },
+        { "technical_performance", "Performance metrics" },
+        { "connection", "Connection diagnostics" },
+        { "sync", "Sync status" },
+        { "redacted_logs", "Redacted technical logs" },
+        { "approved_diagnostics", "Approved diagnostics" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(governanceScopeLabel(english, QLatin1String(c.scope)), QLatin1String(c.label)) << c.scope;
+    }
     EXPECT_EQ(governanceScopeLabel(english, QStringLiteral("cases.READ")), QStringLiteral("Approval scope"));
     EXPECT_EQ(governanceScopeLabel(english, QString()), QStringLiteral("Approval scope"));
 }
 
-TEST(GovernanceTerms, EveryNamedPermissionHasItsTextInBothLanguages)
+// One table, in its order, each code with its label in both languages.
+TEST(GovernanceTerms, TheNamedPermissionsReadAsTheirLabels)
 {
     const Strings english(QStringLiteral("en"));
     const Strings arabic(QStringLiteral("ar"));
-    const QString fallbackEn = english(QStringLiteral("no-such-key"));
     const QString fallbackAr = arabic(QStringLiteral("no-such-key"));
-    for (const NamedPermission &permission : namedPermissions) {
-        const QString key = QString::fromLatin1(permission.labelKey);
-        EXPECT_NE(english(key), fallbackEn) << permission.code;
-        EXPECT_NE(arabic(key), fallbackAr) << permission.code;
-        EXPECT_EQ(namedPermissionLabelKey(QString::fromLatin1(permission.code)), key);
+    const std::pair<const char *, const char *> expected[] = {
+        { "BRANCH_LINK_REQUEST", "Request branch linking" },
+        { "BRANCH_LINK_APPROVE", "Approve branch linking within owner scope" },
+        { "BRANCH_UNLINK_REQUEST", "Request branch separation" },
+        { "BRANCH_UNLINK_APPROVE", "Approve branch separation within owner scope" },
+        { "CROSS_BRANCH_CASE_READ", "Read specifically authorized cross-branch cases" },
+        { "CROSS_BRANCH_CASE_WRITE", "Explicit cross-branch case write actions" },
+        { "ALL_LINKED_CASES_READ", "Explicit approved all-linked-case read scope" },
+        { "FINANCIAL_MERGE_REQUEST", "Request independent financial sharing" },
+        { "FINANCIAL_MERGE_APPROVE", "Approve independent financial sharing" },
+        { "FINANCIAL_CROSS_BRANCH_READ", "Read explicitly authorized cross-branch finance" },
+        { "SUPPORT_SESSION_REQUEST", "Request scoped technical maintenance" },
+        { "SUPPORT_SESSION_APPROVE", "Owner approval of technical maintenance" },
+        { "SUPPORT_DIAGNOSTIC_READ", "Read owner-consented technical diagnostics only" },
+    };
+    ASSERT_EQ(std::size(expected), namedPermissions.size());
+    for (size_t i = 0; i < namedPermissions.size(); ++i) {
+        const auto &[code, label] = expected[i];
+        EXPECT_STREQ(namedPermissions[i].code, code);
+        const auto key = namedPermissionLabelKey(QLatin1String(code));
+        ASSERT_TRUE(key) << code;
+        EXPECT_EQ(english(*key), QLatin1String(label)) << code;
+        EXPECT_NE(arabic(*key), fallbackAr) << code;
     }
     EXPECT_EQ(namedPermissionLabelKey(QStringLiteral("cross_branch_case_read")), std::nullopt);
+    EXPECT_EQ(namedPermissionLabelKey(QStringLiteral("BOGUS")), std::nullopt);
 }
 
 // The preview's fallbacks: a title of the catalog, a status code as a key, a version from either key.

@@ -140,21 +140,6 @@ protected:
         const auto sent = requestsTo(path, "POST");
         return sent.empty() ? Json() : body(sent.back());
     }
-    // Requests after the consent's read: anything but the password status.
-    size_t requestsAfterRead() const
-    {
-        size_t count = 0;
-        for (const FakeRequest &request : server_->requests()) {
-            if (request.path != "/api/v1/auth/reauth-status"
-                && !request.path.startsWith("/api/v1/governance/consents/")) {
-                ++count;
-            } else if (request.method != "GET") {
-                ++count;
-            }
-        }
-        return count;
-    }
-
     // A consent served at its path.
     void serveConsent(const QByteArray &id, const Json &consent)
     {
