@@ -42,6 +42,12 @@ protected:
         server_->route("POST", "/api/v1/governance/consents/9/challenge", jsonReply(challenge));
         server_->route("POST", "/api/v1/governance/consents/c-4/challenge", jsonReply(challenge));
     }
+    // The operational consent 9 and the answers up to its phone code.
+    void serveConsent9(const char *challenge = R"({"delivery_status": "DELIVERED", "challenge_id": "c1"})")
+    {
+        serveConsent("9", operationalConsent());
+        routeApproval(challenge);
+    }
     // Reviews the operational consent 9 up to its phone challenge: accepted, and its proof given.
     void proveConsent9()
     {
@@ -145,8 +151,7 @@ TEST_F(ConsentReviewTest, AFailedLoadIsToldByItsFailureText)
 
 TEST_F(ConsentReviewTest, AnOperationalConsentIsApprovedWithAProofAndThePhoneCode)
 {
-    serveConsent("9", operationalConsent());
-    routeApproval();
+    serveConsent9();
     server_->route("POST", "/api/v1/governance/consents/9/approve", jsonReply(R"({"ok": true})"));
     startReview(QStringLiteral("9"));
     AgreementAcceptanceDialog *dialog = acceptance();
@@ -181,8 +186,7 @@ TEST_F(ConsentReviewTest, AChallengeNotDeliveredEndsWithoutTheCodeForm)
 {
     for (const char *status : { "NOT_DELIVERED", "delivered" }) {
         notices_.clear();
-        serveConsent("9", operationalConsent());
-        routeApproval(QByteArray(R"({"challenge_id": "c1", "delivery_status": ")") + status + "\"}");
+        serveConsent9(QByteArray(R"({"challenge_id": "c1", "delivery_status": ")") + status + "\"}");
         proveConsent9();
         EXPECT_EQ(review(), false) << status;
         EXPECT_EQ(notices_,
@@ -196,8 +200,7 @@ TEST_F(ConsentReviewTest, AChallengeNotDeliveredEndsWithoutTheCodeForm)
 
 TEST_F(ConsentReviewTest, AFailedChallengeIsToldAsANotice)
 {
-    serveConsent("9", operationalConsent());
-    routeApproval();
+    serveConsent9();
     server_->route("POST", "/api/v1/governance/consents/9/challenge",
         jsonReply(R"({"error": {"code": "conflict"}})", 409));
     proveConsent9();
@@ -210,8 +213,7 @@ TEST_F(ConsentReviewTest, AFailedChallengeIsToldAsANotice)
 // A wrong phone code is told in the form; the retry is the same approval.
 TEST_F(ConsentReviewTest, ARefusedPhoneCodeIsRetriedUnderTheSameKey)
 {
-    serveConsent("9", operationalConsent());
-    routeApproval();
+    serveConsent9();
     server_->route("POST", "/api/v1/governance/consents/9/approve",
         jsonReply(R"({"error": {"code": "otp_invalid"}})", 422));
     proveConsent9();
@@ -287,8 +289,7 @@ TEST_F(ConsentReviewTest, APasswordApprovalSendsThePasswordAndBothHashes)
 
 TEST_F(ConsentReviewTest, CancellingAtAnyStepGivesFalseWithoutANotice)
 {
-    serveConsent("9", operationalConsent());
-    routeApproval();
+    serveConsent9();
     startReview(QStringLiteral("9"));
     acceptance()->reject();
     EXPECT_EQ(review(), false);
