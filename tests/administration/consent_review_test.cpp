@@ -198,16 +198,28 @@ TEST_F(ConsentReviewTest, AChallengeNotDeliveredEndsWithoutTheCodeForm)
     }
 }
 
+// A refused challenge, or an answer that is no record, is told as a notice and ends the review.
 TEST_F(ConsentReviewTest, AFailedChallengeIsToldAsANotice)
 {
-    serveConsent9();
-    server_->route("POST", "/api/v1/governance/consents/9/challenge",
-        jsonReply(R"({"error": {"code": "conflict"}})", 409));
-    proveConsent9();
-    EXPECT_EQ(review(), false);
-    EXPECT_EQ(notices_,
-        QStringList { QStringLiteral("The record has changed or this action is already recorded. "
-                                     "Refresh and review before retrying.") });
+    const struct {
+        test::FakeReply answer;
+        const char *notice;
+    } cases[] = {
+        { jsonReply(R"({"error": {"code": "conflict"}})", 409),
+            "The record has changed or this action is already recorded. Refresh and review before "
+            "retrying." },
+        { jsonReply(R"(["DELIVERED"])"),
+            "The office server returned an invalid response. Refresh or contact support." },
+    };
+    for (const auto &c : cases) {
+        notices_.clear();
+        serveConsent9();
+        server_->route("POST", "/api/v1/governance/consents/9/challenge", c.answer);
+        proveConsent9();
+        EXPECT_EQ(review(), false) << c.notice;
+        EXPECT_EQ(notices_, QStringList { QString::fromLatin1(c.notice) });
+        EXPECT_FALSE(showing<EditDialog>()) << c.notice;
+    }
 }
 
 // A wrong phone code is told in the form; the retry is the same approval.
@@ -219,7 +231,8 @@ TEST_F(ConsentReviewTest, ARefusedPhoneCodeIsRetriedUnderTheSameKey)
     proveConsent9();
     EditDialog *code = form();
     ASSERT_TRUE(code);
-    EXPECT_FALSE(submit(code, QStringLiteral("111111")));
+    // Whatever its form, the code goes to the server, which judges it.
+    EXPECT_FALSE(submit(code, QStringLiteral("11 1")));
     EXPECT_TRUE(code->controller().error());
     EXPECT_FALSE(reviewEnded());
     server_->route("POST", "/api/v1/governance/consents/9/approve", jsonReply(R"({"ok": true})"));
@@ -228,6 +241,7 @@ TEST_F(ConsentReviewTest, ARefusedPhoneCodeIsRetriedUnderTheSameKey)
     const auto approvals = requestsTo("/api/v1/governance/consents/9/approve", "POST");
     ASSERT_EQ(approvals.size(), 2u);
     EXPECT_EQ(approvals[0].header("Idempotency-Key"), approvals[1].header("Idempotency-Key"));
+    EXPECT_EQ(body(approvals[0])["code"], "11 1");
     EXPECT_EQ(body(approvals[1])["code"], "222222");
 }
 
