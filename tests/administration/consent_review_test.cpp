@@ -336,5 +336,37 @@ TEST_F(ConsentReviewTest, APageClosedDuringTheReadEndsSilently)
     EXPECT_FALSE(showing<AgreementAcceptanceDialog>());
 }
 
+// The page goes while one of the review's windows is open: the window goes with it and the review
+// ends with false, telling nothing.
+TEST_F(ConsentReviewTest, APageClosedAtAnyWindowEndsSilently)
+{
+    const struct {
+        const char *step;
+        int submits; // forms given before the page goes
+    } cases[] = { { "acceptance", -1 }, { "proof", 0 }, { "phone code", 1 } };
+    for (const auto &c : cases) {
+        host_ = &open<test::GovernanceHost>();
+        serveConsent9();
+        Task<bool> reading
+            = reviewGovernanceConsent(host_, host_->controller->context(), QStringLiteral("9"));
+        if (c.submits >= 0) {
+            accept();
+        }
+        if (c.submits >= 1) {
+            ASSERT_TRUE(submit(form(), QStringLiteral("012345")));
+        }
+        if (c.submits >= 0) {
+            ASSERT_TRUE(form()) << c.step;
+        }
+        QPointer<QWidget> window = c.submits >= 0 ? static_cast<QWidget *>(form()) : acceptance();
+        closePage();
+        const bool result = test::runToEnd(std::move(reading));
+        EXPECT_FALSE(result) << c.step;
+        EXPECT_FALSE(window) << c.step;
+        EXPECT_TRUE(notices_.isEmpty()) << c.step;
+    }
+    EXPECT_TRUE(requestsTo("/api/v1/governance/consents/9/approve").empty());
+}
+
 } // namespace
 } // namespace rarade
