@@ -14,17 +14,19 @@
 // upload stopwatch moves by a set step at each reading, so each upload sample takes that long.
 namespace rarade::test {
 
-class OfficeLanPageTest : public PageTest {
+template<class Base> class OfficeLan : public Base {
 protected:
     void SetUp() override
     {
-        PageTest::SetUp();
-        signInOnLan(officeUser());
+        Base::SetUp();
+        if (!this->IsSkipped()) {
+            signInOnLan(PageTest::officeUser());
+        }
     }
 
     void signInOnLan(const Json &principal)
     {
-        server_->route("GET", "/api/v1/auth/me", jsonReply(principal));
+        this->server_->route("GET", "/api/v1/auth/me", jsonReply(principal));
         AppSession::Options options;
         options.driveInventory = []() -> Task<std::optional<Json>> { co_return std::nullopt; };
         options.timers = &lanTime_;
@@ -33,9 +35,9 @@ protected:
                                      return discovered(found_, heldDiscovery_);
                                  } };
         options.stopwatch = [this] { return stopwatch_ += stopwatchStep_; };
-        session_ = std::make_unique<AppSession>(
-            std::make_unique<ApiClient>(startedVault(*server_)), std::move(options));
-        runToEnd(session_->restore());
+        this->session_ = std::make_unique<AppSession>(
+            std::make_unique<ApiClient>(startedVault(*this->server_)), std::move(options));
+        runToEnd(this->session_->restore());
     }
 
     // The next discoveries wait until releaseDiscovery.
@@ -66,5 +68,7 @@ private:
     std::optional<Completion<QStringList>> heldDiscovery_;
     std::chrono::microseconds stopwatch_ { 0 };
 };
+
+using OfficeLanPageTest = OfficeLan<PageTest>;
 
 } // namespace rarade::test

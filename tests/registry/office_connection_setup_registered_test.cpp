@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,11 @@ TEST_F(SignInConnectionSetup, CheckOfficeNetworkOpensTheAssistantWithTheTypedHos
     EXPECT_EQ(page->findChild<QLineEdit *>(u"officeHost"_qs)->text(), u"https://office.lan:8443"_qs);
     EXPECT_FALSE(page->findChild<QWidget *>(u"uploadCard"_qs));
     EXPECT_FALSE(host->isVisible());
+    // A picture of the sign-in frame for a person to look at, when a folder is named.
+    if (const QString folder = qEnvironmentVariable("RARADE_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        test::settleWidgets(std::chrono::milliseconds(300));
+        EXPECT_TRUE(app_->grab().save(QDir(folder).filePath(u"office_setup_sign_in_frame.png"_qs)));
+    }
 
     // Another address typed in the assistant is not handed back.
     page->findChild<QLineEdit *>(u"officeHost"_qs)->setText(u"https://other.lan"_qs);
