@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -204,12 +204,11 @@ OfficeDevicesSummary::OfficeDevicesSummary(OfficeDevicesView view, bool arabic, 
         column->addWidget(device);
     }
 
-    detailsToggle_ = new QToolButton(this);
+    const QString detailsTitle = both("تفاصيل الاتصال", "Connection details");
+    detailsToggle_ = new QPushButton(detailsTitle + QStringLiteral(" \u25BE"), this);
     detailsToggle_->setObjectName(QStringLiteral("connectionDetails"));
-    detailsToggle_->setText(both("تفاصيل الاتصال", "Connection details"));
-    detailsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setButtonVariant(detailsToggle_, "text");
     detailsToggle_->setCheckable(true);
-    detailsToggle_->setArrowType(Qt::DownArrow);
     column->addWidget(detailsToggle_, 0, Qt::AlignLeading);
     details_ = new QWidget(this);
     details_->setObjectName(QStringLiteral("connectionDetailsSection"));
@@ -230,9 +229,10 @@ OfficeDevicesSummary::OfficeDevicesSummary(OfficeDevicesView view, bool arabic, 
     }
     details_->setVisible(false);
     column->addWidget(details_);
-    connect(detailsToggle_, &QToolButton::toggled, this, [this](bool open) {
+    connect(detailsToggle_, &QPushButton::toggled, this, [this, detailsTitle](bool open) {
         details_->setVisible(open);
-        detailsToggle_->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
+        detailsToggle_->setText(
+            detailsTitle + (open ? QStringLiteral(" \u25B4") : QStringLiteral(" \u25BE")));
     });
 
     UserText *caveat

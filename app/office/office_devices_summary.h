@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class QToolButton;
+class QPushButton;
 
 // The panel of an office LAN inventory: which devices answered or are known to the network, each
 // under a cleaned name, and the adapters and reverse names behind them in a collapsed section. The
@@ -40,12 +40,12 @@ public:
     OfficeDevicesSummary(OfficeDevicesView view, bool arabic, QWidget *parent = nullptr);
 
     // The connection details' toggle and section.
-    QToolButton *detailsToggle() const { return detailsToggle_; }
+    QPushButton *detailsToggle() const { return detailsToggle_; }
     QWidget *details() const { return details_; }
 
 private:
     OfficeDevicesView view_;
-    QToolButton *detailsToggle_;
+    QPushButton *detailsToggle_;
     QWidget *details_;
 };
 

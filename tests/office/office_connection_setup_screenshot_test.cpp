@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 namespace rarade {
 namespace {
@@ -46,7 +45,7 @@ TEST_F(OfficeSetupScreenshots, OwnerAndSignInVariantsInBothLanguages)
                 return !page.controller().scanning() && !page.controller().discovering();
             }));
             if (!owner) {
-                page.findChild<QToolButton *>(u"connectionDetails"_qs)->click();
+                page.findChild<QPushButton *>(u"connectionDetails"_qs)->click();
             }
             QTest::mouseClick(page.findChild<QPushButton *>(u"checkOfficeHost"_qs), Qt::LeftButton);
             ASSERT_TRUE(processUntil([&] { return page.controller().reachable().has_value(); }));

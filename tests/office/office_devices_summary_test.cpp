@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QToolButton>
+#include <QPushButton>
 
 #include <memory>
 #include <vector>
