@@ -28,7 +28,8 @@ std::vector<Json> records(const Json &value);
 
 // The same records, but at most `limit` of them, moved out of the answer rather than copied. A
 // server that sends far more than a page must not hold the event thread while its list is copied
-// and freed: what is not kept goes with the answer to a worker, which frees it.
+// and freed: the answer of a list of a thousand values or more, with what is not kept, is freed on
+// a worker.
 std::vector<Json> takeRecords(Json answer, std::size_t limit);
 
 // Frees value on a worker: tens of MB of records take a good part of a second to free.
