@@ -125,12 +125,35 @@ Task<> submitNote(const CaseNotesController *notes, QString path, url::QueryItem
     co_await notes->context().api().post(std::move(path), std::move(body), std::move(options));
 }
 
+std::vector<RowValueSpec> noteValues(const Strings &strings)
+{
+    const auto field = [](const char *key) {
+        return RowValueSpec { key,
+            [key](const Json &note) -> QVariant { return forms::textForm(json::find(note, key)); } };
+    };
+    return {
+        field("id"),
+        field("title"),
+        field("created_at"),
+        field("actor_name"),
+        field("assignee_id"),
+        field("assignee_name"),
+        { "status",
+            [strings](const Json &note) -> QVariant {
+                return strings(forms::textForm(json::find(note, "status")));
+            } },
+        { "system_note",
+            [](const Json &note) -> QVariant { return json::boolean(note, "system_note") == true; } },
+    };
+}
+
 } // namespace
 
 CaseNotesController::CaseNotesController(PageContext context, QString caseId, bool openAdd, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
     , openAdd_(openAdd)
+    , model_(new RecordListModel({}, noteValues(this->context().strings()), this->context().strings(), this))
 {
 }
 
@@ -150,13 +173,13 @@ bool CaseNotesController::writable() const
     return allowed() && context().can(QStringLiteral("tasks.write"));
 }
 
-bool CaseNotesController::menuOn(const Json &note) const
+bool CaseNotesController::menuOn(int row) const
 {
-    if (json::boolean(note, "system_note") == true || !writable()) {
+    if (model_->value(row, "system_note").toBool() || !writable()) {
         return false;
     }
     return context().session().role() == u"OFFICE_OWNER"
-        || forms::textForm(json::find(note, "assignee_id")) == context().session().userId();
+        || model_->value(row, "assignee_id").toString() == context().session().userId();
 }
 
 void CaseNotesController::start()
@@ -168,7 +191,7 @@ void CaseNotesController::load()
 {
     if (!allowed()) {
         loading_ = false;
-        items_.clear();
+        model_->clear();
         lawyers_.clear();
         failure_ = forbidden();
         emit changed();
@@ -203,9 +226,9 @@ Task<> CaseNotesController::loadNow(bool first)
     }
     case_notes::sortNewestFirst(items);
     lawyers_ = listOf(notes, "lawyers");
-    items_ = std::move(items);
+    model_->reset(std::move(items));
     // A note changed on a later page leaves that page shown.
-    page_ = shown_pages::clamped(page_, items_.size());
+    page_ = shown_pages::clamped(page_, std::size_t(model_->rowCount()));
     loading_ = false;
     emit changed();
     if (first && openAdd_) {
@@ -215,7 +238,7 @@ Task<> CaseNotesController::loadNow(bool first)
 
 void CaseNotesController::step(int pages)
 {
-    page_ = shown_pages::clamped(page_ + pages, items_.size());
+    page_ = shown_pages::clamped(page_ + pages, std::size_t(model_->rowCount()));
     emit changed();
 }
 
@@ -280,12 +303,12 @@ Task<> CaseNotesController::addNow(QWidget *host)
     load();
 }
 
-void CaseNotesController::update(QWidget *host, const Json &note, const QString &status)
+void CaseNotesController::update(QWidget *host, const QString &noteId, const QString &status)
 {
     if (!writable()) {
         return;
     }
-    run(updateNow(forms::textForm(json::find(note, "id")), status), [this, host](const ApiFailure &failure) {
+    run(updateNow(noteId, status), [this, host](const ApiFailure &failure) {
         context().notice(host, forms::failureText(context().strings(), failure));
     });
 }
@@ -385,20 +408,21 @@ void CaseNotesPage::rebuild()
     progress_->setVisible(state.loading());
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
     failure_->setVisible(state.failure().has_value());
-    empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
+    const std::size_t rows = std::size_t(state.model().rowCount());
+    empty_->setVisible(rows == 0 && !state.loading() && !state.failure());
     retireAll(cards_);
-    const std::vector<Json> &items = state.items();
-    for (std::size_t i = shown_pages::first(state.page()); i < shown_pages::end(state.page(), items.size());
-         ++i) {
-        cards_->addWidget(card(items[i], cards_->parentWidget()));
+    for (std::size_t i = shown_pages::first(state.page()); i < shown_pages::end(state.page(), rows); ++i) {
+        cards_->addWidget(card(int(i), cards_->parentWidget()));
     }
-    shown_pages::show(*pager_, state.page(), items.size(), state.loading());
+    shown_pages::show(*pager_, state.page(), rows, state.loading());
 }
 
-QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
+QWidget *CaseNotesPage::card(int row, QWidget *parent)
 {
     const bool arabic = context_.isArabic();
     const Strings &strings = context_.strings();
+    const RecordListModel &model = controller_->model();
+    const auto value = [&](const char *name) { return model.value(row, name).toString(); };
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
@@ -407,24 +431,21 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = cutLabel(forms::textForm(json::find(note, "title")), content, { .name = "note-title" });
+    auto *title = cutLabel(value("title"), content, { .name = "note-title" });
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
-    if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(
-            cutLabel(forms::textForm(json::find(note, "created_at")), content, { .name = "created-at" }));
+    if (model.value(row, "system_note").toBool()) {
+        texts->addWidget(cutLabel(value("created_at"), content, { .name = "created-at" }));
     } else {
         texts->addWidget(cutLabel(
-            inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, { .name = "by" }));
-        texts->addWidget(cutLabel(inlineText(arabic, "إلى", "To") + u' '
-                + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
-                + strings(forms::textForm(json::find(note, "status"))),
+            inlineText(arabic, "بواسطة", "By") + u' ' + value("actor_name"), content, { .name = "by" }));
+        texts->addWidget(cutLabel(inlineText(arabic, "إلى", "To") + u' ' + value("assignee_name")
+                + QStringLiteral(" • ") + value("status"),
             content, { .name = "to" }));
     }
     line->addLayout(texts, 1);
-    const QString id = forms::textForm(json::find(note, "id"));
-    if (controller_->menuOn(note)) {
+    const QString id = value("id");
+    if (controller_->menuOn(row)) {
         auto *menuButton = new QToolButton(content);
         menuButton->setObjectName(QStringLiteral("note-status-") + id);
         menuButton->setIcon(glyphIcon(roundedIcon("expand_more"), 20, Theme::of(parent).scheme.onSurface));
@@ -437,7 +458,7 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
             action->setObjectName(QLatin1String(status));
             const QString chosen = QLatin1String(status);
             connect(action, &QAction::triggered, controller_,
-                [this, note, chosen] { controller_->update(this, note, chosen); });
+                [this, id, chosen] { controller_->update(this, id, chosen); });
         }
         menuButton->setMenu(menu);
         line->addWidget(menuButton, 0, Qt::AlignTop);

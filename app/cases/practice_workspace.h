@@ -44,6 +44,8 @@ public:
     bool archive() const { return archive_; }
     QString path() const;
     PagedListController &list() const { return *list_; }
+    // The register's rows: the column "id" and the named values "title", "subtitle" and
+    // "last_action" (invalid for a file without one).
     RecordListModel &rows() const { return *rows_; }
     // A load from opening, a search or an order runs; paging alone does not count.
     bool busy() const { return list_->loading(); }
@@ -78,6 +80,8 @@ private:
 
     bool archive_;
     RecordListModel *rows_;
+    // The page of an execution file's history shown now.
+    RecordListModel *history_;
     PagedListController *list_;
     RegisterOrder order_ = RegisterOrder::newest;
     QWidget *host_ = nullptr;
@@ -105,7 +109,7 @@ protected:
 
 private:
     void redraw();
-    QWidget *row(const Json &record, QWidget *parent);
+    QWidget *row(int index, QWidget *parent);
 
     PageContext context_;
     PracticeWorkspaceController *state_;
