@@ -518,15 +518,15 @@ void CaseDeadlinePanelController::loadFailed(const ApiFailure &failure)
     emit changed();
 }
 
-void CaseDeadlinePanelController::resolve(const Json &record, QWidget *over)
+void CaseDeadlinePanelController::resolve(const Json &record)
 {
-    run(resolveNow(record, over));
+    run(resolveNow(record));
 }
 
-Task<> CaseDeadlinePanelController::resolveNow(Json record, QWidget *over)
+Task<> CaseDeadlinePanelController::resolveNow(Json record)
 {
     const bool decided = co_await untilClosed(
-        case_deadline_panel::showCaseDeadlineDecision(over, context(), std::move(record)));
+        case_deadline_panel::showCaseDeadlineDecision(host(), context(), std::move(record)));
     if (!decided) {
         co_return;
     }
@@ -536,12 +536,12 @@ Task<> CaseDeadlinePanelController::resolveNow(Json record, QWidget *over)
     load();
 }
 
-void CaseDeadlinePanelController::assign(const Json &record, QWidget *over)
+void CaseDeadlinePanelController::assign(const Json &record)
 {
-    run(assignNow(record, over));
+    run(assignNow(record));
 }
 
-Task<> CaseDeadlinePanelController::assignNow(Json record, QWidget *over)
+Task<> CaseDeadlinePanelController::assignNow(Json record)
 {
     const std::optional<QString> id = idText(record, "id");
     case_distribution::ReassignOptions options;
@@ -555,18 +555,18 @@ Task<> CaseDeadlinePanelController::assignNow(Json record, QWidget *over)
     }
     const QString caseId = idText(record, "case_id").value_or(QString());
     const bool saved = co_await case_distribution::reassignCaseWork(
-        *this, over, caseId, std::move(taskId), std::move(options));
+        *this, host(), caseId, std::move(taskId), std::move(options));
     if (saved) {
         load();
     }
 }
 
-void CaseDeadlinePanelController::addManual(QWidget *over)
+void CaseDeadlinePanelController::addManual()
 {
-    run(addManualNow(over));
+    run(addManualNow());
 }
 
-Task<> CaseDeadlinePanelController::addManualNow(QWidget *over)
+Task<> CaseDeadlinePanelController::addManualNow()
 {
     const bool arabic = context().isArabic();
     FieldSpec kind;
@@ -596,7 +596,7 @@ Task<> CaseDeadlinePanelController::addManualNow(QWidget *over)
     std::vector<FieldSpec> fields { std::move(kind), std::move(title), std::move(due) };
     const QString heading = inlineText(arabic, u"تحديد آخر موعد للتقديم", u"Set filing deadline");
     const std::optional<url::QueryItems> saved = co_await untilClosed(
-        forms::editForm(over, context(), heading, std::move(fields), std::move(submit)));
+        forms::editForm(host(), context(), heading, std::move(fields), std::move(submit)));
     if (saved) {
         load(1);
     }
@@ -682,7 +682,7 @@ void CaseDeadlinePanel::rebuild()
                     inlineText(arabic, u"تحديد آخر موعد للتقديم", u"Set filing deadline"), content);
             manual->setObjectName(QStringLiteral("manual-deadline"));
             setButtonVariant(manual, "outlined");
-            connect(manual, &QPushButton::clicked, this, [this] { controller_->addManual(this); });
+            connect(manual, &QPushButton::clicked, this, [this] { controller_->addManual(); });
             heading->addWidget(manual);
         }
         column->addLayout(heading);
@@ -794,7 +794,7 @@ QWidget *CaseDeadlinePanel::row(int index, QWidget *parent)
     }
     std::function<void()> onTap;
     if (model.value(index, "can_act").toBool()) {
-        onTap = [this, record = model.record(index)] { controller_->resolve(record, this); };
+        onTap = [this, record = model.record(index)] { controller_->resolve(record); };
     } else if (openable(options, model, index)) {
         onTap = [onOpen = options.onOpenCase, caseId] { onOpen(caseId); };
     }
@@ -871,7 +871,7 @@ QWidget *CaseDeadlinePanel::recordLines(int index, QWidget *parent)
         assign->setObjectName(QStringLiteral("assign"));
         setButtonVariant(assign, "outlined");
         connect(assign, &QPushButton::clicked, this,
-            [this, record = model.record(index)] { controller_->assign(record, this); });
+            [this, record = model.record(index)] { controller_->assign(record); });
         column->addWidget(assign, 0, Qt::AlignLeading);
     }
     if (status == u"completed" || status == u"ignored") {

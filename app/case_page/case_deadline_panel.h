@@ -137,10 +137,10 @@ public:
     // Loads target (none: the current page); dropped while a load runs.
     void load(std::optional<int> target = std::nullopt);
 
-    // The decision, assignment and manual deadline dialogs, shown over `over`.
-    void resolve(const Json &record, QWidget *over);
-    void assign(const Json &record, QWidget *over);
-    void addManual(QWidget *over);
+    // The decision, assignment and manual deadline dialogs, shown over the panel.
+    void resolve(const Json &record);
+    void assign(const Json &record);
+    void addManual();
 
     const Options &options() const { return options_; }
     // The actions of the page shown, as rows.
@@ -156,9 +156,9 @@ private:
     Task<> loadNow(int page);
     void loadFailed(const ApiFailure &failure);
     void tick();
-    Task<> resolveNow(Json record, QWidget *over);
-    Task<> assignNow(Json record, QWidget *over);
-    Task<> addManualNow(QWidget *over);
+    Task<> resolveNow(Json record);
+    Task<> assignNow(Json record);
+    Task<> addManualNow();
 
     Options options_;
     RecordListModel *model_;

@@ -232,7 +232,7 @@ Task<> CaseNotesController::loadNow(bool first)
     loading_ = false;
     emit changed();
     if (first && openAdd_) {
-        add(host_);
+        add();
     }
 }
 
@@ -242,12 +242,12 @@ void CaseNotesController::step(int pages)
     emit changed();
 }
 
-void CaseNotesController::add(QWidget *host)
+void CaseNotesController::add()
 {
     if (!writable() || lawyers_.empty()) {
         return;
     }
-    run(addNow(host));
+    run(addNow());
 }
 
 std::vector<FieldSpec> CaseNotesController::noteFields() const
@@ -283,7 +283,7 @@ std::vector<FieldSpec> CaseNotesController::noteFields() const
     return fields;
 }
 
-Task<> CaseNotesController::addNow(QWidget *host)
+Task<> CaseNotesController::addNow()
 {
     const bool arabic = context().isArabic();
     EditFormOptions options;
@@ -298,18 +298,18 @@ Task<> CaseNotesController::addNow(QWidget *host)
     };
     const QString title = inlineText(arabic, "إضافة ملاحظة للقضية", "Add case note");
     const auto values = co_await untilClosed(
-        forms::editForm(host, context(), title, noteFields(), std::move(submit), std::move(options)));
+        forms::editForm(host(), context(), title, noteFields(), std::move(submit), std::move(options)));
     (void)values;
     load();
 }
 
-void CaseNotesController::update(QWidget *host, const QString &noteId, const QString &status)
+void CaseNotesController::update(const QString &noteId, const QString &status)
 {
     if (!writable()) {
         return;
     }
-    run(updateNow(noteId, status), [this, host](const ApiFailure &failure) {
-        context().notice(host, forms::failureText(context().strings(), failure));
+    run(updateNow(noteId, status), [this](const ApiFailure &failure) {
+        context().notice(host(), forms::failureText(context().strings(), failure));
     });
 }
 
@@ -331,7 +331,6 @@ CaseNotesPage::CaseNotesPage(
 {
     setObjectName(QStringLiteral("CaseNotesPage"));
     setLayoutDirection(context.direction());
-    controller_->setHost(this);
     const bool arabic = context.isArabic();
     const Theme &theme = Theme::of(this);
     setWindowTitle(inlineText(arabic, "ملاحظات القضية", "Case notes") + u' ' + caseNumber);
@@ -358,7 +357,7 @@ CaseNotesPage::CaseNotesPage(
         add_ = new QPushButton(glyphIcon(roundedIcon("edit_note"), 18, theme.scheme.primary),
             inlineText(arabic, "إضافة ملاحظة", "Add note"), this);
         add_->setObjectName(QStringLiteral("add-note"));
-        connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
+        connect(add_, &QPushButton::clicked, this, [this] { controller_->add(); });
         column->addWidget(add_, 0, Qt::AlignLeading);
     }
     progress_ = busyBar(this, { .thin = true });
@@ -458,7 +457,7 @@ QWidget *CaseNotesPage::card(int row, QWidget *parent)
             action->setObjectName(QLatin1String(status));
             const QString chosen = QLatin1String(status);
             connect(action, &QAction::triggered, controller_,
-                [this, id, chosen] { controller_->update(this, id, chosen); });
+                [this, id, chosen] { controller_->update(id, chosen); });
         }
         menuButton->setMenu(menu);
         line->addWidget(menuButton, 0, Qt::AlignTop);

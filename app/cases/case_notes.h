@@ -41,9 +41,10 @@ public:
 
     void start();
     void load();
-    // The add form over host, when the user may write and the case has lawyers.
-    void add(QWidget *host);
-    void update(QWidget *host, const QString &noteId, const QString &status);
+    // The add form over the page, when the user may write and the case has lawyers.
+    void add();
+    // A failure shows as a notice on the page.
+    void update(const QString &noteId, const QString &status);
 
     bool allowed() const;
     bool writable() const;
@@ -59,17 +60,15 @@ public:
     void step(int pages);
     bool loading() const { return loading_; }
     const std::optional<ApiFailure> &failure() const { return failure_; }
-    void setHost(QWidget *host) { host_ = host; }
 
 private:
     Task<> loadNow(bool first);
-    Task<> addNow(QWidget *host);
+    Task<> addNow();
     std::vector<FieldSpec> noteFields() const;
     Task<> updateNow(QString noteId, QString status);
 
     QString caseId_;
     bool openAdd_;
-    QWidget *host_ = nullptr;
     RecordListModel *model_;
     std::vector<Json> lawyers_;
     int page_ = 1;

@@ -291,7 +291,7 @@ Task<> PracticeWorkspaceController::add()
         };
     }
     co_await reloadAfter(
-        forms::editForm(host_, context(), std::move(title), std::move(fields), posting(context(), path())));
+        forms::editForm(host(), context(), std::move(title), std::move(fields), posting(context(), path())));
 }
 
 Task<> PracticeWorkspaceController::action(Json record)
@@ -322,7 +322,7 @@ Task<> PracticeWorkspaceController::action(Json record)
     fixed["expected_version"] = version ? *version : Json();
     const QString target
         = api::path({ "execution-files", api::Id { task_distribution::idOf(record, "id") }, "actions" });
-    co_await reloadAfter(forms::editForm(host_, context(),
+    co_await reloadAfter(forms::editForm(host(), context(),
         inlineText(arabic, "إجراء جديد — ملف التنفيذ", "New execution action"), std::move(fields),
         posting(context(), target, std::move(fixed))));
 }
@@ -354,7 +354,7 @@ Task<> PracticeWorkspaceController::history(Json record)
         }
         history_->reset(std::move(items));
         const bool more = json::total(*answer).value_or(0) > qint64(page) * pageSize;
-        const bool next = co_await untilClosed(historyPage(host_, context(), *history_, more));
+        const bool next = co_await untilClosed(historyPage(host(), context(), *history_, more));
         if (!next) {
             co_return;
         }
@@ -387,7 +387,6 @@ PracticeWorkspace::PracticeWorkspace(
     , options_(std::move(options))
 {
     setObjectName(archive ? QStringLiteral("archiveRegister") : QStringLiteral("executionRegister"));
-    state_->setHost(this);
     state_->setOpenPage(options_.openPage);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);

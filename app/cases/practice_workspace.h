@@ -52,8 +52,6 @@ public:
     std::optional<QString> error() const;
     RegisterOrder order() const { return order_; }
 
-    // The forms and dialogs open over this widget.
-    void setHost(QWidget *host) { host_ = host; }
     void setOpenPage(std::function<Task<Json>(QString, Json)> openPage) { openPage_ = std::move(openPage); }
 
     void open();
@@ -84,7 +82,6 @@ private:
     RecordListModel *history_;
     PagedListController *list_;
     RegisterOrder order_ = RegisterOrder::newest;
-    QWidget *host_ = nullptr;
     std::function<Task<Json>(QString, Json)> openPage_;
     // A failed history read, shown until the next list answer.
     std::optional<QString> historyError_;

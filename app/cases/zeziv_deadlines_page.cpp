@@ -229,7 +229,7 @@ Task<> LegalPeriodsController::addRule()
     if (!owner()) {
         co_return;
     }
-    const int chosen = co_await untilClosed(chooseDraft(host_, context()));
+    const int chosen = co_await untilClosed(chooseDraft(host(), context()));
     if (chosen <= 0) {
         co_return;
     }
@@ -301,7 +301,7 @@ Task<> LegalPeriodsController::ruleForm(std::optional<legal_periods::Suggestion>
         return postWithKey(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
     };
     co_await untilClosed(
-        forms::editForm(host_, context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
+        forms::editForm(host(), context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
     co_await load();
 }
 
@@ -333,7 +333,7 @@ Task<> LegalPeriodsController::change(Json rule)
     EditFormOptions options;
     options.sensitive = true;
     co_await untilClosed(
-        forms::editForm(host_, context(), suspend ? QStringLiteral("suspend") : QStringLiteral("approve"),
+        forms::editForm(host(), context(), suspend ? QStringLiteral("suspend") : QStringLiteral("approve"),
             std::move(fields), std::move(submit), std::move(options)));
     co_await load();
 }
@@ -344,7 +344,6 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     , controller_(new LegalPeriodsController(context, this))
 {
     setObjectName(QStringLiteral("ZezivDeadlinesPage"));
-    controller_->setHost(this);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
     const auto [scroll, body, column]

@@ -56,9 +56,6 @@ public:
     const std::optional<QString> &error() const { return error_; }
     bool owner() const;
 
-    // The forms and dialogs open over this widget.
-    void setHost(QWidget *host) { host_ = host; }
-
     void reload();
     Task<> load();
     // The suggestion choice, then the new-rule form; nothing for anyone but the office owner.
@@ -77,7 +74,6 @@ private:
     int page_ = 1;
     bool loading_ = true;
     std::optional<QString> error_;
-    QWidget *host_ = nullptr;
 };
 
 class ZezivDeadlinesPage : public QWidget {
