@@ -114,7 +114,6 @@ DeviceApplicantHeader::DeviceApplicantHeader(const DeviceApplicant &applicant, b
     auto *name = new UserText(applicant.name, theme.text[TextRole::titleMedium], row);
     name->setObjectName(QStringLiteral("applicantName"));
     name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
     row->add(name);
 
     auto *chip = new QFrame(row);
@@ -138,7 +137,6 @@ DeviceApplicantHeader::DeviceApplicantHeader(const DeviceApplicant &applicant, b
         auto *serial = new QLabel(applicant.serialLine, this);
         serial->setObjectName(QStringLiteral("deviceSerial"));
         serial->setTextFormat(Qt::PlainText);
-        serial->setWordWrap(true);
         serial->setTextInteractionFlags(Qt::TextSelectableByMouse);
         alignAtReadingStart(serial);
         row->add(serial);

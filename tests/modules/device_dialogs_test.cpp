@@ -1,6 +1,7 @@
 // The devices module's dialogs are headed by who asks and from which device.
 #include "app/office/device_applicant.h"
 #include "tests/modules/record_opening_support.h"
+#include "tests/support/screenshot_test.h"
 
 #include <QLabel>
 
@@ -75,6 +76,36 @@ TEST_F(DeviceDialogsTest, TheConfirmationWithoutARequestShowsTheUnchangedRecords
     EXPECT_EQ(header->applicant().name, QStringLiteral("Aisha"));
     EXPECT_EQ(header->applicant().serialLine, QStringLiteral("Serial number: PF3X"));
     dismiss();
+}
+
+// The dialog in both languages, for a person to look at.
+class DeviceDialogScreenshots : public test::ScreenshotTest { };
+
+TEST_F(DeviceDialogScreenshots, HeadedByTheApplicant)
+{
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        signIn(officeUser(Json::array({ "devices.manage" })));
+        server_->route("GET", "/api/v1/devices", jsonReply(test::listAnswer(Json::array(), 0)));
+        auto &page = open<ModulePage>(QStringLiteral("devices"));
+        processUntil([&] { return !page.state().loading(); });
+        page.state().openRecord(Json { { "id", "d1" }, { "status", "pending" },
+                                    { "user_name", "عائشة البلوشية" }, { "device_type", "computer" },
+                                    { "device_serial", "PF3X9K2A" }, { "serial_source", "hardware" } },
+            QStringLiteral("devices"));
+        QWidget *dialog = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("deviceDialog") && widget->isVisible()) {
+                    dialog = widget;
+                }
+            }
+            return dialog != nullptr;
+        }));
+        save(*dialog, QStringLiteral("device-dialog-%1").arg(QLatin1String(language)));
+        qobject_cast<QDialog *>(dialog)->reject();
+        closePage();
+    }
 }
 
 } // namespace
