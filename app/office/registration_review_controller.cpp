@@ -404,7 +404,7 @@ void RegistrationReviewController::toggleNetworkDevices()
     if (!networkShown_) {
         ++scanGeneration_;
         scanning_ = false;
-        inventory_.reset();
+        keepInventory(std::nullopt);
         Q_EMIT changed();
         return;
     }
@@ -435,7 +435,8 @@ Task<> RegistrationReviewController::scanDevices()
     if (networkShown_) {
         if (facts) {
             const Json *inventory = json::find(*facts, "device_inventory");
-            inventory_ = inventory && inventory->is_object() ? std::optional<Json>(*inventory) : std::nullopt;
+            keepInventory(
+                inventory && inventory->is_object() ? std::optional<Json>(*inventory) : std::nullopt);
         } else {
             message_ = inlineText(context().isArabic(), "تعذر فحص الشبكة. أعد المحاولة عند الحاجة.",
                 "Network scan unavailable. Retry when needed.");
@@ -443,6 +444,14 @@ Task<> RegistrationReviewController::scanDevices()
     }
     scanning_ = false;
     Q_EMIT changed();
+}
+
+void RegistrationReviewController::keepInventory(std::optional<Json> inventory)
+{
+    if (inventory_ || inventory) {
+        inventory_ = std::move(inventory);
+        Q_EMIT inventoryChanged();
+    }
 }
 
 Task<> RegistrationReviewController::openOfficeModule(QString module, QString title)

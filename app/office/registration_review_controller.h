@@ -77,7 +77,12 @@ public:
     // module: "users" or "devices".
     Task<> openOfficeModule(QString module, QString title);
 
+Q_SIGNALS:
+    // The device inventory was kept or dropped.
+    void inventoryChanged();
+
 private:
+    void keepInventory(std::optional<Json> inventory);
     using Identity = std::tuple<QString, QString, QString>;
     Identity identity() const;
     bool still(const Identity &identity) const { return identity == this->identity(); }

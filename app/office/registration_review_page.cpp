@@ -1,6 +1,7 @@
 #include "app/office/registration_review_page.h"
 
 #include "app/office/device_applicant.h"
+#include "app/office/office_devices_summary.h"
 #include "app/office/registration_review_controller.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -104,6 +105,8 @@ RegistrationReviewPage::RegistrationReviewPage(
     connect(controller_, &RegistrationReviewController::changed, this, &RegistrationReviewPage::refresh);
     connect(
         &controller_->requests(), &RecordListModel::rowsChanged, this, &RegistrationReviewPage::rebuildCards);
+    connect(controller_, &RegistrationReviewController::inventoryChanged, this,
+        &RegistrationReviewPage::rebuildInventory);
     rebuildCards();
     controller_->open();
     refresh();
@@ -148,10 +151,26 @@ void RegistrationReviewPage::refresh()
     networkToggle_->setIcon(glyphIcon(
         outlinedIcon(shown ? "visibility_off" : "wifi_tethering"), 20, Theme::of(this).scheme.primary));
     scanning_->setVisible(shown && controller_->scanning());
+}
+
+void RegistrationReviewPage::rebuildInventory()
+{
     if (inventory_) {
         retire(inventory_);
         inventory_ = nullptr;
     }
+    const std::optional<Json> &inventory = controller_->deviceInventory();
+    if (!inventory) {
+        return;
+    }
+    const bool arabic = context_.isArabic();
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("networkDevices"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(card);
+    layout->addWidget(new OfficeDevicesSummary(officeDevicesView(inventory, arabic), arabic, card));
+    inventoryPlace_->addWidget(card);
+    inventory_ = card;
 }
 
 void RegistrationReviewPage::rebuildCards()

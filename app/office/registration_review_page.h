@@ -32,6 +32,7 @@ public:
 private:
     void refresh();
     void rebuildCards();
+    void rebuildInventory();
     QWidget *card(int row, QWidget *parent);
     QPushButton *button(const QString &text, const QString &name, const char *glyph, QWidget *parent);
     void start(Task<> flow);

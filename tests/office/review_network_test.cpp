@@ -4,6 +4,7 @@
 
 #include "app/native/office_device_backend.h"
 #include "app/net/session/app_session.h"
+#include "app/office/office_devices_summary.h"
 #include "tests/support/fake_office_devices.h"
 
 #include <QProgressBar>
@@ -87,8 +88,11 @@ TEST_F(ReviewNetworkTest, AScanShowsItsInventoryAndHidingForgetsIt)
     ASSERT_TRUE(controller().deviceInventory());
     EXPECT_EQ(json::textOr(controller().deviceInventory()->at("devices").at(0), "address"),
         QStringLiteral("192.168.1.9"));
+    ASSERT_TRUE(processUntil([&] { return visible("networkDevices"); }));
+    EXPECT_NE(child("networkDevices")->findChild<OfficeDevicesSummary *>(), nullptr);
     toggle();
     EXPECT_FALSE(controller().deviceInventory());
+    EXPECT_FALSE(visible("networkDevices"));
 }
 
 TEST_F(ReviewNetworkTest, HidingDuringAScanDropsItsResultOrFailure)
@@ -108,6 +112,7 @@ TEST_F(ReviewNetworkTest, HidingDuringAScanDropsItsResultOrFailure)
         lan_->gate.complete(QStringLiteral("printer.office"));
         processUntil([] { return false; }, std::chrono::milliseconds(50));
         EXPECT_FALSE(controller().deviceInventory());
+        EXPECT_FALSE(visible("networkDevices"));
         EXPECT_EQ(message(), QString());
         EXPECT_FALSE(controller().scanning());
         closePage();
