@@ -153,13 +153,13 @@ Task<> RegistrationReviewController::load()
         }
     } catch (const ApiFailure &) {
     }
-    // A newer load, or another session, owns the page now.
-    if (generation != loads_ || !still(started)) {
+    // A newer load owns the page now; an answer for another session is not this owner's.
+    if (generation != loads_) {
         co_return;
     }
-    if (loaded) {
+    if (still(started) && loaded) {
         requests_.reset(std::move(*loaded));
-    } else {
+    } else if (still(started)) {
         message_ = inlineText(context().isArabic(), "تعذر تحميل الطلبات. تحقق من صلاحية المالك.",
             "Cannot load requests. Check owner authorization.");
     }
