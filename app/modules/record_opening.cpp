@@ -10,6 +10,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/office/device_applicant.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
@@ -469,10 +470,18 @@ Task<> RecordOpening::backupDialog(Json record)
 Task<> RecordOpening::deviceDialog(Json record)
 {
     const Strings &strings = state_.s();
-    const QString applicant = present(record, "user_name")
-        ? textOf(record, "user_name")
-        : inlineText(strings.isArabic(), "مقدم الطلب غير متاح", "Applicant unavailable");
-    auto *dialog = recordDialog(applicant, 420, QStringLiteral("deviceDialog"));
+    const bool arabic = strings.isArabic();
+    // The header names the person; a device row's own "name" is the machine's.
+    Json named = record;
+    named["name"] = json::toStd(present(record, "user_name")
+            ? textOf(record, "user_name")
+            : inlineText(arabic, "مقدم الطلب غير متاح", "Applicant unavailable"));
+    const DeviceApplicant applicant = DeviceApplicant::of(named, arabic);
+    auto *dialog = recordDialog(applicant.name, 420, QStringLiteral("deviceDialog"));
+    if (auto *title = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))) {
+        delete dialog->layout()->replaceWidget(title, new DeviceApplicantHeader(applicant, arabic, dialog));
+        delete title;
+    }
     const QString status = textOf(record, "status");
     dialog->addLine(strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(status));
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
@@ -535,13 +544,9 @@ Task<> RecordOpening::deviceAction(Json record, QString action)
     ModuleFormOptions options;
     options.compactConfirmation = true;
     options.fixed = Json { { "reason", reason } };
-    const QString applicant = textOf(record, "name");
-    options.extraContent = [applicant](QWidget *parent) {
-        auto *header = new QLabel(applicant, parent);
-        header->setObjectName(QStringLiteral("deviceApplicant"));
-        header->setTextFormat(Qt::PlainText);
-        return static_cast<QWidget *>(header);
-    };
+    options.extraContent
+        = [applicant = DeviceApplicant::of(record, state_.s().isArabic()), arabic = state_.s().isArabic()](
+              QWidget *parent) -> QWidget * { return new DeviceApplicantHeader(applicant, arabic, parent); };
     const std::string verb = json::toStd(action);
     const QString path = api::path({ "devices", api::Id { id }, verb.c_str() });
     co_await state_.form(action, std::vector<FieldSpec>(), path, std::move(options));

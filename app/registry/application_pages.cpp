@@ -16,6 +16,7 @@ void registerApplicationPages(ShellPages &pages)
     registerDocumentPages(pages);
     registerClientPages(pages);
     registerOfficePages(pages);
+    registerRegistrationReviewPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);

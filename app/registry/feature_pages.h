@@ -37,6 +37,8 @@ void registerClientPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and
 // the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);
+// app/office: the owner's review of registration requests and the office joining code.
+void registerRegistrationReviewPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);

@@ -269,6 +269,21 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (path.startsWith(u"/document-templates/revisions/")) {
         return demoRecord(revisions(), QUrl::fromPercentEncoding(parts.last().toUtf8()));
     }
+    if (path == u"/registration/requests") {
+        // One lawyer's computer asking to join, so that the owner's review has something to decide;
+        // the decision itself meets the demo's refusal of writes.
+        Json request = Json::object();
+        request["id"] = "demo-registration-1";
+        request["status"] = "pending";
+        request["user_name"] = "ليلى الحارثي";
+        request["device_type"] = "computer";
+        request["device_serial"] = "PF3X9K2A";
+        request["serial_source"] = "hardware";
+        request["last_ip"] = "192.168.1.24";
+        Json body = Json::object();
+        body["items"] = Json::array({ std::move(request) });
+        return Answer { 200, std::move(body) };
+    }
     if (path == u"/office/contact") {
         Json body = Json::object();
         body["office_name"] = officeName;
