@@ -1,9 +1,13 @@
-// The owner's device invitations against the fake office over TLS: the list as received, the two
-// dialogs and revoking.
+// The owner's device invitations against the fake office over TLS, and the join page against the
+// sign-in offices: the list as received, the two dialogs, revoking, and the office's answer to a link.
+#include "app/net/office/office_enrollment.h"
 #include "app/office/office_invite_owner_controller.h"
 #include "app/office/office_invite_owner_page.h"
+#include "app/office/office_join_link_controller.h"
+#include "app/office/office_join_link_page.h"
 #include "tests/office/office_invite_support.h"
 #include "tests/support/page_test.h"
+#include "tests/support/sign_in_offices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +17,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace rarade::test {
 namespace {
@@ -293,6 +299,136 @@ TEST_F(OwnerInvitations, InArabicThePageReadsRightToLeftWithTheButtonAtTheBottom
     EXPECT_EQ(ready->findChild<QLabel *>(u"invitationLink"_qs)->layoutDirection(), Qt::LeftToRight);
     QTest::mouseClick(ready->findChild<QPushButton *>(u"close"_qs), Qt::LeftButton);
     waitIdle(page);
+}
+
+// The join page over a session of the sign-in offices: the office of the link answers at its public
+// host over TLS.
+class JoinLink : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        session_->dispose();
+    }
+
+    OfficeJoinLinkPage &open(const char *language = "en")
+    {
+        window_ = std::make_unique<QWidget>();
+        const PageContext context(*session_, Strings(QString::fromLatin1(language)), navigator_,
+            { .clock = &time_, .timers = &time_ });
+        setWindowDirection(window_.get(), context);
+        auto *page = new OfficeJoinLinkPage(context, window_.get());
+        auto *layout = new QVBoxLayout(window_.get());
+        layout->addWidget(page);
+        window_->resize(600, 700);
+        window_->show();
+        page->watchFinish([this](const Json &result) { finished_.push_back(result); });
+        return *page;
+    }
+    void serveResolve(FakeReply reply)
+    {
+        offices_.office.route("POST", "/api/v1/office-pairing/resolve", std::move(reply));
+    }
+    static FakeReply officeAnswer()
+    {
+        return jsonReply(Json { { "office_id", json::toStd(SignInOffices::officeId) },
+            { "office_name", "مكتب السالمي للمحاماة" }, { "device_approved", false },
+            { "user_authenticated", false } });
+    }
+    QString link() const
+    {
+        return SignInOffices::publicHost() + u"/#qv_join="_qs + token43 + u"&email=Salma%40Office.om"_qs;
+    }
+    void check(OfficeJoinLinkPage &page, const QString &text)
+    {
+        auto *field = page.findChild<QPlainTextEdit *>(u"invitationLink"_qs);
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QTest::mouseClick(page.findChild<QPushButton *>(u"checkOffice"_qs), Qt::LeftButton);
+        EXPECT_TRUE(processUntil([&] { return !page.controller().busy(); }));
+    }
+
+    SignInOffices offices_;
+    std::unique_ptr<AppSession> session_ = offices_.session(offices_.installation());
+    ManualTime time_;
+    RecordingNavigator navigator_;
+    std::unique_ptr<QWidget> window_;
+    std::vector<Json> finished_;
+};
+
+TEST_F(JoinLink, TheLinksOfficeNamesItselfAndContinuingAnswersWithTheSignInFields)
+{
+    serveResolve(officeAnswer());
+    OfficeJoinLinkPage &page = open();
+    EXPECT_EQ(page.windowTitle(), u"Join an existing office"_qs);
+    EXPECT_FALSE(page.findChild<QWidget *>(u"office"_qs)->isVisible());
+    check(page, link());
+    ASSERT_TRUE(page.findChild<QWidget *>(u"office"_qs)->isVisible());
+    EXPECT_EQ(page.findChild<QLabel *>(u"officeName"_qs)->text(), u"مكتب السالمي للمحاماة"_qs);
+    EXPECT_EQ(page.findChild<QLabel *>(u"officeEmail"_qs)->text(), u"salma@office.om"_qs);
+    EXPECT_FALSE(page.findChild<QLabel *>(u"error"_qs)->isVisible());
+    const std::vector<Json> resolved { Json {
+        { "email", "salma@office.om" }, { "token", json::toStd(token43) } } };
+    EXPECT_EQ(offices_.bodiesTo("/api/v1/office-pairing/resolve"), resolved);
+    EXPECT_TRUE(finished_.empty());
+
+    QTest::mouseClick(page.findChild<QPushButton *>(u"continueToSignIn"_qs), Qt::LeftButton);
+    ASSERT_EQ(finished_.size(), 1u);
+    EXPECT_EQ(finished_[0],
+        (Json { { "office_id", json::toStd(SignInOffices::officeId) },
+            { "office_name", "مكتب السالمي للمحاماة" }, { "device_approved", false },
+            { "user_authenticated", false }, { "host", json::toStd(SignInOffices::publicHost()) },
+            { "email", "salma@office.om" } }));
+    // No other office was asked, and nothing of a sign-in went.
+    EXPECT_EQ(offices_.platform.requestCount(), 0);
+    EXPECT_EQ(offices_.office.requestCount("/api/v1/auth/login"), 0);
+}
+
+TEST_F(JoinLink, AFailingCheckSaysSoAndDropsTheEarlierOffice)
+{
+    const QString failure = u"Invalid/expired invitation or unreachable trusted office host."_qs;
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        QString text;
+    };
+    const std::vector<Case> cases {
+        { "not a link", officeAnswer(), u"https://office.example/join"_qs },
+        { "a plain http office", officeAnswer(),
+            u"http://office.example/#qv_join="_qs + token43 + u"&email=a%40b.om"_qs },
+        { "an expired invitation", jsonReply(R"({"detail":"expired"})", 410), link() },
+        { "an approved device",
+            jsonReply(Json { { "office_id", json::toStd(SignInOffices::officeId) },
+                { "office_name", "Office" }, { "device_approved", true }, { "user_authenticated", false } }),
+            link() },
+    };
+    OfficeJoinLinkPage &page = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        serveResolve(officeAnswer());
+        check(page, link());
+        ASSERT_TRUE(page.controller().result());
+        serveResolve(c.reply);
+        check(page, c.text);
+        EXPECT_FALSE(page.controller().result());
+        EXPECT_FALSE(page.findChild<QWidget *>(u"office"_qs)->isVisible());
+        EXPECT_EQ(page.findChild<QLabel *>(u"error"_qs)->text(), failure);
+        EXPECT_TRUE(page.findChild<QPushButton *>(u"checkOffice"_qs)->isEnabled());
+    }
+    EXPECT_TRUE(finished_.empty());
+}
+
+TEST_F(JoinLink, InArabicThePageReadsRightToLeftAndTheLinkLeftToRight)
+{
+    serveResolve(officeAnswer());
+    OfficeJoinLinkPage &page = open("ar");
+    check(page, link());
+    EXPECT_EQ(page.windowTitle(), u"الانضمام إلى مكتب قائم"_qs);
+    EXPECT_EQ(page.findChild<QPushButton *>(u"continueToSignIn"_qs)->text(), u"نعم، متابعة تسجيل الدخول"_qs);
+    EXPECT_TRUE(laidOutRightToLeft(&page));
+    EXPECT_EQ(page.findChild<QPlainTextEdit *>(u"invitationLink"_qs)->layoutDirection(), Qt::LeftToRight);
 }
 
 } // namespace
