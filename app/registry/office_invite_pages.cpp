@@ -40,8 +40,12 @@ void registerOfficeInvitePages(ShellPages &pages)
             return new OfficeInviteOwnerPage(context, parent);
         });
     pages.addSignInOpeners([](LoginOptions &options) {
-        options.openJoinLink = [present = options.showFullPage](
-                                   const PageContext &context) { return showJoinLink(present, context); };
+        FullPagePresenter present = options.showFullPage;
+        if (!present) {
+            return;
+        }
+        options.openJoinLink
+            = [present](const PageContext &context) { return showJoinLink(present, context); };
     });
 }
 

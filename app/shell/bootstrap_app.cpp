@@ -1,5 +1,6 @@
 #include "app/shell/bootstrap_app.h"
 
+#include "app/native/linux_office_devices.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_resumption.h"
@@ -70,8 +71,9 @@ NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, Bootstr
     session.signIn.timers = options.timers;
     session.resumption = resumption;
     session.timers = options.timers;
-    // The office setup pages find servers with the sign-in page's discovery.
-    session.officeNetwork.discover = options.discovery;
+    // The office setup pages see this computer's LAN and find servers with the sign-in page's
+    // discovery.
+    session.officeNetwork = { .devices = native::linuxOfficeDevices(), .discover = options.discovery };
     return { std::make_unique<AppSession>(std::move(api), std::move(session)), std::move(uploads) };
 }
 
