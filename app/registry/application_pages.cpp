@@ -17,6 +17,7 @@ void registerApplicationPages(ShellPages &pages)
     registerClientPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
+    registerOfficeInvitePages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);

@@ -39,6 +39,8 @@ void registerClientPages(ShellPages &pages);
 void registerOfficePages(ShellPages &pages);
 // app/office: the owner's review of registration requests and the office joining code.
 void registerRegistrationReviewPages(ShellPages &pages);
+// app/office: the owner's device invitations and joining an office by one on the sign-in page.
+void registerOfficeInvitePages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);

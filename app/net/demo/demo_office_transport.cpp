@@ -284,6 +284,16 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         body["items"] = Json::array({ std::move(request) });
         return Answer { 200, std::move(body) };
     }
+    if (path == u"/office-pairing/invitations") {
+        // One open invitation of the owner's, as fresh as the demo's clock: it never expires here.
+        Json invitation = Json::object();
+        invitation["id"] = "demo-invitation-1";
+        invitation["email"] = "lawyer@demo-office.invalid";
+        invitation["expires_at"] = json::toStd(clock_.nowUtc().addSecs(30 * 60).toString(Qt::ISODate));
+        Json body = Json::object();
+        body["items"] = Json::array({ std::move(invitation) });
+        return Answer { 200, std::move(body) };
+    }
     if (path == u"/office/contact") {
         Json body = Json::object();
         body["office_name"] = officeName;
