@@ -264,5 +264,24 @@ TEST_F(SecurityPanelTest, ACancelledProofSendsNothing)
     EXPECT_TRUE(notices_.isEmpty());
 }
 
+TEST_F(SecurityPanelTest, APanelThatGoesTakesItsOpenDialogAlongAndSendsNothingMore)
+{
+    serveContact();
+    // While the enable dialog shows the secret.
+    ASSERT_TRUE(enableDialog());
+    closePage();
+    EXPECT_TRUE(settlesWithoutWaiting([&] { return !showing<EditDialog>(); }));
+    // While the proof of a new phone is asked.
+    QTest::mouseClick(openPanel().phoneButton(), Qt::LeftButton);
+    ASSERT_TRUE(submit(form(), QStringLiteral("+968 9123-4567")));
+    ASSERT_EQ(form()->windowTitle(), QStringLiteral("Verify sensitive action"));
+    closePage();
+    EXPECT_TRUE(settlesWithoutWaiting([&] { return !showing<EditDialog>(); }));
+    EXPECT_TRUE(requestsTo("/api/v1/governance/mfa/enable").empty());
+    EXPECT_TRUE(requestsTo("/api/v1/governance/mfa/proofs").empty());
+    EXPECT_TRUE(requestsTo("/api/v1/governance/contact").empty());
+    EXPECT_TRUE(notices_.isEmpty());
+}
+
 } // namespace
 } // namespace rarade
