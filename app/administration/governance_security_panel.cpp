@@ -13,12 +13,12 @@
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -200,18 +200,18 @@ GovernanceSecurityPanel::GovernanceSecurityPanel(const PageContext &context, QWi
     column->addWidget(plainLabel(strings(QStringLiteral("mfaApprovalPolicy")), this, "mfa-policy"));
 
     // Never disabled while an action runs: each step is a modal dialog.
-    auto *buttons = new QHBoxLayout;
+    // They go on to a new line on a phone's width.
+    auto *buttons = new WrappingRow(8, this);
     mfa_ = actionButton(context, "configureMfa", "phonelink_lock", "configure-mfa", this);
     connect(mfa_, &QPushButton::clicked, controller_, &GovernanceSecurityPanelController::configureMfa);
-    buttons->addWidget(mfa_);
+    buttons->add(mfa_);
     if (context.session().role() == QLatin1String("OFFICE_OWNER")) {
         phone_ = actionButton(context, "registeredOwnerPhone", "phone", "registered-owner-phone", this);
         connect(
             phone_, &QPushButton::clicked, controller_, &GovernanceSecurityPanelController::configureContact);
-        buttons->addWidget(phone_);
+        buttons->add(phone_);
     }
-    buttons->addStretch();
-    column->addLayout(buttons);
+    column->addWidget(buttons);
     column->addWidget(plainLabel(strings(QStringLiteral("otpSandboxPolicy")), this,
         { .name = "otp-sandbox-policy", .role = TextRole::bodySmall }));
     column->addStretch();

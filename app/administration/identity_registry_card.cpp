@@ -122,7 +122,7 @@ void IdentityRegistryCard::refresh()
         | Qt::AlignAbsolute | Qt::AlignVCenter;
     const auto row = [&](const char *label, const QString &value, const char *name) {
         auto *line = new QHBoxLayout;
-        line->addWidget(plainLabel(strings(QString::fromLatin1(label)), body_, { .wrap = false }));
+        line->addWidget(plainLabel(strings(QString::fromLatin1(label)), body_));
         line->addStretch();
         QLabel *shown = governance::nameLabel(value, body_, name);
         shown->setAlignment(trailing);

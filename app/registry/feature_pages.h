@@ -34,6 +34,9 @@ void registerDocumentPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);
+// app/administration: the settings hub's governance panels (the identity card, the security panel,
+// the reviewed agreements).
+void registerAdministrationPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);
