@@ -18,6 +18,7 @@ void registerApplicationPages(ShellPages &pages)
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
+    registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);

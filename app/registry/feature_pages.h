@@ -41,6 +41,9 @@ void registerOfficePages(ShellPages &pages);
 void registerRegistrationReviewPages(ShellPages &pages);
 // app/office: the owner's device invitations and joining an office by one on the sign-in page.
 void registerOfficeInvitePages(ShellPages &pages);
+// app/administration: the settings hub's governance panels (the identity card, the security panel,
+// the reviewed agreements).
+void registerAdministrationPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);

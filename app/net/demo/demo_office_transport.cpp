@@ -300,6 +300,15 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         body["office_number"] = "00000";
         return Answer { 200, std::move(body) };
     }
+    if (path == u"/identity/current") {
+        // The demo's registry is its own sandbox: no authority mode, nothing to enrol.
+        Json body = Json::object();
+        body["office_serial"] = "00000";
+        body["branch_serial"] = "00000-B01";
+        body["user_serial"] = "00000-U0001";
+        body["device_display_id"] = "DEMO-DESKTOP-01";
+        return Answer { 200, std::move(body) };
+    }
     for (const auto &[listPath, records] : lists) {
         if (path != listPath) {
             continue;

@@ -70,7 +70,9 @@ const GlyphCode glyphCodes[] = {
     // The case print packet.
     { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A },
     // The owner's device invitations.
-    { u"link", 0xE157 }, { u"link_off", 0xE16F }
+    { u"link", 0xE157 }, { u"link_off", 0xE16F },
+    // The authenticator of the governance panels.
+    { u"phonelink_lock", 0xE0DC }
 };
 
 } // namespace
