@@ -1,6 +1,8 @@
 #include "app/shell/bootstrap_app.h"
 
+#include "app/native/installed_office_provisioning.h"
 #include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_resumption.h"
 #include "app/net/session/sign_in.h"
@@ -33,9 +35,23 @@ struct NormalRun {
     std::shared_ptr<offline::DirectUploads> uploads;
 };
 
+// A new office made by the broker of the installation this program runs from; its refusals reach
+// the registration page as the failures of the creation.
+Task<Json> provisionOnThisComputer(Json request, TimerSource *timers)
+{
+    std::optional<QString> refused;
+    try {
+        auto made = co_await native::provisionInstalledOffice(std::move(request), { .timers = timers });
+        co_return made;
+    } catch (const native::OfficeSetupFailure &failure) {
+        refused = failure.code();
+    }
+    throw ApiFailure(*refused);
+}
+
 // The client of a normal run over the scoped vault: one resumption shared by the client and the
-// session, one direct-upload engine over the client's pending-upload store. No owner provisioner
-// yet: installing an office on this computer is not part of this build.
+// session, one direct-upload engine over the client's pending-upload store, and the installation's
+// broker as the owner provisioner.
 NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, BootstrapOptions &options)
 {
     std::shared_ptr<TokenVault> vault = options.vault ? options.vault : installationVault(profile);
@@ -70,6 +86,9 @@ NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, Bootstr
     session.signIn.timers = options.timers;
     session.resumption = resumption;
     session.timers = options.timers;
+    session.provisionInstalledOffice = [timers = options.timers](Json request) {
+        return provisionOnThisComputer(std::move(request), timers);
+    };
     // The office setup pages find servers with the sign-in page's discovery.
     session.officeNetwork.discover = options.discovery;
     return { std::make_unique<AppSession>(std::move(api), std::move(session)), std::move(uploads) };
