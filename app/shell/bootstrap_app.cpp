@@ -41,7 +41,9 @@ Task<Json> provisionOnThisComputer(Json request, TimerSource *timers)
 {
     std::optional<QString> refused;
     try {
-        auto made = co_await native::provisionInstalledOffice(std::move(request), { .timers = timers });
+        native::OfficeProvisioningOptions options;
+        options.timers = timers;
+        auto made = co_await native::provisionInstalledOffice(std::move(request), std::move(options));
         co_return made;
     } catch (const native::OfficeSetupFailure &failure) {
         refused = failure.code();

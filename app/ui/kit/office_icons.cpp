@@ -68,7 +68,9 @@ const GlyphCode glyphCodes[] = {
     // The manual Word templates.
     { u"open_in_new", 0xE89E }, { u"chat_bubble_outline", 0xE0CB },
     // The case print packet.
-    { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A }
+    { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A },
+    // The office registration's existing-office choice.
+    { u"link", 0xE157 }
 };
 
 } // namespace
