@@ -15,6 +15,7 @@ void registerApplicationPages(ShellPages &pages)
     registerTemplatePages(pages);
     registerDocumentPages(pages);
     registerClientPages(pages);
+    registerOfficePages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);

@@ -34,6 +34,8 @@ void registerDocumentPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);
+// app/office: the office network setup assistant, from the settings hub and the sign-in page.
+void registerOfficePages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);

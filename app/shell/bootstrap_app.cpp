@@ -1,6 +1,7 @@
 #include "app/shell/bootstrap_app.h"
 
 #include "app/native/installed_office_provisioning.h"
+#include "app/native/linux_office_devices.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
@@ -91,8 +92,9 @@ NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, Bootstr
     session.provisionInstalledOffice = [timers = options.timers](Json request) {
         return provisionOnThisComputer(std::move(request), timers);
     };
-    // The office setup pages find servers with the sign-in page's discovery.
-    session.officeNetwork.discover = options.discovery;
+    // The office setup pages see this computer's LAN and find servers with the sign-in page's
+    // discovery.
+    session.officeNetwork = { .devices = native::linuxOfficeDevices(), .discover = options.discovery };
     return { std::make_unique<AppSession>(std::move(api), std::move(session)), std::move(uploads) };
 }
 

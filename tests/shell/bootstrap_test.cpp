@@ -1,4 +1,5 @@
 #include "app/core/errors.h"
+#include "app/native/office_device_backend.h"
 #include "app/net/api/api_client.h"
 #include "app/net/http/curl_transport.h"
 #include "app/net/session/app_session.h"
@@ -103,7 +104,11 @@ protected:
         options.clock = &time_;
         options.timers = &time_;
         // Nothing is looked for beyond loopback.
-        options.discovery = [](QString) { return noServers(); };
+        options.discovery = [this](QString mode) {
+            discoveryModes_ << mode;
+            return noServers();
+        };
+        options.signInOpeners = signInOpeners_;
         app_ = std::make_unique<BootstrapApp>(std::move(profile), std::move(seedReader), std::move(options));
         app_->resize(640, 480);
         app_->show();
@@ -150,6 +155,8 @@ protected:
     bool broken_ = false;
     std::shared_ptr<BreakableVault> vault_;
     std::unique_ptr<BootstrapApp> app_;
+    SignInOpeners signInOpeners_;
+    QStringList discoveryModes_;
 };
 
 TEST_F(Bootstrap, ALockedStorageShowsTheErrorPageAndRetryOpensTheApplicationInTheChosenLanguage)
@@ -241,6 +248,29 @@ TEST_F(Bootstrap, AFailingRestoreSignsOutWithoutTheErrorPage)
         EXPECT_FALSE(app.session().api().token() && !row.tokenKept);
         app_.reset();
     }
+}
+
+TEST_F(Bootstrap, TheRootsSignInPageGetsTheOpenersAndTheSessionTheLanAndTheDiscovery)
+{
+    int fills = 0;
+    bool presenterFirst = false;
+    signInOpeners_ = [&](LoginOptions &login) {
+        ++fills;
+        presenterFirst = bool(login.showFullPage);
+    };
+    auto &app = boot(saved(std::nullopt));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(app.root());
+    ASSERT_TRUE(test::processUntil([&] { return app_->findChild<LoginPage *>() != nullptr; }));
+    EXPECT_GE(fills, 1);
+    EXPECT_TRUE(presenterFirst);
+    // The office setup pages find servers as the sign-in page does, and see this computer's LAN: the
+    // silent network would refuse to list adapters.
+    const OfficeNetwork &network = app.session().officeNetwork();
+    discoveryModes_.clear();
+    EXPECT_TRUE(test::runToEnd(network.discover(u"wifi"_qs)).isEmpty());
+    EXPECT_EQ(discoveryModes_, QStringList { u"wifi"_qs });
+    EXPECT_NO_THROW(network.devices->adapters());
 }
 
 TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)

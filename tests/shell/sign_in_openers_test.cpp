@@ -7,6 +7,7 @@
 #include "app/shell/shell_pages.h"
 #include "app/sign_in/login_controller.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/sign_in_network_check.h"
 
 #include <gtest/gtest.h>
 
@@ -46,20 +47,7 @@ TEST(SignInOpeners, ShellPagesRunEveryFeaturesFillerInTheOrderAdded)
     EXPECT_TRUE(options.openJoinLink);
 }
 
-class SignInOpenersRoot : public ::testing::Test {
-protected:
-    void SetUp() override { session_->api().setInProcessAddress(u"https://office.example"_qs, u"12345"_qs); }
-    void TearDown() override
-    {
-        app_.reset();
-        test::settleWidgets();
-        session_->dispose();
-    }
-
-    std::unique_ptr<AppSession> session_
-        = std::make_unique<AppSession>(std::make_unique<ApiClient>(std::make_shared<MemoryVault>()));
-    std::unique_ptr<RaradeApp> app_;
-};
+using SignInOpenersRoot = test::SignedOutRoot;
 
 TEST_F(SignInOpenersRoot, TheSignInPageOpensTheFilledConnectionSetupWithTheTypedHost)
 {
@@ -78,27 +66,11 @@ TEST_F(SignInOpenersRoot, TheSignInPageOpensTheFilledConnectionSetupWithTheTyped
             return shownUntilClosed(present, page);
         };
     };
-    app_ = std::make_unique<RaradeApp>(*session_, false, std::move(options));
-    app_->resize(560, 860);
-    app_->show();
-    test::settleWidgets();
+    showRoot(std::move(options));
     EXPECT_TRUE(presenterSetFirst);
 
-    QTest::mouseClick(app_->findChild<QPushButton *>(u"registration-entry"_qs), Qt::LeftButton);
-    QPushButton *settings = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        settings = app_->findChild<QPushButton *>(u"connection-settings"_qs);
-        return settings && settings->isVisible();
-    }));
-    QTest::mouseClick(settings, Qt::LeftButton);
-    QLineEdit *host = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        host = app_->findChild<QLineEdit *>(u"host"_qs);
-        return host && host->isVisible();
-    }));
-    host->clear();
-    QTest::keyClicks(host, u"https://office.lan:8443"_qs);
-    QTest::mouseClick(app_->findChild<QPushButton *>(u"checkOfficeNetwork"_qs), Qt::LeftButton);
+    QLineEdit *host = test::tapNetworkCheck(app_.get(), u"https://office.lan:8443"_qs);
+    ASSERT_TRUE(host);
     ASSERT_TRUE(processUntil([&] { return shown && shown->isVisible(); }));
     EXPECT_EQ(opened, u"https://office.lan:8443"_qs);
     shown->close();
@@ -116,9 +88,7 @@ TEST_F(SignInOpenersRoot, AnOpenerTheFillerLeavesAloneKeepsWhatTheRootWasGiven)
         = [](const PageContext &) -> Task<std::optional<Json>> { co_return std::nullopt; };
     bool joinLinkKept = false;
     options.signInOpeners = [&joinLinkKept](LoginOptions &login) { joinLinkKept = bool(login.openJoinLink); };
-    app_ = std::make_unique<RaradeApp>(*session_, true, std::move(options));
-    app_->show();
-    test::settleWidgets();
+    showRoot(std::move(options), true);
     EXPECT_TRUE(joinLinkKept);
 }
 

@@ -188,6 +188,10 @@ DemoTransport::Answer DemoTransport::answer(const QByteArray &method, const QUrl
         return Answer { 403, forbidden() };
     }
     QString path = url.path(QUrl::FullyEncoded);
+    // The office service's liveness at the server's root, as the network check asks it.
+    if (path == u"/health/live") {
+        return Answer { 200, Json { { "status", "alive" }, { "service", "ZIRORE VAVOZ" } } };
+    }
     const qsizetype prefix = path.indexOf(QStringLiteral("/api/v1"));
     if (prefix >= 0) {
         path.remove(prefix, 7);

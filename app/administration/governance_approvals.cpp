@@ -1,0 +1,276 @@
+#include "app/administration/governance_approvals.h"
+
+#include "app/administration/agreement_acceptance_dialog.h"
+#include "app/administration/governance_terms.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/offline/sealed_box.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace rarade {
+namespace {
+
+bool stillShown(const QPointer<QWidget> &parent)
+{
+    return parent && parent->isVisible();
+}
+
+QString valueOf(const url::QueryItems &values, const char *key)
+{
+    for (const auto &[name, value] : values) {
+        if (name == QLatin1String(key)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+// Six ASCII digits, nothing else: the form does not trim an obscured field, and Arabic-Indic
+// digits are not what an authenticator shows.
+bool isAuthenticatorCode(const QString &code)
+{
+    if (code.size() != 6) {
+        return false;
+    }
+    for (const QChar c : code) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+FieldSpec secretField(const char *key, const char *label)
+{
+    return FieldSpec { .key = QString::fromLatin1(key),
+        .label = QString::fromLatin1(label),
+        .required = true,
+        .obscured = true };
+}
+
+// An answer that is no object cannot be read as a record.
+Json recordOf(Json answer)
+{
+    if (!answer.is_object()) {
+        throw ApiFailure::invalidResponse();
+    }
+    return answer;
+}
+
+Task<Json> post(ApiClient &api, QString path, Json body, QString key, std::optional<AbortSignal> abort)
+{
+    ApiClient::WriteOptions options { .key = std::move(key), .abort = std::move(abort) };
+    Json answer = co_await api.post(std::move(path), std::move(body), std::move(options));
+    co_return answer;
+}
+
+Task<> exchangeCode(ApiClient &api, QString code, Json binding, QString key, std::optional<AbortSignal> abort,
+    std::shared_ptr<QString> proof)
+{
+    if (!isAuthenticatorCode(code)) {
+        throw ApiFailure(QStringLiteral("validateInput"), { .status = 422 });
+    }
+    Json body = Json::object();
+    body["code"] = json::toStd(code);
+    body.update(binding);
+    const Json answer = co_await post(
+        api, QStringLiteral("/governance/mfa/proofs"), std::move(body), std::move(key), std::move(abort));
+    const QString id = forms::textForm(json::find(answer, "proof_id"));
+    if (id.isEmpty()) {
+        throw ApiFailure::invalidResponse();
+    }
+    *proof = id;
+}
+
+// The fixed keys after the typed one, in the order the server documents them.
+Task<> sendTyped(ApiClient &api, QString path, Json first, QString typedKey, QString typed, Json rest,
+    QString key, std::optional<AbortSignal> abort)
+{
+    Json body = std::move(first);
+    body[json::toStd(typedKey)] = json::toStd(typed);
+    body.update(rest);
+    co_await post(api, std::move(path), std::move(body), std::move(key), std::move(abort));
+}
+
+// A form of one secret field whose submit sends it between the fixed keys.
+Task<std::optional<url::QueryItems>> approvalForm(QWidget *parent, const PageContext &context,
+    const char *field, const char *label, QString path, Json first, Json rest,
+    std::optional<AbortSignal> abort)
+{
+    FormSubmit submit
+        = [api = &context.api(), path, first, rest, field, abort](url::QueryItems values, QString key) {
+              return sendTyped(*api, path, first, QString::fromLatin1(field), valueOf(values, field), rest,
+                  std::move(key), abort);
+          };
+    return forms::editForm(
+        parent, context, QStringLiteral("ownerConsent"), { secretField(field, label) }, std::move(submit));
+}
+
+Task<Json> loadConsent(ApiClient &api, QString consentId, std::optional<AbortSignal> abort)
+{
+    // A refused id fails here, before anything is sent.
+    const QString path = api::path({ "governance", "consents", api::Id { consentId } });
+    ApiClient::GetOptions options { .abort = std::move(abort) };
+    Json answer = co_await api.get(path, std::move(options));
+    co_return recordOf(std::move(answer));
+}
+
+Task<Json> challengeOwner(ApiClient &api, QString path, QString proof, std::optional<AbortSignal> abort)
+{
+    Json body = Json::object();
+    body["mfa_proof_id"] = json::toStd(proof);
+    Json answer = co_await post(api, std::move(path), std::move(body), api::requestKey(), std::move(abort));
+    co_return recordOf(std::move(answer));
+}
+
+Json objectAt(const Json &record, const char *key)
+{
+    const Json *value = json::find(record, key);
+    return value && value->is_object() ? *value : Json::object();
+}
+
+// The member as it stands, null when it is missing.
+Json valueAt(const Json &record, const char *key)
+{
+    const Json *value = json::find(record, key);
+    return value ? *value : Json();
+}
+
+// The record a request answers; none once parent is gone, or after its failure was told there.
+Task<std::optional<Json>> answerOrNotice(QPointer<QWidget> parent, PageContext context, Task<Json> request)
+{
+    std::optional<Json> answer;
+    std::optional<QString> failure;
+    try {
+        Json record = co_await std::move(request);
+        answer = std::move(record);
+    } catch (const ApiFailure &error) {
+        failure = forms::failureText(context.strings(), error);
+    }
+    if (!stillShown(parent)) {
+        co_return std::nullopt;
+    }
+    if (failure) {
+        context.notice(parent, *failure);
+        co_return std::nullopt;
+    }
+    co_return answer;
+}
+
+} // namespace
+
+Task<std::optional<QString>> governanceProof(QWidget *parent, PageContext context, QString purpose,
+    QString requestId, QString scopeHash, std::optional<AbortSignal> abort)
+{
+    QPointer<QWidget> shownOver = parent;
+    auto proof = std::make_shared<QString>();
+    Json binding = Json::object();
+    binding["purpose"] = json::toStd(purpose);
+    binding["request_id"] = json::toStd(requestId);
+    binding["scope_hash"] = json::toStd(scopeHash);
+    FormSubmit submit = [api = &context.api(), binding, abort, proof](url::QueryItems values, QString key) {
+        return exchangeCode(*api, valueOf(values, "code"), binding, std::move(key), abort, proof);
+    };
+    EditFormOptions options { .sensitive = true,
+        .previewText = context.strings()(QStringLiteral("freshAuthenticatorCode")) };
+    std::vector<FieldSpec> fields { secretField("code", "authenticatorCode") };
+    const auto submitted = co_await forms::editForm(parent, context, QStringLiteral("sensitiveApproval"),
+        std::move(fields), std::move(submit), std::move(options));
+    if (!submitted || !stillShown(shownOver) || proof->isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return *proof;
+}
+
+Task<bool> reviewGovernanceConsent(
+    QWidget *parent, PageContext context, QString consentId, std::optional<AbortSignal> abort)
+{
+    QPointer<QWidget> shownOver = parent;
+    const Strings &strings = context.strings();
+    const auto loaded
+        = co_await answerOrNotice(shownOver, context, loadConsent(context.api(), consentId, abort));
+    if (!loaded) {
+        co_return false;
+    }
+    const Json &consent = *loaded;
+    const Json agreement = objectAt(consent, "agreement");
+    const bool legal = isZezivGovernanceConsent(consent);
+    const std::optional<QString> scopeHash = json::text(consent, "approval_scope_hash");
+    bool verifiable = scopeHash && offline::isDigestName(*scopeHash);
+    if (legal) {
+        const Json *textHash = json::find(agreement, "text_hash");
+        verifiable = verifiable && textHash && !textHash->is_null() && hasValidOperationCopy(consent);
+    }
+    if (!verifiable) {
+        context.notice(shownOver, strings(QStringLiteral("operationCopyInvalid")));
+        co_return false;
+    }
+
+    auto *dialog = new AgreementAcceptanceDialog(context, consentTerms(strings, consent), shownOver);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int accepted = co_await awaitDialog(dialog);
+    if (accepted != QDialog::Accepted || !stillShown(shownOver)) {
+        co_return false;
+    }
+
+    // The id was accepted as a path segment when the consent was read.
+    const auto consentPath = [&consentId](const char *action) {
+        return api::path({ "governance", "consents", api::Id { consentId }, action });
+    };
+    Json acceptance = Json::object();
+    acceptance["accepted_agreement_hash"] = valueAt(agreement, "text_hash");
+    acceptance["accepted_operation_hash"] = valueAt(objectAt(consent, "operation_agreement"), "copy_hash");
+    acceptance["zeziv_authority_confirmed"] = true;
+
+    if (json::boolean(consent, "password_approval") == true) {
+        // Not a sensitive form: this password is the approval itself, not a confirmation before it.
+        const auto approved = co_await approvalForm(shownOver, context, "password", "password",
+            consentPath("approve-with-password"), Json::object(), acceptance, abort);
+        co_return approved.has_value() && stillShown(shownOver);
+    }
+
+    const QString purpose = forms::textForm(json::find(consent, "purpose")) + QStringLiteral(":approve");
+    const QString requestId = forms::textForm(json::find(consent, "id"));
+    const auto proof = co_await governanceProof(shownOver, context, purpose, requestId, *scopeHash, abort);
+    if (!proof || !stillShown(shownOver)) {
+        co_return false;
+    }
+
+    const auto challenge = co_await answerOrNotice(
+        shownOver, context, challengeOwner(context.api(), consentPath("challenge"), *proof, abort));
+    if (!challenge) {
+        co_return false;
+    }
+    // Exactly "DELIVERED": anything else means no message reached the owner's phone.
+    if (json::text(*challenge, "delivery_status") != QStringLiteral("DELIVERED")) {
+        context.notice(shownOver, strings(QStringLiteral("otpNotDelivered")));
+        co_return false;
+    }
+
+    Json first = Json::object();
+    first["challenge_id"] = json::toStd(forms::textForm(json::find(*challenge, "challenge_id")));
+    Json rest = Json::object();
+    rest["mfa_proof_id"] = json::toStd(*proof);
+    if (legal) {
+        rest.update(acceptance);
+    }
+    // The client leaves the phone code's form to the server.
+    const auto approved = co_await approvalForm(shownOver, context, "code", "phoneOtp",
+        consentPath("approve"), std::move(first), std::move(rest), abort);
+    co_return approved.has_value() && stillShown(shownOver);
+}
+
+} // namespace rarade
