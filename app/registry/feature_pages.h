@@ -56,6 +56,8 @@ void registerDashboardPages(ShellPages &pages);
 // app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
 // the desktop end of phone uploads.
 void registerWorkbenchPages(ShellPages &pages);
+// app/office: the office registration page the sign-in page opens.
+void registerOfficeRegistrationPages(ShellPages &pages);
 
 namespace wiring {
 

@@ -74,6 +74,11 @@ public:
     // api must outlive the object and every call.
     explicit OfficeEnrollment(ApiClient &api, Options options = {});
 
+    // Whether createOffice can reach an installed office machine (the demo's client cannot), and
+    // the identity check that the pages of registration verify an office with.
+    bool holdsOwnerProvisioner() const { return bool(options_.provisionInstalledOffice); }
+    const OfficeIdentityOptions &identity() const { return options_.identity; }
+
     // What the invitation's office says of it: {"office_id", "office_name", "device_approved": false,
     // "user_authenticated": false, "host": the link's origin, "email": the link's e-mail}. Fails
     // "invalid_response" (422) for a text that is no invitation link, the server-address failures for its
