@@ -214,7 +214,6 @@ GovernanceSecurityPanel::GovernanceSecurityPanel(const PageContext &context, QWi
     column->addWidget(buttons);
     column->addWidget(plainLabel(strings(QStringLiteral("otpSandboxPolicy")), this,
         { .name = "otp-sandbox-policy", .role = TextRole::bodySmall }));
-    column->addStretch();
 }
 
 } // namespace rarade

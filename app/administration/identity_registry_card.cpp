@@ -88,8 +88,6 @@ IdentityRegistryCard::IdentityRegistryCard(const PageContext &context, QWidget *
     column_->addWidget(progress_);
     error_ = errorLine(this, { .name = "identity-error" });
     column_->addWidget(error_);
-    // Laid out alone, the card keeps its lines together at the top.
-    column_->addStretch();
     connect(controller_, &PageController::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -146,7 +144,7 @@ void IdentityRegistryCard::refresh()
         rows->addWidget(plainLabel(strings(QStringLiteral("identitySandboxAuthority")), body_,
             { .name = "identity-sandbox", .role = TextRole::bodySmall }));
     }
-    column_->insertWidget(column_->count() - 1, body_);
+    column_->addWidget(body_);
 }
 
 } // namespace rarade

@@ -332,7 +332,6 @@ ReviewedAgreementsPanel::ReviewedAgreementsPanel(const PageContext &context, QWi
     list_ = new QVBoxLayout;
     list_->setSpacing(6);
     column->addLayout(list_);
-    column->addStretch();
     connect(&controller_->versions(), &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     connect(controller_, &PageController::changed, this, [this] {
         error_->setText(controller_->error());
