@@ -77,13 +77,7 @@ IdentityRegistryCard::IdentityRegistryCard(const PageContext &context, QWidget *
     , controller_(new IdentityRegistryCardController(context, this))
 {
     setObjectName(QStringLiteral("IdentityRegistryCard"));
-    setLayoutDirection(context.direction());
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 8, 0, 8);
-    column_->setSpacing(8);
-    column_->addWidget(governance::divider(this));
-    column_->addWidget(plainLabel(context.strings()(QStringLiteral("officeIdentity")), this,
-        { .name = "identity-title", .role = TextRole::titleMedium }));
+    column_ = governance::panelColumn(this, context, "officeIdentity", "identity-title");
     progress_ = busyBar(this, { .name = "identity-progress" });
     column_->addWidget(progress_);
     error_ = errorLine(this, { .name = "identity-error" });
