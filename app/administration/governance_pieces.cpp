@@ -27,6 +27,18 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
+QVBoxLayout *panelColumn(QWidget *panel, const PageContext &context, const char *title, const char *titleName)
+{
+    panel->setLayoutDirection(context.direction());
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(8);
+    column->addWidget(divider(panel));
+    column->addWidget(plainLabel(context.strings()(QString::fromLatin1(title)), panel,
+        { .name = titleName, .role = TextRole::titleMedium }));
+    return column;
+}
+
 QLabel *nameLabel(const QString &text, QWidget *parent, const char *name)
 {
     QLabel *label = plainLabel(text, parent, { .name = name, .readingStart = false });

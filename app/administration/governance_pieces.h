@@ -20,6 +20,11 @@ namespace rarade::governance {
 // The thin line between the parts of a panel or dialog.
 QFrame *divider(QWidget *parent);
 
+// The column of a settings hub panel, in the context's direction: the divider that parts it from
+// what stands above, then its title.
+QVBoxLayout *panelColumn(
+    QWidget *panel, const PageContext &context, const char *title, const char *titleName);
+
 // A Latin name the user may copy (a hash, a serial, an id): selectable, left to right in Arabic
 // too, at the reading start of parent's column.
 QLabel *nameLabel(const QString &text, QWidget *parent, const char *name);

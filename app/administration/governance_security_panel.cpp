@@ -189,14 +189,8 @@ GovernanceSecurityPanel::GovernanceSecurityPanel(const PageContext &context, QWi
     , controller_(new GovernanceSecurityPanelController(context, this))
 {
     setObjectName(QStringLiteral("GovernanceSecurityPanel"));
-    setLayoutDirection(context.direction());
     const Strings &strings = context.strings();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(8);
-    column->addWidget(governance::divider(this));
-    column->addWidget(plainLabel(strings(QStringLiteral("governanceSecurity")), this,
-        { .name = "security-title", .role = TextRole::titleMedium }));
+    QVBoxLayout *column = governance::panelColumn(this, context, "governanceSecurity", "security-title");
     column->addWidget(plainLabel(strings(QStringLiteral("mfaApprovalPolicy")), this, "mfa-policy"));
 
     // Never disabled while an action runs: each step is a modal dialog.
@@ -214,7 +208,6 @@ GovernanceSecurityPanel::GovernanceSecurityPanel(const PageContext &context, QWi
     column->addWidget(buttons);
     column->addWidget(plainLabel(strings(QStringLiteral("otpSandboxPolicy")), this,
         { .name = "otp-sandbox-policy", .role = TextRole::bodySmall }));
-    column->addStretch();
 }
 
 } // namespace rarade

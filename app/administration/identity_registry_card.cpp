@@ -77,19 +77,11 @@ IdentityRegistryCard::IdentityRegistryCard(const PageContext &context, QWidget *
     , controller_(new IdentityRegistryCardController(context, this))
 {
     setObjectName(QStringLiteral("IdentityRegistryCard"));
-    setLayoutDirection(context.direction());
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 8, 0, 8);
-    column_->setSpacing(8);
-    column_->addWidget(governance::divider(this));
-    column_->addWidget(plainLabel(context.strings()(QStringLiteral("officeIdentity")), this,
-        { .name = "identity-title", .role = TextRole::titleMedium }));
+    column_ = governance::panelColumn(this, context, "officeIdentity", "identity-title");
     progress_ = busyBar(this, { .name = "identity-progress" });
     column_->addWidget(progress_);
     error_ = errorLine(this, { .name = "identity-error" });
     column_->addWidget(error_);
-    // Laid out alone, the card keeps its lines together at the top.
-    column_->addStretch();
     connect(controller_, &PageController::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -146,7 +138,7 @@ void IdentityRegistryCard::refresh()
         rows->addWidget(plainLabel(strings(QStringLiteral("identitySandboxAuthority")), body_,
             { .name = "identity-sandbox", .role = TextRole::bodySmall }));
     }
-    column_->insertWidget(column_->count() - 1, body_);
+    column_->addWidget(body_);
 }
 
 } // namespace rarade

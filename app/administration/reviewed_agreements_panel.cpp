@@ -308,14 +308,8 @@ ReviewedAgreementsPanel::ReviewedAgreementsPanel(const PageContext &context, QWi
     , controller_(new ReviewedAgreementsPanelController(context, this))
 {
     setObjectName(QStringLiteral("ReviewedAgreementsPanel"));
-    setLayoutDirection(context.direction());
     const Strings &strings = context.strings();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(8);
-    column->addWidget(governance::divider(this));
-    column->addWidget(plainLabel(strings(QStringLiteral("reviewedAgreements")), this,
-        { .name = "agreements-title", .role = TextRole::titleMedium }));
+    QVBoxLayout *column = governance::panelColumn(this, context, "reviewedAgreements", "agreements-title");
     column->addWidget(
         plainLabel(strings(QStringLiteral("agreementReviewedNotZezivAdvice")), this, "agreements-advice"));
     auto *actions = new QHBoxLayout;
@@ -332,7 +326,6 @@ ReviewedAgreementsPanel::ReviewedAgreementsPanel(const PageContext &context, QWi
     list_ = new QVBoxLayout;
     list_->setSpacing(6);
     column->addLayout(list_);
-    column->addStretch();
     connect(&controller_->versions(), &RecordListModel::rowsChanged, this, [this] { rebuild(); });
     connect(controller_, &PageController::changed, this, [this] {
         error_->setText(controller_->error());

@@ -34,7 +34,7 @@ protected:
         QTest::mouseClick(openPanel().mfaButton(), Qt::LeftButton);
         EXPECT_TRUE(test::saveForm(form(), {}));
         EditDialog *dialog = form();
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Enable authenticator"));
+        EXPECT_EQ(dialog->windowTitle(), context().strings()(QStringLiteral("enableMfa")));
         return dialog;
     }
 
@@ -281,6 +281,18 @@ TEST_F(SecurityPanelTest, APanelThatGoesTakesItsOpenDialogAlongAndSendsNothingMo
     EXPECT_TRUE(requestsTo("/api/v1/governance/mfa/proofs").empty());
     EXPECT_TRUE(requestsTo("/api/v1/governance/contact").empty());
     EXPECT_TRUE(notices_.isEmpty());
+}
+
+TEST_F(SecurityPanelTest, InArabicThePanelAndItsEnableDialogReadRightToLeft)
+{
+    language_ = "ar";
+    EditDialog *enable = enableDialog();
+    ASSERT_TRUE(enable);
+    EXPECT_TRUE(test::laidOutRightToLeft(panel_));
+    EXPECT_TRUE(test::laidOutRightToLeft(enable));
+    EXPECT_EQ(enable->windowTitle(), QString::fromUtf8("تفعيل تطبيق المصادقة"));
+    EXPECT_TRUE(test::firstColumnOnTheRight(panel_->mfaButton(), panel_->phoneButton()));
+    enable->reject();
 }
 
 } // namespace

@@ -330,5 +330,25 @@ TEST_F(AgreementsPanelTest, APanelThatGoesTakesItsOpenDialogAlongAndSendsNothing
     EXPECT_TRUE(notices_.isEmpty());
 }
 
+TEST_F(AgreementsPanelTest, InArabicThePanelAndTheReviewDialogReadRightToLeftWithTheHashLeftToRight)
+{
+    language_ = "ar";
+    auto &panel = openPanel(Json::array({ draftVersion() }));
+    EXPECT_TRUE(test::laidOutRightToLeft(&panel));
+    EXPECT_EQ(reviewButton(0)->text(), QString::fromUtf8("تسجيل المراجعة القانونية البشرية"));
+    QTest::mouseClick(reviewButton(0), Qt::LeftButton);
+    QualifiedZezivReviewDialog *dialog = reviewDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(test::laidOutRightToLeft(dialog));
+    auto *hash = dialog->findChild<QLabel *>(QStringLiteral("review-text-hash"));
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(hash->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(hash->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // The box leads on the right, its text across from it.
+    EXPECT_TRUE(test::firstColumnOnTheRight(
+        dialog->humanReview(), dialog->findChild<QLabel *>(QStringLiteral("confirm-human-review-text"))));
+    dialog->reject();
+}
+
 } // namespace
 } // namespace rarade
