@@ -16,11 +16,11 @@ void registerApplicationPages(ShellPages &pages)
     registerDocumentPages(pages);
     registerClientPages(pages);
     registerOfficePages(pages);
+    registerOfficeRegistrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
-    registerOfficeRegistrationPages(pages);
     // The shell's own: the host around every page, which changes nothing of how the page looks,
     // and the desktop chrome's web view.
     pages.addHost(QStringLiteral("PanelEntrance"),

@@ -36,6 +36,8 @@ void registerDocumentPages(ShellPages &pages);
 void registerClientPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page.
 void registerOfficePages(ShellPages &pages);
+// app/office: the office registration page the sign-in page opens.
+void registerOfficeRegistrationPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);
@@ -48,8 +50,6 @@ void registerDashboardPages(ShellPages &pages);
 // app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
 // the desktop end of phone uploads.
 void registerWorkbenchPages(ShellPages &pages);
-// app/office: the office registration page the sign-in page opens.
-void registerOfficeRegistrationPages(ShellPages &pages);
 
 namespace wiring {
 
