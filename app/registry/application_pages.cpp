@@ -18,12 +18,12 @@ void registerApplicationPages(ShellPages &pages)
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
+    registerOfficeRegistrationPages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
-    registerOfficeRegistrationPages(pages);
     // The shell's own: the host around every page, which changes nothing of how the page looks,
     // and the desktop chrome's web view.
     pages.addHost(QStringLiteral("PanelEntrance"),

@@ -41,6 +41,8 @@ void registerOfficePages(ShellPages &pages);
 void registerRegistrationReviewPages(ShellPages &pages);
 // app/office: the owner's device invitations and joining an office by one on the sign-in page.
 void registerOfficeInvitePages(ShellPages &pages);
+// app/office: the office registration page the sign-in page opens.
+void registerOfficeRegistrationPages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);
@@ -56,8 +58,6 @@ void registerDashboardPages(ShellPages &pages);
 // app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
 // the desktop end of phone uploads.
 void registerWorkbenchPages(ShellPages &pages);
-// app/office: the office registration page the sign-in page opens.
-void registerOfficeRegistrationPages(ShellPages &pages);
 
 namespace wiring {
 
