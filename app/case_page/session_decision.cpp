@@ -327,7 +327,9 @@ Task<> completeCaseTask(QWidget *page, PageContext context, Json task)
     FormSubmit submit = [context, id, draft](url::QueryItems, QString key) {
         return submitCompletion(context, id, draft, std::move(key));
     };
-    co_await forms::editForm(page, context, u"completeTask"_qs, {}, std::move(submit), std::move(form));
+    std::vector<FieldSpec> fields;
+    co_await forms::editForm(
+        page, context, u"completeTask"_qs, std::move(fields), std::move(submit), std::move(form));
     if (shown(guard)) {
         co_await openJudgmentActions(page, context, draft->answer);
     }

@@ -177,7 +177,7 @@ Task<std::vector<Json>> DistributionController::readLawyers()
         co_return lawyers;
     }
     const std::vector<Json> listed
-        = co_await all(task_distribution::lawyersPath(context().session().role()), {});
+        = co_await all(task_distribution::lawyersPath(context().session().role()), url::QueryItems());
     std::copy_if(listed.begin(), listed.end(), std::back_inserter(lawyers), task_distribution::receivesWork);
     co_return lawyers;
 }
@@ -401,7 +401,7 @@ QString TaskDistributionController::name(const Json &task) const
 Task<> TaskDistributionController::load()
 {
     std::vector<Json> lawyers = co_await readLawyers();
-    const std::vector<Json> listed = co_await all(QStringLiteral("/tasks"), {});
+    const std::vector<Json> listed = co_await all(QStringLiteral("/tasks"), url::QueryItems());
     const bool secretary = context().session().role() == QLatin1String("SECRETARY");
     std::vector<Json> tasks;
     for (const Json &task : listed) {

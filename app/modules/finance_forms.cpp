@@ -100,7 +100,8 @@ Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
     const QString title = inlineText(state.context().isArabic(), "إضافة بند", "Add entry");
     FormSubmit submit
         = posting(state, QStringLiteral("/finance/ledger"), Json { { "category", json::toStd(category) } });
-    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), {});
+    EditFormOptions options;
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), std::move(options));
 }
 
 Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
@@ -119,7 +120,8 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
     const QString id = fieldText(entry, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
-    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), { .sensitive = true });
+    EditFormOptions options { .sensitive = true };
+    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), std::move(options));
 }
 
 std::vector<FieldSpec> settlementFields()
@@ -174,8 +176,9 @@ Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
         return post(api, QStringLiteral("/finance/claims"), body, std::move(key));
     };
     EditFormOptions options { .sensitive = true, .previewText = claimPreview(*claim, strings) };
-    co_await state.untilClosed(forms::editForm(over, state.context(), strings(QStringLiteral("addClaim")), {},
-        std::move(submit), std::move(options)));
+    std::vector<FieldSpec> fields;
+    co_await state.untilClosed(forms::editForm(over, state.context(), strings(QStringLiteral("addClaim")),
+        std::move(fields), std::move(submit), std::move(options)));
     co_await state.load();
 }
 

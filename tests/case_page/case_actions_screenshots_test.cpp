@@ -48,12 +48,12 @@ protected:
                     arabic ? "صدر الحكم النهائي وسُدّدت الأتعاب" : "Final judgment issued and fees paid" },
                 { "close_execution", false } } })));
         auto &host = open<Host>();
-        host.controller->run(
-            [](Task<bool> task) -> Task<> { co_await std::move(task); }(action({ .parent = &host,
-                                    .context = host.controller->context(),
-                                    .caseId = QStringLiteral("c1"),
-                                    .caseRecord = Json { { "id", "c1" } },
-                                    .abort = host.controller->abortSignal() })),
+        Task<bool> shown = action({ .parent = &host,
+            .context = host.controller->context(),
+            .caseId = QStringLiteral("c1"),
+            .caseRecord = Json { { "id", "c1" } },
+            .abort = host.controller->abortSignal() });
+        host.controller->run([](Task<bool> task) -> Task<> { co_await std::move(task); }(std::move(shown)),
             [](const ApiFailure &) {});
         EditDialog *dialog = test::shownWindow<EditDialog>();
         ASSERT_NE(dialog, nullptr);

@@ -14,7 +14,9 @@ const QByteArray pdf = "%PDF-1.7\n% packet\n";
 
 Task<QByteArray> previewBytes(ApiClient *api)
 {
-    auto preview = co_await api->previewPrintPacket(QStringLiteral("case-7"), Json::object(), {});
+    std::vector<PrintPacketFile> files;
+    auto preview
+        = co_await api->previewPrintPacket(QStringLiteral("case-7"), Json::object(), std::move(files));
     co_return preview.bytes;
 }
 
