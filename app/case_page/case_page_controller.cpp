@@ -438,17 +438,17 @@ Task<> CasePageController::moreTimeline()
     if (!shown() || loading_ || loadingMore_) {
         co_return;
     }
-    co_await readMore(
-        [this] {
-            url::QueryItems query { { QStringLiteral("page"), QString::number(timelinePage_ + 1) },
-                { QStringLiteral("page_size"), QString::number(pageSize) } };
-            return get(api::path({ "cases", api::Id { caseId_ }, "timeline" }), std::move(query));
-        },
-        [this](Json answer) {
-            ++timelinePage_;
-            appendNew(timeline_, api::records(answer));
-            case_page::sortTimeline(timeline_);
-        });
+    std::function<Task<Json>()> read = [this] {
+        url::QueryItems query { { QStringLiteral("page"), QString::number(timelinePage_ + 1) },
+            { QStringLiteral("page_size"), QString::number(pageSize) } };
+        return get(api::path({ "cases", api::Id { caseId_ }, "timeline" }), std::move(query));
+    };
+    std::function<void(Json)> take = [this](Json answer) {
+        ++timelinePage_;
+        appendNew(timeline_, api::records(answer));
+        case_page::sortTimeline(timeline_);
+    };
+    co_await readMore(std::move(read), std::move(take));
 }
 
 Task<> CasePageController::allSessions()
@@ -495,18 +495,19 @@ Task<> CasePageController::moreDocuments()
     if (loading_ || loadingMore_) {
         co_return;
     }
-    co_await readMore(
-        [this] { return get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1)); },
-        [this](Json answer) {
-            ++documentsPage_;
-            std::vector<Json> documents = std::move(documents_);
-            const std::optional<qint64> total = json::total(answer);
-            appendNew(documents, case_page::pageOf(std::move(answer), pageSize));
-            setDocuments(std::move(documents));
-            if (total) {
-                documentsTotal_ = *total;
-            }
-        });
+    std::function<Task<Json>()> read
+        = [this] { return get(QStringLiteral("/documents"), documentsQuery(documentsPage_ + 1)); };
+    std::function<void(Json)> take = [this](Json answer) {
+        ++documentsPage_;
+        std::vector<Json> documents = std::move(documents_);
+        const std::optional<qint64> total = json::total(answer);
+        appendNew(documents, case_page::pageOf(std::move(answer), pageSize));
+        setDocuments(std::move(documents));
+        if (total) {
+            documentsTotal_ = *total;
+        }
+    };
+    co_await readMore(std::move(read), std::move(take));
 }
 
 void CasePageController::selectSection(const QString &key)

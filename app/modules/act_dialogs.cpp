@@ -337,8 +337,9 @@ Task<> devicePolicy(ModulePageState &state, QWidget *over)
     FormSubmit submit = [api = &state.context().api()](url::QueryItems values, QString key) {
         return patchPolicy(api, std::move(values), std::move(key));
     };
+    EditFormOptions options { .sensitive = true };
     co_await savedForm(state, over, strings(QStringLiteral("staffMobile")), std::move(fields),
-        std::move(submit), { .sensitive = true });
+        std::move(submit), std::move(options));
 }
 
 Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview preview)

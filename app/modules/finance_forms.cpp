@@ -156,8 +156,9 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
     const QString id = fieldText(claim, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
+    EditFormOptions options { .sensitive = true };
     co_await acts::savedForm(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields),
-        std::move(submit), { .sensitive = true });
+        std::move(submit), std::move(options));
 }
 
 Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
@@ -211,8 +212,10 @@ Task<> financeReport(ModulePageState &state, QWidget *over)
     FormSubmit submit = [api = &state.context().api(), kept](url::QueryItems values, QString) {
         return readReport(api, std::move(values), kept);
     };
-    auto values = co_await state.untilClosed(forms::editForm(over, state.context(),
-        state.s()(QStringLiteral("financeReport")), std::move(fields), std::move(submit), {}));
+    EditFormOptions options;
+    auto values = co_await state.untilClosed(
+        forms::editForm(over, state.context(), state.s()(QStringLiteral("financeReport")), std::move(fields),
+            std::move(submit), std::move(options)));
     if (!values) {
         co_return;
     }

@@ -260,9 +260,10 @@ Task<> RegistrationReviewController::issueJoinCode()
     FormSubmit submit
         = [this, started = std::tuple { api.server(), api.office(), api.token() }, key = *key, answer](
               url::QueryItems, QString) { return submitJoinCode(started, key, answer); };
+    std::vector<FieldSpec> fields;
     co_await untilClosed(
-        forms::editForm(host_, context(), inlineText(arabic, "كود انضمام المكتب", "Office joining code"), {},
-            std::move(submit), std::move(options)));
+        forms::editForm(host_, context(), inlineText(arabic, "كود انضمام المكتب", "Office joining code"),
+            std::move(fields), std::move(submit), std::move(options)));
     if (*answer && joinCodeStorageKey() == key) {
         co_await showJoinCode();
     }

@@ -463,15 +463,15 @@ Task<> ManualRecoveryDialog::pickDateNow()
 
 Task<> ManualRecoveryDialog::confirmDiscardNow(QString operation)
 {
-    const bool discard = co_await controller_->untilClosed(askQuestion(this, context_,
-        {
-            .name = "discardConfirm",
-            .title = text(strings_, "discardQueued"),
-            .text = text(strings_, "discardQueuedHint"),
-            .confirm = text(strings_, "confirm"),
-            .cancel = text(strings_, "cancel"),
-            .textName = "discardQueuedHint",
-        }));
+    Question question {
+        .name = "discardConfirm",
+        .title = text(strings_, "discardQueued"),
+        .text = text(strings_, "discardQueuedHint"),
+        .confirm = text(strings_, "confirm"),
+        .cancel = text(strings_, "cancel"),
+        .textName = "discardQueuedHint",
+    };
+    const bool discard = co_await controller_->untilClosed(askQuestion(this, context_, std::move(question)));
     if (discard) {
         controller_->discard(operation);
     }

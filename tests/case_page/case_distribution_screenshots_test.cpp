@@ -26,10 +26,12 @@ Task<> addedAtOnce()
 
 Task<> reassignAction(CasePageController *controller, QWidget *over)
 {
-    co_await case_distribution::reassignCaseWork(*controller, over, QStringLiteral("c1"), std::nullopt,
-        { .actionTitle = QStringLiteral("تقديم مذكرة الاستئناف · Filing the appeal memorandum"),
-            .currentLawyerId = QStringLiteral("6"),
-            .deadlineId = QStringLiteral("d1") });
+    case_distribution::ReassignOptions options { .actionTitle
+        = QStringLiteral("تقديم مذكرة الاستئناف · Filing the appeal memorandum"),
+        .currentLawyerId = QStringLiteral("6"),
+        .deadlineId = QStringLiteral("d1") };
+    co_await case_distribution::reassignCaseWork(
+        *controller, over, QStringLiteral("c1"), std::nullopt, std::move(options));
 }
 
 class DistributionScreenshots : public test::ScreenshotTest {

@@ -260,6 +260,8 @@ TEST_F(RegistrationReviewTest, InArabicThePageReadsRightToLeft)
     pending["serial_source"] = "hardware";
     listRequests(Json::array({ pending }));
     show();
+    // The cards are made once the list answers; their layout follows in later turns.
+    test::settleWidgets();
     EXPECT_TRUE(test::laidOutRightToLeft(page_));
     EXPECT_TRUE(
         test::firstColumnOnTheRight(child("request-r1")->findChild<QPushButton *>(QStringLiteral("approve")),

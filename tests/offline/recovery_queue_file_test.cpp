@@ -150,18 +150,16 @@ Task<> holdAndProbe(RecoveryStore other, QString lockPath, RecoveryLockOptions o
 {
     *ran = true;
     try {
-        co_await other.withRecoveryFileLock<void>(
-            nameA, []() -> Task<> { co_return; }, options);
+        std::function<Task<>()> nothing = []() -> Task<> { co_return; };
+        co_await other.withRecoveryFileLock<void>(nameA, std::move(nothing), options);
     } catch (const FileSystemError &error) {
         *otherRefused = error.osError() == EWOULDBLOCK;
     }
-    co_await other.withRecoveryFileLock<void>(
-        nameB,
-        [otherNameRan]() -> Task<> {
-            *otherNameRan = true;
-            co_return;
-        },
-        options);
+    std::function<Task<>()> mark = [otherNameRan]() -> Task<> {
+        *otherNameRan = true;
+        co_return;
+    };
+    co_await other.withRecoveryFileLock<void>(nameB, std::move(mark), options);
     *processRefused = refusedInAnotherProcess(lockPath);
 }
 
