@@ -1,6 +1,8 @@
 // The owner's review of registration requests by the name the settings hub, the notifications,
 // the devices module and the desktop chrome open it under.
+#include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
+#include "app/office/device_applicant.h"
 #include "app/office/registration_review_controller.h"
 #include "app/office/registration_review_page.h"
 #include "app/registry/application_pages.h"
@@ -119,6 +121,50 @@ TEST_F(RegisteredReviewShell, TheHubsEntryOpensTheReviewOfTheDemoOwnersPendingCo
     }));
     EXPECT_EQ(page->controller().requests().value(0, "status").toString(), QStringLiteral("pending"));
     EXPECT_TRUE(test::laidOutRightToLeft(page));
+}
+
+TEST_F(RegisteredReviewShell, APendingDevicesApprovalReviewsItsRequestAloneThenTheDevicesReload)
+{
+    registerApplicationPages(pages_);
+    signIn(officeUser(test::permissions("devices.read devices.manage")));
+    server_->route(
+        "GET", "/api/v1/devices", test::jsonReply(Json { { "items", Json::array() }, { "total", 0 } }));
+    server_->route("GET", "/api/v1/registration/requests",
+        test::jsonReply(Json { { "items",
+            Json::array({ Json { { "id", "r1" }, { "status", "pending" } },
+                Json { { "id", "r7" }, { "status", "pending" }, { "user_name", "Aisha" } } }) } }));
+    MainShell &shell = openShell();
+    launch(&shell,
+        untilPopped(shell.pushNamed(QStringLiteral("ModulePage"), Json { { "module", "devices" } })),
+        [](const ApiFailure &) {});
+    ModulePage *devices = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        devices = shown<ModulePage>(QStringLiteral("ModulePage"));
+        return devices && !devices->state().loading();
+    }));
+    devices->state().openRecord(Json { { "id", "d1" }, { "status", "pending" }, { "user_name", "Aisha" },
+                                    { "registration_request_id", "r7" } },
+        QStringLiteral("devices"));
+    QWidget *dialog = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("deviceDialog") && widget->isVisible()) {
+                dialog = widget;
+            }
+        }
+        return dialog != nullptr;
+    }));
+    EXPECT_NE(dialog->findChild<DeviceApplicantHeader *>(), nullptr);
+    dialog->findChild<QPushButton *>(QStringLiteral("device-approve-d1"))->click();
+    RegistrationReviewPage *review = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        review = shown<RegistrationReviewPage>(QString());
+        return review && review->controller().requests().rowCount() == 1;
+    }));
+    EXPECT_EQ(review->controller().requests().value(0, "id").toString(), QStringLiteral("r7"));
+    const size_t reads = requestsTo("/api/v1/devices", "GET").size();
+    QTest::mouseClick(shown<QWidget>(QStringLiteral("pushed-page-back")), Qt::LeftButton);
+    EXPECT_TRUE(processUntil([&] { return requestsTo("/api/v1/devices", "GET").size() > reads; }));
 }
 
 using RegisteredReviewChrome = test::DesktopChromeTest;
