@@ -27,19 +27,20 @@ namespace {
 
 using test::processUntil;
 
-// The decision form the page opened, waited for.
-EditDialog *shownForm()
+// The visible window of this type (and name, when given), waited for.
+template<class W = QWidget> W *shownWindow(const char *name = nullptr)
 {
-    EditDialog *form = nullptr;
+    W *found = nullptr;
     processUntil([&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                form = dialog;
+            auto *typed = qobject_cast<W *>(widget);
+            if (typed && typed->isVisible() && (!name || widget->objectName() == QLatin1String(name))) {
+                found = typed;
             }
         }
-        return form != nullptr;
+        return found != nullptr;
     });
-    return form;
+    return found;
 }
 
 class RegisteredRegistrationReview : public test::PageTest {
@@ -86,7 +87,7 @@ TEST_F(RegisteredRegistrationReview, TheDemoOwnerSeesOnePendingComputerWhoseDeci
     auto *approve = page->findChild<QPushButton *>(QStringLiteral("approve"));
     ASSERT_NE(approve, nullptr);
     approve->click();
-    EditDialog *form = shownForm();
+    EditDialog *form = shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     QPointer<EditDialog> held = form;
     form->controller().save();
@@ -145,15 +146,8 @@ TEST_F(RegisteredReviewShell, APendingDevicesApprovalReviewsItsRequestAloneThenT
     devices->state().openRecord(Json { { "id", "d1" }, { "status", "pending" }, { "user_name", "Aisha" },
                                     { "registration_request_id", "r7" } },
         QStringLiteral("devices"));
-    QWidget *dialog = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("deviceDialog") && widget->isVisible()) {
-                dialog = widget;
-            }
-        }
-        return dialog != nullptr;
-    }));
+    QWidget *dialog = shownWindow("deviceDialog");
+    ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->findChild<DeviceApplicantHeader *>(), nullptr);
     dialog->findChild<QPushButton *>(QStringLiteral("device-approve-d1"))->click();
     RegistrationReviewPage *review = nullptr;
@@ -191,7 +185,7 @@ TEST_F(RegisteredReviewChrome, TheUserRequestsOpenTheReviewAndTheWaitingDevicesA
         return page && page->controller().requests().rowCount() == 1;
     }));
     page->findChild<QPushButton *>(QStringLiteral("approve"))->click();
-    EditDialog *form = shownForm();
+    EditDialog *form = shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     server_->route("GET", "/api/v1/devices/pending-total", test::jsonReply(R"({"pending_devices":0})"));
     form->controller().save();
