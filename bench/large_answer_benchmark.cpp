@@ -295,18 +295,24 @@ Timing measureBag(Office &office, const Answers &answers)
         reply.holdUntilReleased = true;
         office.server.route("GET", bagReads[r].first, std::move(reply));
     }
-    const int sharedBefore = office.server.requestCount(bagReads[0].first);
-    const int before = office.server.requestCount(bagReads[1].first);
+    std::vector<int> before;
+    for (const auto &read : bagReads) {
+        before.push_back(office.server.requestCount(read.first));
+    }
     DailyBagPageOptions options;
     options.lifecycle = [](QObject *, std::function<void(Qt::ApplicationState)>) {};
     auto page = std::make_unique<DailyBagPage>(office.context(), std::move(options));
     page->setLayoutDirection(Qt::RightToLeft);
     page->resize(1280, 900);
     page->show();
-    // The shared folders are read first, then the three lists together.
-    processUntil([&] { return office.server.requestCount(bagReads[0].first) > sharedBefore; });
+    const auto asked
+        = [&](std::size_t r) { return office.server.requestCount(bagReads[r].first) > before[r]; };
+    // The shared folders are read first, then the three lists together: each is waited for, since
+    // a list asked for after the release would be held until the client gives up on it (25 s), and
+    // the round would time a failure.
+    processUntil([&] { return asked(0); });
     office.server.release(bagReads[0].first);
-    processUntil([&] { return office.server.requestCount(bagReads[1].first) > before; });
+    processUntil([&] { return asked(1) && asked(2) && asked(3); });
     return timeToPaint(office, page.get(), [&] { return page->controller().loading(); });
 }
 

@@ -99,7 +99,7 @@ int measure()
         });
         dialog->grab();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        const size_t listed = static_cast<TaskDistribution *>(dialog)->tasks().tasks().size();
+        const size_t listed = size_t(static_cast<TaskDistribution *>(dialog)->tasks().tasks().rowCount());
         if (listed != size_t(kDueThisWeek) || dialog->state().error()) {
             std::fprintf(stderr, "listed %zu tasks, error %s\n", listed,
                 dialog->state().error().value_or(QString()).toUtf8().constData());

@@ -1,5 +1,6 @@
 #include "app/administration/agreement_acceptance_dialog.h"
 
+#include "app/administration/governance_pieces.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/strings.h"
@@ -18,31 +19,9 @@
 #include <utility>
 
 namespace rarade {
-namespace {
 
-constexpr int columnWidth = 650;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
-
-// Hashes, ids and versions are Latin names the owner may copy: they read left to right in Arabic
-// too, and sit at the reading start of the column.
-QLabel *nameLabel(const QString &text, QWidget *parent, const char *name)
-{
-    QLabel *label = plainLabel(text, parent, { .name = name, .readingStart = false });
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setLayoutDirection(Qt::LeftToRight);
-    const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
-    label->setAlignment(
-        (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    return label;
-}
-
-} // namespace
+using governance::divider;
+using governance::nameLabel;
 
 OperationAgreementPreview::OperationAgreementPreview(
     const Strings &strings, const OperationAgreementTerms &terms, QWidget *parent)
@@ -79,21 +58,12 @@ AgreementAcceptanceDialog::AgreementAcceptanceDialog(
 {
     const Strings &strings = context.strings();
     setObjectName(QStringLiteral("agreement-acceptance"));
-    setModal(true);
-    setWindowDirection(this, context);
     const QString title
         = strings(terms_.legal ? QStringLiteral("branchAgreement") : QStringLiteral("ownerConsent"));
-    setWindowTitle(title);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(plainLabel(title, this, { .name = "acceptance-title", .role = TextRole::titleLarge }));
-    const auto [scroll, content, column]
-        = scrollingPart(this, { .margins = QMargins(0, 0, 0, 0), .spacing = 10 });
-    scroll_ = scroll;
-    content->setFixedWidth(columnWidth);
-    // The column keeps its width; only its height scrolls.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(columnWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const governance::TermsDialog frame = governance::termsDialog(this, context, title, "acceptance-title");
+    scroll_ = frame.scroll;
+    QWidget *content = frame.content;
+    QVBoxLayout *column = frame.column;
     column->addWidget(
         plainLabel(strings(QStringLiteral("independentConsentPolicy")), content, "consent-policy"));
     column->addWidget(plainLabel(terms_.scopeLine, content, "consent-scopes"));
@@ -127,27 +97,9 @@ AgreementAcceptanceDialog::AgreementAcceptanceDialog(
         column->addWidget(plainLabel(
             strings(QStringLiteral("maintenanceApprovalPolicy")), content, "maintenance-approval-policy"));
     }
-    column->addStretch();
-    outer->addWidget(scroll, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QPushButton(strings(QStringLiteral("cancel")), this);
-    cancel->setObjectName(QStringLiteral("cancel-governance-consent"));
-    setButtonVariant(cancel, "text");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    accept_ = new QPushButton(strings(QStringLiteral("acceptAgreement")), this);
-    accept_->setObjectName(QStringLiteral("accept-governance-consent"));
-    setButtonVariant(accept_, "filled");
-    connect(accept_, &QPushButton::clicked, this, &QDialog::accept);
-    for (QPushButton *button : { cancel, accept_ }) {
-        // Return must not accept terms the owner has not chosen to accept.
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    outer->addLayout(buttons);
+    accept_ = governance::closeTermsDialog(
+        this, frame, context, "cancel-governance-consent", "acceptAgreement", "accept-governance-consent");
     refresh();
-    fitDialogToContent(this, scroll_, 720);
 }
 
 void AgreementAcceptanceDialog::refresh()

@@ -1,6 +1,7 @@
 #include "app/administration/governance_approvals.h"
 
 #include "app/administration/agreement_acceptance_dialog.h"
+#include "app/administration/governance_forms.h"
 #include "app/administration/governance_terms.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -22,52 +23,10 @@
 namespace rarade {
 namespace {
 
-bool stillShown(const QPointer<QWidget> &parent)
-{
-    return parent && parent->isVisible();
-}
-
-QString valueOf(const url::QueryItems &values, const char *key)
-{
-    for (const auto &[name, value] : values) {
-        if (name == QLatin1String(key)) {
-            return value;
-        }
-    }
-    return {};
-}
-
-// Six ASCII digits, nothing else: the form does not trim an obscured field, and Arabic-Indic
-// digits are not what an authenticator shows.
-bool isAuthenticatorCode(const QString &code)
-{
-    if (code.size() != 6) {
-        return false;
-    }
-    for (const QChar c : code) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-FieldSpec secretField(const char *key, const char *label)
-{
-    return FieldSpec { .key = QString::fromLatin1(key),
-        .label = QString::fromLatin1(label),
-        .required = true,
-        .obscured = true };
-}
-
-// An answer that is no object cannot be read as a record.
-Json recordOf(Json answer)
-{
-    if (!answer.is_object()) {
-        throw ApiFailure::invalidResponse();
-    }
-    return answer;
-}
+using governance::recordOf;
+using governance::secretField;
+using governance::stillShown;
+using governance::valueOf;
 
 Task<Json> post(ApiClient &api, QString path, Json body, QString key, std::optional<AbortSignal> abort)
 {
@@ -79,9 +38,7 @@ Task<Json> post(ApiClient &api, QString path, Json body, QString key, std::optio
 Task<> exchangeCode(ApiClient &api, QString code, Json binding, QString key, std::optional<AbortSignal> abort,
     std::shared_ptr<QString> proof)
 {
-    if (!isAuthenticatorCode(code)) {
-        throw ApiFailure(QStringLiteral("validateInput"), { .status = 422 });
-    }
+    governance::requireAuthenticatorCode(code);
     Json body = Json::object();
     body["code"] = json::toStd(code);
     body.update(binding);

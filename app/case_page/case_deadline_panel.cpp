@@ -56,7 +56,14 @@ std::optional<QString> idText(const Json &record, std::string_view key)
 
 QString statusOf(const Json &record)
 {
-    return json::text(record, "status").value_or(QString());
+    return json::textOr(record, "status");
+}
+
+// A text the record may lack, which a row shows only when it is there.
+QVariant presentText(const Json &record, std::string_view key)
+{
+    const std::optional<QString> text = json::text(record, key);
+    return text ? QVariant(*text) : QVariant();
 }
 
 bool isTask(const Json &record)
@@ -77,9 +84,9 @@ qint64 daysRemaining(const Json &record)
     return json::asInteger(*days).value_or(0);
 }
 
-bool openable(const CaseDeadlinePanelOptions &options, const Json &record)
+bool openable(const CaseDeadlinePanelOptions &options, const RecordListModel &model, int row)
 {
-    return options.onOpenCase && json::boolean(record, "can_open_case") != false;
+    return options.onOpenCase && model.value(row, "can_open_case").toBool();
 }
 
 QString decisionLabel(const QString &status, bool arabic)
@@ -257,22 +264,59 @@ QString countdown(const Json &record, bool arabic)
 
 Mark marker(const Json &record, const Theme &theme, bool arabic)
 {
-    const QString status = statusOf(record);
+    return marker(statusOf(record), daysRemaining(record), theme, arabic);
+}
+
+Mark marker(const QString &status, qint64 daysRemaining, const Theme &theme, bool arabic)
+{
     if (status == u"completed") {
         return { filledIcon("check_circle"), theme.actions.done, decisionLabel(status, arabic) };
     }
     if (status == u"ignored") {
         return { filledIcon("block"), theme.actions.ignoredMark, decisionLabel(status, arabic) };
     }
-    const bool near = status == u"open" && daysRemaining(record) <= 5;
+    const bool near = status == u"open" && daysRemaining <= 5;
     return { roundedIcon("timer"), near ? theme.scheme.error : theme.scheme.primary, QString() };
+}
+
+std::vector<RowValueSpec> rowValues(bool arabic)
+{
+    const auto text = [](const char *key) {
+        return RowValueSpec { key,
+            [key](const Json &record) -> QVariant { return json::textOr(record, key); } };
+    };
+    return {
+        { "id", [](const Json &record) -> QVariant { return idText(record, "id").value_or(QString()); } },
+        { "case_id",
+            [](const Json &record) -> QVariant { return idText(record, "case_id").value_or(QString()); } },
+        text("status"),
+        { "days", [](const Json &record) -> QVariant { return daysRemaining(record); } },
+        text("title"),
+        text("case_number"),
+        text("due_date"),
+        { "countdown", [arabic](const Json &record) -> QVariant { return countdown(record, arabic); } },
+        { "assignee_name",
+            [](const Json &record) -> QVariant { return presentText(record, "assignee_name"); } },
+        { "assigned",
+            [](const Json &record) -> QVariant {
+                const Json *assignee = json::find(record, "assignee_id");
+                return assignee && !assignee->is_null();
+            } },
+        { "can_act",
+            [](const Json &record) -> QVariant { return json::boolean(record, "can_act") == true; } },
+        { "can_open_case",
+            [](const Json &record) -> QVariant { return json::boolean(record, "can_open_case") != false; } },
+        { "decided_by_name",
+            [](const Json &record) -> QVariant { return presentText(record, "decided_by_name"); } },
+        text("decided_at"),
+    };
 }
 
 Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json record)
 {
     QPointer<QWidget> watched = caller;
     // The dialog goes with its caller: a caller that goes first ends the question unanswered.
-    auto *dialog = new CaseDeadlineDecisionDialog(context, record, caller);
+    auto *dialog = new CaseDeadlineDecisionDialog(context, DeadlineFacts::of(record), caller);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int choice = co_await awaitDialog(dialog);
@@ -325,15 +369,20 @@ void addCasePanel(CasePageSeams &seams)
 
 } // namespace case_deadline_panel
 
+DeadlineFacts DeadlineFacts::of(const Json &record)
+{
+    return { json::text(record, "title"), json::textOr(record, "case_number"),
+        json::textOr(record, "due_date") };
+}
+
 CaseDeadlineDecisionDialog::CaseDeadlineDecisionDialog(
-    const PageContext &context, const Json &record, QWidget *parent)
+    const PageContext &context, const DeadlineFacts &facts, QWidget *parent)
     : QDialog(parent)
 {
     const bool arabic = context.isArabic();
     setWindowDirection(this, context);
     setObjectName(QStringLiteral("deadline-decision"));
-    const QString title
-        = json::text(record, "title").value_or(inlineText(arabic, u"الموعد النهائي", u"Deadline"));
+    const QString title = facts.title.value_or(inlineText(arabic, u"الموعد النهائي", u"Deadline"));
     setWindowTitle(text_cut::shown(title));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
@@ -342,11 +391,9 @@ CaseDeadlineDecisionDialog::CaseDeadlineDecisionDialog(
     heading->setObjectName(QStringLiteral("title"));
     heading->setFont(context.theme().font(TextRole::titleMedium));
     column->addWidget(heading);
-    auto *content
-        = plainLabel(text_cut::shown(writtenNumbers(json::text(record, "case_number").value_or(QString())
-                             + QStringLiteral(" · ") + json::text(record, "due_date").value_or(QString()),
-                         arabic)),
-            this);
+    auto *content = plainLabel(
+        text_cut::shown(writtenNumbers(facts.caseNumber + QStringLiteral(" · ") + facts.dueDate, arabic)),
+        this);
     content->setObjectName(QStringLiteral("content"));
     column->addWidget(content);
     auto *buttons = new QHBoxLayout;
@@ -390,6 +437,8 @@ CaseDeadlinePanelController::CaseDeadlinePanelController(
     PageContext context, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
+    , model_(new RecordListModel(
+          {}, case_deadline_panel::rowValues(this->context().isArabic()), this->context().strings(), this))
 {
 }
 
@@ -445,14 +494,14 @@ Task<> CaseDeadlinePanelController::loadNow(int page)
         }
     }
     loaded_ = true;
-    items_ = std::move(collected);
+    model_->reset(std::move(collected));
     actionAssignment_ = assignment;
     page_ = page;
     hasMore_ = !options_.loadAll && more;
     failure_.reset();
     busy_ = false;
     emit changed();
-    if (items_.empty() && page > 1) {
+    if (model_->rowCount() == 0 && page > 1) {
         // The page emptied under the reader: step back one.
         load(page - 1);
     }
@@ -469,15 +518,15 @@ void CaseDeadlinePanelController::loadFailed(const ApiFailure &failure)
     emit changed();
 }
 
-void CaseDeadlinePanelController::resolve(const Json &record, QWidget *over)
+void CaseDeadlinePanelController::resolve(const Json &record)
 {
-    run(resolveNow(record, over));
+    run(resolveNow(record));
 }
 
-Task<> CaseDeadlinePanelController::resolveNow(Json record, QWidget *over)
+Task<> CaseDeadlinePanelController::resolveNow(Json record)
 {
     const bool decided = co_await untilClosed(
-        case_deadline_panel::showCaseDeadlineDecision(over, context(), std::move(record)));
+        case_deadline_panel::showCaseDeadlineDecision(host(), context(), std::move(record)));
     if (!decided) {
         co_return;
     }
@@ -487,12 +536,12 @@ Task<> CaseDeadlinePanelController::resolveNow(Json record, QWidget *over)
     load();
 }
 
-void CaseDeadlinePanelController::assign(const Json &record, QWidget *over)
+void CaseDeadlinePanelController::assign(const Json &record)
 {
-    run(assignNow(record, over));
+    run(assignNow(record));
 }
 
-Task<> CaseDeadlinePanelController::assignNow(Json record, QWidget *over)
+Task<> CaseDeadlinePanelController::assignNow(Json record)
 {
     const std::optional<QString> id = idText(record, "id");
     case_distribution::ReassignOptions options;
@@ -506,18 +555,18 @@ Task<> CaseDeadlinePanelController::assignNow(Json record, QWidget *over)
     }
     const QString caseId = idText(record, "case_id").value_or(QString());
     const bool saved = co_await case_distribution::reassignCaseWork(
-        *this, over, caseId, std::move(taskId), std::move(options));
+        *this, host(), caseId, std::move(taskId), std::move(options));
     if (saved) {
         load();
     }
 }
 
-void CaseDeadlinePanelController::addManual(QWidget *over)
+void CaseDeadlinePanelController::addManual()
 {
-    run(addManualNow(over));
+    run(addManualNow());
 }
 
-Task<> CaseDeadlinePanelController::addManualNow(QWidget *over)
+Task<> CaseDeadlinePanelController::addManualNow()
 {
     const bool arabic = context().isArabic();
     FieldSpec kind;
@@ -547,7 +596,7 @@ Task<> CaseDeadlinePanelController::addManualNow(QWidget *over)
     std::vector<FieldSpec> fields { std::move(kind), std::move(title), std::move(due) };
     const QString heading = inlineText(arabic, u"تحديد آخر موعد للتقديم", u"Set filing deadline");
     const std::optional<url::QueryItems> saved = co_await untilClosed(
-        forms::editForm(over, context(), heading, std::move(fields), std::move(submit)));
+        forms::editForm(host(), context(), heading, std::move(fields), std::move(submit)));
     if (saved) {
         load(1);
     }
@@ -582,12 +631,12 @@ void CaseDeadlinePanel::rebuild()
     const Options &options = state.options();
     const bool arabic = context_.isArabic();
     const bool board = options.category.has_value();
-    const std::vector<Json> &items = state.items();
+    const bool none = state.model().rowCount() == 0;
     // The urgent strip shows only when something is urgent; a server without deadlines (404)
     // leaves the panel unseen.
     empty_ = !options.ownPage
         && ((!board && !state.loaded() && !state.failure())
-            || (options.urgent && !options.loadAll && items.empty() && !state.failure()));
+            || (options.urgent && !options.loadAll && none && !state.failure()));
     if (body_) {
         retire(body_);
         body_ = nullptr;
@@ -633,7 +682,7 @@ void CaseDeadlinePanel::rebuild()
                     inlineText(arabic, u"تحديد آخر موعد للتقديم", u"Set filing deadline"), content);
             manual->setObjectName(QStringLiteral("manual-deadline"));
             setButtonVariant(manual, "outlined");
-            connect(manual, &QPushButton::clicked, this, [this] { controller_->addManual(this); });
+            connect(manual, &QPushButton::clicked, this, [this] { controller_->addManual(); });
             heading->addWidget(manual);
         }
         column->addLayout(heading);
@@ -647,19 +696,19 @@ void CaseDeadlinePanel::rebuild()
         column->addWidget(retry, 0, Qt::AlignLeading);
     }
     // Nothing is said of the actions before a read has answered.
-    if (items.empty() && !state.busy() && !state.failure() && (state.loaded() || board)) {
+    if (none && !state.busy() && !state.failure() && (state.loaded() || board)) {
         auto *none = plainLabel(
             inlineText(arabic, u"لا توجد إجراءات في هذا العرض.", u"No actions in this view."), content);
         none->setObjectName(QStringLiteral("no-actions"));
         column->addWidget(none);
     }
-    if (!items.empty()) {
+    if (!none) {
         auto *list = new QWidget;
         rowsColumn_ = new QVBoxLayout(list);
         rowsColumn_->setContentsMargins(0, 0, 0, 0);
         rowsColumn_->setSpacing(board ? 8 : 0);
         // Every page of the list stands in a short area: its rows are made as they are scrolled to.
-        makeRows(options.loadAll ? rowsAtOnce : items.size());
+        makeRows(options.loadAll ? rowsAtOnce : std::size_t(state.model().rowCount()));
         if (options.loadAll) {
             QScrollArea *scroll = scrollArea(content, { .name = "rows-scroll" });
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -706,49 +755,48 @@ void CaseDeadlinePanel::rebuild()
 
 void CaseDeadlinePanel::makeRows(std::size_t upTo)
 {
-    const std::vector<Json> &items = controller_->items();
+    const std::size_t count = std::size_t(controller_->model().rowCount());
     QWidget *list = rowsColumn_->parentWidget();
-    for (std::size_t i = rows_.size(); i < std::min(upTo, items.size()); ++i) {
-        QWidget *shown = row(items[i], list);
+    for (std::size_t i = rows_.size(); i < std::min(upTo, count); ++i) {
+        QWidget *shown = row(int(i), list);
         rows_.push_back(shown);
         rowsColumn_->addWidget(shown);
     }
 }
 
-QWidget *CaseDeadlinePanel::row(const Json &record, QWidget *parent)
+QWidget *CaseDeadlinePanel::row(int index, QWidget *parent)
 {
     const Options &options = controller_->options();
+    const RecordListModel &model = controller_->model();
     const bool board = options.category.has_value();
-    const QString status = statusOf(record);
+    const QString status = model.value(index, "status").toString();
     const bool decided = status == u"completed" || status == u"ignored";
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    const case_deadline_panel::Mark mark
-        = case_deadline_panel::marker(record, context_.theme(), context_.isArabic());
+    const case_deadline_panel::Mark mark = case_deadline_panel::marker(
+        status, model.value(index, "days").toLongLong(), context_.theme(), context_.isArabic());
     auto *icon = new GlyphIcon(mark.glyph, 24, mark.colour, content);
     icon->setObjectName(QStringLiteral("deadline-mark"));
     icon->setAccessibleName(mark.label);
     line->addWidget(icon, 0, Qt::AlignTop);
-    line->addWidget(recordLines(record, content), 1);
-    if (openable(options, record)) {
+    line->addWidget(recordLines(index, content), 1);
+    const QString caseId = model.value(index, "case_id").toString();
+    if (openable(options, model, index)) {
         auto *open
             = new QPushButton(glyphIcon(roundedIcon("folder_open"), 18, context_.theme().scheme.primary),
                 inlineText(context_.isArabic(), u"فتح القضية", u"Open case"), content);
         open->setObjectName(QStringLiteral("open-case"));
         setButtonVariant(open, "text");
-        const QString caseId = idText(record, "case_id").value_or(QString());
         connect(open, &QPushButton::clicked, this, [onOpen = options.onOpenCase, caseId] { onOpen(caseId); });
         line->addWidget(open, 0, Qt::AlignVCenter);
     }
     std::function<void()> onTap;
-    if (json::boolean(record, "can_act") == true) {
-        onTap = [this, record] { controller_->resolve(record, this); };
-    } else if (openable(options, record)) {
-        onTap = [onOpen = options.onOpenCase, caseId = idText(record, "case_id").value_or(QString())] {
-            onOpen(caseId);
-        };
+    if (model.value(index, "can_act").toBool()) {
+        onTap = [this, record = model.record(index)] { controller_->resolve(record); };
+    } else if (openable(options, model, index)) {
+        onTap = [onOpen = options.onOpenCase, caseId] { onOpen(caseId); };
     }
     QWidget *shown;
     if (board) {
@@ -774,24 +822,24 @@ QWidget *CaseDeadlinePanel::row(const Json &record, QWidget *parent)
         shown = row;
     }
     shown->setObjectName(QStringLiteral("deadline-row"));
-    shown->setProperty("record_id", idText(record, "id").value_or(QString()));
+    shown->setProperty("record_id", model.value(index, "id").toString());
     return shown;
 }
 
-QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
+QWidget *CaseDeadlinePanel::recordLines(int index, QWidget *parent)
 {
     const CaseDeadlinePanelController &state = *controller_;
     const Options &options = state.options();
+    const RecordListModel &model = state.model();
     const bool arabic = context_.isArabic();
-    const QString status = statusOf(record);
+    const QString status = model.value(index, "status").toString();
     auto *lines = new QWidget(parent);
     auto *column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    const QString text = json::text(record, "title").value_or(QString());
-    const QString title = options.caseId
-        ? text
-        : json::text(record, "case_number").value_or(QString()) + QStringLiteral(" · ") + text;
+    const QString text = model.value(index, "title").toString();
+    const QString title
+        = options.caseId ? text : model.value(index, "case_number").toString() + QStringLiteral(" · ") + text;
     auto *heading = plainLabel(directed(text_cut::shown(writtenNumbers(title, arabic)), arabic), lines);
     text_cut::keepFull(heading, title);
     heading->setObjectName(QStringLiteral("row-title"));
@@ -801,21 +849,20 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
         heading->setFont(bold);
     }
     column->addWidget(heading);
-    auto *due = plainLabel(
-        text_cut::shown(writtenNumbers(json::text(record, "due_date").value_or(QString()), arabic)
-            + QStringLiteral(" · ") + case_deadline_panel::countdown(record, arabic)),
+    auto *due = plainLabel(text_cut::shown(writtenNumbers(model.value(index, "due_date").toString(), arabic)
+                               + QStringLiteral(" · ") + model.value(index, "countdown").toString()),
         lines);
     due->setObjectName(QStringLiteral("countdown"));
     column->addWidget(due);
-    if (const std::optional<QString> assignee = json::text(record, "assignee_name")) {
-        auto *lawyer = plainLabel(
-            text_cut::shown(inlineText(arabic, u"المحامي المكلّف ", u"Assigned lawyer ") + *assignee), lines);
+    if (const QVariant assignee = model.value(index, "assignee_name"); assignee.isValid()) {
+        auto *lawyer = plainLabel(text_cut::shown(inlineText(arabic, u"المحامي المكلّف ", u"Assigned lawyer ")
+                                      + assignee.toString()),
+            lines);
         lawyer->setObjectName(QStringLiteral("assignee"));
         column->addWidget(lawyer);
     }
     if (state.actionAssignment() && status == u"open") {
-        const bool assigned
-            = json::find(record, "assignee_id") && !json::find(record, "assignee_id")->is_null();
+        const bool assigned = model.value(index, "assigned").toBool();
         auto *assign
             = new QPushButton(glyphIcon(roundedIcon("person_add"), 18, context_.theme().scheme.primary),
                 assigned ? inlineText(arabic, u"تغيير الإسناد", u"Reassign")
@@ -823,7 +870,8 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
                 lines);
         assign->setObjectName(QStringLiteral("assign"));
         setButtonVariant(assign, "outlined");
-        connect(assign, &QPushButton::clicked, this, [this, record] { controller_->assign(record, this); });
+        connect(assign, &QPushButton::clicked, this,
+            [this, record = model.record(index)] { controller_->assign(record); });
         column->addWidget(assign, 0, Qt::AlignLeading);
     }
     if (status == u"completed" || status == u"ignored") {
@@ -832,13 +880,12 @@ QWidget *CaseDeadlinePanel::recordLines(const Json &record, QWidget *parent)
                               status == u"completed" ? colours.done : colours.ignored, lines),
             0, Qt::AlignLeading);
     }
-    if (const std::optional<QString> decidedBy = json::text(record, "decided_by_name")) {
-        auto *decided
-            = plainLabel(text_cut::shown(*decidedBy + QStringLiteral(" · ")
-                             + writtenNumbers(governance_widgets::displayLocalTimestamp(
-                                                  json::text(record, "decided_at").value_or(QString())),
-                                 arabic)),
-                lines);
+    if (const QVariant decidedBy = model.value(index, "decided_by_name"); decidedBy.isValid()) {
+        auto *decided = plainLabel(text_cut::shown(decidedBy.toString() + QStringLiteral(" · ")
+                                       + writtenNumbers(governance_widgets::displayLocalTimestamp(
+                                                            model.value(index, "decided_at").toString()),
+                                           arabic)),
+            lines);
         decided->setObjectName(QStringLiteral("decided"));
         column->addWidget(decided);
     }

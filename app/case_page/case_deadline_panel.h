@@ -7,6 +7,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QColor>
 #include <QDialog>
@@ -79,6 +80,13 @@ struct Mark {
     QString label;
 };
 Mark marker(const Json &record, const Theme &theme, bool arabic);
+// The same from an action's status and whole days left.
+Mark marker(const QString &status, qint64 daysRemaining, const Theme &theme, bool arabic);
+
+// The panel's rows as its widget reads them: the named values "id", "case_id", "status", "days",
+// "title", "case_number", "due_date", "countdown", "assignee_name" and "decided_by_name" (invalid
+// when the record has none), "decided_at", "assigned", "can_act" and "can_open_case".
+std::vector<RowValueSpec> rowValues(bool arabic);
 
 // Puts the case's deadlines under the case page's header, with the manual filing deadline for the
 // office owner and for the case's own lawyer.
@@ -90,12 +98,23 @@ Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json r
 
 } // namespace case_deadline_panel
 
+// What the decision question shows of its action.
+struct DeadlineFacts {
+    // None: the dialog says "Deadline".
+    std::optional<QString> title;
+    QString caseNumber;
+    QString dueDate;
+
+    static DeadlineFacts of(const Json &record);
+};
+
 // The Completed / Ignore / Back question of one action.
 class CaseDeadlineDecisionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    CaseDeadlineDecisionDialog(const PageContext &context, const Json &record, QWidget *parent = nullptr);
+    CaseDeadlineDecisionDialog(
+        const PageContext &context, const DeadlineFacts &facts, QWidget *parent = nullptr);
 
     // "completed" or "ignored" once one was chosen.
     const std::optional<QString> &choice() const { return choice_; }
@@ -118,13 +137,14 @@ public:
     // Loads target (none: the current page); dropped while a load runs.
     void load(std::optional<int> target = std::nullopt);
 
-    // The decision, assignment and manual deadline dialogs, shown over `over`.
-    void resolve(const Json &record, QWidget *over);
-    void assign(const Json &record, QWidget *over);
-    void addManual(QWidget *over);
+    // The decision, assignment and manual deadline dialogs, shown over the panel.
+    void resolve(const Json &record);
+    void assign(const Json &record);
+    void addManual();
 
     const Options &options() const { return options_; }
-    const std::vector<Json> &items() const { return items_; }
+    // The actions of the page shown, as rows.
+    const RecordListModel &model() const { return *model_; }
     bool loaded() const { return loaded_; }
     bool hasMore() const { return hasMore_; }
     bool busy() const { return busy_; }
@@ -136,12 +156,12 @@ private:
     Task<> loadNow(int page);
     void loadFailed(const ApiFailure &failure);
     void tick();
-    Task<> resolveNow(Json record, QWidget *over);
-    Task<> assignNow(Json record, QWidget *over);
-    Task<> addManualNow(QWidget *over);
+    Task<> resolveNow(Json record);
+    Task<> assignNow(Json record);
+    Task<> addManualNow();
 
     Options options_;
-    std::vector<Json> items_;
+    RecordListModel *model_;
     bool loaded_ = false;
     bool hasMore_ = false;
     bool busy_ = false;
@@ -174,8 +194,8 @@ private:
     void rebuild();
     // Makes the rows of the items up to upTo that are not made yet.
     void makeRows(std::size_t upTo);
-    QWidget *row(const Json &record, QWidget *parent);
-    QWidget *recordLines(const Json &record, QWidget *parent);
+    QWidget *row(int index, QWidget *parent);
+    QWidget *recordLines(int index, QWidget *parent);
 
     PageContext context_;
     CaseDeadlinePanelController *controller_;

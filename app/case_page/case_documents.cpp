@@ -34,11 +34,6 @@ namespace rarade::case_documents {
 
 namespace {
 
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
-
 QToolButton *iconButton(const char *icon, const QString &tip, const char *name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -52,7 +47,7 @@ QToolButton *iconButton(const char *icon, const QString &tip, const char *name, 
 
 bool printable(const Json &document)
 {
-    const QString media = textOf(document, "media_type");
+    const QString media = json::textOr(document, "media_type");
     return media == QLatin1String("application/pdf") || media == QLatin1String("image/jpeg")
         || media == QLatin1String("image/png");
 }
@@ -86,7 +81,7 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
         title->setWordWrap(false);
         title->setText(QFontMetrics(titleFont).elidedText(titleText, Qt::ElideRight, titleWidth));
     }
-    text_cut::keepFull(title, forms::recordTitle(document));
+    text_cut::keepFull(title, model.value(row, "full_title").toString());
     top->addWidget(title, 1);
     column->addLayout(top);
     auto *line = plainLabel(model.value(row, "facts").toString(), content);
@@ -311,6 +306,7 @@ std::vector<RowValueSpec> cardValues(const Strings &strings)
             [](const Json &document) -> QVariant {
                 return json::text(document, "id").value_or(forms::textForm(json::find(document, "id")));
             } },
+        { "full_title", [](const Json &document) -> QVariant { return forms::recordTitle(document); } },
         { "badge", [strings](const Json &document) -> QVariant { return fileBadge(document, strings); } },
         { "group", [strings](const Json &document) -> QVariant { return fileGroup(document, strings); } },
         { "facts",
@@ -320,7 +316,7 @@ std::vector<RowValueSpec> cardValues(const Strings &strings)
                         + (json::contains(document, "version") && !json::find(document, "version")->is_null()
                                 ? forms::textForm(json::find(document, "version"))
                                 : QStringLiteral("—")) };
-                const QString type = textOf(document, "document_type").trimmed();
+                const QString type = json::textOr(document, "document_type").trimmed();
                 if (!type.isEmpty()) {
                     facts << type;
                 }
@@ -331,7 +327,7 @@ std::vector<RowValueSpec> cardValues(const Strings &strings)
         // Signed when the user may write: neither a mail's attachment nor a document shared read-only.
         { "signable",
             [](const Json &document) -> QVariant {
-                return textOf(document, "source") != QLatin1String("attachment")
+                return json::textOr(document, "source") != QLatin1String("attachment")
                     && json::boolean(document, "shared_read_only") != true;
             } },
     };
@@ -350,7 +346,7 @@ QString fileBadge(const Json &document, const Strings &strings)
     if (dot >= 0 && title.size() - dot - 1 <= 7) {
         return title.mid(dot + 1).toUpper();
     }
-    const QString media = textOf(document, "media_type");
+    const QString media = json::textOr(document, "media_type");
     if (media == QLatin1String("application/pdf")) {
         return QStringLiteral("PDF");
     }

@@ -24,7 +24,7 @@ namespace case_documents {
 inline constexpr int cardsMadeWhole = 40;
 
 // The documents' model, as the cards read it: the column "title" (cut for display) and the named
-// values "id", "badge", "group", "facts", "name_key", "printable" and "signable".
+// values "id", "full_title", "badge", "group", "facts", "name_key", "printable" and "signable".
 std::vector<ColumnSpec> cardColumns(const Strings &strings);
 std::vector<RowValueSpec> cardValues(const Strings &strings);
 

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,18 +92,7 @@ namespace case_page {
 
 std::vector<Json> pageOf(Json answer, std::size_t size)
 {
-    Json *items = answer.is_object() ? json::findMutable(answer, "items") : &answer;
-    if (items && items->is_array() && items->size() > size) {
-        Json page = Json::array();
-        for (auto item = items->begin(); page.size() < size; ++item) {
-            page.push_back(std::move(*item));
-        }
-        // Shared, not captured by value: the pool's function would copy the records.
-        auto cut = std::make_shared<Json>(std::move(*items));
-        *items = std::move(page);
-        QThreadPool::globalInstance()->start([cut] { *cut = Json(); });
-    }
-    return api::records(answer);
+    return api::takeRecords(std::move(answer), size);
 }
 
 void sortTimeline(std::vector<Json> &entries)

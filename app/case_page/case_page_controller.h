@@ -175,9 +175,8 @@ private:
 
 namespace case_page {
 
-// The records of the first `size` items of a list answer: a server that sends more than the page
-// asked for must not make the page convert and hold all it sent. What is cut is freed on a worker,
-// since freeing 100,000 records takes a good part of a second.
+// The first `size` records of a list answer (api::takeRecords): a server that sends more than the
+// page asked for must not make the page convert and hold all it sent.
 std::vector<Json> pageOf(Json answer, std::size_t size);
 
 // The entries ordered by the instant of their "created_at", earliest first; entries whose time

@@ -125,12 +125,35 @@ Task<> submitNote(const CaseNotesController *notes, QString path, url::QueryItem
     co_await notes->context().api().post(std::move(path), std::move(body), std::move(options));
 }
 
+std::vector<RowValueSpec> noteValues(const Strings &strings)
+{
+    const auto field = [](const char *key) {
+        return RowValueSpec { key,
+            [key](const Json &note) -> QVariant { return forms::textForm(json::find(note, key)); } };
+    };
+    return {
+        field("id"),
+        field("title"),
+        field("created_at"),
+        field("actor_name"),
+        field("assignee_id"),
+        field("assignee_name"),
+        { "status",
+            [strings](const Json &note) -> QVariant {
+                return strings(forms::textForm(json::find(note, "status")));
+            } },
+        { "system_note",
+            [](const Json &note) -> QVariant { return json::boolean(note, "system_note") == true; } },
+    };
+}
+
 } // namespace
 
 CaseNotesController::CaseNotesController(PageContext context, QString caseId, bool openAdd, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
     , openAdd_(openAdd)
+    , model_(new RecordListModel({}, noteValues(this->context().strings()), this->context().strings(), this))
 {
 }
 
@@ -150,13 +173,13 @@ bool CaseNotesController::writable() const
     return allowed() && context().can(QStringLiteral("tasks.write"));
 }
 
-bool CaseNotesController::menuOn(const Json &note) const
+bool CaseNotesController::menuOn(int row) const
 {
-    if (json::boolean(note, "system_note") == true || !writable()) {
+    if (model_->value(row, "system_note").toBool() || !writable()) {
         return false;
     }
     return context().session().role() == u"OFFICE_OWNER"
-        || forms::textForm(json::find(note, "assignee_id")) == context().session().userId();
+        || model_->value(row, "assignee_id").toString() == context().session().userId();
 }
 
 void CaseNotesController::start()
@@ -168,7 +191,7 @@ void CaseNotesController::load()
 {
     if (!allowed()) {
         loading_ = false;
-        items_.clear();
+        model_->clear();
         lawyers_.clear();
         failure_ = forbidden();
         emit changed();
@@ -203,28 +226,28 @@ Task<> CaseNotesController::loadNow(bool first)
     }
     case_notes::sortNewestFirst(items);
     lawyers_ = listOf(notes, "lawyers");
-    items_ = std::move(items);
+    model_->reset(std::move(items));
     // A note changed on a later page leaves that page shown.
-    page_ = shown_pages::clamped(page_, items_.size());
+    page_ = shown_pages::clamped(page_, std::size_t(model_->rowCount()));
     loading_ = false;
     emit changed();
     if (first && openAdd_) {
-        add(host_);
+        add();
     }
 }
 
 void CaseNotesController::step(int pages)
 {
-    page_ = shown_pages::clamped(page_ + pages, items_.size());
+    page_ = shown_pages::clamped(page_ + pages, std::size_t(model_->rowCount()));
     emit changed();
 }
 
-void CaseNotesController::add(QWidget *host)
+void CaseNotesController::add()
 {
     if (!writable() || lawyers_.empty()) {
         return;
     }
-    run(addNow(host));
+    run(addNow());
 }
 
 std::vector<FieldSpec> CaseNotesController::noteFields() const
@@ -260,7 +283,7 @@ std::vector<FieldSpec> CaseNotesController::noteFields() const
     return fields;
 }
 
-Task<> CaseNotesController::addNow(QWidget *host)
+Task<> CaseNotesController::addNow()
 {
     const bool arabic = context().isArabic();
     EditFormOptions options;
@@ -275,18 +298,18 @@ Task<> CaseNotesController::addNow(QWidget *host)
     };
     const QString title = inlineText(arabic, "إضافة ملاحظة للقضية", "Add case note");
     const auto values = co_await untilClosed(
-        forms::editForm(host, context(), title, noteFields(), std::move(submit), std::move(options)));
+        forms::editForm(host(), context(), title, noteFields(), std::move(submit), std::move(options)));
     (void)values;
     load();
 }
 
-void CaseNotesController::update(QWidget *host, const Json &note, const QString &status)
+void CaseNotesController::update(const QString &noteId, const QString &status)
 {
     if (!writable()) {
         return;
     }
-    run(updateNow(forms::textForm(json::find(note, "id")), status), [this, host](const ApiFailure &failure) {
-        context().notice(host, forms::failureText(context().strings(), failure));
+    run(updateNow(noteId, status), [this](const ApiFailure &failure) {
+        context().notice(host(), forms::failureText(context().strings(), failure));
     });
 }
 
@@ -308,7 +331,6 @@ CaseNotesPage::CaseNotesPage(
 {
     setObjectName(QStringLiteral("CaseNotesPage"));
     setLayoutDirection(context.direction());
-    controller_->setHost(this);
     const bool arabic = context.isArabic();
     const Theme &theme = Theme::of(this);
     setWindowTitle(inlineText(arabic, "ملاحظات القضية", "Case notes") + u' ' + caseNumber);
@@ -335,7 +357,7 @@ CaseNotesPage::CaseNotesPage(
         add_ = new QPushButton(glyphIcon(roundedIcon("edit_note"), 18, theme.scheme.primary),
             inlineText(arabic, "إضافة ملاحظة", "Add note"), this);
         add_->setObjectName(QStringLiteral("add-note"));
-        connect(add_, &QPushButton::clicked, this, [this] { controller_->add(this); });
+        connect(add_, &QPushButton::clicked, this, [this] { controller_->add(); });
         column->addWidget(add_, 0, Qt::AlignLeading);
     }
     progress_ = busyBar(this, { .thin = true });
@@ -385,20 +407,21 @@ void CaseNotesPage::rebuild()
     progress_->setVisible(state.loading());
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());
     failure_->setVisible(state.failure().has_value());
-    empty_->setVisible(state.items().empty() && !state.loading() && !state.failure());
+    const std::size_t rows = std::size_t(state.model().rowCount());
+    empty_->setVisible(rows == 0 && !state.loading() && !state.failure());
     retireAll(cards_);
-    const std::vector<Json> &items = state.items();
-    for (std::size_t i = shown_pages::first(state.page()); i < shown_pages::end(state.page(), items.size());
-         ++i) {
-        cards_->addWidget(card(items[i], cards_->parentWidget()));
+    for (std::size_t i = shown_pages::first(state.page()); i < shown_pages::end(state.page(), rows); ++i) {
+        cards_->addWidget(card(int(i), cards_->parentWidget()));
     }
-    shown_pages::show(*pager_, state.page(), items.size(), state.loading());
+    shown_pages::show(*pager_, state.page(), rows, state.loading());
 }
 
-QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
+QWidget *CaseNotesPage::card(int row, QWidget *parent)
 {
     const bool arabic = context_.isArabic();
     const Strings &strings = context_.strings();
+    const RecordListModel &model = controller_->model();
+    const auto value = [&](const char *name) { return model.value(row, name).toString(); };
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
@@ -407,24 +430,21 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = cutLabel(forms::textForm(json::find(note, "title")), content, { .name = "note-title" });
+    auto *title = cutLabel(value("title"), content, { .name = "note-title" });
     title->setFont(Theme::of(parent).font(TextRole::titleSmall));
     texts->addWidget(title);
-    if (json::boolean(note, "system_note") == true) {
-        texts->addWidget(
-            cutLabel(forms::textForm(json::find(note, "created_at")), content, { .name = "created-at" }));
+    if (model.value(row, "system_note").toBool()) {
+        texts->addWidget(cutLabel(value("created_at"), content, { .name = "created-at" }));
     } else {
         texts->addWidget(cutLabel(
-            inlineText(arabic, "بواسطة", "By") + u' ' + forms::textForm(json::find(note, "actor_name")),
-            content, { .name = "by" }));
-        texts->addWidget(cutLabel(inlineText(arabic, "إلى", "To") + u' '
-                + forms::textForm(json::find(note, "assignee_name")) + QStringLiteral(" • ")
-                + strings(forms::textForm(json::find(note, "status"))),
+            inlineText(arabic, "بواسطة", "By") + u' ' + value("actor_name"), content, { .name = "by" }));
+        texts->addWidget(cutLabel(inlineText(arabic, "إلى", "To") + u' ' + value("assignee_name")
+                + QStringLiteral(" • ") + value("status"),
             content, { .name = "to" }));
     }
     line->addLayout(texts, 1);
-    const QString id = forms::textForm(json::find(note, "id"));
-    if (controller_->menuOn(note)) {
+    const QString id = value("id");
+    if (controller_->menuOn(row)) {
         auto *menuButton = new QToolButton(content);
         menuButton->setObjectName(QStringLiteral("note-status-") + id);
         menuButton->setIcon(glyphIcon(roundedIcon("expand_more"), 20, Theme::of(parent).scheme.onSurface));
@@ -437,7 +457,7 @@ QWidget *CaseNotesPage::card(const Json &note, QWidget *parent)
             action->setObjectName(QLatin1String(status));
             const QString chosen = QLatin1String(status);
             connect(action, &QAction::triggered, controller_,
-                [this, note, chosen] { controller_->update(this, note, chosen); });
+                [this, id, chosen] { controller_->update(id, chosen); });
         }
         menuButton->setMenu(menu);
         line->addWidget(menuButton, 0, Qt::AlignTop);

@@ -5,6 +5,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/forms/form_field.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QString>
 #include <QWidget>
@@ -40,34 +41,35 @@ public:
 
     void start();
     void load();
-    // The add form over host, when the user may write and the case has lawyers.
-    void add(QWidget *host);
-    void update(QWidget *host, const Json &note, const QString &status);
+    // The add form over the page, when the user may write and the case has lawyers.
+    void add();
+    // A failure shows as a notice on the page.
+    void update(const QString &noteId, const QString &status);
 
     bool allowed() const;
     bool writable() const;
-    // Whether a note offers its status menu to this user.
-    bool menuOn(const Json &note) const;
+    // Whether the note of a row offers its status menu to this user.
+    bool menuOn(int row) const;
     QString endpoint() const;
-    const std::vector<Json> &items() const { return items_; }
+    // The notes and activity as the cards read them: the named values "id", "title", "created_at",
+    // "actor_name", "assignee_id", "assignee_name", "status" (its label) and "system_note".
+    const RecordListModel &model() const { return *model_; }
     const std::vector<Json> &lawyers() const { return lawyers_; }
     // The page of items shown, from 1; a load keeps it while the items still reach it.
     int page() const { return page_; }
     void step(int pages);
     bool loading() const { return loading_; }
     const std::optional<ApiFailure> &failure() const { return failure_; }
-    void setHost(QWidget *host) { host_ = host; }
 
 private:
     Task<> loadNow(bool first);
-    Task<> addNow(QWidget *host);
+    Task<> addNow();
     std::vector<FieldSpec> noteFields() const;
     Task<> updateNow(QString noteId, QString status);
 
     QString caseId_;
     bool openAdd_;
-    QWidget *host_ = nullptr;
-    std::vector<Json> items_;
+    RecordListModel *model_;
     std::vector<Json> lawyers_;
     int page_ = 1;
     bool loading_ = true;
@@ -92,7 +94,7 @@ public:
 
 private:
     void rebuild();
-    QWidget *card(const Json &note, QWidget *parent);
+    QWidget *card(int row, QWidget *parent);
 
     PageContext context_;
     CaseNotesController *controller_;

@@ -211,9 +211,6 @@ Task<> DailyBagController::loadNow(int generation)
     const QString role = session.role();
     if (role == u"OFFICE_OWNER" || role == u"LAWYER") {
         std::vector<Json> shared = co_await sharedFolderDailyBag(api, abortSignal());
-        // No more than a list read whole may hold: the bag sorts and counts all it holds on each load.
-        shared.resize(std::min<std::size_t>(
-            shared.size(), std::size_t(daily_bag::readPageSize) * daily_bag::readPageLimit));
         lists.shared = std::move(shared);
     }
     const QString userId = session.userId();

@@ -17,9 +17,10 @@ Task<std::vector<Json>> sharedFolderDailyBag(ApiClient &api, std::optional<Abort
     options.abort = std::move(abort);
     std::vector<Json> records;
     try {
-        const Json answer
-            = co_await api.get(QStringLiteral("/shared-case-folders/daily-bag"), std::move(options));
-        records = api::records(answer);
+        Json answer = co_await api.get(QStringLiteral("/shared-case-folders/daily-bag"), std::move(options));
+        // No more than a list read whole may hold: the bag sorts and counts all it holds on each load.
+        records = api::takeRecords(
+            std::move(answer), std::size_t(daily_bag::readPageSize) * daily_bag::readPageLimit);
     } catch (const ApiFailure &failure) {
         if (failure.status() != 404) {
             throw;
@@ -46,29 +47,32 @@ Task<std::vector<Json>> readAll(ApiClient &api, PagedRead read)
             { QStringLiteral("page_size"), QString::number(readPageSize) },
         };
         options.abort = read.abort;
-        const Json answer = co_await api.get(read.path, std::move(options));
+        Json answer = co_await api.get(read.path, std::move(options));
         if (!answer.is_object()) {
             throw ApiFailure::invalidResponse();
         }
         if (read.day) {
             *read.day = json::text(answer, "day");
         }
-        std::vector<Json> records = api::records(answer);
+        const Json *totalValue = json::find(answer, "total");
+        const std::optional<double> total = totalValue && totalValue->is_number()
+            ? std::optional<double>(totalValue->get<double>())
+            : std::nullopt;
+        // A page fuller than asked for is a server that ignores the page size: it sent its whole
+        // list, of which a page is kept, and no further page would tell more.
+        std::vector<Json> records = api::takeRecords(std::move(answer), std::size_t(readPageSize) + 1);
         if (records.empty()) {
             co_return collected;
         }
-        const Json *total = json::find(answer, "total");
-        if (!total || !total->is_number()) {
+        if (!total) {
             throw ApiFailure::invalidResponse();
         }
-        // A page fuller than asked for is a server that ignores the page size: it sent its whole
-        // list, of which a page is kept, and no further page would tell more.
         const bool overfull = records.size() > std::size_t(readPageSize);
         records.resize(std::min<std::size_t>(records.size(), readPageSize));
         for (Json &record : records) {
             collected.push_back(std::move(record));
         }
-        if (overfull || double(collected.size()) >= total->get<double>()) {
+        if (overfull || double(collected.size()) >= *total) {
             co_return collected;
         }
     }

@@ -16,8 +16,8 @@ namespace rarade {
 class ApiClient;
 
 // The case folders other offices share into the user's bag: GET "/shared-case-folders/daily-bag",
-// none when the server has no shared folders (404); every other failure goes to the caller. The
-// shared case folders reuse it.
+// none when the server has no shared folders (404), and no more than a list read whole holds
+// (daily_bag::readPageSize × readPageLimit); every other failure goes to the caller.
 Task<std::vector<Json>> sharedFolderDailyBag(ApiClient &api, std::optional<AbortSignal> abort = std::nullopt);
 
 namespace daily_bag {

@@ -105,8 +105,19 @@ Task<QByteArray> fileBytes(PickedFile file)
     co_return bytes;
 }
 
-// One row of a document: its icon and name; tapping runs onTap.
-QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *trailing,
+// The documents as their rows read them: the columns "id" and "name", numbers written out.
+std::vector<ColumnSpec> documentColumns()
+{
+    const auto shown = [](const char *key) {
+        return ColumnSpec { .key = key, .format = [key](const Json &record) -> QVariant {
+                               return forms::textForm(json::find(record, key));
+                           } };
+    };
+    return { shown("id"), shown("name") };
+}
+
+// One row of a document of rows: its icon and name; tapping runs onTap.
+QWidget *documentRow(const RecordListModel &rows, int index, const IconGlyph &glyph, QWidget *trailing,
     std::function<void()> onTap, QWidget *parent)
 {
     auto *content = new QWidget;
@@ -114,8 +125,8 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
     line->setContentsMargins(0, 0, 0, 0);
     auto *icon = new GlyphIcon(glyph, 22, Theme::of(parent).scheme.primary, content);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *name = cutLabel(
-        forms::textForm(json::find(record, "name")), content, { .name = "name", .readingStart = false });
+    auto *name
+        = cutLabel(rows.value(index, "name").toString(), content, { .name = "name", .readingStart = false });
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 4);
     alignAtReadingStart(name);
     line->addWidget(name, 1);
@@ -124,7 +135,7 @@ QWidget *documentRow(const Json &record, const IconGlyph &glyph, QWidget *traili
         line->addWidget(trailing, 0, Qt::AlignVCenter);
     }
     auto *row = new RaisedResultRow(content, std::move(onTap), false, parent);
-    row->setObjectName(QStringLiteral("document-") + forms::textForm(json::find(record, "id")));
+    row->setObjectName(QStringLiteral("document-") + rows.value(index, "id").toString());
     return row;
 }
 
@@ -155,7 +166,7 @@ DailyTaskDocumentsController::DailyTaskDocumentsController(
     : PageController(std::move(context), parent)
     , id_(std::move(id))
     , isCase_(isCase)
-    , rows_(new RecordListModel({ { .key = "id" } }, this->context().strings(), this))
+    , rows_(new RecordListModel(documentColumns(), this->context().strings(), this))
 {
     PagedListOptions options;
     options.pageSize = pageSize;
@@ -446,7 +457,7 @@ void DailyTaskDocumentsPage::rebuild()
             menu = options_.pieces(QStringLiteral("DocumentActionsButton"), args, nullptr);
         }
         rows_->addWidget(documentRow(
-            record, outlinedIcon("description"), menu, [this, record] { controller_->preview(record); },
+            shown, i, outlinedIcon("description"), menu, [this, record] { controller_->preview(record); },
             list_));
     }
     pager_->setPage(state.page(), std::nullopt);
@@ -458,7 +469,7 @@ void DailyTaskDocumentsPage::rebuild()
 ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidget *parent)
     : QDialog(parent)
     , context_(context)
-    , rows_(new RecordListModel({ { .key = "id" } }, context.strings(), this))
+    , rows_(new RecordListModel(documentColumns(), context.strings(), this))
 {
     PagedListOptions options;
     options.pageSize = pageSize;
@@ -559,10 +570,9 @@ void ExistingDocumentPicker::rebuild()
     error_->setVisible(failed);
     retireAll(rowsLayout_);
     for (int i = 0; i < rows_->rowCount(); ++i) {
-        const Json &record = rows_->record(i);
-        const QString id = forms::textForm(json::find(record, "id"));
+        const QString id = rows_->value(i, "id").toString();
         rowsLayout_->addWidget(documentRow(
-            record, roundedIcon("library_add"), nullptr,
+            *rows_, i, roundedIcon("library_add"), nullptr,
             [this, id] {
                 chosen_ = id;
                 accept();

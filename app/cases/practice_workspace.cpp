@@ -2,6 +2,7 @@
 
 #include "app/cases/cut_label.h"
 #include "app/cases/keyed_post.h"
+#include "app/cases/register_rows.h"
 #include "app/cases/task_distribution_controller.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -67,31 +68,66 @@ QString sentAsWritten(const QString &text, bool arabic)
 
 const char *const kStatuses[] = { "registered", "in_progress", "stayed", "closed" };
 
+// The registers' rows as their strips read them.
+std::vector<RowValueSpec> registerValues(bool archive, bool arabic)
+{
+    return {
+        { "title",
+            [archive, arabic](const Json &record) -> QVariant {
+                return (archive ? inlineText(arabic, "القضية", "Case")
+                                : inlineText(arabic, "ملف التنفيذ", "Execution file"))
+                    + QLatin1Char(' ') + forms::textForm(json::find(record, "number"));
+            } },
+        { "subtitle",
+            [archive, arabic](const Json &record) -> QVariant {
+                if (!archive) {
+                    return inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
+                        + PracticeWorkspaceController::executionStatus(json::find(record, "status"), arabic);
+                }
+                return case_rows::joinedTexts(record, { "court", "title" });
+            } },
+        // None for a file without an action.
+        { "last_action",
+            [arabic](const Json &record) -> QVariant {
+                const Json *last = json::find(record, "last_action");
+                if (!last || !last->is_object()) {
+                    return {};
+                }
+                return forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
+                    + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
+                    + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic);
+            } },
+    };
+}
+
+// The entries of a page of an execution file's history: the column "description" and the named
+// value "subtitle" (who, which day, the status).
+std::vector<RowValueSpec> historyValues(bool arabic)
+{
+    return { { "subtitle", [arabic](const Json &item) -> QVariant {
+                  return forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
+                      + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
+                      + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
+              } } };
+}
+
 // One page of an execution file's history; true when the user asked for the next.
-Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &answer, int page)
+Task<bool> historyPage(QWidget *host, const PageContext &context, const RecordListModel &entries, bool more)
 {
     const bool arabic = context.isArabic();
     const auto [dialog, layout, scroll, content, column] = scrollingDialog(
         host, context, "actionHistory", inlineText(arabic, "سجل الإجراءات", "Action history"));
     scroll->setFixedWidth(650);
-    if (const Json *items = json::find(answer, "items"); items && items->is_array()) {
-        // A server that sends more than the page it was asked for gets that page drawn.
-        const auto end = items->begin()
-            + std::ptrdiff_t(std::min<std::size_t>(items->size(), PracticeWorkspaceController::pageSize));
-        for (const Json &item : std::ranges::subrange(items->begin(), end)) {
-            auto *entry = new QWidget(content);
-            entry->setObjectName(QStringLiteral("historyEntry"));
-            auto *lines = new QVBoxLayout(entry);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->addWidget(cutLabel(forms::textForm(json::find(item, "description")), entry,
-                { .name = "entryTitle", .role = TextRole::titleSmall }));
-            const QString under = forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
-                + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
-                + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
-            lines->addWidget(
-                cutLabel(under, entry, { .name = "entrySubtitle", .role = TextRole::bodySmall }));
-            column->addWidget(entry);
-        }
+    for (int row = 0; row < entries.rowCount(); ++row) {
+        auto *entry = new QWidget(content);
+        entry->setObjectName(QStringLiteral("historyEntry"));
+        auto *lines = new QVBoxLayout(entry);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->addWidget(cutLabel(entries.value(row, "description").toString(), entry,
+            { .name = "entryTitle", .role = TextRole::titleSmall }));
+        lines->addWidget(cutLabel(entries.value(row, "subtitle").toString(), entry,
+            { .name = "entrySubtitle", .role = TextRole::bodySmall }));
+        column->addWidget(entry);
     }
     column->addStretch(1);
     auto *buttons = new QDialogButtonBox(dialog);
@@ -99,7 +135,7 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
         = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     setButtonVariant(close, "text");
-    if (json::total(answer).value_or(0) > qint64(page) * PracticeWorkspaceController::pageSize) {
+    if (more) {
         QPushButton *next
             = buttons->addButton(inlineText(arabic, "التالي", "Next"), QDialogButtonBox::AcceptRole);
         next->setObjectName(QStringLiteral("next"));
@@ -117,7 +153,16 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const Json &an
 PracticeWorkspaceController::PracticeWorkspaceController(PageContext context, bool archive, QObject *parent)
     : PageController(context, parent)
     , archive_(archive)
-    , rows_(new RecordListModel({ { .key = "id" } }, context.strings(), this))
+    , rows_(new RecordListModel({ { .key = "id",
+                                    .format = [](const Json &record) -> QVariant {
+                                        return task_distribution::idOf(record, "id");
+                                    } } },
+          registerValues(archive, context.isArabic()), context.strings(), this))
+    , history_(new RecordListModel({ { .key = "description",
+                                       .format = [](const Json &item) -> QVariant {
+                                           return forms::textForm(json::find(item, "description"));
+                                       } } },
+          historyValues(context.isArabic()), context.strings(), this))
 {
     PagedListOptions options;
     options.pageSize = pageSize;
@@ -246,7 +291,7 @@ Task<> PracticeWorkspaceController::add()
         };
     }
     co_await reloadAfter(
-        forms::editForm(host_, context(), std::move(title), std::move(fields), posting(context(), path())));
+        forms::editForm(host(), context(), std::move(title), std::move(fields), posting(context(), path())));
 }
 
 Task<> PracticeWorkspaceController::action(Json record)
@@ -277,7 +322,7 @@ Task<> PracticeWorkspaceController::action(Json record)
     fixed["expected_version"] = version ? *version : Json();
     const QString target
         = api::path({ "execution-files", api::Id { task_distribution::idOf(record, "id") }, "actions" });
-    co_await reloadAfter(forms::editForm(host_, context(),
+    co_await reloadAfter(forms::editForm(host(), context(),
         inlineText(arabic, "إجراء جديد — ملف التنفيذ", "New execution action"), std::move(fields),
         posting(context(), target, std::move(fixed))));
 }
@@ -301,7 +346,15 @@ Task<> PracticeWorkspaceController::history(Json record)
             emit changed();
             co_return;
         }
-        const bool next = co_await untilClosed(historyPage(host_, context(), *answer, page));
+        // A server that sends more than the page it was asked for gets that page drawn.
+        std::vector<Json> items;
+        if (const Json *list = json::find(*answer, "items"); list && list->is_array()) {
+            const auto end = list->begin() + std::ptrdiff_t(std::min<std::size_t>(list->size(), pageSize));
+            items.assign(list->begin(), end);
+        }
+        history_->reset(std::move(items));
+        const bool more = json::total(*answer).value_or(0) > qint64(page) * pageSize;
+        const bool next = co_await untilClosed(historyPage(host(), context(), *history_, more));
         if (!next) {
             co_return;
         }
@@ -334,7 +387,6 @@ PracticeWorkspace::PracticeWorkspace(
     , options_(std::move(options))
 {
     setObjectName(archive ? QStringLiteral("archiveRegister") : QStringLiteral("executionRegister"));
-    state_->setHost(this);
     state_->setOpenPage(options_.openPage);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
@@ -440,7 +492,7 @@ void PracticeWorkspace::redraw()
     }
     const RecordListModel &rows = state_->rows();
     for (int i = 0; i < rows.rowCount(); ++i) {
-        rowsLayout_->addWidget(row(rows.record(i), rowsBox_));
+        rowsLayout_->addWidget(row(i, rowsBox_));
     }
     empty_->setVisible(!busy && rows.rowCount() == 0);
     pager_->setPage(list.shownPage(), list.pageCount());
@@ -449,11 +501,13 @@ void PracticeWorkspace::redraw()
         !busy && list.page() > 1, !busy && qint64(list.page()) * list.pageSize() < list.total());
 }
 
-QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
+QWidget *PracticeWorkspace::row(int index, QWidget *parent)
 {
     const bool arabic = context_.isArabic();
     const bool archive = state_->archive();
-    const QString id = task_distribution::idOf(record, "id");
+    const RecordListModel &rows = state_->rows();
+    const Json &record = rows.record(index);
+    const QString id = rows.value(index, "id").toString();
     auto *content = new QWidget(parent);
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
@@ -462,31 +516,14 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
         0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     QLabel *title = cutLabel(
-        (archive ? inlineText(arabic, "القضية", "Case") : inlineText(arabic, "ملف التنفيذ", "Execution file"))
-            + QLatin1Char(' ') + forms::textForm(json::find(record, "number")),
-        content, { .name = "rowTitle", .role = TextRole::bodyMedium });
+        rows.value(index, "title").toString(), content, { .name = "rowTitle", .role = TextRole::bodyMedium });
     title->setFont(Theme::of(parent).font(TextStyle { .weight = 800 }));
     texts->addWidget(title);
-    if (archive) {
-        QStringList parts;
-        for (const char *key : { "court", "title" }) {
-            const QString text = json::text(record, key).value_or(QString());
-            if (!text.isEmpty()) {
-                parts.push_back(text);
-            }
-        }
-        texts->addWidget(cutLabel(parts.join(QStringLiteral(" · ")), content,
-            { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
-    } else {
-        texts->addWidget(cutLabel(inlineText(arabic, "الحالة", "Status") + QStringLiteral(" · ")
-                + PracticeWorkspaceController::executionStatus(json::find(record, "status"), arabic),
-            content, { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
-        if (const Json *last = json::find(record, "last_action"); last && last->is_object()) {
-            texts->addWidget(cutLabel(forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
-                    + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
-                    + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic),
-                content, { .name = "lastAction", .role = TextRole::bodyMedium }));
-        }
+    texts->addWidget(cutLabel(rows.value(index, "subtitle").toString(), content,
+        { .name = "rowSubtitle", .role = TextRole::bodyMedium }));
+    if (const QVariant last = rows.value(index, "last_action"); last.isValid()) {
+        texts->addWidget(
+            cutLabel(last.toString(), content, { .name = "lastAction", .role = TextRole::bodyMedium }));
     }
     line->addLayout(texts, 1);
     auto *buttons = new QVBoxLayout;
@@ -506,7 +543,7 @@ QWidget *PracticeWorkspace::row(const Json &record, QWidget *parent)
                 [this, id] { state_->run(state_->attachDocuments(id), [](const ApiFailure &) {}); });
         }
     } else {
-        const QString role = json::text(context_.session().user(), "role").value_or(QString());
+        const QString role = context_.session().role();
         if (role == QLatin1String("OFFICE_OWNER") || role == QLatin1String("LAWYER")) {
             connect(button(inlineText(arabic, "تسجيل إجراء", "Record action"), "add_task", "recordAction"),
                 &QPushButton::clicked, this,

@@ -44,14 +44,14 @@ public:
     bool archive() const { return archive_; }
     QString path() const;
     PagedListController &list() const { return *list_; }
+    // The register's rows: the column "id" and the named values "title", "subtitle" and
+    // "last_action" (invalid for a file without one).
     RecordListModel &rows() const { return *rows_; }
     // A load from opening, a search or an order runs; paging alone does not count.
     bool busy() const { return list_->loading(); }
     std::optional<QString> error() const;
     RegisterOrder order() const { return order_; }
 
-    // The forms and dialogs open over this widget.
-    void setHost(QWidget *host) { host_ = host; }
     void setOpenPage(std::function<Task<Json>(QString, Json)> openPage) { openPage_ = std::move(openPage); }
 
     void open();
@@ -78,9 +78,10 @@ private:
 
     bool archive_;
     RecordListModel *rows_;
+    // The page of an execution file's history shown now.
+    RecordListModel *history_;
     PagedListController *list_;
     RegisterOrder order_ = RegisterOrder::newest;
-    QWidget *host_ = nullptr;
     std::function<Task<Json>(QString, Json)> openPage_;
     // A failed history read, shown until the next list answer.
     std::optional<QString> historyError_;
@@ -105,7 +106,7 @@ protected:
 
 private:
     void redraw();
-    QWidget *row(const Json &record, QWidget *parent);
+    QWidget *row(int index, QWidget *parent);
 
     PageContext context_;
     PracticeWorkspaceController *state_;

@@ -60,6 +60,18 @@ QString value(const Json &record, const QString &key)
     return text.isEmpty() ? QStringLiteral("—") : text_cut::shown(text);
 }
 
+QString joinedTexts(const Json &record, std::initializer_list<const char *> keys)
+{
+    QStringList parts;
+    for (const char *key : keys) {
+        const QString text = json::textOr(record, key);
+        if (!text.isEmpty()) {
+            parts.push_back(text);
+        }
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 QString statusLabel(const std::optional<QString> &status, bool arabic)
 {
     if (!status) {

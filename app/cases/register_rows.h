@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +20,8 @@ namespace case_rows {
 // The text of a field: an object's "name" or "title", else the field or its "_name" variant; "—"
 // when blank.
 QString value(const Json &record, const QString &key);
+// The texts of these fields that are there and not empty, in this order, joined by " · ".
+QString joinedTexts(const Json &record, std::initializer_list<const char *> keys);
 // The status's label; none is All; any other status unchanged.
 QString statusLabel(const std::optional<QString> &status, bool arabic);
 

@@ -30,6 +30,29 @@ QDateTime startingDay(const PageContext &context, const std::optional<QDate> &st
 SessionDistributionController::SessionDistributionController(
     PageContext context, std::optional<QDate> startDay, bool arabic, QObject *parent)
     : DistributionController(context, arabic, startingDay(context, startDay), parent)
+    , hearings_(new RecordListModel({},
+          { { "id", [](const Json &hearing) -> QVariant { return task_distribution::idOf(hearing, "id"); } },
+              { "title",
+                  [](const Json &hearing) -> QVariant {
+                      const Json *number = json::find(hearing, "case_number");
+                      const QString caseText = number && !number->is_null()
+                          ? task_distribution::idOf(hearing, "case_number")
+                          : task_distribution::idOf(hearing, "case_id");
+                      return caseText + QStringLiteral(" — ") + task_distribution::idOf(hearing, "court");
+                  } },
+              { "date",
+                  [](const Json &hearing) -> QVariant {
+                      const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing);
+                      return day ? task_distribution::dayLabel(*day) : QString();
+                  } },
+              // Read as the hearings load, after the lawyers they may name.
+              { "holder", [this](const Json &hearing) -> QVariant { return name(hearing); } },
+              { "weekday",
+                  [](const Json &hearing) -> QVariant {
+                      const std::optional<int> day = weekdayOf(hearing);
+                      return day ? QVariant(*day) : QVariant();
+                  } } },
+          context.strings(), this))
 {
 }
 
@@ -47,15 +70,14 @@ std::optional<int> SessionDistributionController::weekdayOf(const Json &hearing)
     return day->date().dayOfWeek() % 7;
 }
 
-std::vector<Json> SessionDistributionController::visibleRows() const
+std::vector<int> SessionDistributionController::visibleRows() const
 {
-    if (!weekly() || !dayFilter_) {
-        return hearings_;
-    }
-    std::vector<Json> rows;
-    for (const Json &hearing : hearings_) {
-        if (weekdayOf(hearing) == dayFilter_) {
-            rows.push_back(hearing);
+    std::vector<int> rows;
+    const bool all = !weekly() || !dayFilter_;
+    for (int row = 0; row < hearings_->rowCount(); ++row) {
+        const QVariant day = hearings_->value(row, "weekday");
+        if (all || (day.isValid() && day.toInt() == *dayFilter_)) {
+            rows.push_back(row);
         }
     }
     return rows;
@@ -64,9 +86,9 @@ std::vector<Json> SessionDistributionController::visibleRows() const
 std::vector<int> SessionDistributionController::weekdayCounts() const
 {
     std::vector<int> counts(7, 0);
-    for (const Json &hearing : hearings_) {
-        if (const std::optional<int> day = weekdayOf(hearing)) {
-            ++counts[size_t(*day)];
+    for (int row = 0; row < hearings_->rowCount(); ++row) {
+        if (const QVariant day = hearings_->value(row, "weekday"); day.isValid()) {
+            ++counts[size_t(day.toInt())];
         }
     }
     return counts;
@@ -109,7 +131,7 @@ QString SessionDistributionController::name(const Json &hearing) const
 void SessionDistributionController::beforeLoad()
 {
     // A failed load leaves nothing stale to tick.
-    hearings_.clear();
+    hearings_->clear();
 }
 
 Task<> SessionDistributionController::load()
@@ -131,7 +153,7 @@ Task<> SessionDistributionController::load()
         hearings.push_back(hearing);
     }
     setLawyers(std::move(lawyers));
-    hearings_ = std::move(hearings);
+    hearings_->reset(std::move(hearings));
 }
 
 Task<> SessionDistributionController::send(Json body)
@@ -189,22 +211,17 @@ void SessionDistribution::addBody(QVBoxLayout *column, QWidget *content)
         cards->setObjectName(QStringLiteral("workdays"));
         column->addWidget(cards);
     }
-    const std::vector<Json> rows = sessions_->visibleRows();
+    const RecordListModel &hearings = sessions_->hearings();
+    const std::vector<int> rows = sessions_->visibleRows();
     if (rows.empty() && !sessions_->busy()) {
         column->addWidget(plainLabel(inlineText(arabic, "لا توجد جلسات مجدولة في الفترة المختارة",
                                          "No scheduled sessions in this period"),
             content, { .name = "empty", .role = TextRole::bodyMedium }));
     }
-    for (const Json &hearing : rows) {
-        const Json *number = json::find(hearing, "case_number");
-        const QString caseText = number && !number->is_null()
-            ? task_distribution::idOf(hearing, "case_number")
-            : task_distribution::idOf(hearing, "case_id");
-        const QString title = caseText + QStringLiteral(" — ") + task_distribution::idOf(hearing, "court");
-        const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing);
-        const QString date = day ? task_distribution::dayLabel(*day) : QString();
-        column->addWidget(itemCard(title, subtitle(date, sessions_->name(hearing)),
-            task_distribution::idOf(hearing, "id"), content));
+    for (const int row : rows) {
+        column->addWidget(itemCard(hearings.value(row, "title").toString(),
+            subtitle(hearings.value(row, "date").toString(), hearings.value(row, "holder").toString()),
+            hearings.value(row, "id").toString(), content));
     }
 }
 

@@ -21,10 +21,13 @@ public:
 
     // The chosen weekday card, 0 Sunday to 6 Saturday.
     const std::optional<int> &dayFilter() const { return dayFilter_; }
-    const std::vector<Json> &hearings() const { return hearings_; }
+    // The period's scheduled hearings as their cards read them: the named values "id", "title" (the
+    // case and the court), "date" (the Oman day), "holder" and "weekday" (invalid without a time).
+    const RecordListModel &hearings() const { return *hearings_; }
     bool canAssign() const override;
-    // The hearings listed: the chosen weekday's in weekly mode, else all, in the server's order.
-    std::vector<Json> visibleRows() const;
+    // The rows of the hearings listed: the chosen weekday's in weekly mode, else all, in the
+    // server's order.
+    std::vector<int> visibleRows() const;
     // The hearings of each weekday, Sunday first, over all of the period's hearings.
     std::vector<int> weekdayCounts() const;
     // Chooses a card, or clears the choice when it was the chosen one; clears the ticks.
@@ -48,7 +51,7 @@ protected:
 
 private:
     std::optional<int> dayFilter_;
-    std::vector<Json> hearings_;
+    RecordListModel *hearings_;
 };
 
 class SessionDistribution : public DistributionDialog {

@@ -166,12 +166,12 @@ void DistributionDialog::rebuild()
         column->addWidget(
             plainLabel(instruction(), content_, { .name = "instruction", .role = TextRole::titleSmall }));
     }
-    if (!state_->lawyers().empty()) {
+    const RecordListModel &lawyers = state_->lawyers();
+    if (lawyers.rowCount() > 0) {
         auto *chips = new WrappingRow(8, content_);
-        for (const Json &lawyer : state_->lawyers()) {
-            const QString id = task_distribution::idOf(lawyer, "id");
-            const QString name = text_cut::shown(
-                json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name")));
+        for (int row = 0; row < lawyers.rowCount(); ++row) {
+            const QString id = lawyers.value(row, "id").toString();
+            const QString name = text_cut::shown(lawyers.value(row, "name").toString());
             std::function<void(bool)> choose;
             if (!busy) {
                 choose = [this, id](bool) { state_->chooseLawyer(id); };
@@ -273,16 +273,16 @@ void TaskDistribution::addControls(WrappingRow *row)
 void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
 {
     const bool arabic = tasks_->arabic();
-    if (tasks_->tasks().empty() && !tasks_->busy()) {
+    const RecordListModel &tasks = tasks_->tasks();
+    if (tasks.rowCount() == 0 && !tasks_->busy()) {
         column->addWidget(plainLabel(
             inlineText(arabic, "لا توجد مهام مجدولة في الفترة المختارة", "No scheduled tasks in this period"),
             content, { .name = "empty", .role = TextRole::bodyMedium }));
     }
-    for (const Json &task : tasks_->tasks()) {
-        const std::optional<QDateTime> due = task_distribution::timeOf(task, "due_at");
-        const QString date = due ? task_distribution::dayLabel(due->addSecs(4 * 3600)) : QString();
-        column->addWidget(itemCard(task_distribution::idOf(task, "title"), subtitle(date, tasks_->name(task)),
-            task_distribution::idOf(task, "id"), content));
+    for (int row = 0; row < tasks.rowCount(); ++row) {
+        column->addWidget(itemCard(tasks.value(row, "title").toString(),
+            subtitle(tasks.value(row, "date").toString(), tasks.value(row, "holder").toString()),
+            tasks.value(row, "id").toString(), content));
     }
     if (!tasks_->includeHearings() || !tasks_->hearingsReadable() || tasks_->busy()) {
         return;
@@ -292,34 +292,21 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
     column->addWidget(divider);
     column->addWidget(plainLabel(inlineText(arabic, "جلسات الفترة المختارة", "Hearings in this period"),
         content, { .name = "hearingsHeading", .role = TextRole::titleSmall }));
-    if (tasks_->hearings().empty()) {
+    const RecordListModel &hearings = tasks_->hearings();
+    if (hearings.rowCount() == 0) {
         column->addWidget(
             plainLabel(inlineText(arabic, "لا توجد جلسات في هذه الفترة", "No hearings in this period"),
                 content, { .name = "noHearings", .role = TextRole::bodyMedium }));
     }
-    for (const Json &hearing : tasks_->hearings()) {
-        QStringList title;
-        for (const char *key : { "case_number", "court" }) {
-            const QString text = json::text(hearing, key).value_or(QString());
-            if (!text.isEmpty()) {
-                title.push_back(text);
-            }
-        }
-        QStringList under;
-        if (const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing)) {
-            under.push_back(writtenNumbers(task_distribution::dayLabel(*day), arabic));
-        }
-        if (const std::optional<QString> lawyer = json::text(hearing, "lawyer_name")) {
-            under.push_back(*lawyer);
-        }
+    for (int index = 0; index < hearings.rowCount(); ++index) {
         auto *inner = new QWidget(content);
         auto *row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new GlyphIcon(filledIcon("event"), 22, Theme::of(content).scheme.primary, inner));
         auto *texts = new QVBoxLayout;
-        texts->addWidget(cutLabel(
-            title.join(QStringLiteral(" · ")), inner, { .name = "itemTitle", .role = TextRole::titleSmall }));
-        texts->addWidget(cutLabel(under.join(QStringLiteral(" · ")), inner,
+        texts->addWidget(cutLabel(hearings.value(index, "title").toString(), inner,
+            { .name = "itemTitle", .role = TextRole::titleSmall }));
+        texts->addWidget(cutLabel(hearings.value(index, "subtitle").toString(), inner,
             { .name = "itemSubtitle", .role = TextRole::bodySmall }));
         row->addLayout(texts, 1);
         auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), content);
@@ -330,7 +317,7 @@ void TaskDistribution::addBody(QVBoxLayout *column, QWidget *content)
 
 int TaskDistribution::contentHeight() const
 {
-    return heightFor(leastHeight, int(tasks_->tasks().size() + tasks_->hearings().size()));
+    return heightFor(leastHeight, tasks_->tasks().rowCount() + tasks_->hearings().rowCount());
 }
 
 QString TaskDistribution::instruction() const

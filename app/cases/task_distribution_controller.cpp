@@ -1,11 +1,13 @@
 #include "app/cases/task_distribution_controller.h"
 
+#include "app/cases/register_rows.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/core/errors.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_rules.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
 
@@ -84,6 +86,15 @@ DistributionController::DistributionController(
     : PageController(std::move(context), parent)
     , arabic_(arabic)
     , day_(std::move(day))
+    , lawyers_(new RecordListModel(
+          { { .key = "id",
+                .format
+                = [](const Json &lawyer) -> QVariant { return task_distribution::idOf(lawyer, "id"); } },
+              { .key = "name",
+                  .format = [](const Json &lawyer) -> QVariant {
+                      return json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name"));
+                  } } },
+          this->context().strings(), this))
 {
 }
 
@@ -179,9 +190,9 @@ url::QueryItems DistributionController::periodQuery() const
 
 std::optional<QString> DistributionController::listedLawyer(const QString &id) const
 {
-    for (const Json &lawyer : lawyers_) {
-        if (!id.isEmpty() && task_distribution::idOf(lawyer, "id") == id) {
-            return json::text(lawyer, "name").value_or(task_distribution::idOf(lawyer, "name"));
+    for (int row = 0; row < lawyers_->rowCount(); ++row) {
+        if (!id.isEmpty() && lawyers_->value(row, "id").toString() == id) {
+            return lawyers_->value(row, "name").toString();
         }
     }
     return std::nullopt;
@@ -323,6 +334,35 @@ Task<> DistributionController::saveNow(QWidget *over)
 
 TaskDistributionController::TaskDistributionController(PageContext context, bool arabic, QObject *parent)
     : DistributionController(context, arabic, context.clock().nowUtc().addSecs(4 * 3600), parent)
+    , tasks_(new RecordListModel({},
+          { { "id", [](const Json &task) -> QVariant { return task_distribution::idOf(task, "id"); } },
+              { "title",
+                  [](const Json &task) -> QVariant { return task_distribution::idOf(task, "title"); } },
+              { "date",
+                  [](const Json &task) -> QVariant {
+                      const std::optional<QDateTime> due = task_distribution::timeOf(task, "due_at");
+                      return due ? task_distribution::dayLabel(due->addSecs(4 * 3600)) : QString();
+                  } },
+              // Read as the tasks load, after the lawyers they may name.
+              { "holder", [this](const Json &task) -> QVariant { return name(task); } } },
+          context.strings(), this))
+    , hearings_(new RecordListModel({},
+          { { "title",
+                [](const Json &hearing) -> QVariant {
+                    return case_rows::joinedTexts(hearing, { "case_number", "court" });
+                } },
+              { "subtitle",
+                  [arabic](const Json &hearing) -> QVariant {
+                      QStringList under;
+                      if (const std::optional<QDateTime> day = WeeklySessions::omanDate(hearing)) {
+                          under.push_back(writtenNumbers(task_distribution::dayLabel(*day), arabic));
+                      }
+                      if (const std::optional<QString> lawyer = json::text(hearing, "lawyer_name")) {
+                          under.push_back(*lawyer);
+                      }
+                      return under.join(QStringLiteral(" · "));
+                  } } },
+          context.strings(), this))
 {
 }
 
@@ -391,11 +431,12 @@ Task<> TaskDistributionController::load()
             timed.begin(), timed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     }
     setLawyers(std::move(lawyers));
-    tasks_ = std::move(tasks);
-    hearings_.clear();
+    tasks_->reset(std::move(tasks));
+    std::vector<Json> hearings;
     for (auto &entry : timed) {
-        hearings_.push_back(std::move(entry.second));
+        hearings.push_back(std::move(entry.second));
     }
+    hearings_->reset(std::move(hearings));
 }
 
 Task<> TaskDistributionController::send(Json body)

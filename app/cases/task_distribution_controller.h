@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -53,7 +54,8 @@ public:
     bool distributed() const { return distributed_; }
     const std::optional<QString> &lawyerId() const { return lawyerId_; }
     const std::optional<QString> &error() const { return error_; }
-    const std::vector<Json> &lawyers() const { return lawyers_; }
+    // The lawyers who may receive work: the columns "id" and "name".
+    const RecordListModel &lawyers() const { return *lawyers_; }
     // In ticking order.
     const QStringList &selected() const { return selected_; }
 
@@ -102,7 +104,7 @@ protected:
     // The role's lawyers who may receive work; none unless the user may assign.
     Task<std::vector<Json>> readLawyers();
     void setDay(QDateTime day) { day_ = std::move(day); }
-    void setLawyers(std::vector<Json> lawyers) { lawyers_ = std::move(lawyers); }
+    void setLawyers(std::vector<Json> lawyers) { lawyers_->reset(std::move(lawyers)); }
     void clearTicks();
     // The "name" of the listed lawyer with this id, none when not listed.
     std::optional<QString> listedLawyer(const QString &id) const;
@@ -122,7 +124,7 @@ private:
     bool distributed_ = false;
     std::optional<QString> lawyerId_;
     std::optional<QString> error_;
-    std::vector<Json> lawyers_;
+    RecordListModel *lawyers_;
     QStringList selected_;
 };
 
@@ -132,8 +134,12 @@ public:
     TaskDistributionController(PageContext context, bool arabic, QObject *parent = nullptr);
 
     bool includeHearings() const { return includeHearings_; }
-    const std::vector<Json> &tasks() const { return tasks_; }
-    const std::vector<Json> &hearings() const { return hearings_; }
+    // The period's open tasks as their cards read them: the named values "id", "title", "date" (the
+    // Oman day due) and "holder".
+    const RecordListModel &tasks() const { return *tasks_; }
+    // The period's hearings, by time: the named values "title" (case number and court) and
+    // "subtitle" (the day and the lawyer).
+    const RecordListModel &hearings() const { return *hearings_; }
     bool canAssign() const override;
     // Whether the hearings chip is offered and its hearings listed.
     bool hearingsReadable() const;
@@ -151,8 +157,8 @@ protected:
 
 private:
     bool includeHearings_ = false;
-    std::vector<Json> tasks_;
-    std::vector<Json> hearings_;
+    RecordListModel *tasks_;
+    RecordListModel *hearings_;
 };
 
 } // namespace rarade

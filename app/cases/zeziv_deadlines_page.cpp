@@ -99,6 +99,28 @@ namespace {
 
 const char *const kPath = "/office/zeziv-deadlines";
 
+std::vector<RowValueSpec> ruleValues(const Strings &strings)
+{
+    const bool arabic = strings.isArabic();
+    const auto value
+        = [](const Json &rule, const char *key) { return forms::textForm(json::find(rule, key)); };
+    return {
+        { "name", [](const Json &rule) -> QVariant { return json::textOr(rule, "name"); } },
+        { "period",
+            [strings, arabic, value](const Json &rule) -> QVariant {
+                return writtenNumbers(value(rule, "period_days"), arabic) + QLatin1Char(' ')
+                    + strings(QStringLiteral("days")) + QStringLiteral(" · ") + value(rule, "field")
+                    + QStringLiteral(" · ") + value(rule, "stage");
+            } },
+        { "source",
+            [value](const Json &rule) -> QVariant {
+                return value(rule, "source_title") + QStringLiteral(" · ") + value(rule, "source_article");
+            } },
+        { "exceptions", [value](const Json &rule) -> QVariant { return value(rule, "exceptions"); } },
+        { "active", [](const Json &rule) -> QVariant { return LegalPeriodsController::active(rule); } },
+    };
+}
+
 Json ruleBody(const url::QueryItems &values)
 {
     Json body = Json::object();
@@ -139,6 +161,7 @@ Task<int> chooseDraft(QWidget *host, const PageContext &context)
 
 LegalPeriodsController::LegalPeriodsController(PageContext context, QObject *parent)
     : PageController(std::move(context), parent)
+    , model_(new RecordListModel({}, ruleValues(this->context().strings()), this->context().strings(), this))
 {
 }
 
@@ -187,9 +210,9 @@ Task<> LegalPeriodsController::load()
                 }
             }
         }
-        items_ = std::move(items);
+        model_->reset(std::move(items));
         // A rule changed on a later page leaves that page shown.
-        page_ = shown_pages::clamped(page_, items_.size());
+        page_ = shown_pages::clamped(page_, std::size_t(model_->rowCount()));
     }
     loading_ = false;
     emit changed();
@@ -197,7 +220,7 @@ Task<> LegalPeriodsController::load()
 
 void LegalPeriodsController::step(int pages)
 {
-    page_ = shown_pages::clamped(page_ + pages, items_.size());
+    page_ = shown_pages::clamped(page_ + pages, std::size_t(model_->rowCount()));
     emit changed();
 }
 
@@ -206,7 +229,7 @@ Task<> LegalPeriodsController::addRule()
     if (!owner()) {
         co_return;
     }
-    const int chosen = co_await untilClosed(chooseDraft(host_, context()));
+    const int chosen = co_await untilClosed(chooseDraft(host(), context()));
     if (chosen <= 0) {
         co_return;
     }
@@ -278,7 +301,7 @@ Task<> LegalPeriodsController::ruleForm(std::optional<legal_periods::Suggestion>
         return postWithKey(*api, QString::fromLatin1(kPath), ruleBody(values), std::move(key));
     };
     co_await untilClosed(
-        forms::editForm(host_, context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
+        forms::editForm(host(), context(), QStringLiteral("name"), std::move(fields), std::move(submit)));
     co_await load();
 }
 
@@ -310,7 +333,7 @@ Task<> LegalPeriodsController::change(Json rule)
     EditFormOptions options;
     options.sensitive = true;
     co_await untilClosed(
-        forms::editForm(host_, context(), suspend ? QStringLiteral("suspend") : QStringLiteral("approve"),
+        forms::editForm(host(), context(), suspend ? QStringLiteral("suspend") : QStringLiteral("approve"),
             std::move(fields), std::move(submit), std::move(options)));
     co_await load();
 }
@@ -321,7 +344,6 @@ ZezivDeadlinesPage::ZezivDeadlinesPage(const PageContext &context, QWidget *pare
     , controller_(new LegalPeriodsController(context, this))
 {
     setObjectName(QStringLiteral("ZezivDeadlinesPage"));
-    controller_->setHost(this);
     const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
     const auto [scroll, body, column]
@@ -392,38 +414,33 @@ void ZezivDeadlinesPage::redraw()
         }
         delete item;
     }
-    const std::vector<Json> &items = controller_->items();
+    const std::size_t rows = std::size_t(controller_->model().rowCount());
     const int page = controller_->page();
-    for (std::size_t i = shown_pages::first(page); i < shown_pages::end(page, items.size()); ++i) {
-        rulesLayout_->addWidget(card(items[i], rules_));
+    for (std::size_t i = shown_pages::first(page); i < shown_pages::end(page, rows); ++i) {
+        rulesLayout_->addWidget(card(int(i), rules_));
     }
-    shown_pages::show(*pager_, page, items.size(), controller_->loading());
+    shown_pages::show(*pager_, page, rows, controller_->loading());
 }
 
-QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
+QWidget *ZezivDeadlinesPage::card(int index, QWidget *parent)
 {
     const bool arabic = context_.isArabic();
-    const Strings &strings = context_.strings();
+    const RecordListModel &model = controller_->model();
     auto *inner = new QWidget(parent);
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(cutLabel(json::text(rule, "name").value_or(QString()), inner,
-        { .name = "ruleTitle", .role = TextRole::titleSmall }));
-    const auto value = [&](const char *key) { return forms::textForm(json::find(rule, key)); };
-    texts->addWidget(cutLabel(writtenNumbers(value("period_days"), arabic) + QLatin1Char(' ')
-            + strings(QStringLiteral("days")) + QStringLiteral(" · ") + value("field") + QStringLiteral(" · ")
-            + value("stage"),
-        inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
-    texts->addWidget(cutLabel(value("source_title") + QStringLiteral(" · ") + value("source_article"), inner,
-        { .name = "ruleLine", .role = TextRole::bodyMedium }));
+    const auto value = [&](const char *name) { return model.value(index, name).toString(); };
+    texts->addWidget(cutLabel(value("name"), inner, { .name = "ruleTitle", .role = TextRole::titleSmall }));
+    texts->addWidget(cutLabel(value("period"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
+    texts->addWidget(cutLabel(value("source"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium }));
     QLabel *exceptions
         = cutLabel(value("exceptions"), inner, { .name = "ruleLine", .role = TextRole::bodyMedium });
     exceptions->setMaximumHeight(exceptions->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(exceptions);
     row->addLayout(texts, 1);
     auto *end = new QVBoxLayout;
-    const bool active = LegalPeriodsController::active(rule);
+    const bool active = model.value(index, "active").toBool();
     QLabel *state = plainLabel(
         active ? inlineText(arabic, "معتمد", "Active") : inlineText(arabic, "غير مفعل", "Not active"), inner,
         { .name = "ruleState", .role = TextRole::labelLarge });
@@ -434,8 +451,9 @@ QWidget *ZezivDeadlinesPage::card(const Json &rule, QWidget *parent)
             active ? inlineText(arabic, "تعليق", "Suspend") : inlineText(arabic, "اعتماد", "Approve"), inner);
         change->setObjectName(QStringLiteral("change"));
         setButtonVariant(change, "outlined");
-        connect(change, &QPushButton::clicked, this,
-            [this, rule] { controller_->run(controller_->change(rule), [](const Error &) {}); });
+        connect(change, &QPushButton::clicked, this, [this, rule = model.record(index)] {
+            controller_->run(controller_->change(rule), [](const Error &) {});
+        });
         end->addWidget(change);
     }
     end->addStretch(1);

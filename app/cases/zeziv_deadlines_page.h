@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QWidget>
 
@@ -45,16 +46,15 @@ class LegalPeriodsController : public PageController {
 public:
     explicit LegalPeriodsController(PageContext context, QObject *parent = nullptr);
 
-    const std::vector<Json> &items() const { return items_; }
+    // The rules as the cards read them: the named values "name", "period" (the days, field and
+    // stage), "source" (title and article), "exceptions" and "active".
+    const RecordListModel &model() const { return *model_; }
     // The page of rules shown, from 1; a load keeps it while the rules still reach it.
     int page() const { return page_; }
     void step(int pages);
     bool loading() const { return loading_; }
     const std::optional<QString> &error() const { return error_; }
     bool owner() const;
-
-    // The forms and dialogs open over this widget.
-    void setHost(QWidget *host) { host_ = host; }
 
     void reload();
     Task<> load();
@@ -70,11 +70,10 @@ public:
 private:
     Task<> loadNow();
 
-    std::vector<Json> items_;
+    RecordListModel *model_;
     int page_ = 1;
     bool loading_ = true;
     std::optional<QString> error_;
-    QWidget *host_ = nullptr;
 };
 
 class ZezivDeadlinesPage : public QWidget {
@@ -90,7 +89,7 @@ public:
 
 private:
     void redraw();
-    QWidget *card(const Json &rule, QWidget *parent);
+    QWidget *card(int row, QWidget *parent);
 
     PageContext context_;
     LegalPeriodsController *controller_;

@@ -14,19 +14,24 @@ bool asciiDigit(QChar c)
 
 } // namespace
 
-std::optional<qint64> salaryBaisa(const QString &text)
+QString asciiDigits(QString text)
 {
-    QString plain = text.trimmed();
-    for (QChar &c : plain) {
+    for (QChar &c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\u066B') {
-            c = u'.';
-        } else if (u >= u'\u0660' && u <= u'\u0669') {
+        if (u >= u'\u0660' && u <= u'\u0669') {
             c = QChar(u'0' + (u - u'\u0660'));
         } else if (u >= u'\u06F0' && u <= u'\u06F9') {
             c = QChar(u'0' + (u - u'\u06F0'));
         }
     }
+    return text;
+}
+
+std::optional<qint64> salaryBaisa(const QString &text)
+{
+    // The Arabic decimal separator is the amount's own; the digits are everyone's.
+    QString plain = asciiDigits(text.trimmed());
+    plain.replace(u'\u066B', u'.');
     const qsizetype point = plain.indexOf(u'.');
     const QStringView rials = point < 0 ? QStringView(plain) : QStringView(plain).left(point);
     const QStringView baisa = point < 0 ? QStringView() : QStringView(plain).mid(point + 1);

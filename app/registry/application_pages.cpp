@@ -17,6 +17,9 @@ void registerApplicationPages(ShellPages &pages)
     registerClientPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
+    registerOfficeInvitePages(pages);
+    registerOfficeRegistrationPages(pages);
+    registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
     registerDashboardPages(pages);

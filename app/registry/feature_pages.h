@@ -34,10 +34,18 @@ void registerDocumentPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);
-// app/office: the office network setup assistant, from the settings hub and the sign-in page.
+// app/office: the office network setup assistant, from the settings hub and the sign-in page, and
+// the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);
 // app/office: the owner's review of registration requests and the office joining code.
 void registerRegistrationReviewPages(ShellPages &pages);
+// app/office: the owner's device invitations and joining an office by one on the sign-in page.
+void registerOfficeInvitePages(ShellPages &pages);
+// app/office: the office registration page the sign-in page opens.
+void registerOfficeRegistrationPages(ShellPages &pages);
+// app/administration: the settings hub's governance panels (the identity card, the security panel,
+// the reviewed agreements).
+void registerAdministrationPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);

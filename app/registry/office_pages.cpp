@@ -1,6 +1,8 @@
-// The office network setup assistant, from the settings hub and from the sign-in page.
+// The office network setup assistant, from the settings hub and from the sign-in page; the host
+// candidate notice over the office owner's settings.
 #include "app/registry/feature_pages.h"
 
+#include "app/office/host_candidate_notice.h"
 #include "app/office/office_connection_setup_page.h"
 #include "app/shell/shell_pages.h"
 #include "app/sign_in/login_controller.h"
@@ -50,6 +52,11 @@ void registerOfficePages(ShellPages &pages)
             return shownWithoutAnswer(present, signInConnectionSetup(context, host));
         };
     });
+    pages.addPage(QStringLiteral("HostCandidateNotice"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            return new HostCandidateNotice(
+                context, json::boolean(args, "arabic").value_or(context.isArabic()), parent);
+        });
 }
 
 } // namespace rarade

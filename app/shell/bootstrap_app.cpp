@@ -1,7 +1,9 @@
 #include "app/shell/bootstrap_app.h"
 
+#include "app/native/installed_office_provisioning.h"
 #include "app/native/linux_office_devices.h"
 #include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/session_resumption.h"
 #include "app/net/session/sign_in.h"
@@ -34,9 +36,25 @@ struct NormalRun {
     std::shared_ptr<offline::DirectUploads> uploads;
 };
 
+// A new office made by the broker of the installation this program runs from; its refusals reach
+// the registration page as the failures of the creation.
+Task<Json> provisionOnThisComputer(Json request, TimerSource *timers)
+{
+    std::optional<QString> refused;
+    try {
+        native::OfficeProvisioningOptions options;
+        options.timers = timers;
+        auto made = co_await native::provisionInstalledOffice(std::move(request), std::move(options));
+        co_return made;
+    } catch (const native::OfficeSetupFailure &failure) {
+        refused = failure.code();
+    }
+    throw ApiFailure(*refused);
+}
+
 // The client of a normal run over the scoped vault: one resumption shared by the client and the
-// session, one direct-upload engine over the client's pending-upload store. No owner provisioner
-// yet: installing an office on this computer is not part of this build.
+// session, one direct-upload engine over the client's pending-upload store, and the installation's
+// broker as the owner provisioner.
 NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, BootstrapOptions &options)
 {
     std::shared_ptr<TokenVault> vault = options.vault ? options.vault : installationVault(profile);
@@ -71,6 +89,9 @@ NormalRun normalRun(const std::optional<PlatformLaunchProfile> &profile, Bootstr
     session.signIn.timers = options.timers;
     session.resumption = resumption;
     session.timers = options.timers;
+    session.provisionInstalledOffice = [timers = options.timers](Json request) {
+        return provisionOnThisComputer(std::move(request), timers);
+    };
     // The office setup pages see this computer's LAN and find servers with the sign-in page's
     // discovery.
     session.officeNetwork = { .devices = native::linuxOfficeDevices(), .discover = options.discovery };

@@ -25,6 +25,12 @@ bool matchesWhole(const char *pattern, const QString &text)
     return expression.match(text).hasMatch();
 }
 
+// An office known by its id rather than its five-digit number: an invitation's or a pairing's.
+bool isOfficeId(const QString &office)
+{
+    return matchesWhole("[0-9a-fA-F-]{36}", office);
+}
+
 bool hasToken(const Json &answer)
 {
     const Json *token = json::find(answer, "access_token");
@@ -84,7 +90,8 @@ void LoginController::start()
 {
     ApiClient &api = context().api();
     const QString office = api.office();
-    officeNumber_ = platformOwner_ || matchesWhole("[0-9]{5}", office) ? office : QString();
+    officeNumber_
+        = platformOwner_ || matchesWhole("[0-9]{5}", office) || isOfficeId(office) ? office : QString();
     host_ = api.server();
     if (!platformOwner_ && api.server().isEmpty()) {
         launchFlow(discoverAtStart());
@@ -329,7 +336,10 @@ Task<> LoginController::submitting()
         }
         host_ = api.server();
     }
-    const bool verifyOffice = !platformOwner_ && !review;
+    // An office id has no number to resolve or prove: the sign-in itself checks, before the password
+    // goes, that the signed identity at the host names that office.
+    const bool byOfficeId = !platformOwner_ && isOfficeId(office);
+    const bool verifyOffice = !platformOwner_ && !review && !byOfficeId;
     if (verifyOffice) {
         setBusy(true);
         std::optional<QString> verified;
@@ -410,9 +420,14 @@ Task<> LoginController::submitting()
         try {
             std::rethrow_exception(failure);
         } catch (const ApiFailure &apiFailure) {
-            const ApiFailure shown = apiFailure;
-            showStatus(
-                [shown](const Strings &strings) { return forms::loginFailureText(strings, shown); }, false);
+            if (byOfficeId && apiFailure.code() == QLatin1String("office_identity_mismatch")) {
+                showError(QStringLiteral("signInCannotVerify"));
+            } else {
+                const ApiFailure shown = apiFailure;
+                showStatus(
+                    [shown](const Strings &strings) { return forms::loginFailureText(strings, shown); },
+                    false);
+            }
             unauthorized = apiFailure.status() == 401;
         } catch (const std::exception &) {
             showError(QStringLiteral("startupStorageError"));

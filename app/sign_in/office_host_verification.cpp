@@ -14,8 +14,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSignIn, "rarade.ui.signin", QtWarningMsg)
 
-const QString connectionModeKey = QStringLiteral("office_connection_mode");
-
 Task<QStringList> discoverIn(OfficeServerDiscovery discover, QString mode)
 {
     if (!discover) {
@@ -64,7 +62,7 @@ Task<QString> verifiedOfficeHost(
         co_return QString(*directoryHost);
     }
 
-    auto stored = co_await api.vault().read(connectionModeKey);
+    auto stored = co_await api.vault().read(QString::fromLatin1(officeConnectionModeKey));
     const QString mode = stored.value_or(QStringLiteral("auto"));
     OfficeServerDiscovery discover = options.discover;
     OfficeDiscovery discoverInMode = [discover, mode] { return discoverIn(discover, mode); };

@@ -19,6 +19,10 @@ namespace rarade {
 
 class ApiClient;
 
+// The vault entry of the connection mode ("auto", "ethernet", "wifi") the office registration stored
+// for this installation; absent: "auto".
+inline constexpr char officeConnectionModeKey[] = "office_connection_mode";
+
 struct OfficeHostVerificationOptions {
     // Null: nothing is found on the office network.
     OfficeServerDiscovery discover;

@@ -1,6 +1,8 @@
 #include "app/sign_in/sign_in_pages.h"
 
 #include "app/net/api/api_client.h"
+#include "app/net/office/office_enrollment.h"
+#include "app/net/session/app_session.h"
 #include "app/sign_in/login_controller.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
@@ -128,8 +130,10 @@ RegistrationPage::RegistrationPage(LoginController &controller, QWidget *parent)
     connect(demo, &QPushButton::clicked, login, &LoginController::openPublicDemo);
     column()->addWidget(demo);
 
-    // The demo office's own client has a locator and may create no office.
-    if (!controller.context().api().officeLocator()) {
+    // The demo office's own client has a locator and may create no office; a client that can
+    // create one on this computer offers it even where a locator finds its offices.
+    const AppSession &session = controller.context().session();
+    if (!session.api().officeLocator() || session.enrollment().holdsOwnerProvisioner()) {
         QPushButton *owner = iconButton(
             strings(QStringLiteral("signInRegisterOwner")), "register-office-owner", "business", this);
         connect(owner, &QPushButton::clicked, login, [login] { login->openOfficeRegistration(true); });

@@ -1,3 +1,4 @@
+#include "app/administration/governance_security_panel.h"
 #include "tests/administration/governance_test_support.h"
 
 #include <QLoggingCategory>
@@ -84,6 +85,28 @@ TEST_F(GovernanceLogsTest, CodesAndPasswordsReachNoLogLine)
     ASSERT_FALSE(lines.isEmpty());
     for (const char *secret : { "012345", "654321", "Owner-pass-2026" }) {
         for (const QString &line : lines) {
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(GovernanceLogsTest, TheAuthenticatorsSecretAndCodeReachNoLogLine)
+{
+    LogLines logs;
+    server_->route("POST", "/api/v1/governance/mfa/setup",
+        jsonReply(
+            R"({"otpauth_uri": "otpauth://totp/Rarade:owner?secret=JBSWY3DPEHPK3PXP", "secret": "JBSWY3DPEHPK3PXP"})"));
+    server_->route("POST", "/api/v1/governance/mfa/enable", jsonReply(R"({"enabled": true})"));
+    auto &panel = open<GovernanceSecurityPanel>();
+    QTest::mouseClick(panel.mfaButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::saveForm(form(), {}));
+    ASSERT_TRUE(submit(form(), QStringLiteral("123456")));
+    ASSERT_TRUE(test::processUntil([&] { return !notices_.isEmpty(); }));
+
+    const QStringList lines = logs.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const char *secret : { "JBSWY3DPEHPK3PXP", "123456" }) {
+        for (const QString &line : lines + notices_) {
             EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
         }
     }

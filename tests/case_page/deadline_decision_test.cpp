@@ -49,7 +49,7 @@ TEST_F(DeadlineDecisionTest, TheDialogNamesTheActionAndItsCase)
     EXPECT_EQ(dialog_->button("completed")->text(), QStringLiteral("Completed"));
     dialog_->reject();
 
-    CaseDeadlineDecisionDialog untitled(context(), Json { { "due_date", "2026-01-05" } });
+    CaseDeadlineDecisionDialog untitled(context(), DeadlineFacts::of(Json { { "due_date", "2026-01-05" } }));
     EXPECT_EQ(shown(untitled.findChild<QLabel *>(QStringLiteral("title"))), QStringLiteral("Deadline"));
     EXPECT_EQ(
         shown(untitled.findChild<QLabel *>(QStringLiteral("content"))), QStringLiteral(" · 2026-01-05"));

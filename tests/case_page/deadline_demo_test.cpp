@@ -64,7 +64,7 @@ TEST_F(DeadlineDemoTest, TheUrgentListLoadedBeforeItIsPlacedShowsItsRows)
     options.urgent = true;
     auto panel = std::make_unique<CaseDeadlinePanel>(context(), options);
     ASSERT_TRUE(processUntil([&] { return panel->controller().loaded() && !panel->controller().busy(); }));
-    ASSERT_FALSE(panel->controller().items().empty());
+    ASSERT_GT(panel->controller().model().rowCount(), 0);
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
     layout->addWidget(panel.get());

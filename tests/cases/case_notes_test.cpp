@@ -168,6 +168,36 @@ TEST_F(CaseNotesTest, OpenedForAddingTheFormFollowsTheFirstLoad)
         processUntil([&] { return requestsTo(notesPath).size() == 2 && !page.controller().loading(); }));
 }
 
+TEST_F(CaseNotesTest, ACardSaysWhoWroteANoteForWhomInWhatStateAndAnActivityWhen)
+{
+    as("LAWYER", everything());
+    answer(Json::array({ note("p", "Pending", "2026-01-01T08:00:00Z", "7"),
+               note("d", "Done", "2026-01-01T07:00:00Z", "8",
+                   { { "status", "completed" }, { "actor_name", "Aisha" }, { "assignee_name", "Hamad" } }),
+               note("s", "Uploaded", "2026-01-01T06:00:00Z", "7", { { "system_note", true } }) }),
+        Json::array({ { { "id", "7" }, { "name", "Me" } } }));
+    CaseNotesPage &page = openNotes();
+    const struct {
+        const char *id;
+        QStringList lines;
+    } cases[] = {
+        { "p", lines({ "Pending", "By Owner", "To Lawyer • Pending" }) },
+        { "d", lines({ "Done", "By Aisha", "To Hamad • Completed" }) },
+        { "s", lines({ "Uploaded", "2026-01-01T06:00:00Z" }) },
+    };
+    for (const auto &c : cases) {
+        QWidget *card = page.findChild<QWidget *>(QStringLiteral("note-") + QLatin1String(c.id));
+        ASSERT_NE(card, nullptr) << c.id;
+        QStringList shown;
+        for (const QLabel *label : card->findChildren<QLabel *>()) {
+            if (lines({ "note-title", "by", "to", "created-at" }).contains(label->objectName())) {
+                shown << label->text();
+            }
+        }
+        EXPECT_EQ(shown, c.lines) << c.id;
+    }
+}
+
 TEST_F(CaseNotesTest, NotesAndActivityInterleaveNewestFirstByTheirInstant)
 {
     as("LAWYER", everything());

@@ -56,6 +56,34 @@ TEST_F(BagTest, AnOwnerOrLawyerReadsTheSharedFolderFirstAndASecretaryNot)
     }
 }
 
+// The bag sorts and counts all it holds on each load: of a shared folders answer fuller than a list
+// read whole may be, it keeps that many, the first ones, in their order.
+TEST_F(BagTest, TheSharedFoldersKeepNoMoreThanAListReadWhole)
+{
+    const std::size_t whole = std::size_t(daily_bag::readPageSize) * daily_bag::readPageLimit;
+    for (const std::size_t sent : { std::size_t(3), whole, whole + 1, whole + 2000 }) {
+        signIn(officeUser(Json::array({ "tasks.read", "sessions.read" }), "LAWYER"));
+        Json items = Json::array();
+        for (std::size_t i = 0; i < sent; ++i) {
+            items.push_back(Json { { "entry_id", "e" + std::to_string(i) }, { "id", "s" + std::to_string(i) },
+                { "title", "Shared " + std::to_string(i) } });
+        }
+        server_->route("GET", "/api/v1/shared-case-folders/daily-bag",
+            jsonReply(Json { { "items", std::move(items) }, { "total", sent } }));
+        DailyBagPage &page = openBag();
+        std::vector<QString> shared;
+        for (const Json &item : page.controller().items()) {
+            if (json::text(item, "kind") == u"shared_case") {
+                shared.push_back(json::text(item, "entry_id").value_or(QString()));
+            }
+        }
+        ASSERT_EQ(shared.size(), std::min(sent, whole)) << sent;
+        EXPECT_EQ(shared.front(), u"e0") << sent;
+        EXPECT_EQ(shared.back(), QStringLiteral("e%1").arg(shared.size() - 1)) << sent;
+        closePage();
+    }
+}
+
 TEST_F(BagTest, TheThreeReadsGoTogetherWithPagesOfAHundredAndOnlyWithTheirPermissions)
 {
     FakeReply held = jsonReply(R"({"items":[],"total":0,"day":"2026-01-01"})");

@@ -72,11 +72,11 @@ TEST_F(DistributionDemoTest, TheVisitorSeesTheWeeksHearingsReadOnly)
     signInDemo(false);
     auto &dialog = open<SessionDistribution>(std::nullopt, false);
     ASSERT_TRUE(
-        processUntil([&] { return !dialog.state().busy() && !dialog.sessions().hearings().empty(); }));
+        processUntil([&] { return !dialog.state().busy() && dialog.sessions().hearings().rowCount() > 0; }));
     EXPECT_FALSE(dialog.state().error());
     const int today = time_.nowUtc().addSecs(4 * 3600).date().dayOfWeek() % 7;
     EXPECT_EQ(dialog.sessions().weekdayCounts().at(size_t(today)), 12);
-    EXPECT_EQ(dialog.sessions().hearings().size(), 12u);
+    EXPECT_EQ(dialog.sessions().hearings().rowCount(), 12);
     EXPECT_EQ(dialog.confirmButton(), nullptr);
     EXPECT_TRUE(test::shownIn<QCheckBox>(dialog.scroll(), "tick").empty());
 }
@@ -86,7 +86,7 @@ TEST_F(DistributionDemoTest, TheOwnersPeriodsPageListsNoRule)
     signInDemo(true);
     auto &page = open<ZezivDeadlinesPage>();
     ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
-    EXPECT_TRUE(page.controller().items().empty());
+    EXPECT_EQ(page.controller().model().rowCount(), 0);
     EXPECT_FALSE(page.controller().error());
 }
 

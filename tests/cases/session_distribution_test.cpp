@@ -204,7 +204,7 @@ TEST_F(SessionDistributionTest, AFailedLoadEmptiesTheList)
     EXPECT_TRUE(titles().isEmpty());
     EXPECT_EQ(
         textsIn(dialog_->scroll(), "error"), test::list({ "Could not load lawyers and sessions. Retry." }));
-    EXPECT_EQ(dialog_->state().lawyers().size(), 2u);
+    EXPECT_EQ(dialog_->state().lawyers().rowCount(), 2);
 }
 
 TEST_F(SessionDistributionTest, ArabicLaysOutRightToLeft)

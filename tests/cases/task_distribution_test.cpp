@@ -209,8 +209,9 @@ TEST_F(TaskDistributionTest, ReadsLawyersFromTheRolesListAndKeepsActiveReceivers
         }
         EXPECT_EQ(order, std::vector<QByteArray>({ "/api/v1" + c.path, "/api/v1/tasks" }));
         QStringList names;
-        for (const Json &held : dialog_->state().lawyers()) {
-            names.push_back(json::text(held, "name").value_or(QString()));
+        const RecordListModel &held = dialog_->state().lawyers();
+        for (int row = 0; row < held.rowCount(); ++row) {
+            names.push_back(held.value(row, "name").toString());
         }
         EXPECT_EQ(names, test::list({ "Hamad", "Aisha" }));
     }

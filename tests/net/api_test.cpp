@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QThreadPool>
 
 namespace rarade::api {
 namespace {
@@ -69,6 +70,8 @@ TEST_P(Records, KeepOnlyTheObjectsOfTheList)
 {
     const std::vector<Json> got = records(Json::parse(GetParam().value));
     EXPECT_EQ(Json(got), Json::parse(GetParam().expected));
+    // Taken with room for all, an answer gives the same records.
+    EXPECT_EQ(Json(takeRecords(Json::parse(GetParam().value), 100)), Json::parse(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Records,
@@ -91,7 +94,66 @@ TEST(Records, ItemsOfAnotherKindIsAnInvalidAnswer)
             EXPECT_EQ(failure.code(), QStringLiteral("invalid_response"));
             EXPECT_FALSE(failure.status().has_value());
         }
+        EXPECT_THROW((void)takeRecords(Json::parse(value), 20), ApiFailure) << value;
     }
+}
+
+// A list of `count` values: records {"id": i}, every third value a number, which is no record.
+Json mixedList(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back(i % 3 == 2 ? Json(i) : Json { { "id", i } });
+    }
+    return list;
+}
+
+TEST(TakeRecords, KeepsTheFirstRecordsUpToTheLimit)
+{
+    struct Case {
+        int values;
+        std::size_t limit;
+        bool wrapped;
+        std::vector<int> ids;
+    };
+    // 3,000 values and more: past what is freed where it is, so the rest goes to a worker.
+    const Case cases[] = {
+        { 0, 5, true, {} },
+        { 5, 0, true, {} },
+        { 5, 2, false, { 0, 1 } },
+        { 5, 3, true, { 0, 1, 3 } },
+        { 5, 20, true, { 0, 1, 3, 4 } },
+        { 3000, 4, true, { 0, 1, 3, 4 } },
+        { 100000, 3, false, { 0, 1, 3 } },
+    };
+    for (const Case &row : cases) {
+        Json list = mixedList(row.values);
+        Json answer = row.wrapped ? Json { { "items", std::move(list) }, { "total", row.values } } : list;
+        std::vector<Json> expected;
+        for (int id : row.ids) {
+            expected.push_back(Json { { "id", id } });
+        }
+        EXPECT_EQ(takeRecords(std::move(answer), row.limit), expected) << row.values << " " << row.limit;
+    }
+    // What went to the workers is freed there, whole (the sanitizer build finds a double free or a
+    // leak).
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(TakeRecords, MovesTheRecordsOutRatherThanCopyingThem)
+{
+    const std::string text(4096, 'x');
+    for (int values : { 3, 5000 }) {
+        Json list = Json::array();
+        for (int i = 0; i < values; ++i) {
+            list.push_back(Json { { "name", text } });
+        }
+        const char *first = json::find(list[0], "name")->get_ref<const std::string &>().data();
+        const std::vector<Json> taken = takeRecords(Json { { "items", std::move(list) } }, 2);
+        ASSERT_EQ(taken.size(), 2u);
+        EXPECT_EQ(json::find(taken[0], "name")->get_ref<const std::string &>().data(), first) << values;
+    }
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(Records, ChangingARecordLeavesTheAnswerAlone)

@@ -161,6 +161,42 @@ TEST(OfficeEnrollmentInviteLink, OnlyAnExactInvitationLinkParses)
             {} },
         { QStringLiteral("https://office.example/"), {}, {} },
         { QStringLiteral("not a link"), {}, {} },
+        // The fragment read as a query string: skipped pieces, the last of a repeated key, literal "%".
+        { QStringLiteral("https://office.example/#qv_join=") + token + QStringLiteral("&email=a@b.om&"),
+            QStringLiteral("https://office.example"), QStringLiteral("a@b.om") },
+        { QStringLiteral("https://office.example/#=x&qv_join=") + token + QStringLiteral("&&email=a@b.om"),
+            QStringLiteral("https://office.example"), QStringLiteral("a@b.om") },
+        { QStringLiteral("https://office.example/#qv_join=short&email=a@b.om&qv_join=") + token,
+            QStringLiteral("https://office.example"), QStringLiteral("a@b.om") },
+        { QStringLiteral("https://office.example/#qv_join=") + token + QStringLiteral("&email=a%zz%4@b.om"),
+            QStringLiteral("https://office.example"), QStringLiteral("a%zz%4@b.om") },
+        { QStringLiteral("https://office.example/#qv_join=") + token + QStringLiteral("&email=a%FF@b.om"), {},
+            {} },
+        { QStringLiteral("https://office.example/#qv_join=") + token + QStringLiteral("&email=%D8%B3@b.om"),
+            QStringLiteral("https://office.example"), QStringLiteral("س@b.om") },
+        { QStringLiteral("https://office.example/#qv_join=") + token, {}, {} },
+        { QStringLiteral("https://office.example/?#qv_join=") + token + QStringLiteral("&email=a@b.om"), {},
+            {} },
+        { QStringLiteral("https://office.example/#qv_join=") + token + QStringLiteral("A&email=a@b.om"), {},
+            {} },
+        { QStringLiteral("https://office.example/#qv_join=") + token.left(42)
+                + QStringLiteral("+&email=a@b.om"),
+            {}, {} },
+        { QStringLiteral("https://office.example/#qv_join=") + token.left(42)
+                + QStringLiteral("/&email=a@b.om"),
+            {}, {} },
+        { QStringLiteral("https://office.example/#qv_join=") + token.left(42)
+                + QStringLiteral("=&email=a@b.om"),
+            {}, {} },
+        // Only a port other than the scheme's default stays in the origin.
+        { QStringLiteral("https://Office.Example:443/#qv_join=") + token + QStringLiteral("&email=a@b.om"),
+            QStringLiteral("https://office.example"), QStringLiteral("a@b.om") },
+        { QStringLiteral("http://127.0.0.1:80/#qv_join=") + token + QStringLiteral("&email=a@b.om"),
+            QStringLiteral("http://127.0.0.1"), QStringLiteral("a@b.om") },
+        { QStringLiteral("http://127.0.0.1:8443/#qv_join=") + token + QStringLiteral("&email=a@b.om"),
+            QStringLiteral("http://127.0.0.1:8443"), QStringLiteral("a@b.om") },
+        { QStringLiteral("https://[::1]:8443/#qv_join=") + token + QStringLiteral("&email=a@b.om"),
+            QStringLiteral("https://[::1]:8443"), QStringLiteral("a@b.om") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -174,6 +210,70 @@ TEST(OfficeEnrollmentInviteLink, OnlyAnExactInvitationLinkParses)
     }
 }
 
+TEST(OfficeEnrollmentInviteLink, CreatedLinksAreWrittenAsTheFormatSaysAndParseBack)
+{
+    const QString link = createOfficeInviteLink(
+        QStringLiteral("https://Office.Example:8443/x"), QStringLiteral(" A.B@Example.COM "), token43);
+    EXPECT_EQ(link,
+        QStringLiteral("https://office.example:8443/#qv_join=") + token43
+            + QStringLiteral("&email=a.b%40example.com"));
+    const auto read = parseOfficeInviteLink(link);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->origin, QStringLiteral("https://office.example:8443"));
+    EXPECT_EQ(read->email, QStringLiteral("a.b@example.com"));
+    EXPECT_EQ(read->token, token43);
+
+    struct Case {
+        const char *name;
+        QString origin;
+        QString email;
+        QString token;
+        QString result;
+    };
+    const QString badOrigin = QStringLiteral("Invalid office invitation origin");
+    const QString badEmail = QStringLiteral("Invalid office invitation email");
+    const QString https = QStringLiteral("https://office.example");
+    const std::vector<Case> cases {
+        { "port 443 is left out", QStringLiteral("https://office.example:443"), QStringLiteral("a@b.om"),
+            token43,
+            QStringLiteral("https://office.example/#qv_join=") + token43
+                + QStringLiteral("&email=a%40b.om") },
+        { "plus and tilde", https, QStringLiteral("x+y~z@b.om"), token43,
+            QStringLiteral("https://office.example/#qv_join=") + token43
+                + QStringLiteral("&email=x%2By~z%40b.om") },
+        { "an Arabic address as UTF-8 bytes", https, QStringLiteral("س@b.om"), token43,
+            QStringLiteral("https://office.example/#qv_join=") + token43
+                + QStringLiteral("&email=%D8%B3%40b.om") },
+        { "an http origin", QStringLiteral("http://office.example"), QStringLiteral("a@b.om"), token43,
+            badOrigin },
+        { "an http loopback origin", QStringLiteral("http://127.0.0.1:8000"), QStringLiteral("a@b.om"),
+            token43, badOrigin },
+        { "a short token", https, QStringLiteral("a@b.om"), token43.left(42), badOrigin },
+        { "a token with a slash", https, QStringLiteral("a@b.om"), token43.left(42) + QLatin1Char('/'),
+            badOrigin },
+        { "a query", https + QStringLiteral("/?a=1"), QStringLiteral("a@b.om"), token43, badOrigin },
+        { "a fragment", https + QStringLiteral("/#x"), QStringLiteral("a@b.om"), token43, badOrigin },
+        { "user information", QStringLiteral("https://u@office.example"), QStringLiteral("a@b.om"), token43,
+            badOrigin },
+        { "no host", QStringLiteral("https:///x"), QStringLiteral("a@b.om"), token43, badOrigin },
+        { "a missing answer key", https, QStringLiteral("null"), token43, badEmail },
+        { "no full stop after the at sign", https, QStringLiteral("a@b"), token43, badEmail },
+        { "a space inside", https, QStringLiteral("a b@c.om"), token43, badEmail },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written
+            = outcome([&] { return createOfficeInviteLink(c.origin, c.email, c.token).toStdString(); });
+        EXPECT_EQ(written, c.result.toStdString());
+        if (!c.result.startsWith(QLatin1String("Invalid"))) {
+            const auto back = parseOfficeInviteLink(c.result);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->email, c.email);
+            EXPECT_EQ(back->token, c.token);
+        }
+    }
+}
+
 TEST_F(OfficeEnrollmentTest, AnInvitationIsAskedOfItsOfficeWithItsOwnHeaders)
 {
     auto &calls = enrollment();
@@ -183,7 +283,8 @@ TEST_F(OfficeEnrollmentTest, AnInvitationIsAskedOfItsOfficeWithItsOwnHeaders)
             R"("device_approved":false,"user_authenticated":false})"));
     EXPECT_EQ(run(calls.inspectOfficeInvite(inviteLink())),
         R"({"office_id":"0F1E2D3C-4b5a-6978-8796-a5b4c3d2e1f0","office_name":"مكتب المحاماة",)"
-        R"("device_approved":false,"user_authenticated":false})");
+        R"("device_approved":false,"user_authenticated":false,"host":")"
+            + serverAddress().toStdString() + R"(","email":"owner@office.om"})");
     const auto sent = requestsTo("/api/v1/office-pairing/resolve");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");

@@ -114,11 +114,11 @@ TEST_F(RegisteredDistribution, TheDemoVisitorReadsTheWeeksHearings)
     weekly->click();
     auto *dialog = test::shownWindow<SessionDistribution>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(
-        processUntil([&] { return !dialog->state().busy() && !dialog->sessions().hearings().empty(); }));
+    ASSERT_TRUE(processUntil(
+        [&] { return !dialog->state().busy() && dialog->sessions().hearings().rowCount() > 0; }));
     const int today = dialog->state().day().date().dayOfWeek() % 7;
     EXPECT_EQ(dialog->sessions().weekdayCounts().at(size_t(today)), 12);
-    EXPECT_EQ(dialog->sessions().hearings().size(), 12u);
+    EXPECT_EQ(dialog->sessions().hearings().rowCount(), 12);
     EXPECT_EQ(dialog->confirmButton(), nullptr);
     EXPECT_FALSE(dialog->state().error());
     dialog->reject();

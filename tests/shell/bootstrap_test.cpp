@@ -1,7 +1,9 @@
 #include "app/core/errors.h"
 #include "app/native/office_device_backend.h"
 #include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "app/net/http/curl_transport.h"
+#include "app/net/office/office_enrollment.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/office_identity.h"
 #include "app/offline/update_restart_barrier.h"
@@ -271,6 +273,21 @@ TEST_F(Bootstrap, TheRootsSignInPageGetsTheOpenersAndTheSessionTheLanAndTheDisco
     EXPECT_TRUE(test::runToEnd(network.discover(u"wifi"_qs)).isEmpty());
     EXPECT_EQ(discoveryModes_, QStringList { u"wifi"_qs });
     EXPECT_NO_THROW(network.devices->adapters());
+}
+
+TEST_F(Bootstrap, TheNormalRunCreatesOfficesThroughTheInstallationsBrokerAndReportsItsRefusals)
+{
+    auto &app = boot(saved(std::nullopt));
+    ASSERT_TRUE(settled());
+    OfficeEnrollment &enrollment = app.session().enrollment();
+    EXPECT_TRUE(enrollment.holdsOwnerProvisioner());
+    // This test program lies in no release folder of an installation.
+    try {
+        (void)test::runToEnd(enrollment.createOffice(Json { { "office_name", "Al Noor" } }));
+        ADD_FAILURE() << "an office was created";
+    } catch (const ApiFailure &failure) {
+        EXPECT_EQ(failure.code(), u"office_installer_required"_qs);
+    }
 }
 
 TEST_F(Bootstrap, ASavedSessionIsResumedBeforeThePrincipalIsFetched)

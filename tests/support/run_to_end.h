@@ -66,9 +66,11 @@ template<class T> T runToEnd(Task<T> task, std::chrono::milliseconds limit = std
     }
 }
 
-// Runs the event loop until pred() holds or limit passes; returns pred().
+// Runs the event loop until pred() holds or limit passes; returns pred(). The limit only bounds a
+// test that hangs: a machine loaded with builds beside the suite can take many seconds over work
+// (pictures, PDFs on workers) that takes a fraction of one alone.
 bool processUntil(
-    const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Runs only what the event loop already has ready, never waiting for more, until pred() holds or
 // turns passes have gone by; returns pred(). Shows that something follows without further I/O or

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,8 +90,10 @@ public:
             { QStringLiteral("installation_secret"), secretValue } };
     }
 
-    // A session over a client whose transport reaches the three servers, started.
-    std::unique_ptr<AppSession> session(std::map<QString, QString> entries, bool loopbackReview = false)
+    // A session over a client whose transport reaches the three servers, started; adjust may add to
+    // the session's options (an owner provisioner, a discovery).
+    std::unique_ptr<AppSession> session(std::map<QString, QString> entries, bool loopbackReview = false,
+        const std::function<void(AppSession::Options &)> &adjust = nullptr)
     {
         vault = std::make_shared<RecordingVault>(std::move(entries));
         CurlTransport::Options transport;
@@ -110,6 +113,9 @@ public:
         options.signIn.hardwareSerial = []() -> Task<std::optional<QString>> { co_return std::nullopt; };
         options.driveInventory = []() -> Task<std::optional<Json>> { co_return std::nullopt; };
         options.timers = &time;
+        if (adjust) {
+            adjust(options);
+        }
         auto made = std::make_unique<AppSession>(
             std::make_unique<ApiClient>(vault, std::move(client)), std::move(options));
         runToEnd(made->api().initialize());

@@ -8,7 +8,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/kit/registers.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_count.h"
 
@@ -127,8 +127,9 @@ Task<> ClientDocumentsController::load()
         try {
             // The section asked for pageSize rows: a server that sends more must not make it build a
             // row for each.
-            records_ = registerPage(api::records(*read.answer));
-            total_ = json::total(*read.answer).value_or(0);
+            const qint64 total = json::total(*read.answer).value_or(0);
+            records_ = api::takeRecords(std::move(*read.answer), std::size_t(LocalResultsPage::pageSize));
+            total_ = total;
         } catch (const ApiFailure &error) {
             failure = error;
         }

@@ -8,7 +8,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
-#include "app/ui/kit/registers.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/page/page_count.h"
@@ -110,16 +110,19 @@ Task<std::optional<ListAnswer>> ClientProfileController::fetch(ListQuery query, 
         throw *read.failure;
     }
     ListAnswer answer;
-    if (const Json *cases = read.answer ? json::find(*read.answer, "cases") : nullptr;
+    if (Json *cases = read.answer ? json::findMutable(*read.answer, "cases") : nullptr;
         cases && cases->is_object()) {
-        try {
-            // The page asked for pageSize cases: a server that sends more must not make it build a
-            // card for each.
-            answer.items = registerPage(api::records(*cases));
-        } catch (const ApiFailure &) {
-            // An "items" that is no list shows as no cases.
-        }
         answer.total = json::total(*cases).value_or(0);
+        // The page asked for pageSize cases: a server that sends more must not make it build a
+        // card for each, nor keep the rest in the overview it holds.
+        if (Json *items = json::findMutable(*cases, "items")) {
+            Json list = std::exchange(*items, Json::array());
+            try {
+                answer.items = api::takeRecords(std::move(list), std::size_t(LocalResultsPage::pageSize));
+            } catch (const ApiFailure &) {
+                // An "items" that is no list shows as no cases.
+            }
+        }
     }
     answer.rest = read.answer ? std::move(*read.answer) : Json::object();
     co_return answer;

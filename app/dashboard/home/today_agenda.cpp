@@ -23,11 +23,32 @@ QString unavailable(bool arabic)
     return inlineText(arabic, "تعذر تحميل المواعيد الشخصية", "Personal calendar unavailable");
 }
 
+std::vector<RowValueSpec> agendaValues(const Clock &clock)
+{
+    return {
+        { "title", [](const Json &item) -> QVariant { return json::textOr(item, "title"); } },
+        { "subtitle",
+            [&clock](const Json &item) -> QVariant {
+                if (json::text(item, "kind") != QStringLiteral("appointment")) {
+                    return forms::officeDayLabel(json::find(item, "starts_at"));
+                }
+                QDateTime at = QDateTime::fromString(json::textOr(item, "starts_at"), Qt::ISODateWithMs);
+                if (!at.isValid()) {
+                    at = clock.nowUtc();
+                }
+                return QLocale::system().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+            } },
+        { "work", [](const Json &item) -> QVariant { return json::boolean(item, "_work") == true; } },
+        { "record_type", [](const Json &item) -> QVariant { return json::textOr(item, "record_type"); } },
+    };
+}
+
 } // namespace
 
 PersonalAgendaController::PersonalAgendaController(PageContext context, bool arabic, QObject *parent)
     : PageController(std::move(context), parent)
     , arabic_(arabic)
+    , items_(new RecordListModel({}, agendaValues(this->context().clock()), this->context().strings(), this))
 {
 }
 
@@ -122,7 +143,7 @@ Task<> PersonalAgendaController::fetch()
         return json::text(a, "starts_at").value_or(QString())
             < json::text(b, "starts_at").value_or(QString());
     });
-    items_ = std::move(merged);
+    items_->reset(std::move(merged));
     error_.reset();
     finish();
 }
@@ -179,48 +200,36 @@ void PersonalTodayAgenda::refresh()
         delete item->widget();
         delete item;
     }
-    const auto &items = controller_->items();
-    const bool showRows = !controller_->errorText() && !items.empty();
-    empty_->setVisible(!controller_->errorText() && items.empty());
-    if (!showRows) {
+    const RecordListModel &items = controller_->items();
+    const bool none = items.rowCount() == 0;
+    empty_->setVisible(!controller_->errorText() && none);
+    if (controller_->errorText() || none) {
         return;
     }
-    const QLocale locale = QLocale::system();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Json &item = items[i];
-        QString subtitle;
-        if (json::text(item, "kind") == QStringLiteral("appointment")) {
-            QDateTime at
-                = QDateTime::fromString(json::text(item, "starts_at").value_or(QString()), Qt::ISODateWithMs);
-            if (!at.isValid()) {
-                at = context_.clock().nowUtc();
-            }
-            subtitle = locale.toString(at.toLocalTime().time(), QLocale::ShortFormat);
-        } else {
-            subtitle = forms::officeDayLabel(json::find(item, "starts_at"));
-        }
+    for (int i = 0; i < items.rowCount(); ++i) {
         auto *row = new QPushButton(this);
         row->setObjectName(QStringLiteral("agenda-row-%1").arg(i));
         row->setFlat(true);
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(6, 2, 6, 2);
-        auto *title = new UserText(json::text(item, "title").value_or(QString()), std::nullopt, row);
+        auto *title = new UserText(items.value(i, "title").toString(), std::nullopt, row);
         title->setObjectName(QStringLiteral("title"));
-        auto *sub = new UserText(subtitle, std::nullopt, row);
+        auto *sub = new UserText(items.value(i, "subtitle").toString(), std::nullopt, row);
         sub->setObjectName(QStringLiteral("subtitle"));
         rowLayout->addWidget(title);
         rowLayout->addWidget(sub);
         row->setMinimumHeight(rowLayout->sizeHint().height());
-        connect(row, &QPushButton::clicked, this, [this, item] { tapped(item); });
+        connect(row, &QPushButton::clicked, this, [this, i] { tapped(i); });
         rows_->addWidget(row);
     }
 }
 
-void PersonalTodayAgenda::tapped(const Json &item)
+void PersonalTodayAgenda::tapped(int row)
 {
-    if (json::boolean(item, "_work") == true) {
+    const RecordListModel &items = controller_->items();
+    if (items.value(row, "work").toBool()) {
         if (open_) {
-            open_(item, json::text(item, "record_type").value_or(QString()));
+            open_(items.record(row), items.value(row, "record_type").toString());
         }
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,7 +39,10 @@ public:
 
     bool loading() const { return loading_; }
     const std::optional<QString> &errorText() const { return error_; }
-    const std::vector<Json> &items() const { return items_; }
+    // Today's entries by their start, as the rows read them: the named values "title", "subtitle"
+    // (an appointment's local time, else the office day), "work" (an item of the office agenda) and
+    // "record_type".
+    const RecordListModel &items() const { return *items_; }
 
 private:
     Task<> fetch();
@@ -48,7 +52,7 @@ private:
     bool arabic_;
     bool loading_ = false;
     std::optional<QString> error_;
-    std::vector<Json> items_;
+    RecordListModel *items_;
     TimerHandle tick_;
 };
 
@@ -64,7 +68,7 @@ public:
 
 private:
     void refresh();
-    void tapped(const Json &item);
+    void tapped(int row);
     Task<> openToday();
 
     PageContext context_;

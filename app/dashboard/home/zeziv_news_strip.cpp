@@ -90,6 +90,8 @@ using namespace zeziv_ticker;
 
 ZezivNewsTicker::ZezivNewsTicker(PageContext context, QObject *parent)
     : PageController(std::move(context), parent)
+    , rows_(new RecordListModel(
+          { { .key = "title" }, { .key = "source_url" } }, this->context().strings(), this))
 {
     armReload();
     armExpiry();
@@ -126,8 +128,14 @@ void ZezivNewsTicker::expire()
     const auto before = items_.size();
     std::erase_if(items_, [&at](const Json &item) { return !valid(item, at); });
     if (items_.size() != before) {
-        emit changed();
+        itemsChanged();
     }
+}
+
+void ZezivNewsTicker::itemsChanged()
+{
+    rows_->reset(items_);
+    emit changed();
 }
 
 void ZezivNewsTicker::load()
@@ -143,7 +151,7 @@ void ZezivNewsTicker::load()
         status_ = statusLine(lastSync_, context().isArabic(), attention_);
         const QDateTime at = now();
         std::erase_if(items_, [&at](const Json &item) { return !valid(item, at); });
-        emit changed();
+        itemsChanged();
     });
 }
 
@@ -175,7 +183,7 @@ Task<> ZezivNewsTicker::fetch()
     const Json *sync = json::find(answer, "sync");
     lastSync_ = sync ? *sync : Json();
     status_ = statusLine(lastSync_, context().isArabic(), attention_);
-    emit changed();
+    itemsChanged();
 }
 
 namespace {
@@ -213,7 +221,7 @@ ZezivNewsStrip::ZezivNewsStrip(const PageContext &context, QWidget *parent)
 
 bool ZezivNewsStrip::moving() const
 {
-    return !paused_ && !hovered_ && !Theme::of(this).reducedMotion && !ticker_->items().empty();
+    return !paused_ && !hovered_ && !Theme::of(this).reducedMotion && ticker_->rows().rowCount() > 0;
 }
 
 void ZezivNewsStrip::setPaused(bool paused)
@@ -264,17 +272,17 @@ QWidget *ZezivNewsStrip::copy(QWidget *parent, bool second)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QFont font = Theme::of(this).font(bandStyle());
-    const auto &items = ticker_->items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QString link = json::text(items[i], "source_url").value_or(QString());
+    const RecordListModel &items = ticker_->rows();
+    for (int i = 0; i < items.rowCount(); ++i) {
+        const QString link = items.value(i, "source_url").toString();
         auto *button = new QToolButton(row);
         button->setObjectName(QStringLiteral("zeziv-news-item"));
-        button->setText(QStringLiteral("◆  ") + json::text(items[i], "title").value_or(QString()));
+        button->setText(QStringLiteral("◆  ") + items.value(i, "title").toString());
         button->setLayoutDirection(context_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
         button->setFont(font);
         button->setAutoRaise(true);
         button->setStyleSheet(bandButtonStyle());
-        button->setFixedWidth(widths_[i]);
+        button->setFixedWidth(widths_[size_t(i)]);
         if (second) {
             button->setAccessibleName(QString());
             button->setFocusPolicy(Qt::NoFocus);
@@ -308,8 +316,8 @@ void ZezivNewsStrip::redraw()
     icon->setToolTip(ticker_->status().value_or(
         inlineText(arabic, "التحديث التلقائي للتشريعات", "Automatic legislation updates")));
     layout->addWidget(icon);
-    const auto &items = ticker_->items();
-    if (items.empty()) {
+    const RecordListModel &items = ticker_->rows();
+    if (items.rowCount() == 0) {
         if (motion_) {
             motion_->stop();
         }
@@ -326,10 +334,9 @@ void ZezivNewsStrip::redraw()
         const QFontMetricsF metrics(Theme::of(this).font(bandStyle()));
         widths_.clear();
         int sum = 0;
-        for (const Json &item : items) {
+        for (int i = 0; i < items.rowCount(); ++i) {
             widths_.push_back(
-                int(std::ceil(metrics.horizontalAdvance(json::text(item, "title").value_or(QString()))))
-                + 56);
+                int(std::ceil(metrics.horizontalAdvance(items.value(i, "title").toString()))) + 56);
             sum += widths_.back();
             ++layouts_;
         }

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -39,6 +40,8 @@ public:
     void load();
     QDateTime now() const;
     const std::vector<Json> &items() const { return items_; }
+    // The items as the band draws them: the columns "title" and "source_url".
+    const RecordListModel &rows() const { return *rows_; }
     bool attention() const { return attention_; }
     const std::optional<QString> &status() const { return status_; }
     bool loadRunning() const { return loading_; }
@@ -48,8 +51,11 @@ private:
     void expire();
     void armReload();
     void armExpiry();
+    // The items changed: their rows follow, then the band hears of it.
+    void itemsChanged();
 
     std::vector<Json> items_;
+    RecordListModel *rows_;
     bool attention_ = false;
     bool loading_ = false;
     std::optional<QDateTime> serverTime_;

@@ -80,7 +80,7 @@ MobilePushSettingsController::~MobilePushSettingsController()
 
 void MobilePushSettingsController::open(QWidget *host)
 {
-    host_ = host;
+    setHost(host);
     setBusy(true);
     run(load(), [this](const ApiFailure &failure) { refused(failure); });
 }
@@ -140,13 +140,13 @@ void MobilePushSettingsController::importAccount()
 
 Task<> MobilePushSettingsController::pick()
 {
-    std::vector<PickedFile> picked = co_await untilClosed(picker_(host_));
+    std::vector<PickedFile> picked = co_await untilClosed(picker_(host()));
     if (picked.empty()) {
         co_return;
     }
     mobile_push::ImportResult read = mobile_push::readAccountFile(picked.front(), context().isArabic());
     if (!read.text) {
-        context().notice(host_, read.refusal);
+        context().notice(host(), read.refusal);
         co_return;
     }
     imported_ = std::move(read.text);
@@ -169,7 +169,7 @@ Task<> MobilePushSettingsController::send(Fields typed)
         if (!prompt_) {
             co_return;
         }
-        std::optional<QString> typedPassword = co_await untilClosed(prompt_(host_));
+        std::optional<QString> typedPassword = co_await untilClosed(prompt_(host()));
         if (!typedPassword) {
             co_return;
         }
@@ -203,7 +203,7 @@ Task<> MobilePushSettingsController::send(Fields typed)
     clear_ = false;
     co_await load();
     const bool arabic = context().isArabic();
-    context().notice(host_,
+    context().notice(host(),
         inlineText(arabic, "حُفظت الإعدادات. الإرسال الخارجي ما زال بانتظار تهيئة حزم الهاتف واختبارها.",
             "Settings saved. External delivery still awaits native app setup and testing."));
 }

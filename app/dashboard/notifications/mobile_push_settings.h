@@ -62,7 +62,6 @@ private:
     void refused(const ApiFailure &failure);
     void setBusy(bool busy);
 
-    QWidget *host_ = nullptr;
     FilePicker picker_;
     PasswordPrompt prompt_;
     bool busy_ = false;

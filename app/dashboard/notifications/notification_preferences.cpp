@@ -74,7 +74,7 @@ NotificationPreferencesController::NotificationPreferencesController(PageContext
 
 void NotificationPreferencesController::open(QWidget *host)
 {
-    host_ = host;
+    setHost(host);
     load();
 }
 
@@ -211,7 +211,7 @@ Task<> NotificationPreferencesController::send(std::vector<std::pair<QString, bo
     saving_ = false;
     emit changed();
     const bool arabic = context().isArabic();
-    context().notice(host_, inlineText(arabic, "حُفظت اختيارات تنبيهاتك.", "Notification choices saved."));
+    context().notice(host(), inlineText(arabic, "حُفظت اختيارات تنبيهاتك.", "Notification choices saved."));
 }
 
 // The choices on screen and dirty stay, so that the user can save again.

@@ -77,7 +77,6 @@ private:
     bool pendingBlocked_ = false;
     qint64 revision_ = 0;
     std::optional<QString> errorText_;
-    QWidget *host_ = nullptr;
     int loads_ = 0;
     int catalogGeneration_ = 0;
 };

@@ -37,9 +37,38 @@ QString dayTitle(QDate day)
 
 } // namespace personal_calendar
 
+namespace {
+
+std::vector<RowValueSpec> entryValues()
+{
+    return {
+        { "note",
+            [](const Json &entry) -> QVariant {
+                return json::text(entry, "kind") == QStringLiteral("note");
+            } },
+        { "title", [](const Json &entry) -> QVariant { return json::textOr(entry, "title"); } },
+        { "subtitle",
+            [](const Json &entry) -> QVariant {
+                const QDateTime starts
+                    = QDateTime::fromString(json::textOr(entry, "starts_at"), Qt::ISODateWithMs)
+                          .toLocalTime();
+                QStringList notes = json::textOr(entry, "notes").split(QLatin1Char('\n'));
+                if (notes.size() > 3) {
+                    notes = notes.mid(0, 3);
+                    notes.last() += QStringLiteral("…");
+                }
+                return starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\n')
+                    + notes.join(QLatin1Char('\n'));
+            } },
+    };
+}
+
+} // namespace
+
 PersonalCalendarController::PersonalCalendarController(PageContext context, QDate day, QObject *parent)
     : PageController(std::move(context), parent)
     , day_(day)
+    , entries_(new RecordListModel({}, entryValues(), this->context().strings(), this))
 {
 }
 
@@ -69,19 +98,20 @@ Task<> PersonalCalendarController::fetch()
     if (!answer.is_object()) {
         throw ApiFailure::invalidResponse();
     }
-    entries_.clear();
+    std::vector<Json> entries;
     if (const Json *items = json::find(answer, "items"); items != nullptr && items->is_array()) {
         for (const Json &item : *items) {
             // A day holds a handful: a server that sends more must not make the dialog build a row
             // for each.
-            if (entries_.size() == size_t(maxEntries)) {
+            if (entries.size() == size_t(maxEntries)) {
                 break;
             }
             if (item.is_object()) {
-                entries_.push_back(item);
+                entries.push_back(item);
             }
         }
     }
+    entries_->reset(std::move(entries));
     setLoading(false);
 }
 
@@ -150,11 +180,10 @@ void PersonalCalendarDay::refresh()
         delete item->widget();
         delete item;
     }
-    const auto &entries = controller_->entries();
-    empty_->setVisible(entries.empty() && !loading);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Json &entry = entries[i];
-        const bool note = json::text(entry, "kind") == QStringLiteral("note");
+    const RecordListModel &entries = controller_->entries();
+    empty_->setVisible(entries.rowCount() == 0 && !loading);
+    for (int i = 0; i < entries.rowCount(); ++i) {
+        const bool note = entries.value(i, "note").toBool();
         auto *row = new QPushButton(this);
         row->setObjectName(QStringLiteral("calendar-entry-%1").arg(i));
         row->setFlat(true);
@@ -170,23 +199,13 @@ void PersonalCalendarDay::refresh()
         icon->setObjectName(note ? QStringLiteral("noteIcon") : QStringLiteral("eventIcon"));
         rowLayout->addWidget(icon);
         auto *texts = new QVBoxLayout();
-        const QString titleText = json::text(entry, "title").value_or(QString());
+        const QString titleText = entries.value(i, "title").toString();
         auto *title = new UserText(text_cut::shown(titleText), std::nullopt, row);
         text_cut::keepFull(title, titleText);
         title->setObjectName(QStringLiteral("title"));
         texts->addWidget(title);
-        const QDateTime starts
-            = QDateTime::fromString(json::text(entry, "starts_at").value_or(QString()), Qt::ISODateWithMs)
-                  .toLocalTime();
-        QStringList notes = json::text(entry, "notes").value_or(QString()).split(QLatin1Char('\n'));
-        if (notes.size() > 3) {
-            notes = notes.mid(0, 3);
-            notes.last() += QStringLiteral("…");
-        }
         auto *subtitle
-            = new UserText(text_cut::shown(starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                               + QLatin1Char('\n') + notes.join(QLatin1Char('\n'))),
-                std::nullopt, row);
+            = new UserText(text_cut::shown(entries.value(i, "subtitle").toString()), std::nullopt, row);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
@@ -198,7 +217,7 @@ void PersonalCalendarDay::refresh()
                                                 .artwork = std::nullopt },
             row));
         row->setMinimumHeight(rowLayout->totalSizeHint().height() + 8);
-        connect(row, &QPushButton::clicked, this, [this, entry] { edit(entry); });
+        connect(row, &QPushButton::clicked, this, [this, entry = entries.record(i)] { edit(entry); });
         rows_->addWidget(row);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -42,7 +43,9 @@ public:
     QDate day() const { return day_; }
     bool loading() const { return loading_; }
     const std::optional<QString> &errorText() const { return error_; }
-    const std::vector<Json> &entries() const { return entries_; }
+    // The day's entries as their rows read them: the named values "note" (a note, not an
+    // appointment), "title" and "subtitle" (the local start and the first three lines of the notes).
+    const RecordListModel &entries() const { return *entries_; }
 
     void load();
 
@@ -53,7 +56,7 @@ private:
     QDate day_;
     bool loading_ = false;
     std::optional<QString> error_;
-    std::vector<Json> entries_;
+    RecordListModel *entries_;
 };
 
 // The day's dialog (620 × 420): a row per entry, which opens its editor, and the entry to add.

@@ -6,7 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <type_traits>
 
 namespace rarade::api {
 
@@ -51,18 +56,68 @@ QString requestUuid()
         + QLatin1Char('-') + hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20);
 }
 
-std::vector<Json> records(const Json &value)
+namespace {
+
+// The list records() reads from value; none when it has none.
+template<class Value> Value *recordList(Value &value)
 {
-    const Json *list = &value;
+    Value *list = &value;
     if (value.is_object()) {
-        list = json::find(value, "items");
+        if constexpr (std::is_const_v<Value>) {
+            list = json::find(value, "items");
+        } else {
+            list = json::findMutable(value, "items");
+        }
         if (!list || list->is_null()) {
-            return {};
+            return nullptr;
         }
         if (!list->is_array()) {
             throw ApiFailure::invalidResponse();
         }
     } else if (!value.is_array()) {
+        return nullptr;
+    }
+    return list;
+}
+
+// Below this many values an answer is freed where it is: a worker is worth it for big lists only.
+constexpr std::size_t workerFreeValues = 1000;
+
+} // namespace
+
+std::vector<Json> takeRecords(Json answer, std::size_t limit)
+{
+    std::vector<Json> out;
+    Json *list = recordList(answer);
+    if (!list) {
+        return out;
+    }
+    out.reserve(std::min(limit, list->size()));
+    for (Json &element : *list) {
+        if (out.size() == limit) {
+            break;
+        }
+        if (element.is_object()) {
+            out.push_back(std::move(element));
+        }
+    }
+    if (list->size() >= workerFreeValues) {
+        freeOnWorker(std::move(answer));
+    }
+    return out;
+}
+
+void freeOnWorker(Json value)
+{
+    // Shared, not captured by value: the pool's function would copy the records.
+    auto held = std::make_shared<Json>(std::move(value));
+    QThreadPool::globalInstance()->start([held] { *held = Json(); });
+}
+
+std::vector<Json> records(const Json &value)
+{
+    const Json *list = recordList(value);
+    if (!list) {
         return {};
     }
     std::vector<Json> out;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <initializer_list>
 #include <variant>
 #include <vector>
@@ -24,6 +25,15 @@ QString requestUuid();
 // (none when "items" is absent or null), else none. Only objects are kept, each as a copy. An
 // "items" that is neither a list nor null fails with ApiFailure "invalid_response" without status.
 std::vector<Json> records(const Json &value);
+
+// The same records, but at most `limit` of them, moved out of the answer rather than copied. A
+// server that sends far more than a page must not hold the event thread while its list is copied
+// and freed: the answer of a list of a thousand values or more, with what is not kept, is freed on
+// a worker.
+std::vector<Json> takeRecords(Json answer, std::size_t limit);
+
+// Frees value on a worker: tens of MB of records take a good part of a second to free.
+void freeOnWorker(Json value);
 
 // One path segment made from an identifier (a record id from the server or the user), encoded so
 // that it stays one segment: "/" becomes %2F, space %20. Refuses an empty text, ".", ".." and any

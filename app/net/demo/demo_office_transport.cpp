@@ -284,10 +284,29 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         body["items"] = Json::array({ std::move(request) });
         return Answer { 200, std::move(body) };
     }
+    if (path == u"/office-pairing/invitations") {
+        // One open invitation of the owner's, as fresh as the demo's clock: it never expires here.
+        Json invitation = Json::object();
+        invitation["id"] = "demo-invitation-1";
+        invitation["email"] = "lawyer@demo-office.invalid";
+        invitation["expires_at"] = json::toStd(clock_.nowUtc().addSecs(30 * 60).toString(Qt::ISODate));
+        Json body = Json::object();
+        body["items"] = Json::array({ std::move(invitation) });
+        return Answer { 200, std::move(body) };
+    }
     if (path == u"/office/contact") {
         Json body = Json::object();
         body["office_name"] = officeName;
         body["office_number"] = "00000";
+        return Answer { 200, std::move(body) };
+    }
+    if (path == u"/identity/current") {
+        // The demo's registry is its own sandbox: no authority mode, nothing to enrol.
+        Json body = Json::object();
+        body["office_serial"] = "00000";
+        body["branch_serial"] = "00000-B01";
+        body["user_serial"] = "00000-U0001";
+        body["device_display_id"] = "DEMO-DESKTOP-01";
         return Answer { 200, std::move(body) };
     }
     for (const auto &[listPath, records] : lists) {

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,11 +33,83 @@ ApiFailure failure(const char *code, std::optional<int> status = std::nullopt)
     return ApiFailure(QString::fromLatin1(code), { .status = status });
 }
 
-// A query-string component: "+" is a space, then percent-decoded.
-QString queryComponent(QString encoded)
+const char *const tokenPattern = "[A-Za-z0-9_-]{43}";
+const char *const emailPattern = "[^\\s@]+@[^\\s@]+\\.[^\\s@]+";
+
+int hexDigit(char c)
 {
-    encoded.replace(QLatin1Char('+'), QLatin1Char(' '));
-    return QUrl::fromPercentEncoding(encoded.toUtf8());
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A query-string component: "+" is a space, "%XX" a byte, any other "%" itself; none when the
+// bytes are not UTF-8.
+std::optional<QString> queryComponent(const QString &encoded)
+{
+    const QByteArray in = encoded.toUtf8();
+    QByteArray bytes;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '+') {
+            bytes += ' ';
+        } else if (c == '%' && i + 2 < in.size() && hexDigit(in.at(i + 1)) >= 0
+            && hexDigit(in.at(i + 2)) >= 0) {
+            bytes += char(hexDigit(in.at(i + 1)) * 16 + hexDigit(in.at(i + 2)));
+            i += 2;
+        } else {
+            bytes += c;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The e-mail as a query component: unreserved characters as they are, a space as "+", every other
+// byte of its UTF-8 as "%XX".
+QString queryEncoded(const QString &text)
+{
+    QString out;
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
+            || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            out += QLatin1Char(c);
+        } else if (byte == ' ') {
+            out += QLatin1Char('+');
+        } else {
+            out += QStringLiteral("%%1").arg(uint(byte), 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return out;
+}
+
+// The scheme, the host in lower case (an IPv6 one in brackets) and a port that is not the scheme's
+// default.
+QString originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    QString host = url.host().toLower();
+    if (host.contains(QLatin1Char(':'))) {
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    }
+    QString origin = scheme + QStringLiteral("://") + host;
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    if (url.port() >= 0 && url.port() != defaultPort) {
+        origin += QLatin1Char(':') + QString::number(url.port());
+    }
+    return origin;
 }
 
 struct Bounded {
@@ -133,37 +207,61 @@ Json acceptedInvite(const QByteArray &body)
 
 std::optional<OfficeInvite> parseOfficeInviteLink(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString trimmed = text.trimmed();
+    // The fragment is read by hand: QUrl refuses or rewrites a "%" that begins no escape.
+    const qsizetype hash = trimmed.indexOf(QLatin1Char('#'));
+    if (hash < 0) {
+        return std::nullopt;
+    }
+    const QString address = trimmed.left(hash);
+    const QString fragment = trimmed.mid(hash + 1);
+    const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery()
-        || url.path(QUrl::FullyEncoded) != QLatin1String("/") || !url.hasFragment()) {
+        || url.host().isEmpty() || !url.userInfo().isEmpty() || address.contains(QLatin1Char('?'))
+        || url.path(QUrl::FullyEncoded) != QLatin1String("/") || fragment.isEmpty()) {
         return std::nullopt;
     }
-    std::optional<QString> token;
-    std::optional<QString> email;
-    const QStringList pairs = url.fragment(QUrl::FullyEncoded).split(QLatin1Char('&'));
-    if (pairs.size() != 2) {
-        return std::nullopt;
-    }
-    for (const QString &pair : pairs) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        const QString key = queryComponent(equals < 0 ? pair : pair.left(equals));
-        const QString value = equals < 0 ? QString() : queryComponent(pair.mid(equals + 1));
-        if (key == QLatin1String("qv_join") && !token) {
-            token = value;
-        } else if (key == QLatin1String("email") && !email) {
-            email = value;
-        } else {
+    std::map<QString, QString> values;
+    for (const QString &piece : fragment.split(QLatin1Char('&'))) {
+        if (piece.isEmpty() || piece.startsWith(QLatin1Char('='))) {
+            continue;
+        }
+        const qsizetype equals = piece.indexOf(QLatin1Char('='));
+        const auto key = queryComponent(equals < 0 ? piece : piece.left(equals));
+        const auto value
+            = equals < 0 ? std::optional<QString>(QString()) : queryComponent(piece.mid(equals + 1));
+        if (!key || !value) {
             return std::nullopt;
         }
+        values[*key] = *value;
     }
-    const QString address = email->trimmed().toLower();
-    if (!matches(*token, "[A-Za-z0-9_-]{43}") || !matches(address, "[^\\s@]+@[^\\s@]+\\.[^\\s@]+")) {
+    const auto token = values.find(QStringLiteral("qv_join"));
+    const auto email = values.find(QStringLiteral("email"));
+    if (values.size() != 2 || token == values.end() || email == values.end()) {
         return std::nullopt;
     }
-    const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    return OfficeInvite { origin, address, *token };
+    const QString invited = email->second.trimmed().toLower();
+    if (!matches(token->second, tokenPattern) || !matches(invited, emailPattern)) {
+        return std::nullopt;
+    }
+    return OfficeInvite { originOf(url), invited, token->second };
+}
+
+QString createOfficeInviteLink(const QString &origin, const QString &email, const QString &token)
+{
+    const QUrl url(origin.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty() || url.scheme().toLower() != QLatin1String("https")
+        || !matches(token, tokenPattern)) {
+        throw FormatError("Invalid office invitation origin");
+    }
+    const QString invited = email.trimmed().toLower();
+    if (!matches(invited, emailPattern)) {
+        throw FormatError("Invalid office invitation email");
+    }
+    return originOf(url) + QStringLiteral("/#qv_join=") + token + QStringLiteral("&email=")
+        + queryEncoded(invited);
 }
 
 OfficeEnrollment::OfficeEnrollment(ApiClient &api, Options options)
@@ -205,7 +303,10 @@ Task<Json> OfficeEnrollment::inspectOfficeInvite(QString link)
         if (!answer.complete) {
             throw ApiFailure::invalidResponse();
         }
-        co_return acceptedInvite(answer.body);
+        Json accepted = acceptedInvite(answer.body);
+        accepted["host"] = json::toStd(invite->origin);
+        accepted["email"] = json::toStd(invite->email);
+        co_return accepted;
     } catch (const ApiFailure &) {
         throw;
     } catch (const Error &) {

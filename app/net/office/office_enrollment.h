@@ -30,9 +30,19 @@ struct OfficeInvite {
     QString token;
 };
 
-// "https://host/#qv_join=<43 URL-safe characters>&email=<address>" (or http), with nothing else:
-// no user information, no query, the path exactly "/", exactly those two fragment keys.
+// "https://host/#qv_join=<43 URL-safe characters>&email=<address>" (or http): no user information,
+// no query (not even a bare "?"), the path exactly "/". The fragment's pieces are read as a query
+// string: empty pieces and pieces starting with "=" are skipped, a later key replaces an earlier
+// one, "+" is a space, a "%" without two hex digits stays literal, and a piece that is not UTF-8
+// once decoded spoils the link; the keys must then be exactly those two. The origin leaves out
+// the scheme's default port (443, 80).
 std::optional<OfficeInvite> parseOfficeInviteLink(const QString &text);
+
+// The link the owner hands to an employee for the office at origin (an https address; its path is
+// dropped): the host in lower case, the e-mail trimmed, lower-cased and query-encoded. Throws
+// FormatError "Invalid office invitation origin" (a bad token too) or "Invalid office invitation
+// email". parseOfficeInviteLink reads back what it writes.
+QString createOfficeInviteLink(const QString &origin, const QString &email, const QString &token);
 
 struct OfficeEnrollmentOptions {
     // The signed identity check of an office (trust settings, clock, its own limits).
@@ -64,10 +74,15 @@ public:
     // api must outlive the object and every call.
     explicit OfficeEnrollment(ApiClient &api, Options options = {});
 
+    // Whether createOffice can reach an installed office machine (the demo's client cannot), and
+    // the identity check that the pages of registration verify an office with.
+    bool holdsOwnerProvisioner() const { return bool(options_.provisionInstalledOffice); }
+    const OfficeIdentityOptions &identity() const { return options_.identity; }
+
     // What the invitation's office says of it: {"office_id", "office_name", "device_approved": false,
-    // "user_authenticated": false}. Fails "invalid_response" (422) for a text that is no invitation
-    // link, the server-address failures for its origin, and "invalid_response" for any other answer
-    // or failure.
+    // "user_authenticated": false, "host": the link's origin, "email": the link's e-mail}. Fails
+    // "invalid_response" (422) for a text that is no invitation link, the server-address failures for its
+    // origin, and "invalid_response" for any other answer or failure.
     Task<Json> inspectOfficeInvite(QString link);
     // Whether the candidate answers "/health/live" at its root as the office service:
     // {"reachable", "office_identity_verified": false, "rtt_ms" when the body was read}. Fails only

@@ -68,7 +68,11 @@ const GlyphCode glyphCodes[] = {
     // The manual Word templates.
     { u"open_in_new", 0xE89E }, { u"chat_bubble_outline", 0xE0CB },
     // The case print packet.
-    { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A }
+    { u"arrow_upward", 0xE5D8 }, { u"arrow_downward", 0xE5DB }, { u"palette", 0xE40A },
+    // The owner's device invitations.
+    { u"link", 0xE157 }, { u"link_off", 0xE16F },
+    // The authenticator of the governance panels.
+    { u"phonelink_lock", 0xE0DC }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QWidget>
 
 namespace rarade {
 
@@ -63,6 +64,33 @@ void PageController::close()
             controller->scope_.abortAll();
         }
     }
+}
+
+QWidget *PageController::host() const
+{
+    if (hosted_) {
+        return host_;
+    }
+    QObject *owner = parent();
+    if (auto *page = qobject_cast<QWidget *>(owner)) {
+        return page;
+    }
+    if (auto *controller = qobject_cast<PageController *>(owner)) {
+        return controller->host();
+    }
+    return nullptr;
+}
+
+void PageController::setHost(QWidget *host)
+{
+    host_ = host;
+    hosted_ = host != nullptr;
+}
+
+bool PageController::shown() const
+{
+    const QWidget *page = host();
+    return page ? page->isVisible() : !hosted_;
 }
 
 bool PageController::retryMakesSense(const ApiFailure &failure)

@@ -7,9 +7,12 @@
 #include "app/ui/page/page_context.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <utility>
+
+class QWidget;
 
 // The base of every page's controller: it holds the page's context and its state, and it owns the
 // abort scope of everything the page waits for. Its work ends with its page: as the object that owns
@@ -45,6 +48,15 @@ public:
     const State &state() const { return state_; }
     // The signal every request and timer of the controller takes: it fires when the controller goes.
     const AbortSignal &abortSignal() const { return abort_; }
+
+    // The page the controller serves: its flows open their dialogs over it and show their notices on
+    // it. The widget that owns the controller (or owns the controller that owns it) unless another
+    // was set; none for a controller without a page, or once the page set has gone.
+    QWidget *host() const;
+    void setHost(QWidget *host);
+    // The page is still on screen: a flow checks it after an await before it shows anything more
+    // over the page. A controller without a page counts as shown.
+    bool shown() const;
 
     // Whether trying again may help after this failure: a lost connection, a time limit or a server
     // fault may pass; a refusal will not.
@@ -94,6 +106,8 @@ private:
     State state_;
     QObject *watched_ = nullptr;
     QMetaObject::Connection ownerGone_;
+    QPointer<QWidget> host_;
+    bool hosted_ = false;
 };
 
 } // namespace rarade

@@ -74,8 +74,9 @@ protected:
     QStringList titles() const
     {
         QStringList all;
-        for (const Json &item : agenda_->controller().items()) {
-            all << json::text(item, "title").value_or(QString());
+        const RecordListModel &items = agenda_->controller().items();
+        for (int row = 0; row < items.rowCount(); ++row) {
+            all << items.value(row, "title").toString();
         }
         return all;
     }
@@ -114,7 +115,7 @@ TEST_F(AgendaTest, HearingsAreLeftOutAndTheRestSortByTheirStartText)
         3);
     PersonalTodayAgenda &agenda = openAgenda();
     EXPECT_EQ(titles(), QStringList({ u"Early task"_qs, u"Lunch"_qs, u"Late task"_qs }));
-    const Json &first = agenda.controller().items().front();
+    const Json &first = agenda.controller().items().record(0);
     EXPECT_EQ(first["_work"], true);
     EXPECT_EQ(first["starts_at"], "2026-01-01T06:00:00Z");
     // Today's own calendar is asked for the device's day.
@@ -152,7 +153,7 @@ TEST_F(AgendaTest, AServerThatNeverReachesItsTotalIsReadAHundredPagesAtMost)
     PersonalTodayAgenda &agenda = openAgenda();
     EXPECT_EQ(requestsTo(kAgenda, "GET").size(), 100u);
     EXPECT_EQ(agenda.controller().errorText(), std::optional<QString>(u"Personal calendar unavailable"_qs));
-    EXPECT_TRUE(agenda.controller().items().empty());
+    EXPECT_EQ(agenda.controller().items().rowCount(), 0);
 }
 
 TEST_F(AgendaTest, ATickDuringAHeldLoadSendsNothing)

@@ -218,6 +218,50 @@ TEST_F(PageControllerTest, FailuresSetTheFailedStateOnlyWhileTheControllerLives)
     EXPECT_FALSE(handled);
 }
 
+TEST_F(PageControllerTest, ItsHostIsThePageThatOwnsItUnlessAnotherIsSetAndItIsShownWhileThatPageIs)
+{
+    enum class Owner { page, pagesController, setHost, goneHost, none };
+    struct Case {
+        const char *name;
+        Owner owner;
+    };
+    for (const Case c : { Case { "made by its page", Owner::page },
+             Case { "made by its page's controller", Owner::pagesController },
+             Case { "given another page", Owner::setHost }, Case { "whose page has gone", Owner::goneHost },
+             Case { "without a page", Owner::none } }) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_unique<QWidget>();
+        auto other = std::make_unique<QWidget>();
+        auto *outer = new ProbeController(context(), page.get());
+        QObject *owner = c.owner == Owner::pagesController ? static_cast<QObject *>(outer)
+            : c.owner == Owner::none                       ? nullptr
+                                                           : page.get();
+        auto *controller = new ProbeController(context(), owner);
+        std::unique_ptr<ProbeController> alone(c.owner == Owner::none ? controller : nullptr);
+        QWidget *expected = c.owner == Owner::none ? nullptr : page.get();
+        if (c.owner == Owner::setHost || c.owner == Owner::goneHost) {
+            controller->setHost(other.get());
+            expected = other.get();
+        }
+        if (c.owner == Owner::goneHost) {
+            other.reset();
+            expected = nullptr;
+        }
+        EXPECT_EQ(controller->host(), expected);
+        // Only a controller without any page counts as shown before a page is on screen.
+        EXPECT_EQ(controller->shown(), c.owner == Owner::none);
+        page->show();
+        if (other) {
+            other->show();
+        }
+        EXPECT_EQ(controller->shown(), c.owner != Owner::goneHost);
+        if (expected) {
+            expected->hide();
+            EXPECT_FALSE(controller->shown());
+        }
+    }
+}
+
 TEST(PageControllerRetryTest, RetryOnlyWhereTheFailureMayPass)
 {
     struct Case {

@@ -1,0 +1,462 @@
+#include "app/office/device_details.h"
+
+#include "app/core/display_text.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/office/device_labels.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/busy_bar.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/pager.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/row_button.h"
+#include "app/ui/kit/tappable.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+QString dash()
+{
+    return QStringLiteral("—");
+}
+
+// A member's text as it may be shown: numbers as written, hidden marks gone.
+QString member(const Json &record, const char *key)
+{
+    return withoutHiddenMarks(forms::textForm(json::find(record, key))).trimmed();
+}
+
+// An identifier, an address or a time as the server wrote it keeps its own order in an Arabic line.
+QString leftToRight(const QString &text, bool arabic)
+{
+    return arabic ? isolatedLeftToRight(text) : text;
+}
+
+// The kit has no tablet: a tablet takes the phone's glyph, the handheld nearest to it.
+QWidget *deviceIcon(const Json &device, const Theme &theme, QWidget *parent)
+{
+    const QString kind = forms::textForm(json::find(device, "device_type"));
+    if (kind == QLatin1String("phone") || kind == QLatin1String("tablet")) {
+        auto *icon = new GlyphIcon(filledIcon("phone"), 28, theme.scheme.primary, parent);
+        icon->setObjectName(QStringLiteral("deviceIcon-") + kind);
+        return icon;
+    }
+    auto *icon = new OfficeIcon({ .glyph = filledIcon("devices"),
+                                    .size = 30,
+                                    .color = theme.scheme.primary,
+                                    .artwork = QStringLiteral("desktop_computer") },
+        parent);
+    icon->setObjectName(QStringLiteral("deviceIcon-computer"));
+    return icon;
+}
+
+// A line that opens something on a tap, and on Enter or Space once it has the focus.
+class TapLine : public Tappable<QWidget> {
+public:
+    TapLine(std::function<void()> onTap, QWidget *parent)
+        : Tappable(std::move(onTap), parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    // Taking the press makes the release come here.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            tap();
+            return;
+        }
+        Tappable::keyPressEvent(event);
+    }
+};
+
+QVBoxLayout *tightColumn(QWidget *owner, int spacing)
+{
+    auto *column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+Task<std::optional<ListAnswer>> readSessions(
+    ApiClient &api, QString deviceId, ListQuery query, AbortSignal abort)
+{
+    ApiClient::GetOptions options;
+    options.query = url::QueryItems { { QStringLiteral("device_id"), std::move(deviceId) },
+        { QStringLiteral("include_inactive"), QStringLiteral("true") },
+        { QStringLiteral("page"), QString::number(query.page) },
+        { QStringLiteral("page_size"), QString::number(query.pageSize) } };
+    options.abort = std::move(abort);
+    const Json answer = co_await api.get(QStringLiteral("/auth-sessions"), std::move(options));
+    ListAnswer list;
+    list.items = api::records(answer);
+    list.total = json::total(answer).value_or(qint64(list.items.size()));
+    co_return list;
+}
+
+} // namespace
+
+std::vector<DeviceFact> deviceFacts(const Json &device, bool arabic)
+{
+    std::vector<DeviceFact> facts;
+    const auto add = [&](const char *key, const char *arabicLabel, const char *englishLabel, QString value) {
+        facts.push_back(
+            { QString::fromLatin1(key), inlineText(arabic, arabicLabel, englishLabel), std::move(value) });
+    };
+    const auto present = [&](const char *key) { return !member(device, key).isEmpty(); };
+    if (present("device_type")) {
+        add("device_type", "النوع", "Type", deviceTypeLabel(device, arabic));
+    }
+    if (present("os")) {
+        add("os", "نظام التشغيل", "Operating system",
+            arabic ? isolatedRun(member(device, "os")) : member(device, "os"));
+    }
+    if (present("app_version")) {
+        add("app_version", "إصدار التطبيق", "App version",
+            leftToRight(member(device, "app_version"), arabic));
+    }
+    if (forms::textForm(json::find(device, "serial_source")) == QLatin1String("hardware")) {
+        if (present("device_serial")) {
+            add("device_serial", "الرقم التسلسلي للجهاز", "Hardware serial number",
+                leftToRight(member(device, "device_serial"), arabic));
+        }
+    } else {
+        // Without a hardware serial the row's serial, or else the installation's id, names the app.
+        const char *key = present("device_serial") ? "device_serial" : "installation_id";
+        if (present(key)) {
+            add(key, "معرّف بصمة التطبيق", "App installation ID", leftToRight(member(device, key), arabic));
+        }
+    }
+    const auto time = [&](const char *key, const char *arabicLabel, const char *englishLabel) {
+        if (present(key)) {
+            add(key, arabicLabel, englishLabel, formatDeviceActivity(member(device, key), arabic));
+        }
+    };
+    time("registered_at", "تاريخ التسجيل", "Registered");
+    time("approved_at", "تاريخ الاعتماد", "Approved");
+    time("last_activity", "آخر استخدام", "Last activity");
+    if (present("last_ip")) {
+        add("last_ip", "آخر عنوان اتصال", "Last connection address",
+            leftToRight(member(device, "last_ip"), arabic));
+    }
+    time("revoked_at", "تاريخ إلغاء الاعتماد", "Revoked");
+    return facts;
+}
+
+DeviceDetailsController::DeviceDetailsController(
+    PageContext context, Json device, bool historyMode, bool opened, QObject *parent)
+    : PageController(std::move(context), parent)
+    , device_(std::move(device))
+    , historyMode_(historyMode)
+    , opened_(opened)
+{
+    const bool arabic = this->context().isArabic();
+    // The sign-ins' times as the server sent them.
+    const auto sentTime = [arabic](const Json &record, const char *key) {
+        const QString value = member(record, key);
+        return value.isEmpty() ? dash() : leftToRight(value, arabic);
+    };
+    std::vector<ColumnSpec> columns {
+        { .key = "created_at",
+            .format = [sentTime](const Json &record) -> QVariant { return sentTime(record, "created_at"); } },
+        { .key = "ends",
+            .format = [sentTime, arabic](const Json &record) -> QVariant {
+                if (member(record, "revoked_at").isEmpty()) {
+                    return inlineText(arabic, "تنتهي · ", "Expires · ") + sentTime(record, "expires_at");
+                }
+                return inlineText(arabic, "أُنهيت · ", "Revoked · ") + sentTime(record, "revoked_at");
+            } },
+    };
+    sessions_ = new RecordListModel(std::move(columns), this->context().strings(), this);
+    PagedListOptions options;
+    options.pageSize = pageSize;
+    // The bar stands alone while a page reads: rows of another page never show under its number.
+    options.clearWhileLoading = true;
+    ListLoader loader = [this](ListQuery query, AbortSignal abort) -> Task<std::optional<ListAnswer>> {
+        return readSessions(this->context().api(), forms::textForm(json::find(device_, "id")),
+            std::move(query), std::move(abort));
+    };
+    list_ = new PagedListController(this->context(), *sessions_, std::move(loader), std::move(options), this);
+    connect(list_, &PageController::changed, this, &PageController::changed);
+    if (opened_) {
+        readAfterFrame();
+    }
+}
+
+void DeviceDetailsController::setOpened(bool opened)
+{
+    if (opened_ == opened) {
+        return;
+    }
+    opened_ = opened;
+    if (opened_) {
+        readAfterFrame();
+    }
+    emit changed();
+}
+
+void DeviceDetailsController::readAfterFrame()
+{
+    if (!historyMode_ || sessionsAsked()) {
+        return;
+    }
+    // Queued on the controller: a tile that goes first drops it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (opened_ && !sessionsAsked()) {
+                list_->open();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool DeviceDetailsController::offersApproval() const
+{
+    const QString status = forms::textForm(json::find(device_, "status"));
+    return !historyMode_ && context().can(QStringLiteral("devices.manage"))
+        && (status == QLatin1String("pending") || status == QLatin1String("approved"));
+}
+
+bool DeviceDetailsController::sessionsAsked() const
+{
+    return list_->generation() > 0;
+}
+
+bool DeviceDetailsController::pages() const
+{
+    return list_->total() > pageSize || list_->page() > 1;
+}
+
+DeviceDetails::DeviceDetails(const PageContext &context, Json device, bool historyMode,
+    RecordAction onManageDevice, RecordAction onOpenSession, DeviceDetailsOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , onManageDevice_(std::move(onManageDevice))
+    , onOpenSession_(std::move(onOpenSession))
+    , onOpenedChanged_(std::move(options.onOpenedChanged))
+    , controller_(new DeviceDetailsController(context, std::move(device), historyMode, options.opened, this))
+{
+    setObjectName(QStringLiteral("DeviceDetails"));
+    const bool arabic = context_.isArabic();
+    const Theme &theme = Theme::of(this);
+    const Json &row = controller_->device();
+    column_ = tightColumn(this, 10);
+    column_->setContentsMargins(12, 10, 12, 10);
+
+    head_ = new TapLine([this] { toggle(); }, this);
+    head_->setObjectName(QStringLiteral("deviceHead"));
+    auto *headLine = new QHBoxLayout(head_);
+    headLine->setContentsMargins(0, 0, 0, 0);
+    headLine->setSpacing(12);
+    headLine->addWidget(deviceIcon(row, theme, head_), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = plainLabel(
+        deviceTypeLabel(row, arabic), head_, { .name = "deviceTitle", .role = TextRole::titleSmall });
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    texts->addWidget(title_);
+    summary_
+        = tintedLabel(deviceTypeLabel(row, arabic) + QStringLiteral(" · ") + deviceApprovalLabel(row, arabic)
+                + QLatin1Char('\n') + inlineText(arabic, "آخر نشاط", "Last activity") + QStringLiteral(": ")
+                + formatDeviceActivity(json::find(row, "last_activity"), arabic),
+            Tint::muted, head_, { .name = "deviceSummary", .role = TextRole::bodySmall });
+    texts->addWidget(summary_);
+    headLine->addLayout(texts, 1);
+    head_->setAccessibleName(title_->text());
+    column_->addWidget(head_);
+
+    connect(controller_, &PageController::changed, this, [this] {
+        if (body_ && controller_->historyMode()) {
+            drawSessions();
+        }
+    });
+    drawBody();
+}
+
+void DeviceDetails::toggle()
+{
+    controller_->setOpened(!controller_->opened());
+    drawBody();
+    if (onOpenedChanged_) {
+        onOpenedChanged_(controller_->opened());
+    }
+}
+
+void DeviceDetails::drawBody()
+{
+    const bool opened = controller_->opened();
+    const Theme &theme = Theme::of(this);
+    if (chevron_) {
+        retire(chevron_);
+    }
+    chevron_ = new GlyphIcon(
+        filledIcon(opened ? "expand_less" : "expand_more"), 22, theme.scheme.onSurfaceVariant, head_);
+    chevron_->setObjectName(QStringLiteral("chevron"));
+    static_cast<QHBoxLayout *>(head_->layout())->addWidget(chevron_, 0, Qt::AlignTop);
+    head_->setAccessibleDescription(opened ? inlineText(context_.isArabic(), "مفتوح", "Expanded")
+                                           : inlineText(context_.isArabic(), "مغلق", "Collapsed"));
+    if (body_) {
+        retire(body_);
+        body_ = nullptr;
+        sessionsColumn_ = nullptr;
+        sessionsPart_ = nullptr;
+    }
+    if (!opened) {
+        return;
+    }
+    const bool arabic = context_.isArabic();
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("deviceBody"));
+    auto *lines = tightColumn(body_, 6);
+    // Under the head's texts, past its icon.
+    lines->setContentsMargins(42, 0, 0, 0);
+    for (const DeviceFact &fact : deviceFacts(controller_->device(), arabic)) {
+        QLabel *line = plainLabel(fact.label + QStringLiteral(" · ") + fact.value, body_);
+        line->setObjectName(QStringLiteral("fact-") + fact.key);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        lines->addWidget(line);
+    }
+    if (controller_->offersApproval()) {
+        QPushButton *manage = rowButton(body_, lines, QStringLiteral("manageApproval"), QIcon(),
+            inlineText(arabic, "إدارة الاعتماد", "Manage approval"), "outlined");
+        connect(manage, &QPushButton::clicked, this, [this] {
+            if (onManageDevice_) {
+                onManageDevice_(controller_->device());
+            }
+        });
+    }
+    if (controller_->historyMode()) {
+        lines->addSpacing(4);
+        lines->addWidget(plainLabel(inlineText(arabic, "جلسات الدخول المسجّلة", "Recorded sign-ins"), body_,
+            { .name = "sessionsHeading", .role = TextRole::titleSmall }));
+        lines->addWidget(tintedLabel(inlineText(arabic, "يعرض السجل جلسات الدخول التي أنشأها الخادم.",
+                                         "The history displays sign-in sessions created by the server."),
+            Tint::muted, body_, { .name = "sessionsNote", .role = TextRole::bodySmall }));
+        auto *holder = new QWidget(body_);
+        sessionsColumn_ = tightColumn(holder, 0);
+        lines->addWidget(holder);
+        drawSessions();
+    }
+    column_->addWidget(body_);
+}
+
+void DeviceDetails::drawSessions()
+{
+    if (sessionsPart_) {
+        retire(sessionsPart_);
+        sessionsPart_ = nullptr;
+    }
+    if (!controller_->sessionsAsked()) {
+        return;
+    }
+    const bool arabic = context_.isArabic();
+    PagedListController &list = controller_->sessionsList();
+    RecordListModel &rows = controller_->sessions();
+    sessionsPart_ = new QWidget(body_);
+    sessionsPart_->setObjectName(QStringLiteral("sessions"));
+    auto *column = tightColumn(sessionsPart_, 2);
+    const PageController::Status status = list.state().status;
+    if (status == PageController::Status::loading) {
+        column->addWidget(busyBar(sessionsPart_, { .name = "sessionsLoading", .thin = true }));
+    } else if (status == PageController::Status::failed) {
+        QPushButton *retry = rowButton(sessionsPart_, column, QStringLiteral("sessionsRetry"), QIcon(),
+            inlineText(arabic, "تعذر جلب السجل · إعادة المحاولة", "Could not load history · retry"), "text");
+        connect(retry, &QPushButton::clicked, &list, &PagedListController::retry);
+    } else if (rows.rowCount() == 0 && list.page() == 1) {
+        column->addWidget(tintedLabel(inlineText(arabic, "لا توجد جلسات مسجلة.", "No recorded sessions."),
+            Tint::muted, sessionsPart_, { .name = "noSessions" }));
+    }
+    const int created = rows.columnOf("created_at");
+    const int ends = rows.columnOf("ends");
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        auto *line = new TapLine(
+            [this, record = rows.record(i)] {
+                if (onOpenSession_) {
+                    onOpenSession_(record);
+                }
+            },
+            sessionsPart_);
+        line->setObjectName(QStringLiteral("session"));
+        auto *texts = tightColumn(line, 0);
+        texts->setContentsMargins(0, 2, 0, 2);
+        texts->addWidget(
+            plainLabel(rows.cell(i, created).toString(), line, { .role = TextRole::labelLarge }));
+        texts->addWidget(
+            tintedLabel(rows.cell(i, ends).toString(), Tint::muted, line, { .role = TextRole::bodySmall }));
+        line->setAccessibleName(rows.cell(i, created).toString());
+        column->addWidget(line);
+    }
+    if (status != PageController::Status::failed && controller_->pages()) {
+        auto *pager = new Pager(
+            inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), sessionsPart_);
+        pager->setObjectName(QStringLiteral("sessionsPager"));
+        pager->setPage(list.page(), list.pageCount());
+        pager->setAllowed(list.canGoBack(), list.canGoForward());
+        connect(pager, &Pager::previousClicked, &list, &PagedListController::previousPage);
+        connect(pager, &Pager::nextClicked, &list, &PagedListController::nextPage);
+        column->addWidget(pager);
+    }
+    sessionsColumn_->addWidget(sessionsPart_);
+}
+
+QPushButton *DeviceDetails::manageButton() const
+{
+    return body_ ? body_->findChild<QPushButton *>(QStringLiteral("manageApproval")) : nullptr;
+}
+
+QList<QLabel *> DeviceDetails::factLines() const
+{
+    QList<QLabel *> out;
+    if (body_) {
+        for (QLabel *label : body_->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->objectName().startsWith(QLatin1String("fact-"))) {
+                out.append(label);
+            }
+        }
+    }
+    return out;
+}
+
+QList<QWidget *> DeviceDetails::sessionRows() const
+{
+    QList<QWidget *> out;
+    if (sessionsPart_) {
+        out = sessionsPart_->findChildren<QWidget *>(QStringLiteral("session"), Qt::FindDirectChildrenOnly);
+    }
+    return out;
+}
+
+Pager *DeviceDetails::pager() const
+{
+    return sessionsPart_ ? sessionsPart_->findChild<Pager *>(QStringLiteral("sessionsPager")) : nullptr;
+}
+
+QPushButton *DeviceDetails::retryButton() const
+{
+    return sessionsPart_ ? sessionsPart_->findChild<QPushButton *>(QStringLiteral("sessionsRetry")) : nullptr;
+}
+
+} // namespace rarade
+
+#include "moc_device_details.cpp"

@@ -1,0 +1,188 @@
+#include "app/office/office_invite_owner_controller.h"
+
+#include "app/core/display_text.h"
+#include "app/core/errors.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/office/office_enrollment.h"
+#include "app/net/session/app_session.h"
+#include "app/office/office_invite_dialogs.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/inline_text.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rarade {
+
+namespace {
+
+const QString invitationsPath = QStringLiteral("/office-pairing/invitations");
+
+// Who the page works for: a dialog that stays open while this changes (another server, office,
+// token or user) must not act on its answer.
+struct Identity {
+    QString server;
+    QString office;
+    std::optional<QString> token;
+    QString user;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const PageContext &context)
+{
+    const ApiClient &api = context.api();
+    return { api.server(), api.office(), api.token(), context.session().userId() };
+}
+
+// A member as text, however the server wrote it: a missing one is "null", which no check accepts.
+QString textOf(const Json &answer, const char *key)
+{
+    const Json *value = json::find(answer, key);
+    if (!value) {
+        return QStringLiteral("null");
+    }
+    if (const auto text = json::asText(*value)) {
+        return *text;
+    }
+    return QString::fromUtf8(json::compact(*value));
+}
+
+std::vector<ColumnSpec> invitationColumns(bool arabic)
+{
+    return {
+        { .key = "email",
+            .format =
+                [](const Json &record) {
+                    return QVariant(cleanDisplayName(json::text(record, "email").value_or(QString())));
+                } },
+        { .key = "expires_at",
+            .format =
+                [arabic](const Json &record) {
+                    // As the server wrote it: the office's own clock and format.
+                    const QString expires = json::text(record, "expires_at").value_or(QString());
+                    // Kept in its own order inside an Arabic line: "2026-12-29T01:30:00Z" must not turn.
+                    return QVariant(inlineText(arabic, "الصلاحية حتى: ", "Expires: ")
+                        + (arabic ? isolatedLeftToRight(expires) : expires));
+                } },
+    };
+}
+
+} // namespace
+
+OfficeInviteOwnerController::OfficeInviteOwnerController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+    , model_(invitationColumns(this->context().isArabic()), this->context().strings(), this)
+{
+}
+
+void OfficeInviteOwnerController::setBusy(bool busy)
+{
+    busy_ = busy;
+    Q_EMIT changed();
+}
+
+void OfficeInviteOwnerController::setError(QString error)
+{
+    error_ = std::move(error);
+    Q_EMIT changed();
+}
+
+Task<> OfficeInviteOwnerController::load()
+{
+    const int load = ++loads_;
+    const bool arabic = context().isArabic();
+    setState({ Status::loading });
+    std::vector<Json> invitations;
+    bool failed = false;
+    try {
+        ApiClient::GetOptions options { .abort = abortSignal() };
+        auto answer = co_await context().api().get(invitationsPath, std::move(options));
+        invitations = api::records(answer);
+    } catch (const ApiFailure &) {
+        failed = true;
+    }
+    if (load != loads_) {
+        co_return;
+    }
+    // A failed load keeps the rows it had: the page's red line says why they may be stale.
+    if (failed) {
+        setError(inlineText(arabic, "تعذر تحميل الدعوات؛ حاول مجددًا", "Unable to load invitations."));
+    } else {
+        model_.reset(std::move(invitations));
+    }
+    setState({ Status::loaded });
+}
+
+Task<> OfficeInviteOwnerController::invite(QWidget *page)
+{
+    if (busy_) {
+        co_return;
+    }
+    const Identity before = identityOf(context());
+    auto typed = co_await untilClosed(askInvitationEmail(page, context()));
+    if (!typed || typed->isEmpty()) {
+        co_return;
+    }
+    const bool arabic = context().isArabic();
+    setBusy(true);
+    setError(QString());
+    std::optional<QString> link;
+    try {
+        if (identityOf(context()) != before) {
+            throw ApiFailure(QStringLiteral("unauthorized"), { .status = 403 });
+        }
+        Json body = Json::object();
+        body["email"] = json::toStd(*typed);
+        ApiClient::WriteOptions options { .abort = abortSignal() };
+        auto answer = co_await context().api().post(invitationsPath, std::move(body), std::move(options));
+        if (!answer.is_object()) {
+            throw ApiFailure::invalidResponse();
+        }
+        // The link names the server this client talks to, which is the one the employee can reach.
+        link = createOfficeInviteLink(
+            context().api().server(), textOf(answer, "invitee_email"), textOf(answer, "token"));
+    } catch (const ApiFailure &) {
+        setError(inlineText(arabic, "لم تنشأ الدعوة. تحقق من وجود حساب الموظف وصلاحية دخول المالك.",
+            "Unable to invite: verify user account and owner authorization."));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const FormatError &) {
+        // The invitation now exists on the server without a link anyone saw; it expires there.
+        setError(inlineText(arabic, "عنوان الخادم غير صالح لإنشاء رابط؛ تحقق من الإعدادات.",
+            "Cannot create link from current server address."));
+    }
+    if (link) {
+        co_await untilClosed(showInvitationLink(page, context(), *link));
+        co_await load();
+    }
+    setBusy(false);
+}
+
+Task<> OfficeInviteOwnerController::revoke(int row)
+{
+    if (busy_ || row < 0 || row >= model_.rowCount()) {
+        co_return;
+    }
+    const QString id = json::text(model_.record(row), "id").value_or(QString());
+    setBusy(true);
+    setError(QString());
+    bool revoked = false;
+    try {
+        // The id is the server's, but it reaches the path only as one checked segment.
+        const QString path = api::path({ "office-pairing", "invitations", api::Id { id }, "revoke" });
+        ApiClient::WriteOptions options { .abort = abortSignal() };
+        auto answer = co_await context().api().post(path, Json::object(), std::move(options));
+        (void)answer;
+        revoked = true;
+    } catch (const ApiFailure &) {
+        setError(inlineText(context().isArabic(), "تعذر إلغاء الدعوة", "Unable to revoke invitation."));
+    }
+    if (revoked) {
+        co_await load();
+    }
+    setBusy(false);
+}
+
+} // namespace rarade
+
+#include "moc_office_invite_owner_controller.cpp"

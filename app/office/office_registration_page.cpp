@@ -1,0 +1,313 @@
+#include "app/office/office_registration_page.h"
+
+#include "app/sign_in/account_form.h"
+#include "app/sign_in/secret_field.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/page/page_context.h"
+#include "app/ui/theme.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rarade {
+
+namespace {
+
+using Field = OfficeRegistrationController::Field;
+
+constexpr int columnWidth = 560;
+constexpr int logoHeight = 100;
+
+QString titleOf(const PageContext &context, bool allowNewOffice)
+{
+    const bool arabic = context.isArabic();
+    return allowNewOffice
+        ? inlineText(arabic, "إنشاء مكتب جديد أو ربط مكتب قائم", "Create or connect an office")
+        : inlineText(arabic, "تسجيل مستخدم وجهاز جديد", "Register user and device");
+}
+
+QLabel *logo(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("registrationLogo"));
+    label->setAccessibleName(QStringLiteral("ZIRORE VAVOZ logo"));
+    const QImage image(QStringLiteral(":/assets/brand/zirore_vavoz_logo.png"));
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap
+        = QPixmap::fromImage(image.scaledToHeight(int(logoHeight * ratio), Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    label->setPixmap(pixmap);
+    label->setFixedHeight(logoHeight);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QPushButton *segment(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCheckable(true);
+    return button;
+}
+
+// The chosen segment is filled: its icon takes the colour that reads on the fill.
+void showChoice(QPushButton *button, const char *icon, bool chosen)
+{
+    button->setChecked(chosen);
+    account::setVariant(button, chosen ? "filled" : "outlined");
+    const ColorScheme &scheme = Theme::of(button).scheme;
+    button->setIcon(glyphIcon(outlinedIcon(icon), 20, chosen ? scheme.onPrimary : scheme.primary));
+}
+
+// A field that reads left to right in either language (a number, an address).
+void leftToRight(QLineEdit *edit)
+{
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace
+
+OfficeRegistrationPage::OfficeRegistrationPage(
+    const PageContext &context, bool allowNewOffice, QWidget *parent)
+    : SignInSubPage(context.strings(), titleOf(context, allowNewOffice), columnWidth, parent)
+    , controller_(new OfficeRegistrationController(context, allowNewOffice, this, this))
+{
+    setObjectName(QStringLiteral("officeRegistrationPage"));
+    const bool arabic = context.isArabic();
+    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    QVBoxLayout *page = column();
+    page->addWidget(logo(this));
+
+    auto addField
+        = [this](const QString &label, QLineEdit *edit, Field field, const char *name, QVBoxLayout *to) {
+              const account::FieldRow row = account::fieldRow(label, edit, QLatin1String(name), to);
+              errors_.insert(field, row.error);
+              return edit;
+          };
+    auto emailField = [&](QVBoxLayout *to) {
+        email_ = addField(text("بريدك الإلكتروني لاستعادة الحساب", "Your account recovery email"),
+            new QLineEdit(), Field::email, "recoveryEmail", to);
+        email_->setInputMethodHints(email_->inputMethodHints() | Qt::ImhEmailCharactersOnly);
+        leftToRight(email_);
+        account::textLine(TextRole::bodySmall, QStringLiteral("recoveryEmailHint"), to)
+            ->setText(text("وثّق بريدك من أمان الحساب بعد التسجيل. تُرسل الرموز عبر خدمة البريد المركزي.",
+                "Verify in account security after registration. Codes are sent by the central mail "
+                "service."));
+    };
+    auto serialField = [&](QVBoxLayout *to) {
+        serial_ = addField(text("رقم المكتب التسلسلي — 5 أرقام", "Office serial — 5 digits"), new QLineEdit(),
+            Field::serial, "officeSerial", to);
+        serial_->setInputMethodHints(serial_->inputMethodHints() | Qt::ImhDigitsOnly);
+        leftToRight(serial_);
+    };
+    auto passwordFields = [&](QVBoxLayout *to) {
+        password_ = new SecretField(context.strings());
+        addField(text("كلمة المرور — 12 إلى 256 حرفًا", "Password — 12 to 256 characters"), password_,
+            Field::password, "password", to);
+        confirmation_ = new SecretField(context.strings());
+        addField(text("تأكيد كلمة المرور", "Confirm password"), confirmation_, Field::confirmation,
+            "confirmPassword", to);
+    };
+
+    if (allowNewOffice) {
+        auto *choice = new QHBoxLayout();
+        choice->setSpacing(0);
+        newOffice_ = segment(text("إنشاء مكتب جديد", "New office"), "newOfficeChoice", this);
+        existingOffice_ = segment(text("ربط مكتب قائم", "Existing office"), "existingOfficeChoice", this);
+        choice->addWidget(newOffice_, 1);
+        choice->addWidget(existingOffice_, 1);
+        page->addLayout(choice);
+        connect(
+            newOffice_, &QPushButton::clicked, controller_, [this] { controller_->chooseNewOffice(true); });
+        connect(existingOffice_, &QPushButton::clicked, controller_,
+            [this] { controller_->chooseNewOffice(false); });
+
+        QVBoxLayout *creation = account::section(QStringLiteral("newOfficeSection"), page);
+        newSection_ = creation->parentWidget();
+        account::textLine(TextRole::bodyMedium, QStringLiteral("newOfficeIntro"), creation)
+            ->setText(text("أنشئ حساب المالك أولًا. سيصدر النظام رقم المكتب تلقائيًا بعد تسجيله في المنصة؛ لا "
+                           "تحتاج إلى معرفة الرقم مسبقًا.",
+                "Set up the owner account. The platform will assign an office number; you do not need one in "
+                "advance."));
+        account::caption(text("طريقة ربط أجهزة المكتب", "Office device connection"),
+            QStringLiteral("connectionModeLabel"), creation);
+        connectionMode_ = new QComboBox(newSection_);
+        connectionMode_->setObjectName(QStringLiteral("connectionMode"));
+        connectionMode_->addItem(
+            text("تلقائي — LAN / Wi-Fi", "Automatic — LAN / Wi-Fi"), QStringLiteral("auto"));
+        connectionMode_->addItem(
+            text("تفضيل الشبكة السلكية LAN", "Prefer wired LAN"), QStringLiteral("ethernet"));
+        connectionMode_->addItem(text("تفضيل Wi-Fi", "Prefer Wi-Fi"), QStringLiteral("wifi"));
+        creation->addWidget(connectionMode_);
+        connect(connectionMode_, &QComboBox::activated, controller_,
+            [this] { controller_->setConnectionMode(connectionMode_->currentData().toString()); });
+        account::textLine(TextRole::bodySmall, QStringLiteral("connectionModeHint"), creation)
+            ->setText(
+                text("تبحث الأجهزة تلقائيًا عن خادم المكتب المحلي عبر LAN أو Wi-Fi. عند تعذر البحث، يمكن "
+                     "إدخال عنوانه المحلي يدويًا.",
+                    "Devices discover the local office server over LAN or Wi-Fi. If discovery fails, enter "
+                    "its local "
+                    "address manually."));
+        officeName_ = addField(
+            text("اسم المكتب", "Office name"), new QLineEdit(), Field::officeName, "officeName", creation);
+        userName_ = addField(text("اسم المستخدم للمالك", "Owner username"), new QLineEdit(), Field::userName,
+            "userName", creation);
+        personName_ = addField(text("اسم مالك المكتب", "Owner name"), new QLineEdit(), Field::personName,
+            "personName", creation);
+        emailField(creation);
+        passwordFields(creation);
+
+        QVBoxLayout *existing = account::section(QStringLiteral("existingOfficeSection"), page);
+        existingSection_ = existing->parentWidget();
+        serialField(existing);
+    } else {
+        QVBoxLayout *joining = account::section(QStringLiteral("joinSection"), page);
+        account::textLine(TextRole::bodyMedium, QStringLiteral("joinIntro"), joining)
+            ->setText(
+                text("أدخل رقم مكتبك وبيانات الحساب الجديد. يتحقق التطبيق من هوية المكتب ثم يرسل طلبك إلى "
+                     "المالك للموافقة.",
+                    "Enter the office number and new account details. RARADE verifies the office identity "
+                    "and sends "
+                    "the request to the owner for approval."));
+        serialField(joining);
+        emailField(joining);
+        userName_ = addField(
+            text("اسم المستخدم", "Username"), new QLineEdit(), Field::userName, "userName", joining);
+        personName_
+            = addField(text("اسم المحامي / الموظف — جميع اللغات", "Lawyer / employee name — all languages"),
+                new QLineEdit(), Field::personName, "personName", joining);
+        passwordFields(joining);
+    }
+
+    status_ = account::textLine(TextRole::bodyMedium, QStringLiteral("registrationStatus"), page);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->hide();
+    submit_ = new QPushButton(this);
+    submit_->setObjectName(QStringLiteral("registrationSubmit"));
+    setButtonVariant(submit_, "filled");
+    page->addWidget(submit_);
+    page->addStretch();
+
+    connect(submit_, &QPushButton::clicked, this, &OfficeRegistrationPage::submit);
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        connect(edit, &QLineEdit::returnPressed, this, &OfficeRegistrationPage::submit);
+    }
+    connect(controller_, &PageController::changed, this, &OfficeRegistrationPage::refresh);
+    connect(controller_, &OfficeRegistrationController::secretsUsed, this, [this] {
+        password_->clear();
+        confirmation_->clear();
+    });
+    connect(controller_, &OfficeRegistrationController::completed, this, [this](const Json &answer) {
+        Q_EMIT completed(answer);
+        close();
+    });
+    refresh();
+}
+
+void OfficeRegistrationPage::submit()
+{
+    auto typed = [](const QLineEdit *edit) { return edit ? edit->text() : QString(); };
+    controller_->submit({ .serial = typed(serial_),
+        .userName = typed(userName_),
+        .personName = typed(personName_),
+        .officeName = typed(officeName_),
+        .password = typed(password_),
+        .confirmation = typed(confirmation_),
+        .email = typed(email_) });
+}
+
+void OfficeRegistrationPage::showError(Field field)
+{
+    QLabel *label = errors_.value(field);
+    if (!label) {
+        return;
+    }
+    const auto &errors = controller_->errors();
+    const auto found = errors.find(field);
+    account::showText(label, found == errors.end() ? std::nullopt : std::optional<QString>(*found));
+}
+
+void OfficeRegistrationPage::refresh()
+{
+    const OfficeRegistrationController &state = *controller_;
+    const bool arabic = state.context().isArabic();
+    const bool busy = state.busy();
+    const bool creating = state.newOffice();
+    if (newOffice_) {
+        showChoice(newOffice_, "add_business", creating);
+        showChoice(existingOffice_, "link", !creating);
+        newOffice_->setEnabled(!busy);
+        existingOffice_->setEnabled(!busy);
+        newSection_->setVisible(creating);
+        existingSection_->setVisible(!creating);
+        connectionMode_->setEnabled(!busy);
+        connectionMode_->setCurrentIndex(connectionMode_->findData(state.connectionMode()));
+    }
+    for (const Field field : { Field::serial, Field::userName, Field::personName, Field::officeName,
+             Field::password, Field::confirmation, Field::email }) {
+        showError(field);
+    }
+
+    const QString previous = status_->isHidden() ? QString() : status_->text();
+    account::showText(status_, state.status());
+    const QString now = state.status().value_or(QString());
+    if (!now.isEmpty() && now != previous) {
+        // A live region: assistive technology reads each new status as it comes.
+        status_->setAccessibleName(now);
+        QAccessibleEvent announcement(status_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&announcement);
+    }
+
+    if (busy) {
+        submit_->setText(inlineText(arabic, "جارٍ التحقق…", "Verifying…"));
+    } else if (!state.allowNewOffice()) {
+        submit_->setText(
+            inlineText(arabic, "مراجعة الاتفاقية وإرسال الطلب", "Review agreement and request approval"));
+    } else if (creating) {
+        submit_->setText(inlineText(arabic, "متابعة إنشاء المكتب", "Continue office creation"));
+    } else {
+        submit_->setText(inlineText(arabic, "التحقق وحفظ اتصال المالك", "Verify and save owner connection"));
+    }
+    submit_->setEnabled(state.submitEnabled());
+}
+
+namespace {
+
+Task<> shownAsWindow(QWidget *page)
+{
+    page->show();
+    co_await untilDestroyed(page);
+}
+
+} // namespace
+
+Task<std::optional<Json>> showOfficeRegistration(
+    FullPagePresenter present, PageContext context, bool allowNewOffice)
+{
+    auto *page = new OfficeRegistrationPage(context, allowNewOffice);
+    auto answer = std::make_shared<std::optional<Json>>();
+    QObject::connect(
+        page, &OfficeRegistrationPage::completed, [answer](const Json &made) { *answer = made; });
+    if (present) {
+        co_await present(page);
+    } else {
+        co_await shownAsWindow(page);
+    }
+    co_return std::optional<Json>(*answer);
+}
+
+} // namespace rarade
+
+#include "moc_office_registration_page.cpp"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/office/office_registration_controller.h"
+#include "app/sign_in/login_controller.h"
+#include "app/sign_in/sign_in_pages.h"
+
+#include <QHash>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The office registration page over the sign-in page: in the owner purpose a new office on the
+// installed office machine or the connection of an existing one, in the join purpose a request to
+// join an office. It closes itself; an owner's office answers with its address and number.
+namespace rarade {
+
+class PageContext;
+class SecretField;
+
+class OfficeRegistrationPage : public SignInSubPage {
+    Q_OBJECT
+
+public:
+    OfficeRegistrationPage(const PageContext &context, bool allowNewOffice, QWidget *parent = nullptr);
+
+    OfficeRegistrationController &controller() const { return *controller_; }
+
+Q_SIGNALS:
+    // Just before the page closes with an owner's office: the broker's or the connection's answer.
+    void completed(const Json &answer);
+
+private:
+    void submit();
+    void refresh();
+    void showError(OfficeRegistrationController::Field field);
+
+    OfficeRegistrationController *controller_;
+    QPushButton *newOffice_ = nullptr;
+    QPushButton *existingOffice_ = nullptr;
+    QWidget *newSection_ = nullptr;
+    QWidget *existingSection_ = nullptr;
+    QComboBox *connectionMode_ = nullptr;
+    QLineEdit *serial_ = nullptr;
+    QLineEdit *officeName_ = nullptr;
+    QLineEdit *userName_ = nullptr;
+    QLineEdit *personName_ = nullptr;
+    QLineEdit *email_ = nullptr;
+    SecretField *password_ = nullptr;
+    SecretField *confirmation_ = nullptr;
+    QHash<OfficeRegistrationController::Field, QLabel *> errors_;
+    QLabel *status_;
+    QPushButton *submit_;
+};
+
+// Shows the page through present (a window of its own when null) and completes once it has gone,
+// with the owner's office when one was created or connected.
+Task<std::optional<Json>> showOfficeRegistration(
+    FullPagePresenter present, PageContext context, bool allowNewOffice);
+
+} // namespace rarade
