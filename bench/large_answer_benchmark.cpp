@@ -11,7 +11,7 @@
 // measured the same way under the keys "case" and "deadlines"; the client profile ("clientProfile")
 // reads its overview and its two documents sections of that size.
 // Run by hand: large_answer_benchmark [module key, "dailyBag", "case", "deadlines" or "clientProfile"
-// ...] ["fields"].
+// ...] ["fields"], "fields" measuring the answers of 1 MB fields alone.
 
 // The headers below hold records by value.
 #include <nlohmann/json.hpp>
@@ -49,6 +49,13 @@ namespace {
 
 constexpr int kRecords = 100000;
 constexpr int kRounds = 3;
+
+// The first shape of answers to measure: "fields" on the command line measures only the answers of
+// 1 MB fields.
+int firstShape()
+{
+    return QCoreApplication::arguments().contains(QStringLiteral("fields")) ? 1 : 0;
+}
 
 using Record = std::function<Json(int i, const std::string &text)>;
 
@@ -349,7 +356,7 @@ void runDailyBag(Office &office)
             [&](const Record &record) { return Json::array({ test::inMegabytes(record(0, "x"), kept) }); }),
     };
     const char *names[] = { "100,000 records", "1 MB fields" };
-    for (int a = 0; a < 2; ++a) {
+    for (int a = firstShape(); a < 2; ++a) {
         report("dailyBag", names[a], shapes[a], [&] { return measureBag(office, shapes[a]); });
     }
 }
@@ -478,8 +485,7 @@ void runCaseWork(const QStringList &only, const std::string &megabyte)
     bench::BenchmarkOffice office(Json::array({ "cases.read", "documents.read" }));
     const char *keys[] = { "case", "deadlines" };
     const char *names[] = { "100,000 records", "1 MB fields" };
-    // "fields" alone measures only the answers of 1 MB fields.
-    for (int a = only.contains(QStringLiteral("fields")) ? 1 : 0; a < 2; ++a) {
+    for (int a = firstShape(); a < 2; ++a) {
         const std::vector<HeldPage> pages
             = a == 0 ? caseWorkPages(kRecords, "Name") : caseWorkPages(1, megabyte);
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -566,7 +572,7 @@ void runProfile(const std::string &megabyte)
     };
     const std::pair<QByteArray, QByteArray> shapes[] = { answers("Client", kRecords), answers(megabyte, 1) };
     const char *names[] = { "100,000 records", "1 MB fields" };
-    for (int a = 0; a < 2; ++a) {
+    for (int a = firstShape(); a < 2; ++a) {
         report("clientProfile", names[a], Answers { shapes[a].first, shapes[a].second },
             [&] { return measureProfile(office, shapes[a].first, shapes[a].second); });
     }
@@ -606,7 +612,7 @@ int run()
             answers([&](const Read &read) { return Json::array({ read.record(0, megabyte) }); }),
         };
         const char *names[] = { "100,000 records", "1 MB fields" };
-        for (int a = 0; a < 2; ++a) {
+        for (int a = firstShape(); a < 2; ++a) {
             report(module.key, names[a], shapes[a], [&] { return measure(office, module, shapes[a]); });
         }
     }

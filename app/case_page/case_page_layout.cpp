@@ -2,6 +2,7 @@
 
 #include "app/case_page/case_page.h"
 
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -115,7 +116,7 @@ QWidget *actionTile(const CaseTile &tile, QWidget *parent)
     column->setSpacing(6);
     auto *icon = new GlyphIcon(tile.icon, 32, tile.primary ? palette.brand() : palette.ink(), content);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *title = new QLabel(tile.title, content);
+    auto *title = new MeasuredLabel(tile.title, content);
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -125,7 +126,7 @@ QWidget *actionTile(const CaseTile &tile, QWidget *parent)
     title->setFont(titleFont);
     tint(title, tile.primary ? palette.brand() : palette.ink());
     column->addWidget(title);
-    auto *subtitle = new QLabel(tile.subtitle, content);
+    auto *subtitle = new MeasuredLabel(tile.subtitle, content);
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);

@@ -287,7 +287,8 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
     headLine->addWidget(new GlyphIcon(
         filledIcon(state.identity() ? "badge" : "description"), 24, theme.scheme.primary, head));
     auto *texts = new QVBoxLayout;
-    auto *name = plain(member(record, "name"), head, TextStyle { .weight = 700 });
+    auto *name = plain(QString(), head, TextStyle { .weight = 700 });
+    text_cut::showLine(name, member(record, "name"));
     name->setObjectName(QStringLiteral("documentName"));
     texts->addWidget(name);
     QStringList parts;
@@ -298,8 +299,8 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
     const QString version = member(record, "version");
     parts << strings(QStringLiteral("version")) + QLatin1Char(' ')
             + (version.isEmpty() ? QStringLiteral("—") : writtenNumbers(version, arabic));
-    auto *subtitle = plain(parts.join(QStringLiteral(" · ")), head,
-        TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    auto *subtitle = plain(QString(), head, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    text_cut::showLine(subtitle, parts.join(QStringLiteral(" · ")));
     subtitle->setObjectName(QStringLiteral("documentSubtitle"));
     texts->addWidget(subtitle);
     headLine->addLayout(texts, 1);

@@ -265,9 +265,11 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         for (const auto &amount : amounts) {
             // As the server gives it: the page computes nothing from the amounts.
             const QString value = member(*finance, amount.key);
-            auto *label = client_labels::plain(bilingual(amount.arabic, amount.english) + QStringLiteral(": ")
-                    + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic),
-                fees, amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
+            auto *label = client_labels::plain(QString(), fees,
+                amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
+            text_cut::showLine(label,
+                bilingual(amount.arabic, amount.english) + QStringLiteral(": ")
+                    + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic));
             label->setObjectName(QStringLiteral("fee-") + QLatin1String(amount.key));
             feeLines->addWidget(label);
         }
@@ -333,9 +335,9 @@ QWidget *ClientProfilePage::caseCard(int row, QWidget *parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     auto *texts = new QVBoxLayout;
-    auto *title = client_labels::plain(
-        writtenNumbers(value("number"), arabic) + QStringLiteral(" — ") + value("court"), content,
-        TextStyle { .weight = 700 });
+    auto *title = client_labels::plain(QString(), content, TextStyle { .weight = 700 });
+    text_cut::showLine(
+        title, writtenNumbers(value("number"), arabic) + QStringLiteral(" — ") + value("court"));
     title->setObjectName(QStringLiteral("caseTitle"));
     texts->addWidget(title);
     QStringList parts;
@@ -344,8 +346,9 @@ QWidget *ClientProfilePage::caseCard(int row, QWidget *parent)
             parts << part;
         }
     }
-    auto *subtitle = client_labels::plain(parts.join(QStringLiteral(" · ")), content,
-        TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    auto *subtitle = client_labels::plain(
+        QString(), content, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    text_cut::showLine(subtitle, parts.join(QStringLiteral(" · ")));
     subtitle->setObjectName(QStringLiteral("caseSubtitle"));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);

@@ -1,9 +1,11 @@
 #include "app/ui/kit/case_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -22,8 +24,9 @@ constexpr int gap = 12;
 
 QLabel *cairoLabel(const QString &text, double size, int weight, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new MeasuredLabel(QString(), parent);
     label->setTextFormat(Qt::PlainText);
+    text_cut::showLine(label, text);
     label->setFont(Theme::of(parent).font(
         TextStyle { .family = QString::fromLatin1(cairoFamily), .size = size, .weight = weight }));
     tint(label, colour);

@@ -157,7 +157,7 @@ QString displayAmount(const QVariant &value)
 }
 
 UserText::UserText(const QString &text, std::optional<TextStyle> style, QWidget *parent)
-    : QLabel(text, parent)
+    : MeasuredLabel(text, parent)
     , style_(std::move(style))
 {
     setTextFormat(Qt::PlainText);
@@ -194,7 +194,7 @@ bool UserText::event(QEvent *e)
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
         apply();
     }
-    return QLabel::event(e);
+    return MeasuredLabel::event(e);
 }
 
 const UserTypography *TypographyFollow::follow(QWidget *widget, std::function<void()> refresh)

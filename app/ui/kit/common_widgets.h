@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/strings.h"
@@ -85,7 +86,7 @@ private:
 };
 
 // A text drawn with the account's fonts when the account has custom fonts and the text a style.
-class UserText : public QLabel {
+class UserText : public MeasuredLabel {
     Q_OBJECT
 public:
     UserText(const QString &text, std::optional<TextStyle> style = std::nullopt, QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "app/ui/kit/notice_card.h"
 
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
@@ -203,7 +204,7 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *titleLabel = new QLabel(title, texts);
+    auto *titleLabel = new MeasuredLabel(title, texts);
     titleLabel->setObjectName(QStringLiteral("title"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
@@ -212,7 +213,7 @@ RaradeNoticeCard::RaradeNoticeCard(const QString &title, const QString &text, co
         isRead ? mixed(theme.scheme.onSurface, DesktopPalette {}.shade(), 0.35) : theme.scheme.onSurface);
     column->addWidget(titleLabel);
     if (!text.isEmpty()) {
-        auto *line = new QLabel(text, texts);
+        auto *line = new MeasuredLabel(text, texts);
         line->setObjectName(QStringLiteral("text"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);

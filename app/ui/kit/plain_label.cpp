@@ -1,6 +1,7 @@
 #include "app/ui/kit/plain_label.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/theme.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
 
 QLabel *plainLabel(const QString &text, QWidget *parent, PlainLabelOptions options)
 {
-    return prepared(new QLabel(text, parent), parent, options);
+    return prepared(new MeasuredLabel(text, parent), parent, options);
 }
 
 UserText *plainLabel(

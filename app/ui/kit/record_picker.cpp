@@ -8,6 +8,7 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/theme.h"
@@ -306,12 +307,12 @@ void RecordPicker::rebuild()
             auto *lines = new QVBoxLayout(texts);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
-            auto *title = new QLabel(forms::recordTitle(record), texts);
+            auto *title = new MeasuredLabel(forms::recordTitle(record), texts);
             title->setObjectName(QStringLiteral("rowTitle"));
             title->setTextFormat(Qt::PlainText);
             title->setFont(theme.font(TextStyle { .weight = 700 }));
             lines->addWidget(title);
-            auto *sub = new QLabel(forms::pickerSubtitle(record), texts);
+            auto *sub = new MeasuredLabel(forms::pickerSubtitle(record), texts);
             sub->setObjectName(QStringLiteral("rowSubtitle"));
             sub->setTextFormat(Qt::PlainText);
             lines->addWidget(sub);

@@ -1,6 +1,8 @@
 #include "app/ui/kit/reference_widgets.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/measured_label.h"
+#include "app/ui/kit/text_cut.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -17,10 +19,12 @@ namespace rarade {
 
 namespace {
 
+// The headings and figures of the reference pieces: each a value on a line of its own.
 QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new MeasuredLabel(QString(), parent);
     label->setTextFormat(Qt::PlainText);
+    text_cut::showLine(label, text);
     const Theme &theme = Theme::of(parent);
     label->setFont(theme.font(style));
     QPalette p = label->palette();

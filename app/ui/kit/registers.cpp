@@ -1,5 +1,6 @@
 #include "app/ui/kit/registers.h"
 
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -196,7 +197,7 @@ RegisterStrip::RegisterStrip(
 PieceBuilder textPiece(const QString &text)
 {
     return [text](QWidget *parent) -> QWidget * {
-        auto *label = new QLabel(text, parent);
+        auto *label = new MeasuredLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         return label;
     };

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/measured_label.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/plain_label.h"
@@ -25,7 +26,7 @@ namespace {
 QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &colour, QWidget *parent)
 {
     // The strip is not told its language: a line that reads right to left keeps its dates as written.
-    auto *label = new QLabel(writtenNumbers(text, text.isRightToLeft()), parent);
+    auto *label = new MeasuredLabel(writtenNumbers(text, text.isRightToLeft()), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::of(parent).font(style));

@@ -1,6 +1,7 @@
 #include "app/clients/pages/client_profile_page.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/pager.h"
+#include "app/ui/kit/text_cut.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
@@ -87,6 +88,40 @@ protected:
 
     ClientProfilePage *page_ = nullptr;
 };
+
+// A long fee, case number or case title shows as a line cut to text_cut's line length, its whole line
+// in the tooltip; a long note still wraps up to the longer cut.
+TEST_F(ClientProfileTest, LongOneLineValuesAreCutToALineAndKeptWhole)
+{
+    const std::string longText(5000, 'x');
+    Json body = overview();
+    body["finance"]["total_fees"] = longText;
+    body["cases"]["items"][0]["court"] = longText;
+    body["cases"]["items"][0]["title"] = longText;
+    body["client"]["notes"] = longText;
+    answer(body);
+    show();
+    ASSERT_TRUE(loaded());
+    struct Case {
+        const char *label;
+        QString whole;
+        qsizetype length;
+    };
+    const QString x = QString::fromStdString(longText);
+    const Case cases[] = {
+        { "fee-total_fees", QStringLiteral("Total fees: ") + x + QStringLiteral(" OMR"),
+            text_cut::lineLength },
+        { "caseTitle", QStringLiteral("12/2026 — ") + x, text_cut::lineLength },
+        { "caseSubtitle", x + QStringLiteral(" · Muscat"), text_cut::lineLength },
+        { "detail-notes", QStringLiteral("Notes: ") + x, text_cut::shownLength },
+    };
+    for (const Case &c : cases) {
+        auto *label = find<QLabel>(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->text(), text_cut::shown(c.whole, c.length)) << c.label;
+        EXPECT_EQ(label->toolTip(), c.whole) << c.label;
+    }
+}
 
 TEST_F(ClientProfileTest, ItReadsTheOverviewAndShowsIt)
 {

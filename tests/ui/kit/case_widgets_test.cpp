@@ -3,12 +3,16 @@
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/text_cut.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 using namespace rarade;
 
@@ -226,4 +230,55 @@ TEST_F(CasePiecesTest, DonutStacksTheLegendBelow295AndRepaintsOnlyForNewCounts)
     donut.setCounts({ { QStringLiteral("closed"), 2 }, { QStringLiteral("open"), -1 } });
     EXPECT_EQ(donut.ringChanges(), 1);
     EXPECT_EQ(donut.total(), 2);
+}
+
+// The tiles' figures and the sections' headings are values on a line of their own: a long one is
+// laid out cut to text_cut's line, its whole text in the label's tooltip; an ordinary one as it is.
+TEST_F(CasePiecesTest, ALongOneLineValueIsCutWithItsWholeTextKept)
+{
+    const QString whole = QString(1 << 20, QChar(0x0645));
+    const QString ordinary = QStringLiteral("محكمة مسقط الابتدائية");
+    struct Case {
+        const char *piece;
+        std::function<QWidget *(const QString &)> make;
+    };
+    const Case cases[] = {
+        { "case tile",
+            [](const QString &text) {
+                return new CaseHomeMetrics({ { QStringLiteral("Court"), text, filledIcon("info") } });
+            } },
+        { "section heading",
+            [](const QString &text) {
+                return new ReferenceSection(text, filledIcon("folder_open"), new QWidget);
+            } },
+        { "section subtitle",
+            [](const QString &text) {
+                return new ReferenceSection(
+                    QStringLiteral("Client"), filledIcon("folder_open"), new QWidget, text);
+            } },
+        { "metric tile",
+            [](const QString &text) {
+                return new ReferenceMetrics({ { QStringLiteral("Cases"), text, filledIcon("info") } });
+            } },
+    };
+    for (const Case &c : cases) {
+        const std::unique_ptr<QWidget> piece(c.make(whole));
+        QLabel *shown = nullptr;
+        for (QLabel *label : piece->findChildren<QLabel *>()) {
+            if (label->toolTip() == whole) {
+                shown = label;
+            }
+        }
+        ASSERT_NE(shown, nullptr) << c.piece;
+        EXPECT_EQ(shown->text(), whole.left(text_cut::lineLength) + QChar(0x2026)) << c.piece;
+        EXPECT_EQ(shown->property("fullText").toString(), whole) << c.piece;
+
+        const std::unique_ptr<QWidget> plain(c.make(ordinary));
+        QStringList texts;
+        for (QLabel *label : plain->findChildren<QLabel *>()) {
+            texts << label->text();
+            EXPECT_TRUE(label->toolTip().isEmpty()) << c.piece;
+        }
+        EXPECT_TRUE(texts.contains(ordinary)) << c.piece;
+    }
 }

@@ -43,5 +43,32 @@ TEST(TextCut, AWidgetKeepsOnlyACutTextWhole)
     EXPECT_EQ(longOne.property("fullText").toString(), whole);
 }
 
+// A value shown on a line of its own takes the shorter cut; its whole text stays on the label.
+TEST(TextCut, ALineValueIsCutToTheLineLengthAndKeptWhole)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    const QString megabyte(1 << 20, QLatin1Char('x'));
+    const Case cases[] = {
+        { "ordinary", QStringLiteral("Salma Al-Harthy"), QStringLiteral("Salma Al-Harthy") },
+        { "exactly the line", QString(text_cut::lineLength, QLatin1Char('a')),
+            QString(text_cut::lineLength, QLatin1Char('a')) },
+        { "one more", QString(text_cut::lineLength + 1, QLatin1Char('a')),
+            QString(text_cut::lineLength, QLatin1Char('a')) + QChar(0x2026) },
+        { "a megabyte", megabyte, QString(text_cut::lineLength, QLatin1Char('x')) + QChar(0x2026) },
+    };
+    for (const Case &c : cases) {
+        QLabel label(QStringLiteral("before"));
+        text_cut::showLine(&label, c.text);
+        EXPECT_EQ(label.text(), c.shown) << c.name;
+        const bool cut = c.shown != c.text;
+        EXPECT_EQ(label.toolTip(), cut ? c.text : QString()) << c.name;
+        EXPECT_EQ(label.property("fullText").toString(), cut ? c.text : QString()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace rarade
