@@ -529,10 +529,12 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
     config.modulePage = pages_.chromeModulePage();
     config.executionRegister = pages_.chromeExecutionRegister();
 
+    config.strings = strings_;
+
     const ApiClient &api = session_.api();
-    // The language too: the chrome's page and its state are painted in the language it started with.
+    // Not the language: the chrome's page is told it, so a language switch reloads nothing.
     const QString identity = QStringList { u"literal"_qs, api.server(), api.office(), session_.userId(),
-        QString::number(session_.branchAccessRevision()), strings_.languageCode() }
+        QString::number(session_.branchAccessRevision()) }
                                  .join(u'\n');
     if (!desktop_ || desktop_->identity() != identity) {
         const QString page

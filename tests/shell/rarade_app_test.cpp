@@ -8,6 +8,7 @@
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
+#include "app/shell/desktop_chrome/desktop_chrome.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/session_root.h"
 #include "app/shell/shell_home.h"
@@ -135,6 +136,20 @@ protected:
         return *app_;
     }
 
+    // A signed-in user's shell, wide enough for its desktop chrome on the views chromes makes.
+    MainShell *makeWideShell(test::FakeChromeViews &chromes)
+    {
+        auto pages = std::make_shared<ShellPages>();
+        pages->setChromeViewMaker(chromes.maker());
+        RaradeAppOptions options;
+        options.home = mainShellHome(pages);
+        session_->become(7);
+        make(std::move(options));
+        app_->resize(1280, 800);
+        settle();
+        return qobject_cast<MainShell *>(app_->home());
+    }
+
     std::shared_ptr<HeldVault> vault_ = std::make_shared<HeldVault>();
     std::unique_ptr<HandSession> session_ = std::make_unique<HandSession>(vault_);
     std::unique_ptr<RaradeApp> app_;
@@ -209,15 +224,7 @@ TEST_F(RootTest, AToggleWinsOverAReadStillUnderWayAndIsRemembered)
 TEST_F(RootTest, APaletteSwitchReachesTheShellsDesktopChrome)
 {
     test::FakeChromeViews chromes;
-    auto pages = std::make_shared<ShellPages>();
-    pages->setChromeViewMaker(chromes.maker());
-    RaradeAppOptions options;
-    options.home = mainShellHome(pages);
-    session_->become(7);
-    make(std::move(options));
-    app_->resize(1280, 800);
-    settle();
-    auto *shell = qobject_cast<MainShell *>(app_->home());
+    MainShell *shell = makeWideShell(chromes);
     ASSERT_TRUE(shell && shell->desktop());
     DesktopChrome *desktop = shell->desktop();
     chromes.last()->post(u"{\"action\":\"ready\"}"_qs);
@@ -232,6 +239,60 @@ TEST_F(RootTest, APaletteSwitchReachesTheShellsDesktopChrome)
     EXPECT_EQ(qobject_cast<MainShell *>(app_->home()), shell);
     EXPECT_EQ(shell->desktop(), desktop);
     EXPECT_EQ(chromes.lastRecord().scripts, QStringList { u"applyTheme(true);"_qs });
+}
+
+// A language switch tells the shell's desktop chrome the language in the state it paints: the
+// chrome, its view and its page stay, and at no turn between the switch and the state in the new
+// language does the cover hide the window or the native page leave its place.
+TEST_F(RootTest, ALanguageSwitchTellsTheShellsDesktopChromeAndNeverCoversTheWindow)
+{
+    test::FakeChromeViews chromes;
+    MainShell *shell = makeWideShell(chromes);
+    ASSERT_TRUE(shell && shell->desktop());
+    DesktopChrome *desktop = shell->desktop();
+    for (const char *message :
+        { R"({"action":"ready"})", R"({"action":"surface","native":true})",
+            R"({"action":"bounds","left":0,"top":0,"width":500,"height":500,"viewportWidth":1000,"viewportHeight":1000})",
+            R"({"action":"paintReady","font":true})" }) {
+        chromes.last()->post(QString::fromUtf8(message));
+    }
+    ASSERT_TRUE(processUntil([&] { return desktop->nativeSlot()->isVisible(); }));
+    settle();
+    QWidget *cover = desktop->findChild<QWidget *>(u"desktop-cover"_qs);
+    ASSERT_TRUE(cover);
+    chromes.lastRecord().scripts.clear();
+
+    app_->switchLanguage();
+    bool covered = false;
+    bool nativeLeft = false;
+    const auto englishState = [&]() -> std::optional<Json> {
+        for (const QString &script : chromes.lastRecord().scriptsStarting(u"raradeReceive("_qs)) {
+            Json state = json::parse(script.mid(14, script.size() - 16).toUtf8());
+            if (state.value("arabic", true) == false) {
+                return state;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(processUntil([&] {
+        covered = covered || cover->isVisible();
+        nativeLeft = nativeLeft || !desktop->nativeSlot()->isVisible();
+        return englishState().has_value();
+    }));
+    settle();
+    EXPECT_FALSE(covered);
+    EXPECT_FALSE(nativeLeft);
+    EXPECT_EQ(qobject_cast<MainShell *>(app_->home()), shell);
+    EXPECT_EQ(shell->desktop(), desktop);
+    EXPECT_EQ(chromes.made(), 1);
+    EXPECT_EQ(chromes.lastRecord().loads.size(), 1);
+    // The state carries the texts and the navigation's labels in the new language.
+    const Json state = *englishState();
+    ASSERT_TRUE(state.contains("navigation") && !state.at("navigation").empty());
+    EXPECT_EQ(state.at("navigation").front().value("label", ""), "Office intercom");
+    // The native page is built again in the new language, in the same place.
+    EXPECT_EQ(shell->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(desktop->nativeSlot()->isAncestorOf(shell->page()));
 }
 
 TEST_F(RootTest, APaletteChangeFadesThePictureBeforeItOverTheNewOneAndASecondStartsFromWhatIsShown)

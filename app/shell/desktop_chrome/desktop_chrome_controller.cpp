@@ -134,7 +134,17 @@ void DesktopChromeController::reconfigure(DesktopChromeConfig config)
 {
     const bool brandChanged = config.referenceBrand != config_.referenceBrand;
     const bool selectedChanged = config.selected != config_.selected;
+    const bool languageChanged
+        = config.strings && config.strings->languageCode() != context().strings().languageCode();
     config_ = std::move(config);
+    if (languageChanged) {
+        language_ = PageController::context().withStrings(*config_.strings);
+        // The page takes the language in place from the state: its texts, its direction and the
+        // navigation's labels; what it shows and where it is scrolled stay.
+        if (loaded_) {
+            run(paint(), [](const ApiFailure &) {});
+        }
+    }
     if (brandChanged && loaded_) {
         run(js(u"applyTheme("_qs + flag(config_.referenceBrand) + u");"_qs), [](const ApiFailure &) {});
     }

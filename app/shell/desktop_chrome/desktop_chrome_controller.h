@@ -44,7 +44,8 @@ public:
 
     // Takes the view (null: none could be made) and loads the page text at pagePath into it.
     void start(ChromeWebView *view, const QString &pagePath);
-    // A new build's values: the palette and the selected page reach the page when they changed.
+    // A new build's values: the palette, the language and the selected page reach the page when
+    // they changed.
     void reconfigure(DesktopChromeConfig config);
     // One message the page posted, as it came.
     void handle(const QString &message);
@@ -54,7 +55,7 @@ public:
     // Sends bytes to the page under name in chunks, each script awaited, the last one marked.
     Task<> asset(QString name, QString mime, QByteArray bytes) override;
 
-    const PageContext &context() const override { return PageController::context(); }
+    const PageContext &context() const override { return language_ ? *language_ : PageController::context(); }
     const AbortSignal &abortSignal() const override { return PageController::abortSignal(); }
     using PageController::untilClosed;
     const DesktopChromeConfig &config() const override { return config_; }
@@ -102,6 +103,8 @@ private:
     void setQuickRoutes(QStringList routes) override { quickRoutes_ = std::move(routes); }
 
     DesktopChromeConfig config_;
+    // The chrome's context in the language of the last build, once that differs from its start.
+    std::optional<PageContext> language_;
     QPointer<ChromeWebView> view_;
     std::unique_ptr<WorkActivityClient> activity_;
     bool loaded_ = false;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -39,6 +40,9 @@ struct DesktopChromeConfig {
     bool fullOfficeReview = false;
     // The theme the native page is drawn in.
     Theme nativeTheme;
+    // The language the page and the chrome's own dialogs speak; unset: the one the chrome started
+    // in.
+    std::optional<Strings> strings;
     // The pages the chrome opens itself; empty: it pushes "ModulePage" or "PracticeWorkspace" by
     // name.
     ShellPages::ChromeModulePage modulePage;

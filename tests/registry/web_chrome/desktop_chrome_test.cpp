@@ -187,20 +187,25 @@ TEST_F(RealDesktopChrome, ClickingAnEntryNavigatesTheShellAndAPaletteSwitchRecol
     save("desktop_chrome_red.png");
 }
 
-TEST_F(RealDesktopChrome, ALanguageSwitchGivesAChromePaintedInTheNewLanguage)
+// The chrome's page is told the language, not loaded again.
+TEST_F(RealDesktopChrome, ALanguageSwitchRepaintsTheSameChromeInTheNewLanguage)
 {
     openPainted();
     EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"ltr"_qs);
+    // A mark of this load of the page: a page loaded again has none.
+    evaluate(u"window.loadMark = 'before the switch'"_qs);
     const DesktopChrome *before = shell_->desktop();
     shell_->setStrings(Strings(u"ar"_qs));
     settle();
-    ASSERT_NE(shell_->desktop(), before);
-    followPainted();
-    EXPECT_EQ(text(u"document.documentElement.dir"_qs), u"rtl"_qs);
+    ASSERT_EQ(shell_->desktop(), before);
+    ASSERT_TRUE(processUntil(
+        [this] { return text(u"document.documentElement.dir"_qs) == u"rtl"; }, std::chrono::seconds(30)));
+    EXPECT_EQ(text(u"window.loadMark"_qs), u"before the switch"_qs);
+    EXPECT_FALSE(shell_->desktop()->findChild<QWidget *>(u"desktop-cover"_qs)->isVisibleTo(window_.get()));
     EXPECT_EQ(text(u"document.querySelector('[data-key=\"cases\"]').textContent"_qs), u"القضايا"_qs);
 }
 
-TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInANewChrome)
+TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndAfterALanguageSwitch)
 {
     openPainted();
     // Short enough that the list scrolls and "settings", near its end, starts out of view.
@@ -225,7 +230,8 @@ TEST_F(RealDesktopChrome, TheMarkedEntryIsInViewAfterASelectionFromOutsideAndInA
 
     shell_->setStrings(Strings(u"ar"_qs));
     settle();
-    followPainted();
+    ASSERT_TRUE(processUntil(
+        [this] { return text(u"document.documentElement.dir"_qs) == u"rtl"; }, std::chrono::seconds(30)));
     ASSERT_TRUE(processUntil([&] { return text(markedInView) != u"not marked"; }, std::chrono::seconds(30)));
     EXPECT_EQ(text(markedInView), u"in view"_qs);
 }

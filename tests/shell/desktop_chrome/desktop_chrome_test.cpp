@@ -551,13 +551,13 @@ TEST_F(DesktopChromePage, TheShellKeepsItsChromeWhileItsIdentityHolds)
                 settle();
             },
             false, nullptr },
-        // The page's texts, direction and the state it was painted with are of the chrome's start.
+        // The page is told the language with the state, not loaded again.
         { "a language switch",
             [this] {
                 shell_->setStrings(Strings(u"ar"_qs));
                 settle();
             },
-            false, nullptr },
+            true, nullptr },
         { "another user",
             [this] {
                 // The same session, signed in again on the same office as someone else.
@@ -593,7 +593,7 @@ TEST_F(DesktopChromePage, TheShellKeepsItsChromeWhileItsIdentityHolds)
         EXPECT_TRUE(Theme::of(shell.desktop()->nativeSlot())
             == referenceNativeTheme(base, !base.paletteOrDefault().olive));
     }
-    EXPECT_EQ(chromes_.made(), 8);
+    EXPECT_EQ(chromes_.made(), 7);
 }
 
 // What the shell hands the chrome of the office's navigation and of the owner's search.
