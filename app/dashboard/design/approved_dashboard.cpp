@@ -6,6 +6,7 @@
 #include "app/dashboard/design/published_design_dashboard.h"
 #include "app/dashboard/design/reference_dashboard.h"
 #include "app/dashboard/home/dashboard_blocks.h"
+#include "app/dashboard/home/dashboard_rules.h"
 #include "app/dashboard/home/plain_board.h"
 #include "app/dashboard/personal/personal_dashboard_panels.h"
 #include "app/modules/module_page_state.h"
@@ -122,12 +123,6 @@ namespace approved_dashboard {
 
 namespace {
 
-std::vector<Json> listOf(const std::optional<Json> &object, std::string_view key)
-{
-    const Json *found = object ? json::find(*object, key) : nullptr;
-    return found ? api::records(*found) : std::vector<Json>();
-}
-
 Task<> upload(ModulePageState &state, Navigator &navigator)
 {
     const Json answer
@@ -176,10 +171,11 @@ ApprovedDashboardInputs hostInputs(ModulePageState &state, PanelMaker panels)
     Navigator *navigator = &context.navigator();
     ApprovedDashboardInputs inputs;
     inputs.arabic = context.isArabic();
-    inputs.userName = json::text(context.session().user(), "name").value_or(QString());
+    inputs.userName = json::textOr(context.session().user(), "name");
     inputs.dashboard = state.answerObject();
-    inputs.recentCases = listOf(state.extra(), "recent_cases");
-    inputs.recentDocuments = listOf(state.extra(), "recent_documents");
+    const Json extra = state.extra().value_or(Json::object());
+    inputs.recentCases = dashboard::listOf(extra, "recent_cases");
+    inputs.recentDocuments = dashboard::listOf(extra, "recent_documents");
     inputs.openRecord = [page](const Json &record, const QString &kind) { page->openRecord(record, kind); };
     inputs.openModule = [navigator](const QString &module) { navigator->choose(module); };
     inputs.can = [context](const QString &permission) { return context.can(permission); };

@@ -377,8 +377,7 @@ bool PanelBuilder::can(const char *permission) const
 
 std::vector<Json> PanelBuilder::displayed(std::string_view key) const
 {
-    const Json *list = json::find(display_, key);
-    return list ? api::records(*list) : std::vector<Json>();
+    return dashboard::listOf(display_, key);
 }
 
 QString PanelBuilder::title(const QString &id) const

@@ -199,10 +199,10 @@ Task<> editDesignPanel(QWidget *parent, DeveloperDesign *design, bool arabic, st
     const Json empty = Json::object();
     const Json &given = panel ? *panel : empty;
     options.fields.push_back({ QStringLiteral("title"), inlineText(arabic, u"عنوان اللوحة", u"Panel title"),
-        160, 1, json::text(given, "title").value_or(QString()) });
+        160, 1, panelTitle(given) });
     if (withContent) {
         options.fields.push_back({ QStringLiteral("content"), inlineText(arabic, u"المحتوى", u"Content"),
-            1000, 4, json::text(given, "content").value_or(QString()) });
+            1000, 4, panelContent(given) });
     }
     const std::optional<std::vector<QString>> texts = co_await askDesignTexts(parent, std::move(options));
     // The workbench may have loaded another draft meanwhile and let this model go.

@@ -165,6 +165,22 @@ QString panelId(const Json &panel)
     return json::text(panel, "id").value_or(QString());
 }
 
+QString panelTitle(const Json &panel)
+{
+    return json::textOr(panel, "title");
+}
+
+QString panelContent(const Json &panel)
+{
+    return json::textOr(panel, "content");
+}
+
+double panelHeightAsSet(const Json &panel)
+{
+    const Json *height = json::find(panel, "height");
+    return height && height->is_number() ? height->get<double>() : panelHeight(panel);
+}
+
 bool isCustomPanelId(const QString &id)
 {
     return id.startsWith(QLatin1String("custom-"));

@@ -76,6 +76,11 @@ int panelHeight(const Json &panel);
 // "visible" exactly true.
 bool panelVisible(const Json &panel);
 QString panelId(const Json &panel);
+// The panel's "title" and "content" texts, empty when missing.
+QString panelTitle(const Json &panel);
+QString panelContent(const Json &panel);
+// The "height" the panel holds, unrounded, for a resize to step from; 190 when it is no number.
+double panelHeightAsSet(const Json &panel);
 bool isCustomPanelId(const QString &id);
 
 } // namespace rarade

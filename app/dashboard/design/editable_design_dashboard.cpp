@@ -231,14 +231,14 @@ public:
     }
     void fill(const Json &panel)
     {
-        const QString title = json::text(panel, "title").value_or(QString());
+        const QString title = panelTitle(panel);
         if (title != fullTitle_) {
             fullTitle_ = title;
             title_->setToolTip(title);
             elide();
         }
         if (content_) {
-            setDesignContent(content_, json::text(panel, "content").value_or(QString()));
+            setDesignContent(content_, panelContent(panel));
         }
     }
     bool marked() const { return marked_; }
@@ -353,9 +353,7 @@ void EditableDesignDashboard::resizeBy(const QString &id, double delta)
     if (!panel) {
         return;
     }
-    const Json *height = json::find(*panel, "height");
-    const double current = height && height->is_number() ? height->get<double>() : panelHeight(*panel);
-    design()->panel(id, "height", design_editing::resized(current, delta));
+    design()->panel(id, "height", design_editing::resized(panelHeightAsSet(*panel), delta));
 }
 
 void EditableDesignDashboard::editPanel(const QString &id)

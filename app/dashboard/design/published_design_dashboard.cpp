@@ -222,12 +222,12 @@ public:
     }
     void fill(const Json &panel)
     {
-        const QString title = json::text(panel, "title").value_or(QString());
+        const QString title = panelTitle(panel);
         if (title_->text() != title) {
             title_->setText(title);
         }
         if (content_) {
-            setDesignContent(content_, json::text(panel, "content").value_or(QString()));
+            setDesignContent(content_, panelContent(panel));
         }
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/core/clock.h"
-#include "app/core/json.h"
+#include "app/dashboard/design/published_design.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QWidget>
@@ -15,21 +14,6 @@ namespace rarade {
 
 class DesignScope;
 class DeveloperDesign;
-
-namespace published_design {
-
-inline constexpr int maxPanels = 24;
-inline constexpr Milliseconds pollInterval { 30'000 };
-
-struct Accepted {
-    qint64 version = 0;
-    Json design;
-};
-// The answer's design when its "version" is an integer above current and its "design" an object
-// whose "panels" is a list of at most 24; none otherwise.
-std::optional<Accepted> accepted(const Json &answer, qint64 current);
-
-} // namespace published_design
 
 // Fetches and keeps the newest published design; designReplaced tells the host, which hands it
 // down before the model it replaced is released.

@@ -1,6 +1,7 @@
 #include "app/dashboard/home/dashboard_blocks.h"
 
 #include "app/dashboard/home/dashboard_rules.h"
+#include "app/dashboard/home/home_rows.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/record_table.h"
 #include "app/modules/record_values.h"
@@ -218,12 +219,8 @@ Task<> openNamed(ModulePageState &state, Navigator &navigator, QString name, Jso
 QWidget *metrics(ModulePageState &state, const Json &answer, QWidget *parent)
 {
     const PageContext &context = state.context();
-    std::vector<std::pair<Metric, QString>> shown;
-    for (const Metric &metric : dashboard::metrics([&context](const QString &p) { return context.can(p); })) {
-        if (const auto value = metricText(json::find(answer, metric.key))) {
-            shown.emplace_back(metric, *value);
-        }
-    }
+    const std::vector<std::pair<Metric, QString>> shown
+        = shownMetrics(answer, [&context](const QString &p) { return context.can(p); });
     if (shown.empty()) {
         return nullptr;
     }
@@ -242,8 +239,7 @@ QWidget *calendar(ModulePageState &state, const Json &answer, bool home, QWidget
     const PageContext &context = state.context();
     const Strings &strings = context.strings();
     const bool arabic = context.isArabic();
-    const QDate today
-        = calendarDay(json::find(answer, "date")).value_or(context.clock().nowUtc().toLocalTime().date());
+    const QDate today = answerDay(answer).value_or(context.clock().nowUtc().toLocalTime().date());
     const QDate month = state.calendarMonth().value_or(QDate(today.year(), today.month(), 1));
     const QDate selected = state.selectedDay().value_or(today);
     const int offset = monthOffset(month, arabic);
@@ -348,8 +344,8 @@ QWidget *miniRecords(
         empty->setContentsMargins(0, 15, 0, 15);
         return empty;
     }
-    const std::vector<Json> first(records.begin(), records.begin() + std::min<size_t>(4, records.size()));
     if (module == QLatin1String("notifications")) {
+        const std::vector<Json> first(records.begin(), records.begin() + std::min<size_t>(4, records.size()));
         RecordTableOptions options;
         options.pageModule = QStringLiteral("dashboard");
         options.clock = &context.clock();
@@ -364,21 +360,19 @@ QWidget *miniRecords(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     const bool dated = module == QLatin1String("sessions") || module == QLatin1String("tasks");
-    for (const Json &record : first) {
-        auto *row = new TapRow([page, record, module] { page->openRecord(record, module); }, list);
+    RecordListModel *rows = miniRows(strings, records, dated, list);
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        auto *row = new TapRow([page, rows, i, module] { page->openRecord(rows->record(i), module); }, list);
         row->setObjectName(QStringLiteral("mini-row"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 6, 4, 6);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = twoLineText(forms::recordTitle(record), TextStyle { .size = 14, .weight = 600 }, row);
+        auto *title
+            = twoLineText(rows->value(i, "title").toString(), TextStyle { .size = 14, .weight = 600 }, row);
         title->setObjectName(QStringLiteral("mini-title"));
         texts->addWidget(title);
-        const Json *scheduled = json::find(record, "scheduled_at");
-        const QString date = dated
-            ? forms::officeDayLabel(scheduled ? scheduled : json::find(record, "due_at"))
-            : pages::dateLabel(json::find(record, "created_at"));
-        auto *dateText = text(date, TextStyle { .size = 12 }, row);
+        auto *dateText = text(rows->value(i, "date").toString(), TextStyle { .size = 12 }, row);
         dateText->setObjectName(QStringLiteral("mini-date"));
         texts->addWidget(dateText);
         line->addLayout(texts, 1);
@@ -388,10 +382,9 @@ QWidget *miniRecords(
     return list;
 }
 
-QWidget *caseStatusSummary(ModulePageState &state, const Json *counts, QWidget *parent)
+QWidget *caseStatusSummary(ModulePageState &state, const std::array<qint64, 3> &read, QWidget *parent)
 {
     const Strings &strings = state.context().strings();
-    const std::array<qint64, 3> read = caseStatusCounts(counts);
     QMap<QString, qint64> byKey;
     QMap<QString, QString> labels;
     for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSet>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -60,7 +61,7 @@ QWidget *calendar(ModulePageState &state, const Json &dashboard, bool home, QWid
 QWidget *miniRecords(
     ModulePageState &state, const std::vector<Json> &records, const QString &module, QWidget *parent);
 // The ring of case counts by status.
-QWidget *caseStatusSummary(ModulePageState &state, const Json *counts, QWidget *parent);
+QWidget *caseStatusSummary(ModulePageState &state, const std::array<qint64, 3> &counts, QWidget *parent);
 
 } // namespace dashboard
 

@@ -208,4 +208,48 @@ std::optional<qint64> pendingDevices(const Json &dashboard)
     return count->is_number_float() ? qint64(count->get<double>()) : count->get<qint64>();
 }
 
+std::vector<Json> listOf(const Json &object, std::string_view key)
+{
+    const Json *found = json::find(object, key);
+    return found ? api::records(*found) : std::vector<Json>();
+}
+
+std::optional<QDate> answerDay(const Json &dashboard)
+{
+    return calendarDay(json::find(dashboard, "date"));
+}
+
+std::vector<std::pair<Metric, QString>> shownMetrics(
+    const Json &dashboard, const std::function<bool(const QString &)> &can)
+{
+    std::vector<std::pair<Metric, QString>> shown;
+    for (const Metric &metric : metrics(can)) {
+        if (const auto value = metricText(json::find(dashboard, metric.key))) {
+            shown.emplace_back(metric, *value);
+        }
+    }
+    return shown;
+}
+
+std::optional<std::array<qint64, 3>> caseStatus(const Json &dashboard)
+{
+    const Json *counts = objectAt(dashboard, "cases_by_status");
+    if (!counts) {
+        return std::nullopt;
+    }
+    return caseStatusCounts(counts);
+}
+
+QString countText(const Json &dashboard, std::string_view object, std::string_view key)
+{
+    const Json *holder = object.empty() ? &dashboard : objectAt(dashboard, object);
+    return metricText(holder ? json::find(*holder, key) : nullptr).value_or(QStringLiteral("0"));
+}
+
+bool onPhone(const std::optional<Json> &principal)
+{
+    const Json *device = principal ? json::find(*principal, "device") : nullptr;
+    return device && json::text(*device, "device_type") == QLatin1String("phone");
+}
+
 } // namespace rarade::dashboard

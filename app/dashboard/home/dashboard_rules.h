@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The arithmetic and choices of the office home and its plain board, apart from any widget: how
@@ -67,5 +69,19 @@ QString welcomeLine(bool arabic, const QString &role, const QString &name);
 
 // "pending_devices" of "security_attention", when it is a positive number.
 std::optional<qint64> pendingDevices(const Json &dashboard);
+
+// The records of a member of the answer; none when it is missing or holds no list.
+std::vector<Json> listOf(const Json &object, std::string_view key);
+// The answer's "date" as its calendar day, when it reads as one.
+std::optional<QDate> answerDay(const Json &dashboard);
+// The metrics the user may see that the answer holds a number for, with their shown values.
+std::vector<std::pair<Metric, QString>> shownMetrics(
+    const Json &dashboard, const std::function<bool(const QString &)> &can);
+// The counts of "cases_by_status", when the answer holds them as an object.
+std::optional<std::array<qint64, 3>> caseStatus(const Json &dashboard);
+// A count of the answer (of its member `object`, when given) as shown, 0 when absent or no number.
+QString countText(const Json &dashboard, std::string_view object, std::string_view key);
+// Whether the signed-in device is a phone.
+bool onPhone(const std::optional<Json> &principal);
 
 } // namespace rarade::dashboard

@@ -34,51 +34,6 @@ std::optional<url::QueryItems> versionQuery(qint64 version)
     return url::QueryItems { { QStringLiteral("version"), QString::number(version) } };
 }
 
-namespace {
-
-bool unchanged(const Json &answer)
-{
-    const Json *value = json::find(answer, "unchanged");
-    return value && value->is_boolean() && value->get<bool>();
-}
-
-// Whether answerBytes has bytes to give, without decoding them.
-bool carriesPicture(const Json &answer)
-{
-    const Json *value = json::find(answer, "image_base64");
-    return value && value->is_string();
-}
-
-} // namespace
-
-OfficeStep officeStep(const Json *answer, qint64 officeVersion)
-{
-    if (!answer) {
-        return officeVersion > 0 ? OfficeStep::keep : OfficeStep::platform;
-    }
-    if (unchanged(*answer) && officeVersion > 0) {
-        return OfficeStep::keep;
-    }
-    return carriesPicture(*answer) ? OfficeStep::show : OfficeStep::platform;
-}
-
-QString platformFit(const Json &answer)
-{
-    return json::text(answer, "fit") == QLatin1String("cover") ? QStringLiteral("cover")
-                                                               : QStringLiteral("contain");
-}
-
-std::optional<QByteArray> answerBytes(const Json &answer)
-{
-    const Json *value = json::find(answer, "image_base64");
-    if (!value || !value->is_string()) {
-        return std::nullopt;
-    }
-    // Text that is not base64 gives bytes that do not decode, and so the artwork.
-    const std::string &text = value->get_ref<const std::string &>();
-    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
-}
-
 QRectF fitted(const QSizeF &image, const QRectF &area, const QString &fit)
 {
     if (image.isEmpty()) {
@@ -224,7 +179,7 @@ Task<> HeaderImageController::fetchOnce(int generation)
             co_return;
         }
         if (step == OfficeStep::show) {
-            const qint64 version = json::integer(*office, "version").value_or(0);
+            const qint64 version = answerVersion(*office);
             Picture picture = co_await decode(std::move(*office));
             if (generation != generation_) {
                 co_return;
@@ -244,7 +199,7 @@ Task<> HeaderImageController::fetchOnce(int generation)
     if (unchanged(*answer) || generation != generation_) {
         co_return;
     }
-    const qint64 version = json::integer(*answer, "version").value_or(0);
+    const qint64 version = answerVersion(*answer);
     QString fit = platformFit(*answer);
     Picture picture;
     if (carriesPicture(*answer)) {

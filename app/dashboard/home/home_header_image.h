@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/url.h"
+#include "app/dashboard/home/home_header_answer.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
@@ -46,18 +47,6 @@ inline constexpr QRgb kNearBlack = 0xFF101214;
 
 // The "version" query of a header read: only once a version has been received.
 std::optional<url::QueryItems> versionQuery(qint64 version);
-
-// What an office header answer (none: the read failed) means for the banner.
-enum class OfficeStep {
-    keep, // the office header shown is current, or a failed read keeps it
-    show, // the answer carries the office's picture
-    platform, // no office picture: ask for the platform's
-};
-OfficeStep officeStep(const Json *answer, qint64 officeVersion);
-// The platform header's own fit; anything but "cover" shows the whole picture.
-QString platformFit(const Json &answer);
-// "image_base64" as bytes, when it is text.
-std::optional<QByteArray> answerBytes(const Json &answer);
 
 // An answer's picture: its bytes, and the image they decode to (null when they do not).
 struct Picture {

@@ -273,8 +273,7 @@ Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &sessi
         if (!current()) {
             co_return;
         }
-        const Json expected
-            = json::integer(answer, "version") ? Json(*json::integer(answer, "version")) : Json(0);
+        const Json expected(home_header_image::answerVersion(answer));
 
         auto *dialog = new HomeHeaderImageDialog(context, bytes, office, view);
         dialog->setModal(true);

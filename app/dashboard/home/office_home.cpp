@@ -6,6 +6,7 @@
 #include "app/dashboard/home/dashboard_rules.h"
 #include "app/dashboard/home/home_header_image.h"
 #include "app/dashboard/home/home_header_image_edit.h"
+#include "app/dashboard/home/home_rows.h"
 #include "app/dashboard/home/today_work_board.h"
 #include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/modules/create_forms.h"
@@ -39,27 +40,12 @@ namespace {
 
 constexpr QRgb headerShade = 0xB82C3D54;
 
-std::vector<Json> listOf(const Json &object, std::string_view key)
-{
-    const Json *found = json::find(object, key);
-    return found ? api::records(*found) : std::vector<Json>();
-}
-
 UserText *plainText(const QString &content, TextStyle style, QWidget *parent)
 {
     auto *label = new UserText(content, style, parent);
     label->setTextFormat(Qt::PlainText);
     alignAtReadingStart(label);
     return label;
-}
-
-QString fieldText(const Json &record, std::string_view key)
-{
-    const Json *value = json::find(record, key);
-    if (!value || value->is_null()) {
-        return QString();
-    }
-    return value->is_string() ? json::fromStd(value->get<std::string>()) : json::fromStd(value->dump());
 }
 
 // The header's picture is the one of the design's owner while a design in scope carries one (the
@@ -194,7 +180,7 @@ public:
     }
     QWidget *header()
     {
-        const QString name = json::text(context_.session().user(), "name").value_or(QString());
+        const QString name = json::textOr(context_.session().user(), "name");
         return new HeaderCard(context_, dashboard::welcomeLine(arabic_, role_, name), home_);
     }
     QWidget *quickAccess()
@@ -253,32 +239,35 @@ public:
     }
     QWidget *decisions()
     {
-        const std::vector<Json> records = listOf(answer_, "priority_decisions");
+        std::vector<Json> records = dashboard::listOf(answer_, "priority_decisions");
         if (!context_.can(QStringLiteral("sessions.read")) || records.empty()) {
             return nullptr;
         }
         auto *list = new QWidget(home_);
+        RecordListModel *rows = dashboard::decisionRows(context_.strings(), std::move(records), list);
         auto *layout = new QVBoxLayout(list);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(3);
         ModulePageState *state = &state_;
         Navigator *navigator = &context_.navigator();
-        for (const Json &record : records) {
-            auto *card = new TapCard(
-                [state, navigator, record] { state->run(openDecision(*state, *navigator, record)); }, list);
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            auto *card
+                = new TapCard([state, navigator, rows,
+                                  i] { state->run(openDecision(*state, *navigator, rows->record(i))); },
+                    list);
             card->setObjectName(QStringLiteral("decision-card"));
             auto *row = new QHBoxLayout(card);
             row->setContentsMargins(16, 8, 16, 14);
             row->addWidget(new PriorityPulse(card, &context_.timers()));
             auto *texts = new QVBoxLayout;
-            const bool urgent = fieldText(record, "decision_priority") == QLatin1String("urgent");
+            const bool urgent = rows->value(i, "urgent").toBool();
             auto *title
                 = plainText(inlineText(arabic_, urgent ? "عاجل" : "مهم", urgent ? "Urgent" : "Important")
-                        + QStringLiteral(" · ") + fieldText(record, "case_number"),
+                        + QStringLiteral(" · ") + rows->value(i, "case_number").toString(),
                     TextStyle { .size = 14, .weight = 700, .color = context_.theme().scheme.error }, card);
             title->setObjectName(QStringLiteral("decision-title"));
             texts->addWidget(title);
-            auto *decision = plainText(fieldText(record, "decision"), TextStyle { .size = 13 }, card);
+            auto *decision = plainText(rows->value(i, "decision").toString(), TextStyle { .size = 13 }, card);
             decision->setWordWrap(true);
             decision->setMaximumHeight(QFontMetrics(decision->font()).lineSpacing() * 2 + 2);
             texts->addWidget(decision);
@@ -311,8 +300,8 @@ public:
         if (!context_.can(QStringLiteral("sessions.read"))) {
             return nullptr;
         }
-        std::vector<Json> hearings = listOf(answer_, "today_sessions");
-        for (Json &record : listOf(answer_, "upcoming")) {
+        std::vector<Json> hearings = dashboard::listOf(answer_, "today_sessions");
+        for (Json &record : dashboard::listOf(answer_, "upcoming")) {
             hearings.push_back(std::move(record));
         }
         return tile(inlineText(arabic_, "الجلسات القادمة", "Upcoming hearings"), "event",
@@ -347,21 +336,21 @@ public:
             layout->addWidget(row);
         }
         layout->addWidget(dashboard::miniRecords(
-            state_, listOf(answer_, "notifications"), QStringLiteral("notifications"), box));
+            state_, dashboard::listOf(answer_, "notifications"), QStringLiteral("notifications"), box));
         return tile(inlineText(arabic_, "آخر التنبيهات والمهام ذات الأولوية", "Alerts and priority tasks"),
             "notifications_active", box, "approved-panel-attention");
     }
     QWidget *caseStatus()
     {
-        const Json *counts = json::find(answer_, "cases_by_status");
-        if (!context_.can(QStringLiteral("cases.read")) || !counts || !counts->is_object()) {
+        const std::optional<std::array<qint64, 3>> counts = dashboard::caseStatus(answer_);
+        if (!context_.can(QStringLiteral("cases.read")) || !counts) {
             return nullptr;
         }
         const auto [scroll, inner, centred] = scrollingPart(
             home_, { .name = "case-status-box", .margins = std::nullopt, .spacing = std::nullopt });
         const bool tall = role_ != QLatin1String("LAWYER") && windowWidth(home_) >= 850;
         scroll->setFixedHeight(tall ? 260 : 180);
-        centred->addWidget(dashboard::caseStatusSummary(state_, counts, inner), 0, Qt::AlignCenter);
+        centred->addWidget(dashboard::caseStatusSummary(state_, *counts, inner), 0, Qt::AlignCenter);
         return tile(
             inlineText(arabic_, "حالة القضايا", "Case status"), "balance", scroll, "office-status-card");
     }
@@ -375,9 +364,7 @@ public:
     }
     QWidget *intercom()
     {
-        const std::optional<Json> &principal = context_.session().principal();
-        const Json *device = principal ? json::find(*principal, "device") : nullptr;
-        if (device && json::text(*device, "device_type").value_or(QString()) == QLatin1String("phone")) {
+        if (dashboard::onPhone(context_.session().principal())) {
             return nullptr;
         }
         QWidget *panel = panels_ ? panels_(QStringLiteral("OfficeIntercomPanel"),
@@ -394,7 +381,8 @@ public:
         if (!context_.can(QStringLiteral("cases.read"))) {
             return nullptr;
         }
-        const std::vector<Json> records = listOf(state_.extra().value_or(Json::object()), "recent_cases");
+        const std::vector<Json> records
+            = dashboard::listOf(state_.extra().value_or(Json::object()), "recent_cases");
         QWidget *content;
         if (records.empty()) {
             auto *empty
@@ -408,35 +396,25 @@ public:
             layout->setSpacing(3);
             ModulePageState *state = &state_;
             const Strings &strings = context_.strings();
-            for (size_t i = 0; i < std::min<size_t>(4, records.size()); ++i) {
-                const Json &record = records[i];
+            RecordListModel *rows = dashboard::recentCaseRows(strings, records, list);
+            for (int i = 0; i < rows->rowCount(); ++i) {
                 auto *card = new TapCard(
-                    [state, record] { state->openRecord(record, QStringLiteral("cases")); }, list);
+                    [state, rows, i] { state->openRecord(rows->record(i), QStringLiteral("cases")); }, list);
                 card->setObjectName(QStringLiteral("recent-case"));
                 auto *row = new QHBoxLayout(card);
                 row->setContentsMargins(14, 6, 14, 14);
                 row->addWidget(new JourneyIcon(QStringLiteral("cases"), filledIcon("folder_open"),
                     context_.theme().scheme.error, 24, card));
                 auto *texts = new QVBoxLayout;
-                QStringList title;
-                for (const char *key : { "number", "title" }) {
-                    const Json *value = json::find(record, key);
-                    if (value && value->is_string() && !value->get<std::string>().empty()) {
-                        title << json::fromStd(value->get<std::string>());
-                    }
-                }
                 auto *heading = plainText(
-                    title.join(QStringLiteral(" · ")), TextStyle { .size = 14, .weight = 600 }, card);
+                    rows->value(i, "title").toString(), TextStyle { .size = 14, .weight = 600 }, card);
                 heading->setObjectName(QStringLiteral("recent-case-title"));
                 texts->addWidget(heading);
-                const QString page = QStringLiteral("dashboard");
-                texts->addWidget(
-                    plainText(ModulePageState::value_(strings, page, record, QStringLiteral("client"))
-                            + QStringLiteral(" · ")
-                            + ModulePageState::value_(strings, page, record, QStringLiteral("court")),
-                        TextStyle { .size = 12 }, card));
+                texts->addWidget(plainText(rows->value(i, "client").toString() + QStringLiteral(" · ")
+                        + rows->value(i, "court").toString(),
+                    TextStyle { .size = 12 }, card));
                 row->addLayout(texts, 1);
-                row->addWidget(new StatusPill(strings, fieldText(record, "status"), true, card));
+                row->addWidget(new StatusPill(strings, rows->value(i, "status").toString(), true, card));
                 layout->addWidget(card);
             }
             content = list;

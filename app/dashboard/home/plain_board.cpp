@@ -20,24 +20,6 @@ namespace rarade {
 
 namespace {
 
-std::vector<Json> listOf(const Json &object, std::string_view key)
-{
-    const Json *found = json::find(object, key);
-    return found ? api::records(*found) : std::vector<Json>();
-}
-
-const Json *objectAt(const Json &value, std::string_view key)
-{
-    const Json *found = json::find(value, key);
-    return found && found->is_object() ? found : nullptr;
-}
-
-// A number of the answer as its shown text, 0 when absent or no number.
-QString countText(const Json *object, std::string_view key)
-{
-    return dashboard::metricText(object ? json::find(*object, key) : nullptr).value_or(QStringLiteral("0"));
-}
-
 QWidget *statLine(const Strings &strings, const char *key, const QString &value, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -94,27 +76,30 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
     const auto mini = [&](std::vector<Json> records, const char *module) {
         return dashboard::miniRecords(state, records, QString::fromLatin1(module), board);
     };
-    panels.push_back({ "todaySessions", "today", mini(listOf(answer, "today_sessions"), "sessions") });
+    panels.push_back(
+        { "todaySessions", "today", mini(dashboard::listOf(answer, "today_sessions"), "sessions") });
     panels.push_back({ "casesByStatus", "balance",
-        dashboard::caseStatusSummary(state, objectAt(answer, "cases_by_status"), board) });
+        dashboard::caseStatusSummary(
+            state, dashboard::caseStatus(answer).value_or(std::array<qint64, 3> { 0, 0, 0 }), board) });
     panels.push_back({ "calendar", "calendar_month", dashboard::calendar(state, answer, false, board) });
     if (context.can(QStringLiteral("cases.read"))) {
-        panels.push_back({ "recentCases", "folder_open", mini(listOf(extra, "recent_cases"), "cases") });
-    }
-    panels.push_back({ "todayTasks", "task_alt", mini(listOf(answer, "today_tasks"), "tasks") });
-    if (context.can(QStringLiteral("documents.read"))) {
         panels.push_back(
-            { "recentDocuments", "description", mini(listOf(extra, "recent_documents"), "documents") });
+            { "recentCases", "folder_open", mini(dashboard::listOf(extra, "recent_cases"), "cases") });
     }
-    panels.push_back({ "upcoming", "event", mini(listOf(answer, "upcoming"), "sessions") });
-    const Json *performance = objectAt(answer, "performance");
+    panels.push_back({ "todayTasks", "task_alt", mini(dashboard::listOf(answer, "today_tasks"), "tasks") });
+    if (context.can(QStringLiteral("documents.read"))) {
+        panels.push_back({ "recentDocuments", "description",
+            mini(dashboard::listOf(extra, "recent_documents"), "documents") });
+    }
+    panels.push_back({ "upcoming", "event", mini(dashboard::listOf(answer, "upcoming"), "sessions") });
     panels.push_back({ "performance", "bar_chart",
         column(board,
-            { statLine(strings, "cases", countText(&answer, "cases_total"), board),
-                statLine(strings, "activeCases", countText(&answer, "active_cases"), board),
-                statLine(strings, "closedCases", countText(performance, "closed_cases"), board) }) });
+            { statLine(strings, "cases", dashboard::countText(answer, {}, "cases_total"), board),
+                statLine(strings, "activeCases", dashboard::countText(answer, {}, "active_cases"), board),
+                statLine(strings, "closedCases", dashboard::countText(answer, "performance", "closed_cases"),
+                    board) }) });
     panels.push_back(
-        { "inbox", "notifications_none", mini(listOf(answer, "notifications"), "notifications") });
+        { "inbox", "notifications_none", mini(dashboard::listOf(answer, "notifications"), "notifications") });
     QPushButton *devices = nullptr;
     if (const auto pending = dashboard::pendingDevices(answer)) {
         devices = new QPushButton(glyphIcon(filledIcon("security"), 18, context.theme().scheme.onPrimary),
@@ -127,7 +112,7 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
             [navigator] { navigator->choose(QStringLiteral("devices")); });
     }
     panels.push_back({ "attention", "priority_high",
-        column(board, { devices, mini(listOf(answer, "needs_attention"), "sessions") }), true });
+        column(board, { devices, mini(dashboard::listOf(answer, "needs_attention"), "sessions") }), true });
     auto *suggestions = new UserText(strings(QStringLiteral("noSuggestions")), std::nullopt, board);
     suggestions->setWordWrap(true);
     alignAtReadingStart(suggestions);

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/dashboard/personal/personal_panel_layout.h"
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/page/page_controller.h"
 
@@ -22,33 +23,6 @@ class QPushButton;
 // heights that end level. The saved layout is read once for an account; when it cannot be read or
 // is not acceptable the default layout stays and a button says so and reads again.
 namespace rarade {
-
-namespace personal_panels {
-
-inline constexpr char path[] = "/office/personal/dashboard";
-inline constexpr int gap = 8;
-
-// The eight panel ids in their default order.
-const QStringList &knownIds();
-// Each of the eight, visible.
-std::vector<Json> defaultLayout();
-// The saved layout's panels: exactly the eight ids once each, and an integer "version"; none for
-// anything else.
-std::optional<std::vector<Json>> accepted(const Json &answer);
-QString fallbackText(bool arabic);
-
-int columnCount(int width);
-int panelHeight(const QString &id);
-struct Placed {
-    QString id;
-    int height;
-};
-// The shown panels by column, the first column at the reading start: each panel goes under the
-// shortest column so far, then the last panel of each column that is not the intercom grows so
-// that every column ends at the tallest one's height.
-std::vector<std::vector<Placed>> arrange(const std::vector<Json> &panels, int width);
-
-} // namespace personal_panels
 
 // The saved layout of one account, kept on the page's state so that redrawing the dashboard reads
 // nothing again; another account gets a group of its own.

@@ -236,7 +236,7 @@ void DeveloperWorkbench::fillRestoreMenu()
             continue;
         }
         const QString id = panelId(panel);
-        const QString title = json::text(panel, "title").value_or(id);
+        const QString title = json::textOr(panel, "title", id);
         QAction *action = menu->addAction(title);
         action->setObjectName(id);
         connect(

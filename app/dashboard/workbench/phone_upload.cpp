@@ -57,6 +57,11 @@ PhoneWaitController::PhoneWaitController(PageContext context, Json request, QObj
     const QString id = phone_upload::requestId(request_);
     pollPath_ = api::path({ "mobile-uploads", api::Id { id } });
     cancelPath_ = api::path({ "mobile-uploads", api::Id { id }, "cancel" });
+    documentLine_ = json::textOr(request_, "document_type");
+    const QString where = json::textOr(request_, "case_number", json::textOr(request_, "client_name"));
+    if (!where.isEmpty()) {
+        documentLine_ += QStringLiteral(" • ") + where;
+    }
 }
 
 void PhoneWaitController::start()
@@ -160,13 +165,7 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
     alignAtReadingStart(heading);
     layout->addWidget(heading);
 
-    const Json &record = state_->request();
-    QString line = json::text(record, "document_type").value_or(QString());
-    const QString where
-        = json::text(record, "case_number").value_or(json::text(record, "client_name").value_or(QString()));
-    if (!where.isEmpty()) {
-        line += QStringLiteral(" • ") + where;
-    }
+    const QString &line = state_->documentLine();
     if (!line.isEmpty()) {
         auto *document = plainLabel(line, TextStyle { .size = 14, .weight = 600 }, this);
         document->setObjectName(QStringLiteral("phone-upload-document"));

@@ -47,6 +47,9 @@ public:
     void cancelRequest();
 
     const Json &request() const { return request_; }
+    // The request's document type and, after a bullet, its case number or else its client's name:
+    // the line the dialog shows of the document awaited.
+    const QString &documentLine() const { return documentLine_; }
     bool busy() const { return busy_; }
     bool done() const { return done_; }
     // The final "cancelled or expired" line is shown.
@@ -65,6 +68,7 @@ private:
     Json request_;
     QString pollPath_;
     QString cancelPath_;
+    QString documentLine_;
     bool busy_ = false;
     bool done_ = false;
     bool ended_ = false;

@@ -1,4 +1,5 @@
 #include "app/dashboard/home/dashboard_blocks.h"
+#include "app/dashboard/home/dashboard_rules.h"
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/flow_grid.h"
 #include "tests/dashboard/dashboard_test_support.h"
@@ -146,7 +147,10 @@ TEST_F(DashboardBlocksTest, CaseStatusCountsOnlyPositiveNumbers)
     load(Json::object());
     const Json counts = Json::parse(R"({"open": 3.7, "on_hold": "2", "closed": -1})");
     auto *donut = qobject_cast<RaradeCaseStatusDonut *>(&piece(
-        [&](QWidget *window) { return dashboard::caseStatusSummary(page_->state(), &counts, window); }, 400));
+        [&](QWidget *window) {
+            return dashboard::caseStatusSummary(page_->state(), dashboard::caseStatusCounts(&counts), window);
+        },
+        400));
     ASSERT_NE(donut, nullptr);
     EXPECT_EQ(donut->counts(), (std::array<qint64, 3> { 3, 0, 0 }));
     const QStringList shown = labels(donut);
