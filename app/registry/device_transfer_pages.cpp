@@ -2,9 +2,23 @@
 #include "app/registry/feature_pages.h"
 
 #include "app/administration/governance_approvals.h"
+#include "app/office/device_transfer_panel.h"
 #include "app/office/governance_steps.h"
+#include "app/shell/shell_pages.h"
+#include "app/ui/page/page_context.h"
 
-namespace rarade::wiring {
+namespace rarade {
+
+void registerDeviceTransferPages(ShellPages &pages)
+{
+    // Under the device directory, for an office owner who manages devices.
+    pages.addPage(QStringLiteral("DeviceTransferPanel"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new DeviceTransferPanel(context, wiring::governanceSteps(), parent);
+        });
+}
+
+namespace wiring {
 
 GovernanceSteps governanceSteps()
 {
@@ -14,4 +28,5 @@ GovernanceSteps governanceSteps()
     return steps;
 }
 
-} // namespace rarade::wiring
+} // namespace wiring
+} // namespace rarade

@@ -44,6 +44,8 @@ void registerRegistrationReviewPages(ShellPages &pages);
 void registerOfficeInvitePages(ShellPages &pages);
 // app/office: the office registration page the sign-in page opens.
 void registerOfficeRegistrationPages(ShellPages &pages);
+// app/office: the owner's formal device transfers under the devices module.
+void registerDeviceTransferPages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);
