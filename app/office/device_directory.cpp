@@ -288,6 +288,7 @@ QWidget *DeviceDirectory::entryItem(
             inside->addWidget(requestRow(group, request, body));
         }
     }
+    column->addWidget(body);
     body->setVisible(opened);
     connect(head, &QPushButton::toggled, this, [this, name, body](bool on) {
         if (on) {

@@ -150,6 +150,28 @@ TEST_F(DeviceDirectoryTest, ANewListKeepsTheChosenUserAndAnOpenedTileUntilAnothe
     EXPECT_FALSE(child<DeviceDetails>(QStringLiteral("d-1"))->controller().opened());
 }
 
+TEST_F(DeviceDirectoryTest, AnOpenedEntryListsItsTilesAndRequestsUnderItsHead)
+{
+    server_->route("GET", enrollmentsPath,
+        jsonReply(Json { { "items",
+            Json::array({ { { "id", "r-1" }, { "device_id", "d-1" }, { "user_id", "1" },
+                { "installation_id", "i-1" }, { "status", "PENDING" } } }) } }));
+    show({ row("d-1", "1", "pending", { { "installation_id", "i-1" } }) });
+    ASSERT_TRUE(processUntil(
+        [&] { return usersLine("user:1") == QStringLiteral("Devices: 1 · Requests to review: 1"); }));
+    choose("user:1");
+    QWidget *entry = child(QStringLiteral("device-approval:d-1"));
+    ASSERT_NE(entry, nullptr);
+    entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
+    settle();
+    QWidget *body = entry->findChild<QWidget *>(QStringLiteral("device-approval-body"));
+    ASSERT_TRUE(body->isVisible());
+    EXPECT_GE(body->y(),
+        entry->findChild<QWidget *>(QStringLiteral("device-approval-priority"))->geometry().bottom());
+    EXPECT_NE(body->findChild<QPushButton *>(QStringLiteral("approve")), nullptr);
+    EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("d-1")), nullptr);
+}
+
 TEST_F(DeviceDirectoryTest, ArabicPutsTheUsersAtTheRight)
 {
     language_ = "ar";
