@@ -55,6 +55,8 @@ protected:
     }
     void choose(const char *key)
     {
+        // A redraw's new rows are laid out before they can be pressed.
+        settle();
         QWidget *user = child(QStringLiteral("device-user:") + QString::fromLatin1(key));
         ASSERT_NE(user, nullptr);
         QTest::mouseClick(user, Qt::LeftButton);
