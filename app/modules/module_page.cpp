@@ -11,6 +11,7 @@
 #include "app/modules/record_table.h"
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
+#include "app/office/device_directory.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/office_icons.h"
@@ -290,9 +291,9 @@ void ModulePage::rebuild()
     place_->hold();
     const bool typing = search_->hasFocus();
     const int cursor = search_->cursorPosition();
-    for (QWidget *persistent :
-        { searchControl_, static_cast<QWidget *>(cases_), static_cast<QWidget *>(clients_),
-            static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_) }) {
+    for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
+             static_cast<QWidget *>(clients_), static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_),
+             static_cast<QWidget *>(devices_), transfers_ }) {
         if (persistent) {
             persistent->hide();
             persistent->setParent(this);
@@ -366,10 +367,21 @@ void ModulePage::addContent(QVBoxLayout *layout, QWidget *parent)
 
 void ModulePage::devicesBody(QVBoxLayout *layout, QWidget *parent)
 {
-    layout->addWidget(recordTable(module_, state_->records(), parent));
+    // Both stay across redraws: new rows keep the directory's view, and the panel lives as long as
+    // the module shows it.
+    if (!devices_) {
+        devices_ = new DeviceDirectory(
+            context_, state_->records(), opener("devices"), opener("authSessions"), parent);
+    } else {
+        devices_->setRows(state_->records());
+    }
+    place(layout, devices_, parent);
     if (context_.can(QStringLiteral("devices.manage"))
         && context_.session().role() == QLatin1String("OFFICE_OWNER")) {
-        layout->addWidget(named(QStringLiteral("DeviceTransferPanel"), Json::object(), parent));
+        if (!transfers_) {
+            transfers_ = named(QStringLiteral("DeviceTransferPanel"), Json::object(), parent);
+        }
+        place(layout, transfers_, parent);
     }
 }
 

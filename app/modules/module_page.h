@@ -21,6 +21,7 @@ namespace rarade {
 
 class CaseDirectory;
 class ClientDirectory;
+class DeviceDirectory;
 class RegisterSearch;
 class ScrollPlace;
 class WeeklySessions;
@@ -43,6 +44,7 @@ public:
     QLineEdit *searchField() const { return search_; }
     CaseDirectory *caseDirectory() const { return cases_; }
     ClientDirectory *clientDirectory() const { return clients_; }
+    DeviceDirectory *deviceDirectory() const { return devices_; }
     WorkRegister *workRegister() const { return work_; }
     WeeklySessions *weeklySessions() const { return weekly_; }
 
@@ -98,6 +100,8 @@ private:
     RegisterSearch *orderSearch_ = nullptr;
     CaseDirectory *cases_ = nullptr;
     ClientDirectory *clients_ = nullptr;
+    DeviceDirectory *devices_ = nullptr;
+    QWidget *transfers_ = nullptr;
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
     int shape_ = -1;

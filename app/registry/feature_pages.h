@@ -16,6 +16,7 @@ namespace rarade {
 class PageContext;
 class ShellHost;
 class ShellPages;
+struct GovernanceSteps;
 
 // app/calculators/pages: the legal calculators' hub.
 void registerCalculatorPages(ShellPages &pages);
@@ -43,6 +44,8 @@ void registerRegistrationReviewPages(ShellPages &pages);
 void registerOfficeInvitePages(ShellPages &pages);
 // app/office: the office registration page the sign-in page opens.
 void registerOfficeRegistrationPages(ShellPages &pages);
+// app/office: the owner's formal device transfers under the devices module.
+void registerDeviceTransferPages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);
@@ -75,6 +78,9 @@ bool inShellFront(Navigator *navigator, const QWidget *page);
 
 // A dialog that answers nothing closes with null.
 Task<Json> answerless(Task<> dialog);
+
+// The administration's authenticator proof and consent review, for the office's sensitive steps.
+GovernanceSteps governanceSteps();
 
 // The host the shell wraps each page in: it shows the page as it is, and lets the one before go.
 ShellHost *panelEntrance(QWidget *parent);

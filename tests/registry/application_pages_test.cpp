@@ -221,6 +221,46 @@ TEST_F(RegisteredModulePageTest, TheSettingsWorkspacesDevicesTabOffersTheDeviceP
     EXPECT_TRUE(processUntil([this] { return button("devicePolicy") != nullptr; }));
 }
 
+TEST_F(RegisteredModulePageTest, TheDevicesTabShowsTheDirectoryAndForAnOwnerWhoManagesThePanelUnderIt)
+{
+    struct Case {
+        const char *role;
+        Json permissions;
+        bool panel;
+    };
+    const Case cases[] = {
+        { "OFFICE_OWNER", Json::array({ "devices.read", "devices.manage" }), true },
+        { "LAWYER", Json::array({ "devices.read" }), false },
+    };
+    const Json device { { "id", "d-1" }, { "user_id", "7" }, { "user_name", "Salim" },
+        { "status", "approved" }, { "device_type", "computer" } };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.role);
+        server_->route("GET", "/api/v1/devices", jsonReply(listAnswer(Json::array({ device }), 1)));
+        server_->route("GET", "/api/v1/identity/enrollments", jsonReply(R"({"items":[]})"));
+        const size_t enrollmentsBefore = requestsTo("/api/v1/identity/enrollments").size();
+        signIn(officeUser(item.permissions, item.role));
+        auto &host = open<test::Registered>(
+            pages_, "OfficeSettingsWorkspace", Json { { "initial_tab", "devices" } });
+        ASSERT_NE(host.page, nullptr);
+        page_ = host.page->findChild<ModulePage *>(QStringLiteral("tab-devices"));
+        ASSERT_NE(page_, nullptr);
+        ASSERT_TRUE(processUntil(
+            [this] { return page_->findChild<QWidget *>(QStringLiteral("device-user:user:7")) != nullptr; }));
+        QWidget *directory = page_->findChild<QWidget *>(QStringLiteral("deviceDirectory"));
+        ASSERT_NE(directory, nullptr);
+        QWidget *panel = page_->findChild<QWidget *>(QStringLiteral("named-DeviceTransferPanel"));
+        EXPECT_EQ(panel != nullptr, item.panel);
+        if (panel) {
+            EXPECT_LT(directory->mapTo(page_, QPoint()).y(), panel->mapTo(page_, QPoint()).y());
+            EXPECT_NE(button("devicePolicy"), nullptr);
+        }
+        processUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(requestsTo("/api/v1/identity/enrollments").size() > enrollmentsBefore, item.panel);
+        closePage();
+    }
+}
+
 using RegisteredShellTest = test::ShellTest;
 
 TEST_F(RegisteredShellTest, TheDemoOfficesSettingsShowTheHub)

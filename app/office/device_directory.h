@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/office/device_directory_controller.h"
+#include "app/ui/page/page_context.h"
+
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QVBoxLayout;
+
+// The devices module's body: the users with their devices, and for the chosen user one entry per
+// physical device with its approval state, its tiles and, for a user who manages devices, the
+// pending enrollment requests decided in place. History mode adds revoked devices and sign-ins.
+namespace rarade {
+
+class DeviceDirectory : public QWidget {
+    Q_OBJECT
+
+public:
+    using RecordAction = std::function<void(const Json &record)>;
+    // From this width the users stand beside the details, else above them.
+    static constexpr int sideBySideWidth = 560;
+
+    DeviceDirectory(const PageContext &context, std::vector<Json> rows, RecordAction onManageDevice,
+        RecordAction onOpenSession, QWidget *parent = nullptr);
+
+    DeviceDirectoryController &controller() const { return *controller_; }
+    // New rows from the module page: chosen user, page, mode and opened tiles stay.
+    void setRows(std::vector<Json> rows);
+    bool sideBySide() const { return sideBySide_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void redraw();
+    QWidget *usersPanel(QWidget *parent);
+    QWidget *details(QWidget *parent);
+    QWidget *entryItem(const DeviceUserGroup &group, const DeviceApprovalEntry &entry, QWidget *parent);
+    QWidget *tile(const Json &row, QWidget *parent);
+    QWidget *requestRow(const DeviceUserGroup &group, const Json &request, QWidget *parent);
+    void arrange();
+
+    PageContext context_;
+    RecordAction onManageDevice_;
+    RecordAction onOpenSession_;
+    DeviceDirectoryController *controller_;
+    QVBoxLayout *column_;
+    QWidget *content_ = nullptr;
+    QBoxLayout *split_ = nullptr;
+    bool sideBySide_ = true;
+    // What the details were built for; the opened tiles and entries hold while it stays.
+    std::optional<std::pair<std::optional<QString>, bool>> detailsFor_;
+    QSet<QString> opened_;
+};
+
+} // namespace rarade

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/core/url.h"
+#include "app/office/device_directory_entries.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QString>
+
+#include <optional>
+#include <tuple>
+#include <vector>
+
+// The state of the device directory: the rows the module page hands over, the enrollment requests
+// it reads itself for a user who manages devices, and the view (users page, chosen user, history
+// mode). The groups are made when the rows, the requests or the mode change, not on every paint. A
+// read overtaken by a newer one changes nothing, so a slow earlier answer cannot show a decided
+// request as pending again.
+namespace rarade {
+
+class DeviceDirectoryController : public PageController {
+    Q_OBJECT
+
+public:
+    static constexpr int pageSize = 20;
+
+    DeviceDirectoryController(PageContext context, std::vector<Json> rows, QObject *parent = nullptr);
+
+    bool manages() const;
+    // Reads the requests once, with "devices.manage" only.
+    void open();
+
+    const std::vector<Json> &rows() const { return rows_; }
+    // New rows from the module page: the view state stays.
+    void setRows(std::vector<Json> rows);
+    const std::vector<Json> &enrollments() const { return enrollments_; }
+    const std::optional<QString> &errorText() const { return errorText_; }
+
+    bool historyMode() const { return historyMode_; }
+    // Flips the mode and goes back to the first page; the chosen user stays.
+    void toggleHistory();
+    const std::vector<DeviceUserGroup> &groups() const { return groups_; }
+    int pages() const;
+    // The page shown, kept within the pages.
+    int page() const;
+    void setPage(int page);
+    const std::optional<QString> &selectedKey() const { return selectedKey_; }
+    void select(const QString &key);
+    // The chosen group on the shown page, or null.
+    const DeviceUserGroup *chosen() const;
+    // The groups of the shown page.
+    std::vector<const DeviceUserGroup *> shownGroups() const;
+
+    Task<> load();
+    // The owner's decision on a request, "approve" or "reject", through the form.
+    Task<> decide(Json request, QString action);
+
+private:
+    using Identity = std::tuple<QString, QString, QString>;
+    Identity identity() const;
+    void regroup();
+    Task<> submitDecision(Json request, QString action, url::QueryItems values, QString key);
+
+    std::vector<Json> rows_;
+    std::vector<Json> enrollments_;
+    std::optional<QString> errorText_;
+    int page_ = 1;
+    std::optional<QString> selectedKey_;
+    bool historyMode_ = false;
+    std::vector<DeviceUserGroup> groups_;
+    quint64 loads_ = 0;
+};
+
+} // namespace rarade

@@ -1,0 +1,265 @@
+#include "app/office/device_transfer_panel.h"
+
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
+#include "app/office/technical_scope.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/office_icons.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+QLabel *plainLine(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+FieldSpec required(const char *key, const char *label)
+{
+    return { .key = QString::fromLatin1(key), .label = QString::fromLatin1(label), .required = true };
+}
+
+} // namespace
+
+DeviceTransferController::DeviceTransferController(
+    PageContext context, GovernanceSteps steps, QObject *parent)
+    : PageController(std::move(context), parent)
+    , steps_(std::move(steps))
+{
+}
+
+Task<> DeviceTransferController::load()
+{
+    const quint64 generation = ++loads_;
+    std::optional<std::vector<Json>> loaded;
+    std::optional<QString> failure;
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abortSignal();
+        const Json answer
+            = co_await context().api().get(QStringLiteral("/identity/transfers"), std::move(options));
+        loaded = api::records(answer);
+    } catch (const ApiFailure &error) {
+        failure = forms::failureText(context().strings(), error);
+    }
+    // A newer read owns the list now.
+    if (generation != loads_) {
+        co_return;
+    }
+    if (loaded) {
+        transfers_ = std::move(*loaded);
+    } else {
+        errorText_ = failure;
+    }
+    Q_EMIT changed();
+}
+
+Task<> DeviceTransferController::keep(url::QueryItems values)
+{
+    values.push_back({ QStringLiteral("operation_id"), api::requestUuid() });
+    kept_ = std::move(values);
+    co_return;
+}
+
+Task<> DeviceTransferController::create()
+{
+    const Strings &strings = context().strings();
+    EditFormOptions options;
+    options.sensitive = true;
+    options.previewText = strings(QStringLiteral("deviceTransferPolicy"));
+    FieldSpec device = required("device_id", "targetDeviceId");
+    device.picker = QStringLiteral("devices");
+    std::vector<FieldSpec> fields { device, required("target_tenant_id", "officeId"),
+        required("target_branch_id", "targetBranchId"), required("target_user_id", "targetUserId"),
+        required("reason", "reason") };
+    kept_.reset();
+    FormSubmit submit = [this](url::QueryItems values, QString) { return keep(std::move(values)); };
+    auto filled = co_await untilClosed(forms::editForm(host(), context(),
+        QStringLiteral("formalDeviceTransfer"), std::move(fields), std::move(submit), std::move(options)));
+    if (!filled || !kept_ || !shown()) {
+        co_return;
+    }
+    url::QueryItems values = std::move(*kept_);
+    kept_.reset();
+    QString deviceId;
+    QString operationId;
+    Json body = Json::object();
+    for (const auto &[name, value] : values) {
+        if (name == u"device_id") {
+            deviceId = value;
+            continue;
+        }
+        if (name == u"operation_id") {
+            operationId = value;
+        }
+        body[json::toStd(name)] = json::toStd(value);
+    }
+    const QString scope = technicalScopeHash({ QStringLiteral("transfer") });
+    const std::optional<QString> proof
+        = co_await untilClosed(steps_.proof(host(), context(), QStringLiteral("device_transfer:request"),
+            operationId, scope, std::optional<AbortSignal>(abortSignal())));
+    if (!proof || !shown()) {
+        co_return;
+    }
+    body["mfa_proof_id"] = json::toStd(*proof);
+    try {
+        // One segment: an id the path cannot hold is refused here, before anything is sent.
+        const QString path = api::path({ "identity", "devices", api::Id { deviceId }, "transfer" });
+        ApiClient::WriteOptions write;
+        write.abort = abortSignal();
+        write.key = api::requestKey();
+        co_await context().api().post(path, std::move(body), std::move(write));
+    } catch (const ApiFailure &error) {
+        if (shown()) {
+            context().notice(host(), forms::failureText(context().strings(), error));
+        }
+        co_return;
+    }
+    if (shown()) {
+        co_await load();
+    }
+}
+
+Task<> DeviceTransferController::postCancel(QString id, url::QueryItems values, QString key)
+{
+    const QString path = api::path({ "identity", "transfers", api::Id { id }, "cancel" });
+    Json body = Json::object();
+    for (const auto &[name, value] : values) {
+        body[json::toStd(name)] = json::toStd(value);
+    }
+    ApiClient::WriteOptions options;
+    options.abort = abortSignal();
+    options.key = key;
+    co_await context().api().post(path, std::move(body), std::move(options));
+}
+
+Task<> DeviceTransferController::cancel(Json transfer)
+{
+    EditFormOptions options;
+    options.sensitive = true;
+    const QString id = forms::textForm(json::find(transfer, "id"));
+    FormSubmit submit = [this, id](url::QueryItems values, QString key) {
+        return postCancel(id, std::move(values), std::move(key));
+    };
+    std::vector<FieldSpec> fields;
+    fields.push_back(required("reason", "reason"));
+    auto done = co_await untilClosed(forms::editForm(host(), context(),
+        QStringLiteral("cancelDeviceTransfer"), std::move(fields), std::move(submit), std::move(options)));
+    if (done && shown()) {
+        co_await load();
+    }
+}
+
+Task<> DeviceTransferController::review(Json transfer)
+{
+    const QString consent = forms::textForm(json::find(transfer, "consent_id"));
+    co_await untilClosed(
+        steps_.reviewConsent(host(), context(), consent, std::optional<AbortSignal>(abortSignal())));
+    if (shown()) {
+        co_await load();
+    }
+}
+
+DeviceTransferPanel::DeviceTransferPanel(const PageContext &context, GovernanceSteps steps, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , controller_(new DeviceTransferController(context, std::move(steps), this))
+{
+    setObjectName(QStringLiteral("deviceTransferPanel"));
+    const Strings &strings = context_.strings();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *title = plainLine(strings(QStringLiteral("formalDeviceTransfer")), this);
+    title->setObjectName(QStringLiteral("deviceTransferTitle"));
+    column->addWidget(title);
+    column->addWidget(plainLine(strings(QStringLiteral("deviceTransferPolicy")), this));
+    auto *request = new QPushButton(strings(QStringLiteral("requestDeviceTransfer")), this);
+    request->setObjectName(QStringLiteral("requestDeviceTransfer"));
+    request->setIcon(glyphIcon(outlinedIcon("move_up"), 18, palette().color(QPalette::ButtonText)));
+    connect(request, &QPushButton::clicked, this,
+        [this] { controller_->run(controller_->create(), [](const ApiFailure &) {}); });
+    column->addWidget(request, 0, Qt::AlignLeading);
+    auto *rowsBox = new QWidget(this);
+    rows_ = new QVBoxLayout(rowsBox);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(rowsBox);
+    column->addWidget(plainLine(strings(QStringLiteral("deviceTransferEnrollmentRequired")), this));
+    connect(controller_, &PageController::changed, this, &DeviceTransferPanel::redraw);
+    controller_->run(controller_->load(), [](const ApiFailure &) {});
+}
+
+void DeviceTransferPanel::redraw()
+{
+    while (QLayoutItem *item = rows_->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        delete item;
+    }
+    const Strings &strings = context_.strings();
+    QWidget *box = rows_->parentWidget();
+    if (controller_->errorText()) {
+        auto *error = plainLine(*controller_->errorText(), box);
+        error->setObjectName(QStringLiteral("deviceTransferError"));
+        rows_->addWidget(error);
+    }
+    for (const Json &transfer : controller_->transfers()) {
+        const QString id = forms::textForm(json::find(transfer, "id"));
+        auto *row = new QWidget(box);
+        row->setObjectName(QStringLiteral("device-transfer:") + id);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(plainLine(id, row));
+        const QString status = forms::textForm(json::find(transfer, "status"));
+        auto *state = plainLine(strings(status.isEmpty() ? QStringLiteral("status") : status)
+                + QStringLiteral(" · ") + strings(QStringLiteral("targetBranchId")) + QStringLiteral(": ")
+                + forms::textForm(json::find(transfer, "target_branch_id")),
+            row);
+        state->setObjectName(QStringLiteral("device-transfer-state"));
+        texts->addWidget(state);
+        line->addLayout(texts, 1);
+        if (json::contains(transfer, "consent_id")) {
+            auto *review = new QPushButton(strings(QStringLiteral("reviewApprove")), row);
+            review->setObjectName(QStringLiteral("reviewApprove"));
+            review->setFlat(true);
+            connect(review, &QPushButton::clicked, this, [this, transfer] {
+                controller_->run(controller_->review(transfer), [](const ApiFailure &) {});
+            });
+            line->addWidget(review);
+        }
+        if (status == QLatin1String("PENDING_APPROVAL")) {
+            auto *cancel = new QToolButton(row);
+            cancel->setObjectName(QStringLiteral("cancelDeviceTransfer"));
+            cancel->setIcon(glyphIcon(filledIcon("cancel"), 18, palette().color(QPalette::ButtonText)));
+            cancel->setToolTip(strings(QStringLiteral("cancelDeviceTransfer")));
+            connect(cancel, &QToolButton::clicked, this, [this, transfer] {
+                controller_->run(controller_->cancel(transfer), [](const ApiFailure &) {});
+            });
+            line->addWidget(cancel);
+        }
+        rows_->addWidget(row);
+    }
+}
+
+} // namespace rarade
+
+#include "moc_device_transfer_panel.cpp"

@@ -1,0 +1,195 @@
+// The device directory as the user sees it: the users and their counts, the pager, the details of
+// the chosen user, history mode, the enrollment failure pressed to read again, and Arabic layout.
+#include "app/office/device_details.h"
+#include "app/office/device_directory.h"
+#include "tests/support/page_test.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace rarade {
+namespace {
+
+using test::jsonReply;
+using test::processUntil;
+
+constexpr const char *enrollmentsPath = "/api/v1/identity/enrollments";
+
+Json row(const char *id, const char *user, const char *status, Json fields = Json::object())
+{
+    Json out { { "id", id }, { "user_id", user }, { "user_name", std::string("User ") + user },
+        { "status", status }, { "device_type", "computer" } };
+    for (const auto &[key, value] : fields.items()) {
+        out[key] = value;
+    }
+    return out;
+}
+
+class DeviceDirectoryTest : public test::PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        server_->route("GET", enrollmentsPath, jsonReply(R"({"items":[]})"));
+    }
+    DeviceDirectory &show(std::vector<Json> rows, Json permissions = Json::array({ "devices.manage" }))
+    {
+        signIn(officeUser(std::move(permissions)));
+        directory_ = &open<DeviceDirectory>(
+            std::move(rows), [this](const Json &device) { managed_.push_back(device); }, [](const Json &) {});
+        return *directory_;
+    }
+    template<class W = QWidget> W *child(const QString &name) const
+    {
+        return directory_->findChild<W *>(name);
+    }
+    QString usersLine(const char *key) const
+    {
+        QWidget *user = child(QStringLiteral("device-user:") + QString::fromLatin1(key));
+        return user ? user->findChild<QLabel *>(QStringLiteral("device-user-counts"))->text() : QString();
+    }
+    void choose(const char *key)
+    {
+        // A redraw's new rows are laid out before they can be pressed.
+        settle();
+        QWidget *user = child(QStringLiteral("device-user:") + QString::fromLatin1(key));
+        ASSERT_NE(user, nullptr);
+        QTest::mouseClick(user, Qt::LeftButton);
+        processUntil([] { return false; }, std::chrono::milliseconds(10));
+    }
+    void settle()
+    {
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+
+    DeviceDirectory *directory_ = nullptr;
+    std::vector<Json> managed_;
+};
+
+TEST_F(DeviceDirectoryTest, TheUsersLineCountsEntriesAndThoseAwaitingReview)
+{
+    server_->route("GET", enrollmentsPath,
+        jsonReply(Json { { "items",
+            Json::array({ { { "id", "r-1" }, { "user_id", "1" }, { "status", "PENDING" },
+                { "user_name", "User 1" } } }) } }));
+    show({ row("d-1", "1", "approved"), row("d-2", "1", "approved", { { "installation_id", "i-2" } }),
+        row("d-3", "1", "revoked") });
+    ASSERT_TRUE(processUntil([&] {
+        return usersLine("user:1") == QStringLiteral("Devices: 3 · Requests to review: 1");
+    })) << usersLine("user:1").toStdString();
+    choose("user:1");
+    EXPECT_EQ(child(QStringLiteral("d-3")), nullptr);
+    EXPECT_NE(child(QStringLiteral("d-1")), nullptr);
+    QPushButton *history = child<QPushButton>(QStringLiteral("device-history"));
+    ASSERT_NE(history, nullptr);
+    history->click();
+    settle();
+    EXPECT_NE(child(QStringLiteral("d-3")), nullptr);
+    EXPECT_EQ(
+        child<QPushButton>(QStringLiteral("device-history"))->text(), QStringLiteral("Back to approvals"));
+}
+
+TEST_F(DeviceDirectoryTest, FortyOneUsersMakeThreePagesAndAnotherPageDropsTheChoice)
+{
+    std::vector<Json> rows;
+    for (int i = 0; i < 41; ++i) {
+        const std::string user = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        rows.push_back(row(("d-" + user).c_str(), user.c_str(), "approved"));
+    }
+    show(rows, Json::array({ "devices.read" }));
+    choose("user:00");
+    EXPECT_EQ(child<QLabel>(QStringLiteral("device-details-name"))->text(), QStringLiteral("User 00"));
+    child<QPushButton>(QStringLiteral("device-next-page"))->click();
+    settle();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("device-details-hint"))->text(),
+        QStringLiteral("Choose a user to view their devices and requests."));
+    child<QPushButton>(QStringLiteral("device-next-page"))->click();
+    settle();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("device-page"))->text(), QStringLiteral("Page 3 of 3"));
+    EXPECT_TRUE(child<QPushButton>(QStringLiteral("device-previous-page"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(QStringLiteral("device-next-page"))->isEnabled());
+}
+
+TEST_F(DeviceDirectoryTest, AFailedReadIsPressedToReadAgainWithTheDevicesStillShown)
+{
+    server_->route("GET", enrollmentsPath, jsonReply(R"({"detail":"down"})", 500));
+    show({ row("d-1", "1", "approved") });
+    ASSERT_TRUE(processUntil([&] { return child(QStringLiteral("device-enrollments-error")) != nullptr; }));
+    EXPECT_NE(child(QStringLiteral("device-user:user:1")), nullptr);
+    server_->route("GET", enrollmentsPath, jsonReply(R"({"items":[]})"));
+    child<QPushButton>(QStringLiteral("device-enrollments-error"))->click();
+    ASSERT_TRUE(processUntil([&] { return requestsTo(enrollmentsPath, "GET").size() == 2; }));
+}
+
+TEST_F(DeviceDirectoryTest, WithoutManagingNoRequestIsReadOrShown)
+{
+    show({ row("d-1", "1", "pending") }, Json::array({ "devices.read" }));
+    settle();
+    EXPECT_TRUE(requestsTo(enrollmentsPath).empty());
+    choose("user:1");
+    EXPECT_EQ(child(QStringLiteral("device-enrollments-error")), nullptr);
+    EXPECT_EQ(child(QStringLiteral("approve")), nullptr);
+}
+
+TEST_F(DeviceDirectoryTest, ANewListKeepsTheChosenUserAndAnOpenedTileUntilAnotherUser)
+{
+    show({ row("d-1", "1", "approved"), row("d-2", "2", "approved") }, Json::array({ "devices.read" }));
+    choose("user:1");
+    auto *tile = child<DeviceDetails>(QStringLiteral("d-1"));
+    ASSERT_NE(tile, nullptr);
+    tile->toggle();
+    directory_->setRows({ row("d-1", "1", "approved"), row("d-2", "2", "approved") });
+    settle();
+    ASSERT_NE(child<DeviceDetails>(QStringLiteral("d-1")), nullptr);
+    EXPECT_TRUE(child<DeviceDetails>(QStringLiteral("d-1"))->controller().opened());
+    choose("user:2");
+    choose("user:1");
+    EXPECT_FALSE(child<DeviceDetails>(QStringLiteral("d-1"))->controller().opened());
+}
+
+TEST_F(DeviceDirectoryTest, AnOpenedEntryListsItsTilesAndRequestsUnderItsHead)
+{
+    server_->route("GET", enrollmentsPath,
+        jsonReply(Json { { "items",
+            Json::array({ { { "id", "r-1" }, { "device_id", "d-1" }, { "user_id", "1" },
+                { "installation_id", "i-1" }, { "status", "PENDING" } } }) } }));
+    show({ row("d-1", "1", "pending", { { "installation_id", "i-1" } }) });
+    ASSERT_TRUE(processUntil(
+        [&] { return usersLine("user:1") == QStringLiteral("Devices: 1 · Requests to review: 1"); }));
+    choose("user:1");
+    QWidget *entry = child(QStringLiteral("device-approval:d-1"));
+    ASSERT_NE(entry, nullptr);
+    entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
+    settle();
+    QWidget *body = entry->findChild<QWidget *>(QStringLiteral("device-approval-body"));
+    ASSERT_TRUE(body->isVisible());
+    EXPECT_GE(body->y(),
+        entry->findChild<QWidget *>(QStringLiteral("device-approval-priority"))->geometry().bottom());
+    EXPECT_NE(body->findChild<QPushButton *>(QStringLiteral("approve")), nullptr);
+    EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("d-1")), nullptr);
+}
+
+TEST_F(DeviceDirectoryTest, ArabicPutsTheUsersAtTheRight)
+{
+    language_ = "ar";
+    show({ row("d-1", "1", "approved") }, Json::array({ "devices.read" }));
+    directory_->resize(900, 600);
+    settle();
+    QWidget *users = child(QStringLiteral("deviceUsers"));
+    QWidget *details = child(QStringLiteral("deviceDetails"));
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(directory_->sideBySide());
+    EXPECT_TRUE(test::firstColumnOnTheRight(users, details));
+    directory_->window()->resize(400, 600);
+    directory_->resize(400, 600);
+    settle();
+    EXPECT_FALSE(directory_->sideBySide());
+}
+
+} // namespace
+} // namespace rarade
