@@ -84,4 +84,13 @@ private:
     int osError_;
 };
 
+// The failure of the local archive when the largest fixed disk cannot restrict access.
+class LocalArchiveDiskFormat : public Error {
+public:
+    LocalArchiveDiskFormat()
+        : Error("local archive disk format")
+    {
+    }
+};
+
 } // namespace rarade

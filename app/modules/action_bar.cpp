@@ -15,15 +15,6 @@
 
 namespace rarade {
 
-namespace local_office_archive {
-
-bool available(const AppSession &session)
-{
-    return session.role() == QLatin1String("OFFICE_OWNER") && session.can(QStringLiteral("backup.manage"));
-}
-
-} // namespace local_office_archive
-
 namespace {
 
 bool is(const QString &module, const char *key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/module_page_state.h"
+#include "app/net/session/session_rules.h"
 
 #include <vector>
 
@@ -10,11 +11,6 @@ class QWidget;
 namespace rarade {
 
 class AppSession;
-
-namespace local_office_archive {
-// The office owner holding "backup.manage".
-bool available(const AppSession &session);
-} // namespace local_office_archive
 
 // The buttons a module offers above its list by its key and the user's rights, and the work some of
 // them do themselves (a named page then a reload, a manual file, the office disk archive).

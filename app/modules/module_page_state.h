@@ -115,15 +115,6 @@ struct ModulePageOptions {
     DashboardAlone dashboardAlone;
 };
 
-// The failure of the local archive when the largest fixed disk cannot restrict access.
-class LocalArchiveDiskFormat : public Error {
-public:
-    LocalArchiveDiskFormat()
-        : Error("local archive disk format")
-    {
-    }
-};
-
 // What a button of the module's action bar shows and does.
 struct ModuleAction {
     // A catalog key, or the inline text of the bar.

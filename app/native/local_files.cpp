@@ -86,8 +86,8 @@ void checkFault(const FaultHook &hook, FileOperation operation, const QString &p
         return;
     }
     if (const int error = hook(operation, path)) {
-        static constexpr const char *names[]
-            = { "Creating the folder", "Reading", "Writing", "Replacing", "Removing", "Locking" };
+        static constexpr const char *names[] = { "Creating the folder", "Reading", "Writing", "Replacing",
+            "Removing", "Locking", "Inspecting", "Removing the folder" };
         fail(names[static_cast<int>(operation)], path, error);
     }
 }
@@ -242,6 +242,21 @@ FaultHook failOperations(FileOperation operation, int n, int count, int error, Q
     };
 }
 
+PathKind LocalFiles::kind(const QString &path)
+{
+    fail("Inspecting", path, ENOSYS);
+}
+
+QString LocalFiles::makeUniqueFolder(const QString &parent, const QString &)
+{
+    fail("Creating the folder", parent, ENOSYS);
+}
+
+bool LocalFiles::removeFolder(const QString &path)
+{
+    fail("Removing the folder", path, ENOSYS);
+}
+
 std::shared_ptr<LocalFiles> PosixFiles::system()
 {
     static const auto files = std::make_shared<PosixFiles>();
@@ -360,6 +375,44 @@ bool PosixFiles::exists(const QString &path)
     return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
+PathKind PosixFiles::kind(const QString &path)
+{
+    check(FileOperation::Inspect, path);
+    struct stat info { };
+    if (::lstat(encoded(path).constData(), &info) != 0) {
+        if (errno == ENOENT) {
+            return PathKind::None;
+        }
+        fail("Inspecting", path, errno);
+    }
+    if (S_ISREG(info.st_mode)) {
+        return PathKind::File;
+    }
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+QString PosixFiles::makeUniqueFolder(const QString &parent, const QString &prefix)
+{
+    check(FileOperation::MakeFolder, parent);
+    QByteArray name = encoded(parent + QLatin1Char('/') + prefix) + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) {
+        fail("Creating the folder", parent, errno);
+    }
+    return QFile::decodeName(name);
+}
+
+bool PosixFiles::removeFolder(const QString &path)
+{
+    check(FileOperation::RemoveFolder, path);
+    if (::rmdir(encoded(path).constData()) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        fail("Removing the folder", path, errno);
+    }
+    return true;
+}
+
 std::unique_ptr<LockFile> PosixFiles::openLock(const QString &path)
 {
     const int fd = openLockFile(path);
@@ -474,6 +527,38 @@ bool MemoryFiles::remove(const QString &path)
 bool MemoryFiles::exists(const QString &path)
 {
     return state_->files.count(path) > 0 || state_->folders.count(QDir::cleanPath(path)) > 0;
+}
+
+PathKind MemoryFiles::kind(const QString &path)
+{
+    check(FileOperation::Inspect, path);
+    if (state_->files.count(path)) {
+        return PathKind::File;
+    }
+    return state_->folders.count(QDir::cleanPath(path)) ? PathKind::Folder : PathKind::None;
+}
+
+QString MemoryFiles::makeUniqueFolder(const QString &parent, const QString &prefix)
+{
+    check(FileOperation::MakeFolder, parent);
+    const QString path = QDir::cleanPath(parent) + QLatin1Char('/') + prefix
+        + QStringLiteral("%1").arg(++state_->uniqueFolders, 6, 10, QLatin1Char('0'));
+    state_->folders.insert(path);
+    return path;
+}
+
+bool MemoryFiles::removeFolder(const QString &path)
+{
+    check(FileOperation::RemoveFolder, path);
+    const QString clean = QDir::cleanPath(path);
+    const QString inside = clean + QLatin1Char('/');
+    const auto file = state_->files.lower_bound(inside);
+    const auto folder = state_->folders.upper_bound(clean);
+    if ((file != state_->files.end() && file->first.startsWith(inside))
+        || (folder != state_->folders.end() && folder->startsWith(inside))) {
+        fail("Removing the folder", path, ENOTEMPTY);
+    }
+    return state_->folders.erase(clean) > 0;
 }
 
 std::unique_ptr<LockFile> MemoryFiles::openLock(const QString &path)

@@ -20,7 +20,10 @@
 // MemoryFiles is the in-memory fake with the same rules.
 namespace rarade::native {
 
-enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock };
+enum class FileOperation { MakeFolder, Read, Write, Replace, Remove, Lock, Inspect, RemoveFolder };
+
+// What a path names, without following a symbolic link (a link is Other).
+enum class PathKind { None, File, Folder, Other };
 
 // A lock file opened for appending; released and closed when destroyed.
 //
@@ -63,6 +66,14 @@ public:
     virtual bool exists(const QString &path) = 0;
     // Opens (creating) the lock file for appending; the lock itself is taken by the handle.
     virtual std::unique_ptr<LockFile> openLock(const QString &path) = 0;
+    // The kind of what is at the path, by lstat(2). A store without folders of its own answers
+    // with ENOSYS, as do the two below.
+    virtual PathKind kind(const QString &path);
+    // Creates a new folder (mode 0700) inside parent, named prefix and six characters that make
+    // it unique, and returns its path.
+    virtual QString makeUniqueFolder(const QString &parent, const QString &prefix);
+    // Removes an empty folder; false when there was none.
+    virtual bool removeFolder(const QString &path);
 };
 
 // Decides, before each operation, whether it fails: 0 lets it run, an errno makes it fail with
@@ -92,6 +103,9 @@ public:
     bool remove(const QString &path) override;
     bool exists(const QString &path) override;
     std::unique_ptr<LockFile> openLock(const QString &path) override;
+    PathKind kind(const QString &path) override;
+    QString makeUniqueFolder(const QString &parent, const QString &prefix) override;
+    bool removeFolder(const QString &path) override;
 
 private:
     void check(FileOperation operation, const QString &path) const;
@@ -115,14 +129,19 @@ public:
     bool remove(const QString &path) override;
     bool exists(const QString &path) override;
     std::unique_ptr<LockFile> openLock(const QString &path) override;
+    PathKind kind(const QString &path) override;
+    QString makeUniqueFolder(const QString &parent, const QString &prefix) override;
+    bool removeFolder(const QString &path) override;
 
     const std::map<QString, QByteArray> &files() const { return state_->files; }
+    const std::set<QString> &folders() const { return state_->folders; }
 
 private:
     struct State {
         std::map<QString, QByteArray> files;
         std::set<QString> folders;
         std::set<QString> locked;
+        int uniqueFolders = 0;
     };
     class MemoryLock;
     void check(FileOperation operation, const QString &path) const;

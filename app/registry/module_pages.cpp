@@ -11,6 +11,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/record_opening.h"
 #include "app/modules/settings_hub.h"
+#include "app/office/local_office_archive.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
@@ -21,6 +22,13 @@ namespace rarade {
 namespace {
 
 using wiring::inShellFront;
+
+// A run that only refreshes an archive already switched on; its folder is not shown anywhere.
+Task<> localArchivePass(AppSession &session)
+{
+    LocalOfficeArchive::RunOptions options;
+    co_await LocalOfficeArchive::run(session, std::move(options));
+}
 
 // The seams of the module page that other parts of the program fill.
 ModulePageOptions moduleOptions(const PageContext &context)
@@ -38,6 +46,12 @@ ModulePageOptions moduleOptions(const PageContext &context)
         acts::ActPages pages;
         pages.feeClaimEditor = [&state](QWidget *) { return state.editFeeClaim(); };
         return acts::runModuleAct(state, std::move(action), std::move(pages));
+    };
+    AppSession *session = &context.session();
+    options.localArchive = [session] {
+        LocalOfficeArchive::RunOptions run;
+        run.enable = true;
+        return LocalOfficeArchive::run(*session, std::move(run));
     };
     return options;
 }
@@ -148,6 +162,8 @@ Task<> openShellRecord(QWidget *over, PageContext context, QString kind, QString
 void registerModulePages(ShellPages &pages)
 {
     const ShellPages *registry = &pages;
+    // The shell's quiet refresh of the owner's local archive, once it was switched on.
+    pages.setArchivePass(localArchivePass);
     pages.addPage(QStringLiteral("ModulePage"),
         [registry](const PageContext &context, const PageArgs &args, QWidget *parent) {
             return modulePage(registry, context, args, parent);

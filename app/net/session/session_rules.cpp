@@ -31,4 +31,13 @@ bool canEditOfficeHeader(const AppSession &session)
 
 } // namespace home_header_image
 
+namespace local_office_archive {
+
+bool available(const AppSession &session)
+{
+    return session.role() == QLatin1String("OFFICE_OWNER") && session.can(QStringLiteral("backup.manage"));
+}
+
+} // namespace local_office_archive
+
 } // namespace rarade

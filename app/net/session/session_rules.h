@@ -16,4 +16,9 @@ namespace home_header_image {
 bool canEditOfficeHeader(const AppSession &session);
 } // namespace home_header_image
 
+namespace local_office_archive {
+// The office owner holding "backup.manage".
+bool available(const AppSession &session);
+} // namespace local_office_archive
+
 } // namespace rarade
