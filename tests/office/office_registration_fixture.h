@@ -83,6 +83,10 @@ protected:
                     = []() -> Task<std::optional<QString>> { co_return u"SN-77"_qs; };
                 options.officeNetwork.discover = [this](QString mode) -> Task<QStringList> {
                     discoveryModes_ << mode;
+                    if (holdDiscovery_) {
+                        held_.emplace_back();
+                        return heldUntilAnswered(held_.back());
+                    }
                     return found(discovered_);
                 };
                 if (provisioner) {
@@ -94,6 +98,7 @@ protected:
             });
     }
     static Task<QStringList> found(QStringList servers) { co_return servers; }
+    static Task<QStringList> heldUntilAnswered(Completion<QStringList> answer) { co_return co_await answer; }
     // The machine's answer: the made office, or the failure of that code.
     static Task<Json> machineAnswer(std::optional<QString> failure)
     {
@@ -207,6 +212,9 @@ protected:
     SignInOffices offices_;
     QStringList discovered_;
     QStringList discoveryModes_;
+    // While set, each discovery waits for the test to answer its completion.
+    bool holdDiscovery_ = false;
+    std::vector<Completion<QStringList>> held_;
     std::vector<Json> provisioned_;
     std::optional<QString> machine_;
     std::optional<Json> answer_;
