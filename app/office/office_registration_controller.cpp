@@ -144,6 +144,20 @@ std::optional<QString> registrationLengthProblem(
         + QString::number(max);
 }
 
+QString unverifiedDiscoveryText(const QStringList &failures, bool arabic)
+{
+    const bool untrusted = std::any_of(failures.begin(), failures.end(),
+        [](const QString &why) { return why.contains(QLatin1String(officeTrustNotConfigured)); });
+    return untrusted
+        ? inlineText(arabic,
+            "عُثر على خادم، لكن إعداد التحقق من هويته غير مكتمل في هذه النسخة. تواصل مع مسؤول المكتب؛ لن تُرسل "
+            "بيانات الدخول.",
+            "A server was found, but this build lacks identity verification configuration. Credentials will "
+            "not be sent.")
+        : inlineText(arabic, "لم يُعثر على خادم بهوية موثوقة تطابق رقم المكتب. لن تُرسل بيانات الدخول.",
+            "No verified server matches this office number. Credentials will not be sent.");
+}
+
 OfficeRegistrationController::OfficeRegistrationController(
     PageContext context, bool allowNewOffice, QWidget *host, QObject *parent)
     : PageController(std::move(context), parent)
@@ -260,15 +274,7 @@ Task<> OfficeRegistrationController::discoverRun()
             if (verified.size() == 1) {
                 chosen = std::move(verified.front());
             } else if (verified.empty()) {
-                const bool untrusted = std::any_of(failures->begin(), failures->end(),
-                    [](const QString &why) { return why.contains(QLatin1String(officeTrustNotConfigured)); });
-                message = untrusted
-                    ? text("عُثر على خادم، لكن إعداد التحقق من هويته غير مكتمل في هذه النسخة. تواصل مع مسؤول "
-                           "المكتب؛ لن تُرسل بيانات الدخول.",
-                        "A server was found, but this build lacks identity verification configuration. "
-                        "Credentials will not be sent.")
-                    : text("لم يُعثر على خادم بهوية موثوقة تطابق رقم المكتب. لن تُرسل بيانات الدخول.",
-                        "No verified server matches this office number. Credentials will not be sent.");
+                message = unverifiedDiscoveryText(*failures, context().isArabic());
             } else {
                 message
                     = text("عُثر على أكثر من خادم موثوق لهذا المكتب. تحقق من إعدادات الخوادم قبل المتابعة.",

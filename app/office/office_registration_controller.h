@@ -35,6 +35,10 @@ struct OfficeRegistrationInput {
 std::optional<QString> registrationLengthProblem(
     const QString &text, int min, int max, bool secret, bool arabic);
 
+// The message when none of the servers found verified: their failures tell a build without the
+// office trust configuration apart.
+QString unverifiedDiscoveryText(const QStringList &failures, bool arabic);
+
 class OfficeRegistrationController : public PageController {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 // The office registration page's fixture over the sign-in offices: the platform, the office 12345
 // and another, all on loopback TLS with signed identities; LAN discovery and the installed office
 // machine are the test's own.
+#include "app/native/office_device_backend.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
@@ -81,6 +82,7 @@ protected:
             offices_.installation(), false, [this, provisioner](AppSession::Options &options) {
                 options.signIn.hardwareSerial
                     = []() -> Task<std::optional<QString>> { co_return u"SN-77"_qs; };
+                options.officeNetwork.devices = devices_;
                 options.officeNetwork.discover = [this](QString mode) -> Task<QStringList> {
                     discoveryModes_ << mode;
                     if (holdDiscovery_) {
@@ -212,6 +214,8 @@ protected:
     SignInOffices offices_;
     QStringList discovered_;
     QStringList discoveryModes_;
+    // This computer's network as the inventory sees it; null: the silent one. Set before useSession.
+    std::shared_ptr<native::OfficeDeviceBackend> devices_;
     // While set, each discovery waits for the test to answer its completion.
     bool holdDiscovery_ = false;
     std::vector<Completion<QStringList>> held_;

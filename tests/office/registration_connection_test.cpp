@@ -4,6 +4,8 @@
 
 #include "app/net/session/office_identity.h"
 #include "app/net/session/token_vault.h"
+#include "app/office/office_devices_summary.h"
+#include "tests/support/fake_office_devices.h"
 #include "tests/support/signed_office_identity.h"
 
 #include <QComboBox>
@@ -143,6 +145,25 @@ TEST_F(RegistrationConnectionTest, WhatIsFoundIsVerifiedBeforeAnythingIsFilledIn
     }
 }
 
+TEST(RegistrationConnectionText, ABuildWithoutTrustConfigurationIsToldApartFromAnUnverifiedServer)
+{
+    const QString untrusted
+        = u"A server was found, but this build lacks identity verification configuration. Credentials will not be sent."_qs;
+    const QString unverified
+        = u"No verified server matches this office number. Credentials will not be sent."_qs;
+    struct Row {
+        QStringList failures;
+        QString text;
+    };
+    for (const Row &row : { Row { { u"OFFICE_IDENTITY_MISMATCH"_qs }, unverified },
+             Row { { u"OFFICE_IDENTITY_MISMATCH"_qs, u"pinned transport: OFFICE_TRUST_NOT_CONFIGURED"_qs },
+                 untrusted },
+             Row { {}, unverified } }) {
+        SCOPED_TRACE(row.failures.join(u", "_qs).toStdString());
+        EXPECT_EQ(unverifiedDiscoveryText(row.failures, false), row.text);
+    }
+}
+
 TEST_F(RegistrationConnectionTest, OneDiscoveredServerFillsInItsNumber)
 {
     discovered_ = QStringList { offices_.lanAddress() };
@@ -201,6 +222,38 @@ TEST_F(RegistrationConnectionTest, AChangeOfModeOvertakesTheRunningDiscovery)
     EXPECT_EQ(state().candidates(), QStringList { offices_.otherAddress() });
     EXPECT_EQ(edit("officeSerial")->text(), u"54321"_qs);
     EXPECT_EQ(choice->currentData().toString(), u"wifi"_qs);
+}
+
+TEST_F(RegistrationConnectionTest, TheNetworkFactsAndItsDevicesShowOnceDiscoveryEnds)
+{
+    struct Row {
+        const char *language;
+        QString facts;
+    };
+    auto lan = std::make_shared<FakeOfficeDevices>();
+    lan->listed = { { u"eth0"_qs, true } };
+    devices_ = lan;
+    useSession(true);
+    holdDiscovery_ = true;
+    for (const Row &row : { Row { "en", u"Wired possible: true • Wi-Fi possible: false"_qs },
+             Row { "ar", u"سلكي محتمل: نعم • Wi-Fi محتمل: غير مؤكد"_qs } }) {
+        SCOPED_TRACE(row.language);
+        language_ = row.language;
+        held_.clear();
+        openPage(true);
+        auto *facts = page().findChild<QLabel *>(u"networkFacts"_qs);
+        turnToExistingOffice();
+        processUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_TRUE(facts->isHidden());
+        EXPECT_FALSE(page().findChild<OfficeDevicesSummary *>());
+        ASSERT_EQ(held_.size(), 1u);
+        held_.front().complete(QStringList {});
+        ASSERT_TRUE(discoveryEnds());
+        EXPECT_FALSE(facts->isHidden());
+        EXPECT_EQ(facts->text(), row.facts);
+        EXPECT_TRUE(page().findChild<OfficeDevicesSummary *>());
+        closePage();
+    }
 }
 
 TEST_F(RegistrationConnectionTest, AFallbackFileFillsTheManualAddressOrIsRefused)
