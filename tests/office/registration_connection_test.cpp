@@ -5,7 +5,9 @@
 #include "app/net/session/office_identity.h"
 #include "app/net/session/token_vault.h"
 #include "app/office/office_devices_summary.h"
+#include "app/sign_in/office_host_verification.h"
 #include "tests/support/fake_office_devices.h"
+#include "tests/support/run_to_end.h"
 #include "tests/support/signed_office_identity.h"
 
 #include <QComboBox>
@@ -361,7 +363,19 @@ TEST_F(RegistrationConnectionTest, TheChosenModeIsStoredForSignInOrNamedInTheFai
     EXPECT_EQ(answer_->dump(),
         Json({ { "host", json::toStd(offices_.lanAddress()) }, { "serial", "12345" } }).dump());
     EXPECT_EQ(offices_.vault->entry(u"office_connection_mode"_qs), u"wifi"_qs);
-    EXPECT_EQ(discoveryModes_.last(), u"wifi"_qs);
+
+    // The sign-in page, with the platform directory failing, finds that office in the stored mode.
+    offices_.serveDirectory(Json::object(), 500);
+    QStringList signInModes;
+    OfficeHostVerificationOptions signIn;
+    signIn.identity = offices_.identity();
+    signIn.discover = [this, &signInModes](QString mode) {
+        signInModes << mode;
+        return found(QStringList { offices_.lanAddress() });
+    };
+    EXPECT_EQ(runToEnd(verifiedOfficeHost(session_->api(), u"12345"_qs, QString(), std::move(signIn))),
+        offices_.lanAddress());
+    EXPECT_EQ(signInModes, QStringList { u"wifi"_qs });
 }
 
 TEST_F(RegistrationConnectionTest, InArabicTheSectionReadsRightToLeftWithItsAddressLeftToRight)
