@@ -6,16 +6,27 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/office/office_enrollment.h"
 #include "app/net/office/office_host_resolution.h"
+#include "app/net/office/office_tls_bootstrap.h"
 #include "app/net/session/app_session.h"
+#include "app/net/session/office_identity.h"
 #include "app/net/session/token_vault.h"
+#include "app/office/local_office_network.h"
 #include "app/office/registration_consent.h"
+#include "app/offline/local_files_io.h"
 #include "app/sign_in/office_host_verification.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 
 namespace rarade {
 
@@ -48,6 +59,78 @@ OfficeHostResolutionOptions resolutionFor(const OfficeIdentityOptions &identity)
     return resolution;
 }
 
+constexpr Milliseconds factsLimit = std::chrono::seconds(8);
+constexpr Milliseconds discoveryLimit = std::chrono::seconds(12);
+constexpr qsizetype verifiedAtOnce = 12;
+constexpr qint64 fallbackFileLimit = 8192;
+
+// The facts, or an empty map when they fail or take too long: the section shows nothing then.
+Task<Json> factsWithin(const OfficeNetwork &network, TimerSource &timers)
+{
+    Json facts = Json::object();
+    try {
+        auto found = co_await withTimeout(
+            inspectLocalOfficeNetwork(network, timers), factsLimit, "Network facts timed out", timers);
+        if (found.is_object()) {
+            facts = std::move(found);
+        }
+    } catch (const Error &) {
+    }
+    co_return facts;
+}
+
+// One address's identity, or none with the failure's text kept for the section's message.
+Task<std::optional<Json>> identityOf(HttpTransport &http, QString origin, std::optional<QString> number,
+    OfficeIdentityOptions options, std::shared_ptr<QStringList> failures)
+{
+    std::optional<Json> identity;
+    try {
+        if (number) {
+            auto claims = co_await verifyOfficeIdentity(http, origin, *number, options);
+            identity = std::move(claims);
+        } else {
+            auto claims = co_await verifyDiscoveredOfficeIdentity(http, origin, options);
+            identity = std::move(claims);
+        }
+    } catch (const std::exception &error) {
+        failures->append(QString::fromUtf8(error.what()));
+    }
+    co_return identity;
+}
+
+// The origin the fallback file names (scheme, host, a port other than the default), or none when
+// the file is refused.
+std::optional<QString> fallbackOrigin(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > fallbackFileLimit) {
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)decoder(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    Json file;
+    try {
+        file = json::parse(bytes);
+    } catch (const FormatError &) {
+        return std::nullopt;
+    }
+    const Json *server = file.is_object() ? json::find(file, "server") : nullptr;
+    if (!server || !server->is_string()) {
+        return std::nullopt;
+    }
+    const QUrl url(QString::fromStdString(server->get<std::string>()), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()
+        || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()
+        || !(url.path().isEmpty() || url.path() == QLatin1String("/"))) {
+        return std::nullopt;
+    }
+    const int port = url.port(443);
+    return QStringLiteral("https://") + url.host(QUrl::FullyEncoded)
+        + (port == 443 ? QString() : QStringLiteral(":") + QString::number(port));
+}
+
 } // namespace
 
 std::optional<QString> registrationLengthProblem(
@@ -59,6 +142,20 @@ std::optional<QString> registrationLengthProblem(
     }
     return inlineText(arabic, "الطول المطلوب ", "Required length ") + QString::number(min) + QChar(0x2013)
         + QString::number(max);
+}
+
+QString unverifiedDiscoveryText(const QStringList &failures, bool arabic)
+{
+    const bool untrusted = std::any_of(failures.begin(), failures.end(),
+        [](const QString &why) { return why.contains(QLatin1String(officeTrustNotConfigured)); });
+    return untrusted
+        ? inlineText(arabic,
+            "عُثر على خادم، لكن إعداد التحقق من هويته غير مكتمل في هذه النسخة. تواصل مع مسؤول المكتب؛ لن تُرسل "
+            "بيانات الدخول.",
+            "A server was found, but this build lacks identity verification configuration. Credentials will "
+            "not be sent.")
+        : inlineText(arabic, "لم يُعثر على خادم بهوية موثوقة تطابق رقم المكتب. لن تُرسل بيانات الدخول.",
+            "No verified server matches this office number. Credentials will not be sent.");
 }
 
 OfficeRegistrationController::OfficeRegistrationController(
@@ -82,6 +179,212 @@ void OfficeRegistrationController::chooseNewOffice(bool newOffice)
     newOffice_ = newOffice;
     status_.reset();
     Q_EMIT changed();
+    if (!newOffice && candidates_.isEmpty() && !discovering_) {
+        discover();
+    }
+}
+
+void OfficeRegistrationController::setManualAddressOn(bool on)
+{
+    if (busy_) {
+        return;
+    }
+    manualOn_ = on;
+    Q_EMIT changed();
+}
+
+void OfficeRegistrationController::selectConnection(const QString &mode)
+{
+    if (busy_) {
+        return;
+    }
+    ++generation_;
+    connectionMode_ = mode;
+    manualOn_ = false;
+    discovering_ = false;
+    officeName_.reset();
+    status_.reset();
+    Q_EMIT changed();
+    discover();
+}
+
+void OfficeRegistrationController::discover()
+{
+    run(discoverRun(), [](const Error &) {});
+}
+
+Task<> OfficeRegistrationController::discoverRun()
+{
+    const int run = ++generation_;
+    if (shown()) {
+        discovering_ = true;
+        status_.reset();
+        officeName_.reset();
+        candidates_.clear();
+        Q_EMIT changed();
+    }
+    AppSession &session = context().session();
+    TimerSource &timers = context().timers();
+    const Shared<Json> facts(factsWithin(session.officeNetwork(), timers));
+    std::exception_ptr failure;
+    try {
+        QStringList found;
+        if (const OfficeServerDiscovery &browse = session.officeNetwork().discover) {
+            auto answered = co_await withTimeout(
+                browse(connectionMode_), discoveryLimit, "Local discovery timed out", timers, abortSignal());
+            for (const QString &address : answered) {
+                if (!found.contains(address)) {
+                    found.append(address);
+                }
+            }
+        }
+        if (!current(run)) {
+            co_return;
+        }
+        std::optional<QString> number;
+        const QString typed = serialInput_.trimmed();
+        if (matches(typed, "[0-9]{5}")) {
+            number = typed;
+        } else if (matches(session.api().office(), "[0-9]{5}")) {
+            number = session.api().office();
+        }
+        std::optional<QString> message;
+        std::optional<std::pair<QString, Json>> chosen;
+        if (found.size() > 1 && !number) {
+            message
+                = text("عُثر على أكثر من خادم. أدخل رقم المكتب ثم أعد البحث لاختيار الخادم الموثوق تلقائيًا.",
+                    "More than one server was found. Enter the office number and scan again to choose the "
+                    "verified server.");
+        } else if (!found.isEmpty()) {
+            auto failures = std::make_shared<QStringList>();
+            const OfficeIdentityOptions identity = session.enrollment().identity();
+            std::vector<std::pair<QString, Shared<std::optional<Json>>>> checks;
+            for (const QString &address : found.mid(0, verifiedAtOnce)) {
+                checks.emplace_back(address,
+                    Shared<std::optional<Json>>(
+                        identityOf(session.api().http(), address, number, identity, failures)));
+            }
+            std::vector<std::pair<QString, Json>> verified;
+            for (auto &[address, check] : checks) {
+                auto claims = co_await untilClosed(check.get());
+                if (claims) {
+                    verified.emplace_back(address, std::move(*claims));
+                }
+            }
+            if (verified.size() == 1) {
+                chosen = std::move(verified.front());
+            } else if (verified.empty()) {
+                message = unverifiedDiscoveryText(*failures, context().isArabic());
+            } else {
+                message
+                    = text("عُثر على أكثر من خادم موثوق لهذا المكتب. تحقق من إعدادات الخوادم قبل المتابعة.",
+                        "Multiple verified servers claim this office. Check server configuration before "
+                        "continuing.");
+            }
+        }
+        if (current(run)) {
+            candidates_ = chosen ? QStringList { chosen->first } : found;
+            status_ = message;
+            if (found.isEmpty()) {
+                status_ = text("لم يُعثر على خادم مكتب على الشبكة المحلية. تأكد من تشغيل جهاز خادم المكتب "
+                               "واتصال الجهازين بنفس الشبكة. أعد البحث أو أدخل عنوان الخادم المحلي يدويًا.",
+                    "No office server was found on the local network. Keep the office server running and "
+                    "both devices on the same network. Retry or enter its local address manually.");
+            }
+            if (chosen) {
+                const QString serial = json::textOr(chosen->second, "serial");
+                if (!typed.isEmpty() && typed != serial) {
+                    status_
+                        = text("رقم المكتب المكتوب لا يطابق الخادم المكتشف. راجع رقم مكتبك أو أدخل عنوانه "
+                               "المحلي يدويًا.",
+                            "The office number does not match the discovered server. Check your number or "
+                            "enter its local address manually.");
+                } else {
+                    serialInput_ = serial;
+                    const Json *name = json::find(chosen->second, "office_name");
+                    officeName_ = name && name->is_string()
+                        ? std::optional<QString>(QString::fromStdString(name->get<std::string>()))
+                        : std::nullopt;
+                    Q_EMIT serialFilled(serial);
+                }
+            }
+            Q_EMIT changed();
+        }
+        auto known = co_await untilClosed(facts.get());
+        if (current(run)) {
+            facts_ = std::move(known);
+        }
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (failure && current(run)) {
+        bool timedOut = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const TimeoutError &) {
+            timedOut = true;
+        } catch (...) {
+        }
+        candidates_.clear();
+        status_ = timedOut
+            ? text("انتهت مهلة البحث المحلي. تحقق من الشبكة وشغّل خادم المكتب ثم أعد البحث، أو أدخل عنوانه "
+                   "المحلي يدويًا.",
+                "Local discovery failed or timed out. Check LAN/Wi-Fi and firewall access, then retry or "
+                "enter the local server address manually.")
+            : text("تعذر تنفيذ البحث على الشبكة المحلية. تحقق من اتصال LAN أو Wi-Fi وصلاحيات الشبكة في جدار "
+                   "الحماية، ثم أعد البحث أو أدخل عنوان الخادم المحلي يدويًا.",
+                "Local discovery failed or timed out. Check LAN/Wi-Fi and firewall access, then retry or "
+                "enter the local server address manually.");
+    }
+    if (current(run)) {
+        discovering_ = false;
+        Q_EMIT changed();
+    }
+}
+
+void OfficeRegistrationController::importFallback()
+{
+    if (busy_) {
+        return;
+    }
+    run(importFile(), [](const Error &) {});
+}
+
+Task<> OfficeRegistrationController::importFile()
+{
+    std::optional<QString> path;
+    if (picker_) {
+        auto picked = co_await untilClosed(picker_(host()));
+        path = std::move(picked);
+    } else {
+        QString title = text("استيراد Office-Connection.json", "Import Office-Connection.json");
+        auto picked = co_await untilClosed(
+            pickFilesOnDisk(host(), std::move(title), QStringLiteral("JSON (*.json)"), false));
+        if (!picked.empty()) {
+            path = picked.front().path;
+        }
+    }
+    if (!path) {
+        co_return;
+    }
+    std::optional<QString> origin;
+    try {
+        auto bytes = co_await untilClosed(offline::readLocalFileUpTo(*path, fallbackFileLimit));
+        origin = fallbackOrigin(bytes);
+    } catch (const FileSystemError &) {
+    }
+    if (!shown()) {
+        co_return;
+    }
+    if (origin) {
+        manualAddress_ = *origin;
+        manualOn_ = true;
+        Q_EMIT changed();
+    } else {
+        setStatus(text("ملف الاتصال الاحتياطي غير صالح.", "Invalid fallback connection file."));
+    }
 }
 
 void OfficeRegistrationController::setConnectionMode(const QString &mode)
@@ -222,7 +525,9 @@ Task<QString> OfficeRegistrationController::resolveExistingOffice(QString serial
     OfficeVerification verify = [&http, identity, serial](QString origin) {
         return proveOfficeIdentity(http, std::move(origin), serial, identity);
     };
-    QString configured = session.api().server();
+    // A typed or imported address is tried first, also once its switch was turned off again.
+    QString configured
+        = manualAddress_.trimmed().isEmpty() ? session.api().server() : manualAddress_.trimmed();
     co_return co_await resolveRegistrationOfficeHost(std::move(discoverInMode), mode, std::move(cloud),
         std::move(configured), std::move(verify), resolution);
 }

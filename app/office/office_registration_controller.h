@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -33,6 +35,10 @@ struct OfficeRegistrationInput {
 std::optional<QString> registrationLengthProblem(
     const QString &text, int min, int max, bool secret, bool arabic);
 
+// The message when none of the servers found verified: their failures tell a build without the
+// office trust configuration apart.
+QString unverifiedDiscoveryText(const QStringList &failures, bool arabic);
+
 class OfficeRegistrationController : public PageController {
     Q_OBJECT
 
@@ -49,15 +55,37 @@ public:
     const QString &connectionMode() const { return connectionMode_; }
     bool busy() const { return busy_; }
     bool requestSent() const { return requestSent_; }
-    bool submitEnabled() const { return !busy_ && !requestSent_; }
+    bool submitEnabled() const { return !busy_ && !requestSent_ && !discovering_; }
     const std::optional<QString> &status() const { return status_; }
     // The refusals of the last submission, by field.
     const QHash<Field, QString> &errors() const { return errors_; }
 
     // Ignored while busy; clears the status.
     void chooseNewOffice(bool newOffice);
-    // "auto", "ethernet" or "wifi"; ignored while busy.
+    // "auto", "ethernet" or "wifi"; ignored while busy. The new office's choice: it finds nothing.
     void setConnectionMode(const QString &mode);
+
+    // The connection section of the existing office.
+    // The path of one picked ".json" file, or none when the owner cancelled.
+    using FallbackPicker = std::function<Task<std::optional<QString>>(QWidget *parent)>;
+    void setFallbackPicker(FallbackPicker picker) { picker_ = std::move(picker); }
+    bool discovering() const { return discovering_; }
+    const QStringList &candidates() const { return candidates_; }
+    // The map of inspectLocalOfficeNetwork of the last run that completed; null until then.
+    const Json &networkFacts() const { return facts_; }
+    const std::optional<QString> &verifiedOfficeName() const { return officeName_; }
+    bool manualAddressOn() const { return manualOn_; }
+    const QString &manualAddress() const { return manualAddress_; }
+    // The page reports what the owner types; the controller keeps the serial to verify against.
+    void setSerialInput(const QString &text) { serialInput_ = text; }
+    void setManualAddress(const QString &text) { manualAddress_ = text; }
+    void setManualAddressOn(bool on);
+    // A change of mode drops every older run and searches again in the new mode.
+    void selectConnection(const QString &mode);
+    // Searches the office network; never fails to its caller.
+    void discover();
+    // Takes the office's address from a picked fallback connection file.
+    void importFallback();
     // Checks the inputs the present flow shows, all at once, and runs the flow; nothing happens while
     // busy, once a join request was sent, or when an input is refused.
     void submit(const OfficeRegistrationInput &input);
@@ -67,6 +95,8 @@ Q_SIGNALS:
     void completed(const Json &answer);
     // The passwords served: the page empties their inputs.
     void secretsUsed();
+    // A verified office filled in its number: the page shows it in the serial input.
+    void serialFilled(const QString &serial);
 
 private:
     QHash<Field, QString> validate(const OfficeRegistrationInput &input) const;
@@ -78,6 +108,9 @@ private:
     Task<QString> resolveExistingOffice(QString serial, QString mode);
     // The agreement's consent keys, or nothing when the person went back or cannot consent yet.
     Task<std::optional<Json>> consentTo(Json terms, bool requirePrivacy);
+    Task<> discoverRun();
+    Task<> importFile();
+    bool current(int run) const { return shown() && run == generation_; }
     void failedCreation(const Error &error);
     void failedConnection(const Error &error, const QString &mode);
     void setStatus(std::optional<QString> status);
@@ -92,6 +125,15 @@ private:
     bool requestSent_ = false;
     std::optional<QString> status_;
     QHash<Field, QString> errors_;
+    FallbackPicker picker_;
+    int generation_ = 0;
+    bool discovering_ = false;
+    QStringList candidates_;
+    Json facts_;
+    std::optional<QString> officeName_;
+    bool manualOn_ = false;
+    QString manualAddress_;
+    QString serialInput_;
 };
 
 } // namespace rarade

@@ -1,5 +1,6 @@
 #include "app/office/office_registration_page.h"
 
+#include "app/office/office_devices_summary.h"
 #include "app/sign_in/account_form.h"
 #include "app/sign_in/secret_field.h"
 #include "app/ui/kit/common_widgets.h"
@@ -8,7 +9,10 @@
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -68,6 +72,18 @@ void showChoice(QPushButton *button, const char *icon, bool chosen)
     account::setVariant(button, chosen ? "filled" : "outlined");
     const ColorScheme &scheme = Theme::of(button).scheme;
     button->setIcon(glyphIcon(outlinedIcon(icon), 20, chosen ? scheme.onPrimary : scheme.primary));
+}
+
+// The three connection modes; the two flows word the automatic one apart.
+QComboBox *modeChoice(const QString &automatic, const char *name, bool arabic, QWidget *parent)
+{
+    auto *choice = new QComboBox(parent);
+    choice->setObjectName(QLatin1String(name));
+    choice->addItem(automatic, QStringLiteral("auto"));
+    choice->addItem(
+        inlineText(arabic, "تفضيل الشبكة السلكية LAN", "Prefer wired LAN"), QStringLiteral("ethernet"));
+    choice->addItem(inlineText(arabic, "تفضيل Wi-Fi", "Prefer Wi-Fi"), QStringLiteral("wifi"));
+    return choice;
 }
 
 // A field that reads left to right in either language (a number, an address).
@@ -143,13 +159,8 @@ OfficeRegistrationPage::OfficeRegistrationPage(
                 "advance."));
         account::caption(text("طريقة ربط أجهزة المكتب", "Office device connection"),
             QStringLiteral("connectionModeLabel"), creation);
-        connectionMode_ = new QComboBox(newSection_);
-        connectionMode_->setObjectName(QStringLiteral("connectionMode"));
-        connectionMode_->addItem(
-            text("تلقائي — LAN / Wi-Fi", "Automatic — LAN / Wi-Fi"), QStringLiteral("auto"));
-        connectionMode_->addItem(
-            text("تفضيل الشبكة السلكية LAN", "Prefer wired LAN"), QStringLiteral("ethernet"));
-        connectionMode_->addItem(text("تفضيل Wi-Fi", "Prefer Wi-Fi"), QStringLiteral("wifi"));
+        connectionMode_ = modeChoice(
+            text("تلقائي — LAN / Wi-Fi", "Automatic — LAN / Wi-Fi"), "connectionMode", arabic, newSection_);
         creation->addWidget(connectionMode_);
         connect(connectionMode_, &QComboBox::activated, controller_,
             [this] { controller_->setConnectionMode(connectionMode_->currentData().toString()); });
@@ -160,7 +171,7 @@ OfficeRegistrationPage::OfficeRegistrationPage(
                     "Devices discover the local office server over LAN or Wi-Fi. If discovery fails, enter "
                     "its local "
                     "address manually."));
-        officeName_ = addField(
+        officeNameInput_ = addField(
             text("اسم المكتب", "Office name"), new QLineEdit(), Field::officeName, "officeName", creation);
         userName_ = addField(text("اسم المستخدم للمالك", "Owner username"), new QLineEdit(), Field::userName,
             "userName", creation);
@@ -171,7 +182,12 @@ OfficeRegistrationPage::OfficeRegistrationPage(
 
         QVBoxLayout *existing = account::section(QStringLiteral("existingOfficeSection"), page);
         existingSection_ = existing->parentWidget();
+        buildConnectionSection(existing);
         serialField(existing);
+        connect(serial_, &QLineEdit::textChanged, controller_,
+            [this](const QString &typed) { controller_->setSerialInput(typed); });
+        connect(controller_, &OfficeRegistrationController::serialFilled, serial_, &QLineEdit::setText);
+        buildManualAddress(existing);
     } else {
         QVBoxLayout *joining = account::section(QStringLiteral("joinSection"), page);
         account::textLine(TextRole::bodyMedium, QStringLiteral("joinIntro"), joining)
@@ -216,13 +232,161 @@ OfficeRegistrationPage::OfficeRegistrationPage(
     refresh();
 }
 
+void OfficeRegistrationPage::buildConnectionSection(QVBoxLayout *section)
+{
+    const bool arabic = controller_->context().isArabic();
+    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    account::caption(
+        text("طريقة ربط المكتب", "Office connection"), QStringLiteral("officeConnectionLabel"), section);
+    connectionChoice_ = modeChoice(text("تلقائي — الاتصال المتاح", "Automatic — available connection"),
+        "officeConnection", arabic, existingSection_);
+    section->addWidget(connectionChoice_);
+    connect(connectionChoice_, &QComboBox::activated, controller_,
+        [this] { controller_->selectConnection(connectionChoice_->currentData().toString()); });
+    account::textLine(TextRole::bodySmall, QStringLiteral("officeConnectionHint"), section)
+        ->setText(text("يستخدم التطبيق اتصال النظام المتاح إلى خادم المكتب؛ إذا لم تتوفر الطريقة المفضلة "
+                       "يستخدم الاتصال الآخر. تغيير اتصال الجهاز يتم من إعدادات النظام.",
+            "Uses the system connection to the office. Falls back when the preferred connection is "
+            "unavailable. Change the device connection in system settings."));
+    facts_ = account::textLine(TextRole::bodySmall, QStringLiteral("networkFacts"), section);
+    facts_->hide();
+    devices_ = new QVBoxLayout();
+    devices_->setContentsMargins(0, 0, 0, 0);
+    section->addLayout(devices_);
+
+    officeFound_ = new QWidget(existingSection_);
+    officeFound_->setObjectName(QStringLiteral("officeFound"));
+    auto *found = new QHBoxLayout(officeFound_);
+    found->setContentsMargins(0, 0, 0, 0);
+    auto *foundLabel = new QLabel(text("تم العثور على مكتبك: ", "Office found: "), officeFound_);
+    officeName_ = new QLabel(officeFound_);
+    officeName_->setObjectName(QStringLiteral("verifiedOfficeName"));
+    officeName_->setTextFormat(Qt::PlainText);
+    QFont bold = officeName_->font();
+    bold.setBold(true);
+    officeName_->setFont(bold);
+    found->addWidget(foundLabel);
+    found->addWidget(officeName_, 1);
+    section->addWidget(officeFound_);
+    officeFound_->hide();
+
+    candidates_ = account::textLine(TextRole::bodySmall, QStringLiteral("officeCandidates"), section);
+    searchAgain_ = new QPushButton(text("إعادة البحث", "Search again"), existingSection_);
+    searchAgain_->setObjectName(QStringLiteral("searchAgain"));
+    setButtonVariant(searchAgain_, "outlined");
+    searchAgain_->setIcon(glyphIcon(outlinedIcon("refresh"), 20, Theme::of(existingSection_).scheme.primary));
+    section->addWidget(searchAgain_, 0, Qt::AlignLeading);
+    connect(searchAgain_, &QPushButton::clicked, controller_, [this] { controller_->discover(); });
+}
+
+void OfficeRegistrationPage::buildManualAddress(QVBoxLayout *section)
+{
+    const bool arabic = controller_->context().isArabic();
+    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    manualSwitch_ = new QCheckBox(
+        text("إدخال عنوان خادم المكتب المحلي يدويًا", "Enter the local office server manually"),
+        existingSection_);
+    manualSwitch_->setObjectName(QStringLiteral("manualAddressSwitch"));
+    section->addWidget(manualSwitch_);
+    QLabel *second = account::textLine(TextRole::bodySmall, QStringLiteral("manualAddressHint"), section);
+    second->setText(QStringLiteral("Office-Connection.json / HTTPS"));
+    connect(manualSwitch_, &QCheckBox::clicked, controller_,
+        [this](bool on) { controller_->setManualAddressOn(on); });
+
+    QVBoxLayout *manual = account::section(QStringLiteral("manualAddressSection"), section);
+    manualSection_ = manual->parentWidget();
+    importFallback_ = new QPushButton(
+        text("استيراد Office-Connection.json", "Import Office-Connection.json"), manualSection_);
+    importFallback_->setObjectName(QStringLiteral("importFallback"));
+    setButtonVariant(importFallback_, "outlined");
+    importFallback_->setIcon(
+        glyphIcon(outlinedIcon("folder_open"), 20, Theme::of(existingSection_).scheme.primary));
+    manual->addWidget(importFallback_, 0, Qt::AlignLeading);
+    connect(importFallback_, &QPushButton::clicked, controller_, [this] { controller_->importFallback(); });
+    manualAddress_ = new QLineEdit();
+    const account::FieldRow row = account::fieldRow(
+        text("عنوان HTTPS لخادم المكتب المحلي", "HTTPS address from fallback configuration"), manualAddress_,
+        QStringLiteral("manualAddress"), manual);
+    manualError_ = row.error;
+    leftToRight(manualAddress_);
+    connect(manualAddress_, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        controller_->setManualAddress(typed);
+        refreshConnection();
+    });
+}
+
+void OfficeRegistrationPage::refreshConnection()
+{
+    const OfficeRegistrationController &state = *controller_;
+    const bool arabic = state.context().isArabic();
+    const bool busy = state.busy();
+    const bool discovering = state.discovering();
+    connectionChoice_->setEnabled(!busy);
+    connectionChoice_->setCurrentIndex(connectionChoice_->findData(state.connectionMode()));
+
+    const Json &facts = state.networkFacts();
+    const bool known = facts.is_object() && !facts.empty();
+    facts_->setVisible(known);
+    if (known) {
+        auto possible = [&facts](const char *key) {
+            const Json *value = json::find(facts, key);
+            return value && value->is_boolean() && value->get<bool>();
+        };
+        const bool wired = possible("ethernet_possible");
+        const bool wifi = possible("wifi_possible");
+        auto arabicWord = [](bool yes) { return yes ? QStringLiteral("نعم") : QStringLiteral("غير مؤكد"); };
+        auto englishWord = [](bool yes) { return yes ? QStringLiteral("true") : QStringLiteral("false"); };
+        facts_->setText(arabic ? QStringLiteral("سلكي محتمل: ") + arabicWord(wired)
+                    + QStringLiteral(" • Wi-Fi محتمل: ") + arabicWord(wifi)
+                               : QStringLiteral("Wired possible: ") + englishWord(wired)
+                    + QStringLiteral(" • Wi-Fi possible: ") + englishWord(wifi));
+    }
+    const Json *inventory = known ? json::find(facts, "device_inventory") : nullptr;
+    const Json shown = !discovering && inventory && inventory->is_object() ? *inventory : Json();
+    if (shown != devicesShown_ || (devicesPanel_ == nullptr) != shown.is_null()) {
+        delete devicesPanel_;
+        devicesPanel_ = nullptr;
+        devicesShown_ = shown;
+        if (!shown.is_null()) {
+            devicesPanel_
+                = new OfficeDevicesSummary(officeDevicesView(shown, arabic), arabic, existingSection_);
+            devices_->addWidget(devicesPanel_);
+        }
+    }
+
+    officeFound_->setVisible(state.verifiedOfficeName().has_value());
+    officeName_->setText(state.verifiedOfficeName().value_or(QString()));
+    if (discovering) {
+        candidates_->setText(inlineText(arabic, "جارٍ اكتشاف خادم المكتب…", "Discovering office server…"));
+    } else {
+        const QString count = QString::number(state.candidates().size());
+        candidates_->setText(arabic
+                ? QStringLiteral("خوادم مرشحة: ") + count + QStringLiteral(" — لم يتم التحقق من هويتها بعد")
+                : count + QStringLiteral(" candidates — identity not yet verified"));
+    }
+    searchAgain_->setEnabled(!busy && !discovering);
+    manualSwitch_->setEnabled(!busy);
+    manualSwitch_->setChecked(state.manualAddressOn());
+    manualSection_->setVisible(state.manualAddressOn());
+    importFallback_->setEnabled(!busy);
+    manualAddress_->setEnabled(!busy);
+    if (manualAddress_->text() != state.manualAddress()) {
+        manualAddress_->setText(state.manualAddress());
+    }
+    const QString typed = manualAddress_->text();
+    account::showText(manualError_,
+        typed.isEmpty() || typed.startsWith(QLatin1String("https://"))
+            ? std::nullopt
+            : std::optional<QString>(QStringLiteral("HTTPS")));
+}
+
 void OfficeRegistrationPage::submit()
 {
     auto typed = [](const QLineEdit *edit) { return edit ? edit->text() : QString(); };
     controller_->submit({ .serial = typed(serial_),
         .userName = typed(userName_),
         .personName = typed(personName_),
-        .officeName = typed(officeName_),
+        .officeName = typed(officeNameInput_),
         .password = typed(password_),
         .confirmation = typed(confirmation_),
         .email = typed(email_) });
@@ -254,6 +418,7 @@ void OfficeRegistrationPage::refresh()
         existingSection_->setVisible(!creating);
         connectionMode_->setEnabled(!busy);
         connectionMode_->setCurrentIndex(connectionMode_->findData(state.connectionMode()));
+        refreshConnection();
     }
     for (const Field field : { Field::serial, Field::userName, Field::personName, Field::officeName,
              Field::password, Field::confirmation, Field::email }) {

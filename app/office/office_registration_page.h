@@ -10,7 +10,9 @@
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,11 @@ public:
     OfficeRegistrationPage(const PageContext &context, bool allowNewOffice, QWidget *parent = nullptr);
 
     OfficeRegistrationController &controller() const { return *controller_; }
+    // The picker of the fallback connection file; tests answer it.
+    void setFallbackPicker(OfficeRegistrationController::FallbackPicker picker)
+    {
+        controller_->setFallbackPicker(std::move(picker));
+    }
 
 Q_SIGNALS:
     // Just before the page closes with an owner's office: the broker's or the connection's answer.
@@ -39,6 +46,9 @@ private:
     void submit();
     void refresh();
     void showError(OfficeRegistrationController::Field field);
+    void buildConnectionSection(QVBoxLayout *section);
+    void buildManualAddress(QVBoxLayout *section);
+    void refreshConnection();
 
     OfficeRegistrationController *controller_;
     QPushButton *newOffice_ = nullptr;
@@ -47,13 +57,28 @@ private:
     QWidget *existingSection_ = nullptr;
     QComboBox *connectionMode_ = nullptr;
     QLineEdit *serial_ = nullptr;
-    QLineEdit *officeName_ = nullptr;
+    QLineEdit *officeNameInput_ = nullptr;
     QLineEdit *userName_ = nullptr;
     QLineEdit *personName_ = nullptr;
     QLineEdit *email_ = nullptr;
     SecretField *password_ = nullptr;
     SecretField *confirmation_ = nullptr;
     QHash<OfficeRegistrationController::Field, QLabel *> errors_;
+    // The existing office's connection section.
+    QComboBox *connectionChoice_ = nullptr;
+    QLabel *facts_ = nullptr;
+    QVBoxLayout *devices_ = nullptr;
+    QWidget *devicesPanel_ = nullptr;
+    Json devicesShown_;
+    QWidget *officeFound_ = nullptr;
+    QLabel *officeName_ = nullptr;
+    QLabel *candidates_ = nullptr;
+    QPushButton *searchAgain_ = nullptr;
+    QCheckBox *manualSwitch_ = nullptr;
+    QWidget *manualSection_ = nullptr;
+    QPushButton *importFallback_ = nullptr;
+    QLineEdit *manualAddress_ = nullptr;
+    QLabel *manualError_ = nullptr;
     QLabel *status_;
     QPushButton *submit_;
 };

@@ -17,7 +17,8 @@ namespace {
     throw FileSystemError(std::string(what) + ": " + path.toStdString(), path, error);
 }
 
-QByteArray readWhole(const QString &path)
+// At most max bytes, or the whole file when max is negative.
+QByteArray readUpTo(const QString &path, qint64 max)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
@@ -27,7 +28,12 @@ QByteArray readWhole(const QString &path)
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const qint64 room
+            = max < 0 ? qint64(sizeof buffer) : std::min<qint64>(sizeof buffer, max - bytes.size());
+        if (room == 0) {
+            break;
+        }
+        const ssize_t n = ::read(fd, buffer, size_t(room));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -87,7 +93,18 @@ void removeIfPresent(const QString &path)
 
 Task<QByteArray> readLocalFile(QString path)
 {
-    auto job = [path] { return readWhole(path); };
+    auto job = [path] { return readUpTo(path, -1); };
+    co_return co_await runOnWorker(std::move(job));
+}
+
+QByteArray readLocalFileHead(const QString &path, qint64 limit)
+{
+    return readUpTo(path, limit + 1);
+}
+
+Task<QByteArray> readLocalFileUpTo(QString path, qint64 limit)
+{
+    auto job = [path, limit] { return readLocalFileHead(path, limit); };
     co_return co_await runOnWorker(std::move(job));
 }
 

@@ -14,6 +14,11 @@ namespace rarade::offline {
 
 // The whole file.
 Task<QByteArray> readLocalFile(QString path);
+// At most limit + 1 bytes from the start of the file: a result longer than limit tells a file too
+// large without reading it whole, whatever its size claims (a device, a file still growing).
+QByteArray readLocalFileHead(const QString &path, qint64 limit);
+// readLocalFileHead on a worker.
+Task<QByteArray> readLocalFileUpTo(QString path, qint64 limit);
 // Creates or truncates the file, writes every byte and flushes them to disk before completing.
 // Written in place: after a failure in the middle the file may hold part of the new content.
 Task<> writeLocalFile(QString path, QByteArray bytes);

@@ -3,6 +3,7 @@
 // The office registration page's fixture over the sign-in offices: the platform, the office 12345
 // and another, all on loopback TLS with signed identities; LAN discovery and the installed office
 // machine are the test's own.
+#include "app/native/office_device_backend.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
@@ -81,8 +82,13 @@ protected:
             offices_.installation(), false, [this, provisioner](AppSession::Options &options) {
                 options.signIn.hardwareSerial
                     = []() -> Task<std::optional<QString>> { co_return u"SN-77"_qs; };
+                options.officeNetwork.devices = devices_;
                 options.officeNetwork.discover = [this](QString mode) -> Task<QStringList> {
                     discoveryModes_ << mode;
+                    if (holdDiscovery_) {
+                        held_.emplace_back();
+                        return heldUntilAnswered(held_.back());
+                    }
                     return found(discovered_);
                 };
                 if (provisioner) {
@@ -94,6 +100,7 @@ protected:
             });
     }
     static Task<QStringList> found(QStringList servers) { co_return servers; }
+    static Task<QStringList> heldUntilAnswered(Completion<QStringList> answer) { co_return co_await answer; }
     // The machine's answer: the made office, or the failure of that code.
     static Task<Json> machineAnswer(std::optional<QString> failure)
     {
@@ -207,6 +214,11 @@ protected:
     SignInOffices offices_;
     QStringList discovered_;
     QStringList discoveryModes_;
+    // This computer's network as the inventory sees it; null: the silent one. Set before useSession.
+    std::shared_ptr<native::OfficeDeviceBackend> devices_;
+    // While set, each discovery waits for the test to answer its completion.
+    bool holdDiscovery_ = false;
+    std::vector<Completion<QStringList>> held_;
     std::vector<Json> provisioned_;
     std::optional<QString> machine_;
     std::optional<Json> answer_;

@@ -310,6 +310,9 @@ TEST_F(OfficeRegistrationPageTest, AnExistingOfficeIsVerifiedConfiguredAndGivenB
     discovered_ = QStringList { offices_.lanAddress() };
     QPointer<QWidget> page = &openPage(true);
     QTest::mouseClick(page->findChild<QPushButton *>(u"existingOfficeChoice"_qs), Qt::LeftButton);
+    // Turning to the existing office searches the network first.
+    ASSERT_TRUE(processUntil(
+        [&] { return !static_cast<OfficeRegistrationPage *>(page.data())->controller().discovering(); }));
     EXPECT_EQ(submitButton()->text(), u"Verify and save owner connection"_qs);
     EXPECT_TRUE(edit("officeSerial")->isVisible());
     EXPECT_FALSE(edit("officeName")->isVisible());

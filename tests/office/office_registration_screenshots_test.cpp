@@ -54,5 +54,25 @@ TEST_F(OfficeRegistrationScreenshots, EachPurposeTheAgreementAndAFailure)
     }
 }
 
+TEST_F(OfficeRegistrationScreenshots, TheConnectionSectionDiscoveringFindingAndTypedByHand)
+{
+    holdDiscovery_ = true;
+    for (const char *language : { "en", "ar" }) {
+        language_ = language;
+        held_.clear();
+        OfficeRegistrationPage &owner = shown(true);
+        QTest::mouseClick(owner.findChild<QPushButton *>(u"existingOfficeChoice"_qs), Qt::LeftButton);
+        save(*owner.window(), u"registration-connection-discovering-"_qs + suffix());
+        ASSERT_EQ(held_.size(), 1u);
+        held_.front().complete(QStringList { offices_.lanAddress() });
+        ASSERT_TRUE(processUntil([&] { return !owner.controller().discovering(); }));
+        save(*owner.window(), u"registration-connection-found-"_qs + suffix());
+        clickIndicator(owner.findChild<QCheckBox *>(u"manualAddressSwitch"_qs));
+        type("manualAddress", u"https://office.local:8443"_qs);
+        save(*owner.window(), u"registration-connection-manual-"_qs + suffix());
+        closePage();
+    }
+}
+
 } // namespace
 } // namespace rarade

@@ -39,6 +39,32 @@ TEST_F(LocalFilesTest, WritesReadsAndRemovesWholeFiles)
     runToEnd(removeLocalFile(file)); // a missing file is no failure
 }
 
+TEST_F(LocalFilesTest, BoundedReadsStopOneBytePastTheLimit)
+{
+    const QString file = path("connection.json");
+    runToEnd(writeLocalFile(file, QByteArray(10, 'x')));
+    struct Case {
+        qint64 limit;
+        qsizetype read;
+    };
+    for (const Case &c : { Case { 20, 10 }, Case { 10, 10 }, Case { 9, 10 }, Case { 4, 5 }, Case { 0, 1 } }) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(runToEnd(readLocalFileUpTo(file, c.limit)).size(), c.read);
+        EXPECT_EQ(readLocalFileHead(file, c.limit).size(), c.read);
+    }
+    // A device without end is refused as soon as it passes the limit.
+    EXPECT_EQ(runToEnd(readLocalFileUpTo(QStringLiteral("/dev/zero"), 8192)).size(), 8193);
+    // Larger than one read of the worker's buffer.
+    runToEnd(writeLocalFile(file, QByteArray(200000, 'y')));
+    EXPECT_EQ(readLocalFileHead(file, 100000).size(), 100001);
+    try {
+        readLocalFileHead(path("missing.json"), 10);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), ENOENT);
+    }
+}
+
 TEST_F(LocalFilesTest, FileSystemFailuresReachTheCallerUnchanged)
 {
     struct Case {

@@ -160,6 +160,8 @@ TEST_F(OfficeRegistrationRegistered, AConnectedOfficeFillsTheFieldsAndTheBackArr
     click("registration-entry");
     click("register-office-owner");
     click("existingOfficeChoice");
+    // The existing office searches the network first; its submit waits for that.
+    ASSERT_TRUE(processUntil([&] { return shown<QPushButton>("registrationSubmit")->isEnabled(); }));
     type("officeSerial", u"12345"_qs);
     click("registrationSubmit");
     ASSERT_TRUE(processUntil([&] {

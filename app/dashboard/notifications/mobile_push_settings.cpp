@@ -3,12 +3,12 @@
 #include "app/core/json.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/offline/local_files_io.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -38,13 +38,13 @@ ImportResult readAccountFile(const PickedFile &file, bool arabic)
         if (info.size() > limit) {
             return { .text = std::nullopt, .refusal = tooLarge };
         }
-        QFile source(file.path);
-        if (!source.open(QIODevice::ReadOnly)) {
+        try {
+            // One byte past the limit tells a file that grew since it was measured.
+            bytes = offline::readLocalFileHead(file.path, limit);
+        } catch (const FileSystemError &) {
             return { .text = std::nullopt,
                 .refusal = inlineText(arabic, "تعذرت قراءة الملف", "The file could not be read") };
         }
-        // One byte past the limit tells a file that grew since it was measured.
-        bytes = source.read(limit + 1);
     } else {
         bytes = file.bytes.value_or(QByteArray());
     }
