@@ -19,6 +19,7 @@ void registerApplicationPages(ShellPages &pages)
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
     registerOfficeRegistrationPages(pages);
+    registerMobileInstallPages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);

@@ -43,6 +43,8 @@ void registerRegistrationReviewPages(ShellPages &pages);
 void registerOfficeInvitePages(ShellPages &pages);
 // app/office: the office registration page the sign-in page opens.
 void registerOfficeRegistrationPages(ShellPages &pages);
+// app/office: pairing a phone or tablet with the signed-in account by a QR code.
+void registerMobileInstallPages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);
