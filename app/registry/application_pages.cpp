@@ -20,6 +20,7 @@ void registerApplicationPages(ShellPages &pages)
     registerOfficeInvitePages(pages);
     registerOfficeRegistrationPages(pages);
     registerDeviceTransferPages(pages);
+    registerMobileInstallPages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
