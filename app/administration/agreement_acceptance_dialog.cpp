@@ -1,6 +1,6 @@
 #include "app/administration/agreement_acceptance_dialog.h"
 
-#include "app/administration/governance_pieces.h"
+#include "app/administration/governance_frame.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/strings.h"

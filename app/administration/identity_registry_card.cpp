@@ -1,7 +1,7 @@
 #include "app/administration/identity_registry_card.h"
 
 #include "app/administration/governance_forms.h"
-#include "app/administration/governance_pieces.h"
+#include "app/administration/governance_frame.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/busy_bar.h"

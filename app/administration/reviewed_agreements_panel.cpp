@@ -2,7 +2,7 @@
 
 #include "app/administration/governance_approvals.h"
 #include "app/administration/governance_forms.h"
-#include "app/administration/governance_pieces.h"
+#include "app/administration/governance_frame.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"

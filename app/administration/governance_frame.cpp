@@ -1,4 +1,4 @@
-#include "app/administration/governance_pieces.h"
+#include "app/administration/governance_frame.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
