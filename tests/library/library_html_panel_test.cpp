@@ -366,6 +366,12 @@ TEST_F(LibraryHtmlPanelTest, TheFirstRefreshTakesThePrefetchAndOneTimerRefreshes
     // Sent before the page is even ready.
     ASSERT_TRUE(processUntil([this] { return requestsTo(cataloguePath).size() == 1; }));
     EXPECT_TRUE(scripts().isEmpty());
+    // The page went in as text, with its section pictures written into it.
+    ASSERT_EQ(views_.lastRecord().loads.size(), 1);
+    const QString page = views_.lastRecord().loads.front();
+    EXPECT_TRUE(page.contains(QStringLiteral("window.libraryStart")));
+    EXPECT_FALSE(page.contains(QStringLiteral("__LIBRARY_ICONS__")));
+    EXPECT_EQ(page.count(QStringLiteral("\"data:image/webp;base64,")), 6);
     ready();
     EXPECT_EQ(requestsTo(cataloguePath).size(), 1u);
     EXPECT_EQ(payloads().front().at("loading"), true);
