@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/shell/chrome_web_view.h"
+#include "app/ui/kit/chrome_web_view.h"
 #include "app/ui/page/navigator.h"
 
 #include <QString>

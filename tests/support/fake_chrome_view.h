@@ -1,29 +1,36 @@
 #pragma once
 
 #include "app/core/json.h"
-#include "app/shell/chrome_web_view.h"
+#include "app/ui/kit/chrome_web_view.h"
 
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-// A chrome web view without a web engine: it records the page it was given and every script run
-// in it, can hold one script open until released, posts the page's messages when a test says so,
-// and can fail as a broken engine would. What it recorded outlives it, so a test can look after
-// the chrome went.
+// A web view without a web engine: it records the page it was given and every script run in it,
+// answers each script with the value the test's answer gives (null without one), can hold one
+// script open until released, posts the page's messages when a test says so, and can fail as a
+// broken engine would. What it recorded outlives it, so a test can look after the view went.
 namespace rarade::test {
+
+// The value a script completes with, given its text.
+using FakeScriptAnswer = std::function<Json(const QString &script)>;
 
 struct FakeChromeRecord {
     QStringList loads;
     QStringList scripts;
+    FakeScriptAnswer answer;
     // The next script stays open until released.
     bool holdNext = false;
-    std::optional<Completion<>> held;
+    std::optional<Completion<Json>> held;
 
     // Ends the script held open; true when one was.
     bool release()
@@ -31,9 +38,9 @@ struct FakeChromeRecord {
         if (!held) {
             return false;
         }
-        Completion<> open = *held;
+        Completion<Json> open = *held;
         held.reset();
-        open.complete();
+        open.complete(Json());
         return true;
     }
     // The scripts that start with prefix, in order.
@@ -62,16 +69,18 @@ public:
             emit failed();
         }
     }
-    Task<> runScript(QString script) override
+    Task<Json> runScript(QString script) override
     {
         std::shared_ptr<FakeChromeRecord> record = record_;
         record->scripts.push_back(script);
+        Json value = record->answer ? record->answer(script) : Json();
         if (record->holdNext) {
             record->holdNext = false;
-            record->held = Completion<>();
-            Completion<> held = *record->held;
+            record->held = Completion<Json>();
+            Completion<Json> held = *record->held;
             co_await held;
         }
+        co_return value;
     }
 
     void post(const QString &message) { emit posted(message); }
@@ -95,6 +104,7 @@ public:
                 return nullptr;
             }
             records_.push_back(std::make_shared<FakeChromeRecord>());
+            records_.back()->answer = answer;
             auto view = std::make_unique<FakeChromeView>(parent, records_.back(), failLoads);
             views_.push_back(view.get());
             return view;
@@ -109,6 +119,8 @@ public:
     bool refuse = false;
     // The views made fail their load.
     bool failLoads = false;
+    // What the scripts of the views made from now on complete with.
+    FakeScriptAnswer answer;
 
 private:
     std::vector<QPointer<FakeChromeView>> views_;

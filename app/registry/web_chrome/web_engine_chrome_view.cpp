@@ -1,8 +1,12 @@
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 
+#include "app/core/errors.h"
 #include "app/registry/web_chrome/chrome_page_bridge.h"
 #include "app/registry/web_chrome/chrome_request_filter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QLoggingCategory>
 #include <QWebChannel>
 #include <QWebEngineFileSystemAccessRequest>
@@ -13,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -74,6 +80,20 @@ void lockDown(QWebEngineSettings *settings)
             S::AllowWindowActivationFromJavaScript, S::NavigateOnDropEnabled, S::AllowRunningInsecureContent,
             S::AllowGeolocationOnInsecureOrigins }) {
         settings->setAttribute(off, false);
+    }
+}
+
+// A script's value as the engine hands it over, as JSON: through Qt's JSON, which holds what a
+// script's value can be (numbers come as doubles and are written without a fraction when whole).
+Json scriptValue(const QVariant &value)
+{
+    const QByteArray text
+        = QJsonDocument(QJsonArray { QJsonValue::fromVariant(value) }).toJson(QJsonDocument::Compact);
+    try {
+        Json list = json::parse(text);
+        return list.is_array() && list.size() == 1 ? std::move(list.at(0)) : Json();
+    } catch (const FormatError &) {
+        return Json();
     }
 }
 
@@ -155,17 +175,18 @@ void WebEngineChromeView::load(const QString &html)
     page_->setHtml(html);
 }
 
-Task<> WebEngineChromeView::runScript(QString script)
+Task<Json> WebEngineChromeView::runScript(QString script)
 {
     if (ended_) {
-        co_return;
+        co_return Json();
     }
     const std::uint64_t id = ++lastScript_;
-    Completion<> done;
+    Completion<Json> done;
     scripts_.emplace(id, done);
-    page_->runJavaScript(script, QWebEngineScript::MainWorld,
-        [this, id](const QVariant &) { later([this, id] { finishScript(id); }); });
-    co_await done;
+    page_->runJavaScript(script, QWebEngineScript::MainWorld, [this, id](const QVariant &value) {
+        later([this, id, result = scriptValue(value)]() mutable { finishScript(id, std::move(result)); });
+    });
+    co_return co_await done;
 }
 
 QList<QUrl> WebEngineChromeView::blockedRequests() const
@@ -191,15 +212,15 @@ void WebEngineChromeView::renderProcessEnded()
     later([this] { endScripts(); });
 }
 
-void WebEngineChromeView::finishScript(std::uint64_t id)
+void WebEngineChromeView::finishScript(std::uint64_t id, Json value)
 {
     const auto found = scripts_.find(id);
     if (found == scripts_.end()) {
         return;
     }
-    const Completion<> done = found->second;
+    const Completion<Json> done = found->second;
     scripts_.erase(found);
-    done.complete();
+    done.complete(std::move(value));
 }
 
 void WebEngineChromeView::endScripts()
@@ -207,7 +228,7 @@ void WebEngineChromeView::endScripts()
     // A resumed caller may run another script; complete a list of our own.
     const Scripts waiting = std::exchange(scripts_, {});
     for (const auto &[id, done] : waiting) {
-        done.complete();
+        done.complete(Json());
     }
 }
 

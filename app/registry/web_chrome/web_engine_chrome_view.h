@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/chrome_web_view.h"
+#include "app/ui/kit/chrome_web_view.h"
 
 #include <QList>
 #include <QPointer>
@@ -34,7 +34,7 @@ public:
 
     QWidget *widget() override;
     void load(const QString &html) override;
-    Task<> runScript(QString script) override;
+    Task<Json> runScript(QString script) override;
 
     // Requests of the page the filter refused, in order.
     QList<QUrl> blockedRequests() const;
@@ -43,15 +43,16 @@ public:
 
 private:
     class Page;
-    using Scripts = std::map<std::uint64_t, Completion<>>;
+    using Scripts = std::map<std::uint64_t, Completion<Json>>;
 
     // What the view tells its owner, and the scripts it completes, go out from a step of their own:
     // the owner may delete the view in answer, which the engine does not survive inside its own
     // signals and callbacks.
     void later(std::function<void()> step);
     void renderProcessEnded();
-    void finishScript(std::uint64_t id);
-    // Completes every script still waiting: the engine calls no callback of a page that is gone.
+    void finishScript(std::uint64_t id, Json value);
+    // Completes every script still waiting, with null: the engine calls no callback of a page that is
+    // gone.
     void endScripts();
 
     QWebEngineProfile *profile_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/chrome_web_view.h"
 #include "app/shell/desktop_chrome/desktop_chrome_controller.h"
+#include "app/ui/kit/chrome_web_view.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/palette.h"
 

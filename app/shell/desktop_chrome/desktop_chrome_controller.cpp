@@ -5,13 +5,13 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/net/session/work_activity_client.h"
-#include "app/shell/chrome_web_view.h"
 #include "app/shell/desktop_chrome/desktop_actions.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "app/shell/desktop_chrome/desktop_keys.h"
 #include "app/shell/desktop_chrome/desktop_refreshes.h"
 #include "app/shell/navigation_table.h"
 #include "app/shell/personal_quick_access.h"
+#include "app/ui/kit/chrome_web_view.h"
 #include "app/ui/notices.h"
 
 #include <QFile>

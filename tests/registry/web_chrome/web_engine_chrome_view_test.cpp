@@ -94,6 +94,27 @@ TEST_F(WebEngineChromeViewTest, PagePostsReachTheProgramAndScriptsRunInThePage)
     EXPECT_EQ(failures_, 0);
 }
 
+TEST_F(WebEngineChromeViewTest, AScriptCompletesWithItsValueAsJson)
+{
+    loadReady(testPage(QStringLiteral("<p>a</p><p>b</p>")));
+    const struct {
+        const char *script;
+        const char *value;
+    } cases[] = {
+        { "document.querySelectorAll('p').length", "2" },
+        { "var n = 6; n * 7", "42" },
+        { "'مكتب'", R"("مكتب")" },
+        { "({ a: [1, true, null], b: 'x' })", R"({"a":[1,true,null],"b":"x"})" },
+        { "1.5", "1.5" },
+        { "undefined", "null" },
+        { "(function () { throw new Error('no'); })()", "null" },
+    };
+    for (const auto &row : cases) {
+        const Json value = runToEnd(view_->runScript(QString::fromUtf8(row.script)));
+        EXPECT_EQ(json::compact(value), QByteArray(row.value)) << row.script;
+    }
+}
+
 TEST_F(WebEngineChromeViewTest, APageThatAsksOutsideItselfGetsNothing)
 {
     // A one-pixel PNG the page carries itself.
@@ -160,9 +181,9 @@ TEST_F(WebEngineChromeViewTest, ARenderProcessThatEndsCompletesItsScriptsAndFail
     loadReady(testPage());
     const qint64 pid = page()->renderProcessPid();
     ASSERT_GT(pid, 0);
-    Task<> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
+    Task<Json> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
-    runToEnd(std::move(stuck));
+    EXPECT_TRUE(runToEnd(std::move(stuck)).is_null());
     EXPECT_EQ(failures_, 1);
     // Nothing runs scripts any more; a caller is not kept waiting.
     runToEnd(view_->runScript(QStringLiteral("bridge.post('late');")));
@@ -172,9 +193,9 @@ TEST_F(WebEngineChromeViewTest, ARenderProcessThatEndsCompletesItsScriptsAndFail
 TEST_F(WebEngineChromeViewTest, DeletingTheViewCompletesItsScripts)
 {
     loadReady(testPage());
-    Task<> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
+    Task<Json> stuck = view_->runScript(QStringLiteral("for (;;) {}"));
     view_.reset();
-    runToEnd(std::move(stuck));
+    EXPECT_TRUE(runToEnd(std::move(stuck)).is_null());
     EXPECT_EQ(failures_, 0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json.h"
 #include "app/core/task.h"
 
 #include <QObject>
@@ -10,9 +11,10 @@
 
 class QWidget;
 
-// The web view the wide window's desktop chrome draws its frame in: one HTML page, loaded as text,
-// that the application drives with scripts and that answers with posted messages. The web engine
-// behind it lives in a target of its own, so nothing below the registry links it.
+// A web view for a page of the program's own: one HTML page, loaded as text, that the application
+// drives with scripts and that answers with posted messages. The wide window's desktop chrome and
+// the library's catalogue draw in it. The web engine behind it lives in a target of its own, so
+// nothing below the registry links it.
 namespace rarade {
 
 class ChromeWebView : public QObject {
@@ -24,9 +26,10 @@ public:
     virtual QWidget *widget() = 0;
     // Loads html as the page's only content; the page navigates nowhere after it.
     virtual void load(const QString &html) = 0;
-    // Runs script in the page. Completes once it has run, and also when the page goes or its
-    // render process ends, so no caller waits for ever.
-    virtual Task<> runScript(QString script) = 0;
+    // Runs script in the page and completes with the value of its last statement as JSON (null for
+    // a value JSON cannot hold). Completes with null when the page goes or its render process ends,
+    // so no caller waits for ever.
+    virtual Task<Json> runScript(QString script) = 0;
 
 signals:
     // One message the page posted, as it came: outside input, parsed and checked by the reader.
@@ -35,7 +38,7 @@ signals:
     void failed();
 };
 
-// Makes the chrome's web view under parent; null when no web view can be made here.
+// Makes a web view under parent; null when no web view can be made here.
 using ChromeWebViewMaker = std::function<std::unique_ptr<ChromeWebView>(QWidget *parent)>;
 
 } // namespace rarade

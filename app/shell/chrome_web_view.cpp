@@ -1,3 +1,0 @@
-#include "app/shell/chrome_web_view.h"
-
-#include "moc_chrome_web_view.cpp"

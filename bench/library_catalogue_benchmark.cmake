@@ -1,0 +1,2 @@
+rarade_benchmark(library_catalogue_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/library_catalogue_benchmark.cpp
+  DEPENDS rarade_web_chrome rarade_library)
