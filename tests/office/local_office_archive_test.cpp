@@ -6,10 +6,15 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/token_vault.h"
 #include "app/office/local_office_archive.h"
+#include "app/offline/word_document.h"
 #include "tests/support/page_test.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -305,6 +310,49 @@ TEST_F(LocalOfficeArchiveTest, TheClientSheetIsAMinimalStoredWordDocument)
             + line.arg(QStringLiteral("الفرع · مسقط"))
             + QStringLiteral("<w:sectPr><w:bidi/></w:sectPr></w:body></w:document>"));
     zip_close(archive);
+}
+
+TEST(LocalOfficeArchiveSheet, WordMakesOneSheetIntoAOnePagePdfOfItsFourLines)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        << "LibreOffice Writer is missing: run scripts/setup";
+    QTemporaryDir dir;
+    offline::WordDocuments::Options options;
+    options.root = dir.filePath(QStringLiteral("root"));
+    options.temporaryFolder = dir.path();
+    offline::WordDocuments documents(std::move(options));
+    const QByteArray sheet = LocalOfficeArchive::clientSheet(
+        Json { { "name", "Salim Al-Balushi" }, { "email", "salim@example.om" }, { "branch", "Muscat" } });
+    QByteArray pdf = runToEnd(documents.signingPdfFromWord(sheet), std::chrono::seconds(120));
+
+    QBuffer buffer(&pdf);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(document.pageCount(), 1);
+    // The text keeps the glyphs' order on the page and takes the ligatures of lam and alef apart:
+    // each line is checked for its label without alefs and blanks, its separator, and its value
+    // word by word (Latin words of a right-to-left line come in reverse order).
+    const auto letters = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\x{0622}\\x{0623}\\x{0625}\\x{0627}\\s]")));
+        return text;
+    };
+    const QStringList lines = document.getAllText(0).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::pair<const char *, const char *> expected[] = { { "الاسم", "Salim Al-Balushi" },
+        { "الهاتف", "—" }, { "البريد الإلكتروني", "salim@example.om" }, { "الفرع", "Muscat" } };
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const QString line = lines[qsizetype(i)];
+        EXPECT_TRUE(letters(line).contains(letters(QString::fromUtf8(expected[i].first))))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" · "))) << line.toStdString();
+        for (const QString &word :
+            QString::fromUtf8(expected[i].second)
+                .split(QRegularExpression(QStringLiteral("[-@. ]")), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(line.contains(word)) << word.toStdString() << " in " << line.toStdString();
+        }
+    }
 }
 
 TEST_F(LocalOfficeArchiveTest, FetchesOnlyDocumentsWhoseLocalCopyDiffers)
