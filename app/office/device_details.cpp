@@ -282,6 +282,13 @@ DeviceDetails::DeviceDetails(const PageContext &context, Json device, bool histo
                 + formatDeviceActivity(json::find(row, "last_activity"), arabic),
             Tint::muted, head_, { .name = "deviceSummary", .role = TextRole::bodySmall });
     texts->addWidget(summary_);
+    // A hardware serial tells one physical machine from another before the tile is opened.
+    for (const DeviceFact &fact : deviceFacts(row, arabic)) {
+        if (fact.key == u"device_serial" && json::textOr(row, "serial_source") == QLatin1String("hardware")) {
+            texts->addWidget(tintedLabel(fact.label + QStringLiteral(": ") + fact.value, Tint::muted, head_,
+                { .name = "deviceSerial", .role = TextRole::bodySmall }));
+        }
+    }
     headLine->addLayout(texts, 1);
     head_->setAccessibleName(title_->text());
     column_->addWidget(head_);
