@@ -2,6 +2,7 @@
 // the chosen user, history mode, the enrollment failure pressed to read again, and Arabic layout.
 #include "app/office/device_details.h"
 #include "app/office/device_directory.h"
+#include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/record_list_model.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -271,6 +273,24 @@ TEST_F(DeviceDirectoryTest, TheWidgetDrawsTheUsersAndDetailsItsModelsHold)
     EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("device-request:r-1")), nullptr);
     EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("d-1")), nullptr);
     EXPECT_EQ(body->findChild<QWidget *>(QStringLiteral("d-2")), nullptr);
+
+    // The request's button decides the request its row stands for.
+    const QByteArray approvePath = "/api/v1/identity/enrollments/r-1/approve";
+    server_->route("POST", approvePath, jsonReply("{}"));
+    entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
+    settle();
+    body->findChild<QPushButton *>(QStringLiteral("approve"))->click();
+    EditDialog *form = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
+                form = dialog;
+            }
+        }
+        return form != nullptr;
+    }));
+    form->controller().save();
+    EXPECT_TRUE(processUntil([&] { return requestsTo(approvePath, "POST").size() == 1; }));
 }
 
 } // namespace
