@@ -21,6 +21,7 @@ void registerApplicationPages(ShellPages &pages)
     registerOfficeRegistrationPages(pages);
     registerDeviceTransferPages(pages);
     registerMobileInstallPages(pages);
+    registerMaintenancePages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
