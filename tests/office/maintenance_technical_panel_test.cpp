@@ -239,5 +239,19 @@ TEST_F(MaintenancePanelTest, WhileAReadRunsEveryButtonWaitsAndThePreviousDataIsG
     }
 }
 
+TEST_F(MaintenancePanelTest, InArabicThePanelReadsRightToLeft)
+{
+    language_ = "ar";
+    server_->route("GET", sectionPath("connection"),
+        jsonReply(R"({"status":"AVAILABLE","server_measurements":{"database":{"status":"AVAILABLE"}}})"));
+    show();
+    press(QStringLiteral("section-connection"));
+    EXPECT_TRUE(test::laidOutRightToLeft(panel_));
+    EXPECT_EQ(panel_->windowTitle(), QStringLiteral("لوحة التشخيص الفني"));
+    EXPECT_EQ(panel_->findChild<QPushButton *>(QStringLiteral("openDiagnosticView"))->text(),
+        QStringLiteral("فتح عرض التشخيص المعتمد"));
+    EXPECT_EQ(rows("component"), QStringList { QStringLiteral("قاعدة البيانات | AVAILABLE · — ms") });
+}
+
 } // namespace
 } // namespace rarade
