@@ -498,6 +498,10 @@ TEST_F(MaintenancePageTest, TheEndsOfARequestPostNothingUnderNewKeysAndReadAgain
     ASSERT_TRUE(processUntil([&] { return notices_.size() == 2; }));
     EXPECT_EQ(writes().size(), written + 1);
     EXPECT_EQ(reads(), before);
+    // Only "reject" and "close" conclude a request.
+    test::runToEnd(page_->controller().conclude(request("r-1"), QStringLiteral("approve")));
+    EXPECT_EQ(writes().size(), written + 1);
+    EXPECT_EQ(reads(), before);
 }
 
 TEST_F(MaintenancePageTest, OnlyTheNewestLoadIsShownAndAFailedOneTellsWhy)
