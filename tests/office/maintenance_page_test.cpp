@@ -363,13 +363,21 @@ TEST_F(MaintenancePageTest, ARequestIsProvedForItsScopesThenPostedUnderItsOwnKey
 TEST_F(MaintenancePageTest, AStartNeedsTheScopeHashAndOpensThePanelWithTheAnswersTokenAndSession)
 {
     list(Json::array({ request("abc-1", { { "lifecycle_state", "APPROVED" }, { "scope_hash", "h-1" } }),
-        request("no-hash", { { "lifecycle_state", "READY" } }) }));
+        request("no-hash", { { "lifecycle_state", "READY" } }),
+        request("..", { { "lifecycle_state", "READY" }, { "scope_hash", "h-2" } }) }));
     show(true);
+    const size_t written = writes().size();
     button(QStringLiteral("no-hash"), "startMaintenance")->click();
     ASSERT_TRUE(processUntil([&] { return !notices_.isEmpty(); }));
     EXPECT_EQ(
         notices_.last(), QStringLiteral("All required owner approvals and verification must be complete."));
+    // An id no path can hold asks no proof either.
+    button(QStringLiteral(".."), "startMaintenance")->click();
+    ASSERT_TRUE(processUntil([&] { return notices_.size() == 2; }));
+    EXPECT_EQ(notices_.last(),
+        QStringLiteral("The office server returned an invalid response. Refresh or contact support."));
     EXPECT_TRUE(governance_->asked.empty());
+    EXPECT_EQ(writes().size(), written);
 
     const QByteArray startPath = "/api/v1/maintenance/requests/abc-1/start";
     struct Case {
