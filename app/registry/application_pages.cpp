@@ -22,6 +22,7 @@ void registerApplicationPages(ShellPages &pages)
     registerOfficeRegistrationPages(pages);
     registerDeviceTransferPages(pages);
     registerMobileInstallPages(pages);
+    registerMaintenancePages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);

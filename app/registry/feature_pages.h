@@ -50,6 +50,8 @@ void registerOfficeRegistrationPages(ShellPages &pages);
 void registerDeviceTransferPages(ShellPages &pages);
 // app/office: pairing a phone or tablet with the signed-in account by a QR code.
 void registerMobileInstallPages(ShellPages &pages);
+// app/office: remote maintenance, the owner's side and the support staff's.
+void registerMaintenancePages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);

@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
 
@@ -293,6 +294,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         Json body = Json::object();
         body["items"] = Json::array({ std::move(invitation) });
         return Answer { 200, std::move(body) };
+    }
+    if (std::optional<Json> maintenance = demo::maintenanceAnswer(path, clock_.nowUtc())) {
+        return Answer { 200, std::move(*maintenance) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();

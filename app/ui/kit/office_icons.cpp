@@ -74,7 +74,9 @@ const GlyphCode glyphCodes[] = {
     // The authenticator of the governance panels.
     { u"phonelink_lock", 0xE0DC },
     // The device transfers.
-    { u"move_up", 0xEB64 }, { u"cancel", 0xE5C9 }
+    { u"move_up", 0xEB64 }, { u"cancel", 0xE5C9 },
+    // The maintenance page's immediate cancel.
+    { u"stop", 0xE047 }
 };
 
 } // namespace
