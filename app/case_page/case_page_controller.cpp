@@ -21,11 +21,6 @@ Q_LOGGING_CATEGORY(lcCasePage, "rarade.case_page", QtWarningMsg)
 
 namespace {
 
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
-
 // A record's "id" as the server wrote it, text or number; empty when absent.
 QString idOf(const Json &record)
 {
@@ -71,7 +66,7 @@ void appendNew(std::vector<Json> &held, std::vector<Json> fresh)
 
 std::optional<QDateTime> instantOf(const Json &entry)
 {
-    const QString text = textOf(entry, "created_at").trimmed();
+    const QString text = json::textOr(entry, "created_at").trimmed();
     QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!instant.isValid()) {
         return std::nullopt;
@@ -97,8 +92,9 @@ std::vector<Json> pageOf(Json answer, std::size_t size)
 
 void sortTimeline(std::vector<Json> &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Json &a, const Json &b) { return textOf(a, "created_at") < textOf(b, "created_at"); });
+    std::stable_sort(entries.begin(), entries.end(), [](const Json &a, const Json &b) {
+        return json::textOr(a, "created_at") < json::textOr(b, "created_at");
+    });
     // The entries whose time reads go, by instant, into the places such entries hold in text
     // order: "…00.500Z" after "…00Z", "+04:00" among "Z", the rest where the text put them.
     std::vector<std::size_t> places;

@@ -146,25 +146,25 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
     }
     std::vector<QWidget *> rows;
     for (const Json &hearing : state.sessions()) {
-        const QString decision = textOf(hearing, "decision").trimmed();
+        const QString decision = json::textOr(hearing, "decision").trimmed();
         QStringList lines { decision.isEmpty() ? s(QStringLiteral("missingDecision")) : decision };
         const QString id = forms::textForm(json::find(hearing, "id"));
         for (const Json &appearance : appearances) {
             if (id.isEmpty() || forms::textForm(json::find(appearance, "session_id")) != id) {
                 continue;
             }
-            const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
-            lines << textOf(appearance, "lawyer_name") + QStringLiteral(" · ")
+            const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
+            lines << json::textOr(appearance, "lawyer_name") + QStringLiteral(" · ")
                     + s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared"));
-            lines << textOf(appearance, "note");
+            lines << json::textOr(appearance, "note");
             lines << s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                    + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                    + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
                     + pages::dateLabel(json::find(appearance, "created_at"));
         }
         Row row = makeRow(
             writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), lines,
             [this, hearing] { run(controller_->openHearing(hearing)); }, "hearing-row");
-        row.end->addWidget(new StatusPill(s, textOf(hearing, "status"), false));
+        row.end->addWidget(new StatusPill(s, json::textOr(hearing, "status"), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
         fillRow(options_.seams.hearingRow, hearing, place);
         rows.push_back(row.widget);
@@ -178,10 +178,10 @@ std::vector<QWidget *> CasePage::docketRows(QWidget *parent)
     const Strings &s = context_.strings();
     std::vector<QWidget *> rows;
     for (const Json &alias : controller_->docketAliases()) {
-        Row row
-            = makeRow(textOf(alias, "docket_number") + QStringLiteral(" · ") + textOf(alias, "office_name"),
-                { s(textOf(alias, "authority")) + QStringLiteral(" · ") + textOf(alias, "status") }, {},
-                "docket-row");
+        Row row = makeRow(
+            json::textOr(alias, "docket_number") + QStringLiteral(" · ") + json::textOr(alias, "office_name"),
+            { s(json::textOr(alias, "authority")) + QStringLiteral(" · ") + json::textOr(alias, "status") },
+            {}, "docket-row");
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
         fillRow(options_.seams.docketAliasRow, alias, place);
         rows.push_back(row.widget);
@@ -200,8 +200,9 @@ std::vector<QWidget *> CasePage::linkRows(QWidget *parent)
         if (opens) {
             onTap = [this, link] { run(controller_->openLinkedCase(link)); };
         }
-        Row row = makeRow(textOf(other, "number") + QStringLiteral(" · ") + textOf(other, "court"),
-            { textOf(link, "description") }, std::move(onTap), "linked-case-row");
+        Row row
+            = makeRow(json::textOr(other, "number") + QStringLiteral(" · ") + json::textOr(other, "court"),
+                { json::textOr(link, "description") }, std::move(onTap), "linked-case-row");
         rows.push_back(row.widget);
     }
     return rows;
@@ -216,12 +217,12 @@ std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
     const Json *appearances = json::find(activity, "appearances");
     for (const Json &appearance :
         appearances && appearances->is_array() ? api::records(*appearances) : std::vector<Json> {}) {
-        const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
-        Row row = makeRow(textOf(appearance, "lawyer_name"),
+        const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
+        Row row = makeRow(json::textOr(appearance, "lawyer_name"),
             { s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared")) + QStringLiteral(" · ")
                 + s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
-                + textOf(appearance, "note") },
+                + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                + json::textOr(appearance, "note") },
             {}, "appearance-row");
         row.end->addWidget(
             plainLabel(writtenNumbers(pages::dateLabel(json::find(appearance, "created_at")), s.isArabic()),
@@ -232,7 +233,7 @@ std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
     const Json *items = events ? json::find(*events, "items") : nullptr;
     for (const Json &event : items && items->is_array() ? api::records(*items) : std::vector<Json> {}) {
         Row row = makeRow(pages::timelineTitle(event, s),
-            { s(QStringLiteral("actor")) + QStringLiteral(": ") + textOf(event, "actor_name")
+            { s(QStringLiteral("actor")) + QStringLiteral(": ") + json::textOr(event, "actor_name")
                 + QStringLiteral(" · ")
                 + writtenNumbers(pages::dateLabel(json::find(event, "created_at")), s.isArabic()) },
             {}, "activity-row");
@@ -250,7 +251,7 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
         Row row = makeRow(forms::recordTitle(task),
             { writtenNumbers(forms::officeDayLabel(json::find(task, "due_at")), s.isArabic()) }, {},
             "task-row");
-        row.end->addWidget(new StatusPill(s, textOf(task, "status"), false));
+        row.end->addWidget(new StatusPill(s, json::textOr(task, "status"), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
         fillRow(options_.seams.taskRow, task, place);
         rows.push_back(row.widget);
@@ -343,7 +344,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     for (const Json &hearing : state.sessions()) {
         const auto instant = instantOf(forms::textForm(json::find(hearing, "scheduled_at")));
         if (!instant || forms::officeDayLabel(json::find(hearing, "scheduled_at")) < today
-            || finished(textOf(hearing, "status"), { "cancelled", "completed", "held" })) {
+            || finished(json::textOr(hearing, "status"), { "cancelled", "completed", "held" })) {
             continue;
         }
         upcoming.emplace_back(*instant, hearing);
@@ -381,7 +382,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
 
     qint64 openTasks = 0;
     for (const Json &task : state.tasks()) {
-        openTasks += !finished(textOf(task, "status"), { "done", "completed", "cancelled", "closed" });
+        openTasks += !finished(json::textOr(task, "status"), { "done", "completed", "cancelled", "closed" });
     }
     std::vector<std::pair<QString, qint64>> glance;
     if (state.can("documents.read")) {
