@@ -175,15 +175,13 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
 std::vector<QWidget *> CasePage::docketRows(QWidget *parent)
 {
     (void)parent;
-    const Strings &s = context_.strings();
     std::vector<QWidget *> rows;
-    for (const Json &alias : controller_->docketAliases()) {
+    const RecordListModel &aliases = controller_->docketAliasesModel();
+    for (int i = 0; i < aliases.rowCount(); ++i) {
         Row row = makeRow(
-            json::textOr(alias, "docket_number") + QStringLiteral(" · ") + json::textOr(alias, "office_name"),
-            { s(json::textOr(alias, "authority")) + QStringLiteral(" · ") + json::textOr(alias, "status") },
-            {}, "docket-row");
+            aliases.value(i, "title").toString(), { aliases.value(i, "line").toString() }, {}, "docket-row");
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.docketAliasRow, alias, place);
+        fillRow(options_.seams.docketAliasRow, aliases.record(i), place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -193,16 +191,14 @@ std::vector<QWidget *> CasePage::linkRows(QWidget *parent)
 {
     (void)parent;
     std::vector<QWidget *> rows;
-    for (const Json &link : controller_->links()) {
-        const Json other = json::find(link, "other_case") ? *json::find(link, "other_case") : Json::object();
-        const bool opens = !forms::textForm(json::find(other, "id")).isEmpty();
+    const RecordListModel &links = controller_->linksModel();
+    for (int i = 0; i < links.rowCount(); ++i) {
         std::function<void()> onTap;
-        if (opens) {
-            onTap = [this, link] { run(controller_->openLinkedCase(link)); };
+        if (links.value(i, "opens").toBool()) {
+            onTap = [this, link = links.record(i)] { run(controller_->openLinkedCase(link)); };
         }
-        Row row
-            = makeRow(json::textOr(other, "number") + QStringLiteral(" · ") + json::textOr(other, "court"),
-                { json::textOr(link, "description") }, std::move(onTap), "linked-case-row");
+        Row row = makeRow(links.value(i, "title").toString(), { links.value(i, "description").toString() },
+            std::move(onTap), "linked-case-row");
         rows.push_back(row.widget);
     }
     return rows;
@@ -262,12 +258,11 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
 std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
 {
     (void)parent;
-    const Strings &s = context_.strings();
     const QColor red = Theme::of(this).scheme.error;
     std::vector<QWidget *> rows;
-    for (const Json &entry : controller_->timeline()) {
-        Row row = makeRow(pages::timelineTitle(entry, s),
-            { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
+    const RecordListModel &timeline = controller_->timelineModel();
+    for (int i = 0; i < timeline.rowCount(); ++i) {
+        Row row = makeRow(timeline.value(i, "title").toString(), { timeline.value(i, "date").toString() }, {},
             "timeline-row");
         auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
         tint(mark, red);
@@ -320,7 +315,7 @@ QWidget *CasePage::mainColumn(QWidget *parent)
     } else if (is("timeline")) {
         QWidget *more = nullptr;
         const auto total = state.timelineTotal();
-        if (total && static_cast<qint64>(state.timeline().size()) < *total) {
+        if (total && static_cast<qint64>(state.timelineModel().rowCount()) < *total) {
             more = moreButton([this] { return controller_->moreTimeline(); }, "timeline-more", main);
         }
         column->addWidget(section(QStringLiteral("timeline"), timelineRows(main), main, nullptr, more));
