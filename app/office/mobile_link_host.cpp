@@ -194,7 +194,13 @@ void MobileLinkHost::showConfirmation()
     QObject::connect(confirm_, &QPushButton::clicked, controller_, &MobileLinkController::connect);
     QObject::connect(cancel_, &QPushButton::clicked, controller_, &MobileLinkController::cancel);
 
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred, and as wide as its column allows, so that the wrapped texts get the height they need.
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box, 100);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
     layout()->addWidget(screen);
     screen_ = screen;

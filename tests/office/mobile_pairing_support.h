@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json.h"
 #include "app/net/http/curl_transport.h"
 #include "app/office/mobile_pairing_resolve.h"
 #include "tests/support/fake_office_server.h"
