@@ -48,7 +48,8 @@ void registerOfficeInvitePages(ShellPages &pages);
 void registerOfficeRegistrationPages(ShellPages &pages);
 // app/office: the owner's formal device transfers under the devices module.
 void registerDeviceTransferPages(ShellPages &pages);
-// app/office: pairing a phone or tablet with the signed-in account by a QR code.
+// app/office: pairing a phone or tablet with the signed-in account by a QR code, and the host that
+// takes an opened pairing link around the whole application of a normal run.
 void registerMobileInstallPages(ShellPages &pages);
 // app/office: remote maintenance, the owner's side and the support staff's.
 void registerMaintenancePages(ShellPages &pages);

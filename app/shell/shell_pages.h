@@ -28,6 +28,14 @@ struct LoginOptions;
 // openers show their pages through. An opener it leaves null keeps the sign-in page's own answer.
 using SignInOpeners = std::function<void(LoginOptions &options)>;
 
+// Builds the whole application of a normal run below a host (the Word autosave host, the lock gate
+// and the root), again each time the host shows it anew.
+using ApplicationView = std::function<QWidget *(QWidget *parent)>;
+// The host around the whole application of a normal run (the phone pairing host); it builds what it
+// shows with makeApplication.
+using ApplicationHost
+    = std::function<QWidget *(AppSession &session, ApplicationView makeApplication, QWidget *parent)>;
+
 // What the desktop chrome runs on a module page it opened, once the page is ready. Each completes
 // when what it opened has closed; it fails with AbortError when the page went first.
 class ChromeModuleActions {
@@ -106,6 +114,7 @@ public:
         chromeExecutionRegister_ = std::move(maker);
     }
     void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
+    void setApplicationHost(ApplicationHost host) { applicationHost_ = std::move(host); }
     // Each feature adds the openers of its own pages; they run in the order added.
     void addSignInOpeners(SignInOpeners fill) { signInOpeners_.push_back(std::move(fill)); }
 
@@ -127,6 +136,8 @@ public:
     // Empty when this build has no workbench: the standalone preview then shows the
     // not-in-this-build page.
     const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
+    // Empty when this build has none: the normal run shows the application alone.
+    const ApplicationHost &applicationHost() const { return applicationHost_; }
     // All the features' openers in one filler; null when none was added.
     SignInOpeners signInOpeners() const
     {
@@ -157,6 +168,7 @@ private:
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
     StandaloneWorkbench standaloneWorkbench_;
+    ApplicationHost applicationHost_;
     std::vector<SignInOpeners> signInOpeners_;
 };
 
