@@ -72,7 +72,9 @@ const GlyphCode glyphCodes[] = {
     // The owner's device invitations.
     { u"link", 0xE157 }, { u"link_off", 0xE16F },
     // The authenticator of the governance panels.
-    { u"phonelink_lock", 0xE0DC }
+    { u"phonelink_lock", 0xE0DC },
+    // The library's PDF reader.
+    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 }
 };
 
 } // namespace
