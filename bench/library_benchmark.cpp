@@ -213,6 +213,7 @@ void BM_ReaderPage20MB(benchmark::State &state)
     qint64 fetched = 0;
     qint64 grown = 0;
     qint64 cached = 0;
+    qint64 resident = 0;
     for (auto _ : state) {
         const std::size_t from = bench.office.node.requests().size();
         const qint64 before = residentBytes();
@@ -239,10 +240,14 @@ void BM_ReaderPage20MB(benchmark::State &state)
         delete viewer;
         test::processUntil([] { return false; }, std::chrono::milliseconds(100));
         fetched = bench.servedFrom(from);
-        grown = peak - before;
+        grown = std::max(grown, peak - before);
+        resident = std::max(resident, peak);
     }
     state.counters["fetched_MB"] = double(fetched) / 1e6;
     state.counters["file_MB"] = double(test::largeBook().size()) / 1e6;
+    // The process's resident memory at its highest while a reader was open, and its largest growth
+    // over one reader's opening (the first pass grows most: later ones reuse what it freed).
+    state.counters["peak_rss_MiB"] = double(resident) / 1'048'576.0;
     state.counters["rss_growth_MiB"] = double(grown) / 1'048'576.0;
     state.counters["peak_cached_MiB"] = double(cached) / 1'048'576.0;
     state.SetLabel(readAhead ? "reader, read-ahead as landed" : "reader, no read-ahead");

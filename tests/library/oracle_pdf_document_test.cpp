@@ -186,6 +186,25 @@ TEST_F(OraclePdfDocument, AChangedAccountClosesTheReaderAndEndsItsWaitingReads)
     }
 }
 
+TEST_F(OraclePdfDocument, ClosingOrFailingFreesThePdfThreadFromTheReadItWaitsFor)
+{
+    const struct {
+        const char *name;
+        std::function<void()> end;
+    } cases[] = {
+        { "the page closing", [this] { closePage(); } },
+        { "the watchdog firing", [this] { time_.advance(std::chrono::seconds(90)); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openHeld();
+        c.end();
+        // The node still holds the range; the PDF thread goes on with other documents all the same.
+        EXPECT_FALSE(runToEnd(firstPageOf(smallBook()), slowLimit).isNull());
+        release();
+    }
+}
+
 TEST_F(OraclePdfDocument, NoPageNinetySecondsAfterTheLastServedRangeFails)
 {
     auto &viewer = openHeld();

@@ -122,6 +122,10 @@ TEST_F(OraclePdfPageImages, ShowsTheNodesPictureOpeningNoDocumentAndArmingNoTime
 {
     script([](ReaderNode &node) { node.pages = 9; });
     auto &viewer = openReader(3);
+    EXPECT_EQ(shownLayer(viewer), u"loading");
+    EXPECT_EQ(
+        viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-status"))->text(), u"جاري تهيئة قارئ الحكم");
+    EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-count"))->text(), u" / …");
     ASSERT_TRUE(processUntil([&] { return pageShown(viewer, 3); }));
     const auto &c = viewer.controller();
     EXPECT_EQ(c.mode(), OraclePdfViewerController::Mode::pageImages);
