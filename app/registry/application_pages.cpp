@@ -14,6 +14,7 @@ void registerApplicationPages(ShellPages &pages)
     registerCasesPages(pages);
     registerTemplatePages(pages);
     registerDocumentPages(pages);
+    registerLibraryReaderPages(pages);
     registerClientPages(pages);
     registerJudicialPrinciplesPages(pages);
     registerOfficePages(pages);

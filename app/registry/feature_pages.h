@@ -32,6 +32,8 @@ void registerCasesPages(ShellPages &pages);
 void registerTemplatePages(ShellPages &pages);
 // app/documents: viewing, adding, editing pages, marks, import, packets, the action menu, the trash.
 void registerDocumentPages(ShellPages &pages);
+// app/library: the reader of a library PDF, which the library's index and a legal unit push.
+void registerLibraryReaderPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);

@@ -354,6 +354,11 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         && (parts.at(3) == u"content" || parts.at(3) == u"display-image")) {
         return documentFile(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), parts.at(3));
     }
+    if (parts.size() == 5 && path.startsWith(u"/zeziv/collected-library/") && parts.at(4) == u"file") {
+        // The original of any library entry: a sample book, read whole as no office copy serves it.
+        return Answer { .file = demo::libraryBookPdf("Civil Transactions Law - Royal Decree 29/2013", 24),
+            .fileType = "application/pdf" };
+    }
     if (parts.size() == 5 && parts.at(1) == u"cases" && path.endsWith(u"/print-packages/suggestions")) {
         return packetSuggestions(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);
     }

@@ -76,7 +76,9 @@ const GlyphCode glyphCodes[] = {
     // The device transfers.
     { u"move_up", 0xEB64 }, { u"cancel", 0xE5C9 },
     // The maintenance page's immediate cancel.
-    { u"stop", 0xE047 }
+    { u"stop", 0xE047 },
+    // The library's PDF reader.
+    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 }
 };
 
 } // namespace
