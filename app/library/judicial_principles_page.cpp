@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -65,6 +66,67 @@ protected:
         painter.setBrush(band);
         painter.drawRoundedRect(rect(), 16, 16);
     }
+};
+
+// A passage in at most a few lines at the width it is given, the last cut with an ellipsis; the
+// whole passage is one tap away, in the principle's own reader.
+class ClampedPassage : public QLabel {
+public:
+    ClampedPassage(QString text, int lines, QWidget *parent)
+        : QLabel(parent)
+        , full_(std::move(text))
+        , lines_(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(full_);
+        setMaximumHeight(fontMetrics().lineSpacing() * lines_ + 2);
+        alignAtReadingStart(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString clamped = clampedTo(contentsRect().width());
+        if (clamped != text()) {
+            setText(clamped);
+        }
+    }
+
+private:
+    QString clampedTo(int width) const
+    {
+        if (width <= 0) {
+            return full_;
+        }
+        QTextLayout layout(full_, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QString shown;
+        for (int line = 0; line < lines_; ++line) {
+            QTextLine next = layout.createLine();
+            if (!next.isValid()) {
+                layout.endLayout();
+                return full_;
+            }
+            next.setLineWidth(width);
+            if (line == lines_ - 1 && next.textStart() + next.textLength() < full_.size()) {
+                shown += fontMetrics().elidedText(full_.mid(next.textStart()), Qt::ElideRight, width);
+            } else {
+                shown += full_.mid(next.textStart(), next.textLength());
+            }
+        }
+        const bool more = layout.createLine().isValid();
+        layout.endLayout();
+        return more || shown.size() < full_.size() ? shown : full_;
+    }
+
+    QString full_;
+    int lines_;
 };
 
 QLabel *chip(const QString &text, QWidget *parent, const char *name)
@@ -265,10 +327,8 @@ QWidget *JudicialPrinciplesPage::card(int row, QWidget *parent)
 
     const QString passage = value("passage");
     if (!passage.isEmpty()) {
-        QLabel *text = plainLabel(text_cut::shown(passage, 600), card, "principle-passage");
-        // Four lines at most: the whole text is one tap away.
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 4);
-        text->setToolTip(text_cut::shown(passage));
+        auto *text = new ClampedPassage(text_cut::shown(passage), 4, card);
+        text->setObjectName(QStringLiteral("principle-passage"));
         column->addWidget(text);
     }
 

@@ -245,6 +245,24 @@ TEST_F(JudicialPrinciplesPageTest, CardsShowWhatEachRecordHas)
     EXPECT_EQ(read_.front(), excerpt);
 }
 
+TEST_F(JudicialPrinciplesPageTest, ALongPassageIsCutAtFourLinesWithAnEllipsis)
+{
+    Json record = principle(1);
+    std::string words;
+    for (int i = 0; i < 400; ++i) {
+        words += "المبدأ ";
+    }
+    record["excerpt"] = words;
+    server_->route(
+        "GET", cataloguePath, jsonReply(Json { { "items", Json::array({ record }) }, { "total", 1 } }));
+    openPage();
+    auto *passage = page().findChild<QLabel *>(QStringLiteral("principle-passage"));
+    ASSERT_TRUE(passage);
+    EXPECT_TRUE(passage->text().endsWith(u'…')) << passage->text().size();
+    EXPECT_LT(passage->text().size(), json::fromStd(words).size());
+    EXPECT_LE(passage->height(), passage->fontMetrics().lineSpacing() * 4 + 2);
+}
+
 TEST_F(JudicialPrinciplesPageTest, OnlyTheLatestSearchShows)
 {
     openPage();
