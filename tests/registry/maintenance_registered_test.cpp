@@ -50,12 +50,14 @@ TEST_F(MaintenanceRegisteredTest, TheShellsRowShowsTheOwnersSide)
     MainShell &shell = openShell();
     shell.choose(QStringLiteral("maintenance"));
     MaintenancePage *page = nullptr;
+    // Loaded once the request's card stands: the page is not loading before its first read either.
     ASSERT_TRUE(processUntil([&] {
         page = shown<MaintenancePage>(QString());
-        return page && !page->controller().loading();
+        return page && !page->controller().loading()
+            && page->findChild<QPushButton *>(QStringLiteral("reviewApprove"));
     }));
     EXPECT_TRUE(side(page, false));
-    EXPECT_EQ(page->findChild<QPushButton *>(QStringLiteral("reviewApprove"))->isVisibleTo(page), true);
+    EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("reviewApprove"))->isVisibleTo(page));
 }
 
 TEST_F(MaintenanceRegisteredTest, TheWorkspaceTabShowsTheOwnersSideAndAPushByNameTheStaffs)
