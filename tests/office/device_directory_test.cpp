@@ -169,12 +169,14 @@ TEST_F(DeviceDirectoryTest, AnOpenedEntryListsItsTilesAndRequestsUnderItsHead)
     ASSERT_TRUE(processUntil(
         [&] { return usersLine("user:1") == QStringLiteral("Devices: 1 · Requests to review: 1"); }));
     choose("user:1");
-    QWidget *entry = child(QStringLiteral("device-approval:d-1"));
-    ASSERT_NE(entry, nullptr);
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(
+        processUntil([&] { return (entry = child(QStringLiteral("device-approval:d-1"))) != nullptr; }));
     entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
-    settle();
     QWidget *body = entry->findChild<QWidget *>(QStringLiteral("device-approval-body"));
-    ASSERT_TRUE(body->isVisible());
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(processUntil([&] { return body->isVisible(); }));
+    settle();
     EXPECT_GE(body->y(),
         entry->findChild<QWidget *>(QStringLiteral("device-approval-priority"))->geometry().bottom());
     EXPECT_NE(body->findChild<QPushButton *>(QStringLiteral("approve")), nullptr);
