@@ -78,6 +78,8 @@ QImage decodedPng(QByteArray png)
 // What the range reader's callbacks share with the controller, which they may outlive.
 struct OraclePdfViewerController::Shared {
     std::shared_ptr<bool> firstUnserved = std::make_shared<bool>(false);
+    // The page shown, which a fresh object-storage address opens at.
+    std::shared_ptr<qint64> page = std::make_shared<qint64>(1);
 };
 
 OraclePdfViewerController::OraclePdfViewerController(
@@ -103,10 +105,10 @@ OraclePdfViewerController::OraclePdfViewerController(
     ApiClient *api = &api_;
     const QString path = args_.path;
     std::shared_ptr<bool> firstUnserved = shared_->firstUnserved;
-    // The page of the address is the one asked at opening; the reader renews it itself.
-    const qint64 startPage = page_;
+    std::shared_ptr<qint64> shownPage = shared_->page;
+    *shownPage = page_;
     reader_ = std::make_unique<OraclePdfRangeReader>(
-        [api, path, startPage] { return streamUrl(api, path, startPage); }, [this] { return allowed(); },
+        [api, path, shownPage] { return streamUrl(api, path, *shownPage); }, [this] { return allowed(); },
         [api, path, firstUnserved](
             qint64 start, qint64 end) { return officeChunk(api, path, start, end, firstUnserved); },
         [api] { api->retryLocalLibraryRead(); }, std::move(options));
@@ -222,6 +224,7 @@ Task<bool> OraclePdfViewerController::localPage(qint64 page, bool initial)
     identity_ = read->identity;
     mode_ = Mode::pageImages;
     page_ = page;
+    *shared_->page = page;
     pageCount_ = read->total;
     pageText_ = QString::number(page);
     image_ = QImage();
@@ -366,6 +369,7 @@ void OraclePdfViewerController::reportPage(qint64 page, qint64 total)
     }
     cancelTimers();
     page_ = page;
+    *shared_->page = page;
     pageCount_ = total;
     pageText_ = QString::number(page);
     Q_EMIT changed();

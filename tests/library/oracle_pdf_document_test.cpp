@@ -107,20 +107,42 @@ TEST_F(OraclePdfDocument, RendersPage150FromItsRangesWithTheLastChunkFetchedAhea
 
 TEST_F(OraclePdfDocument, TheEventThreadRunsWhileARangeIsHeldAndServingItRendersThePage)
 {
-    auto &viewer = openHeld();
-    bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
-    EXPECT_TRUE(processUntil([&] { return fired; }));
-    EXPECT_EQ(viewer.controller().pageCount(), 0);
-    EXPECT_EQ(shownLayer(viewer), u"loading");
-    EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-hint"))->text(),
-        u"المرجع محفوظ في مكتبة المكتب؛ يتم فتح الصفحات المطلوبة فقط.");
-    // The document opened from its first and last chunks; the page waits for the held one.
-    EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-status"))->text(), u"جاري تجهيز الصفحة");
+    const struct {
+        const char *name;
+        bool holdLast;
+        // What the reader says it is doing meanwhile.
+        const char16_t *status;
+    } cases[] = {
+        // The document opens from its first and last chunks; the page waits for the held one.
+        { "a range of the page held", false, u"جاري تجهيز الصفحة" },
+        { "the trailer held", true, u"جاري فتح المرجع" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script([&](ReaderNode &node) {
+            node.holdMiddle = true;
+            node.holdLast = c.holdLast;
+        });
+        const std::size_t before = rangeStarts().size();
+        auto &viewer = openReader(150);
+        // The first chunk and the trailer, then the page's held range; or the held trailer.
+        const std::size_t asked = before + (c.holdLast ? 2 : 3);
+        ASSERT_TRUE(processUntil([&] { return rangeStarts().size() >= asked; }, slowLimit));
+        bool fired = false;
+        QTimer::singleShot(0, [&] { fired = true; });
+        EXPECT_TRUE(processUntil([&] { return fired; }));
+        EXPECT_EQ(viewer.controller().pageCount(), 0);
+        EXPECT_EQ(shownLayer(viewer), u"loading");
+        EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-hint"))->text(),
+            u"المرجع محفوظ في مكتبة المكتب؛ يتم فتح الصفحات المطلوبة فقط.");
+        EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("oracle-pdf-status"))->text(),
+            QString::fromUtf16(c.status));
 
-    release();
-    ASSERT_TRUE(processUntil([&] { return pageShown(viewer, 150); }, slowLimit));
-    EXPECT_FALSE(viewer.controller().failure());
+        script([](ReaderNode &node) { node.holdMiddle = node.holdLast = false; });
+        node_.releaseAll();
+        ASSERT_TRUE(processUntil([&] { return pageShown(viewer, 150); }, slowLimit));
+        EXPECT_FALSE(viewer.controller().failure());
+    }
 }
 
 TEST_F(OraclePdfDocument, ARefusedChunkFailsTheReaderAndBackClosesIt)

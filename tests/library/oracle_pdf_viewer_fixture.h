@@ -37,6 +37,8 @@ struct ReaderNode {
     QByteArray file;
     // Ranges whose start is neither 0 nor the last chunk's are held, or refused with 403.
     bool holdMiddle = false;
+    // The last chunk is held too, and with it the document's opening.
+    bool holdLast = false;
     bool refuseMiddle = false;
 
     // As at the start; the file stays.
@@ -47,7 +49,7 @@ struct ReaderNode {
         unrendered.clear();
         heldPages.clear();
         pictureBody.reset();
-        holdMiddle = refuseMiddle = false;
+        holdMiddle = holdLast = refuseMiddle = false;
     }
 };
 
@@ -140,7 +142,8 @@ private:
             return FakeReply { .status = 403 };
         }
         FakeReply reply = servesRanges(node.file, readerIdentity)(request);
-        reply.holdUntilReleased = middle && node.holdMiddle;
+        const bool last = first != 0 && !middle;
+        reply.holdUntilReleased = (middle && node.holdMiddle) || (last && node.holdLast);
         return reply;
     }
 
