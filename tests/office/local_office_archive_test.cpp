@@ -243,6 +243,7 @@ TEST_F(LocalOfficeArchiveTest, NamesAreSafeWindowsFileNames)
         { "trailing dots", "عقد...", QStringLiteral("عقد") },
         { "missing", Json(), QStringLiteral("null") },
         { "a number", 12, QStringLiteral("12") },
+        { "an object, as its JSON", Json { { "a", 1 } }, QStringLiteral("{_a__1}") },
         { "200 characters", json::toStd(long200), long200.left(80) },
         { "code points, not units", json::toStd(QString(81, QChar(0x20)) + QString::fromUcs4(U"𝐀𝐀")),
             QStringLiteral("𝐀𝐀") },
