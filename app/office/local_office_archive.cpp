@@ -45,11 +45,15 @@ private:
     QString key_;
 };
 
-// A value's text as the names and ids are made from it: its text form, a missing value "null".
+// A value's text as the names and ids are made from it: its text form, a missing value "null",
+// and a list or object its JSON, so that two of them never share a file.
 QString valueText(const Json *value)
 {
     if (!value || value->is_null()) {
         return QStringLiteral("null");
+    }
+    if (value->is_structured()) {
+        return QString::fromUtf8(json::compact(*value));
     }
     return forms::textForm(value);
 }

@@ -243,6 +243,7 @@ TEST_F(LocalOfficeArchiveTest, NamesAreSafeWindowsFileNames)
         { "trailing dots", "عقد...", QStringLiteral("عقد") },
         { "missing", Json(), QStringLiteral("null") },
         { "a number", 12, QStringLiteral("12") },
+        { "an object, as its JSON", Json { { "a", 1 } }, QStringLiteral("{_a__1}") },
         { "200 characters", json::toStd(long200), long200.left(80) },
         { "code points, not units", json::toStd(QString(81, QChar(0x20)) + QString::fromUcs4(U"𝐀𝐀")),
             QStringLiteral("𝐀𝐀") },
@@ -524,6 +525,37 @@ TEST_F(LocalOfficeArchiveTest, RefusesAFolderThatIsNotPrivate)
     });
     EXPECT_EQ(switchValue(), std::nullopt);
     EXPECT_EQ(archiveReads(), 0);
+}
+
+TEST_F(LocalOfficeArchiveTest, AHomeThatIsNotAnAbsoluteFolderPreparesNothing)
+{
+    const QString before = QDir::currentPath();
+    QTemporaryDir working;
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    struct Case {
+        const char *what;
+        QString home;
+        const char *failure;
+    };
+    const Case cases[] = {
+        { "a relative home", QStringLiteral("home"), "Unexpected local archive path" },
+        { "a missing home", home_.path() + QStringLiteral("/missing"),
+            "Could not prepare private local storage" },
+    };
+    for (const Case &c : cases) {
+        LocalOfficeArchive::RunOptions run = options();
+        run.root.home = c.home;
+        try {
+            runToEnd(LocalOfficeArchive::run(*session_, std::move(run)));
+            ADD_FAILURE() << c.what << " was archived";
+        } catch (const Error &failure) {
+            EXPECT_STREQ(failure.what(), c.failure) << c.what;
+        }
+    }
+    EXPECT_EQ(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(home_.path() + QStringLiteral("/missing")));
+    EXPECT_EQ(archiveReads(), 0);
+    ASSERT_TRUE(QDir::setCurrent(before));
 }
 
 } // namespace
