@@ -99,11 +99,6 @@ ApiFailure invalidInput()
     return ApiFailure(QStringLiteral("validateInput"), std::move(details));
 }
 
-ApiFailure invalidAnswer()
-{
-    return ApiFailure(QStringLiteral("invalid_response"));
-}
-
 // A member of the start answer as text, a number as written; none when missing or empty.
 std::optional<QString> answerText(const Json &answer, std::string_view key)
 {
@@ -265,7 +260,7 @@ Task<> MaintenanceController::start(Json request)
         const std::optional<QString> session
             = answerText(answer, "session_id") ? answerText(answer, "session_id") : answerText(answer, "id");
         if (!answer.is_object() || !maintenanceToken || !session) {
-            throw invalidAnswer();
+            throw ApiFailure::invalidResponse();
         }
         token = *maintenanceToken;
         sessionId = *session;
