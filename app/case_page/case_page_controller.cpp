@@ -182,7 +182,7 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
     , options_(std::move(options))
-    , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , visibility_ { .shown = [this] { return shown(); }, .inFront = [this] { return topmost(); } }
     , documentsModel_(
           new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
     , linksModel_(new RecordListModel({}, linkValues(), s(), this))
@@ -658,21 +658,10 @@ Task<> CasePageController::openLinkedCase(Json link)
     co_await openPage(QStringLiteral("CasePage"), args);
 }
 
-void CasePageController::setHost(QWidget *host)
-{
-    host_ = host;
-    hosted_ = host != nullptr;
-}
-
-bool CasePageController::shown() const
-{
-    return !hosted_ || (host_ && host_->isVisible());
-}
-
 void CasePageController::notify(const QString &text)
 {
-    if (host_ && host_->isVisible()) {
-        context().notice(host_, text);
+    if (QWidget *page = host(); page && page->isVisible()) {
+        context().notice(page, text);
     }
 }
 
@@ -683,7 +672,7 @@ bool CasePageController::applicationActive() const
 
 bool CasePageController::topmost() const
 {
-    return pageTopmost(options_.topmost, options_.inShellFront, host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host());
 }
 
 } // namespace rarade

@@ -12,7 +12,6 @@
 // The state holds records by value.
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -126,10 +125,7 @@ public:
     // Opens a named page over this one and completes with its answer.
     Task<Json> openPage(QString page, PageArgs args);
 
-    // The page whose being shown answers and follow-ups check, and over which notices show.
-    void setHost(QWidget *host);
-    QWidget *host() const { return host_; }
-    bool shown() const;
+    // The page (host()) being shown is what answers and follow-ups check; notices show over it.
     const PageVisibility &visibility() const { return visibility_; }
     void notify(const QString &text);
 
@@ -153,8 +149,6 @@ private:
 
     QString caseId_;
     Options options_;
-    QPointer<QWidget> host_;
-    bool hosted_ = false;
     PageVisibility visibility_;
     std::optional<SilentRefresh> refresh_;
 
