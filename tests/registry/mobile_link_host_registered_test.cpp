@@ -88,7 +88,7 @@ protected:
         const ApplicationHost &registered = pages_->applicationHost();
         EXPECT_TRUE(registered);
         options.applicationHost
-            = [this](AppSession &session, ApplicationView makeApplication, QWidget *parent) {
+            = [this](AppSession &session, ApplicationView makeApplication, TimerSource &, QWidget *parent) {
                   host_ = new MobileLinkHost(
                       session, std::move(makeApplication), transports_.options(time_), parent);
                   return host_.data();
