@@ -15,10 +15,13 @@ void registerMobileInstallPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new MobileInstallPage(context, parent);
         });
-    pages.setApplicationHost(
-        [](AppSession &session, ApplicationView makeApplication, QWidget *parent) -> QWidget * {
-            return new MobileLinkHost(session, std::move(makeApplication), {}, parent);
-        });
+    pages.setApplicationHost([](AppSession &session, ApplicationView makeApplication, TimerSource &timers,
+                                 QWidget *parent) -> QWidget * {
+        // The run's timers bound the exchange; the transport is the system's office transport.
+        MobilePairingResolveOptions options;
+        options.timers = &timers;
+        return new MobileLinkHost(session, std::move(makeApplication), std::move(options), parent);
+    });
 }
 
 } // namespace rarade

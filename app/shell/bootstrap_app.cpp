@@ -281,7 +281,7 @@ QWidget *BootstrapApp::applicationView()
         return application(this);
     }
     return applicationHost_(
-        *session_, [this](QWidget *parent) { return application(parent); }, this);
+        *session_, [this](QWidget *parent) { return application(parent); }, *timers_, this);
 }
 
 QWidget *BootstrapApp::application(QWidget *parent)

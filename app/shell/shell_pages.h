@@ -21,6 +21,7 @@ namespace rarade {
 
 class AppSession;
 class PageContext;
+class TimerSource;
 struct LoginOptions;
 
 // Fills the sign-in page's openers of other parts' pages (registration, invitations, the network
@@ -32,9 +33,9 @@ using SignInOpeners = std::function<void(LoginOptions &options)>;
 // and the root), again each time the host shows it anew.
 using ApplicationView = std::function<QWidget *(QWidget *parent)>;
 // The host around the whole application of a normal run (the phone pairing host); it builds what it
-// shows with makeApplication.
-using ApplicationHost
-    = std::function<QWidget *(AppSession &session, ApplicationView makeApplication, QWidget *parent)>;
+// shows with makeApplication, and waits on the run's timers.
+using ApplicationHost = std::function<QWidget *(
+    AppSession &session, ApplicationView makeApplication, TimerSource &timers, QWidget *parent)>;
 
 // What the desktop chrome runs on a module page it opened, once the page is ready. Each completes
 // when what it opened has closed; it fails with AbortError when the page went first.

@@ -24,6 +24,14 @@ namespace {
 const QString failureText = u"تعذر الربط. تحقق من الاتصال واستخدم رمز ربط حديثًا من تطبيق المكتب."_qs;
 const QString otherToken = u"ZYXWVUTSRQPONMLKJIHGFEDCBAzyxwvutsrqponm_-0"_qs;
 
+// A valid answer that waits for the test's release.
+FakeReply heldAnswer(int status = 200)
+{
+    FakeReply reply = jsonReply(pairingAnswer(), status);
+    reply.holdUntilReleased = true;
+    return reply;
+}
+
 class MobileLinkHostTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,9 +166,7 @@ TEST_F(MobileLinkHostTest, APostedLinkClosesTheApplicationForTheArabicConfirmati
 
 TEST_F(MobileLinkHostTest, ASuccessSignsOutAndRebuildsTheApplicationForThePairedOffice)
 {
-    FakeReply answer = jsonReply(pairingAnswer());
-    answer.holdUntilReleased = true;
-    paired_.route("POST", "/mobile/resolve", answer);
+    paired_.route("POST", "/mobile/resolve", heldAnswer());
     post();
     confirm();
     // Both buttons wait while the office answers.
@@ -189,8 +195,7 @@ TEST_F(MobileLinkHostTest, ASuccessSignsOutAndRebuildsTheApplicationForThePaired
 
 TEST_F(MobileLinkHostTest, EveryFailedPairingShowsTheErrorAndKeepsTheLinkAndTheSession)
 {
-    FakeReply held = jsonReply(pairingAnswer());
-    held.holdUntilReleased = true;
+    const FakeReply held = heldAnswer();
     const std::optional<QString> token = session_->api().token();
     enum class Meanwhile { nothing, fifteenSeconds, signIn };
     struct Row {
@@ -249,9 +254,7 @@ TEST_F(MobileLinkHostTest, ALinkArrivingDuringAPairingBecomesThePendingOneWhileT
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
-        FakeReply reply = jsonReply(pairingAnswer(), row.status);
-        reply.holdUntilReleased = true;
-        paired_.route("POST", "/mobile/resolve", reply);
+        paired_.route("POST", "/mobile/resolve", heldAnswer(row.status));
         const int before = paired_.requestCount("/mobile/resolve");
         post();
         confirm();
@@ -269,6 +272,20 @@ TEST_F(MobileLinkHostTest, ALinkArrivingDuringAPairingBecomesThePendingOneWhileT
         }
         EXPECT_EQ(transports_.made, transports_.closed);
     }
+}
+
+TEST_F(MobileLinkHostTest, AHostThatGoesDuringAPairingLeavesTheSessionAsItWas)
+{
+    paired_.route("POST", "/mobile/resolve", heldAnswer());
+    post();
+    confirm();
+    ASSERT_TRUE(processUntil([&] { return paired_.requestCount("/mobile/resolve") == 1; }));
+    host_.reset();
+    paired_.release("/mobile/resolve");
+    EXPECT_TRUE(processUntil([&] { return transports_.closed == 1; }));
+    processUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(stillAsBefore());
+    EXPECT_EQ(transports_.made, 1);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ protected:
         const ApplicationHost &registered = pages_->applicationHost();
         EXPECT_TRUE(registered);
         options.applicationHost
-            = [this](AppSession &session, ApplicationView makeApplication, QWidget *parent) {
+            = [this](AppSession &session, ApplicationView makeApplication, TimerSource &, QWidget *parent) {
                   host_ = new MobileLinkHost(
                       session, std::move(makeApplication), transports_.options(time_), parent);
                   return host_.data();
@@ -170,6 +170,9 @@ TEST_F(RegisteredMobileLinkHost, TheNormalRunWrapsTheAutosaveHostTheLockGateAndT
     AppHost host;
     host.window = &window;
     host.firstPageShown = [] {};
+    // An office of its own, so that the sign-in page looks for none on the LAN; nothing listens there.
+    host.arguments = QStringList { u"--office-client"_qs, u"--office-server=https://127.0.0.1:9"_qs,
+        u"--office-id=12345"_qs };
     auto *program = new Program(host, pages_);
     test::runToEnd(program->run());
     window.resize(1000, 700);

@@ -70,17 +70,21 @@ TEST_F(ApplicationHostTest, WithoutAHostTheApplicationShowsAlone)
 TEST_F(ApplicationHostTest, TheHostBuildsTheApplicationAndTheRootFollowsEachBuild)
 {
     AppSession *given = nullptr;
+    TimerSource *timers = nullptr;
     ApplicationView build;
     QPointer<QWidget> host;
-    BootstrapApp &app = boot([&](AppSession &session, ApplicationView makeApplication, QWidget *parent) {
-        given = &session;
-        build = makeApplication;
-        host = new QWidget(parent);
-        auto *layout = new QVBoxLayout(host);
-        layout->addWidget(makeApplication(host));
-        return host.data();
-    });
+    BootstrapApp &app = boot(
+        [&](AppSession &session, ApplicationView makeApplication, TimerSource &runTimers, QWidget *parent) {
+            given = &session;
+            timers = &runTimers;
+            build = makeApplication;
+            host = new QWidget(parent);
+            auto *layout = new QVBoxLayout(host);
+            layout->addWidget(makeApplication(host));
+            return host.data();
+        });
     EXPECT_EQ(given, &app.session());
+    EXPECT_EQ(timers, &time_);
     ASSERT_TRUE(host);
     EXPECT_EQ(host->parentWidget(), &app);
     QPointer<QWidget> first = app.root();
