@@ -1,6 +1,7 @@
 #include "app/library/collected_text_controller.h"
 
 #include "app/library/library_anchor.h"
+#include "app/library/library_flows.h"
 #include "app/library/library_pdf.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/kit/inline_text.h"
@@ -67,7 +68,7 @@ void CollectedTextController::previous()
     if (!canGoPrevious()) {
         return;
     }
-    offset_ = std::clamp<qint64>(offset_ - windowStep, 0, std::max<qint64>(total_, 0));
+    offset_ = offsetBack(offset_, windowStep, total_);
     reload();
 }
 
@@ -126,14 +127,8 @@ Task<> CollectedTextController::previewNow()
     busy_ = true;
     error_.reset();
     emit changed();
-    bool failed = false;
-    try {
-        co_await showLibraryPdf(host(), context(), entry_, abortSignal(), options_.desktop);
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
+    Task<> showing = showLibraryPdf(host(), context(), entry_, abortSignal(), options_.desktop);
+    const bool failed = co_await endsInFailure(std::move(showing));
     busy_ = false;
     if (failed) {
         fail("تعذر فتح المرجع داخل المكتبة.", "The reference could not be opened.");
@@ -147,21 +142,20 @@ void CollectedTextController::download()
     run(downloadNow(), [](const Error &) {});
 }
 
+Task<> CollectedTextController::shareOriginal(ReportDesktop *desktop)
+{
+    ApiClient::DownloadOptions options;
+    options.abort = abortSignal();
+    const QString path = entryPath(entryId(librarySourceEntry(entry_)), "file");
+    QByteArray bytes = co_await context().api().download(path, std::move(options));
+    co_await untilClosed(desktop->share(host(), libraryPdfFileName(entry_), std::move(bytes)));
+}
+
 Task<> CollectedTextController::downloadNow()
 {
-    bool failed = false;
-    try {
-        ApiClient::DownloadOptions options;
-        options.abort = abortSignal();
-        const QString path = entryPath(entryId(librarySourceEntry(entry_)), "file");
-        QByteArray bytes = co_await context().api().download(path, std::move(options));
-        ReportDesktop &desktop = options_.desktop ? *options_.desktop : ReportDesktop::system();
-        co_await untilClosed(desktop.share(host(), libraryPdfFileName(entry_), std::move(bytes)));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
+    ReportDesktop *desktop = options_.desktop ? options_.desktop : &ReportDesktop::system();
+    Task<> sharing = shareOriginal(desktop);
+    const bool failed = co_await endsInFailure(std::move(sharing));
     if (failed) {
         fail("تعذر تنزيل PDF.", "Could not download PDF.");
     }
@@ -174,18 +168,10 @@ void CollectedTextController::openOfficial()
 
 Task<> CollectedTextController::openOfficialNow()
 {
-    bool failed = false;
-    try {
-        const auto address = json::text(entry_, "original_url");
-        if (!address) {
-            throw PublicLinkRefused();
-        }
-        co_await untilClosed(openPublicLink(*address, options_.opener));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
+    // Missing or not text: refused as a link that is no public address.
+    const QString address = json::text(entry_, "original_url").value_or(QString());
+    Task<> opening = untilClosed(openPublicLink(address, options_.opener));
+    const bool failed = co_await endsInFailure(std::move(opening));
     if (failed) {
         fail("تعذر فتح المصدر الرسمي.", "Official source unavailable.");
     }

@@ -58,6 +58,7 @@ public:
 private:
     Task<> previewNow();
     Task<> downloadNow();
+    Task<> shareOriginal(ReportDesktop *desktop);
     Task<> openOfficialNow();
     QString t(const char *arabic, const char *english) const;
     void fail(const char *arabic, const char *english);

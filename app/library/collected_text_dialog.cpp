@@ -99,7 +99,9 @@ CollectedTextDialog::CollectedTextDialog(
             const QString shown = value->is_string() ? QString::fromStdString(value->get<std::string>())
                                                      : QString::fromStdString(value->dump());
             metadata_.append(t(field.arabic, field.english) + QStringLiteral(": ") + shown);
-            row->add(line(metadata_.back(), row));
+            auto *item = line(metadata_.back(), row);
+            item->setWordWrap(false);
+            row->add(item);
         }
         column->addWidget(row);
     }

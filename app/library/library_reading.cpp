@@ -1,6 +1,7 @@
 #include "app/library/library_reading.h"
 
 #include "app/library/collected_text_dialog.h"
+#include "app/library/library_flows.h"
 #include "app/library/library_pdf.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/navigator.h"
@@ -13,15 +14,9 @@ namespace {
 
 Task<> openOriginal(PageController *owner, Json entry, LibraryReadOptions options)
 {
-    bool failed = false;
-    try {
-        co_await showLibraryPdf(
-            owner->host(), owner->context(), std::move(entry), owner->abortSignal(), options.desktop);
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
+    Task<> showing = showLibraryPdf(
+        owner->host(), owner->context(), std::move(entry), owner->abortSignal(), options.desktop);
+    const bool failed = co_await endsInFailure(std::move(showing));
     if (failed && owner->shown()) {
         owner->context().notice(owner->host(),
             inlineText(owner->context().isArabic(), "تعذر فتح الأصل الكامل. أعد المحاولة.",

@@ -15,6 +15,7 @@ void registerApplicationPages(ShellPages &pages)
     registerTemplatePages(pages);
     registerDocumentPages(pages);
     registerClientPages(pages);
+    registerLibraryPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

@@ -35,6 +35,8 @@ void registerDocumentPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);
+// app/library: the legal library's own index.
+void registerLibraryPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and
 // the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);
