@@ -222,7 +222,8 @@ CollectedLibraryPage::CollectedLibraryPage(
     connect(search_, &QLineEdit::returnPressed, this, [this] { startSearch(); });
     connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
         controller_->setSearchText(text);
-        refreshState();
+        // Typing only swaps the browse sections for the way back, or back again.
+        refreshState(false);
     });
 
     column_ = new QVBoxLayout(this);
@@ -481,7 +482,7 @@ void CollectedLibraryPage::refresh()
     }
     refreshChips();
     refreshHero();
-    refreshState();
+    refreshState(true);
     error_->setText(controller_->errorText().value_or(QString()));
     error_->setVisible(controller_->errorText().has_value());
     refreshResults();
@@ -572,19 +573,26 @@ void CollectedLibraryPage::refreshHero()
     heroCards_->setVisible(hero->hasCards && hero->width() >= 800);
 }
 
-void CollectedLibraryPage::refreshState()
+void CollectedLibraryPage::refreshState(bool changed)
 {
     if (!stateColumn_) {
         return;
     }
+    const StatePart part = controller_->busy()                            ? StatePart::loading
+        : controller_->filtered() || !search_->text().trimmed().isEmpty() ? StatePart::back
+                                                                          : StatePart::browse;
+    if (!changed && state_ && part == statePart_) {
+        return;
+    }
+    statePart_ = part;
     if (state_) {
         retire(state_);
         state_ = nullptr;
     }
-    if (controller_->busy()) {
+    if (part == StatePart::loading) {
         state_ = new ResultsSkeleton(5, arabic_, index_);
         state_->setObjectName(QStringLiteral("library-skeleton"));
-    } else if (controller_->filtered() || !search_->text().trimmed().isEmpty()) {
+    } else if (part == StatePart::back) {
         auto *back = new QPushButton(t("عودة إلى فهرس المكتبة", "Back to library index"), index_);
         back->setObjectName(QStringLiteral("library-back"));
         connect(back, &QPushButton::clicked, this, [this] {

@@ -77,7 +77,8 @@ private:
     void refresh();
     void refreshChips();
     void refreshHero();
-    void refreshState();
+    // changed: the controller's state moved, so the part is drawn anew even when it stays.
+    void refreshState(bool changed);
     void refreshResults();
     void startSearch();
     QString t(const char *arabic, const char *english) const;
@@ -100,6 +101,9 @@ private:
     QLabel *filterSubtitle_ = nullptr;
     QVBoxLayout *stateColumn_ = nullptr, *resultsColumn_ = nullptr;
     QWidget *state_ = nullptr, *results_ = nullptr;
+    // Which part stands under the filters: the placeholder, the way back or the browse sections.
+    enum class StatePart { loading, back, browse };
+    StatePart statePart_ = StatePart::browse;
     QLabel *error_ = nullptr;
     QPushButton *previous_ = nullptr, *next_ = nullptr;
     QLabel *totalLabel_ = nullptr;

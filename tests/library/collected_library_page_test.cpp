@@ -249,6 +249,16 @@ TEST_F(CollectedLibraryPageTest, AFilterOrSearchGivesWayBackWhichClearsAllFourFr
     servePages(45);
     show();
     EXPECT_TRUE(find(u"library-browse"_qs));
+    // Typed words alone give way to the way back, before any search is sent.
+    QTest::keyClicks(library_->searchField(), u"lease"_qs);
+    EXPECT_TRUE(test::settlesWithoutWaiting(
+        [this] { return button("library-back") && !find(u"library-browse"_qs); }));
+    library_->searchField()->clear();
+    QTest::keyClick(library_->searchField(), Qt::Key_Space);
+    QTest::keyClick(library_->searchField(), Qt::Key_Backspace);
+    EXPECT_TRUE(test::settlesWithoutWaiting(
+        [this] { return find(u"library-browse"_qs) && !button("library-back"); }));
+    EXPECT_EQ(requestsTo(libraryPath).size(), 1u);
     find<shortcut_filter::ShortcutFilterChip>(u"country-EG"_qs)->click();
     settle();
     find<shortcut_filter::ShortcutFilterChip>(u"kind-judgment"_qs)->click();
@@ -392,6 +402,26 @@ TEST_F(CollectedLibraryPageTest, WhileBusyTheControlsWaitAndTheSkeletonStands)
     EXPECT_TRUE(button("library-search")->isEnabled());
 }
 
+TEST_F(CollectedLibraryPageTest, TheLatestAdditionsStandBesideTheCatalogueOnlyAbove1040)
+{
+    show();
+    const struct {
+        int window;
+        bool beside;
+    } rows[] = { { 1400, true }, { 1000, false }, { 1400, true } };
+    for (const auto &row : rows) {
+        openedPage()->window()->resize(row.window, 900);
+        QWidget *latest = find(u"library-latest"_qs);
+        QWidget *catalogue = find(u"library-catalogue"_qs);
+        ASSERT_TRUE(latest && catalogue);
+        EXPECT_TRUE(test::settlesWithoutWaiting([&] {
+            const QRect a = latest->geometry(), b = catalogue->geometry();
+            return row.beside ? a.top() == b.top() && a.width() == 320 && a.left() > b.right()
+                              : a.top() > b.bottom() && a.width() == b.width();
+        })) << row.window;
+    }
+}
+
 TEST_F(CollectedLibraryPageTest, InArabicThePageReadsRightToLeft)
 {
     language_ = "ar";
@@ -404,6 +434,17 @@ TEST_F(CollectedLibraryPageTest, InArabicThePageReadsRightToLeft)
             test::firstColumnOnTheRight(button("library-result-read"), button("library-result-source")));
     }));
     EXPECT_EQ(find<QLabel>(u"library-title"_qs)->text(), u"ZIRORE VAVOZ | المكتبة القانونية"_qs);
+
+    serve(answer(0, 3, 3, "book"));
+    find<shortcut_filter::ShortcutFilterChip>(u"kind-book"_qs)->click();
+    settle();
+    auto *grid = find<LibraryBookGrid>(u"library-book-grid"_qs);
+    ASSERT_TRUE(grid);
+    find<QScrollArea>(u"library-scroll"_qs)->ensureWidgetVisible(grid, 0, 0);
+    ASSERT_TRUE(processUntil([grid] { return grid->cards().size() == 3; }));
+    EXPECT_TRUE(test::laidOutRightToLeft(grid->cards().value(0)));
+    // The first book stands at the reading start, on the right.
+    EXPECT_GT(grid->cell(0).left(), grid->cell(1).left());
 }
 
 } // namespace
