@@ -271,6 +271,8 @@ QWidget *CollectedLibraryPage::buildLibrary()
         return indexPage();
     }
     index_ = nullptr;
+    // The search field belongs to the index alone.
+    search_->hide();
     LibraryCatalogueArgs args;
     args.read = [this](const Json &entry) { controller_->read(entry); };
     args.navigate = options_.navigate;
@@ -392,6 +394,7 @@ QWidget *CollectedLibraryPage::libraryHero()
         text, "library-tagline"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(search_, 1);
+    search_->show();
     searchButton_ = new QPushButton(t("بحث", "Search"), text);
     searchButton_->setObjectName(QStringLiteral("library-search"));
     connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });

@@ -131,11 +131,13 @@ TEST_F(CollectedLibraryPageTest, TheCatalogueOnlyForArabicOutsideThePreviewUntil
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(requestsTo(libraryPath).empty());
     EXPECT_FALSE(page.index());
+    EXPECT_FALSE(page.searchField()->isVisibleTo(&page));
     // Without a tools opener the catalogue's tools action leaves for the index too.
     given.tools();
     settle();
     EXPECT_FALSE(page.showWebLibrary());
     EXPECT_TRUE(page.index());
+    EXPECT_TRUE(page.searchField()->isVisibleTo(&page));
     given.fallback();
     settle();
     EXPECT_EQ(requestsTo(libraryPath).size(), 1u);
