@@ -9,6 +9,7 @@
 #include "app/net/demo/developer_sandbox_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/text_cut.h"
@@ -57,18 +58,6 @@ constexpr Choice kinds[] = {
     { "book", "Books and references", "مكتبة الكتب والمراجع" },
     { "official_document", "Unclassified documents", "وثائق تحتاج تصنيفاً" },
 };
-
-QLabel *plainLine(const QString &text, QWidget *parent, const char *name = nullptr, bool wrap = true)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    alignAtReadingStart(label);
-    return label;
-}
 
 void setPixelFont(QWidget *widget, int pixels, bool bold = false)
 {
@@ -304,8 +293,8 @@ QWidget *CollectedLibraryPage::indexPage()
     bar->setObjectName(QStringLiteral("library-title-bar"));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(24, 12, 24, 12);
-    auto *title = plainLine(
-        t("ZIRORE VAVOZ | المكتبة القانونية", "ZIRORE VAVOZ | Zeziv library"), bar, "library-title", false);
+    auto *title = plainLabel(t("ZIRORE VAVOZ | المكتبة القانونية", "ZIRORE VAVOZ | Zeziv library"), bar,
+        PlainLabelOptions { .name = "library-title", .wrap = false });
     setPixelFont(title, 18, true);
     barRow->addWidget(title, 1);
     if (options_.tools) {
@@ -326,11 +315,7 @@ QWidget *CollectedLibraryPage::indexPage()
     stateColumn_ = new QVBoxLayout(state);
     stateColumn_->setContentsMargins(0, 0, 0, 0);
     part.column->addWidget(state);
-    error_ = plainLine(QString(), part.content, "library-error");
-    QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, Theme::of(this).scheme.error);
-    error_->setPalette(red);
-    error_->hide();
+    error_ = errorLine(part.content, PlainLabelOptions { .name = "library-error" });
     part.column->addWidget(error_);
     auto *results = new QWidget(part.content);
     resultsColumn_ = new QVBoxLayout(results);
@@ -372,7 +357,7 @@ QWidget *CollectedLibraryPage::libraryHero()
     auto *lines = new QVBoxLayout(text);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
-    auto *kicker = plainLine(
+    auto *kicker = plainLabel(
         t("المكتبة القانونية · سلطنة عُمان", "Zeziv library · Sultanate of Oman"), text, "library-kicker");
     setPixelFont(kicker, 13, true);
     lines->addWidget(kicker);
@@ -389,8 +374,8 @@ QWidget *CollectedLibraryPage::libraryHero()
     setPixelFont(headline, shown && shown->width() > 900 ? 34 : 26, true);
     alignAtReadingStart(headline);
     lines->addWidget(headline);
-    lines->addWidget(plainLine(t("القوانين والمراسيم والقرارات والأحكام والمبادئ في مكان واحد.",
-                                   "Laws, decrees, decisions, judgments and principles in one place."),
+    lines->addWidget(plainLabel(t("القوانين والمراسيم والقرارات والأحكام والمبادئ في مكان واحد.",
+                                    "Laws, decrees, decisions, judgments and principles in one place."),
         text, "library-tagline"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(search_, 1);
@@ -400,7 +385,7 @@ QWidget *CollectedLibraryPage::libraryHero()
     connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });
     searchRow->addWidget(searchButton_);
     lines->addLayout(searchRow);
-    counts_ = plainLine(QString(), text, "library-counts");
+    counts_ = plainLabel(QString(), text, "library-counts");
     lines->addWidget(counts_);
     row->addWidget(text, 13);
     heroCards_ = new QWidget(hero);
@@ -429,7 +414,8 @@ QWidget *CollectedLibraryPage::filterSection()
     toggle->setAutoRaise(true);
     auto *head = new QHBoxLayout;
     head->addWidget(toggle);
-    filterSubtitle_ = plainLine(QString(), section, "library-filters-subtitle", false);
+    filterSubtitle_ = plainLabel(
+        QString(), section, PlainLabelOptions { .name = "library-filters-subtitle", .wrap = false });
     head->addWidget(filterSubtitle_, 1);
     layout->addLayout(head);
     auto *body = new QWidget(section);
@@ -439,12 +425,12 @@ QWidget *CollectedLibraryPage::filterSection()
     new QVBoxLayout(countryChips_);
     countryChips_->layout()->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(countryChips_);
-    inside->addWidget(
-        plainLine(t("نتائج البحث مقتطفات من المصادر وليست فتوى قانونية. تُعرض جهة النشر؛ جهة إصدار التشريع "
-                    "وحالته تحتاجان المراجعة.",
-                      "Results are source passages, not legal advice. Publisher, issuing authority and legal "
-                      "currency require review."),
-            body, "library-filters-note"));
+    inside->addWidget(plainLabel(
+        t("نتائج البحث مقتطفات من المصادر وليست فتوى قانونية. تُعرض جهة النشر؛ جهة إصدار التشريع "
+          "وحالته تحتاجان المراجعة.",
+            "Results are source passages, not legal advice. Publisher, issuing authority and legal "
+            "currency require review."),
+        body, "library-filters-note"));
     kindChips_ = new QWidget(body);
     new QVBoxLayout(kindChips_);
     kindChips_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -621,17 +607,17 @@ QWidget *CollectedLibraryPage::browseSections()
     latest->setObjectName(QStringLiteral("library-latest"));
     auto *latestColumn = new QVBoxLayout(latest);
     latestColumn->setContentsMargins(16, 14, 16, 14);
-    auto *latestTitle = plainLine(t("أحدث الإضافات", "Latest additions"), latest, "library-latest-title");
+    auto *latestTitle = plainLabel(t("أحدث الإضافات", "Latest additions"), latest, "library-latest-title");
     setPixelFont(latestTitle, 16, true);
     latestColumn->addWidget(latestTitle);
     const std::vector<Json> &recent = controller_->recent();
     if (recent.empty()) {
         latestColumn->addWidget(
-            plainLine(t("لا توجد إضافات متاحة", "No additions available"), latest, "library-no-recent"));
+            plainLabel(t("لا توجد إضافات متاحة", "No additions available"), latest, "library-no-recent"));
     }
     for (size_t i = 0; i < std::min<size_t>(recentShown, recent.size()); ++i) {
         auto *title
-            = plainLine(text_cut::shown(json::textOr(recent[i], "title"), text_cut::lineLength), nullptr);
+            = plainLabel(text_cut::shown(json::textOr(recent[i], "title"), text_cut::lineLength), nullptr);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         auto *row = new RaisedResultRow(
             title, [this, entry = recent[i]] { controller_->read(entry); }, false, false, std::nullopt,
@@ -646,11 +632,11 @@ QWidget *CollectedLibraryPage::browseSections()
     auto *column = new QVBoxLayout(catalogue);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *explore = plainLine(t("استكشف المكتبة", "Explore the library"), catalogue, "library-explore");
+    auto *explore = plainLabel(t("استكشف المكتبة", "Explore the library"), catalogue, "library-explore");
     setPixelFont(explore, 20, true);
     column->addWidget(explore);
-    column->addWidget(plainLine(t("التشريعات • الأحكام • الجريدة الرسمية • الكتب والمراجع",
-                                    "Legislation • Judgments • Official gazette • Books and references"),
+    column->addWidget(plainLabel(t("التشريعات • الأحكام • الجريدة الرسمية • الكتب والمراجع",
+                                     "Legislation • Judgments • Official gazette • Books and references"),
         catalogue));
     LibraryReferenceGrid::Options grid;
     grid.arabic = arabic_;
@@ -664,7 +650,7 @@ QWidget *CollectedLibraryPage::browseSections()
     grid.onOpen = [this](const QString &key) { controller_->chooseKind(key); };
     column->addWidget(new LibraryReferenceGrid(std::move(grid), catalogue));
     auto *ministries
-        = plainLine(t("الوزارات والهيئات", "Ministries and authorities"), catalogue, "library-ministries");
+        = plainLabel(t("الوزارات والهيئات", "Ministries and authorities"), catalogue, "library-ministries");
     setPixelFont(ministries, 18, true);
     column->addWidget(ministries);
     if (!publishers.empty()) {
@@ -699,25 +685,25 @@ QWidget *CollectedLibraryPage::resultCard(int row)
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    auto *title = plainLine(items.value(row, "title").toString(), card, "library-result-title");
+    auto *title = plainLabel(items.value(row, "title").toString(), card, "library-result-title");
     setPixelFont(title, 15, true);
     text_cut::keepFull(title, items.value(row, "fullTitle").toString(), text_cut::lineLength);
     column->addWidget(title);
     column->addWidget(
-        plainLine(items.value(row, "publishing_authority").toString(), card, "library-result-publisher"));
+        plainLabel(items.value(row, "publishing_authority").toString(), card, "library-result-publisher"));
     column->addWidget(new ZezivJurisdictionNotice(entry, arabic_, card));
-    column->addWidget(plainLine(items.value(row, "reviewed").toBool()
+    column->addWidget(plainLabel(items.value(row, "reviewed").toBool()
             ? t("تمت المراجعة", "Reviewed")
             : t("بانتظار مراجعة المصدر والتحديثات", "Pending source and currency review"),
         card, "library-result-review"));
     if (!items.value(row, "textAvailable").toBool()) {
-        column->addWidget(plainLine(
+        column->addWidget(plainLabel(
             t("البحث داخل هذا الملف يحتاج استخراج النص أو OCR.", "Full-text search needs extraction or OCR."),
             card, "library-result-ocr"));
     }
     const QString excerpt = items.value(row, "excerpt").toString();
     if (!excerpt.isEmpty()) {
-        auto *passage = plainLine(excerpt, card, "library-result-excerpt");
+        auto *passage = plainLabel(excerpt, card, "library-result-excerpt");
         passage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         column->addWidget(passage);
     }
@@ -761,8 +747,8 @@ void CollectedLibraryPage::refreshResults()
             column->addWidget(resultCard(row));
         }
         if (rows == 0 && !controller_->errorText()) {
-            column->addWidget(plainLine(t("لا توجد مستندات مطابقة أو منشورة لهذا الحساب.",
-                                            "No matching or published documents for this account."),
+            column->addWidget(plainLabel(t("لا توجد مستندات مطابقة أو منشورة لهذا الحساب.",
+                                             "No matching or published documents for this account."),
                 results_, "library-no-results"));
         }
     }

@@ -3,6 +3,7 @@
 #include "app/library/library_anchor.h"
 #include "app/library/zeziv_jurisdiction_notice.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/theme.h"
@@ -19,22 +20,6 @@
 #include <QVBoxLayout>
 
 namespace rarade::library {
-
-namespace {
-
-QLabel *line(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) {
-        label->setObjectName(QLatin1String(name));
-    }
-    alignAtReadingStart(label);
-    return label;
-}
-
-} // namespace
 
 QString citationLine(const Json &citation, bool arabic)
 {
@@ -68,7 +53,7 @@ CollectedTextDialog::CollectedTextDialog(
     resize(1000, 600);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = line(
+    auto *title = plainLabel(
         text_cut::shown(idText(json::find(record, "title")), text_cut::lineLength), this, "text-title");
     QFont bold = title->font();
     bold.setBold(true);
@@ -79,7 +64,7 @@ CollectedTextDialog::CollectedTextDialog(
     auto *head = new QWidget(this);
     auto *column = new QVBoxLayout(head);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(line(idText(json::find(record, "publishing_authority")), head, "text-publisher"));
+    column->addWidget(plainLabel(idText(json::find(record, "publishing_authority")), head, "text-publisher"));
     column->addWidget(new ZezivJurisdictionNotice(record, arabic_, head));
     const QString kind = json::textOr(record, "kind");
     if (kind == u"book" || kind == u"reference") {
@@ -99,35 +84,35 @@ CollectedTextDialog::CollectedTextDialog(
             const QString shown = value->is_string() ? QString::fromStdString(value->get<std::string>())
                                                      : QString::fromStdString(value->dump());
             metadata_.append(t(field.arabic, field.english) + QStringLiteral(": ") + shown);
-            auto *item = line(metadata_.back(), row);
+            auto *item = plainLabel(metadata_.back(), row);
             item->setWordWrap(false);
             row->add(item);
         }
         column->addWidget(row);
     }
     if (json::text(record, "pdf_origin") == QLatin1String("generated_from_published_text_not_original")) {
-        column->addWidget(line(t("ملف PDF مولّد من النص المنشور، وليس صورة الجريدة الرسمية.",
-                                   "PDF generated from published text, not an official gazette scan."),
+        column->addWidget(plainLabel(t("ملف PDF مولّد من النص المنشور، وليس صورة الجريدة الرسمية.",
+                                         "PDF generated from published text, not an official gazette scan."),
             head, "text-generated"));
     }
     if (json::boolean(record, "announcement_only") == true) {
         column->addWidget(
-            line(t("إعلان صدور موثق. النص الكامل والملحقات بانتظار إتاحتها من المصدر الرسمي؛ "
-                   "يمكنك فتح إعلان المصدر أدناه.",
-                     "Verified issuance announcement. Complete text and annexes are pending official "
-                     "availability; open the published source below."),
+            plainLabel(t("إعلان صدور موثق. النص الكامل والملحقات بانتظار إتاحتها من المصدر الرسمي؛ "
+                         "يمكنك فتح إعلان المصدر أدناه.",
+                           "Verified issuance announcement. Complete text and annexes are pending official "
+                           "availability; open the published source below."),
                 head, "text-announcement"));
     }
     column->addWidget(
-        line(t("نص مستخرج من الأصل؛ راجع PDF عند اختلاف التنسيق أو الأرقام. حالة النفاذ "
-               "والتعديلات قيد المراجعة.",
-                 "Extracted text; compare PDF for formatting and numbers. Currency and amendments "
-                 "require review."),
+        plainLabel(t("نص مستخرج من الأصل؛ راجع PDF عند اختلاف التنسيق أو الأرقام. حالة النفاذ "
+                     "والتعديلات قيد المراجعة.",
+                       "Extracted text; compare PDF for formatting and numbers. Currency and amendments "
+                       "require review."),
             head, "text-extracted"));
     if (const Json *cited = json::find(record, "source_citations"); cited && cited->is_array()) {
         for (const Json &citation : *cited) {
             citations_.append(citationLine(citation, arabic_));
-            auto *label = line(citations_.back(), head, "text-citation");
+            auto *label = plainLabel(citations_.back(), head, "text-citation");
             column->addWidget(label);
         }
     }
@@ -139,17 +124,14 @@ CollectedTextDialog::CollectedTextDialog(
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(6);
     layout->addWidget(progress_);
-    error_ = line(QString(), this, "text-error");
-    QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, Theme::of(parent).scheme.error);
-    error_->setPalette(red);
+    error_ = errorLine(this, PlainLabelOptions { .name = "text-error" });
     layout->addWidget(error_);
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("text-scroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    text_ = line(QString(), nullptr, "text-body");
+    text_ = plainLabel(QString(), nullptr, "text-body");
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     scroll_->setWidget(text_);
