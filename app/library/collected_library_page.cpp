@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <span>
+
 namespace rarade::library {
 
 namespace {
@@ -249,7 +251,8 @@ void CollectedLibraryPage::fallBack()
     fallback_ = true;
     QWidget *old = library_;
     library_ = buildLibrary();
-    column_->replaceWidget(old, library_);
+    // The old item is the caller's to delete.
+    delete column_->replaceWidget(old, library_);
     retire(old);
     controller_->reload();
 }
@@ -483,8 +486,11 @@ void CollectedLibraryPage::refresh()
 void CollectedLibraryPage::refreshChips()
 {
     const bool busy = controller_->busy();
-    const auto rebuild = [this, busy](QWidget *holder, const auto &choices, const QString &current,
-                             const char *prefix, void (CollectedLibraryController::*choose)(QString)) {
+    // Not a generic lambda: under GCC 12 a lambda nested in one took a wrong "this" (UBSan saw a chip).
+    CollectedLibraryController *controller = controller_;
+    const auto rebuild = [this, busy, controller](QWidget *holder, std::span<const Choice> choices,
+                             const QString &current, const char *prefix,
+                             void (CollectedLibraryController::*choose)(QString)) {
         QLayout *layout = holder->layout();
         while (QLayoutItem *item = layout->takeAt(0)) {
             if (QWidget *old = item->widget()) {
@@ -500,7 +506,7 @@ void CollectedLibraryPage::refreshChips()
             options.key = value;
             std::function<void(bool)> chosen;
             if (!busy) {
-                chosen = [this, value, choose](bool) { (controller_->*choose)(value); };
+                chosen = [controller, value, choose](bool) { (controller->*choose)(value); };
             }
             auto *chip = shortcut_filter::shortcutFilter(inlineText(arabic_, choice.arabic, choice.english),
                 std::move(chosen), value == current, options);
