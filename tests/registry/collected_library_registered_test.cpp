@@ -1,6 +1,7 @@
 // The legal library as the program registers it: the shell's "zeziv" route shows its index in the
 // first tab, and its sources and tools open the zeziv module over it.
 #include "app/library/collected_library_page.h"
+#include "app/library/collected_text_dialog.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/shell/shell_test.h"
@@ -46,6 +47,24 @@ TEST_F(RegisteredLibrary, TheZezivRouteShowsTheIndexInTheFirstTab)
     EXPECT_EQ(page->controller().items().rowCount(), 1);
     auto *tools = page->findChild<QPushButton *>(u"library-tools"_qs);
     ASSERT_TRUE(tools);
+}
+
+TEST_F(RegisteredLibrary, AnEntrysTextOpensByNameWithTheEntryAsItsArguments)
+{
+    server_->route("GET", "/api/v1/zeziv/collected-library/p%2F9/text",
+        jsonReply(R"({"text": "المبدأ: التعويض يشمل ما فات من كسب.", "total": 33, "status": "ready"})"));
+    MainShell &shell = openShell();
+    launch(&shell,
+        untilPopped(
+            shell.pushNamed(u"CollectedTextDialog"_qs, Json { { "id", "p/9" }, { "title", "مبدأ قضائي" } })),
+        [](const ApiFailure &) {});
+    library::CollectedTextDialog *dialog = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        dialog = shell.findChild<library::CollectedTextDialog *>();
+        return dialog && !dialog->controller().busy();
+    }));
+    EXPECT_EQ(dialog->controller().text(), u"المبدأ: التعويض يشمل ما فات من كسب."_qs);
+    EXPECT_EQ(requestsTo("/api/v1/zeziv/collected-library/p%2F9/text", "GET").size(), 1u);
 }
 
 } // namespace
