@@ -244,6 +244,21 @@ TEST_F(CollectedTextDialogTest, TheReferenceOpensInAPreviewThatPrintsUnderTheTit
     EXPECT_FALSE(dialog_->controller().errorText());
 }
 
+TEST_F(CollectedTextDialogTest, APreviewSharesOnlyWhenGivenAName)
+{
+    std::shared_ptr<PdfPages> pages = test::runToEnd(PdfPages::open(test::a4Pdf(1)));
+    for (const QString &name : { QString(), u"zeziv-k1.pdf"_qs }) {
+        PdfPreviewOptions options;
+        options.printJob = u"قانون"_qs;
+        options.shareName = name;
+        options.desktop = &fakes_.desktop;
+        const PdfPreview preview(pages, context().strings(), options);
+        EXPECT_EQ(preview.findChild<QPushButton *>(u"pdf-share"_qs) != nullptr, !name.isEmpty())
+            << name.toStdString();
+        EXPECT_TRUE(preview.findChild<QPushButton *>(u"pdf-print"_qs));
+    }
+}
+
 TEST_F(CollectedTextDialogTest, InArabicTheDialogReadsRightToLeft)
 {
     language_ = "ar";
