@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,7 +50,7 @@ Task<> BookCoverController::download(QString id, quint64 generation)
 }
 
 ZezivBookCard::ZezivBookCard(const PageContext &context, Json entry, ReadAction onRead, QWidget *parent)
-    : PlainCard(parent)
+    : QWidget(parent)
     , covers_(new BookCoverController(context, this))
     , arabic_(context.isArabic())
     , entry_(std::move(entry))
@@ -122,6 +123,16 @@ void ZezivBookCard::setEntry(Json entry)
     details_->setText(detailsLine());
     covers_->show(entry_);
     refresh();
+}
+
+void ZezivBookCard::paintEvent(QPaintEvent *)
+{
+    const Theme &theme = Theme::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme.scheme.outlineVariant, 1));
+    painter.setBrush(theme.scheme.surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 }
 
 void ZezivBookCard::refresh()

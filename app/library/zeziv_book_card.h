@@ -2,7 +2,6 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/ui/kit/common_widgets.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QImage>
@@ -35,7 +34,7 @@ private:
     quint64 generation_ = 0;
 };
 
-class ZezivBookCard : public PlainCard {
+class ZezivBookCard : public QWidget {
     Q_OBJECT
 public:
     using ReadAction = std::function<void(const Json &entry)>;
@@ -47,6 +46,10 @@ public:
     BookCoverController &covers() const { return *covers_; }
     // The third line: "country • edition", of those present.
     QString detailsLine() const;
+
+protected:
+    // A plain frame: the kit's raised card draws a shadow that a grid of twenty cannot afford.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
