@@ -369,21 +369,35 @@ Task<> PdfPreviewController::renderNow(int page, QSize pixels)
 
 void PdfPreviewController::print(QWidget *parent, ReportDesktop &desktop, QString jobName)
 {
+    handOver(parent, desktop, std::move(jobName), false);
+}
+
+void PdfPreviewController::share(QWidget *parent, ReportDesktop &desktop, QString fileName)
+{
+    handOver(parent, desktop, std::move(fileName), true);
+}
+
+void PdfPreviewController::handOver(QWidget *parent, ReportDesktop &desktop, QString name, bool share)
+{
     if (printing_) {
         return;
     }
     printing_ = true;
     // launch() hands a failure on only while this controller lives.
-    launch(this, printNow(parent, &desktop, std::move(jobName)), [this](const std::exception &) {
+    launch(this, handOverNow(parent, &desktop, std::move(name), share), [this](const std::exception &) {
         printing_ = false;
         Q_EMIT printed(true);
     });
 }
 
-Task<> PdfPreviewController::printNow(QWidget *parent, ReportDesktop *desktop, QString jobName)
+Task<> PdfPreviewController::handOverNow(QWidget *parent, ReportDesktop *desktop, QString name, bool share)
 {
     QPointer<PdfPreviewController> self(this);
-    co_await desktop->print(parent, std::move(jobName), pages_->bytes());
+    if (share) {
+        co_await desktop->share(parent, std::move(name), pages_->bytes());
+    } else {
+        co_await desktop->print(parent, std::move(name), pages_->bytes());
+    }
     if (!self) {
         co_return;
     }
@@ -405,26 +419,41 @@ PdfPreview::PdfPreview(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ReportDesktop &desktop = options_.desktop ? *options_.desktop : ReportDesktop::system();
-    if (!options_.printJob.isEmpty() && desktop.canPrint()) {
+    const bool printing = !options_.printJob.isEmpty() && desktop.canPrint();
+    if (printing || !options_.shareName.isEmpty()) {
         auto *row = new QHBoxLayout;
-        print_ = new QPushButton(inlineText(strings_.isArabic(), u"طباعة", u"Print"), this);
-        print_->setObjectName(QStringLiteral("pdf-print"));
-        row->addWidget(print_);
+        const auto action = [this, row](QPushButton *&button, const char16_t *arabic, const char16_t *english,
+                                const char *name) {
+            button = new QPushButton(inlineText(strings_.isArabic(), arabic, english), this);
+            button->setObjectName(QLatin1String(name));
+            row->addWidget(button);
+        };
+        if (printing) {
+            action(print_, u"طباعة", u"Print", "pdf-print");
+            connect(print_, &QPushButton::clicked, this, [this, &desktop] {
+                startHandOver();
+                controller_->print(this, desktop, options_.printJob);
+            });
+        }
+        if (!options_.shareName.isEmpty()) {
+            action(share_, u"مشاركة", u"Share", "pdf-share");
+            connect(share_, &QPushButton::clicked, this, [this, &desktop] {
+                startHandOver();
+                controller_->share(this, desktop, options_.shareName);
+            });
+        }
         row->addStretch();
         layout->addLayout(row);
-        connect(print_, &QPushButton::clicked, this, [this, &desktop] {
-            printError_->hide();
-            print_->setEnabled(false);
-            controller_->print(this, desktop, options_.printJob);
-        });
     }
     printError_->setObjectName(QStringLiteral("pdf-print-error"));
     printError_->setWordWrap(true);
     printError_->hide();
     layout->addWidget(printError_);
     connect(controller_, &PdfPreviewController::printed, this, [this](bool failed) {
-        if (print_) {
-            print_->setEnabled(true);
+        for (QPushButton *button : { print_, share_ }) {
+            if (button) {
+                button->setEnabled(true);
+            }
         }
         printError_->setText(strings_(QStringLiteral("error")));
         printError_->setVisible(failed);
@@ -450,6 +479,16 @@ PdfPreview::~PdfPreview()
     disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
     pageViews_.clear();
     delete scroll_;
+}
+
+void PdfPreview::startHandOver()
+{
+    printError_->hide();
+    for (QPushButton *button : { print_, share_ }) {
+        if (button) {
+            button->setEnabled(false);
+        }
+    }
 }
 
 void PdfPreview::resizeEvent(QResizeEvent *event)

@@ -117,6 +117,8 @@ private:
 struct PdfPreviewOptions {
     // Empty: no print action. Else the job's name.
     QString printJob;
+    // Empty: no share action. Else the file name the bytes are shared under, unchanged.
+    QString shareName;
     // Null: ReportDesktop::system().
     ReportDesktop *desktop = nullptr;
 };
@@ -135,17 +137,20 @@ public:
     // How many renders were asked of the PDF thread.
     int renders() const { return renders_; }
 
+    // Print and share hand the PDF's bytes to the desktop, one at a time.
     void print(QWidget *parent, ReportDesktop &desktop, QString jobName);
+    void share(QWidget *parent, ReportDesktop &desktop, QString fileName);
     bool printing() const { return printing_; }
 
 Q_SIGNALS:
     void rendered(int page);
-    // printing() changed; failed: the job was refused.
+    // printing() changed: a print or a share ended; failed: the desktop refused it.
     void printed(bool failed);
 
 private:
     Task<> renderNow(int page, QSize pixels);
-    Task<> printNow(QWidget *parent, ReportDesktop *desktop, QString jobName);
+    void handOver(QWidget *parent, ReportDesktop &desktop, QString name, bool share);
+    Task<> handOverNow(QWidget *parent, ReportDesktop *desktop, QString name, bool share);
 
     std::shared_ptr<PdfPages> pages_;
     QHash<int, QImage> pictures_;
@@ -173,6 +178,8 @@ protected:
 private:
     void layOut();
     void askVisible();
+    // A print or share starts: both wait, the last failure goes.
+    void startHandOver();
 
     Strings strings_;
     PdfPreviewOptions options_;
@@ -181,6 +188,7 @@ private:
     QWidget *column_;
     QList<QWidget *> pageViews_;
     QPushButton *print_ = nullptr;
+    QPushButton *share_ = nullptr;
     QLabel *printError_;
     int laidOutWidth_ = -1;
 };

@@ -1,6 +1,8 @@
 #include "app/net/demo/demo_office_transport.h"
 
 #include "app/net/demo/demo_maintenance.h"
+#include "app/net/demo/demo_library.h"
+
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
 
@@ -243,6 +245,13 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (path == u"/zeziv/collected-library/recent-news") {
         return Answer { 200, libraryNews() };
+    }
+    if (path == u"/zeziv/collected-library") {
+        return Answer { 200, demo::libraryAnswer(demo::officeLibrary(), url) };
+    }
+    if (path.startsWith(u"/zeziv/collected-library/") && path.endsWith(u"/text")) {
+        const QString id = QUrl::fromPercentEncoding(path.split(u'/').at(3).toUtf8());
+        return Answer { 200, demo::libraryText(id, url) };
     }
     if (path == u"/notifications/preferences") {
         return Answer { 200, notificationPreferences() };
