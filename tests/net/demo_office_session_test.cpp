@@ -59,7 +59,8 @@ TEST_F(DemoOfficeSessionTest, SignedInFromConstructionWithTheDemoPrincipalInBoth
         { true,
             R"({"user":{"id":"demo-visitor","name":"مالك المكتب التجريبي 00000","role":"OFFICE_OWNER",)"
             R"("branch":"main"},"device":{"device_type":"computer"},)"
-            R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read"]})",
+            R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
+            R"("devices.manage","devices.read"]})",
             "OFFICE_OWNER" },
     };
     for (const auto &form : forms) {
@@ -80,27 +81,31 @@ TEST_F(DemoOfficeSessionTest, SignedInFromConstructionWithTheDemoPrincipalInBoth
     }
 }
 
-TEST_F(DemoOfficeSessionTest, CanAnswersTheFiveReadPermissionsWhateverTheRole)
+TEST_F(DemoOfficeSessionTest, CanAnswersTheFiveReadPermissionsAndTheOwnersDevices)
 {
     const struct {
         const char *permission;
-        bool granted;
+        bool visitor;
+        bool owner;
     } rows[] = {
-        { "cases.read", true },
-        { "clients.read", true },
-        { "documents.read", true },
-        { "sessions.read", true },
-        { "tasks.read", true },
-        { "cases.write", false },
-        { "settings.manage", false }, // an office owner's permission, not the demo owner's
-        { "platform.manage", false },
-        { "", false },
+        { "cases.read", true, true },
+        { "clients.read", true, true },
+        { "documents.read", true, true },
+        { "sessions.read", true, true },
+        { "tasks.read", true, true },
+        { "devices.read", false, true },
+        { "devices.manage", false, true },
+        { "devices.approve", false, false },
+        { "cases.write", false, false },
+        { "settings.manage", false, false }, // an office owner's permission, not the demo owner's
+        { "platform.manage", false, false },
+        { "", false, false },
     };
     for (const bool owner : { false, true }) {
         // Called through the base, as every page does.
         const AppSession &session = open(owner);
         for (const auto &row : rows) {
-            EXPECT_EQ(session.can(QString::fromLatin1(row.permission)), row.granted)
+            EXPECT_EQ(session.can(QString::fromLatin1(row.permission)), owner ? row.owner : row.visitor)
                 << row.permission << (owner ? " owner" : " visitor");
         }
     }

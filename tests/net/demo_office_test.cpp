@@ -651,6 +651,14 @@ TEST_F(DemoOfficeTest, EveryWriteIsRefusedForbidden)
         { "patch", [&] { return api_->patch(QStringLiteral("/tasks/demo-task-1"), body); } },
         { "delete", [&] { return api_->delete_(QStringLiteral("/clients/demo-client-1"), Json::object()); } },
         { "post to a read path", [&] { return api_->post(QStringLiteral("/dashboard"), body); } },
+        { "an enrollment decision",
+            [&] {
+                return api_->post(QStringLiteral("/identity/enrollments/demo-enrollment-2/approve"), body);
+            } },
+        { "a device approval",
+            [&] { return api_->post(QStringLiteral("/devices/demo-device-12/approve"), body); } },
+        { "a device transfer",
+            [&] { return api_->post(QStringLiteral("/identity/devices/demo-device-08/transfer"), body); } },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -818,7 +826,10 @@ TEST(DemoOfficeSession, PermissionsAndPrincipalAreFixedInBothForms)
             owner ? "مالك المكتب التجريبي 00000" : "زائر المكتب التجريبي");
         EXPECT_EQ(json::compact(principal.at("device")), QByteArray(R"({"device_type":"computer"})"));
         EXPECT_EQ(json::compact(principal.at("permissions")),
-            QByteArray(R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read"])"));
+            QByteArray(owner
+                    ? R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
+                      R"("devices.manage","devices.read"])"
+                    : R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read"])"));
     }
     const struct {
         const char *permission;

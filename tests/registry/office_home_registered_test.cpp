@@ -68,8 +68,9 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
         }
     }
     EXPECT_EQ(quick,
-        (QStringList { QStringLiteral("quick-cases"), QStringLiteral("quick-clients"),
-            QStringLiteral("quick-sessions"), QStringLiteral("quick-today") }));
+        (QStringList { QStringLiteral("quick-devices"), QStringLiteral("quick-cases"),
+            QStringLiteral("quick-clients"), QStringLiteral("quick-sessions"),
+            QStringLiteral("quick-today") }));
     const auto *ring = home->findChild<RaradeCaseStatusDonut *>();
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->counts(), (std::array<qint64, 3> { 18, 0, 10 }));

@@ -111,7 +111,7 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
     } rows[] = {
         { "demo owner", demo(true),
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates archive "
-            "tasks intercom notifications settings faq" },
+            "tasks intercom notifications devices settings faq" },
         { "demo visitor", demo(false),
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates archive "
             "tasks intercom finance notifications settings faq" },

@@ -1,3 +1,4 @@
+#include "app/shell/destinations.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_frame.h"
 #include "tests/shell/shell_test.h"
@@ -276,7 +277,10 @@ TEST_F(ShellLayout, EveryVisibleDestinationOfTheDemoOpensFromItsRow)
             for (const QString &key : shell.visibleKeys()) {
                 // Waits on what follows each click rather than on a time, which a loaded machine
                 // can outlast.
-                if (width < MainShell::wideWidth) {
+                if (nav::hiddenFromSidebar(key, nav::SessionFacts::of(*session_, false))) {
+                    // No drawer row: the settings and the approvals open it.
+                    shell.choose(key);
+                } else if (width < MainShell::wideWidth) {
                     ASSERT_TRUE(processUntil([&] { return shown<QWidget>(u"shell-menu"_qs) != nullptr; }));
                     QTest::mouseClick(shown<QWidget>(u"shell-menu"_qs), Qt::LeftButton);
                     QWidget *row = nullptr;

@@ -7,7 +7,7 @@
 
 namespace rarade {
 
-const QStringList &demoOfficePermissions()
+const QStringList &demoOfficePermissions(bool ownerPreview)
 {
     static const QStringList permissions = {
         QStringLiteral("cases.read"),
@@ -16,7 +16,11 @@ const QStringList &demoOfficePermissions()
         QStringLiteral("sessions.read"),
         QStringLiteral("tasks.read"),
     };
-    return permissions;
+    // The owner's devices module reads the office's devices and its enrollment requests; deciding
+    // them still meets the demo's refusal of writes.
+    static const QStringList ownerPermissions
+        = permissions + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read") };
+    return ownerPreview ? ownerPermissions : permissions;
 }
 
 Json demoOfficePrincipal(bool ownerPreview)
@@ -29,7 +33,7 @@ Json demoOfficePrincipal(bool ownerPreview)
     Json device = Json::object();
     device["device_type"] = "computer";
     Json permissions = Json::array();
-    for (const QString &permission : demoOfficePermissions()) {
+    for (const QString &permission : demoOfficePermissions(ownerPreview)) {
         permissions.push_back(json::toStd(permission));
     }
     Json principal = Json::object();
@@ -49,9 +53,9 @@ Task<QStringList> noOfficeServers()
 
 } // namespace
 
-bool demoOfficeCan(const QString &permission)
+bool demoOfficeCan(const QString &permission, bool ownerPreview)
 {
-    return demoOfficePermissions().contains(permission);
+    return demoOfficePermissions(ownerPreview).contains(permission);
 }
 
 std::unique_ptr<ApiClient> makeDemoOfficeClient(const DemoOfficeClientOptions &options)

@@ -14,15 +14,17 @@
 // demo session (a variant of the signed-in session) is built from these.
 namespace rarade {
 
-// The five read permissions of the demo, in order; the owner form has the same set.
-const QStringList &demoOfficePermissions();
+// The five read permissions of the demo, in order; the owner form adds "devices.manage" and
+// "devices.read" after them.
+const QStringList &demoOfficePermissions(bool ownerPreview = false);
 
 // The principal of the demo: "user" (id, name, role, branch), "device", "permissions", in that order.
-// The owner form differs only in the user's name and role.
+// The owner form differs in the user's name and role and its permissions.
 Json demoOfficePrincipal(bool ownerPreview);
 
-// The demo's permission check: membership in demoOfficePermissions, whatever the role or principal.
-bool demoOfficeCan(const QString &permission);
+// The demo's permission check: membership in demoOfficePermissions of the form, whatever the
+// principal.
+bool demoOfficeCan(const QString &permission, bool ownerPreview = false);
 
 struct DemoOfficeClientOptions {
     // Time of the client and the demo date of its transports. Null: the system's.

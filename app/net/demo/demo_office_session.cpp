@@ -13,6 +13,7 @@ PublicDemoOfficeSession::PublicDemoOfficeSession(ExitCallback onExit, Options op
     : AppSession(makeDemoOfficeClient({ .clock = options.clock, .timers = options.timers }),
         AppSession::Options { .timers = options.timers })
     , onExit_(std::move(onExit))
+    , ownerPreview_(options.ownerPreview)
 {
     Q_ASSERT(onExit_);
     // Set directly: no verified sign-in, so no journal binding and no capacity report.
@@ -21,7 +22,7 @@ PublicDemoOfficeSession::PublicDemoOfficeSession(ExitCallback onExit, Options op
 
 bool PublicDemoOfficeSession::can(const QString &permission) const
 {
-    return demoOfficeCan(permission);
+    return demoOfficeCan(permission, ownerPreview_);
 }
 
 Task<> PublicDemoOfficeSession::logout()

@@ -15,7 +15,7 @@
 namespace rarade {
 
 struct PublicDemoOfficeSessionOptions {
-    // The office-owner form: same permissions, the owner's name and role.
+    // The office-owner form: the owner's name and role, and the devices module's permissions.
     bool ownerPreview = false;
     // Time of the client, the demo date and the session's timers. Null: the system's.
     const Clock *clock = nullptr;
@@ -32,7 +32,7 @@ public:
 
     explicit PublicDemoOfficeSession(ExitCallback onExit, Options options = {});
 
-    // Exactly the demo's read permissions, whatever the role or the principal's list.
+    // Exactly the demo's permissions of its form, whatever the principal's list.
     bool can(const QString &permission) const override;
     // Runs the exit callback and completes with it (its failure is the logout's); sends nothing,
     // keeps the principal, the vault and the caches, and notifies no one.
@@ -40,6 +40,7 @@ public:
 
 private:
     ExitCallback onExit_;
+    bool ownerPreview_ = false;
 };
 
 } // namespace rarade

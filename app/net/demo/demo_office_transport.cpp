@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_devices.h"
 #include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_library.h"
 
@@ -306,6 +307,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> maintenance = demo::maintenanceAnswer(path, clock_.nowUtc())) {
         return Answer { 200, std::move(*maintenance) };
+    }
+    if (std::optional<Json> devices = demo::devicesAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*devices) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
