@@ -39,6 +39,8 @@ void registerLibraryReaderPages(ShellPages &pages);
 void registerClientPages(ShellPages &pages);
 // app/library: the judicial principles of the collected library.
 void registerJudicialPrinciplesPages(ShellPages &pages);
+// app/support_desk: the support centre, a user's own requests and the central queue.
+void registerSupportDeskPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and
 // the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);

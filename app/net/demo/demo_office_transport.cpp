@@ -3,6 +3,7 @@
 #include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
+#include "app/net/demo/demo_support.h"
 
 #include <nlohmann/json.hpp>
 
@@ -297,6 +298,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> maintenance = demo::maintenanceAnswer(path, clock_.nowUtc())) {
         return Answer { 200, std::move(*maintenance) };
+    }
+    if (std::optional<Json> support = demo::supportAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*support) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
