@@ -79,6 +79,23 @@ QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, co
     return card;
 }
 
+// A card over inner: its title over a second line, and a piece at its end.
+ReferenceCard *lineCard(QWidget *inner, QWidget *title, QWidget *second, QWidget *end,
+    std::function<void()> onTap, QWidget *parent, const QString &name)
+{
+    auto *line = new QHBoxLayout(inner);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(title);
+    texts->addWidget(second);
+    line->addLayout(texts, 1);
+    line->addWidget(end, 0, Qt::AlignVCenter);
+    auto *card = new ReferenceCard(inner, false, false, std::move(onTap), QMargins(16, 12, 16, 12), parent);
+    card->setObjectName(name);
+    return card;
+}
+
 QLabel *selectable(QLabel *label)
 {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -312,20 +329,14 @@ void SupportCenter::rebuildTickets()
     for (int i = 0; i < tickets.rowCount(); ++i) {
         const QString id = tickets.value(i, "id").toString();
         auto *inner = new QWidget;
-        auto *line = new QHBoxLayout(inner);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        texts->addWidget(plainLabel(tickets.cell(i, 0).toString(), inner,
-            { .name = "ticket-subject", .role = TextRole::titleSmall }));
-        texts->addWidget(tintedLabel(tickets.value(i, "labels").toString(), Tint::muted, inner,
-            { .name = "ticket-labels", .role = TextRole::bodySmall }));
-        line->addLayout(texts, 1);
-        line->addWidget(new EndChevron(20, palette.ink(), inner), 0, Qt::AlignVCenter);
-        auto *card = new ReferenceCard(
-            inner, false, false, [this, id] { controller_->openTicket(id); }, QMargins(16, 12, 16, 12),
-            tickets_);
-        card->setObjectName(QStringLiteral("ticket-") + id);
+        QWidget *card = lineCard(
+            inner,
+            plainLabel(tickets.cell(i, 0).toString(), inner,
+                { .name = "ticket-subject", .role = TextRole::titleSmall }),
+            tintedLabel(tickets.value(i, "labels").toString(), Tint::muted, inner,
+                { .name = "ticket-labels", .role = TextRole::bodySmall }),
+            new EndChevron(20, palette.ink(), inner), [this, id] { controller_->openTicket(id); }, tickets_,
+            QStringLiteral("ticket-") + id);
         ticketsColumn_->addWidget(card);
     }
 }
@@ -392,18 +403,11 @@ void SupportCenter::rebuildGrants()
     const DesktopPalette palette = DesktopPalette::of(this);
     for (int i = 0; i < grants.rowCount(); ++i) {
         auto *inner = new QWidget;
-        auto *line = new QHBoxLayout(inner);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto *texts = new QVBoxLayout;
-        texts->addWidget(plainLabel(
-            grants.cell(i, 0).toString(), inner, { .name = "grant-title", .role = TextRole::titleSmall }));
-        texts->addWidget(plainLabel(grants.value(i, "scope").toString(), inner, "grant-scope"));
-        line->addLayout(texts, 1);
         const QString id = grants.value(i, "id").toString();
+        QWidget *end = nullptr;
         if (grants.value(i, "revoked").toBool()) {
-            line->addWidget(tintedLabel(strings(QStringLiteral("revokedSupport")), Tint::muted, inner,
-                                { .name = "grant-revoked", .wrap = false }),
-                0, Qt::AlignVCenter);
+            end = tintedLabel(strings(QStringLiteral("revokedSupport")), Tint::muted, inner,
+                { .name = "grant-revoked", .wrap = false });
         } else {
             auto *revoke = new QToolButton(inner);
             revoke->setObjectName(QStringLiteral("revokeSupport"));
@@ -412,10 +416,13 @@ void SupportCenter::rebuildGrants()
             revoke->setAccessibleName(revoke->toolTip());
             revoke->setAutoRaise(true);
             connect(revoke, &QToolButton::clicked, controller_, [this, id] { controller_->revokeGrant(id); });
-            line->addWidget(revoke, 0, Qt::AlignVCenter);
+            end = revoke;
         }
-        auto *card = new ReferenceCard(inner, false, false, {}, QMargins(16, 12, 16, 12), grants_);
-        card->setObjectName(QStringLiteral("grant-") + id);
+        QWidget *card = lineCard(inner,
+            plainLabel(
+                grants.cell(i, 0).toString(), inner, { .name = "grant-title", .role = TextRole::titleSmall }),
+            plainLabel(grants.value(i, "scope").toString(), inner, "grant-scope"), end, {}, grants_,
+            QStringLiteral("grant-") + id);
         grantsColumn_->addWidget(card);
     }
 }

@@ -606,6 +606,16 @@ Task<> SupportCenterController::addKnowledgeNow()
     }
 }
 
+Task<bool> SupportCenterController::sensitiveForm(
+    QString title, std::vector<FieldSpec> fields, FormSubmit submit)
+{
+    EditFormOptions options;
+    options.sensitive = true;
+    const auto values = co_await untilClosed(forms::editForm(
+        host(), context(), std::move(title), std::move(fields), std::move(submit), std::move(options)));
+    co_return values.has_value();
+}
+
 void SupportCenterController::approveArticle(const QString &id)
 {
     run(approveNow(id));
@@ -616,12 +626,10 @@ Task<bool> SupportCenterController::confirmApproval(QString id)
     const PageContext context = this->context();
     FormSubmit submit = [api = &context.api(), abort = abortSignal(), id](
                             url::QueryItems, QString) { return postApproval(*api, id, abort); };
-    EditFormOptions options;
-    options.sensitive = true;
+    // A bare confirmation.
     std::vector<FieldSpec> noFields;
-    const auto confirmed = co_await untilClosed(forms::editForm(host(), context,
-        QStringLiteral("approveKnowledge"), std::move(noFields), std::move(submit), std::move(options)));
-    co_return confirmed.has_value();
+    co_return co_await sensitiveForm(
+        QStringLiteral("approveKnowledge"), std::move(noFields), std::move(submit));
 }
 
 Task<> SupportCenterController::approveNow(QString id)
@@ -648,10 +656,8 @@ Task<> SupportCenterController::grantNow()
     FormSubmit submit = [api = &context.api(), abort = abortSignal()](url::QueryItems values, QString) {
         return postGrant(*api, std::move(values), abort);
     };
-    EditFormOptions options;
-    options.sensitive = true;
-    const auto granted = co_await untilClosed(forms::editForm(host(), context,
-        QStringLiteral("delegateSupport"), std::move(fields), std::move(submit), std::move(options)));
+    const bool granted
+        = co_await sensitiveForm(QStringLiteral("delegateSupport"), std::move(fields), std::move(submit));
     if (!granted || !shown()) {
         co_return;
     }
@@ -672,10 +678,8 @@ Task<> SupportCenterController::revokeNow(QString id)
     FormSubmit submit = [api = &context.api(), abort = abortSignal(), id](url::QueryItems values, QString) {
         return deleteGrant(*api, id, std::move(values), abort);
     };
-    EditFormOptions options;
-    options.sensitive = true;
-    const auto revoked = co_await untilClosed(forms::editForm(host(), context,
-        QStringLiteral("revokeSupport"), std::move(fields), std::move(submit), std::move(options)));
+    const bool revoked
+        = co_await sensitiveForm(QStringLiteral("revokeSupport"), std::move(fields), std::move(submit));
     if (revoked && shown()) {
         co_await loadNow();
     }

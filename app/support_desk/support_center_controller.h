@@ -3,6 +3,8 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/ui/forms/edit_dialog_controller.h"
+#include "app/ui/forms/form_field.h"
 #include "app/ui/page/page_controller.h"
 
 // The controller holds whole records.
@@ -138,6 +140,9 @@ private:
     Task<> openTicketNow(QString id);
     Task<> addKnowledgeNow();
     Task<> approveNow(QString id);
+    // A form that asks the password again unless it was confirmed recently; true when it closed
+    // with values.
+    Task<bool> sensitiveForm(QString title, std::vector<FieldSpec> fields, FormSubmit submit);
     // The approval's confirmation and post; true when confirmed.
     Task<bool> confirmApproval(QString id);
     Task<> grantNow();
