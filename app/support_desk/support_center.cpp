@@ -64,7 +64,8 @@ QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, co
     column->setContentsMargins(0, 0, 0, 0);
     auto *toggle = new QToolButton(inner);
     toggle->setObjectName(QStringLiteral("expand"));
-    toggle->setText(title);
+    // A server's "&" is no shortcut mark.
+    toggle->setText(QString(title).replace(u'&', QStringLiteral("&&")));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setIcon(glyphIcon(filledIcon("expand_more"), 20, DesktopPalette::of(parent).ink()));
     toggle->setCheckable(true);

@@ -718,6 +718,23 @@ TEST_F(SupportCenterKnowledgeTest, MaintenanceOpensOnTheStaffSide)
     (void)page;
 }
 
+TEST_F(SupportCenterKnowledgeTest, TheDemoOfficeAnswersEveryReadOfTheQueue)
+{
+    openPublicDemoAsOwner();
+    page_ = &open<SupportCenter>(true);
+    ASSERT_TRUE(processUntil([&] { return !page_->controller().loading(); }));
+    EXPECT_TRUE(page_->errorText()->isHidden()) << page_->errorText()->text().toStdString();
+    EXPECT_EQ(page_->controller().tickets().rowCount(), 20);
+    EXPECT_EQ(page_->pager()->text(), QStringLiteral("1 / 2"));
+    EXPECT_EQ(page_->controller().metrics().size(), 8u);
+    EXPECT_GT(page_->controller().solutions().rowCount(), 0);
+    EXPECT_GT(page_->controller().reviews().rowCount(), 0);
+    EXPECT_GT(page_->controller().grants().rowCount(), 0);
+    page_->controller().nextPage();
+    ASSERT_TRUE(processUntil([&] { return !page_->controller().loading(); }));
+    EXPECT_EQ(page_->controller().tickets().rowCount(), 3);
+}
+
 TEST_F(SupportCenterKnowledgeTest, BothViewsLayOutRightToLeftInArabic)
 {
     language_ = "ar";
