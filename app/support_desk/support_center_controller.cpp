@@ -250,16 +250,19 @@ SupportCenterController::SupportCenterController(
                 } },
             { "action",
                 [strings](const Json &article) -> QVariant {
+                    // The code is its own catalog key.
+                    const QString action
+                        = json::text(article, "action_code").value_or(QStringLiteral("CONTACT_SUPPORT"));
                     return strings(QStringLiteral("suggestedAction")) + QStringLiteral(": ")
-                        + strings(
-                            json::text(article, "action_code").value_or(QStringLiteral("CONTACT_SUPPORT")));
+                        + strings(action);
                 } } },
         strings, this);
-    grants_ = new RecordListModel({ { .key = "title",
-                                      .format = [strings](const Json &grant) -> QVariant {
-                                          return strings(forms::textForm(json::find(grant, "support_role")))
-                                              + QStringLiteral(" · ") + cutLine(grant, "user_id").toString();
-                                      } } },
+    grants_ = new RecordListModel(
+        { { .key = "title",
+            .format = [strings](const Json &grant) -> QVariant {
+                const QString role = forms::textForm(json::find(grant, "support_role"));
+                return strings(role) + QStringLiteral(" · ") + cutLine(grant, "user_id").toString();
+            } } },
         { { "id", [](const Json &grant) -> QVariant { return idOf(grant); } },
             { "scope",
                 [strings](const Json &grant) -> QVariant {
@@ -492,7 +495,8 @@ Task<> SupportCenterController::fetch(int generation, url::QueryItems query)
         for (const char *key : { "new", "open", "resolved", "closed", "critical_sample", "overdue_sample",
                  "average_response_seconds", "average_resolution_seconds" }) {
             const QString name = QString::fromLatin1(key);
-            metrics_.push_back({ name, strings(QStringLiteral("supportMetric_") + name),
+            const QString label = QStringLiteral("supportMetric_") + name;
+            metrics_.push_back({ name, strings(label),
                 text_cut::shown(
                     support_center::metricText(strings, json::find(metrics, key)), text_cut::lineLength) });
         }
