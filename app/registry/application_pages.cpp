@@ -18,6 +18,7 @@ void registerApplicationPages(ShellPages &pages)
     registerClientPages(pages);
     registerJudicialPrinciplesPages(pages);
     registerLibraryPages(pages);
+    registerSupportDeskPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

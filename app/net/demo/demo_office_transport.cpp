@@ -1,11 +1,11 @@
 #include "app/net/demo/demo_office_transport.h"
 
 #include "app/net/demo/demo_devices.h"
-#include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_library.h"
-
+#include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
+#include "app/net/demo/demo_support.h"
 
 #include <nlohmann/json.hpp>
 
@@ -310,6 +310,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> devices = demo::devicesAnswer(path, url, clock_.nowUtc())) {
         return Answer { 200, std::move(*devices) };
+    }
+    if (std::optional<Json> support = demo::supportAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*support) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
