@@ -3,12 +3,12 @@
 // turning while they ran (a 5 ms heartbeat; rendering runs on a worker, layout on the event thread).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run by hand: calculator_report_benchmark.
 #include "app/calculators/pages/calculator_report.h"
+#include "bench/event_stall.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/run_to_end.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -42,13 +42,7 @@ long peakKiB()
 
 int run()
 {
-    // The heartbeat: the longest gap between two turns of the event thread.
-    QElapsedTimer sinceBeat;
-    qint64 longestStall = 0;
-    QTimer beat;
-    beat.setInterval(5);
-    QObject::connect(
-        &beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceBeat.restart()); });
+    bench::StallWatch stalls(5);
 
     const CalculatorReport report = longReport();
     // One build first, so that fonts are loaded and caches warm as in a second export.
@@ -56,8 +50,7 @@ int run()
         buildCalculatorReport(report, QStringLiteral("مكتب المحاماة"), QStringLiteral("مسقط")),
         std::chrono::minutes(5));
 
-    sinceBeat.start();
-    beat.start();
+    stalls.start();
     QElapsedTimer clock;
     clock.start();
     const QByteArray pdf = test::runToEnd(
@@ -66,12 +59,12 @@ int run()
     const qint64 buildMs = clock.restart();
     const QByteArray flat = test::runToEnd(flattenCalculatorReport(pdf), std::chrono::minutes(5));
     const qint64 flattenMs = clock.elapsed();
-    beat.stop();
+    stalls.stop();
 
     std::printf("200-row report: build %lld ms (%lld KiB), flatten %lld ms (%lld KiB)\n", (long long)buildMs,
         (long long)(pdf.size() / 1024), (long long)flattenMs, (long long)(flat.size() / 1024));
     std::printf("peak memory: %ld MiB\n", peakKiB() / 1024);
-    std::printf("longest event-thread stall: %lld ms\n", (long long)longestStall);
+    std::printf("longest event-thread stall: %lld ms\n", (long long)stalls.longest());
     return 0;
 }
 

@@ -57,7 +57,8 @@ void spinUntil(const std::function<bool()> &done, const char *what)
     }
 }
 
-Task<> flagged(Task<> task, bool *done)
+// A script's value is the page's; only its end counts here.
+Task<> flagged(Task<Json> task, bool *done)
 {
     co_await std::move(task);
     *done = true;

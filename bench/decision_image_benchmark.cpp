@@ -5,6 +5,7 @@
 #include "app/clients/pages/decision_image.h"
 #include "app/clients/sharing/decision_share.h"
 #include "app/ui/fonts.h"
+#include "bench/event_stall.h"
 #include "bench/widget_benchmark.h"
 #include "tests/support/run_to_end.h"
 
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,25 +53,19 @@ int run()
     // Once first, so that fonts and shaping caches are warm.
     (void)decision_image::png(title, laid, true);
 
-    QElapsedTimer sinceBeat;
-    qint64 longestStall = 0;
-    QTimer beat;
-    beat.setInterval(2);
-    QObject::connect(
-        &beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceBeat.restart()); });
+    bench::StallWatch stalls(2);
 
     constexpr int runs = 21;
     std::vector<qint64> worker, direct;
     qsizetype bytes = 0;
     QElapsedTimer clock;
-    sinceBeat.start();
-    beat.start();
+    stalls.start();
     for (int i = 0; i < runs; ++i) {
         clock.start();
         bytes = test::runToEnd(decision_image::decisionImage(title, laid, true)).size();
         worker.push_back(clock.elapsed());
     }
-    beat.stop();
+    stalls.stop();
     for (int i = 0; i < runs; ++i) {
         clock.start();
         (void)decision_image::png(title, laid, true);
@@ -81,7 +75,8 @@ int run()
         "decision image, 10 urgent orders: %lld ms to PNG on a worker (%lld KiB), %lld ms on the event "
         "thread (medians of %d)\n",
         (long long)median(worker), (long long)(bytes / 1024), (long long)median(direct), runs);
-    std::printf("longest event-thread stall while drawn on the worker: %lld ms\n", (long long)longestStall);
+    std::printf(
+        "longest event-thread stall while drawn on the worker: %lld ms\n", (long long)stalls.longest());
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "app/documents/pages/page_pictures.h"
 #include "app/documents/pages/scan_pdf.h"
 #include "bench/benchmark_office.h"
+#include "bench/event_stall.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/run_to_end.h"
 
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,12 +128,7 @@ int run()
         server.route("GET", "/api/v1/documents/d1/content", test::FakeReply { .body = pdf });
     });
 
-    QElapsedTimer sinceBeat;
-    qint64 longestStall = 0;
-    QTimer beat;
-    beat.setInterval(5);
-    QObject::connect(
-        &beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceBeat.restart()); });
+    bench::StallWatch stalls(5);
 
     std::vector<double> totals;
     QList<QByteArray> pictures;
@@ -147,9 +142,7 @@ int run()
         document["media_type"] = "application/pdf";
         DocumentPageEditorOptions options;
         options.document = document;
-        longestStall = 0;
-        sinceBeat.start();
-        beat.start();
+        stalls.start();
         QElapsedTimer clock;
         clock.start();
         auto *editor = new DocumentPageEditor(office.context(), std::move(options));
@@ -157,7 +150,7 @@ int run()
         editor->show();
         bench::processUntil([editor] { return !editor->controller().working(); });
         totals.push_back(double(clock.elapsed()));
-        beat.stop();
+        stalls.stop();
         growth = std::max(growth, bench::peakKiB() - before);
         if (editor->controller().pages().size() != size_t(kPages)) {
             std::printf("the editor loaded %zu pages: %s\n", editor->controller().pages().size(),
@@ -171,7 +164,7 @@ int run()
     std::printf(
         "40-page A4 PDF into the editor: %.0f ms (%.1f ms a page), median of 3\n", total, total / kPages);
     std::printf("peak memory growth: %ld MiB; longest event-thread stall: %lld ms\n", growth / 1024,
-        (long long)longestStall);
+        (long long)stalls.longest());
 
     sideBySide(pdf);
 

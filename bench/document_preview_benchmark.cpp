@@ -11,6 +11,7 @@
 #include "app/ui/forms/document_preview_loader.h"
 #include "app/ui/kit/report_desktop.h"
 #include "bench/benchmark_office.h"
+#include "bench/event_stall.h"
 #include "tests/documents/page_fixtures.h"
 #include "tests/support/private_cupsd.h"
 #include "tests/support/run_to_end.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,12 +65,7 @@ int previewRun()
     bench::BenchmarkOffice office(Json::array({ "documents.read" }), [&pdf](test::FakeOfficeServer &server) {
         server.route("GET", "/api/v1/documents/d1/content", test::FakeReply { .body = pdf });
     });
-    QElapsedTimer sinceBeat;
-    qint64 longestStall = 0;
-    QTimer beat;
-    beat.setInterval(5);
-    QObject::connect(
-        &beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceBeat.restart()); });
+    bench::StallWatch stalls(5);
     QWidget window;
     window.resize(1280, 900);
     window.show();
@@ -80,9 +75,7 @@ int previewRun()
     for (int round = 0; round < 5; ++round) {
         bench::resetPeakToResident();
         const long before = bench::peakKiB();
-        longestStall = 0;
-        sinceBeat.start();
-        beat.start();
+        stalls.start();
         QElapsedTimer clock;
         clock.start();
         DocumentPreviewOptions options;
@@ -98,8 +91,8 @@ int previewRun()
         // The picture is there; the page shows it at the next paint.
         view->pageViews().front()->repaint();
         firsts.push_back(double(clock.elapsed()));
-        beat.stop();
-        stall = std::max(stall, longestStall);
+        stalls.stop();
+        stall = std::max(stall, stalls.longest());
         growth = std::max(growth, bench::peakKiB() - before);
         shownPreview()->reject();
         bench::processUntil([&] { return preview->isReady(); });

@@ -122,7 +122,8 @@ protected:
     }
 };
 
-Task<> flagged(Task<> task, bool *done)
+// A script's value is the page's; only its end counts here.
+Task<> flagged(Task<Json> task, bool *done)
 {
     co_await std::move(task);
     *done = true;

@@ -150,7 +150,7 @@ QString CasePage::title() const
 {
     const auto &record = controller_->caseRecord();
     return caseTitle(
-        context_.strings()(QStringLiteral("case360")), record ? textOf(*record, "number") : QString());
+        context_.strings()(QStringLiteral("case360")), record ? json::textOr(*record, "number") : QString());
 }
 
 bool CasePage::wide() const
@@ -305,20 +305,20 @@ QWidget *CasePage::header(QWidget *parent)
     std::vector<std::pair<QString, QVariant>> figures;
     figures.emplace_back(s(QStringLiteral("fileNumber")), shownText(record, "file_number"));
     figures.emplace_back(s(QStringLiteral("court")), shownText(record, "court"));
-    const QString stage = textOf(record, "case_stage");
+    const QString stage = json::textOr(record, "case_stage");
     if (stage == QLatin1String("prosecution")) {
         figures.emplace_back(
             state.bilingual("الجهة", "Authority"), state.bilingual("نيابة عامة", "Public Prosecution"));
     } else if (const auto label = stageLabel(s, stage)) {
         figures.emplace_back(state.bilingual("درجة المحكمة", "Court stage"), *label);
     }
-    const QString lawyer = text_cut::shown(textOf(record, "assigned_lawyer_name").trimmed());
+    const QString lawyer = text_cut::shown(json::textOr(record, "assigned_lawyer_name").trimmed());
     figures.emplace_back(
         s(QStringLiteral("lawyer")), lawyer.isEmpty() ? shownText(record, "assigned_lawyer_id") : lawyer);
     figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
     // A phone's digits and its space read left to right inside the Arabic header.
     // Cut before it is isolated, as every text the header lays out.
-    const QString phone = textOf(client, "phone").trimmed();
+    const QString phone = json::textOr(client, "phone").trimmed();
     figures.emplace_back(s(QStringLiteral("phone")),
         s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(text_cut::shown(phone))
                                          : shownText(client, "phone"));
@@ -330,7 +330,7 @@ QWidget *CasePage::header(QWidget *parent)
     CasePlace place(buttons, [buttons](QWidget *control) { buttons->add(control); });
     fill(options_.seams.headerButtons, place);
     buttons->setVisible(place.count() > 0);
-    auto *pill = new StatusPill(s, textOf(record, "status"), true);
+    auto *pill = new StatusPill(s, json::textOr(record, "status"), true);
     pill->setObjectName(QStringLiteral("case-status"));
     auto *head = new CaseFileHeader(state.bilingual("القضية", "Case"), shownText(record, "number"),
         s(QStringLiteral("client")), shownText(client, "name"), figures, pill, buttons, parent);

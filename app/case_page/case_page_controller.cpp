@@ -2,10 +2,13 @@
 
 #include "app/case_page/case_documents.h"
 #include "app/core/abort.h"
+#include "app/modules/record_values.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <QDateTime>
@@ -20,11 +23,6 @@ namespace rarade {
 Q_LOGGING_CATEGORY(lcCasePage, "rarade.case_page", QtWarningMsg)
 
 namespace {
-
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
 
 // A record's "id" as the server wrote it, text or number; empty when absent.
 QString idOf(const Json &record)
@@ -71,7 +69,7 @@ void appendNew(std::vector<Json> &held, std::vector<Json> fresh)
 
 std::optional<QDateTime> instantOf(const Json &entry)
 {
-    const QString text = textOf(entry, "created_at").trimmed();
+    const QString text = json::textOr(entry, "created_at").trimmed();
     QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!instant.isValid()) {
         return std::nullopt;
@@ -97,8 +95,9 @@ std::vector<Json> pageOf(Json answer, std::size_t size)
 
 void sortTimeline(std::vector<Json> &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Json &a, const Json &b) { return textOf(a, "created_at") < textOf(b, "created_at"); });
+    std::stable_sort(entries.begin(), entries.end(), [](const Json &a, const Json &b) {
+        return json::textOr(a, "created_at") < json::textOr(b, "created_at");
+    });
     // The entries whose time reads go, by instant, into the places such entries hold in text
     // order: "…00.500Z" after "…00Z", "+04:00" among "Z", the rest where the text put them.
     std::vector<std::size_t> places;
@@ -123,13 +122,72 @@ void sortTimeline(std::vector<Json> &entries)
 
 } // namespace case_page
 
+namespace {
+
+// Two texts with " · " between them, as the section rows write a pair.
+QString pairOf(const QString &first, const QString &second)
+{
+    return first + QStringLiteral(" · ") + second;
+}
+
+std::vector<RowValueSpec> linkValues()
+{
+    const auto other = [](const Json &link) {
+        const Json *found = json::find(link, "other_case");
+        return found ? *found : Json::object();
+    };
+    return {
+        { "title",
+            [other](const Json &link) -> QVariant {
+                const Json case_ = other(link);
+                return pairOf(json::textOr(case_, "number"), json::textOr(case_, "court"));
+            } },
+        { "description", [](const Json &link) -> QVariant { return json::textOr(link, "description"); } },
+        { "opens",
+            [other](const Json &link) -> QVariant {
+                return !forms::textForm(json::find(other(link), "id")).isEmpty();
+            } },
+    };
+}
+
+std::vector<RowValueSpec> docketValues(const Strings &strings)
+{
+    return {
+        { "title",
+            [](const Json &alias) -> QVariant {
+                return pairOf(json::textOr(alias, "docket_number"), json::textOr(alias, "office_name"));
+            } },
+        { "line",
+            [strings](const Json &alias) -> QVariant {
+                return pairOf(strings(json::textOr(alias, "authority")), json::textOr(alias, "status"));
+            } },
+    };
+}
+
+std::vector<RowValueSpec> timelineValues(const Strings &strings)
+{
+    return {
+        { "title",
+            [strings](const Json &entry) -> QVariant { return pages::timelineTitle(entry, strings); } },
+        { "date",
+            [strings](const Json &entry) -> QVariant {
+                return writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), strings.isArabic());
+            } },
+    };
+}
+
+} // namespace
+
 CasePageController::CasePageController(PageContext context, QString caseId, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
     , options_(std::move(options))
-    , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
+    , visibility_ { .shown = [this] { return shown(); }, .inFront = [this] { return topmost(); } }
     , documentsModel_(
           new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
+    , linksModel_(new RecordListModel({}, linkValues(), s(), this))
+    , docketAliasesModel_(new RecordListModel({}, docketValues(s()), s(), this))
+    , timelineModel_(new RecordListModel({}, timelineValues(s()), s(), this))
 {
 }
 
@@ -271,6 +329,7 @@ Task<> CasePageController::load()
     setDocuments({});
     firstPageHeld_ = 0;
     timeline_.clear();
+    resetSectionRows();
     loadingMore_ = false;
     emit changed();
     try {
@@ -325,6 +384,7 @@ Task<> CasePageController::load()
         documentsPage_ = 1;
         timelinePage_ = static_cast<int>((timeline.size() + pageSize - 1) / pageSize);
         timeline_ = std::move(timeline);
+        resetSectionRows();
     } catch (const AbortError &) {
         throw;
     } catch (const ApiFailure &failure) {
@@ -405,6 +465,13 @@ void CasePageController::setDocuments(std::vector<Json> documents)
     documentsModel_->reset(documents_);
 }
 
+void CasePageController::resetSectionRows()
+{
+    linksModel_->reset(links_);
+    docketAliasesModel_->reset(docketAliases_);
+    timelineModel_->reset(timeline_);
+}
+
 void CasePageController::setLoadingMore(bool value)
 {
     loadingMore_ = value;
@@ -447,6 +514,7 @@ Task<> CasePageController::moreTimeline()
         ++timelinePage_;
         appendNew(timeline_, api::records(answer));
         case_page::sortTimeline(timeline_);
+        timelineModel_->reset(timeline_);
     };
     co_await readMore(std::move(read), std::move(take));
 }
@@ -590,21 +658,10 @@ Task<> CasePageController::openLinkedCase(Json link)
     co_await openPage(QStringLiteral("CasePage"), args);
 }
 
-void CasePageController::setHost(QWidget *host)
-{
-    host_ = host;
-    hosted_ = host != nullptr;
-}
-
-bool CasePageController::shown() const
-{
-    return !hosted_ || (host_ && host_->isVisible());
-}
-
 void CasePageController::notify(const QString &text)
 {
-    if (host_ && host_->isVisible()) {
-        context().notice(host_, text);
+    if (QWidget *page = host(); page && page->isVisible()) {
+        context().notice(page, text);
     }
 }
 
@@ -615,7 +672,7 @@ bool CasePageController::applicationActive() const
 
 bool CasePageController::topmost() const
 {
-    return pageTopmost(options_.topmost, options_.inShellFront, host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host());
 }
 
 } // namespace rarade

@@ -12,7 +12,6 @@
 // The state holds records by value.
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -58,14 +57,20 @@ public:
     const QString &documentTypeQuery() const { return documentTypeQuery_; }
     const std::optional<Json> &caseRecord() const { return caseRecord_; }
     const std::optional<Json> &activity() const { return activity_; }
-    const std::vector<Json> &links() const { return links_; }
-    const std::vector<Json> &docketAliases() const { return docketAliases_; }
+    // The related cases, the case's numbers at the legal authorities and its timeline as their
+    // sections draw them. Links: "title" (the other case's number and court, joined by " · "),
+    // "description", "opens" (the other case has an id). Docket aliases: "title" (the docket number
+    // and the office, joined by " · "), "line" (the authority's name in the page's language and the
+    // status, joined by " · "). Timeline: "title" (its title as the timeline writes it), "date" (the
+    // day it was made, in the digits of the page's language).
+    RecordListModel &linksModel() const { return *linksModel_; }
+    RecordListModel &docketAliasesModel() const { return *docketAliasesModel_; }
+    RecordListModel &timelineModel() const { return *timelineModel_; }
     const std::vector<Json> &documents() const { return documents_; }
     // The documents held, as the cards draw them.
     RecordListModel &documentsModel() const { return *documentsModel_; }
     // The trimmed, lower-cased titles more than one held document carries.
     const QSet<QString> &duplicateDocumentNames() const { return duplicateNames_; }
-    const std::vector<Json> &timeline() const { return timeline_; }
     int documentsPage() const { return documentsPage_; }
     qint64 documentsTotal() const { return documentsTotal_; }
     int timelinePage() const { return timelinePage_; }
@@ -120,10 +125,7 @@ public:
     // Opens a named page over this one and completes with its answer.
     Task<Json> openPage(QString page, PageArgs args);
 
-    // The page whose being shown answers and follow-ups check, and over which notices show.
-    void setHost(QWidget *host);
-    QWidget *host() const { return host_; }
-    bool shown() const;
+    // The page (host()) being shown is what answers and follow-ups check; notices show over it.
     const PageVisibility &visibility() const { return visibility_; }
     void notify(const QString &text);
 
@@ -139,14 +141,14 @@ private:
     void setLoadingMore(bool value);
     // The documents held from now on, with their model and duplicate names.
     void setDocuments(std::vector<Json> documents);
+    // The models of the links, the docket aliases and the timeline, from what is held now.
+    void resetSectionRows();
     // One more page of a list: take gets the answer unless a reload came since; a failure is noticed
     // only while this read is the page's latest.
     Task<> readMore(std::function<Task<Json>()> read, std::function<void(Json)> take);
 
     QString caseId_;
     Options options_;
-    QPointer<QWidget> host_;
-    bool hosted_ = false;
     PageVisibility visibility_;
     std::optional<SilentRefresh> refresh_;
 
@@ -163,6 +165,9 @@ private:
     RecordListModel *documentsModel_;
     QSet<QString> duplicateNames_;
     std::vector<Json> timeline_;
+    RecordListModel *linksModel_;
+    RecordListModel *docketAliasesModel_;
+    RecordListModel *timelineModel_;
     int documentsPage_ = 1;
     qint64 documentsTotal_ = 0;
     int timelinePage_ = 1;

@@ -146,25 +146,25 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
     }
     std::vector<QWidget *> rows;
     for (const Json &hearing : state.sessions()) {
-        const QString decision = textOf(hearing, "decision").trimmed();
+        const QString decision = json::textOr(hearing, "decision").trimmed();
         QStringList lines { decision.isEmpty() ? s(QStringLiteral("missingDecision")) : decision };
         const QString id = forms::textForm(json::find(hearing, "id"));
         for (const Json &appearance : appearances) {
             if (id.isEmpty() || forms::textForm(json::find(appearance, "session_id")) != id) {
                 continue;
             }
-            const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
-            lines << textOf(appearance, "lawyer_name") + QStringLiteral(" · ")
+            const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
+            lines << json::textOr(appearance, "lawyer_name") + QStringLiteral(" · ")
                     + s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared"));
-            lines << textOf(appearance, "note");
+            lines << json::textOr(appearance, "note");
             lines << s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                    + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                    + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
                     + pages::dateLabel(json::find(appearance, "created_at"));
         }
         Row row = makeRow(
             writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), lines,
             [this, hearing] { run(controller_->openHearing(hearing)); }, "hearing-row");
-        row.end->addWidget(new StatusPill(s, textOf(hearing, "status"), false));
+        row.end->addWidget(new StatusPill(s, json::textOr(hearing, "status"), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
         fillRow(options_.seams.hearingRow, hearing, place);
         rows.push_back(row.widget);
@@ -175,15 +175,13 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
 std::vector<QWidget *> CasePage::docketRows(QWidget *parent)
 {
     (void)parent;
-    const Strings &s = context_.strings();
     std::vector<QWidget *> rows;
-    for (const Json &alias : controller_->docketAliases()) {
-        Row row
-            = makeRow(textOf(alias, "docket_number") + QStringLiteral(" · ") + textOf(alias, "office_name"),
-                { s(textOf(alias, "authority")) + QStringLiteral(" · ") + textOf(alias, "status") }, {},
-                "docket-row");
+    const RecordListModel &aliases = controller_->docketAliasesModel();
+    for (int i = 0; i < aliases.rowCount(); ++i) {
+        Row row = makeRow(
+            aliases.value(i, "title").toString(), { aliases.value(i, "line").toString() }, {}, "docket-row");
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.docketAliasRow, alias, place);
+        fillRow(options_.seams.docketAliasRow, aliases.record(i), place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -193,15 +191,14 @@ std::vector<QWidget *> CasePage::linkRows(QWidget *parent)
 {
     (void)parent;
     std::vector<QWidget *> rows;
-    for (const Json &link : controller_->links()) {
-        const Json other = json::find(link, "other_case") ? *json::find(link, "other_case") : Json::object();
-        const bool opens = !forms::textForm(json::find(other, "id")).isEmpty();
+    const RecordListModel &links = controller_->linksModel();
+    for (int i = 0; i < links.rowCount(); ++i) {
         std::function<void()> onTap;
-        if (opens) {
-            onTap = [this, link] { run(controller_->openLinkedCase(link)); };
+        if (links.value(i, "opens").toBool()) {
+            onTap = [this, link = links.record(i)] { run(controller_->openLinkedCase(link)); };
         }
-        Row row = makeRow(textOf(other, "number") + QStringLiteral(" · ") + textOf(other, "court"),
-            { textOf(link, "description") }, std::move(onTap), "linked-case-row");
+        Row row = makeRow(links.value(i, "title").toString(), { links.value(i, "description").toString() },
+            std::move(onTap), "linked-case-row");
         rows.push_back(row.widget);
     }
     return rows;
@@ -216,12 +213,12 @@ std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
     const Json *appearances = json::find(activity, "appearances");
     for (const Json &appearance :
         appearances && appearances->is_array() ? api::records(*appearances) : std::vector<Json> {}) {
-        const bool attended = textOf(appearance, "presence") == QLatin1String("attended");
-        Row row = makeRow(textOf(appearance, "lawyer_name"),
+        const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
+        Row row = makeRow(json::textOr(appearance, "lawyer_name"),
             { s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared")) + QStringLiteral(" · ")
                 + s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                + textOf(appearance, "recorded_by_name") + QStringLiteral(" · ")
-                + textOf(appearance, "note") },
+                + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
+                + json::textOr(appearance, "note") },
             {}, "appearance-row");
         row.end->addWidget(
             plainLabel(writtenNumbers(pages::dateLabel(json::find(appearance, "created_at")), s.isArabic()),
@@ -232,7 +229,7 @@ std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
     const Json *items = events ? json::find(*events, "items") : nullptr;
     for (const Json &event : items && items->is_array() ? api::records(*items) : std::vector<Json> {}) {
         Row row = makeRow(pages::timelineTitle(event, s),
-            { s(QStringLiteral("actor")) + QStringLiteral(": ") + textOf(event, "actor_name")
+            { s(QStringLiteral("actor")) + QStringLiteral(": ") + json::textOr(event, "actor_name")
                 + QStringLiteral(" · ")
                 + writtenNumbers(pages::dateLabel(json::find(event, "created_at")), s.isArabic()) },
             {}, "activity-row");
@@ -250,7 +247,7 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
         Row row = makeRow(forms::recordTitle(task),
             { writtenNumbers(forms::officeDayLabel(json::find(task, "due_at")), s.isArabic()) }, {},
             "task-row");
-        row.end->addWidget(new StatusPill(s, textOf(task, "status"), false));
+        row.end->addWidget(new StatusPill(s, json::textOr(task, "status"), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
         fillRow(options_.seams.taskRow, task, place);
         rows.push_back(row.widget);
@@ -261,12 +258,11 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
 std::vector<QWidget *> CasePage::timelineRows(QWidget *parent)
 {
     (void)parent;
-    const Strings &s = context_.strings();
     const QColor red = Theme::of(this).scheme.error;
     std::vector<QWidget *> rows;
-    for (const Json &entry : controller_->timeline()) {
-        Row row = makeRow(pages::timelineTitle(entry, s),
-            { writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), s.isArabic()) }, {},
+    const RecordListModel &timeline = controller_->timelineModel();
+    for (int i = 0; i < timeline.rowCount(); ++i) {
+        Row row = makeRow(timeline.value(i, "title").toString(), { timeline.value(i, "date").toString() }, {},
             "timeline-row");
         auto *mark = plainLabel(QStringLiteral("●"), row.widget, "timeline-dot");
         tint(mark, red);
@@ -319,7 +315,7 @@ QWidget *CasePage::mainColumn(QWidget *parent)
     } else if (is("timeline")) {
         QWidget *more = nullptr;
         const auto total = state.timelineTotal();
-        if (total && static_cast<qint64>(state.timeline().size()) < *total) {
+        if (total && static_cast<qint64>(state.timelineModel().rowCount()) < *total) {
             more = moreButton([this] { return controller_->moreTimeline(); }, "timeline-more", main);
         }
         column->addWidget(section(QStringLiteral("timeline"), timelineRows(main), main, nullptr, more));
@@ -343,7 +339,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     for (const Json &hearing : state.sessions()) {
         const auto instant = instantOf(forms::textForm(json::find(hearing, "scheduled_at")));
         if (!instant || forms::officeDayLabel(json::find(hearing, "scheduled_at")) < today
-            || finished(textOf(hearing, "status"), { "cancelled", "completed", "held" })) {
+            || finished(json::textOr(hearing, "status"), { "cancelled", "completed", "held" })) {
             continue;
         }
         upcoming.emplace_back(*instant, hearing);
@@ -381,7 +377,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
 
     qint64 openTasks = 0;
     for (const Json &task : state.tasks()) {
-        openTasks += !finished(textOf(task, "status"), { "done", "completed", "cancelled", "closed" });
+        openTasks += !finished(json::textOr(task, "status"), { "done", "completed", "cancelled", "closed" });
     }
     std::vector<std::pair<QString, qint64>> glance;
     if (state.can("documents.read")) {

@@ -7,11 +7,6 @@
 
 namespace rarade::case_page {
 
-QString textOf(const Json &record, const char *key)
-{
-    return json::text(record, key).value_or(QString());
-}
-
 QString shownText(const Json &record, const char *key)
 {
     const QString text = forms::textForm(json::find(record, key)).trimmed();

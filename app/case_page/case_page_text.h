@@ -9,8 +9,6 @@ namespace rarade::case_page {
 
 inline const QString dash = QStringLiteral("—");
 
-// The member as text, empty unless it is a JSON string.
-QString textOf(const Json &record, const char *key);
 // The member's text form trimmed and cut for display, "—" when absent or blank.
 QString shownText(const Json &record, const char *key);
 // The page's title: the heading, then " · " and the case's number when it has one.

@@ -352,7 +352,7 @@ OfficeSettingsWorkspace::OfficeSettingsWorkspace(
     if (selected == QLatin1String("branches")) {
         page = named(QStringLiteral("BranchLinkingPage"), withLanguage);
     } else if (selected == QLatin1String("maintenance")) {
-        page = named(QStringLiteral("MaintenancePage"), Json { { "staff", false } });
+        page = named(QStringLiteral("MaintenancePage"), Json { { "staff_side", false } });
     } else if (selected == QLatin1String("connectedMail")) {
         page = named(QStringLiteral("ConnectedChannelsPage"),
             Json { { "arabic", context_.isArabic() }, { "settings_mode", false } });

@@ -56,6 +56,11 @@ QString preparePrivateArchiveRoot(const PrivateArchiveRootOptions &options)
     const QString home = QDir::cleanPath(options.home.isEmpty() ? QDir::homePath() : options.home);
     const QString folder = home + QLatin1Char('/') + privateArchiveFolderName();
     const QByteArray path = QFile::encodeName(folder);
+    // Checked before anything is made: a relative home would put the folder wherever the program
+    // happens to run.
+    if (!QDir::isAbsolutePath(folder) || QDir::cleanPath(folder + QStringLiteral("/..")) != home) {
+        throw FormatError("Unexpected local archive path");
+    }
     const bool keeps = options.keepsOwners ? options.keepsOwners(home) : statfsKeepsOwners(home);
     if (!keeps) {
         throw LocalArchiveDiskFormat();
@@ -72,9 +77,6 @@ QString preparePrivateArchiveRoot(const PrivateArchiveRootOptions &options)
     }
     if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0 || hasAccessList(path)) {
         throw StateError("Archive folder permissions are not private");
-    }
-    if (!QDir::isAbsolutePath(folder) || QDir::cleanPath(folder + QStringLiteral("/..")) != home) {
-        throw FormatError("Unexpected local archive path");
     }
     return folder;
 }

@@ -48,21 +48,20 @@ QString leftToRight(const QString &text, bool arabic)
 }
 
 // The kit has no tablet: a tablet takes the phone's glyph, the handheld nearest to it.
-QWidget *deviceIcon(const Json &device, const Theme &theme, QWidget *parent)
+QWidget *deviceIcon(const QString &icon, const Theme &theme, QWidget *parent)
 {
-    const QString kind = forms::textForm(json::find(device, "device_type"));
-    if (kind == QLatin1String("phone") || kind == QLatin1String("tablet")) {
-        auto *icon = new GlyphIcon(filledIcon("phone"), 28, theme.scheme.primary, parent);
-        icon->setObjectName(QStringLiteral("deviceIcon-") + kind);
-        return icon;
+    if (icon != u"computer") {
+        auto *glyph = new GlyphIcon(filledIcon("phone"), 28, theme.scheme.primary, parent);
+        glyph->setObjectName(QStringLiteral("deviceIcon-") + icon);
+        return glyph;
     }
-    auto *icon = new OfficeIcon({ .glyph = filledIcon("devices"),
-                                    .size = 30,
-                                    .color = theme.scheme.primary,
-                                    .artwork = QStringLiteral("desktop_computer") },
+    auto *glyph = new OfficeIcon({ .glyph = filledIcon("devices"),
+                                     .size = 30,
+                                     .color = theme.scheme.primary,
+                                     .artwork = QStringLiteral("desktop_computer") },
         parent);
-    icon->setObjectName(QStringLiteral("deviceIcon-computer"));
-    return icon;
+    glyph->setObjectName(QStringLiteral("deviceIcon-computer"));
+    return glyph;
 }
 
 // A line that opens something on a tap, and on Enter or Space once it has the focus.
@@ -169,6 +168,20 @@ DeviceDetailsController::DeviceDetailsController(
     , opened_(opened)
 {
     const bool arabic = this->context().isArabic();
+    const QString kind = forms::textForm(json::find(device_, "device_type"));
+    head_.icon = kind == u"phone" || kind == u"tablet" ? kind : QStringLiteral("computer");
+    head_.title = deviceTypeLabel(device_, arabic);
+    head_.summary = head_.title + QStringLiteral(" · ") + deviceApprovalLabel(device_, arabic)
+        + QLatin1Char('\n') + inlineText(arabic, "آخر نشاط", "Last activity") + QStringLiteral(": ")
+        + formatDeviceActivity(json::find(device_, "last_activity"), arabic);
+    facts_ = deviceFacts(device_, arabic);
+    // A hardware serial tells one physical machine from another before the tile is opened.
+    for (const DeviceFact &fact : facts_) {
+        if (fact.key == u"device_serial"
+            && forms::textForm(json::find(device_, "serial_source")) == u"hardware") {
+            head_.serialLine = fact.label + QStringLiteral(": ") + fact.value;
+        }
+    }
     // The sign-ins' times as the server sent them.
     const auto sentTime = [arabic](const Json &record, const char *key) {
         const QString value = member(record, key);
@@ -258,7 +271,7 @@ DeviceDetails::DeviceDetails(const PageContext &context, Json device, bool histo
     setObjectName(QStringLiteral("DeviceDetails"));
     const bool arabic = context_.isArabic();
     const Theme &theme = Theme::of(this);
-    const Json &row = controller_->device();
+    const DeviceHead &drawn = controller_->head();
     column_ = tightColumn(this, 10);
     column_->setContentsMargins(12, 10, 12, 10);
 
@@ -267,21 +280,21 @@ DeviceDetails::DeviceDetails(const PageContext &context, Json device, bool histo
     auto *headLine = new QHBoxLayout(head_);
     headLine->setContentsMargins(0, 0, 0, 0);
     headLine->setSpacing(12);
-    headLine->addWidget(deviceIcon(row, theme, head_), 0, Qt::AlignTop);
+    headLine->addWidget(deviceIcon(drawn.icon, theme, head_), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = plainLabel(
-        deviceTypeLabel(row, arabic), head_, { .name = "deviceTitle", .role = TextRole::titleSmall });
+    title_ = plainLabel(drawn.title, head_, { .name = "deviceTitle", .role = TextRole::titleSmall });
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
     texts->addWidget(title_);
-    summary_
-        = tintedLabel(deviceTypeLabel(row, arabic) + QStringLiteral(" · ") + deviceApprovalLabel(row, arabic)
-                + QLatin1Char('\n') + inlineText(arabic, "آخر نشاط", "Last activity") + QStringLiteral(": ")
-                + formatDeviceActivity(json::find(row, "last_activity"), arabic),
-            Tint::muted, head_, { .name = "deviceSummary", .role = TextRole::bodySmall });
+    summary_ = tintedLabel(
+        drawn.summary, Tint::muted, head_, { .name = "deviceSummary", .role = TextRole::bodySmall });
     texts->addWidget(summary_);
+    if (!drawn.serialLine.isEmpty()) {
+        texts->addWidget(tintedLabel(
+            drawn.serialLine, Tint::muted, head_, { .name = "deviceSerial", .role = TextRole::bodySmall }));
+    }
     headLine->addLayout(texts, 1);
     head_->setAccessibleName(title_->text());
     column_->addWidget(head_);
@@ -331,7 +344,7 @@ void DeviceDetails::drawBody()
     auto *lines = tightColumn(body_, 6);
     // Under the head's texts, past its icon.
     lines->setContentsMargins(42, 0, 0, 0);
-    for (const DeviceFact &fact : deviceFacts(controller_->device(), arabic)) {
+    for (const DeviceFact &fact : controller_->facts()) {
         QLabel *line = plainLabel(fact.label + QStringLiteral(" · ") + fact.value, body_);
         line->setObjectName(QStringLiteral("fact-") + fact.key);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

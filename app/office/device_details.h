@@ -43,6 +43,17 @@ struct DeviceDetailsOptions {
     std::function<void(bool opened)> onOpenedChanged;
 };
 
+// What the tile's head draws of its row.
+struct DeviceHead {
+    // "phone", "tablet" (drawn as a phone) or "computer": the icon.
+    QString icon;
+    QString title;
+    // Kind and approval, then the last activity.
+    QString summary;
+    // The hardware serial's line; empty for a row without one.
+    QString serialLine;
+};
+
 // The tile's state: whether it is opened, and the pages of recorded sign-ins, read only once it has
 // been opened in history mode. Only the newest read shows: a page asked for during a read starts
 // another, and the older answer is dropped.
@@ -56,6 +67,9 @@ public:
         PageContext context, Json device, bool historyMode, bool opened, QObject *parent = nullptr);
 
     const Json &device() const { return device_; }
+    const DeviceHead &head() const { return head_; }
+    // The facts the opened tile lists.
+    const std::vector<DeviceFact> &facts() const { return facts_; }
     bool historyMode() const { return historyMode_; }
     bool opened() const { return opened_; }
     // The first opening in history mode reads the first page right after the frame in which it
@@ -75,6 +89,8 @@ private:
     void readAfterFrame();
 
     Json device_;
+    DeviceHead head_;
+    std::vector<DeviceFact> facts_;
     bool historyMode_;
     bool opened_;
     RecordListModel *sessions_;

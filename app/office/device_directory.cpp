@@ -2,21 +2,21 @@
 
 #include "app/office/device_applicant.h"
 #include "app/office/device_details.h"
-#include "app/office/device_labels.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/tappable.h"
-
-#include <nlohmann/json.hpp>
+#include "app/ui/page/record_list_model.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace rarade {
 
@@ -30,17 +30,14 @@ QVBoxLayout *tightColumn(QWidget *owner, int spacing)
     return column;
 }
 
+// A Latin name in an Arabic line keeps its order and still starts at the reading edge.
 QLabel *plainLine(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    alignAtReadingStart(label);
     return label;
-}
-
-QString idOf(const Json &record)
-{
-    return forms::textForm(json::find(record, "id"));
 }
 
 } // namespace
@@ -122,7 +119,9 @@ void DeviceDirectory::redraw()
             : inlineText(arabic, "سجل الأجهزة", "Device history"),
         content_);
     history->setObjectName(QStringLiteral("device-history"));
-    history->setIcon(glyphIcon(filledIcon(controller_->historyMode() ? "arrow_back" : "history"), 18,
+    // Back points the way a reader came from: to the right in Arabic.
+    const char *back = arabic ? "arrow_forward" : "arrow_back";
+    history->setIcon(glyphIcon(filledIcon(controller_->historyMode() ? back : "history"), 18,
         palette().color(QPalette::ButtonText)));
     connect(history, &QPushButton::clicked, controller_, &DeviceDirectoryController::toggleHistory);
     header->addWidget(history);
@@ -159,22 +158,22 @@ QWidget *DeviceDirectory::usersPanel(QWidget *parent)
     auto *inner = new QWidget;
     auto *column = tightColumn(inner, 6);
     column->addWidget(plainLine(inlineText(arabic, "المستخدمون", "Users"), inner));
-    for (const DeviceUserGroup *group : controller_->shownGroups()) {
-        const auto entries = deviceApprovalEntries(group->devices, group->requests);
-        qsizetype awaiting = 0;
-        for (const DeviceApprovalEntry &entry : entries) {
-            awaiting += entry.awaiting() ? 1 : 0;
-        }
-        const bool selected = controller_->selectedKey() == group->key;
-        auto *row = new Tappable<QWidget>([this, key = group->key] { controller_->select(key); }, inner);
-        row->setObjectName(QStringLiteral("device-user:") + group->key);
+    const RecordListModel &users = controller_->users();
+    const int nameColumn = users.columnOf("name");
+    const int countsColumn = users.columnOf("counts");
+    for (int i = 0; i < users.rowCount(); ++i) {
+        const QString key = users.value(i, "key").toString();
+        auto *row = new Tappable<QWidget>([this, key] { controller_->select(key); }, inner);
+        row->setObjectName(QStringLiteral("device-user:") + key);
         auto *lines = tightColumn(row, 2);
-        lines->addWidget(OfficeSidebar::row(filledIcon("person"), group->name, selected, row));
-        auto *counts = plainLine(inlineText(arabic, "الأجهزة: %1 · بانتظار مراجعة الطلبات: %2",
-                                     "Devices: %1 · Requests to review: %2")
-                                     .arg(entries.size())
-                                     .arg(awaiting),
-            row);
+        QWidget *named = OfficeSidebar::row(filledIcon("person"), users.cell(i, nameColumn).toString(),
+            users.value(i, "selected").toBool(), row);
+        // A Latin name keeps its own order but starts beside the icon, at the reading edge.
+        for (QLabel *label : named->findChildren<QLabel *>()) {
+            alignAtReadingStart(label);
+        }
+        lines->addWidget(named);
+        auto *counts = plainLine(users.cell(i, countsColumn).toString(), row);
         counts->setObjectName(QStringLiteral("device-user-counts"));
         lines->addWidget(counts);
         column->addWidget(row);
@@ -191,6 +190,7 @@ QWidget *DeviceDirectory::usersPanel(QWidget *parent)
                                  .arg(controller_->pages()),
             inner);
         at->setObjectName(QStringLiteral("device-page"));
+        at->setAlignment(Qt::AlignCenter);
         auto *next = new QPushButton(inlineText(arabic, "التالي", "Next"), inner);
         next->setObjectName(QStringLiteral("device-next-page"));
         next->setEnabled(controller_->page() < controller_->pages());
@@ -224,20 +224,39 @@ QWidget *DeviceDirectory::details(QWidget *parent)
     auto *name = plainLine(group->name, box);
     name->setObjectName(QStringLiteral("device-details-name"));
     column->addWidget(name);
-    for (const DeviceApprovalEntry &entry : deviceApprovalEntries(group->devices, group->requests)) {
-        if (entry.devices.size() == 1 && entry.requests.empty()) {
-            column->addWidget(tile(entry.devices.front(), box));
-        } else {
-            column->addWidget(entryItem(*group, entry, box));
+    // Each entry's body, by the entry's name, for the pieces listed inside it.
+    QHash<QString, std::pair<QWidget *, QVBoxLayout *>> bodies;
+    const RecordListModel &pieces = controller_->details();
+    for (int i = 0; i < pieces.rowCount(); ++i) {
+        const QString piece = pieces.value(i, "piece").toString();
+        const QString inside = pieces.value(i, "inside").toString();
+        QWidget *holder = box;
+        QVBoxLayout *into = column;
+        if (!inside.isEmpty()) {
+            std::tie(holder, into) = bodies.value(inside, { box, column });
+        }
+        if (piece == u"entry") {
+            auto [item, body] = entryItem(i, box);
+            bodies.insert(
+                pieces.value(i, "name").toString(), { body, static_cast<QVBoxLayout *>(body->layout()) });
+            column->addWidget(item);
+        } else if (piece == u"tile") {
+            into->addWidget(tile(i, holder));
+        } else if (piece == u"policy") {
+            into->addWidget(plainLine(context_.strings()(QStringLiteral("installationEnrollment")), holder));
+            into->addWidget(
+                plainLine(context_.strings()(QStringLiteral("installationApprovalPolicy")), holder));
+        } else if (piece == u"request") {
+            into->addWidget(requestRow(i, holder));
         }
     }
     column->addStretch(1);
     return box;
 }
 
-QWidget *DeviceDirectory::tile(const Json &row, QWidget *parent)
+QWidget *DeviceDirectory::tile(int piece, QWidget *parent)
 {
-    const QString id = idOf(row);
+    const QString id = controller_->details().value(piece, "name").toString();
     DeviceDetailsOptions options;
     options.opened = opened_.contains(QStringLiteral("tile:") + id);
     options.onOpenedChanged = [this, id](bool opened) {
@@ -247,47 +266,32 @@ QWidget *DeviceDirectory::tile(const Json &row, QWidget *parent)
             opened_.remove(QStringLiteral("tile:") + id);
         }
     };
-    auto *details = new DeviceDetails(context_, row, controller_->historyMode(), onManageDevice_,
-        onOpenSession_, std::move(options), parent);
+    auto *details = new DeviceDetails(context_, controller_->tileRow(piece), controller_->historyMode(),
+        onManageDevice_, onOpenSession_, std::move(options), parent);
     details->setObjectName(id);
     return details;
 }
 
-QWidget *DeviceDirectory::entryItem(
-    const DeviceUserGroup &group, const DeviceApprovalEntry &entry, QWidget *parent)
+std::pair<QWidget *, QWidget *> DeviceDirectory::entryItem(int piece, QWidget *parent)
 {
-    const bool arabic = context_.isArabic();
-    const QString id = idOf(entry.devices.empty() ? entry.requests.front() : entry.devices.front());
-    const QString name = QStringLiteral("device-approval:") + id;
+    const RecordListModel &pieces = controller_->details();
+    const QString name = pieces.value(piece, "name").toString();
     auto *item = new QWidget(parent);
     item->setObjectName(name);
     auto *column = tightColumn(item, 6);
-    auto *head = new QPushButton(entry.devices.empty()
-            ? inlineText(arabic, "جهاز بانتظار المراجعة", "Device awaiting review")
-            : deviceTypeLabel(entry.devices.front(), arabic),
-        item);
+    auto *head = new QPushButton(pieces.value(piece, "title").toString(), item);
     head->setObjectName(QStringLiteral("device-approval-head"));
     head->setFlat(true);
     head->setCheckable(true);
     const bool opened = opened_.contains(name);
     head->setChecked(opened);
     column->addWidget(head);
-    auto *priority = plainLine(DeviceApprovalEntry::priorityLabel(entry.priority(), arabic), item);
+    auto *priority = plainLine(pieces.value(piece, "priority").toString(), item);
     priority->setObjectName(QStringLiteral("device-approval-priority"));
     column->addWidget(priority);
     auto *body = new QWidget(item);
     body->setObjectName(QStringLiteral("device-approval-body"));
-    auto *inside = tightColumn(body, 6);
-    for (const Json &row : deviceEntryShownRows(entry, controller_->historyMode())) {
-        inside->addWidget(tile(row, body));
-    }
-    if (controller_->manages() && !entry.requests.empty()) {
-        inside->addWidget(plainLine(context_.strings()(QStringLiteral("installationEnrollment")), body));
-        inside->addWidget(plainLine(context_.strings()(QStringLiteral("installationApprovalPolicy")), body));
-        for (const Json &request : entry.requests) {
-            inside->addWidget(requestRow(group, request, body));
-        }
-    }
+    tightColumn(body, 6);
     column->addWidget(body);
     body->setVisible(opened);
     connect(head, &QPushButton::toggled, this, [this, name, body](bool on) {
@@ -298,36 +302,31 @@ QWidget *DeviceDirectory::entryItem(
         }
         body->setVisible(on);
     });
-    return item;
+    return { item, body };
 }
 
-QWidget *DeviceDirectory::requestRow(const DeviceUserGroup &group, const Json &request, QWidget *parent)
+QWidget *DeviceDirectory::requestRow(int piece, QWidget *parent)
 {
     const bool arabic = context_.isArabic();
+    const RecordListModel &pieces = controller_->details();
     auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("device-request:") + idOf(request));
+    row->setObjectName(pieces.value(piece, "name").toString());
     auto *column = tightColumn(row, 4);
-    Json device { { "user_name", json::toStd(group.name) } };
-    const Json *deviceId = json::find(request, "device_id");
-    for (const Json &candidate : controller_->rows()) {
-        const Json *id = json::find(candidate, "id");
-        if (deviceId && id && *id == *deviceId) {
-            device = candidate;
-        }
-    }
-    column->addWidget(new DeviceApplicantHeader(device, arabic, row));
-    const QString status = forms::textForm(json::find(request, "status"));
-    auto *state = plainLine(context_.strings()(status.isEmpty() ? QStringLiteral("status") : status), row);
+    const DeviceApplicant applicant { .name = pieces.value(piece, "applicantName").toString(),
+        .kind = DeviceKind(pieces.value(piece, "applicantKind").toInt()),
+        .serialLine = pieces.value(piece, "applicantSerial").toString() };
+    column->addWidget(new DeviceApplicantHeader(applicant, arabic, row));
+    auto *state = plainLine(pieces.value(piece, "status").toString(), row);
     state->setObjectName(QStringLiteral("device-request-status"));
     column->addWidget(state);
-    if (!controller_->historyMode() && status == QLatin1String("PENDING")) {
+    if (pieces.value(piece, "pending").toBool()) {
         auto *buttons = new QHBoxLayout;
         for (const char *action : { "approve", "reject" }) {
             auto *button = new QPushButton(context_.strings()(QString::fromLatin1(action)), row);
             button->setObjectName(QString::fromLatin1(action));
-            connect(button, &QPushButton::clicked, this, [this, request, action] {
+            connect(button, &QPushButton::clicked, this, [this, piece, action] {
                 controller_->run(
-                    controller_->decide(request, QString::fromLatin1(action)), [](const ApiFailure &) {});
+                    controller_->decideAt(piece, QString::fromLatin1(action)), [](const ApiFailure &) {});
             });
             buttons->addWidget(button);
         }

@@ -43,9 +43,11 @@ private:
     void redraw();
     QWidget *usersPanel(QWidget *parent);
     QWidget *details(QWidget *parent);
-    QWidget *entryItem(const DeviceUserGroup &group, const DeviceApprovalEntry &entry, QWidget *parent);
-    QWidget *tile(const Json &row, QWidget *parent);
-    QWidget *requestRow(const DeviceUserGroup &group, const Json &request, QWidget *parent);
+    // The pieces of the controller's details at this index. An entry comes with its body, which
+    // the pieces inside it fill.
+    std::pair<QWidget *, QWidget *> entryItem(int piece, QWidget *parent);
+    QWidget *tile(int piece, QWidget *parent);
+    QWidget *requestRow(int piece, QWidget *parent);
     void arrange();
 
     PageContext context_;

@@ -4,9 +4,12 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/ui/failure_texts.h"
+#include "app/office/device_applicant.h"
+#include "app/office/device_labels.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,12 +23,51 @@ namespace {
 constexpr const char *approveReason
     = "Office owner approved the verified device enrollment in the application";
 
+QString idOf(const Json &record)
+{
+    return forms::textForm(json::find(record, "id"));
+}
+
+// A model whose records the controller writes for its widget: each named value is read back as
+// text, "selected" and "pending" as flags, "applicantKind" as a number.
+RecordListModel *viewModel(std::vector<const char *> columns, std::vector<const char *> values,
+    const Strings &strings, QObject *parent)
+{
+    std::vector<ColumnSpec> specs;
+    for (const char *key : columns) {
+        specs.push_back({ .key = key });
+    }
+    std::vector<RowValueSpec> named;
+    for (const char *key : values) {
+        const std::string name = key;
+        named.push_back({ name, [name](const Json &record) -> QVariant {
+                             const Json *value = json::find(record, name.c_str());
+                             if (!value) {
+                                 return QVariant();
+                             }
+                             if (value->is_boolean()) {
+                                 return value->get<bool>();
+                             }
+                             if (value->is_number_integer()) {
+                                 return value->get<int>();
+                             }
+                             return forms::textForm(value);
+                         } });
+    }
+    return new RecordListModel(std::move(specs), std::move(named), strings, parent);
+}
+
 } // namespace
 
 DeviceDirectoryController::DeviceDirectoryController(
     PageContext context, std::vector<Json> rows, QObject *parent)
     : PageController(std::move(context), parent)
     , rows_(std::move(rows))
+    , users_(viewModel({ "name", "counts" }, { "key", "selected" }, this->context().strings(), this))
+    , details_(viewModel({},
+          { "piece", "name", "inside", "title", "priority", "status", "pending", "applicantName",
+              "applicantKind", "applicantSerial" },
+          this->context().strings(), this))
 {
     regroup();
 }
@@ -42,16 +84,110 @@ void DeviceDirectoryController::open()
     }
 }
 
-DeviceDirectoryController::Identity DeviceDirectoryController::identity() const
-{
-    const ApiClient &api = context().api();
-    return { api.server(), api.office(), context().session().userId() };
-}
-
 void DeviceDirectoryController::regroup()
 {
     groups_ = deviceUserGroups(rows_, enrollments_, historyMode_, manages(), context().isArabic());
+    entries_.clear();
+    entries_.reserve(groups_.size());
+    for (const DeviceUserGroup &group : groups_) {
+        entries_.push_back(deviceApprovalEntries(group.devices, group.requests));
+    }
+    refresh();
+}
+
+void DeviceDirectoryController::refresh()
+{
+    users_->reset(userRecords());
+    details_->reset(detailRecords());
     Q_EMIT changed();
+}
+
+std::vector<Json> DeviceDirectoryController::userRecords() const
+{
+    const bool arabic = context().isArabic();
+    std::vector<Json> records;
+    const size_t first = size_t(page() - 1) * pageSize;
+    for (size_t i = first; i < groups_.size() && i < first + pageSize; ++i) {
+        const std::vector<DeviceApprovalEntry> &entries = entries_[i];
+        const auto awaiting = std::count_if(
+            entries.begin(), entries.end(), [](const auto &entry) { return entry.awaiting(); });
+        const QString counts = inlineText(
+            arabic, "الأجهزة: %1 · بانتظار مراجعة الطلبات: %2", "Devices: %1 · Requests to review: %2")
+                                   .arg(entries.size())
+                                   .arg(awaiting);
+        records.push_back({ { "key", json::toStd(groups_[i].key) }, { "name", json::toStd(groups_[i].name) },
+            { "counts", json::toStd(counts) }, { "selected", selectedKey_ == groups_[i].key } });
+    }
+    return records;
+}
+
+std::vector<Json> DeviceDirectoryController::detailRecords() const
+{
+    const DeviceUserGroup *group = chosen();
+    if (!group) {
+        return {};
+    }
+    const bool arabic = context().isArabic();
+    std::vector<Json> pieces;
+    const auto tile = [&pieces](const Json &row, const QString &inside) {
+        pieces.push_back({ { "piece", "tile" }, { "name", json::toStd(idOf(row)) },
+            { "inside", json::toStd(inside) }, { "subject", row } });
+    };
+    for (const DeviceApprovalEntry &entry : entries_[size_t(group - groups_.data())]) {
+        if (entry.devices.size() == 1 && entry.requests.empty()) {
+            tile(entry.devices.front(), QString());
+            continue;
+        }
+        const QString name = QStringLiteral("device-approval:")
+            + idOf(entry.devices.empty() ? entry.requests.front() : entry.devices.front());
+        const QString title = entry.devices.empty()
+            ? inlineText(arabic, "جهاز بانتظار المراجعة", "Device awaiting review")
+            : deviceTypeLabel(entry.devices.front(), arabic);
+        pieces.push_back(
+            { { "piece", "entry" }, { "name", json::toStd(name) }, { "title", json::toStd(title) },
+                { "priority", json::toStd(DeviceApprovalEntry::priorityLabel(entry.priority(), arabic)) } });
+        for (const Json &row : deviceEntryShownRows(entry, historyMode_)) {
+            tile(row, name);
+        }
+        if (!manages() || entry.requests.empty()) {
+            continue;
+        }
+        pieces.push_back({ { "piece", "policy" }, { "inside", json::toStd(name) } });
+        for (const Json &request : entry.requests) {
+            // Headed by the device it names (the last row of that id, as the groups index them),
+            // else by the user's name alone.
+            Json device { { "user_name", json::toStd(group->name) } };
+            const Json *deviceId = json::find(request, "device_id");
+            for (const Json &candidate : rows_) {
+                const Json *id = json::find(candidate, "id");
+                if (deviceId && id && *id == *deviceId) {
+                    device = candidate;
+                }
+            }
+            const DeviceApplicant applicant = DeviceApplicant::of(device, arabic);
+            const QString status = forms::textForm(json::find(request, "status"));
+            pieces.push_back({ { "piece", "request" },
+                { "name", json::toStd(QStringLiteral("device-request:") + idOf(request)) },
+                { "inside", json::toStd(name) },
+                { "status",
+                    json::toStd(context().strings()(status.isEmpty() ? QStringLiteral("status") : status)) },
+                { "pending", !historyMode_ && status == QLatin1String("PENDING") },
+                { "applicantName", json::toStd(applicant.name) }, { "applicantKind", int(applicant.kind) },
+                { "applicantSerial", json::toStd(applicant.serialLine) }, { "subject", request } });
+        }
+    }
+    return pieces;
+}
+
+const Json &DeviceDirectoryController::tileRow(int piece) const
+{
+    return *json::find(details_->record(piece), "subject");
+}
+
+Task<> DeviceDirectoryController::decideAt(int piece, QString action)
+{
+    const Json request = *json::find(details_->record(piece), "subject");
+    co_await decide(request, std::move(action));
 }
 
 void DeviceDirectoryController::setRows(std::vector<Json> rows)
@@ -81,13 +217,13 @@ int DeviceDirectoryController::page() const
 void DeviceDirectoryController::setPage(int page)
 {
     page_ = std::clamp(page, 1, pages());
-    Q_EMIT changed();
+    refresh();
 }
 
 void DeviceDirectoryController::select(const QString &key)
 {
     selectedKey_ = key;
-    Q_EMIT changed();
+    refresh();
 }
 
 std::vector<const DeviceUserGroup *> DeviceDirectoryController::shownGroups() const
@@ -115,28 +251,15 @@ const DeviceUserGroup *DeviceDirectoryController::chosen() const
 
 Task<> DeviceDirectoryController::load()
 {
-    const quint64 generation = ++loads_;
-    const Identity started = identity();
-    std::optional<std::vector<Json>> loaded;
-    std::optional<QString> failure;
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const Json answer
-            = co_await context().api().get(QStringLiteral("/identity/enrollments"), std::move(options));
-        loaded = api::records(answer);
-    } catch (const ApiFailure &error) {
-        failure = forms::failureText(context().strings(), error);
-    }
-    // A newer read owns the list now; an answer for another session is not this one's.
-    if (generation != loads_ || started != identity()) {
+    auto answer = co_await reads_.read(*this, QStringLiteral("/identity/enrollments"));
+    if (!answer) {
         co_return;
     }
-    if (loaded) {
-        enrollments_ = std::move(*loaded);
+    if (answer->records) {
+        enrollments_ = std::move(*answer->records);
         errorText_.reset();
     } else {
-        errorText_ = failure;
+        errorText_ = answer->failure;
     }
     regroup();
 }

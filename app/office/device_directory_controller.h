@@ -4,12 +4,12 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/office/device_directory_entries.h"
+#include "app/office/device_list_read.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
 
 #include <optional>
-#include <tuple>
 #include <vector>
 
 // The state of the device directory: the rows the module page hands over, the enrollment requests
@@ -18,6 +18,8 @@
 // read overtaken by a newer one changes nothing, so a slow earlier answer cannot show a decided
 // request as pending again.
 namespace rarade {
+
+class RecordListModel;
 
 class DeviceDirectoryController : public PageController {
     Q_OBJECT
@@ -52,14 +54,30 @@ public:
     // The groups of the shown page.
     std::vector<const DeviceUserGroup *> shownGroups() const;
 
+    // The users of the shown page as their rows draw them: the columns "name" and "counts" (the
+    // users line), the values "key" and "selected".
+    RecordListModel &users() const { return *users_; }
+    // The chosen user's details, a row a piece in drawing order. Values: "piece" ("tile", "entry",
+    // "policy" or "request"), "name" (its object name), "inside" (the name of the entry holding it,
+    // empty at the top), "title" and "priority" of an entry, "status" and "pending" (decided here)
+    // of a request, and the request's applicant as "applicantName", "applicantKind" and
+    // "applicantSerial".
+    RecordListModel &details() const { return *details_; }
+    // The device row of a "tile" piece, which the tile takes whole.
+    const Json &tileRow(int piece) const;
+    // decide() on the request of a "request" piece.
+    Task<> decideAt(int piece, QString action);
+
     Task<> load();
     // The owner's decision on a request, "approve" or "reject", through the form.
     Task<> decide(Json request, QString action);
 
 private:
-    using Identity = std::tuple<QString, QString, QString>;
-    Identity identity() const;
     void regroup();
+    // The users' page and the chosen user's details afresh, after any change of the view.
+    void refresh();
+    std::vector<Json> userRecords() const;
+    std::vector<Json> detailRecords() const;
     Task<> submitDecision(Json request, QString action, url::QueryItems values, QString key);
 
     std::vector<Json> rows_;
@@ -69,7 +87,11 @@ private:
     std::optional<QString> selectedKey_;
     bool historyMode_ = false;
     std::vector<DeviceUserGroup> groups_;
-    quint64 loads_ = 0;
+    // The entries of each group, made with the groups.
+    std::vector<std::vector<DeviceApprovalEntry>> entries_;
+    RecordListModel *users_;
+    RecordListModel *details_;
+    DeviceListRead reads_;
 };
 
 } // namespace rarade

@@ -7,13 +7,17 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,12 +25,48 @@ namespace rarade {
 
 namespace {
 
+// Ids and branch ids are Latin: held left to right, the line still starts at the reading edge.
 QLabel *plainLine(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    alignAtReadingStart(label);
     return label;
+}
+
+QString textOf(const Json &record, const char *key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+RecordListModel *transferModel(const Strings &strings, QObject *parent)
+{
+    const bool arabic = strings.isArabic();
+    const auto held = [arabic](const QString &text) { return arabic ? isolatedLeftToRight(text) : text; };
+    std::vector<ColumnSpec> columns {
+        { .key = "id",
+            .format = [held](const Json &record) -> QVariant { return held(textOf(record, "id")); } },
+        { .key = "state",
+            .format = [strings, held](const Json &record) -> QVariant {
+                const QString status = textOf(record, "status");
+                return strings(status.isEmpty() ? QStringLiteral("status") : status) + QStringLiteral(" · ")
+                    + strings(QStringLiteral("targetBranchId")) + QStringLiteral(": ")
+                    + held(textOf(record, "target_branch_id"));
+            } },
+    };
+    std::vector<RowValueSpec> values {
+        { "name",
+            [](const Json &record) -> QVariant {
+                return QStringLiteral("device-transfer:") + textOf(record, "id");
+            } },
+        { "review", [](const Json &record) -> QVariant { return json::contains(record, "consent_id"); } },
+        { "cancel",
+            [](const Json &record) -> QVariant {
+                return textOf(record, "status") == QLatin1String("PENDING_APPROVAL");
+            } },
+    };
+    return new RecordListModel(std::move(columns), std::move(values), strings, parent);
 }
 
 FieldSpec required(const char *key, const char *label)
@@ -40,31 +80,21 @@ DeviceTransferController::DeviceTransferController(
     PageContext context, GovernanceSteps steps, QObject *parent)
     : PageController(std::move(context), parent)
     , steps_(std::move(steps))
+    , transfers_(transferModel(this->context().strings(), this))
 {
 }
 
 Task<> DeviceTransferController::load()
 {
-    const quint64 generation = ++loads_;
-    std::optional<std::vector<Json>> loaded;
-    std::optional<QString> failure;
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const Json answer
-            = co_await context().api().get(QStringLiteral("/identity/transfers"), std::move(options));
-        loaded = api::records(answer);
-    } catch (const ApiFailure &error) {
-        failure = forms::failureText(context().strings(), error);
-    }
-    // A newer read owns the list now.
-    if (generation != loads_) {
+    auto answer = co_await reads_.read(*this, QStringLiteral("/identity/transfers"));
+    if (!answer) {
         co_return;
     }
-    if (loaded) {
-        transfers_ = std::move(*loaded);
+    // A good read leaves an earlier failure text shown beside the new list.
+    if (answer->records) {
+        transfers_->reset(std::move(*answer->records));
     } else {
-        errorText_ = failure;
+        errorText_ = answer->failure;
     }
     Q_EMIT changed();
 }
@@ -148,11 +178,11 @@ Task<> DeviceTransferController::postCancel(QString id, url::QueryItems values, 
     co_await context().api().post(path, std::move(body), std::move(options));
 }
 
-Task<> DeviceTransferController::cancel(Json transfer)
+Task<> DeviceTransferController::cancel(int row)
 {
     EditFormOptions options;
     options.sensitive = true;
-    const QString id = forms::textForm(json::find(transfer, "id"));
+    const QString id = textOf(transfers_->record(row), "id");
     FormSubmit submit = [this, id](url::QueryItems values, QString key) {
         return postCancel(id, std::move(values), std::move(key));
     };
@@ -165,9 +195,9 @@ Task<> DeviceTransferController::cancel(Json transfer)
     }
 }
 
-Task<> DeviceTransferController::review(Json transfer)
+Task<> DeviceTransferController::review(int row)
 {
-    const QString consent = forms::textForm(json::find(transfer, "consent_id"));
+    const QString consent = textOf(transfers_->record(row), "consent_id");
     co_await untilClosed(
         steps_.reviewConsent(host(), context(), consent, std::optional<AbortSignal>(abortSignal())));
     if (shown()) {
@@ -204,6 +234,16 @@ DeviceTransferPanel::DeviceTransferPanel(const PageContext &context, GovernanceS
     controller_->run(controller_->load(), [](const ApiFailure &) {});
 }
 
+void DeviceTransferPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= wideWidth;
+    if (wide != wide_) {
+        wide_ = wide;
+        redraw();
+    }
+}
+
 void DeviceTransferPanel::redraw()
 {
     while (QLayoutItem *item = rows_->takeAt(0)) {
@@ -221,41 +261,44 @@ void DeviceTransferPanel::redraw()
         error->setObjectName(QStringLiteral("deviceTransferError"));
         rows_->addWidget(error);
     }
-    for (const Json &transfer : controller_->transfers()) {
-        const QString id = forms::textForm(json::find(transfer, "id"));
+    const RecordListModel &transfers = controller_->transfers();
+    const int idColumn = transfers.columnOf("id");
+    const int stateColumn = transfers.columnOf("state");
+    for (int i = 0; i < transfers.rowCount(); ++i) {
         auto *row = new QWidget(box);
-        row->setObjectName(QStringLiteral("device-transfer:") + id);
-        auto *line = new QHBoxLayout(row);
+        row->setObjectName(transfers.value(i, "name").toString());
+        // A long id leaves a narrow row no room beside it: the buttons go under the lines there.
+        auto *line = new QBoxLayout(wide_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(plainLine(id, row));
-        const QString status = forms::textForm(json::find(transfer, "status"));
-        auto *state = plainLine(strings(status.isEmpty() ? QStringLiteral("status") : status)
-                + QStringLiteral(" · ") + strings(QStringLiteral("targetBranchId")) + QStringLiteral(": ")
-                + forms::textForm(json::find(transfer, "target_branch_id")),
-            row);
+        texts->addWidget(plainLine(transfers.cell(i, idColumn).toString(), row));
+        auto *state = plainLine(transfers.cell(i, stateColumn).toString(), row);
         state->setObjectName(QStringLiteral("device-transfer-state"));
         texts->addWidget(state);
         line->addLayout(texts, 1);
-        if (json::contains(transfer, "consent_id")) {
+        auto *buttons = new QHBoxLayout;
+        if (transfers.value(i, "review").toBool()) {
             auto *review = new QPushButton(strings(QStringLiteral("reviewApprove")), row);
             review->setObjectName(QStringLiteral("reviewApprove"));
             review->setFlat(true);
-            connect(review, &QPushButton::clicked, this, [this, transfer] {
-                controller_->run(controller_->review(transfer), [](const ApiFailure &) {});
-            });
-            line->addWidget(review);
+            connect(review, &QPushButton::clicked, this,
+                [this, i] { controller_->run(controller_->review(i), [](const ApiFailure &) {}); });
+            buttons->addWidget(review);
         }
-        if (status == QLatin1String("PENDING_APPROVAL")) {
+        if (transfers.value(i, "cancel").toBool()) {
             auto *cancel = new QToolButton(row);
             cancel->setObjectName(QStringLiteral("cancelDeviceTransfer"));
             cancel->setIcon(glyphIcon(filledIcon("cancel"), 18, palette().color(QPalette::ButtonText)));
             cancel->setToolTip(strings(QStringLiteral("cancelDeviceTransfer")));
-            connect(cancel, &QToolButton::clicked, this, [this, transfer] {
-                controller_->run(controller_->cancel(transfer), [](const ApiFailure &) {});
-            });
-            line->addWidget(cancel);
+            cancel->setAccessibleName(strings(QStringLiteral("cancelDeviceTransfer")));
+            connect(cancel, &QToolButton::clicked, this,
+                [this, i] { controller_->run(controller_->cancel(i), [](const ApiFailure &) {}); });
+            buttons->addWidget(cancel);
         }
+        if (!wide_) {
+            buttons->addStretch(1);
+        }
+        line->addLayout(buttons);
         rows_->addWidget(row);
     }
 }

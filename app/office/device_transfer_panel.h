@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/office/device_list_read.h"
 #include "app/office/governance_steps.h"
 #include "app/ui/page/page_controller.h"
 
@@ -12,7 +13,12 @@
 #include <optional>
 #include <vector>
 
+class QResizeEvent;
 class QVBoxLayout;
+
+namespace rarade {
+class RecordListModel;
+}
 
 // The office owner's formal device transfers: the list the server keeps, a new request proved by a
 // fresh authenticator code bound to its operation id, the consent review and the cancel of one that
@@ -25,34 +31,42 @@ class DeviceTransferController : public PageController {
 public:
     DeviceTransferController(PageContext context, GovernanceSteps steps, QObject *parent = nullptr);
 
-    const std::vector<Json> &transfers() const { return transfers_; }
+    // The rows as the panel draws them: the id, the state line, and the values "name", "review"
+    // (a consent to review) and "cancel" (still waiting for approvals).
+    RecordListModel &transfers() const { return *transfers_; }
     // Set by a failed read; a later good read leaves it shown beside the new list.
     const std::optional<QString> &errorText() const { return errorText_; }
 
     Task<> load();
     Task<> create();
-    Task<> cancel(Json transfer);
-    Task<> review(Json transfer);
+    // Of the row at this index of transfers().
+    Task<> cancel(int row);
+    Task<> review(int row);
 
 private:
     Task<> keep(url::QueryItems values);
     Task<> postCancel(QString id, url::QueryItems values, QString key);
 
     GovernanceSteps steps_;
-    std::vector<Json> transfers_;
+    RecordListModel *transfers_;
     std::optional<QString> errorText_;
     // The create form's values with their operation id, kept by its submit step.
     std::optional<url::QueryItems> kept_;
-    quint64 loads_ = 0;
+    DeviceListRead reads_;
 };
 
 class DeviceTransferPanel : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int wideWidth = 560;
+
     DeviceTransferPanel(const PageContext &context, GovernanceSteps steps, QWidget *parent = nullptr);
 
     DeviceTransferController &controller() const { return *controller_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redraw();
@@ -60,6 +74,8 @@ private:
     PageContext context_;
     DeviceTransferController *controller_;
     QVBoxLayout *rows_;
+    // From this width a row's buttons stand at its end, else under its lines.
+    bool wide_ = true;
 };
 
 } // namespace rarade

@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/native/installation_script.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -58,23 +59,10 @@ QString updateMessage(const Json &answer, bool arabic)
         arabic, "لم تُهيّأ خدمة الإصدارات بعد. لا يوجد نشر تلقائي.", "Update service is not configured yet.");
 }
 
-// A member's text as received: a text itself, anything else its JSON ("true", "7").
-QString received(const Json &answer, std::string_view key)
-{
-    const Json *value = json::find(answer, key);
-    if (!value) {
-        return QStringLiteral("null");
-    }
-    if (const auto text = json::asText(*value)) {
-        return *text;
-    }
-    return QString::fromUtf8(json::compact(*value));
-}
-
 QString statusMessage(const Json &answer, bool arabic)
 {
     const QString version = QString::fromLatin1(clientVersion);
-    const QString sequence = received(answer, "sequence");
+    const QString sequence = forms::textForm(json::find(answer, "sequence"));
     if (arabic) {
         const bool configured = json::boolean(answer, "update_configured") == true;
         return QStringLiteral("الإصدار: ") + version + QStringLiteral(" — تسلسل الحزمة: ") + sequence
@@ -82,7 +70,8 @@ QString statusMessage(const Json &answer, bool arabic)
             + (configured ? QStringLiteral("مهيّأ") : QStringLiteral("بانتظار تهيئة خدمة الإصدارات"));
     }
     return QStringLiteral("Version: ") + version + QStringLiteral(" — sequence: ") + sequence
-        + QStringLiteral(" — updates configured: ") + received(answer, "update_configured");
+        + QStringLiteral(" — updates configured: ")
+        + forms::textForm(json::find(answer, "update_configured"));
 }
 
 } // namespace

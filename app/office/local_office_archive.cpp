@@ -10,6 +10,7 @@
 #include "app/net/session/session_rules.h"
 #include "app/net/session/token_vault.h"
 #include "app/offline/sealed_box.h"
+#include "app/ui/form_labels.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,17 +45,17 @@ private:
     QString key_;
 };
 
-// A value's text as the names and ids are made from it: a text itself, a missing value "null",
-// anything else its JSON.
+// A value's text as the names and ids are made from it: its text form, a missing value "null",
+// and a list or object its JSON, so that two of them never share a file.
 QString valueText(const Json *value)
 {
     if (!value || value->is_null()) {
         return QStringLiteral("null");
     }
-    if (const auto text = json::asText(*value)) {
-        return *text;
+    if (value->is_structured()) {
+        return QString::fromUtf8(json::compact(*value));
     }
-    return QString::fromUtf8(json::compact(*value));
+    return forms::textForm(value);
 }
 
 // The member, or null when missing.

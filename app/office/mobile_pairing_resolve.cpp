@@ -74,16 +74,20 @@ Task<> resolveMobilePairing(AppSession &session, MobilePairing pairing, MobilePa
     request.url = QUrl(server + QStringLiteral("/mobile/resolve"), QUrl::StrictMode).toEncoded();
     request.headers.set("Content-Type", "application/json");
     request.body = json::compact(Json { { "token", json::toStd(pairing.token) } });
+    if (options.abort) {
+        request.abort = *options.abort;
+    }
     ExchangeLimits limits;
     limits.within = resolveWithin;
     limits.maxBytes = resolveMaxBytes;
     limits.timeoutMessage = "Pairing answer timed out";
     limits.tooLarge = std::make_exception_ptr(FormatError("Invalid invitation"));
-    auto answer
-        = co_await exchangeWhole(*office.transport, std::move(request), std::move(limits), *options.timers);
+    TimerSource &timers = options.timers ? *options.timers : TimerSource::system();
+    auto answer = co_await exchangeWhole(*office.transport, std::move(request), std::move(limits), timers);
     if (answer.status != 200) {
         throw FormatError("Invalid invitation");
     }
+    throwIfAborted(options.abort);
     const Resolved resolved = checkedAnswer(answer.body);
     if (api.token() != tokenBefore) {
         throw FormatError("Identity changed");

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A pairing link's token exchanged with its office, and the client turned to that office for the
 // account's sign-in.
@@ -18,6 +19,8 @@ struct MobilePairingResolveOptions {
     // A new office transport for each exchange; the system's own when empty.
     std::function<std::unique_ptr<HttpTransport>()> transport;
     TimerSource *timers = nullptr;
+    // Ends the exchange wherever it is; once fired, nothing of the session changes.
+    std::optional<AbortSignal> abort;
 };
 
 // POSTs the token to the link's server + "/mobile/resolve" and checks the answer whole before

@@ -134,6 +134,20 @@ QString checkedPlainName(const QString &name)
     return name;
 }
 
+QString plainNameOr(const QString &name, const QString &fallback)
+{
+    QString plain = name;
+    for (QChar &c : plain) {
+        if (hasPathOrControlCharacter(QString(c))) {
+            c = u'_';
+        }
+    }
+    if (plain.isEmpty() || plain == u"." || plain == u"..") {
+        return fallback;
+    }
+    return plain;
+}
+
 QString childPath(const QString &folder, const QString &name)
 {
     return folder + u'/' + checkedPlainName(name);

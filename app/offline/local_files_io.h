@@ -30,6 +30,9 @@ bool hasPathOrControlCharacter(const QString &text);
 // The name when it is a plain file name: not empty, not "." or "..", without "/", "\" or a
 // control character (U+0000 to U+001F). Otherwise FormatError "A plain file name is required".
 QString checkedPlainName(const QString &name);
+// A file name to propose that stays in the folder it is saved to: each character that
+// hasPathOrControlCharacter finds becomes "_"; a name left empty, "." or ".." gives fallback.
+QString plainNameOr(const QString &name, const QString &fallback);
 // folder + "/" + the checked name.
 QString childPath(const QString &folder, const QString &name);
 

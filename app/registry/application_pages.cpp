@@ -14,14 +14,17 @@ void registerApplicationPages(ShellPages &pages)
     registerCasesPages(pages);
     registerTemplatePages(pages);
     registerDocumentPages(pages);
+    registerLibraryReaderPages(pages);
     registerClientPages(pages);
     registerJudicialPrinciplesPages(pages);
+    registerLibraryPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
     registerOfficeRegistrationPages(pages);
     registerDeviceTransferPages(pages);
     registerMobileInstallPages(pages);
+    registerMaintenancePages(pages);
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);

@@ -32,11 +32,15 @@ void registerCasesPages(ShellPages &pages);
 void registerTemplatePages(ShellPages &pages);
 // app/documents: viewing, adding, editing pages, marks, import, packets, the action menu, the trash.
 void registerDocumentPages(ShellPages &pages);
+// app/library: the reader of a library PDF, which the library's index and a legal unit push.
+void registerLibraryReaderPages(ShellPages &pages);
 // app/clients: a client's profile and portal, the fee claim editor, and sharing documents with
 // clients.
 void registerClientPages(ShellPages &pages);
 // app/library: the judicial principles of the collected library.
 void registerJudicialPrinciplesPages(ShellPages &pages);
+// app/library: the legal library's own index.
+void registerLibraryPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and
 // the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);
@@ -48,8 +52,11 @@ void registerOfficeInvitePages(ShellPages &pages);
 void registerOfficeRegistrationPages(ShellPages &pages);
 // app/office: the owner's formal device transfers under the devices module.
 void registerDeviceTransferPages(ShellPages &pages);
-// app/office: pairing a phone or tablet with the signed-in account by a QR code.
+// app/office: pairing a phone or tablet with the signed-in account by a QR code, and the host that
+// takes an opened pairing link around the whole application of a normal run.
 void registerMobileInstallPages(ShellPages &pages);
+// app/office: remote maintenance, the owner's side and the support staff's.
+void registerMaintenancePages(ShellPages &pages);
 // app/administration: the settings hub's governance panels (the identity card, the security panel,
 // the reviewed agreements).
 void registerAdministrationPages(ShellPages &pages);

@@ -162,6 +162,7 @@ BootstrapApp::BootstrapApp(std::optional<PlatformLaunchProfile> profile, SeedRea
 {
     rootOptions_.home = options.home;
     rootOptions_.signInOpeners = options.signInOpeners;
+    applicationHost_ = std::move(options.applicationHost);
     rootOptions_.clock = options.clock;
     rootOptions_.timers = options.timers;
     rootOptions_.navigator = navigator_;
@@ -207,7 +208,7 @@ void BootstrapApp::showEvent(QShowEvent *event)
 
 void BootstrapApp::rebuild()
 {
-    if (root_) {
+    if (applicationShown_) {
         return;
     }
     // Dialogs and popups, windows of their own, follow the chosen language too.
@@ -275,17 +276,26 @@ QWidget *BootstrapApp::applicationView()
 {
     const bool arabic = controller_->arabic();
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    root_ = new RaradeApp(*session_, arabic, rootOptions_);
+    applicationShown_ = true;
+    if (!applicationHost_) {
+        return application(this);
+    }
+    return applicationHost_(
+        *session_, [this](QWidget *parent) { return application(parent); }, *timers_, this);
+}
+
+QWidget *BootstrapApp::application(QWidget *parent)
+{
+    root_ = new RaradeApp(*session_, controller_->arabic(), rootOptions_);
     auto *gate = new BiometricGate(*session_, root_,
         BiometricGate::Options { .idleLimit = appLockIdleLimit, .clock = clock_, .timers = timers_ });
     std::shared_ptr<offline::DirectUploads> uploads = uploads_;
-    auto *autosave = new WordAutoSaveHost(
+    return new WordAutoSaveHost(
         *session_,
         [uploads](ApiClient &api, QString versionsPath, Json document) {
             return uploads->ownsPendingVersion(api, std::move(versionsPath), std::move(document));
         },
-        gate);
-    return new MobileLinkHost(*session_, autosave, this);
+        gate, parent);
 }
 
 } // namespace rarade

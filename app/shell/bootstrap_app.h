@@ -8,6 +8,7 @@
 #include "app/shell/rarade_app.h"
 #include "app/ui/page/page_controller.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,8 @@ struct BootstrapOptions {
     HomeFactory home;
     // The openers of other parts' pages over the sign-in page; null: none.
     SignInOpeners signInOpeners;
+    // The host around the whole application; null: the application alone.
+    ApplicationHost applicationHost;
     const Clock *clock = &Clock::system();
     TimerSource *timers = &TimerSource::system();
 };
@@ -89,7 +92,8 @@ public:
     AppSession &session() const { return *session_; }
     BootstrapController &controller() const { return *controller_; }
     const std::shared_ptr<offline::DirectUploads> &directUploads() const { return uploads_; }
-    // The application root inside the hosts, once ready.
+    // The application root inside the hosts, once ready; the one built last when a host rebuilds
+    // the application, and null while a host shows something else in its place.
     QWidget *root() const { return root_; }
 
 protected:
@@ -99,6 +103,8 @@ private:
     void rebuild();
     QWidget *startView();
     QWidget *applicationView();
+    // The lock gate and the root inside the Word autosave host.
+    QWidget *application(QWidget *parent);
 
     std::shared_ptr<offline::DirectUploads> uploads_;
     std::unique_ptr<AppSession> session_;
@@ -106,9 +112,11 @@ private:
     const Clock *clock_;
     TimerSource *timers_;
     RaradeAppOptions rootOptions_;
+    ApplicationHost applicationHost_;
     BootstrapController *controller_;
     QWidget *content_ = nullptr;
-    QWidget *root_ = nullptr;
+    QPointer<QWidget> root_;
+    bool applicationShown_ = false;
     bool shown_ = false;
 };
 

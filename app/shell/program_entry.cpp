@@ -249,6 +249,7 @@ void Program::showBootstrap(const std::optional<QString> &startupToken)
     BootstrapOptions options;
     options.home = mainShellHome(pages_);
     options.signInOpeners = pages_ ? pages_->signInOpeners() : nullptr;
+    options.applicationHost = pages_ ? pages_->applicationHost() : nullptr;
     auto *bootstrap = new BootstrapApp(profile_, installerSeed, std::move(options));
     if (startupToken) {
         // The updater learns that this release is up once its window has drawn a frame.

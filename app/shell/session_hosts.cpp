@@ -18,13 +18,6 @@ void fill(QWidget *host, QWidget *child)
 
 } // namespace
 
-MobileLinkHost::MobileLinkHost(AppSession &, QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , child_(child)
-{
-    fill(this, child);
-}
-
 WordAutoSaveHost::WordAutoSaveHost(
     AppSession &session, OwnsPendingVersion ownsPendingVersion, QWidget *child, QWidget *parent)
     : QWidget(parent)

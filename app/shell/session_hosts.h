@@ -7,24 +7,12 @@
 
 #include <functional>
 
-// The hosts a normal run wraps its root in, outside in: the phone link, the Word autosave and the
-// app lock (biometric_gate.h). Each shows its child filling it.
+// The hosts a normal run wraps its root in, outside in: the phone link (given by the shell's
+// creator), the Word autosave and the app lock (biometric_gate.h). Each shows its child filling it.
 namespace rarade {
 
 class AppSession;
 class ApiClient;
-
-// The phone link's host. No pairing link reaches a desktop here, so it only shows its child.
-class MobileLinkHost : public QWidget {
-    Q_OBJECT
-
-public:
-    MobileLinkHost(AppSession &session, QWidget *child, QWidget *parent = nullptr);
-    QWidget *child() const { return child_; }
-
-private:
-    QWidget *child_;
-};
 
 // Makes the session's Word autosave manager when first shown, so that the documents followed by the
 // signed-in user are restored (and hold the update restart back) as soon as the application opens.

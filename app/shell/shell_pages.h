@@ -21,12 +21,21 @@ namespace rarade {
 
 class AppSession;
 class PageContext;
+class TimerSource;
 struct LoginOptions;
 
 // Fills the sign-in page's openers of other parts' pages (registration, invitations, the network
 // check) into its options; the root calls it once it has set the full-page presenter, which the
 // openers show their pages through. An opener it leaves null keeps the sign-in page's own answer.
 using SignInOpeners = std::function<void(LoginOptions &options)>;
+
+// Builds the whole application of a normal run below a host (the Word autosave host, the lock gate
+// and the root), again each time the host shows it anew.
+using ApplicationView = std::function<QWidget *(QWidget *parent)>;
+// The host around the whole application of a normal run (the phone pairing host); it builds what it
+// shows with makeApplication, and waits on the run's timers.
+using ApplicationHost = std::function<QWidget *(
+    AppSession &session, ApplicationView makeApplication, TimerSource &timers, QWidget *parent)>;
 
 // What the desktop chrome runs on a module page it opened, once the page is ready. Each completes
 // when what it opened has closed; it fails with AbortError when the page went first.
@@ -106,6 +115,7 @@ public:
         chromeExecutionRegister_ = std::move(maker);
     }
     void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
+    void setApplicationHost(ApplicationHost host) { applicationHost_ = std::move(host); }
     // Each feature adds the openers of its own pages; they run in the order added.
     void addSignInOpeners(SignInOpeners fill) { signInOpeners_.push_back(std::move(fill)); }
 
@@ -127,6 +137,8 @@ public:
     // Empty when this build has no workbench: the standalone preview then shows the
     // not-in-this-build page.
     const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
+    // Empty when this build has none: the normal run shows the application alone.
+    const ApplicationHost &applicationHost() const { return applicationHost_; }
     // All the features' openers in one filler; null when none was added.
     SignInOpeners signInOpeners() const
     {
@@ -157,6 +169,7 @@ private:
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
     StandaloneWorkbench standaloneWorkbench_;
+    ApplicationHost applicationHost_;
     std::vector<SignInOpeners> signInOpeners_;
 };
 

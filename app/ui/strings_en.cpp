@@ -980,7 +980,7 @@ constexpr StringEntry kTable[] = {
     { u"renewMfaProof", u"Renew MFA proof" },
     { u"diagnosticViewAwaitingOwner",
         u"The separate diagnostic-view approval is pending. No screen is being shared." },
-    { u"openDiagnosticView", u"Open diagnostic view" },
+    { u"openDiagnosticView", u"Open approved diagnostic view" },
     { u"deviceDiskPressure", u"Disk pressure" },
     { u"appCpuTime", u"Application CPU time" },
     { u"reviewedAgreements", u"Reviewed agreements" },

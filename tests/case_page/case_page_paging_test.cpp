@@ -54,8 +54,9 @@ protected:
     QStringList ids() const
     {
         QStringList out;
-        for (const Json &entry : state().timeline()) {
-            out << json::text(entry, "id").value_or(QString());
+        const RecordListModel &timeline = state().timelineModel();
+        for (int i = 0; i < timeline.rowCount(); ++i) {
+            out << json::text(timeline.record(i), "id").value_or(QString());
         }
         return out;
     }
@@ -125,7 +126,7 @@ TEST_F(CaseTimeline, AFailedPageShowsANoticeAndKeepsTheEntries)
     state().selectSection(QStringLiteral("timeline"));
     QTest::mouseClick(find<QPushButton>("timeline-more"), Qt::LeftButton);
     ASSERT_TRUE(processUntil([this] { return !notices_.isEmpty(); }));
-    EXPECT_EQ(state().timeline().size(), 2U);
+    EXPECT_EQ(state().timelineModel().rowCount(), 2);
     EXPECT_FALSE(state().loadingMore());
     EXPECT_TRUE(find<QPushButton>("timeline-more")->isEnabled());
 }

@@ -189,6 +189,56 @@ TEST_F(CaseSections, RowsOfTheSections)
                     .contains(QStringLiteral("Open tasks 1")));
 }
 
+// The related cases, the docket numbers and the timeline reach their sections as the rows of the
+// controller's models, read once as the case loads: each language's texts and digits.
+TEST_F(CaseSections, TheSectionModelsHoldWhatTheirRowsShow)
+{
+    Json record = baseCase();
+    record["timeline"] = Json::array(
+        { Json { { "title", "Court session scheduled" }, { "created_at", "2026-03-01T05:00:00Z" } },
+            Json { { "title", "Case registered" }, { "created_at", "2026-02-27T05:00:00Z" } } });
+    routeCase(record);
+    server_->route("GET", "/api/v1/cases/c1/links",
+        jsonReply(caseListAnswer(
+            Json::array(
+                { Json { { "other_case", { { "id", 9 }, { "number", "9/2026" }, { "court", "Sohar" } } },
+                      { "description", "Same land" } },
+                    Json { { "description", "No other case" } } }),
+            2)));
+    server_->route("GET", "/api/v1/cases/c1/docket-aliases",
+        jsonReply(caseListAnswer(Json::array({ Json { { "docket_number", "78" }, { "office_name", "Sohar" },
+                                     { "authority", "first_instance" }, { "status", "VERIFIED" } } }),
+            1)));
+    for (const char *language : { "en", "ar" }) {
+        SCOPED_TRACE(language);
+        const Strings strings { QString::fromLatin1(language) };
+        const bool arabic = strings.isArabic();
+        show(language);
+        ASSERT_TRUE(settled());
+        const RecordListModel &timeline = state().timelineModel();
+        ASSERT_EQ(timeline.rowCount(), 2);
+        EXPECT_EQ(timeline.value(1, "title").toString(), strings(QStringLiteral("caseRegistered")));
+        // The office's time, its digits kept apart in Arabic.
+        EXPECT_EQ(timeline.value(0, "date").toString(), writtenNumbers(u"01/03/2026 · 09:00"_qs, arabic));
+        EXPECT_EQ(timeline.value(1, "date").toString(), writtenNumbers(u"27/02/2026 · 09:00"_qs, arabic));
+
+        const RecordListModel &links = state().linksModel();
+        ASSERT_EQ(links.rowCount(), 2);
+        EXPECT_EQ(links.value(0, "title").toString(), QStringLiteral("9/2026 · Sohar"));
+        EXPECT_EQ(links.value(0, "description").toString(), QStringLiteral("Same land"));
+        // A number is an id too; no other case, nothing to open.
+        EXPECT_TRUE(links.value(0, "opens").toBool());
+        EXPECT_FALSE(links.value(1, "opens").toBool());
+        EXPECT_EQ(links.value(1, "title").toString(), QStringLiteral(" · "));
+
+        const RecordListModel &aliases = state().docketAliasesModel();
+        ASSERT_EQ(aliases.rowCount(), 1);
+        EXPECT_EQ(aliases.value(0, "title").toString(), QStringLiteral("78 · Sohar"));
+        EXPECT_EQ(aliases.value(0, "line").toString(),
+            strings(QStringLiteral("first_instance")) + QStringLiteral(" · VERIFIED"));
+    }
+}
+
 TEST_F(CaseSections, AnEmptySectionSaysSoUnlessAPartPutAControlThere)
 {
     // Someone who may add to none of the three, so that no part puts its own control there.

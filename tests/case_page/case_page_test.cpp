@@ -109,7 +109,9 @@ TEST_F(CasePageLoad, FailingReads)
             continue;
         }
         EXPECT_EQ(state().activity().has_value(), c.activityShown) << c.path;
-        EXPECT_EQ(state().links().empty(), std::string_view(c.path) == "/api/v1/cases/c1/links") << c.path;
+        EXPECT_EQ(
+            (state().linksModel().rowCount() == 0), std::string_view(c.path) == "/api/v1/cases/c1/links")
+            << c.path;
         if (!c.activityShown) {
             state().selectSection(QStringLiteral("caseWorkLog"));
             auto *note = find<QLabel>("work-log-unavailable");

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -150,6 +153,72 @@ TEST_P(EachFiles, TheFaultHookFailsExactlyTheChosenOperations)
     EXPECT_NO_THROW(files->replace(path("other.tmp"), path("other"))) << "other paths are not counted";
 }
 
+TEST_P(EachFiles, TellsWhatAPathIsAndMakesAndRemovesEmptyFolders)
+{
+    auto files = make();
+    files->makeFolder(path("a"));
+    files->writeDurably(path("a/file"), "x");
+    EXPECT_EQ(files->kind(path("a")), PathKind::Folder);
+    EXPECT_EQ(files->kind(path("a/file")), PathKind::File);
+    EXPECT_EQ(files->kind(path("a/none")), PathKind::None);
+
+    const QString first = files->makeUniqueFolder(path("a"), QStringLiteral(".writing-"));
+    const QString second = files->makeUniqueFolder(path("a"), QStringLiteral(".writing-"));
+    EXPECT_NE(first, second);
+    for (const QString &made : { first, second }) {
+        EXPECT_TRUE(made.startsWith(path("a/.writing-"))) << made.toStdString();
+        EXPECT_EQ(files->kind(made), PathKind::Folder);
+    }
+    files->writeDurably(first + QStringLiteral("/data"), "y");
+    EXPECT_THROW(files->removeFolder(first), FileSystemError) << "a folder with a file in it";
+    EXPECT_EQ(files->read(first + QStringLiteral("/data")), QByteArray("y"));
+    files->remove(first + QStringLiteral("/data"));
+    EXPECT_TRUE(files->removeFolder(first));
+    EXPECT_FALSE(files->removeFolder(first));
+    EXPECT_EQ(files->kind(first), PathKind::None);
+}
+
+TEST_P(EachFiles, TheFaultHookFailsTheFolderOperationsBeforeTheyTouchAnything)
+{
+    struct Case {
+        const char *what;
+        FileOperation operation;
+        // The end of the path the operation is given.
+        QString target;
+        std::function<void(LocalFiles &, const QString &)> call;
+    };
+    const Case cases[] = {
+        { "kind", FileOperation::Inspect, QStringLiteral("kind"),
+            [](LocalFiles &files, const QString &folder) { files.kind(folder); } },
+        { "unique folder", FileOperation::MakeFolder, QStringLiteral("unique folder"),
+            [](LocalFiles &files, const QString &folder) {
+                files.makeUniqueFolder(folder, QStringLiteral("s-"));
+            } },
+        { "remove folder", FileOperation::RemoveFolder, QStringLiteral("empty"),
+            [](LocalFiles &files, const QString &folder) {
+                files.removeFolder(folder + QStringLiteral("/empty"));
+            } },
+    };
+    for (const Case &c : cases) {
+        const QString folder = path(c.what);
+        // Only the operation on the case's own folder fails, not the set-up's.
+        auto files = make(failOperations(c.operation, 1, 1, EIO, c.target));
+        files->makeFolder(folder + QStringLiteral("/empty"));
+        try {
+            c.call(*files, folder);
+            ADD_FAILURE() << c.what << " ran";
+        } catch (const FileSystemError &error) {
+            EXPECT_EQ(error.osError(), EIO) << c.what;
+        }
+        EXPECT_EQ(files->kind(folder + QStringLiteral("/empty")), PathKind::Folder) << c.what;
+        if (GetParam()) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList { QStringLiteral("empty") })
+                << c.what;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, EachFiles, ::testing::Values(true, false),
     [](const auto &info) { return info.param ? "Posix" : "Memory"; });
 
@@ -169,6 +238,30 @@ TEST(PosixFiles, NewFilesAndFoldersArePrivateToTheUser)
     EXPECT_EQ(mode("private/store"), 0700u);
     EXPECT_EQ(mode("private/store/file"), 0600u);
     EXPECT_EQ(mode("private/store/lock"), 0600u);
+}
+
+TEST(PosixFiles, ALinkOrAPipeIsNeitherFileNorFolder)
+{
+    QTemporaryDir dir;
+    PosixFiles files;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    files.makeFolder(folder);
+    files.writeDurably(dir.filePath(QStringLiteral("file")), "x");
+    const QString toFolder = dir.filePath(QStringLiteral("to-folder"));
+    const QString toFile = dir.filePath(QStringLiteral("to-file"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(QFile::link(folder, toFolder));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("file")), toFile));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &other : { toFolder, toFile, pipe }) {
+        EXPECT_EQ(files.kind(other), PathKind::Other) << other.toStdString();
+    }
+    const auto mode = [](const QString &path) {
+        struct stat info { };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(files.makeUniqueFolder(folder, QStringLiteral(".writing-"))), 0700u);
 }
 
 TEST(PosixFiles, FailuresNameThePathAndTheError)

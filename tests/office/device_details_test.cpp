@@ -380,6 +380,39 @@ TEST_F(DeviceDetailsTest, AFailedReadOffersToRetryTheSamePageAndARowOpensItsSess
     EXPECT_EQ(sessions_[0].value("session_id", ""), "s9");
 }
 
+TEST_F(DeviceDetailsTest, TheHeadOfAHardwareRowNamesItsSerialHeldLeftToRightInArabic)
+{
+    struct Row {
+        const char *what;
+        const char *language;
+        Json fields;
+        // Empty: no serial line.
+        QString line;
+    };
+    const std::vector<Row> rows = {
+        { "a hardware serial", "en", { { "serial_source", "hardware" }, { "device_serial", "PF3X9K2A" } },
+            QStringLiteral("Hardware serial number: PF3X9K2A") },
+        { "the same in Arabic", "ar", { { "serial_source", "hardware" }, { "device_serial", "PF3X9K2A" } },
+            QStringLiteral("الرقم التسلسلي للجهاز: ") + isolatedLeftToRight(QStringLiteral("PF3X9K2A")) },
+        { "an app serial names the installation only once opened", "en",
+            { { "serial_source", "installation" }, { "device_serial", "app-7" } }, QString() },
+        { "a hardware source without a serial", "en", { { "serial_source", "hardware" } }, QString() },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        language_ = row.language;
+        signIn(officeUser(Json::array({ "devices.read" })));
+        DeviceDetails &shown = tile(device(row.fields), false);
+        auto *serial = shown.head()->findChild<QLabel *>(QStringLiteral("deviceSerial"));
+        EXPECT_EQ(serial ? serial->text() : QString(), row.line);
+        if (serial && language_ == std::string_view("ar")) {
+            // Held left to right, yet at the reading edge of the Arabic head.
+            EXPECT_TRUE(serial->alignment() & Qt::AlignRight);
+        }
+        closePage();
+    }
+}
+
 TEST_F(DeviceDetailsTest, InArabicTheTileReadsRightToLeftWithItsTimesLeftToRight)
 {
     language_ = "ar";

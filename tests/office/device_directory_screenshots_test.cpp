@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rarade {
 namespace {
 
@@ -77,6 +79,8 @@ TEST_F(DeviceDirectoryScreenshots, WideNarrowAndHistoryInBothLanguages)
                     head->click();
                 }
             }
+            // Tall enough for the whole column, as the module's scrolling body would show it.
+            body.window()->resize(width, std::max(1100, body.heightForWidth(width)));
             processUntil([] { return false; }, std::chrono::milliseconds(100));
             save(*body.window(),
                 QStringLiteral("device-directory-%1-%2").arg(QLatin1String(label), QLatin1String(language)));

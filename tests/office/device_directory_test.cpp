@@ -2,12 +2,19 @@
 // the chosen user, history mode, the enrollment failure pressed to read again, and Arabic layout.
 #include "app/office/device_details.h"
 #include "app/office/device_directory.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -162,12 +169,14 @@ TEST_F(DeviceDirectoryTest, AnOpenedEntryListsItsTilesAndRequestsUnderItsHead)
     ASSERT_TRUE(processUntil(
         [&] { return usersLine("user:1") == QStringLiteral("Devices: 1 · Requests to review: 1"); }));
     choose("user:1");
-    QWidget *entry = child(QStringLiteral("device-approval:d-1"));
-    ASSERT_NE(entry, nullptr);
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(
+        processUntil([&] { return (entry = child(QStringLiteral("device-approval:d-1"))) != nullptr; }));
     entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
-    settle();
     QWidget *body = entry->findChild<QWidget *>(QStringLiteral("device-approval-body"));
-    ASSERT_TRUE(body->isVisible());
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(processUntil([&] { return body->isVisible(); }));
+    settle();
     EXPECT_GE(body->y(),
         entry->findChild<QWidget *>(QStringLiteral("device-approval-priority"))->geometry().bottom());
     EXPECT_NE(body->findChild<QPushButton *>(QStringLiteral("approve")), nullptr);
@@ -189,6 +198,101 @@ TEST_F(DeviceDirectoryTest, ArabicPutsTheUsersAtTheRight)
     directory_->resize(400, 600);
     settle();
     EXPECT_FALSE(directory_->sideBySide());
+}
+
+TEST_F(DeviceDirectoryTest, InArabicLatinNamesAndSerialsKeepTheirOrderAtTheReadingEdge)
+{
+    language_ = "ar";
+    show({ row("d-1", "1", "approved",
+        { { "user_name", "Salim Al-Harthy" }, { "serial_source", "hardware" },
+            { "device_serial", "PF3X9K2A" } }) });
+    directory_->resize(900, 600);
+    choose("user:1");
+    settle();
+    // In the users panel, beside the person icon.
+    QLabel *listed = nullptr;
+    for (QLabel *label : child(QStringLiteral("device-user:user:1"))->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Salim Al-Harthy")) {
+            listed = label;
+        }
+    }
+    ASSERT_NE(listed, nullptr);
+    auto *heading = child<QLabel>(QStringLiteral("device-details-name"));
+    ASSERT_NE(heading, nullptr);
+    for (QLabel *label : { listed, heading }) {
+        EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->objectName().toStdString();
+        EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute) << label->objectName().toStdString();
+    }
+    auto *tile = child<DeviceDetails>(QStringLiteral("d-1"));
+    ASSERT_NE(tile, nullptr);
+    auto *serial = tile->head()->findChild<QLabel *>(QStringLiteral("deviceSerial"));
+    ASSERT_NE(serial, nullptr);
+    EXPECT_TRUE(serial->text().endsWith(isolatedLeftToRight(QStringLiteral("PF3X9K2A"))));
+    EXPECT_TRUE(test::laidOutRightToLeft(tile));
+
+    // The way back from the history points to the right, where an Arabic reader came from.
+    child<QPushButton>(QStringLiteral("device-history"))->click();
+    settle();
+    const auto face = [this](const QIcon &icon) { return icon.pixmap(18).toImage(); };
+    const QColor ink = directory_->palette().color(QPalette::ButtonText);
+    const QImage shown = face(child<QPushButton>(QStringLiteral("device-history"))->icon());
+    EXPECT_EQ(shown, face(glyphIcon(filledIcon("arrow_forward"), 18, ink)));
+    EXPECT_NE(shown, face(glyphIcon(filledIcon("arrow_back"), 18, ink)));
+}
+
+TEST_F(DeviceDirectoryTest, TheWidgetDrawsTheUsersAndDetailsItsModelsHold)
+{
+    server_->route("GET", enrollmentsPath,
+        jsonReply(Json { { "items",
+            Json::array({ { { "id", "r-1" }, { "device_id", "d-1" }, { "user_id", "1" },
+                { "installation_id", "i-1" }, { "status", "PENDING" } } }) } }));
+    show({ row("d-1", "1", "pending", { { "installation_id", "i-1" } }), row("d-2", "1", "approved"),
+        row("d-3", "2", "approved") });
+    DeviceDirectoryController &controller = directory_->controller();
+    QAbstractItemModelTester users(
+        &controller.users(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester details(
+        &controller.details(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(processUntil([&] { return !controller.enrollments().empty(); }));
+    EXPECT_EQ(controller.users().rowCount(), 2);
+    EXPECT_EQ(controller.details().rowCount(), 0);
+    choose("user:1");
+    QStringList pieces;
+    for (int i = 0; i < controller.details().rowCount(); ++i) {
+        pieces << controller.details().value(i, "piece").toString() + QLatin1Char('/')
+                + controller.details().value(i, "name").toString() + QLatin1Char('/')
+                + controller.details().value(i, "inside").toString();
+    }
+    // The approved device first, then the entry of the pending one with its row and request inside.
+    EXPECT_EQ(pieces,
+        (QStringList { QStringLiteral("tile/d-2/"), QStringLiteral("entry/device-approval:d-1/"),
+            QStringLiteral("tile/d-1/device-approval:d-1"), QStringLiteral("policy//device-approval:d-1"),
+            QStringLiteral("request/device-request:r-1/device-approval:d-1") }));
+    EXPECT_TRUE(controller.users().value(0, "selected").toBool());
+    QWidget *entry = child(QStringLiteral("device-approval:d-1"));
+    ASSERT_NE(entry, nullptr);
+    QWidget *body = entry->findChild<QWidget *>(QStringLiteral("device-approval-body"));
+    EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("device-request:r-1")), nullptr);
+    EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("d-1")), nullptr);
+    EXPECT_EQ(body->findChild<QWidget *>(QStringLiteral("d-2")), nullptr);
+
+    // The request's button decides the request its row stands for.
+    const QByteArray approvePath = "/api/v1/identity/enrollments/r-1/approve";
+    server_->route("POST", approvePath, jsonReply("{}"));
+    entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
+    settle();
+    body->findChild<QPushButton *>(QStringLiteral("approve"))->click();
+    EditDialog *form = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
+                form = dialog;
+            }
+        }
+        return form != nullptr;
+    }));
+    form->controller().save();
+    EXPECT_TRUE(processUntil([&] { return requestsTo(approvePath, "POST").size() == 1; }));
 }
 
 } // namespace

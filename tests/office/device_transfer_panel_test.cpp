@@ -1,20 +1,26 @@
 // The formal device transfers: the rows and their buttons, a request proved by a scripted
 // authenticator step and posted under its own key, a cancelled proof, a refusal, and the review.
 #include "app/office/device_transfer_panel.h"
+#include "app/ui/kit/bidi_text.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
+#include "tests/support/run_to_end.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
 
 namespace rarade {
@@ -117,9 +123,25 @@ protected:
         save(*dialog);
     }
 
+    template<class W = QWidget> W *child(const QString &name) const { return panel_->findChild<W *>(name); }
+
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
     DeviceTransferPanel *panel_ = nullptr;
 };
+
+// Whether a button's icon puts any ink on its face.
+bool drawsInk(const QAbstractButton &button)
+{
+    const QImage image = button.icon().pixmap(18).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 TEST_F(DeviceTransferPanelTest, EachRowOffersWhatItsStatusAndConsentAllow)
 {
@@ -151,6 +173,105 @@ TEST_F(DeviceTransferPanelTest, EachRowOffersWhatItsStatusAndConsentAllow)
                     ->findChild<QLabel *>(QStringLiteral("device-transfer-state"))
                     ->text()
                     .startsWith(QStringLiteral("Details · ")));
+    QAbstractItemModelTester tester(
+        &panel_->controller().transfers(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(panel_->controller().transfers().rowCount(), 4);
+    // Both buttons show their glyph, not an empty face.
+    EXPECT_TRUE(drawsInk(*child<QToolButton>(QStringLiteral("cancelDeviceTransfer"))));
+    EXPECT_TRUE(drawsInk(*child<QPushButton>(QStringLiteral("requestDeviceTransfer"))));
+}
+
+TEST_F(DeviceTransferPanelTest, AnOverlappedReadChangesNothingAndAGoodReadKeepsTheEarlierFailure)
+{
+    // The first read fails; of the next two, the first is held and answers last with an older list.
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    server_->route("GET", transfersPath, [answered](const test::FakeRequest &) {
+        const int n = answered->fetch_add(1);
+        if (n == 0) {
+            return jsonReply(R"({"detail":"down"})", 500);
+        }
+        test::FakeReply reply = jsonReply(Json { { "items",
+            Json::array({ { { "id", n == 1 ? "t-old" : "t-new" }, { "status", "PENDING_APPROVAL" },
+                { "consent_id", "c-1" } } }) } });
+        reply.holdUntilReleased = n == 1;
+        return reply;
+    });
+    show();
+    ASSERT_TRUE(processUntil([&] { return child(QStringLiteral("deviceTransferError")) != nullptr; }));
+    DeviceTransferController &controller = panel_->controller();
+    // Held by the test, so that its end is awaited rather than guessed.
+    Task<> older = controller.load();
+    ASSERT_TRUE(processUntil([&] { return *answered == 2; }));
+    controller.run(controller.load(), [](const ApiFailure &) {});
+    ASSERT_TRUE(processUntil([&] { return child(QStringLiteral("device-transfer:t-new")) != nullptr; }));
+    server_->release(transfersPath);
+    test::runToEnd(std::move(older));
+    EXPECT_EQ(child(QStringLiteral("device-transfer:t-old")), nullptr);
+    EXPECT_NE(child(QStringLiteral("device-transfer:t-new")), nullptr);
+    EXPECT_NE(child(QStringLiteral("deviceTransferError")), nullptr);
+}
+
+TEST_F(DeviceTransferPanelTest, ACancelOfAnIdThePathCannotHoldStaysInItsFormWithNothingSent)
+{
+    list(Json::array({ { { "id", ".." }, { "status", "PENDING_APPROVAL" } } }));
+    show();
+    ASSERT_TRUE(processUntil([&] { return child<QToolButton>(QStringLiteral("cancelDeviceTransfer")); }));
+    const size_t readsBefore = reads();
+    child<QToolButton>(QStringLiteral("cancelDeviceTransfer"))->click();
+    EditDialog *dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    dialog->controller().setText(0, QStringLiteral("Wrong device"));
+    QPointer<EditDialog> held = dialog;
+    save(*dialog);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->isVisible());
+    EXPECT_TRUE(held->controller().error().has_value());
+    for (const test::FakeRequest &sent : server_->requests()) {
+        EXPECT_NE(sent.method, "POST") << sent.path.toStdString();
+    }
+    held->reject();
+    processUntil([] { return false; }, std::chrono::milliseconds(30));
+    EXPECT_EQ(reads(), readsBefore);
+}
+
+TEST_F(DeviceTransferPanelTest, InArabicIdsReadLeftToRightFromTheRightAndNarrowRowsKeepTheirButtonsWhole)
+{
+    language_ = "ar";
+    signIn(officeUser(Json::array({ "devices.manage" })));
+    const char *id = "5d1c2f0e-8a43-4b7e-9c11-2f6a7d3e9b40";
+    list(Json::array({ { { "id", id }, { "status", "PENDING_APPROVAL" }, { "consent_id", "c-1" },
+        { "target_branch_id", "b-2" } } }));
+    show();
+    const QString name = QStringLiteral("device-transfer:") + QString::fromLatin1(id);
+    ASSERT_TRUE(processUntil([&] { return child(name) != nullptr; }));
+    for (const int width : { 900, 380 }) {
+        SCOPED_TRACE(width);
+        panel_->window()->resize(width, 700);
+        panel_->resize(width, 700);
+        processUntil([] { return false; }, std::chrono::milliseconds(30));
+        QWidget *row = child(name);
+        ASSERT_NE(row, nullptr);
+        QLabel *title = nullptr;
+        for (QLabel *label : row->findChildren<QLabel *>()) {
+            if (label->text().contains(QString::fromLatin1(id))) {
+                title = label;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), isolatedLeftToRight(QString::fromLatin1(id)));
+        EXPECT_TRUE(title->alignment() & Qt::AlignRight);
+        EXPECT_TRUE(child<QLabel>(QStringLiteral("device-transfer-state"))
+                        ->text()
+                        .endsWith(isolatedLeftToRight(QStringLiteral("b-2"))));
+        auto *review = row->findChild<QPushButton *>(QStringLiteral("reviewApprove"));
+        ASSERT_NE(review, nullptr);
+        EXPECT_GE(review->width(), review->sizeHint().width());
+        EXPECT_GE(row->width() - review->geometry().right(), 0);
+        // Where a long id leaves no room beside it, the buttons stand under the lines.
+        const int linesEnd
+            = row->findChild<QLabel *>(QStringLiteral("device-transfer-state"))->geometry().bottom();
+        EXPECT_EQ(review->y() > linesEnd, width < DeviceTransferPanel::wideWidth);
+    }
 }
 
 TEST_F(DeviceTransferPanelTest, ARequestIsProvedByItsOperationIdThenPostedUnderItsOwnKey)

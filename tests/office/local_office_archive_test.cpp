@@ -6,10 +6,15 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/token_vault.h"
 #include "app/office/local_office_archive.h"
+#include "app/offline/word_document.h"
 #include "tests/support/page_test.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -238,6 +243,7 @@ TEST_F(LocalOfficeArchiveTest, NamesAreSafeWindowsFileNames)
         { "trailing dots", "عقد...", QStringLiteral("عقد") },
         { "missing", Json(), QStringLiteral("null") },
         { "a number", 12, QStringLiteral("12") },
+        { "an object, as its JSON", Json { { "a", 1 } }, QStringLiteral("{_a__1}") },
         { "200 characters", json::toStd(long200), long200.left(80) },
         { "code points, not units", json::toStd(QString(81, QChar(0x20)) + QString::fromUcs4(U"𝐀𝐀")),
             QStringLiteral("𝐀𝐀") },
@@ -305,6 +311,49 @@ TEST_F(LocalOfficeArchiveTest, TheClientSheetIsAMinimalStoredWordDocument)
             + line.arg(QStringLiteral("الفرع · مسقط"))
             + QStringLiteral("<w:sectPr><w:bidi/></w:sectPr></w:body></w:document>"));
     zip_close(archive);
+}
+
+TEST(LocalOfficeArchiveSheet, WordMakesOneSheetIntoAOnePagePdfOfItsFourLines)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        << "LibreOffice Writer is missing: run scripts/setup";
+    QTemporaryDir dir;
+    offline::WordDocuments::Options options;
+    options.root = dir.filePath(QStringLiteral("root"));
+    options.temporaryFolder = dir.path();
+    offline::WordDocuments documents(std::move(options));
+    const QByteArray sheet = LocalOfficeArchive::clientSheet(
+        Json { { "name", "Salim Al-Balushi" }, { "email", "salim@example.om" }, { "branch", "Muscat" } });
+    QByteArray pdf = runToEnd(documents.signingPdfFromWord(sheet), std::chrono::seconds(120));
+
+    QBuffer buffer(&pdf);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(document.pageCount(), 1);
+    // The text keeps the glyphs' order on the page and takes the ligatures of lam and alef apart:
+    // each line is checked for its label without alefs and blanks, its separator, and its value
+    // word by word (Latin words of a right-to-left line come in reverse order).
+    const auto letters = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\x{0622}\\x{0623}\\x{0625}\\x{0627}\\s]")));
+        return text;
+    };
+    const QStringList lines = document.getAllText(0).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::pair<const char *, const char *> expected[] = { { "الاسم", "Salim Al-Balushi" },
+        { "الهاتف", "—" }, { "البريد الإلكتروني", "salim@example.om" }, { "الفرع", "Muscat" } };
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const QString line = lines[qsizetype(i)];
+        EXPECT_TRUE(letters(line).contains(letters(QString::fromUtf8(expected[i].first))))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" · "))) << line.toStdString();
+        for (const QString &word :
+            QString::fromUtf8(expected[i].second)
+                .split(QRegularExpression(QStringLiteral("[-@. ]")), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(line.contains(word)) << word.toStdString() << " in " << line.toStdString();
+        }
+    }
 }
 
 TEST_F(LocalOfficeArchiveTest, FetchesOnlyDocumentsWhoseLocalCopyDiffers)
@@ -476,6 +525,37 @@ TEST_F(LocalOfficeArchiveTest, RefusesAFolderThatIsNotPrivate)
     });
     EXPECT_EQ(switchValue(), std::nullopt);
     EXPECT_EQ(archiveReads(), 0);
+}
+
+TEST_F(LocalOfficeArchiveTest, AHomeThatIsNotAnAbsoluteFolderPreparesNothing)
+{
+    const QString before = QDir::currentPath();
+    QTemporaryDir working;
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    struct Case {
+        const char *what;
+        QString home;
+        const char *failure;
+    };
+    const Case cases[] = {
+        { "a relative home", QStringLiteral("home"), "Unexpected local archive path" },
+        { "a missing home", home_.path() + QStringLiteral("/missing"),
+            "Could not prepare private local storage" },
+    };
+    for (const Case &c : cases) {
+        LocalOfficeArchive::RunOptions run = options();
+        run.root.home = c.home;
+        try {
+            runToEnd(LocalOfficeArchive::run(*session_, std::move(run)));
+            ADD_FAILURE() << c.what << " was archived";
+        } catch (const Error &failure) {
+            EXPECT_STREQ(failure.what(), c.failure) << c.what;
+        }
+    }
+    EXPECT_EQ(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(home_.path() + QStringLiteral("/missing")));
+    EXPECT_EQ(archiveReads(), 0);
+    ASSERT_TRUE(QDir::setCurrent(before));
 }
 
 } // namespace

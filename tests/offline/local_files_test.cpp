@@ -111,5 +111,26 @@ TEST_F(LocalFilesTest, NamesJoinedToAFolderArePlainNames)
     EXPECT_EQ(checkedPlainName(QStringLiteral("تقرير.pdf")), QStringLiteral("تقرير.pdf"));
 }
 
+TEST(PlainNameOr, PathAndControlCharactersBecomeUnderscoresAndEmptyOrDottedNamesTheFallback)
+{
+    const QString fallback = QStringLiteral("copy.pdf");
+    const struct {
+        QString name;
+        QString proposed;
+    } rows[] = {
+        { QStringLiteral("zeziv-a/b.pdf"), QStringLiteral("zeziv-a_b.pdf") },
+        { QStringLiteral("..\\up\n.pdf"), QStringLiteral(".._up_.pdf") },
+        { QStringLiteral("/"), QStringLiteral("_") },
+        { QStringLiteral("تقرير ٢.pdf"), QStringLiteral("تقرير ٢.pdf") },
+        { QString(), fallback },
+        { QStringLiteral("."), fallback },
+        { QStringLiteral(".."), fallback },
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(plainNameOr(row.name, fallback), row.proposed) << row.name.toStdString();
+        EXPECT_NO_THROW(checkedPlainName(plainNameOr(row.name, fallback)));
+    }
+}
+
 } // namespace
 } // namespace rarade::offline

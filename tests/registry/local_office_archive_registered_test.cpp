@@ -1,6 +1,8 @@
 // The owner's local archive as the program registers it: the backup module's button and the
 // shell's half-hourly refresh, over the real archive in the test's home folder.
 #include "app/modules/module_page.h"
+#include "app/net/api/api_client.h"
+#include "app/net/http/managed_http_client.h"
 #include "app/net/session/token_vault.h"
 #include "app/office/local_office_archive.h"
 #include "app/registry/application_pages.h"
@@ -35,14 +37,28 @@ protected:
             server_->route("GET", path, jsonReply(empty));
         }
     }
-    // The archive's first pages only: the shell's own pages may list clients too.
-    int clientReads() const
+    // The archive's first pages only: the shell's own pages may list clients and cases too.
+    int firstPageReads(const QByteArray &path) const
     {
         int reads = 0;
-        for (const test::FakeRequest &request : requestsTo("/api/v1/clients")) {
+        for (const test::FakeRequest &request : requestsTo(path)) {
             reads += request.query == "page=1&page_size=100";
         }
         return reads;
+    }
+    int clientReads() const { return firstPageReads("/api/v1/clients"); }
+    // Moves the shell's clock on a terminology tick at a time, letting each tick's reads end before
+    // the next, as they do in the running program. One jump would fire every tick at once: forty
+    // reads would fill the HTTP gate's slots and queue, and the archive's read would be refused.
+    void passTime(std::chrono::seconds span)
+    {
+        const auto quiet
+            = [this] { return session_->api().http().active() == 0 && session_->api().http().queued() == 0; };
+        for (std::chrono::seconds passed { 0 }; passed < span;
+             passed += ShellController::terminologyInterval) {
+            time_.advance(ShellController::terminologyInterval);
+            ASSERT_TRUE(processUntil(quiet));
+        }
     }
     QString officeFolder() const
     {
@@ -80,18 +96,29 @@ TEST_F(LocalArchiveRegisteredTest, SaveToOfficeDiskRunsTheArchiveAndTellsHowItEn
         runToEnd(session_->api().vault().read(LocalOfficeArchive::key(*session_))), QStringLiteral("yes"));
 }
 
-TEST_F(LocalArchiveRegisteredTest, TheShellRefreshesAnArchiveSwitchedOnAtItsStart)
+TEST_F(LocalArchiveRegisteredTest, TheShellRefreshesAnArchiveSwitchedOnAtItsStartAndEveryHalfHour)
 {
     window_.reset();
     openShell();
-    processUntil([] { return false; }, std::chrono::milliseconds(100));
+    passTime(MainShell::archiveInterval);
     EXPECT_EQ(clientReads(), 0) << "switched off: nothing is read";
     window_.reset();
 
     runToEnd(session_->api().vault().write(LocalOfficeArchive::key(*session_), QStringLiteral("yes")));
+    // The first pass fails at the server; the shell says nothing and tries again at the next tick.
+    server_->route("GET", "/api/v1/clients", jsonReply(R"({"detail":"busy"})", 503));
+    notices_.clear();
     MainShell &shell = openShell();
     ASSERT_TRUE(processUntil([&] { return clientReads() == 1; }));
     EXPECT_TRUE(shell.archiveTimerActive());
+    server_->route("GET", "/api/v1/clients", jsonReply(empty));
+    passTime(MainShell::archiveInterval - ShellController::terminologyInterval);
+    EXPECT_EQ(clientReads(), 1);
+    passTime(ShellController::terminologyInterval);
+    ASSERT_TRUE(processUntil([&] { return firstPageReads("/api/v1/cases") == 1; }));
+    EXPECT_EQ(clientReads(), 2);
+    EXPECT_TRUE(shell.archiveTimerActive());
+    EXPECT_EQ(notices_, QStringList()) << "the shell's passes are silent";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/shortcut_filter.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ DesignCatalogEditor::DesignCatalogEditor(
     , controller_(new DesignCatalogController(context, design, arabic, this))
 {
     setObjectName(QStringLiteral("design-catalog-editor"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(12);

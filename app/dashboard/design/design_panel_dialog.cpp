@@ -3,6 +3,7 @@
 #include "app/dashboard/design/developer_design.h"
 #include "app/net/api/api.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,7 @@ DesignTextDialog::DesignTextDialog(Options options, QWidget *parent)
 {
     setObjectName(QStringLiteral("design-text-dialog"));
     setWindowTitle(options.title);
-    setLayoutDirection(options.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(options.arabic));
     setModal(true);
     setFixedWidth(options.width);
 

@@ -4,6 +4,7 @@
 #include "app/dashboard/design/developer_design.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -337,7 +338,7 @@ EditableDesignDashboard::EditableDesignDashboard(
     , editing_(new Editing(this))
 {
     setObjectName(QStringLiteral("editable-design-dashboard"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     sync();
 }
 

@@ -331,12 +331,12 @@ QWidget *calendar(ModulePageState &state, const Json &answer, bool home, QWidget
 }
 
 QWidget *miniRecords(
-    ModulePageState &state, const std::vector<Json> &records, const QString &module, QWidget *parent)
+    ModulePageState &state, const RecordListModel &rows, const QString &module, QWidget *parent)
 {
     const PageContext &context = state.context();
     const Strings &strings = context.strings();
     ModulePageState *page = &state;
-    if (records.empty()) {
+    if (rows.rowCount() == 0) {
         auto *empty = text(
             strings(module == QLatin1String("cases") ? QStringLiteral("allClear") : QStringLiteral("empty")),
             TextStyle { .size = 13 }, parent);
@@ -345,7 +345,10 @@ QWidget *miniRecords(
         return empty;
     }
     if (module == QLatin1String("notifications")) {
-        const std::vector<Json> first(records.begin(), records.begin() + std::min<size_t>(4, records.size()));
+        std::vector<Json> first;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            first.push_back(rows.record(i));
+        }
         RecordTableOptions options;
         options.pageModule = QStringLiteral("dashboard");
         options.clock = &context.clock();
@@ -359,20 +362,20 @@ QWidget *miniRecords(
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    const bool dated = module == QLatin1String("sessions") || module == QLatin1String("tasks");
-    RecordListModel *rows = miniRows(strings, records, dated, list);
-    for (int i = 0; i < rows->rowCount(); ++i) {
-        auto *row = new TapRow([page, rows, i, module] { page->openRecord(rows->record(i), module); }, list);
+    const RecordListModel *shown = &rows;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        auto *row
+            = new TapRow([page, shown, i, module] { page->openRecord(shown->record(i), module); }, list);
         row->setObjectName(QStringLiteral("mini-row"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 6, 4, 6);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *title
-            = twoLineText(rows->value(i, "title").toString(), TextStyle { .size = 14, .weight = 600 }, row);
+            = twoLineText(rows.value(i, "title").toString(), TextStyle { .size = 14, .weight = 600 }, row);
         title->setObjectName(QStringLiteral("mini-title"));
         texts->addWidget(title);
-        auto *dateText = text(rows->value(i, "date").toString(), TextStyle { .size = 12 }, row);
+        auto *dateText = text(rows.value(i, "date").toString(), TextStyle { .size = 12 }, row);
         dateText->setObjectName(QStringLiteral("mini-date"));
         texts->addWidget(dateText);
         line->addLayout(texts, 1);

@@ -23,6 +23,7 @@ namespace rarade {
 
 class ModulePageState;
 class Navigator;
+class RecordListModel;
 
 // A card with a heading row (icon, title in bold) over its content.
 class DashboardCard : public PlainCard {
@@ -57,9 +58,9 @@ Task<> openNamed(ModulePageState &state, Navigator &navigator, QString name, Jso
 QWidget *metrics(ModulePageState &state, const Json &dashboard, QWidget *parent);
 // The month calendar: home rows 44 high, else by the window's width.
 QWidget *calendar(ModulePageState &state, const Json &dashboard, bool home, QWidget *parent);
-// The first four records of a list; notifications in the module's record table.
+// A short list of the home (HomeLists); notifications in the module's record table.
 QWidget *miniRecords(
-    ModulePageState &state, const std::vector<Json> &records, const QString &module, QWidget *parent);
+    ModulePageState &state, const RecordListModel &rows, const QString &module, QWidget *parent);
 // The ring of case counts by status.
 QWidget *caseStatusSummary(ModulePageState &state, const std::array<qint64, 3> &counts, QWidget *parent);
 

@@ -12,7 +12,6 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/page/page_controller.h"
 #include "app/ui/palette.h"
 
 #include <nlohmann/json.hpp>
@@ -236,23 +235,28 @@ HomeHeaderImageDialog::HomeHeaderImageDialog(
     layout->addWidget(buttons);
 }
 
-Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &session, bool office)
+HomeHeaderImageEditor::HomeHeaderImageEditor(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
 {
-    if (!view || (office && !canEditOfficeHeader(session))) {
+}
+
+Task<> HomeHeaderImageEditor::edit(AppSession &session, bool office)
+{
+    if (!host() || (office && !canEditOfficeHeader(session))) {
         co_return;
     }
+    const PageContext &context = this->context();
     const bool arabic = context.isArabic();
-    const QPointer<QWidget> shown(view);
     const RequestGuard guard = session.api().requestGuard();
     const QString user = session.userId();
     // The page still shown and the account the flow began with.
-    const auto current = [&shown, &guard, &session, &user] {
-        return shown && shown->isVisible() && guard.holds() && session.userId() == user;
-    };
+    const auto current
+        = [this, &guard, &session, &user] { return shown() && guard.holds() && session.userId() == user; };
     const QString path
         = office ? QStringLiteral("/office/home-header") : QStringLiteral("/platform/home-header");
     try {
-        const std::vector<PickedFile> picked = co_await pickImage(view, arabic);
+        Task<std::vector<PickedFile>> picking = untilClosed(pickImage(host(), arabic));
+        const std::vector<PickedFile> picked = co_await std::move(picking);
         if (picked.empty() || !current()) {
             co_return;
         }
@@ -261,7 +265,7 @@ Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &sessi
             throw RefusedFile();
         }
         // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
-        Task<QByteArray> reading = runOnWorker([file] { return readFile(file); });
+        Task<QByteArray> reading = untilClosed(runOnWorker([file] { return readFile(file); }));
         const QByteArray bytes = co_await std::move(reading);
         if (!acceptedFile(file.name, bytes.size())) {
             throw RefusedFile();
@@ -269,44 +273,62 @@ Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &sessi
         if (!current()) {
             co_return;
         }
-        const Json answer = co_await session.api().get(path);
+        ApiClient::GetOptions read;
+        read.abort = abortSignal();
+        const Json answer = co_await session.api().get(path, std::move(read));
         if (!current()) {
             co_return;
         }
         const Json expected(home_header_image::answerVersion(answer));
 
-        auto *dialog = new HomeHeaderImageDialog(context, bytes, office, view);
+        auto *dialog = new HomeHeaderImageDialog(context, bytes, office, host());
         dialog->setModal(true);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         // Taken while the dialog closes: it is gone by the time the wait ends.
         auto chosen = std::make_shared<std::optional<QString>>();
         QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] { *chosen = dialog->fit(); });
         dialog->open();
-        co_await awaitDialog(dialog);
+        Task<int> closing = untilClosed(awaitDialog(dialog));
+        co_await std::move(closing);
         if (!*chosen || !current()) {
             co_return;
         }
         PageContext confirming = contextFor(context, session);
-        const bool confirmed = co_await owner_password::confirmDesignPassword(view, std::move(confirming));
+        Task<bool> confirmation
+            = untilClosed(owner_password::confirmDesignPassword(host(), std::move(confirming)));
+        const bool confirmed = co_await std::move(confirmation);
         if (!confirmed || !current()) {
             co_return;
         }
         const Json body { { "expected_version", expected },
             { "image_base64", bytes.toBase64().toStdString() }, { "fit", json::toStd(**chosen) } };
-        co_await session.api().put(path, body);
+        ApiClient::WriteOptions write;
+        write.abort = abortSignal();
+        co_await session.api().put(path, body, std::move(write));
         homeHeaderRevision().raise();
         if (current()) {
-            context.notice(view, inlineText(arabic, "تم حفظ الصورة.", "Image saved."));
+            context.notice(host(), inlineText(arabic, "تم حفظ الصورة.", "Image saved."));
         }
     } catch (const AbortError &) {
         throw;
     } catch (const Error &) {
-        if (shown) {
-            context.notice(shown,
+        if (QWidget *page = host()) {
+            context.notice(page,
                 inlineText(arabic, "تعذر اعتماد الصورة. تحقق من نوعها وحجمها والاتصال، ثم أعد المحاولة.",
                     "Could not publish the image. Check image type, size and connection, then retry."));
         }
     }
+}
+
+Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &session, bool office)
+{
+    if (!view) {
+        co_return;
+    }
+    auto *editor = new HomeHeaderImageEditor(std::move(context), view);
+    // Ended by the view going, the wait ends here with an abort, and the editor has gone with it.
+    co_await editor->edit(session, office);
+    editor->deleteLater();
 }
 
 namespace {
@@ -345,7 +367,7 @@ HomeHeaderImageAction::HomeHeaderImageAction(const PageContext &context, AppSess
     : QWidget(parent)
     , context_(context)
     , session_(session)
-    , controller_(new PageController(context, this))
+    , editor_(new HomeHeaderImageEditor(context, this))
 {
     setObjectName(QStringLiteral("home-header-image-action"));
     resize(34, 34);
@@ -399,9 +421,8 @@ void HomeHeaderImageAction::rebuild()
                                 : inlineText(arabic, "إضافة صورة للجميع", "Add image for everyone"));
     button_->setAccessibleName(button_->toolTip());
     const bool office = office_;
-    connect(button_, &QToolButton::clicked, this, [this, target, office] {
-        controller_->run(editHomeHeaderImage(this, context_, *target, office), [](const ApiFailure &) {});
-    });
+    connect(button_, &QToolButton::clicked, this,
+        [this, target, office] { editor_->run(editor_->edit(*target, office), [](const ApiFailure &) {}); });
     button_->show();
     place();
     show();

@@ -3,11 +3,11 @@
 #include "app/core/task.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +25,6 @@ namespace rarade {
 
 class AppSession;
 class DesignReader;
-class PageController;
 
 namespace home_header_image {
 
@@ -56,8 +55,20 @@ private:
     QString fit_;
 };
 
-// Edits the office header (office) or the platform header over view for session; stops silently
-// when view goes or another account signs in at any wait, and shows one notice for every failure.
+// The header picture editor's controller: the flow from the picked file to the saved picture runs
+// on it, its picker, dialogs and notices over the page it serves, and ends with that page.
+class HomeHeaderImageEditor : public PageController {
+    Q_OBJECT
+public:
+    explicit HomeHeaderImageEditor(PageContext context, QObject *parent = nullptr);
+
+    // Edits the office header (office) or the platform header for session; stops silently when the
+    // page is no longer shown or another account signs in at any wait, and shows one notice for
+    // every failure.
+    Task<> edit(AppSession &session, bool office);
+};
+
+// The editor by name: the flow on an editor of its own over view, which goes when the flow ends.
 Task<> editHomeHeaderImage(QWidget *view, PageContext context, AppSession &session, bool office);
 
 // The banner's button that starts editing: the pencil at the top-left for an office owner, else the
@@ -79,7 +90,7 @@ private:
 
     PageContext context_;
     AppSession *session_;
-    PageController *controller_;
+    HomeHeaderImageEditor *editor_;
     DesignReader *reader_ = nullptr;
     QToolButton *button_ = nullptr;
     bool office_ = false;

@@ -2,23 +2,61 @@
 
 #include "app/ui/page/record_list_model.h"
 
-#include <vector>
+#include <QObject>
 
-// The short lists of the office home and its plain board as models: each row's texts are read
-// once, when the list is made, and the record stays for the tap that opens it.
-namespace rarade::dashboard {
+#include <array>
+#include <memory>
 
-// The first four records of a list. Row values: "title" (the record's title), "date" (the office
-// day of a hearing or task when dated, else the day it was made).
-RecordListModel *miniRows(
-    const Strings &strings, const std::vector<Json> &records, bool dated, QObject *parent);
+// The short lists of the office home and its plain board as models held on the module page's
+// state, the page's controller: each row's texts are read once, when the lists are filled from the
+// state's answers, and the record stays for the tap that opens it.
+namespace rarade {
 
-// The priority court decisions. Row values: "urgent" (its priority is "urgent"), "case_number",
-// "decision" (each in its text form, empty when missing).
-RecordListModel *decisionRows(const Strings &strings, std::vector<Json> records, QObject *parent);
+class ModulePageState;
 
-// The first four recent cases. Row values: "title" (number and title, the ones there, joined by
-// " · "), "client", "court" (as the record tables show them), "status" (its text form).
-RecordListModel *recentCaseRows(const Strings &strings, const std::vector<Json> &records, QObject *parent);
+namespace dashboard {
 
-} // namespace rarade::dashboard
+// A short list and where its records are. Rows of the mini lists (hearings, todaySessions,
+// upcoming, todayTasks, needsAttention, notifications, recentCases, recentDocuments): "title" (the
+// record's title), "date" (the office day of a hearing or task when dated, else the day it was
+// made); only the first four records. Rows of decisions (the priority court decisions, all of
+// them): "urgent" (its priority is "urgent"), "case_number", "decision" (each in its text form,
+// empty when missing). Rows of recentCaseCards (the first four recent cases): "title" (number and
+// title, the ones there, joined by " · "), "client", "court" (as the record tables show them),
+// "status" (its text form).
+enum class HomeList {
+    decisions,
+    // Today's hearings, then the upcoming ones.
+    hearings,
+    todaySessions,
+    upcoming,
+    todayTasks,
+    needsAttention,
+    notifications,
+    recentCases,
+    recentCaseCards,
+    recentDocuments,
+};
+inline constexpr int homeListCount = int(HomeList::recentDocuments) + 1;
+
+} // namespace dashboard
+
+class HomeLists : public QObject {
+    Q_OBJECT
+public:
+    explicit HomeLists(const Strings &strings, QObject *parent = nullptr);
+    ~HomeLists() override;
+
+    // The lists of the state, made on first use as its child, filled again from its answers (the
+    // dashboard answer and the further reads beside it): a home takes them once as it is drawn.
+    static HomeLists &of(ModulePageState &state);
+
+    // Every list again from the dashboard answer and the answer of the further reads.
+    void fill(const Json &answer, const Json &extra);
+    RecordListModel &rows(dashboard::HomeList list) const;
+
+private:
+    std::array<std::unique_ptr<RecordListModel>, dashboard::homeListCount> lists_;
+};
+
+} // namespace rarade

@@ -160,6 +160,7 @@ public:
         , work_(std::move(work))
         , panels_(panels)
         , home_(home)
+        , lists_(HomeLists::of(state))
         , arabic_(context_.isArabic())
         , role_(context_.session().role())
     {
@@ -239,12 +240,11 @@ public:
     }
     QWidget *decisions()
     {
-        std::vector<Json> records = dashboard::listOf(answer_, "priority_decisions");
-        if (!context_.can(QStringLiteral("sessions.read")) || records.empty()) {
+        RecordListModel *rows = &lists_.rows(dashboard::HomeList::decisions);
+        if (!context_.can(QStringLiteral("sessions.read")) || rows->rowCount() == 0) {
             return nullptr;
         }
         auto *list = new QWidget(home_);
-        RecordListModel *rows = dashboard::decisionRows(context_.strings(), std::move(records), list);
         auto *layout = new QVBoxLayout(list);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(3);
@@ -300,12 +300,9 @@ public:
         if (!context_.can(QStringLiteral("sessions.read"))) {
             return nullptr;
         }
-        std::vector<Json> hearings = dashboard::listOf(answer_, "today_sessions");
-        for (Json &record : dashboard::listOf(answer_, "upcoming")) {
-            hearings.push_back(std::move(record));
-        }
         return tile(inlineText(arabic_, "الجلسات القادمة", "Upcoming hearings"), "event",
-            dashboard::miniRecords(state_, hearings, QStringLiteral("sessions"), home_),
+            dashboard::miniRecords(
+                state_, lists_.rows(dashboard::HomeList::hearings), QStringLiteral("sessions"), home_),
             "approved-panel-todaySessions");
     }
     QWidget *alerts()
@@ -336,7 +333,7 @@ public:
             layout->addWidget(row);
         }
         layout->addWidget(dashboard::miniRecords(
-            state_, dashboard::listOf(answer_, "notifications"), QStringLiteral("notifications"), box));
+            state_, lists_.rows(dashboard::HomeList::notifications), QStringLiteral("notifications"), box));
         return tile(inlineText(arabic_, "آخر التنبيهات والمهام ذات الأولوية", "Alerts and priority tasks"),
             "notifications_active", box, "approved-panel-attention");
     }
@@ -381,10 +378,9 @@ public:
         if (!context_.can(QStringLiteral("cases.read"))) {
             return nullptr;
         }
-        const std::vector<Json> records
-            = dashboard::listOf(state_.extra().value_or(Json::object()), "recent_cases");
+        RecordListModel *rows = &lists_.rows(dashboard::HomeList::recentCaseCards);
         QWidget *content;
-        if (records.empty()) {
+        if (rows->rowCount() == 0) {
             auto *empty
                 = plainText(context_.strings()(QStringLiteral("empty")), TextStyle { .size = 13 }, home_);
             empty->setObjectName(QStringLiteral("mini-empty"));
@@ -396,7 +392,6 @@ public:
             layout->setSpacing(3);
             ModulePageState *state = &state_;
             const Strings &strings = context_.strings();
-            RecordListModel *rows = dashboard::recentCaseRows(strings, records, list);
             for (int i = 0; i < rows->rowCount(); ++i) {
                 auto *card = new TapCard(
                     [state, rows, i] { state->openRecord(rows->record(i), QStringLiteral("cases")); }, list);
@@ -432,6 +427,7 @@ private:
     std::vector<TodayWorkItem> work_;
     const PanelMaker &panels_;
     QWidget *home_;
+    HomeLists &lists_;
     bool arabic_;
     QString role_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/home/dashboard_rules.h"
+#include "app/dashboard/home/home_rows.h"
 #include "app/modules/action_bar.h"
 #include "app/modules/module_page_state.h"
 #include "app/net/api/api.h"
@@ -65,7 +66,6 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
     const PageContext &context = state.context();
     const Strings &strings = context.strings();
     const Json answer = state.answerObject();
-    const Json extra = state.extra().value_or(Json::object());
     auto *board = new QWidget(parent);
     board->setObjectName(QStringLiteral("plain-board"));
     auto *layout = new QVBoxLayout(board);
@@ -73,25 +73,24 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
     layout->setSpacing(18);
 
     std::vector<Panel> panels;
-    const auto mini = [&](std::vector<Json> records, const char *module) {
-        return dashboard::miniRecords(state, records, QString::fromLatin1(module), board);
+    const HomeLists &lists = HomeLists::of(state);
+    const auto mini = [&](dashboard::HomeList list, const char *module) {
+        return dashboard::miniRecords(state, lists.rows(list), QString::fromLatin1(module), board);
     };
-    panels.push_back(
-        { "todaySessions", "today", mini(dashboard::listOf(answer, "today_sessions"), "sessions") });
+    panels.push_back({ "todaySessions", "today", mini(dashboard::HomeList::todaySessions, "sessions") });
     panels.push_back({ "casesByStatus", "balance",
         dashboard::caseStatusSummary(
             state, dashboard::caseStatus(answer).value_or(std::array<qint64, 3> { 0, 0, 0 }), board) });
     panels.push_back({ "calendar", "calendar_month", dashboard::calendar(state, answer, false, board) });
     if (context.can(QStringLiteral("cases.read"))) {
-        panels.push_back(
-            { "recentCases", "folder_open", mini(dashboard::listOf(extra, "recent_cases"), "cases") });
+        panels.push_back({ "recentCases", "folder_open", mini(dashboard::HomeList::recentCases, "cases") });
     }
-    panels.push_back({ "todayTasks", "task_alt", mini(dashboard::listOf(answer, "today_tasks"), "tasks") });
+    panels.push_back({ "todayTasks", "task_alt", mini(dashboard::HomeList::todayTasks, "tasks") });
     if (context.can(QStringLiteral("documents.read"))) {
-        panels.push_back({ "recentDocuments", "description",
-            mini(dashboard::listOf(extra, "recent_documents"), "documents") });
+        panels.push_back(
+            { "recentDocuments", "description", mini(dashboard::HomeList::recentDocuments, "documents") });
     }
-    panels.push_back({ "upcoming", "event", mini(dashboard::listOf(answer, "upcoming"), "sessions") });
+    panels.push_back({ "upcoming", "event", mini(dashboard::HomeList::upcoming, "sessions") });
     panels.push_back({ "performance", "bar_chart",
         column(board,
             { statLine(strings, "cases", dashboard::countText(answer, {}, "cases_total"), board),
@@ -99,7 +98,7 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
                 statLine(strings, "closedCases", dashboard::countText(answer, "performance", "closed_cases"),
                     board) }) });
     panels.push_back(
-        { "inbox", "notifications_none", mini(dashboard::listOf(answer, "notifications"), "notifications") });
+        { "inbox", "notifications_none", mini(dashboard::HomeList::notifications, "notifications") });
     QPushButton *devices = nullptr;
     if (const auto pending = dashboard::pendingDevices(answer)) {
         devices = new QPushButton(glyphIcon(filledIcon("security"), 18, context.theme().scheme.onPrimary),
@@ -112,7 +111,7 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
             [navigator] { navigator->choose(QStringLiteral("devices")); });
     }
     panels.push_back({ "attention", "priority_high",
-        column(board, { devices, mini(dashboard::listOf(answer, "needs_attention"), "sessions") }), true });
+        column(board, { devices, mini(dashboard::HomeList::needsAttention, "sessions") }), true });
     auto *suggestions = new UserText(strings(QStringLiteral("noSuggestions")), std::nullopt, board);
     suggestions->setWordWrap(true);
     alignAtReadingStart(suggestions);

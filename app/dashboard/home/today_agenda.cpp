@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/office_days.h"
+#include "app/ui/reading_direction.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -157,7 +158,7 @@ PersonalTodayAgenda::PersonalTodayAgenda(
     , controller_(new PersonalAgendaController(context, arabic, this))
 {
     setObjectName(QStringLiteral("personalTodayAgenda"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout();
     TextStyle bold;

@@ -7,6 +7,7 @@
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/palette.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
 
@@ -165,7 +166,7 @@ TodayWorkBoard::TodayWorkBoard(const PageContext &context, TodayWorkBoardOptions
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("today-work-board"));
-    setLayoutDirection(options_.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(options_.arabic));
     if (options_.modes) {
         mode_ = options_.modes->mode(options_.title).value_or(mode_);
     }

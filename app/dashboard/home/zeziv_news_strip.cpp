@@ -278,7 +278,7 @@ QWidget *ZezivNewsStrip::copy(QWidget *parent, bool second)
         auto *button = new QToolButton(row);
         button->setObjectName(QStringLiteral("zeziv-news-item"));
         button->setText(QStringLiteral("◆  ") + items.value(i, "title").toString());
-        button->setLayoutDirection(context_.isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        button->setLayoutDirection(context_.direction());
         button->setFont(font);
         button->setAutoRaise(true);
         button->setStyleSheet(bandButtonStyle());

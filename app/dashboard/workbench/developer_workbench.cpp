@@ -12,6 +12,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@ Task<int> askToSaveDesign(QWidget *parent, bool arabic)
     dialog->setObjectName(QStringLiteral("developer-leave-question"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic));
     const QString question = inlineText(arabic, u"هل تحفظ تعديلات التصميم؟", u"Save design changes?");
     dialog->setWindowTitle(question);
     auto *layout = new QVBoxLayout(dialog);
@@ -101,7 +102,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     const bool arabic = options.isArabic;
     const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     setObjectName(QStringLiteral("DeveloperWorkbench"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     setWindowTitle(text(u"وضع المطور", u"Developer mode"));
     state_->setView(this);
 

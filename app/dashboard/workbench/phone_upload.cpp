@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QDialogButtonBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -222,21 +221,27 @@ void PhoneWaitDialog::refresh()
     adjustSize();
 }
 
-Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,
+PhoneUploadFlow::PhoneUploadFlow(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+{
+}
+
+Task<std::optional<bool>> PhoneUploadFlow::request(
     std::optional<QString> caseId, std::optional<QString> clientId, QString documentType)
 {
-    QPointer<QWidget> caller = view;
     ApiClientWriteOptions options;
     options.key = api::requestUuid();
-    const Json request = co_await context.api().post(QStringLiteral("/mobile-uploads"),
+    options.abort = abortSignal();
+    const Json request = co_await context().api().post(QStringLiteral("/mobile-uploads"),
         phone_upload::creationBody(caseId, clientId, documentType), std::move(options));
-    if (!caller) {
+    if (!host()) {
         co_return std::nullopt;
     }
-    auto *dialog = new PhoneWaitDialog(context, request, caller);
+    auto *dialog = new PhoneWaitDialog(context(), request, host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int outcome = co_await awaitDialog(dialog);
+    Task<int> waiting = untilClosed(awaitDialog(dialog));
+    const int outcome = co_await std::move(waiting);
     if (outcome == PhoneWaitDialog::completed) {
         co_return true;
     }
@@ -244,6 +249,23 @@ Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,
         co_return false;
     }
     co_return std::nullopt;
+}
+
+Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,
+    std::optional<QString> caseId, std::optional<QString> clientId, QString documentType)
+{
+    auto *flow = new PhoneUploadFlow(std::move(context), view);
+    std::optional<bool> arrived;
+    try {
+        const std::optional<bool> answer
+            = co_await flow->request(std::move(caseId), std::move(clientId), std::move(documentType));
+        arrived = answer;
+    } catch (const AbortError &) {
+        // The view went, and the flow with it.
+        co_return std::nullopt;
+    }
+    flow->deleteLater();
+    co_return arrived;
 }
 
 } // namespace rarade

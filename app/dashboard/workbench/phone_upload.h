@@ -100,10 +100,23 @@ private:
     QPushButton *cancel_;
 };
 
-// Creates the request (a fresh UUID as its idempotency key) and waits in the dialog over view:
-// true when the phone completed the upload, false when the user went on without it or cancelled
-// it, none when view was gone after the creation or the dialog was dismissed. A refused creation
-// fails with its ApiFailure, and no dialog opens.
+// The flow of one phone upload, on the controller of the page that asks for it: the creation, then
+// the wait's dialog over that page.
+class PhoneUploadFlow : public PageController {
+    Q_OBJECT
+public:
+    explicit PhoneUploadFlow(PageContext context, QObject *parent = nullptr);
+
+    // Creates the request (a fresh UUID as its idempotency key) and waits in the dialog over the
+    // page: true when the phone completed the upload, false when the user went on without it or
+    // cancelled it, none when the page has none to show it over or the dialog was dismissed. A
+    // refused creation fails with its ApiFailure, and no dialog opens.
+    Task<std::optional<bool>> request(
+        std::optional<QString> caseId, std::optional<QString> clientId, QString documentType);
+};
+
+// The flow by name, on a flow of its own over view that goes when it ends: as request(), and none
+// when view goes before the answer.
 Task<std::optional<bool>> requestPhoneUpload(QWidget *view, PageContext context,
     std::optional<QString> caseId, std::optional<QString> clientId, QString documentType);
 

@@ -12,7 +12,6 @@ namespace rarade {
 
 namespace {
 constexpr double stepFactor = 1.25;
-constexpr double maxZoom = 16;
 } // namespace
 
 ZoomableImageView::ZoomableImageView(QWidget *parent)
@@ -47,6 +46,25 @@ void ZoomableImageView::fit()
     }
 }
 
+void ZoomableImageView::setZoomBounds(double minimum, double maximum)
+{
+    minZoom_ = minimum;
+    maxZoom_ = maximum;
+    setZoom(zoom_);
+}
+
+void ZoomableImageView::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, minZoom_, maxZoom_);
+    if (zoom == 1) {
+        fit();
+        return;
+    }
+    const double factor = zoom / zoom_;
+    zoom_ = zoom;
+    scale(factor, factor);
+}
+
 void ZoomableImageView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
@@ -62,15 +80,8 @@ void ZoomableImageView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    // Never smaller than fitted: there is nothing to see beyond the page.
-    const double zoom = std::clamp(zoom_ * std::pow(stepFactor, steps), 1.0, maxZoom);
-    const double factor = zoom / zoom_;
-    zoom_ = zoom;
-    if (zoom_ == 1) {
-        fit();
-    } else {
-        scale(factor, factor);
-    }
+    // Unless bounds are set, never smaller than fitted: there is nothing to see beyond the page.
+    setZoom(zoom_ * std::pow(stepFactor, steps));
     event->accept();
 }
 

@@ -22,6 +22,10 @@ public:
     double zoom() const { return zoom_; }
     bool fitted() const { return zoom_ == 1; }
     void fit();
+    // The zoom the wheel stays within; 1 to 16 unless set.
+    void setZoomBounds(double minimum, double maximum);
+    // Sets the zoom over the fitted picture, kept within the bounds.
+    void setZoom(double zoom);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -31,6 +35,8 @@ private:
     QGraphicsPixmapItem *item_;
     QSize imageSize_;
     double zoom_ = 1;
+    double minZoom_ = 1;
+    double maxZoom_ = 16;
 };
 
 } // namespace rarade

@@ -17,7 +17,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace rarade {
@@ -58,8 +60,174 @@ private:
 
 } // namespace
 
+namespace {
+
+// Reads the feed where the engine seeks; unbuffered, so that a read asks only the chunks it spans.
+class FeedDevice final : public QIODevice {
+public:
+    explicit FeedDevice(std::shared_ptr<PdfByteFeed> feed)
+        : feed_(std::move(feed))
+    {
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return feed_->size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 length = std::min(maxSize, feed_->size() - pos());
+        if (length <= 0) {
+            return 0;
+        }
+        return feed_->read(pos(), data, length) ? length : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<PdfByteFeed> feed_;
+};
+
+} // namespace
+
+PdfByteFeed::PdfByteFeed(qint64 size, QByteArray head, QObject *context, Ask ask)
+    : size_(size)
+    , head_(std::move(head))
+    , context_(context)
+    , ask_(std::move(ask))
+{
+}
+
+bool PdfByteFeed::failed() const
+{
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+void PdfByteFeed::fail()
+{
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    context_ = nullptr;
+    kept_.clear();
+    lastUse_.clear();
+    keptBytes_ = 0;
+    arrived_.notify_all();
+}
+
+void PdfByteFeed::serve(qint64 begin, const QByteArray &bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (failed_) {
+        return;
+    }
+    bool whole = begin >= 0 && begin % chunkBytes == 0 && begin + bytes.size() <= size_;
+    for (qint64 at = 0; whole && at < bytes.size(); at += chunkBytes) {
+        const qint64 index = (begin + at) / chunkBytes;
+        const qint64 expected = std::min(chunkBytes, size_ - index * chunkBytes);
+        if (bytes.size() - at < expected) {
+            whole = false;
+            break;
+        }
+        asked_.erase(index);
+        if (index == 0 || kept_.count(index)) {
+            continue;
+        }
+        kept_.emplace(index, bytes.mid(at, expected));
+        lastUse_[index] = ++uses_;
+        keptBytes_ += expected;
+    }
+    if (!whole) {
+        // An answer that is not the span asked would hand the engine wrong bytes.
+        failed_ = true;
+        context_ = nullptr;
+        kept_.clear();
+        lastUse_.clear();
+        keptBytes_ = 0;
+    }
+    while (keptBytes_ > maxKeptBytes) {
+        auto oldest = std::min_element(lastUse_.begin(), lastUse_.end(),
+            [](const auto &a, const auto &b) { return a.second < b.second; });
+        keptBytes_ -= kept_.at(oldest->first).size();
+        kept_.erase(oldest->first);
+        lastUse_.erase(oldest);
+    }
+    arrived_.notify_all();
+}
+
+const QByteArray *PdfByteFeed::chunk(qint64 index)
+{
+    if (index == 0 && !head_.isEmpty()) {
+        return &head_;
+    }
+    const auto found = kept_.find(index);
+    if (found == kept_.end()) {
+        return nullptr;
+    }
+    lastUse_[index] = ++uses_;
+    return &found->second;
+}
+
+void PdfByteFeed::askMissing(qint64 first, qint64 last)
+{
+    // Never further ahead than half of what is kept, so that the asked chunks stay until used.
+    last = std::min(last, first + maxKeptBytes / chunkBytes / 2 - 1);
+    constexpr qint64 runChunks = maxAskBytes / chunkBytes;
+    qint64 index = first;
+    while (index <= last) {
+        if ((index == 0 && !head_.isEmpty()) || kept_.count(index) || asked_.count(index)) {
+            ++index;
+            continue;
+        }
+        const qint64 runStart = index;
+        while (index <= last && index - runStart < runChunks && !kept_.count(index) && !asked_.count(index)) {
+            asked_.insert(index);
+            ++index;
+        }
+        const qint64 begin = runStart * chunkBytes;
+        const qint64 end = std::min(index * chunkBytes, size_);
+        if (context_) {
+            Ask ask = ask_;
+            QMetaObject::invokeMethod(
+                context_, [ask, begin, end] { ask(begin, end); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+bool PdfByteFeed::read(qint64 position, char *out, qint64 length)
+{
+    std::unique_lock lock(mutex_);
+    if (position < 0 || length <= 0 || position + length > size_) {
+        return length == 0;
+    }
+    const qint64 first = position / chunkBytes;
+    const qint64 last = (position + length - 1) / chunkBytes;
+    for (qint64 index = first; index <= last; ++index) {
+        const QByteArray *bytes = nullptr;
+        for (;;) {
+            if (failed_) {
+                return false;
+            }
+            bytes = chunk(index);
+            if (bytes) {
+                break;
+            }
+            askMissing(index, last);
+            arrived_.wait(lock);
+        }
+        const qint64 chunkStart = index * chunkBytes;
+        const qint64 from = std::max(position, chunkStart);
+        const qint64 to = std::min(position + length, chunkStart + qint64(bytes->size()));
+        if (to <= from) {
+            return false;
+        }
+        std::memcpy(out + (from - position), bytes->constData() + (from - chunkStart), size_t(to - from));
+    }
+    return true;
+}
+
 struct PdfPages::Held {
-    QBuffer buffer;
+    // Before the document, which reads it until it goes.
+    std::unique_ptr<QIODevice> device;
     QPdfDocument document;
 };
 
@@ -72,9 +240,11 @@ Task<std::shared_ptr<PdfPages>> PdfPages::open(QByteArray pdf)
     // The work is a named local: GCC 12 destroys a lambda temporary of a co_await twice.
     auto work = [pdf]() -> Opened {
         auto held = std::make_unique<Held>();
-        held->buffer.setData(pdf);
-        held->buffer.open(QIODevice::ReadOnly);
-        held->document.load(&held->buffer);
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(pdf);
+        buffer->open(QIODevice::ReadOnly);
+        held->device = std::move(buffer);
+        held->document.load(held->device.get());
         if (held->document.status() != QPdfDocument::Status::Ready || held->document.pageCount() <= 0) {
             throw FormatError("PDF not opened");
         }
@@ -85,14 +255,39 @@ Task<std::shared_ptr<PdfPages>> PdfPages::open(QByteArray pdf)
         return { held.release(), std::move(sizes) };
     };
     Opened opened = co_await onPdfThread(std::move(work));
-    std::shared_ptr<PdfPages> pages(new PdfPages(pdf, opened.held, opened.sizes));
+    const int count = int(opened.sizes.size());
+    std::shared_ptr<PdfPages> pages(new PdfPages(pdf, opened.held, opened.sizes, count));
     co_return pages;
 }
 
-PdfPages::PdfPages(QByteArray bytes, Held *held, QList<QSizeF> sizes)
+Task<std::shared_ptr<PdfPages>> PdfPages::open(std::shared_ptr<PdfByteFeed> feed)
+{
+    struct Opened {
+        Held *held;
+        int count;
+    };
+    auto work = [feed]() -> Opened {
+        auto held = std::make_unique<Held>();
+        held->device = std::make_unique<FeedDevice>(feed);
+        held->device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        held->document.load(held->device.get());
+        if (held->document.status() != QPdfDocument::Status::Ready || held->document.pageCount() <= 0) {
+            throw FormatError("PDF not opened");
+        }
+        // Each page's size would read every page's object: a flat page tree spans the whole file.
+        const int count = held->document.pageCount();
+        return { held.release(), count };
+    };
+    Opened opened = co_await onPdfThread(std::move(work));
+    std::shared_ptr<PdfPages> pages(new PdfPages(QByteArray(), opened.held, {}, opened.count));
+    co_return pages;
+}
+
+PdfPages::PdfPages(QByteArray bytes, Held *held, QList<QSizeF> sizes, int count)
     : bytes_(std::move(bytes))
     , held_(held)
     , sizes_(std::move(sizes))
+    , count_(count)
 {
 }
 
@@ -102,21 +297,42 @@ PdfPages::~PdfPages()
     pdfThread().start([held] { delete held; });
 }
 
+namespace {
+
+QImage renderedOn(QPdfDocument &document, int page, QSize pixels)
+{
+    QImage picture = document.render(page, pixels);
+    if (picture.isNull()) {
+        throw FormatError("PDF page not rendered");
+    }
+    // Pages without a background of their own are transparent.
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
+} // namespace
+
 Task<QImage> PdfPages::render(int page, QSize pixels) const
 {
     Held *held = held_;
-    auto work = [held, page, pixels] {
-        QImage picture = held->document.render(page, pixels);
-        if (picture.isNull()) {
+    auto work = [held, page, pixels] { return renderedOn(held->document, page, pixels); };
+    co_return co_await onPdfThread(std::move(work));
+}
+
+Task<QImage> PdfPages::renderWidth(int page, int width) const
+{
+    Held *held = held_;
+    auto work = [held, page, width] {
+        const QSizeF points = held->document.pagePointSize(page);
+        if (points.isEmpty() || width <= 0) {
             throw FormatError("PDF page not rendered");
         }
-        // Pages without a background of their own are transparent.
-        QImage flat(picture.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, picture);
-        painter.end();
-        return flat;
+        const int height = std::max(1, int(std::lround(width * points.height() / points.width())));
+        return renderedOn(held->document, page, QSize(width, height));
     };
     co_return co_await onPdfThread(std::move(work));
 }
@@ -153,21 +369,35 @@ Task<> PdfPreviewController::renderNow(int page, QSize pixels)
 
 void PdfPreviewController::print(QWidget *parent, ReportDesktop &desktop, QString jobName)
 {
+    handOver(parent, desktop, std::move(jobName), false);
+}
+
+void PdfPreviewController::share(QWidget *parent, ReportDesktop &desktop, QString fileName)
+{
+    handOver(parent, desktop, std::move(fileName), true);
+}
+
+void PdfPreviewController::handOver(QWidget *parent, ReportDesktop &desktop, QString name, bool share)
+{
     if (printing_) {
         return;
     }
     printing_ = true;
     // launch() hands a failure on only while this controller lives.
-    launch(this, printNow(parent, &desktop, std::move(jobName)), [this](const std::exception &) {
+    launch(this, handOverNow(parent, &desktop, std::move(name), share), [this](const std::exception &) {
         printing_ = false;
         Q_EMIT printed(true);
     });
 }
 
-Task<> PdfPreviewController::printNow(QWidget *parent, ReportDesktop *desktop, QString jobName)
+Task<> PdfPreviewController::handOverNow(QWidget *parent, ReportDesktop *desktop, QString name, bool share)
 {
     QPointer<PdfPreviewController> self(this);
-    co_await desktop->print(parent, std::move(jobName), pages_->bytes());
+    if (share) {
+        co_await desktop->share(parent, std::move(name), pages_->bytes());
+    } else {
+        co_await desktop->print(parent, std::move(name), pages_->bytes());
+    }
     if (!self) {
         co_return;
     }
@@ -189,26 +419,41 @@ PdfPreview::PdfPreview(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ReportDesktop &desktop = options_.desktop ? *options_.desktop : ReportDesktop::system();
-    if (!options_.printJob.isEmpty() && desktop.canPrint()) {
+    const bool printing = !options_.printJob.isEmpty() && desktop.canPrint();
+    if (printing || !options_.shareName.isEmpty()) {
         auto *row = new QHBoxLayout;
-        print_ = new QPushButton(inlineText(strings_.isArabic(), u"طباعة", u"Print"), this);
-        print_->setObjectName(QStringLiteral("pdf-print"));
-        row->addWidget(print_);
+        const auto action = [this, row](QPushButton *&button, const char16_t *arabic, const char16_t *english,
+                                const char *name) {
+            button = new QPushButton(inlineText(strings_.isArabic(), arabic, english), this);
+            button->setObjectName(QLatin1String(name));
+            row->addWidget(button);
+        };
+        if (printing) {
+            action(print_, u"طباعة", u"Print", "pdf-print");
+            connect(print_, &QPushButton::clicked, this, [this, &desktop] {
+                startHandOver();
+                controller_->print(this, desktop, options_.printJob);
+            });
+        }
+        if (!options_.shareName.isEmpty()) {
+            action(share_, u"مشاركة", u"Share", "pdf-share");
+            connect(share_, &QPushButton::clicked, this, [this, &desktop] {
+                startHandOver();
+                controller_->share(this, desktop, options_.shareName);
+            });
+        }
         row->addStretch();
         layout->addLayout(row);
-        connect(print_, &QPushButton::clicked, this, [this, &desktop] {
-            printError_->hide();
-            print_->setEnabled(false);
-            controller_->print(this, desktop, options_.printJob);
-        });
     }
     printError_->setObjectName(QStringLiteral("pdf-print-error"));
     printError_->setWordWrap(true);
     printError_->hide();
     layout->addWidget(printError_);
     connect(controller_, &PdfPreviewController::printed, this, [this](bool failed) {
-        if (print_) {
-            print_->setEnabled(true);
+        for (QPushButton *button : { print_, share_ }) {
+            if (button) {
+                button->setEnabled(true);
+            }
         }
         printError_->setText(strings_(QStringLiteral("error")));
         printError_->setVisible(failed);
@@ -234,6 +479,16 @@ PdfPreview::~PdfPreview()
     disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
     pageViews_.clear();
     delete scroll_;
+}
+
+void PdfPreview::startHandOver()
+{
+    printError_->hide();
+    for (QPushButton *button : { print_, share_ }) {
+        if (button) {
+            button->setEnabled(false);
+        }
+    }
 }
 
 void PdfPreview::resizeEvent(QResizeEvent *event)

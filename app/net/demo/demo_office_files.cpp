@@ -120,6 +120,8 @@ QByteArray fileBytes(int index)
     return factsOf(fileKindOf(index)).make(index + 1);
 }
 
+static QByteArray writtenPdf(const std::vector<QByteArray> &objects);
+
 // One A4 page in the standard Helvetica (Latin text only: an Arabic face would have to be
 // embedded), with grey bars standing for the memorandum's paragraphs.
 QByteArray memorandumPdf(int number)
@@ -131,14 +133,19 @@ QByteArray memorandumPdf(int number)
         content
             += "72 " + QByteArray::number(700 - line * 24) + " " + QByteArray::number(width) + " 10 re f\n";
     }
-    const std::vector<QByteArray> objects = {
+    return writtenPdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R"
         " /Resources << /Font << /F1 5 0 R >> >> >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
+    });
+}
+
+// The objects numbered from 1 in order, with their cross-reference table; object 1 is the catalog.
+static QByteArray writtenPdf(const std::vector<QByteArray> &objects)
+{
     QByteArray out = "%PDF-1.4\n";
     std::vector<qsizetype> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -154,6 +161,35 @@ QByteArray memorandumPdf(int number)
     out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1))
         + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
     return out;
+}
+
+// A book of the library as the demo holds it: its pages in the standard Helvetica (Latin text
+// only), each with its title, its page number and grey bars standing for the articles' lines.
+QByteArray libraryBookPdf(const QByteArray &title, int pages)
+{
+    // 1 catalog, 2 pages, 3 font, then per page its page object and its content.
+    std::vector<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" };
+    QByteArray kids;
+    for (int page = 1; page <= pages; ++page) {
+        const int pageObject = int(objects.size()) + 1;
+        kids += QByteArray::number(pageObject) + " 0 R ";
+        QByteArray content = "BT /F1 16 Tf 60 790 Td (" + title + ") Tj ET\n"
+            + "BT /F1 11 Tf 60 770 Td (Demo office library - sample text only) Tj ET\n"
+            + "BT /F1 13 Tf 60 730 Td (Article " + QByteArray::number(page * 3 - 2) + ") Tj ET\n0.78 g\n";
+        for (int line = 0; line < 24; ++line) {
+            const int width = (line + page) % 6 == 5 ? 240 : 475;
+            content += "60 " + QByteArray::number(705 - line * 24) + " " + QByteArray::number(width)
+                + " 9 re f\n";
+        }
+        content += "0 g BT /F1 10 Tf 290 40 Td (" + QByteArray::number(page) + ") Tj ET\n";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents "
+            + QByteArray::number(pageObject + 1) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back(
+            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(pages) + " >>";
+    return writtenPdf(objects);
 }
 
 // A passport page drawn in blocks: a band, the photograph's place, the lines of its fields and

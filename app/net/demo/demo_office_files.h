@@ -20,6 +20,8 @@ QByteArray mediaType(FileKind kind);
 QByteArray fileBytes(int index);
 
 QByteArray memorandumPdf(int number);
+// A library book of that many pages under a Latin title.
+QByteArray libraryBookPdf(const QByteArray &title, int pages);
 QByteArray passportPng(int number);
 QByteArray powerOfAttorneyDocx(int number);
 

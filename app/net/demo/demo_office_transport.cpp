@@ -1,5 +1,8 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_maintenance.h"
+#include "app/net/demo/demo_library.h"
+
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
 
@@ -243,6 +246,13 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (path == u"/zeziv/collected-library/recent-news") {
         return Answer { 200, libraryNews() };
     }
+    if (path == u"/zeziv/collected-library") {
+        return Answer { 200, demo::libraryAnswer(demo::officeLibrary(), url) };
+    }
+    if (path.startsWith(u"/zeziv/collected-library/") && path.endsWith(u"/text")) {
+        const QString id = QUrl::fromPercentEncoding(path.split(u'/').at(3).toUtf8());
+        return Answer { 200, demo::libraryText(id, url) };
+    }
     if (path == u"/notifications/preferences") {
         return Answer { 200, notificationPreferences() };
     }
@@ -293,6 +303,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         Json body = Json::object();
         body["items"] = Json::array({ std::move(invitation) });
         return Answer { 200, std::move(body) };
+    }
+    if (std::optional<Json> maintenance = demo::maintenanceAnswer(path, clock_.nowUtc())) {
+        return Answer { 200, std::move(*maintenance) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
@@ -349,6 +362,11 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (parts.size() == 4 && parts.at(1) == u"documents"
         && (parts.at(3) == u"content" || parts.at(3) == u"display-image")) {
         return documentFile(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), parts.at(3));
+    }
+    if (parts.size() == 5 && path.startsWith(u"/zeziv/collected-library/") && parts.at(4) == u"file") {
+        // The original of any library entry: a sample book, read whole as no office copy serves it.
+        return Answer { .file = demo::libraryBookPdf("Civil Transactions Law - Royal Decree 29/2013", 24),
+            .fileType = "application/pdf" };
     }
     if (parts.size() == 5 && parts.at(1) == u"cases" && path.endsWith(u"/print-packages/suggestions")) {
         return packetSuggestions(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);

@@ -1,5 +1,7 @@
 #include "app/net/demo/developer_sandbox_client.h"
 
+#include "app/net/demo/demo_library.h"
+
 #include "app/net/demo/demo_office_transport.h"
 
 #include <nlohmann/json.hpp>
@@ -176,60 +178,15 @@ Json libraryEntries()
 
 Json library(const QUrl &url)
 {
-    const RequestQuery query(url);
-    const Json entries = libraryEntries();
-    const struct {
-        const char *parameter;
-        const char *key;
-    } filters[] = {
-        { "kind", "kind" },
-        { "authority", "publishing_authority" },
-        { "country", "country" },
-    };
-    Json items = Json::array();
-    for (const Json &entry : entries) {
-        bool kept = true;
-        for (const auto &filter : filters) {
-            const std::optional<QString> wanted = query.value(QString::fromLatin1(filter.parameter));
-            if (wanted && !wanted->isEmpty() && json::text(entry, filter.key) != wanted) {
-                kept = false;
-            }
-        }
-        const std::optional<QString> q = query.value(QStringLiteral("q"));
-        if (q && !q->isEmpty() && !json::text(entry, "title").value_or(QString()).contains(*q)) {
-            kept = false;
-        }
-        if (kept) {
-            items.push_back(entry);
-        }
-    }
-
-    Json authorities = Json::array();
-    Json byKind = Json::object();
-    Json byPublisher = Json::object();
-    for (const Json &entry : entries) {
-        const std::string authority = entry.at("publishing_authority").get<std::string>();
-        if (!byPublisher.contains(authority)) {
-            authorities.push_back(authority);
-            byPublisher[authority] = 0;
-        }
-        byPublisher[authority] = byPublisher.at(authority).get<qint64>() + 1;
-        byKind[entry.at("kind").get<std::string>()] = 1;
-    }
-    Json summary = Json::object();
-    summary["total"] = static_cast<qint64>(entries.size());
-    summary["text_available"] = static_cast<qint64>(entries.size());
-    summary["by_kind"] = std::move(byKind);
-    summary["by_publisher"] = std::move(byPublisher);
-
-    const auto total = static_cast<qint64>(items.size());
+    // The preview's answer names its circuits after the publishers.
+    Json answer = demo::libraryAnswer(libraryEntries(), url);
     Json body = Json::object();
-    body["items"] = std::move(items);
-    body["total"] = total;
-    body["authorities"] = std::move(authorities);
-    body["circuits"] = Json::array({ civilCircuit });
-    body["summary"] = std::move(summary);
-    body["recent"] = entries;
+    for (auto &[key, value] : answer.items()) {
+        body[key] = std::move(value);
+        if (key == "authorities") {
+            body["circuits"] = Json::array({ civilCircuit });
+        }
+    }
     return body;
 }
 

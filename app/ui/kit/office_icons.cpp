@@ -72,7 +72,13 @@ const GlyphCode glyphCodes[] = {
     // The owner's device invitations.
     { u"link", 0xE157 }, { u"link_off", 0xE16F },
     // The authenticator of the governance panels.
-    { u"phonelink_lock", 0xE0DC }
+    { u"phonelink_lock", 0xE0DC },
+    // The device transfers.
+    { u"move_up", 0xEB64 }, { u"cancel", 0xE5C9 },
+    // The maintenance page's immediate cancel.
+    { u"stop", 0xE047 },
+    // The library's PDF reader.
+    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/home/dashboard_rules.h"
+#include "app/dashboard/home/home_rows.h"
 #include "app/ui/kit/case_widgets.h"
 #include "app/ui/kit/flow_grid.h"
 #include "tests/dashboard/dashboard_test_support.h"
@@ -38,12 +39,26 @@ protected:
             },
             420);
     }
+    // The module's short list of the plain board holding records.
     QWidget &mini(const Json &records, const char *module)
     {
-        std::vector<Json> list(records.begin(), records.end());
+        const QString name = QString::fromLatin1(module);
+        Json answer = Json::object();
+        Json extra = Json::object();
+        dashboard::HomeList list = dashboard::HomeList::todaySessions;
+        if (name == QLatin1String("cases")) {
+            extra["recent_cases"] = records;
+            list = dashboard::HomeList::recentCases;
+        } else if (name == QLatin1String("notifications")) {
+            answer["notifications"] = records;
+            list = dashboard::HomeList::notifications;
+        } else {
+            answer["today_sessions"] = records;
+        }
+        lists_.fill(answer, extra);
         return piece(
             [&](QWidget *window) {
-                return dashboard::miniRecords(page_->state(), list, QString::fromLatin1(module), window);
+                return dashboard::miniRecords(page_->state(), lists_.rows(list), name, window);
             },
             420);
     }
@@ -57,6 +72,7 @@ protected:
         }
         return out;
     }
+    HomeLists lists_ { Strings(QStringLiteral("en")) };
     const Json march = Json::parse(R"({"date": "2026-03-10",
         "upcoming": [{"scheduled_at": "2026-04-10T06:00:00Z"}, {"scheduled_at": "2026-03-31T22:00:00Z"}]})");
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -625,6 +626,67 @@ TEST_F(HomeHeaderEditTest, FailuresShowOneNoticeAndCancellingShowsNothing)
         EXPECT_EQ(
             puts().size(), saves + (QLatin1String(row.what) == QLatin1String("a refused save") ? 1 : 0));
         EXPECT_FALSE(shownWindow<QDialog>());
+        homeWindow_.reset();
+        settle();
+    }
+}
+
+// The editor by name runs on an editor of its own over the caller's view: it goes when the flow
+// ends, and when the view goes first the caller's wait ends with it, nothing sent.
+TEST_F(HomeHeaderEditTest, TheEditorByNameEndsWithItsFlowOrItsView)
+{
+    enum class AtDialog { none, save, closeView };
+    const struct {
+        const char *what;
+        // What the test does once the dialog is shown; none: the picker is cancelled.
+        AtDialog atDialog;
+        bool saved;
+    } rows[] = {
+        { "a cancelled picker", AtDialog::none, false },
+        { "a saved picture", AtDialog::save, true },
+        { "the view closed under the dialog", AtDialog::closeView, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        routes();
+        notices_.clear();
+        picked_ = row.atDialog == AtDialog::none ? std::vector<PickedFile> {}
+                                                 : std::vector<PickedFile> { file(100) };
+        const size_t saves = puts().size();
+        homeWindow_ = std::make_unique<QWidget>();
+        homeWindow_->show();
+        QPointer<QWidget> view = homeWindow_.get();
+        auto ended = std::make_shared<bool>(false);
+        const auto edit = [](QWidget *over, PageContext context, AppSession *session,
+                              std::shared_ptr<bool> done) -> Task<> {
+            co_await editHomeHeaderImage(over, std::move(context), *session, true);
+            *done = true;
+        };
+        QObject holder;
+        launch(&holder, edit(view, context(), session_.get(), ended), [](const ApiFailure &) {});
+        if (row.atDialog != AtDialog::none) {
+            HomeHeaderImageDialog *shown = dialog();
+            ASSERT_TRUE(shown);
+            if (row.atDialog == AtDialog::save) {
+                press(shown, "save");
+            } else {
+                homeWindow_.reset();
+            }
+        }
+        if (row.saved) {
+            ASSERT_TRUE(processUntil([&] { return *ended; }));
+            EXPECT_TRUE(notices_.contains(u"Image saved."_qs));
+        }
+        drain();
+        EXPECT_EQ(puts().size(), saves + (row.saved ? 1 : 0));
+        EXPECT_FALSE(shownWindow<QDialog>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (view) {
+            EXPECT_TRUE(*ended);
+            EXPECT_TRUE(view->findChildren<HomeHeaderImageEditor *>().isEmpty());
+        } else {
+            EXPECT_FALSE(notices_.contains(failure));
+        }
         homeWindow_.reset();
         settle();
     }

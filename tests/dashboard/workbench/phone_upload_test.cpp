@@ -274,17 +274,41 @@ TEST_F(PhoneUploadTest, ARefusedCancelIsShownAndTheDialogStays)
 
 TEST_F(PhoneUploadTest, ACallerViewGoneAfterTheCreationGetsNone)
 {
-    FakeReply held = jsonReply(R"({"id":41,"state":"pending"})");
-    held.holdUntilReleased = true;
-    server_->route("POST", createPath, held);
-    start();
-    ASSERT_TRUE(processUntil([this] { return requestsTo(createPath).size() == 1; }));
-    view_.reset();
-    server_->releaseAll();
-    ended();
-    EXPECT_EQ(outcome_->answer, std::nullopt);
-    EXPECT_FALSE(outcome_->failure);
-    EXPECT_FALSE(waitDialog());
+    const struct {
+        const char *name;
+        // The view goes while the creation is held, else once the wait's dialog is shown.
+        bool duringCreation;
+    } rows[] = {
+        { "during the creation", true },
+        { "while the wait is shown", false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        *outcome_ = {};
+        view_ = std::make_unique<QWidget>();
+        view_->show();
+        FakeReply created = jsonReply(R"({"id":41,"state":"pending"})");
+        created.holdUntilReleased = row.duringCreation;
+        server_->route("POST", createPath, created);
+        const size_t before = requestsTo(createPath).size();
+        start();
+        if (row.duringCreation) {
+            ASSERT_TRUE(processUntil([&] { return requestsTo(createPath).size() == before + 1; }));
+        } else {
+            ASSERT_TRUE(opened());
+        }
+        view_.reset();
+        server_->releaseAll();
+        ended();
+        EXPECT_EQ(outcome_->answer, std::nullopt);
+        EXPECT_FALSE(outcome_->failure);
+        EXPECT_FALSE(waitDialog());
+        // Nothing of the wait polls on.
+        const int seen = polls();
+        time_.advance(phone_upload::pollInterval * 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(polls(), seen);
+    }
 }
 
 TEST_F(PhoneUploadTest, InArabicTheDialogReadsRightToLeft)

@@ -1,0 +1,126 @@
+#include "app/library/library_pdf.h"
+
+#include "app/documents/view/pdf_preview.h"
+#include "app/library/library_anchor.h"
+#include "app/net/api/api_client.h"
+#include "app/offline/local_files_io.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/page/navigator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rarade::library {
+
+QString libraryPdfDetails(const Json &entry)
+{
+    QStringList lines;
+    for (const char *key : { "title", "publishing_authority", "identifier", "source_url" }) {
+        lines.append(idText(json::find(entry, key)));
+    }
+    if (const Json *citations = json::find(entry, "source_citations"); citations && citations->is_array()) {
+        for (const Json &citation : *citations) {
+            if (!citation.is_object()) {
+                continue;
+            }
+            QStringList parts { idText(json::find(citation, "title")),
+                idText(json::find(citation, "author")) };
+            const QString page = idText(json::find(citation, "page"));
+            if (!page.isEmpty()) {
+                parts.append(QStringLiteral("الصفحة: ") + page);
+            }
+            parts.removeAll(QString());
+            lines.append(parts.join(QStringLiteral(" — ")));
+        }
+    }
+    const QString kind = json::textOr(entry, "kind");
+    if (kind == u"book" || kind == u"reference") {
+        lines.append(QStringLiteral("المرجع الأصلي الكامل. يبدأ العرض من صفحة التطابق؛ التطابق داخل مرجع لا "
+                                    "يثبت وحده بداية الحكم أو نهايته."));
+    }
+    lines.removeAll(QString());
+    return lines.join(u'\n');
+}
+
+QString libraryPdfFileName(const Json &entry)
+{
+    return offline::plainNameOr(
+        QStringLiteral("zeziv-") + entryId(entry) + QStringLiteral(".pdf"), QStringLiteral("zeziv.pdf"));
+}
+
+LibraryPdfDialog::LibraryPdfDialog(const PageContext &context, std::shared_ptr<PdfPages> pages,
+    const QString &title, const QString &fileName, ReportDesktop *desktop, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("library-pdf-dialog"));
+    setWindowTitle(title);
+    setWindowDirection(this, context);
+    resize(1100, 800);
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("library-pdf-title"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    alignAtReadingStart(heading);
+    header->addWidget(heading, 1);
+    auto *close = new QPushButton(inlineText(context.isArabic(), "إغلاق", "Close"), this);
+    close->setObjectName(QStringLiteral("library-pdf-close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    layout->addLayout(header);
+    PdfPreviewOptions options;
+    options.printJob = title.isEmpty() ? fileName : title;
+    options.shareName = fileName;
+    options.desktop = desktop;
+    preview_ = new PdfPreview(std::move(pages), context.strings(), std::move(options), this);
+    layout->addWidget(preview_, 1);
+}
+
+Task<> showLibraryPdf(
+    QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop)
+{
+    QPointer<QWidget> shown(over);
+    const Json source = librarySourceEntry(entry);
+    const QString path = entryPath(entryId(source), "file");
+    const QString title = json::textOr(entry, "title");
+    ApiClient &api = context.api();
+    if (api.oracleDirectDownloads()) {
+        PageArgs args = Json::object();
+        args["path"] = json::toStd(path);
+        args["title"] = json::toStd(title);
+        args["details"] = json::toStd(libraryPdfDetails(entry));
+        args["start_page"] = json::integer(source, "page_number").value_or(1);
+        // The reader runs to the end of the file from there.
+        args["end_page"] = nullptr;
+        auto closed = co_await untilAborted(
+            context.navigator().pushNamed(QStringLiteral("OraclePdfViewer"), std::move(args)), abort);
+        (void)closed;
+        co_return;
+    }
+    ApiClient::DownloadOptions options;
+    options.abort = abort;
+    QByteArray bytes = co_await api.download(path, std::move(options));
+    auto pages = co_await untilAborted(PdfPages::open(std::move(bytes)), abort);
+    if (!shown) {
+        co_return;
+    }
+    auto *dialog
+        = new LibraryPdfDialog(context, std::move(pages), title, libraryPdfFileName(entry), desktop, shown);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    auto result = co_await untilAborted(awaitDialog(dialog), abort);
+    (void)result;
+}
+
+} // namespace rarade::library
+
+#include "moc_library_pdf.cpp"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/core/abort.h"
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_context.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// An entry's original PDF: pushed to the byte-range reader when the client may read object storage
+// directly, else downloaded whole and shown in a preview that prints and shares.
+namespace rarade {
+
+class PdfPages;
+class PdfPreview;
+class ReportDesktop;
+
+namespace library {
+
+// The lines the byte-range reader shows beside the PDF: title, publisher, identifier, source,
+// each citation, and the note on where a match inside a book starts. Their page prefix and the
+// note are Arabic in both languages, as the reader's notices are.
+QString libraryPdfDetails(const Json &entry);
+
+// "zeziv-" + the entry's own id + ".pdf", with the characters that would leave the save folder
+// made plain.
+QString libraryPdfFileName(const Json &entry);
+
+// The preview of a downloaded original: a header with the title and a close button over the pages,
+// which print under the title and share under the file name.
+class LibraryPdfDialog : public QDialog {
+    Q_OBJECT
+public:
+    LibraryPdfDialog(const PageContext &context, std::shared_ptr<PdfPages> pages, const QString &title,
+        const QString &fileName, ReportDesktop *desktop, QWidget *parent);
+    PdfPreview *preview() const { return preview_; }
+
+private:
+    PdfPreview *preview_;
+};
+
+// Opens the original of entry over `over` and completes when its reader closes; fails when the PDF
+// cannot be fetched or read. desktop null: the system's.
+Task<> showLibraryPdf(
+    QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop = nullptr);
+
+} // namespace library
+} // namespace rarade

@@ -1,0 +1,49 @@
+// The legal library's pages: its own index under the name the shell's "zeziv" route asks for, and an
+// entry's text dialog by name for the pages that show entries of their own.
+#include "app/registry/feature_pages.h"
+
+// The pages' headers hold records by value.
+#include <nlohmann/json.hpp>
+
+#include "app/library/collected_library_page.h"
+#include "app/library/collected_text_dialog.h"
+#include "app/shell/shell_pages.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/page_context.h"
+
+namespace rarade {
+
+namespace {
+
+// The entry's text over parent until the dialog closes; it answers nothing.
+Task<Json> showCollectedText(QWidget *parent, PageContext context, Json entry)
+{
+    auto *dialog = new library::CollectedTextDialog(context, std::move(entry), {}, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return Json();
+}
+
+} // namespace
+
+void registerLibraryPages(ShellPages &pages)
+{
+    // The first tab of "zeziv": the shell's destination choice as its navigate callback, and the
+    // zeziv module page with the shell's search text as its sources and tools.
+    pages.addPage(QStringLiteral("CollectedLibraryPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            library::CollectedLibraryOptions options;
+            Navigator *navigator = &context.navigator();
+            options.navigate = [navigator](const QString &destination) { navigator->choose(destination); };
+            options.tools = library::openLibraryTools;
+            return new library::CollectedLibraryPage(context, std::move(options), parent);
+        });
+    // Opened with the entry itself as its arguments.
+    pages.addDialog(QStringLiteral("CollectedTextDialog"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            return showCollectedText(parent, context, args.is_object() ? args : Json::object());
+        });
+}
+
+} // namespace rarade

@@ -1,0 +1,2 @@
+rarade_benchmark(local_archive_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/local_archive_benchmark.cpp
+  DEPENDS rarade_office rarade_page_test_support)
