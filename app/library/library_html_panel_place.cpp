@@ -39,6 +39,21 @@ void LibraryHtmlPanelPlace::make()
     layout()->addWidget(panel_);
 }
 
+library::LibraryCatalogueMaker libraryCatalogue(ChromeWebViewMaker maker)
+{
+    return [maker = std::move(maker)](
+               const PageContext &context, library::LibraryCatalogueArgs args, QWidget *parent) -> QWidget * {
+        LibraryHtmlPanelOptions options;
+        options.maker = maker;
+        options.callbacks.readEntry = std::move(args.read);
+        options.callbacks.navigate = std::move(args.navigate);
+        options.callbacks.openTools = std::move(args.tools);
+        options.callbacks.openPrinciples = std::move(args.principles);
+        options.callbacks.fallback = std::move(args.fallback);
+        return new LibraryHtmlPanelPlace(context, std::move(options), parent);
+    };
+}
+
 } // namespace rarade
 
 #include "moc_library_html_panel_place.cpp"

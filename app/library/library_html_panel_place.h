@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/collected_library_page.h"
 #include "app/library/library_html_panel.h"
 #include "app/ui/page/page_context.h"
 
@@ -31,5 +32,9 @@ private:
     QString key_;
     QPointer<LibraryHtmlPanel> panel_;
 };
+
+// The library page's catalogue over views of maker: a place given the page's ways back into the
+// program.
+library::LibraryCatalogueMaker libraryCatalogue(ChromeWebViewMaker maker);
 
 } // namespace rarade

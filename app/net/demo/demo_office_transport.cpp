@@ -1,7 +1,7 @@
 #include "app/net/demo/demo_office_transport.h"
 
-#include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_library.h"
+#include "app/net/demo/demo_maintenance.h"
 
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
