@@ -40,7 +40,10 @@ void registerLibraryPages(ShellPages &pages)
             Navigator *navigator = &context.navigator();
             options.navigate = [navigator](const QString &destination) { navigator->choose(destination); };
             options.tools = library::openLibraryTools;
-            if (LibraryHtmlPanel::supported(pages.chromeViewMaker())) {
+            // Without the library's permission the catalogue would refuse every message of its
+            // page and only give up after its start limit: such a session gets the index at once.
+            if (LibraryHtmlPanel::supported(pages.chromeViewMaker())
+                && context.can(QStringLiteral("zeziv.read"))) {
                 options.catalogue = libraryCatalogue(pages.chromeViewMaker());
             }
             return new library::CollectedLibraryPage(context, std::move(options), parent);
