@@ -1,6 +1,7 @@
 #include "app/library/library_html_panel.h"
 
 #include "app/library/library_panel_activity.h"
+#include "app/library/library_reference_grid.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/theme.h"
 
@@ -49,12 +50,13 @@ QWidget *cover(QWidget *parent, const char *name)
 
 std::vector<std::pair<QString, QString>> librarySectionIcons()
 {
-    const auto artwork = [](const char *name) {
-        return u":/assets/office_3d/"_qs + QString::fromLatin1(name) + u".webp"_qs;
-    };
-    return { { u"law"_qs, artwork("page_facing_up") }, { u"royal_decree"_qs, artwork("memo") },
-        { u"ministerial_decision"_qs, artwork("clipboard") }, { u"judgment"_qs, artwork("balance_scale") },
-        { u"gazette"_qs, artwork("file_folder") }, { u"book"_qs, artwork("books") } };
+    // The index's own section icons, so that both faces of the library show the same pictures.
+    std::vector<std::pair<QString, QString>> icons;
+    for (const library::LibrarySection &section : library::librarySections()) {
+        const QString key = QString::fromLatin1(section.key);
+        icons.emplace_back(key, u":/assets/library/section-"_qs + key + u".webp"_qs);
+    }
+    return icons;
 }
 
 LibraryHtmlPanel::LibraryHtmlPanel(PageContext context, LibraryHtmlPanelOptions options, QWidget *parent)
@@ -125,7 +127,7 @@ LibraryHtmlPanel::~LibraryHtmlPanel()
 
 QString LibraryHtmlPanel::key(const AppSession &session)
 {
-    return session.userId() + u'#' + QString::number(session.branchAccessRevision());
+    return session.userId() + u'|' + QString::number(session.branchAccessRevision());
 }
 
 QString LibraryHtmlPanel::withIcons(QString html, const std::vector<std::pair<QString, QString>> &icons)

@@ -7,6 +7,7 @@
 
 #include "app/library/collected_library_page.h"
 #include "app/library/collected_text_dialog.h"
+#include "app/library/library_html_panel_place.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
@@ -31,12 +32,20 @@ void registerLibraryPages(ShellPages &pages)
 {
     // The first tab of "zeziv": the shell's destination choice as its navigate callback, and the
     // zeziv module page with the shell's search text as its sources and tools.
+    // The catalogue in the web view the chrome draws in, where this build has one: its maker is read
+    // as each page is made, since the registry sets it last.
     pages.addPage(QStringLiteral("CollectedLibraryPage"),
-        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+        [&pages](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             library::CollectedLibraryOptions options;
             Navigator *navigator = &context.navigator();
             options.navigate = [navigator](const QString &destination) { navigator->choose(destination); };
             options.tools = library::openLibraryTools;
+            // Without the library's permission the catalogue would refuse every message of its
+            // page and only give up after its start limit: such a session gets the index at once.
+            if (LibraryHtmlPanel::supported(pages.chromeViewMaker())
+                && context.can(QStringLiteral("zeziv.read"))) {
+                options.catalogue = libraryCatalogue(pages.chromeViewMaker());
+            }
             return new library::CollectedLibraryPage(context, std::move(options), parent);
         });
     // Opened with the entry itself as its arguments.

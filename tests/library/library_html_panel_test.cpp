@@ -1,7 +1,10 @@
 // The library's HTML catalogue on a fake web view: what the panel runs in the page for the messages
 // the page posts, the requests it sends for them, and what it shows over the page.
 #include "app/library/library_html_panel.h"
+#include "app/library/library_html_panel_place.h"
 #include "app/library/library_panel_activity.h"
+#include "app/net/api/api_client.h"
+#include "app/net/api/api_failure.h"
 #include "app/ui/theme.h"
 #include "tests/support/fake_chrome_view.h"
 #include "tests/support/page_test.h"
@@ -478,6 +481,30 @@ TEST_F(LibraryHtmlPanelTest, AViewThatFailsOrCannotBeMadeShowsItsStage)
     ready();
     views_.last()->fail();
     EXPECT_EQ(shownFailure(), QStringLiteral("تعذر عرض المكتبة (render / failed)"));
+}
+
+TEST_F(LibraryHtmlPanelTest, ANewBranchAccessMakesANewPanel)
+{
+    auto &place = open<LibraryHtmlPanelPlace>(options());
+    const QString first = place.key();
+    EXPECT_EQ(first, LibraryHtmlPanel::key(*session_));
+    ready();
+    // A change that leaves the key as it was keeps the panel and its page.
+    emit session_->changed();
+    settlesWithoutWaiting([] { return false; });
+    EXPECT_EQ(views_.made(), 1);
+
+    server_->route("GET", "/api/v1/branches/unified/probe", jsonReply("{}", 403));
+    ApiClient::GetOptions options;
+    EXPECT_THROW(runToEnd(session_->api().get(QStringLiteral("/branches/unified/probe"), std::move(options))),
+        ApiFailure);
+    ASSERT_TRUE(processUntil([&] { return views_.made() == 2; }));
+    EXPECT_NE(place.key(), first);
+    EXPECT_EQ(place.key(), LibraryHtmlPanel::key(*session_));
+    // The new panel starts from nothing: its own prefetch, no page drawn yet.
+    EXPECT_FALSE(place.panel()->controller().rendered());
+    EXPECT_TRUE(processUntil([&] { return views_.last() && views_.lastRecord().loads.size() == 1; }));
+    EXPECT_TRUE(processUntil([&] { return place.findChildren<LibraryHtmlPanel *>().size() == 1; }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The library's catalogue page in the real web engine, fed by the panel from the fake office.
 #include "app/library/library_html_panel.h"
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
+#include "app/ui/theme.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -176,6 +177,17 @@ TEST_F(LibraryCatalogueTest, TheCoversOverThePage)
     time_.advance(LibraryHtmlPanelController::startLimit);
     ASSERT_TRUE(loading.controller().failureText());
     screenshot(loading, QStringLiteral("library_catalogue_failure_ar.png"));
+    closePage();
+
+    // The page follows a dark theme set above it.
+    LibraryHtmlPanel &night = openPanel();
+    rendered(night);
+    Theme dark = Theme::plain();
+    dark.dark = true;
+    Theme::set(night.window(), dark);
+    ASSERT_TRUE(processUntil(
+        [&] { return ask(night, "document.documentElement.classList.contains('night')") == true; }));
+    screenshot(night, QStringLiteral("library_catalogue_night_ar.png"));
 }
 
 } // namespace
