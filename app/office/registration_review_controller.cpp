@@ -435,9 +435,7 @@ Task<> RegistrationReviewController::scanDevices()
     }
     if (networkShown_) {
         if (facts) {
-            const Json *inventory = json::find(*facts, "device_inventory");
-            keepInventory(
-                inventory && inventory->is_object() ? std::optional<Json>(*inventory) : std::nullopt);
+            keepInventory(officeInventory(*facts));
         } else {
             message_ = inlineText(context().isArabic(), "تعذر فحص الشبكة. أعد المحاولة عند الحاجة.",
                 "Network scan unavailable. Retry when needed.");
@@ -451,6 +449,10 @@ void RegistrationReviewController::keepInventory(std::optional<Json> inventory)
 {
     if (inventory_ || inventory) {
         inventory_ = std::move(inventory);
+        devices_.reset();
+        if (inventory_) {
+            devices_ = officeDevicesView(*inventory_, context().isArabic());
+        }
         Q_EMIT inventoryChanged();
     }
 }

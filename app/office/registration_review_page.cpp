@@ -160,8 +160,8 @@ void RegistrationReviewPage::rebuildInventory()
         retire(inventory_);
         inventory_ = nullptr;
     }
-    const std::optional<Json> &inventory = controller_->deviceInventory();
-    if (!inventory) {
+    const std::optional<OfficeDevicesView> &devices = controller_->devices();
+    if (!devices) {
         return;
     }
     const bool arabic = context_.isArabic();
@@ -169,7 +169,7 @@ void RegistrationReviewPage::rebuildInventory()
     card->setObjectName(QStringLiteral("networkDevices"));
     card->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(card);
-    layout->addWidget(new OfficeDevicesSummary(officeDevicesView(inventory, arabic), arabic, card));
+    layout->addWidget(new OfficeDevicesSummary(*devices, arabic, card));
     inventoryPlace_->addWidget(card);
     inventory_ = card;
 }
