@@ -23,11 +23,6 @@ namespace {
 constexpr const char *approveReason
     = "Office owner approved the verified device enrollment in the application";
 
-QString idOf(const Json &record)
-{
-    return forms::textForm(json::find(record, "id"));
-}
-
 // A model whose records the controller writes for its widget: each named value is read back as
 // text, "selected" and "pending" as flags, "applicantKind" as a number.
 RecordListModel *viewModel(std::vector<const char *> columns, std::vector<const char *> values,
@@ -130,8 +125,9 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
     const bool arabic = context().isArabic();
     std::vector<Json> pieces;
     const auto tile = [&pieces](const Json &row, const QString &inside) {
-        pieces.push_back({ { "piece", "tile" }, { "name", json::toStd(idOf(row)) },
-            { "inside", json::toStd(inside) }, { "subject", row } });
+        pieces.push_back(
+            { { "piece", "tile" }, { "name", json::toStd(forms::textForm(json::find(row, "id"))) },
+                { "inside", json::toStd(inside) }, { "subject", row } });
     };
     for (const DeviceApprovalEntry &entry : entries_[size_t(group - groups_.data())]) {
         if (entry.devices.size() == 1 && entry.requests.empty()) {
@@ -139,7 +135,8 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
             continue;
         }
         const QString name = QStringLiteral("device-approval:")
-            + idOf(entry.devices.empty() ? entry.requests.front() : entry.devices.front());
+            + forms::textForm(
+                json::find(entry.devices.empty() ? entry.requests.front() : entry.devices.front(), "id"));
         const QString title = entry.devices.empty()
             ? inlineText(arabic, "جهاز بانتظار المراجعة", "Device awaiting review")
             : deviceTypeLabel(entry.devices.front(), arabic);
@@ -167,7 +164,9 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
             const DeviceApplicant applicant = DeviceApplicant::of(device, arabic);
             const QString status = forms::textForm(json::find(request, "status"));
             pieces.push_back({ { "piece", "request" },
-                { "name", json::toStd(QStringLiteral("device-request:") + idOf(request)) },
+                { "name",
+                    json::toStd(
+                        QStringLiteral("device-request:") + forms::textForm(json::find(request, "id"))) },
                 { "inside", json::toStd(name) },
                 { "status",
                     json::toStd(context().strings()(status.isEmpty() ? QStringLiteral("status") : status)) },
