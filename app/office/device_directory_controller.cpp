@@ -6,6 +6,7 @@
 #include "app/net/session/app_session.h"
 #include "app/office/device_applicant.h"
 #include "app/office/device_labels.h"
+#include "app/office/form_body.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
@@ -297,14 +298,7 @@ Task<> DeviceDirectoryController::submitDecision(
     const std::string verb = json::toStd(action);
     const QString id = forms::textForm(json::find(request, "id"));
     const QString path = api::path({ "identity", "enrollments", api::Id { id }, verb.c_str() });
-    Json body = Json::object();
-    if (action == u"approve") {
-        body["reason"] = approveReason;
-    } else {
-        for (const auto &[name, value] : values) {
-            body[json::toStd(name)] = json::toStd(value);
-        }
-    }
+    Json body = action == u"approve" ? Json { { "reason", approveReason } } : formBody(values);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = key;

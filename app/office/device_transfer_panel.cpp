@@ -3,6 +3,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
+#include "app/office/form_body.h"
 #include "app/office/technical_scope.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
@@ -165,10 +166,7 @@ Task<> DeviceTransferController::create()
 Task<> DeviceTransferController::postCancel(QString id, url::QueryItems values, QString key)
 {
     const QString path = api::path({ "identity", "transfers", api::Id { id }, "cancel" });
-    Json body = Json::object();
-    for (const auto &[name, value] : values) {
-        body[json::toStd(name)] = json::toStd(value);
-    }
+    Json body = formBody(values);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = key;

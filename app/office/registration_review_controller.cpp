@@ -5,6 +5,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/office/device_applicant.h"
+#include "app/office/form_body.h"
 #include "app/office/local_office_network.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/forms/record_dialog.h"
@@ -389,10 +390,7 @@ Task<> RegistrationReviewController::submitDecision(QString id, QString action, 
     // the form here, before anything is sent.
     const std::string verb = json::toStd(action);
     const QString path = api::path({ "registration", "requests", api::Id { id }, verb.c_str() });
-    Json body = Json::object();
-    for (const auto &[name, value] : values) {
-        body[json::toStd(name)] = json::toStd(value);
-    }
+    Json body = formBody(values);
     body["reason"] = decisionReason(action);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
