@@ -6,6 +6,7 @@
 #include "app/net/session/app_session.h"
 #include "app/office/device_applicant.h"
 #include "app/office/device_labels.h"
+#include "app/office/form_body.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
@@ -22,11 +23,6 @@ namespace {
 // The server keeps it as the audit's wording, so it is the same in both languages.
 constexpr const char *approveReason
     = "Office owner approved the verified device enrollment in the application";
-
-QString idOf(const Json &record)
-{
-    return forms::textForm(json::find(record, "id"));
-}
 
 // A model whose records the controller writes for its widget: each named value is read back as
 // text, "selected" and "pending" as flags, "applicantKind" as a number.
@@ -130,8 +126,9 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
     const bool arabic = context().isArabic();
     std::vector<Json> pieces;
     const auto tile = [&pieces](const Json &row, const QString &inside) {
-        pieces.push_back({ { "piece", "tile" }, { "name", json::toStd(idOf(row)) },
-            { "inside", json::toStd(inside) }, { "subject", row } });
+        pieces.push_back(
+            { { "piece", "tile" }, { "name", json::toStd(forms::textForm(json::find(row, "id"))) },
+                { "inside", json::toStd(inside) }, { "subject", row } });
     };
     for (const DeviceApprovalEntry &entry : entries_[size_t(group - groups_.data())]) {
         if (entry.devices.size() == 1 && entry.requests.empty()) {
@@ -139,7 +136,8 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
             continue;
         }
         const QString name = QStringLiteral("device-approval:")
-            + idOf(entry.devices.empty() ? entry.requests.front() : entry.devices.front());
+            + forms::textForm(
+                json::find(entry.devices.empty() ? entry.requests.front() : entry.devices.front(), "id"));
         const QString title = entry.devices.empty()
             ? inlineText(arabic, "جهاز بانتظار المراجعة", "Device awaiting review")
             : deviceTypeLabel(entry.devices.front(), arabic);
@@ -167,7 +165,9 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
             const DeviceApplicant applicant = DeviceApplicant::of(device, arabic);
             const QString status = forms::textForm(json::find(request, "status"));
             pieces.push_back({ { "piece", "request" },
-                { "name", json::toStd(QStringLiteral("device-request:") + idOf(request)) },
+                { "name",
+                    json::toStd(
+                        QStringLiteral("device-request:") + forms::textForm(json::find(request, "id"))) },
                 { "inside", json::toStd(name) },
                 { "status",
                     json::toStd(context().strings()(status.isEmpty() ? QStringLiteral("status") : status)) },
@@ -298,14 +298,7 @@ Task<> DeviceDirectoryController::submitDecision(
     const std::string verb = json::toStd(action);
     const QString id = forms::textForm(json::find(request, "id"));
     const QString path = api::path({ "identity", "enrollments", api::Id { id }, verb.c_str() });
-    Json body = Json::object();
-    if (action == u"approve") {
-        body["reason"] = approveReason;
-    } else {
-        for (const auto &[name, value] : values) {
-            body[json::toStd(name)] = json::toStd(value);
-        }
-    }
+    Json body = action == u"approve" ? Json { { "reason", approveReason } } : formBody(values);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = key;

@@ -33,7 +33,6 @@ public:
     // Reads the requests once, with "devices.manage" only.
     void open();
 
-    const std::vector<Json> &rows() const { return rows_; }
     // New rows from the module page: the view state stays.
     void setRows(std::vector<Json> rows);
     const std::vector<Json> &enrollments() const { return enrollments_; }

@@ -3,6 +3,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
+#include "app/office/form_body.h"
 #include "app/office/technical_scope.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
@@ -35,35 +36,32 @@ QLabel *plainLine(const QString &text, QWidget *parent)
     return label;
 }
 
-QString textOf(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 RecordListModel *transferModel(const Strings &strings, QObject *parent)
 {
     const bool arabic = strings.isArabic();
     const auto held = [arabic](const QString &text) { return arabic ? isolatedLeftToRight(text) : text; };
     std::vector<ColumnSpec> columns {
         { .key = "id",
-            .format = [held](const Json &record) -> QVariant { return held(textOf(record, "id")); } },
+            .format = [held](const Json &record) -> QVariant {
+                return held(forms::textForm(json::find(record, "id")));
+            } },
         { .key = "state",
             .format = [strings, held](const Json &record) -> QVariant {
-                const QString status = textOf(record, "status");
+                const QString status = forms::textForm(json::find(record, "status"));
                 return strings(status.isEmpty() ? QStringLiteral("status") : status) + QStringLiteral(" · ")
                     + strings(QStringLiteral("targetBranchId")) + QStringLiteral(": ")
-                    + held(textOf(record, "target_branch_id"));
+                    + held(forms::textForm(json::find(record, "target_branch_id")));
             } },
     };
     std::vector<RowValueSpec> values {
         { "name",
             [](const Json &record) -> QVariant {
-                return QStringLiteral("device-transfer:") + textOf(record, "id");
+                return QStringLiteral("device-transfer:") + forms::textForm(json::find(record, "id"));
             } },
         { "review", [](const Json &record) -> QVariant { return json::contains(record, "consent_id"); } },
         { "cancel",
             [](const Json &record) -> QVariant {
-                return textOf(record, "status") == QLatin1String("PENDING_APPROVAL");
+                return forms::textForm(json::find(record, "status")) == QLatin1String("PENDING_APPROVAL");
             } },
     };
     return new RecordListModel(std::move(columns), std::move(values), strings, parent);
@@ -168,10 +166,7 @@ Task<> DeviceTransferController::create()
 Task<> DeviceTransferController::postCancel(QString id, url::QueryItems values, QString key)
 {
     const QString path = api::path({ "identity", "transfers", api::Id { id }, "cancel" });
-    Json body = Json::object();
-    for (const auto &[name, value] : values) {
-        body[json::toStd(name)] = json::toStd(value);
-    }
+    Json body = formBody(values);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = key;
@@ -182,7 +177,7 @@ Task<> DeviceTransferController::cancel(int row)
 {
     EditFormOptions options;
     options.sensitive = true;
-    const QString id = textOf(transfers_->record(row), "id");
+    const QString id = forms::textForm(json::find(transfers_->record(row), "id"));
     FormSubmit submit = [this, id](url::QueryItems values, QString key) {
         return postCancel(id, std::move(values), std::move(key));
     };
@@ -197,7 +192,7 @@ Task<> DeviceTransferController::cancel(int row)
 
 Task<> DeviceTransferController::review(int row)
 {
-    const QString consent = textOf(transfers_->record(row), "consent_id");
+    const QString consent = forms::textForm(json::find(transfers_->record(row), "consent_id"));
     co_await untilClosed(
         steps_.reviewConsent(host(), context(), consent, std::optional<AbortSignal>(abortSignal())));
     if (shown()) {

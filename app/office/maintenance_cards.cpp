@@ -29,4 +29,22 @@ QLabel *line(QWidget *card, const QString &label, const QString &value, const ch
     return text;
 }
 
+QWidget *cardList(QWidget *old, QWidget *parent, QVBoxLayout *place, int rows,
+    const std::function<QWidget *(int row, QWidget *parent)> &card)
+{
+    if (old) {
+        retire(old);
+    }
+    auto *list = new QWidget(parent);
+    list->setObjectName(QStringLiteral("requests"));
+    auto *lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(12);
+    for (int row = 0; row < rows; ++row) {
+        lines->addWidget(card(row, list));
+    }
+    place->addWidget(list);
+    return list;
+}
+
 } // namespace rarade::maintenance

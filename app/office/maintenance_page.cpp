@@ -103,18 +103,8 @@ void MaintenancePage::refresh()
 
 void MaintenancePage::rebuild()
 {
-    if (cards_) {
-        retire(cards_);
-    }
-    cards_ = new QWidget(this);
-    cards_->setObjectName(QStringLiteral("requests"));
-    auto *lines = new QVBoxLayout(cards_);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(12);
-    for (int row = 0; row < controller_->requests().rowCount(); ++row) {
-        lines->addWidget(card(row, cards_));
-    }
-    cardsPlace_->addWidget(cards_);
+    cards_ = maintenance::cardList(cards_, this, cardsPlace_, controller_->requests().rowCount(),
+        [this](int row, QWidget *parent) { return card(row, parent); });
     refresh();
 }
 

@@ -39,7 +39,8 @@ Task<> OfficeConnectionSetupController::probing()
 {
     auto facts = co_await untilClosed(
         inspectLocalOfficeNetwork(context().session().officeNetwork(), context().timers()));
-    probe_ = std::move(facts);
+    hints_ = OfficeNetworkHints::of(facts);
+    devices_ = officeDevicesView(officeInventory(facts), context().isArabic());
     ++probesDone_;
     scanning_ = false;
     Q_EMIT changed();

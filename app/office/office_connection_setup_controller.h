@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/office/office_network_view.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
@@ -26,7 +27,10 @@ public:
 
     bool owner() const { return owner_; }
     const QString &host() const { return host_; }
-    const std::optional<Json> &probe() const { return probe_; }
+    // The last probe's hints and its inventory as the page draws them; the devices are none until
+    // a probe has finished.
+    const OfficeNetworkHints &hints() const { return hints_; }
+    const std::optional<OfficeDevicesView> &devices() const { return devices_; }
     // How many probes have finished: a new one replaces the devices shown.
     int probesDone() const { return probesDone_; }
     // The last check's answer: whether the address answers as the office service.
@@ -64,7 +68,8 @@ private:
 
     QString host_;
     bool owner_;
-    std::optional<Json> probe_;
+    OfficeNetworkHints hints_;
+    std::optional<OfficeDevicesView> devices_;
     int probesDone_ = 0;
     std::optional<bool> reachable_;
     std::optional<double> medianUpload_;

@@ -257,9 +257,8 @@ void OfficeConnectionSetupPage::render()
     const Theme &theme = Theme::of(this);
     const auto both = [this](const char *ar, const char *en) { return inlineText(arabic_, ar, en); };
     const OfficeConnectionSetupController &state = *controller_;
-    const Json none = Json::object();
-    const Json &facts = state.probe() ? *state.probe() : none;
-    const bool connected = json::boolean(facts, "has_local_address") == true;
+    const OfficeNetworkHints &hints = state.hints();
+    const bool connected = hints.localAddress;
     networkIcon_->setVisible(connected);
     noNetworkIcon_->setVisible(!connected);
     networkLine_->setText(state.scanning()
@@ -267,12 +266,11 @@ void OfficeConnectionSetupPage::render()
             : (connected ? both("يوجد اتصال شبكة على الجهاز", "Network interface detected")
                          : both("لم يتم اكتشاف اتصال مؤكد", "No confirmed network interface")));
     QString kind;
-    if (json::boolean(facts, "ethernet_possible") == true) {
+    if (hints.ethernetPossible) {
         kind = both("LAN محتمل · ", "Ethernet possible · ");
     }
-    kind += json::boolean(facts, "wifi_possible") == true
-        ? both("Wi-Fi محتمل", "Wi-Fi possible")
-        : both("لا يمكن تحديد نوع الاتصال بدقة", "Connection type uncertain");
+    kind += hints.wifiPossible ? both("Wi-Fi محتمل", "Wi-Fi possible")
+                               : both("لا يمكن تحديد نوع الاتصال بدقة", "Connection type uncertain");
     networkKind_->setText(kind);
     refresh_->setEnabled(!state.scanning());
     renderDevices();
@@ -325,7 +323,7 @@ void OfficeConnectionSetupPage::render()
 void OfficeConnectionSetupPage::renderDevices()
 {
     const OfficeConnectionSetupController &state = *controller_;
-    const bool show = !state.scanning() && state.probe().has_value();
+    const bool show = !state.scanning() && state.devices().has_value();
     if (devicesCard_ && (!show || devicesShown_ != state.probesDone())) {
         retire(devicesCard_);
         devicesCard_ = nullptr;
@@ -335,10 +333,7 @@ void OfficeConnectionSetupPage::renderDevices()
     }
     const Card devices = card(QString(), "devicesCard", body_);
     devicesCard_ = devices.box;
-    const Json *inventory = json::find(*state.probe(), "device_inventory");
-    devices.column->addWidget(new OfficeDevicesSummary(
-        officeDevicesView(inventory ? std::optional<Json>(*inventory) : std::nullopt, arabic_), arabic_,
-        devicesCard_));
+    devices.column->addWidget(new OfficeDevicesSummary(*state.devices(), arabic_, devicesCard_));
     devicesPlace_->addWidget(devicesCard_);
     devicesShown_ = state.probesDone();
 }

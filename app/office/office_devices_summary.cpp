@@ -1,6 +1,5 @@
 #include "app/office/office_devices_summary.h"
 
-#include "app/core/display_text.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -8,95 +7,13 @@
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace rarade {
 
 namespace {
-
-QVariant textOf(const Json &record, const char *key)
-{
-    return json::textOr(record, key);
-}
-
-std::unique_ptr<RecordListModel> rowsOf(
-    std::vector<Json> records, std::vector<const char *> keys, bool arabic)
-{
-    std::vector<RowValueSpec> values;
-    for (const char *key : keys) {
-        values.push_back({ key, [key](const Json &record) { return textOf(record, key); } });
-    }
-    auto model = std::make_unique<RecordListModel>(
-        std::vector<ColumnSpec> { { .key = "rowId" } }, std::move(values), Strings::forLanguage(arabic));
-    model->reset(std::move(records));
-    return model;
-}
-
-// The records of the panel's rows: what each shows, worked out once from the inventory.
-std::vector<Json> deviceRecords(const Json &inventory, bool arabic)
-{
-    std::vector<Json> rows;
-    const Json *devices = json::find(inventory, "devices");
-    if (!devices || !devices->is_array()) {
-        return rows;
-    }
-    for (const Json &device : *devices) {
-        if (!device.is_object()) {
-            continue;
-        }
-        const QString address = json::textOr(device, "address");
-        const bool responding = json::textOr(device, "status") == QLatin1String("responding");
-        QString title = cleanDisplayName(json::textOr(device, "user_name"), officeDeviceNameLimit);
-        if (title.isEmpty()) {
-            title = inlineText(arabic, "جهاز مرشح للتثبيت ", "Installation candidate ")
-                + QString::number(rows.size() + 1);
-        }
-        const QString name = cleanDisplayName(json::textOr(device, "name"));
-        rows.push_back(Json {
-            { "rowId", json::toStd(u"network-peer-"_qs + address) },
-            { "title", json::toStd(title) },
-            { "subtitle",
-                json::toStd(responding ? inlineText(arabic, "يرد على الفحص", "Responding")
-                                       : inlineText(arabic, "معروف للشبكة — لم يرد الآن",
-                                           "Known neighbour — no reply now")) },
-            { "responding", responding ? "1" : "" },
-            { "address", json::toStd(cleanDisplayName(address)) },
-            { "detailTitle",
-                json::toStd(name.isEmpty() ? inlineText(arabic, "جهاز غير مسمى", "Unnamed device") : name) },
-        });
-    }
-    return rows;
-}
-
-std::vector<Json> adapterRecords(const Json &inventory)
-{
-    std::vector<Json> rows;
-    const Json *adapters = json::find(inventory, "adapters");
-    if (!adapters || !adapters->is_array()) {
-        return rows;
-    }
-    for (const Json &adapter : *adapters) {
-        if (!adapter.is_object()) {
-            continue;
-        }
-        const Json *prefix = json::find(adapter, "prefix");
-        const QString prefixText
-            = prefix && prefix->is_number_integer() ? QString::number(prefix->get<qint64>()) : QString();
-        rows.push_back(Json {
-            { "rowId", json::toStd(json::textOr(adapter, "address")) },
-            { "title", json::toStd(cleanDisplayName(json::textOr(adapter, "name"))) },
-            { "subtitle",
-                json::toStd(cleanDisplayName(json::textOr(adapter, "address")) + u'/' + prefixText) },
-        });
-    }
-    return rows;
-}
 
 UserText *line(const QString &text, TextRole role, QWidget *parent)
 {
@@ -143,21 +60,8 @@ QWidget *row(const QString &title, QWidget *subtitle, QWidget *leading, QWidget 
 
 } // namespace
 
-OfficeDevicesView officeDevicesView(const std::optional<Json> &inventory, bool arabic)
-{
-    const Json none = Json::object();
-    const Json &shown = inventory ? *inventory : none;
-    OfficeDevicesView view;
-    view.available = json::boolean(shown, "available") == true;
-    view.devices = rowsOf(deviceRecords(shown, arabic),
-        { "title", "subtitle", "responding", "address", "detailTitle" }, arabic);
-    view.adapters = rowsOf(adapterRecords(shown), { "title", "subtitle" }, arabic);
-    return view;
-}
-
-OfficeDevicesSummary::OfficeDevicesSummary(OfficeDevicesView view, bool arabic, QWidget *parent)
+OfficeDevicesSummary::OfficeDevicesSummary(const OfficeDevicesView &view, bool arabic, QWidget *parent)
     : QWidget(parent)
-    , view_(std::move(view))
 {
     setObjectName(QStringLiteral("officeDevicesSummary"));
     const Theme &theme = Theme::of(this);
@@ -176,8 +80,8 @@ OfficeDevicesSummary::OfficeDevicesSummary(OfficeDevicesView view, bool arabic, 
                  "Devices are discovered automatically. Access requires a device request and owner "
                  "approval."),
             TextRole::bodyMedium, this));
-    const RecordListModel &devices = *view_.devices;
-    if (!view_.available) {
+    const RecordListModel &devices = *view.devices;
+    if (!view.available) {
         UserText *unavailable = line(both("تعذر إكمال فحص الأجهزة على هذا النظام. يمكنك إعادة البحث.",
                                          "Device inventory is unavailable. Try refreshing."),
             TextRole::bodyMedium, this);
@@ -214,7 +118,7 @@ OfficeDevicesSummary::OfficeDevicesSummary(OfficeDevicesView view, bool arabic, 
     details_->setObjectName(QStringLiteral("connectionDetailsSection"));
     auto *detailColumn = new QVBoxLayout(details_);
     detailColumn->setContentsMargins(0, 0, 0, 0);
-    const RecordListModel &adapters = *view_.adapters;
+    const RecordListModel &adapters = *view.adapters;
     for (int i = 0; i < adapters.rowCount(); ++i) {
         QWidget *adapter = row(adapters.value(i, "title").toString(),
             addressLine(adapters.value(i, "subtitle").toString(), nullptr), nullptr, nullptr, details_);

@@ -34,32 +34,17 @@ Identity identityOf(const PageContext &context)
     return { api.server(), api.office(), api.token(), context.session().userId() };
 }
 
-// A member as text, however the server wrote it: a missing one is "null", which no check accepts.
-QString textOf(const Json &answer, const char *key)
-{
-    const Json *value = json::find(answer, key);
-    if (!value) {
-        return QStringLiteral("null");
-    }
-    if (const auto text = json::asText(*value)) {
-        return *text;
-    }
-    return QString::fromUtf8(json::compact(*value));
-}
-
 std::vector<ColumnSpec> invitationColumns(bool arabic)
 {
     return {
         { .key = "email",
-            .format =
-                [](const Json &record) {
-                    return QVariant(cleanDisplayName(json::text(record, "email").value_or(QString())));
-                } },
+            .format
+            = [](const Json &record) { return QVariant(cleanDisplayName(json::textOr(record, "email"))); } },
         { .key = "expires_at",
             .format =
                 [arabic](const Json &record) {
                     // As the server wrote it: the office's own clock and format.
-                    const QString expires = json::text(record, "expires_at").value_or(QString());
+                    const QString expires = json::textOr(record, "expires_at");
                     // Kept in its own order inside an Arabic line: "2026-12-29T01:30:00Z" must not turn.
                     return QVariant(inlineText(arabic, "الصلاحية حتى: ", "Expires: ")
                         + (arabic ? isolatedLeftToRight(expires) : expires));
@@ -139,8 +124,10 @@ Task<> OfficeInviteOwnerController::invite(QWidget *page)
             throw ApiFailure::invalidResponse();
         }
         // The link names the server this client talks to, which is the one the employee can reach.
-        link = createOfficeInviteLink(
-            context().api().server(), textOf(answer, "invitee_email"), textOf(answer, "token"));
+        // A member missing or not a text is "null", which the link's checks refuse.
+        const QString none = QStringLiteral("null");
+        link = createOfficeInviteLink(context().api().server(), json::textOr(answer, "invitee_email", none),
+            json::textOr(answer, "token", none));
     } catch (const ApiFailure &) {
         setError(inlineText(arabic, "لم تنشأ الدعوة. تحقق من وجود حساب الموظف وصلاحية دخول المالك.",
             "Unable to invite: verify user account and owner authorization."));
@@ -163,7 +150,7 @@ Task<> OfficeInviteOwnerController::revoke(int row)
     if (busy_ || row < 0 || row >= model_.rowCount()) {
         co_return;
     }
-    const QString id = json::text(model_.record(row), "id").value_or(QString());
+    const QString id = json::textOr(model_.record(row), "id");
     setBusy(true);
     setError(QString());
     bool revoked = false;

@@ -171,6 +171,25 @@ QString OfficeRegistrationController::text(const char *arabic, const char *engli
     return inlineText(context().isArabic(), arabic, english);
 }
 
+void OfficeRegistrationController::keepNetworkFacts(const Json &facts)
+{
+    // An empty map is a run that failed or took too long: the section shows nothing then.
+    const bool known = facts.is_object() && !facts.empty();
+    hints_.reset();
+    if (known) {
+        hints_ = OfficeNetworkHints::of(facts);
+    }
+    std::optional<Json> inventory = known ? officeInventory(facts) : std::nullopt;
+    if (inventory != inventory_) {
+        inventory_ = std::move(inventory);
+        devices_.reset();
+        if (inventory_) {
+            devices_ = officeDevicesView(*inventory_, context().isArabic());
+        }
+        ++devicesVersion_;
+    }
+}
+
 void OfficeRegistrationController::chooseNewOffice(bool newOffice)
 {
     if (busy_ || !allowNewOffice_) {
@@ -312,7 +331,7 @@ Task<> OfficeRegistrationController::discoverRun()
         }
         auto known = co_await untilClosed(facts.get());
         if (current(run)) {
-            facts_ = std::move(known);
+            keepNetworkFacts(known);
         }
     } catch (const AbortError &) {
         throw;

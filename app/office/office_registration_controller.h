@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/office/office_network_view.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QHash>
@@ -71,8 +72,13 @@ public:
     void setFallbackPicker(FallbackPicker picker) { picker_ = std::move(picker); }
     bool discovering() const { return discovering_; }
     const QStringList &candidates() const { return candidates_; }
-    // The map of inspectLocalOfficeNetwork of the last run that completed; null until then.
-    const Json &networkFacts() const { return facts_; }
+    // The hints of inspectLocalOfficeNetwork's map of the last run that completed; none until then
+    // or when that map was empty.
+    const std::optional<OfficeNetworkHints> &networkHints() const { return hints_; }
+    // That map's inventory as the devices panel draws it; none when it had none.
+    const std::optional<OfficeDevicesView> &networkDevices() const { return devices_; }
+    // Counts the changes of that inventory: a new one replaces the devices panel.
+    int networkDevicesVersion() const { return devicesVersion_; }
     const std::optional<QString> &verifiedOfficeName() const { return officeName_; }
     bool manualAddressOn() const { return manualOn_; }
     const QString &manualAddress() const { return manualAddress_; }
@@ -99,6 +105,7 @@ Q_SIGNALS:
     void serialFilled(const QString &serial);
 
 private:
+    void keepNetworkFacts(const Json &facts);
     QHash<Field, QString> validate(const OfficeRegistrationInput &input) const;
     Task<> createOffice(OfficeRegistrationInput input);
     Task<> connectExistingOffice(OfficeRegistrationInput input);
@@ -129,7 +136,10 @@ private:
     int generation_ = 0;
     bool discovering_ = false;
     QStringList candidates_;
-    Json facts_;
+    std::optional<OfficeNetworkHints> hints_;
+    std::optional<OfficeDevicesView> devices_;
+    std::optional<Json> inventory_;
+    int devicesVersion_ = 0;
     std::optional<QString> officeName_;
     bool manualOn_ = false;
     QString manualAddress_;

@@ -324,16 +324,11 @@ void OfficeRegistrationPage::refreshConnection()
     connectionChoice_->setEnabled(!busy);
     connectionChoice_->setCurrentIndex(connectionChoice_->findData(state.connectionMode()));
 
-    const Json &facts = state.networkFacts();
-    const bool known = facts.is_object() && !facts.empty();
-    facts_->setVisible(known);
-    if (known) {
-        auto possible = [&facts](const char *key) {
-            const Json *value = json::find(facts, key);
-            return value && value->is_boolean() && value->get<bool>();
-        };
-        const bool wired = possible("ethernet_possible");
-        const bool wifi = possible("wifi_possible");
+    const std::optional<OfficeNetworkHints> &hints = state.networkHints();
+    facts_->setVisible(hints.has_value());
+    if (hints) {
+        const bool wired = hints->ethernetPossible;
+        const bool wifi = hints->wifiPossible;
         auto arabicWord = [](bool yes) { return yes ? QStringLiteral("نعم") : QStringLiteral("غير مؤكد"); };
         auto englishWord = [](bool yes) { return yes ? QStringLiteral("true") : QStringLiteral("false"); };
         facts_->setText(arabic ? QStringLiteral("سلكي محتمل: ") + arabicWord(wired)
@@ -341,15 +336,13 @@ void OfficeRegistrationPage::refreshConnection()
                                : QStringLiteral("Wired possible: ") + englishWord(wired)
                     + QStringLiteral(" • Wi-Fi possible: ") + englishWord(wifi));
     }
-    const Json *inventory = known ? json::find(facts, "device_inventory") : nullptr;
-    const Json shown = !discovering && inventory && inventory->is_object() ? *inventory : Json();
-    if (shown != devicesShown_ || (devicesPanel_ == nullptr) != shown.is_null()) {
+    const bool shown = !discovering && state.networkDevices().has_value();
+    if (state.networkDevicesVersion() != devicesShown_ || (devicesPanel_ != nullptr) != shown) {
         delete devicesPanel_;
         devicesPanel_ = nullptr;
-        devicesShown_ = shown;
-        if (!shown.is_null()) {
-            devicesPanel_
-                = new OfficeDevicesSummary(officeDevicesView(shown, arabic), arabic, existingSection_);
+        devicesShown_ = state.networkDevicesVersion();
+        if (shown) {
+            devicesPanel_ = new OfficeDevicesSummary(*state.networkDevices(), arabic, existingSection_);
             devices_->addWidget(devicesPanel_);
         }
     }

@@ -69,7 +69,8 @@ private:
     QLabel *facts_ = nullptr;
     QVBoxLayout *devices_ = nullptr;
     QWidget *devicesPanel_ = nullptr;
-    Json devicesShown_;
+    // The version of the network devices the panel shows.
+    int devicesShown_ = -1;
     QWidget *officeFound_ = nullptr;
     QLabel *officeName_ = nullptr;
     QLabel *candidates_ = nullptr;

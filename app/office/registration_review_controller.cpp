@@ -5,6 +5,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
 #include "app/office/device_applicant.h"
+#include "app/office/form_body.h"
 #include "app/office/local_office_network.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/forms/record_dialog.h"
@@ -389,10 +390,7 @@ Task<> RegistrationReviewController::submitDecision(QString id, QString action, 
     // the form here, before anything is sent.
     const std::string verb = json::toStd(action);
     const QString path = api::path({ "registration", "requests", api::Id { id }, verb.c_str() });
-    Json body = Json::object();
-    for (const auto &[name, value] : values) {
-        body[json::toStd(name)] = json::toStd(value);
-    }
+    Json body = formBody(values);
     body["reason"] = decisionReason(action);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
@@ -435,9 +433,7 @@ Task<> RegistrationReviewController::scanDevices()
     }
     if (networkShown_) {
         if (facts) {
-            const Json *inventory = json::find(*facts, "device_inventory");
-            keepInventory(
-                inventory && inventory->is_object() ? std::optional<Json>(*inventory) : std::nullopt);
+            keepInventory(officeInventory(*facts));
         } else {
             message_ = inlineText(context().isArabic(), "تعذر فحص الشبكة. أعد المحاولة عند الحاجة.",
                 "Network scan unavailable. Retry when needed.");
@@ -451,6 +447,10 @@ void RegistrationReviewController::keepInventory(std::optional<Json> inventory)
 {
     if (inventory_ || inventory) {
         inventory_ = std::move(inventory);
+        devices_.reset();
+        if (inventory_) {
+            devices_ = officeDevicesView(*inventory_, context().isArabic());
+        }
         Q_EMIT inventoryChanged();
     }
 }

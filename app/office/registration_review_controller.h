@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/office/office_network_view.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/record_list_model.h"
 
@@ -54,6 +55,8 @@ public:
     bool networkShown() const { return networkShown_; }
     bool scanning() const { return scanning_; }
     const std::optional<Json> &deviceInventory() const { return inventory_; }
+    // The inventory as the page draws it, converted when it is kept.
+    const std::optional<OfficeDevicesView> &devices() const { return devices_; }
 
     // Starts the load and the restore of the stored code.
     void open();
@@ -106,6 +109,7 @@ private:
     bool scanning_ = false;
     quint64 scanGeneration_ = 0;
     std::optional<Json> inventory_;
+    std::optional<OfficeDevicesView> devices_;
 };
 
 } // namespace rarade

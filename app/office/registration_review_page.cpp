@@ -1,6 +1,7 @@
 #include "app/office/registration_review_page.h"
 
 #include "app/office/device_applicant.h"
+#include "app/office/maintenance_cards.h"
 #include "app/office/office_devices_summary.h"
 #include "app/office/registration_review_controller.h"
 #include "app/ui/kit/busy_bar.h"
@@ -159,8 +160,8 @@ void RegistrationReviewPage::rebuildInventory()
         retire(inventory_);
         inventory_ = nullptr;
     }
-    const std::optional<Json> &inventory = controller_->deviceInventory();
-    if (!inventory) {
+    const std::optional<OfficeDevicesView> &devices = controller_->devices();
+    if (!devices) {
         return;
     }
     const bool arabic = context_.isArabic();
@@ -168,25 +169,15 @@ void RegistrationReviewPage::rebuildInventory()
     card->setObjectName(QStringLiteral("networkDevices"));
     card->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(card);
-    layout->addWidget(new OfficeDevicesSummary(officeDevicesView(inventory, arabic), arabic, card));
+    layout->addWidget(new OfficeDevicesSummary(*devices, arabic, card));
     inventoryPlace_->addWidget(card);
     inventory_ = card;
 }
 
 void RegistrationReviewPage::rebuildCards()
 {
-    if (cards_) {
-        retire(cards_);
-    }
-    cards_ = new QWidget(this);
-    cards_->setObjectName(QStringLiteral("requests"));
-    auto *lines = new QVBoxLayout(cards_);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(12);
-    for (int row = 0; row < controller_->requests().rowCount(); ++row) {
-        lines->addWidget(card(row, cards_));
-    }
-    cardsPlace_->addWidget(cards_);
+    cards_ = maintenance::cardList(cards_, this, cardsPlace_, controller_->requests().rowCount(),
+        [this](int row, QWidget *parent) { return card(row, parent); });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 // The device directory's state: the enrollment read and its failures, the view state across new
 // rows, and the owner's decisions on a request.
 #include "app/office/device_directory_controller.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
 
@@ -70,28 +71,8 @@ protected:
         return *host_;
     }
     DeviceDirectoryController &controller() const { return *host_->controller; }
-    EditDialog *form()
-    {
-        EditDialog *found = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                    found = dialog;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-    static void save(EditDialog &form)
-    {
-        QPointer<EditDialog> held = &form;
-        if (form.controller().options().sensitive) {
-            processUntil([&] { return !held || !held->controller().passwordShown(); });
-        }
-        held->controller().save();
-        processUntil([&] { return !held || !held->controller().saving(); });
-    }
+    static EditDialog *form() { return test::shownForm(); }
+    static void save(EditDialog &form) { test::saveForm(form); }
     void decide(const Json &request, const char *action)
     {
         controller().run(

@@ -6,6 +6,7 @@
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/record_list_model.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -282,15 +283,8 @@ TEST_F(DeviceDirectoryTest, TheWidgetDrawsTheUsersAndDetailsItsModelsHold)
     entry->findChild<QPushButton *>(QStringLiteral("device-approval-head"))->click();
     settle();
     body->findChild<QPushButton *>(QStringLiteral("approve"))->click();
-    EditDialog *form = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                form = dialog;
-            }
-        }
-        return form != nullptr;
-    }));
+    EditDialog *form = test::shownForm();
+    ASSERT_NE(form, nullptr);
     form->controller().save();
     EXPECT_TRUE(processUntil([&] { return requestsTo(approvePath, "POST").size() == 1; }));
 }

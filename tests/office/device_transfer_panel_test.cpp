@@ -3,6 +3,7 @@
 #include "app/office/device_transfer_panel.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/page/record_list_model.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
 #include "tests/support/run_to_end.h"
@@ -84,26 +85,8 @@ protected:
         processUntil([] { return false; }, std::chrono::milliseconds(30));
         return *panel_;
     }
-    EditDialog *form()
-    {
-        EditDialog *found = nullptr;
-        processUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                    found = dialog;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-    static void save(EditDialog &form)
-    {
-        QPointer<EditDialog> held = &form;
-        processUntil([&] { return !held || !held->controller().passwordShown(); });
-        held->controller().save();
-        processUntil([&] { return !held || !held->controller().saving(); });
-    }
+    static EditDialog *form() { return test::shownForm(); }
+    static void save(EditDialog &form) { test::saveForm(form); }
     // Fills and saves the create form for device.
     void fileRequest(const char *device)
     {

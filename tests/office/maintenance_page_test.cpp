@@ -101,13 +101,7 @@ protected:
         return label ? label->text() : QString();
     }
     static EditDialog *form() { return test::shownForm(); }
-    static void save(EditDialog &dialog)
-    {
-        QPointer<EditDialog> held = &dialog;
-        processUntil([&] { return !held || !held->controller().passwordShown(); });
-        held->controller().save();
-        processUntil([&] { return !held || !held->controller().saving(); });
-    }
+    static void save(EditDialog &dialog) { test::saveForm(dialog); }
     static void set(EditDialog &dialog, const char *key, const QString &text)
     {
         dialog.controller().setText(test::fieldIndex(dialog, key), text);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/office/governance_steps.h"
-#include "app/ui/forms/edit_dialog.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/run_to_end.h"
 
 #include <QApplication>
@@ -14,24 +14,8 @@
 #include <vector>
 
 // What the maintenance tests share: governance steps whose proofs are kept and answered from a
-// queue (a fixed proof id once it runs dry) and whose consent reviews are kept and answered true,
-// and the edit form a page opened.
+// queue (a fixed proof id once it runs dry) and whose consent reviews are kept and answered true.
 namespace rarade::test {
-
-// The edit dialog shown now, waited for; null when none opens.
-inline EditDialog *shownForm()
-{
-    EditDialog *found = nullptr;
-    processUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<EditDialog *>(widget); dialog && dialog->isVisible()) {
-                found = dialog;
-            }
-        }
-        return found != nullptr;
-    });
-    return found;
-}
 
 struct MaintenanceGovernance {
     struct Asked {

@@ -146,5 +146,40 @@ TEST_F(OfficeDevicesSummaryTest, InArabicTheRowsReadRightToLeft)
     EXPECT_GT(heading->mapTo(summary_.get(), QPoint(heading->width(), 0)).x(), summary_->width() / 2);
 }
 
+// The pages draw a check's hints and inventory from what their controllers read of the facts: only
+// a true boolean counts, and only an object is an inventory.
+TEST(OfficeNetworkHintsTest, ReadsOnlyWhatTheFactsSayTrueAndAnObjectInventory)
+{
+    struct Case {
+        const char *name;
+        Json facts;
+        OfficeNetworkHints hints;
+        bool inventory;
+    };
+    const std::vector<Case> cases {
+        { "all true with an inventory",
+            Json { { "device_inventory", inventoryOf(Json::array()) }, { "has_local_address", true },
+                { "ethernet_possible", true }, { "wifi_possible", true } },
+            { true, true, true }, true },
+        { "only Wi-Fi", Json { { "has_local_address", false }, { "wifi_possible", true } },
+            { false, false, true }, false },
+        { "texts and numbers are not true",
+            Json { { "device_inventory", Json::array() }, { "has_local_address", "true" },
+                { "ethernet_possible", 1 }, { "wifi_possible", nullptr } },
+            { false, false, false }, false },
+        { "an inventory that is a text", Json { { "device_inventory", "none" } }, { false, false, false },
+            false },
+        { "no object at all", Json::array(), { false, false, false }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OfficeNetworkHints hints = OfficeNetworkHints::of(c.facts);
+        EXPECT_EQ(hints.localAddress, c.hints.localAddress);
+        EXPECT_EQ(hints.ethernetPossible, c.hints.ethernetPossible);
+        EXPECT_EQ(hints.wifiPossible, c.hints.wifiPossible);
+        EXPECT_EQ(officeInventory(c.facts).has_value(), c.inventory);
+    }
+}
+
 } // namespace
 } // namespace rarade

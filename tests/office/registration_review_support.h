@@ -4,6 +4,7 @@
 #include "app/office/registration_review_controller.h"
 #include "app/office/registration_review_page.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/page_test.h"
 #include "tests/support/recording_vault.h"
 #include "tests/support/signed_in_session.h"
@@ -99,16 +100,7 @@ protected:
             limit);
         return found;
     }
-    // Saves the form and waits until the save has ended (the form may be gone then).
-    static void save(EditDialog &form)
-    {
-        QPointer<EditDialog> held = &form;
-        if (form.controller().options().sensitive) {
-            processUntil([&] { return !held || !held->controller().passwordShown(); });
-        }
-        held->controller().save();
-        processUntil([&] { return !held || !held->controller().saving(); });
-    }
+    static void save(EditDialog &form) { saveForm(form); }
     static void closeWindows()
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
