@@ -102,8 +102,15 @@ public:
         return app ? app->findChild<MainShell *>() : nullptr;
     }
 
-    // From the process's start on the monotonic clock: the first frame and the complete first screen.
-    std::pair<qint64, qint64> firstScreen()
+    struct FirstScreen {
+        qint64 frame = -1;
+        // The chrome's page painted with its font: its cover is gone.
+        qint64 uncovered = -1;
+        qint64 complete = -1;
+    };
+
+    // On the monotonic clock: the first frame, the chrome uncovered and the complete first screen.
+    FirstScreen firstScreen()
     {
         qint64 frame = -1;
         paints_.watch([this](const QWidget &widget) { return within(widget, &window_); });
@@ -117,6 +124,7 @@ public:
                     && home->desktop()->view();
             },
             "the chrome's painted home");
+        const qint64 uncovered = monotonicNanoseconds();
         paints_.watch({});
         ChromeWebView &view = *shell()->desktop()->view();
         // The office's name and the lists' totals come with the lists' reads.
@@ -133,7 +141,8 @@ public:
             QStringLiteral("new Promise(function(done){requestAnimationFrame(function(){"
                            "requestAnimationFrame(function(){done(true);});});})"));
         (void)painted;
-        return { frame, monotonicNanoseconds() };
+        const qint64 complete = monotonicNanoseconds();
+        return { frame, uncovered, complete };
     }
 
     // Acts, then waits for the paints of the widgets accepted to stop.
@@ -254,15 +263,18 @@ void rounds(Bench &bench, const char *language)
 int run(QWidget &window, bool firstScreenOnly, qint64 launched)
 {
     Bench bench(window);
-    const auto [frame, complete] = bench.firstScreen();
+    const auto [frame, uncovered, complete] = bench.firstScreen();
     if (firstScreenOnly) {
-        std::printf("{\"firstFrameNs\":\"%lld\",\"completeScreenNs\":\"%lld\"}\n", (long long)frame,
-            (long long)complete);
+        std::printf("{\"firstFrameNs\":\"%lld\",\"uncoveredNs\":\"%lld\",\"completeScreenNs\":\"%lld\"}\n",
+            (long long)frame, (long long)uncovered, (long long)complete);
         std::fflush(stdout);
         return 0;
     }
-    std::printf("from the process's start: first frame %.1f ms, complete first screen %.1f ms\n",
-        double(frame - launched) / 1e6, double(complete - launched) / 1e6);
+    std::printf(
+        "from the process's start: first frame %.1f ms, chrome uncovered %.1f ms, complete first screen "
+        "%.1f ms\n",
+        double(frame - launched) / 1e6, double(uncovered - launched) / 1e6,
+        double(complete - launched) / 1e6);
     // The home's pictures and refreshes come after its lists.
     spinFor(4000);
     const QByteArray before = load();

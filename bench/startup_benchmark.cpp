@@ -22,6 +22,7 @@ constexpr int starts = 5;
 
 struct Start {
     double firstFrameMs = -1;
+    double uncoveredMs = -1;
     double completeScreenMs = -1;
 };
 
@@ -57,7 +58,7 @@ Start coldStart(const QString &program, const QStringList &arguments)
         const QString value = report.value(QLatin1String(key)).toString();
         return value.isEmpty() ? -1.0 : double(value.toLongLong() - spawn) / 1e6;
     };
-    return { since("firstFrameNs"), since("completeScreenNs") };
+    return { since("firstFrameNs"), since("uncoveredNs"), since("completeScreenNs") };
 }
 
 void median(const char *what, std::vector<double> times)
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     }
     median("to the first frame", times);
     std::vector<double> frames;
+    std::vector<double> uncovered;
     std::vector<double> screens;
     for (int i = 0; i < starts; ++i) {
         const Start start
@@ -98,12 +100,16 @@ int main(int argc, char **argv)
         if (start.firstFrameMs < 0 || start.completeScreenMs < 0) {
             return 1;
         }
-        std::printf("start %d without the launcher: first frame %.1f ms, complete first screen %.1f ms\n",
-            i + 1, start.firstFrameMs, start.completeScreenMs);
+        std::printf(
+            "start %d without the launcher: first frame %.1f ms, chrome uncovered %.1f ms, complete first "
+            "screen %.1f ms\n",
+            i + 1, start.firstFrameMs, start.uncoveredMs, start.completeScreenMs);
+        uncovered.push_back(start.uncoveredMs);
         frames.push_back(start.firstFrameMs);
         screens.push_back(start.completeScreenMs);
     }
     median("without the launcher to the first frame", frames);
+    median("without the launcher to the chrome uncovered", uncovered);
     median("without the launcher to the complete first screen", screens);
     std::printf("load average before: %s, after: %s\n", before.constData(), load().constData());
     return 0;
