@@ -20,6 +20,8 @@
 #include "app/shell/main_shell.h"
 #include "app/shell/program_entry.h"
 #include "app/shell/rarade_app.h"
+#include "bench/demo_program.h"
+#include "bench/event_stall.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -43,101 +45,19 @@
 namespace rarade {
 namespace {
 
+using bench::grabWindow;
+using bench::load;
+using bench::spinFor;
+using bench::spinUntil;
+
 constexpr int kRounds = 5;
 constexpr int kGrabEvery = 30;
-
-QByteArray load()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unknown");
-}
-
-void spinUntil(const std::function<bool()> &done, const char *what, int limitMs = 120000)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (limit.elapsed() > limitMs) {
-            std::fprintf(stderr, "%s did not come within %d s\n", what, limitMs / 1000);
-            std::exit(1);
-        }
-    }
-}
-
-void spinFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    spinUntil([&clock, ms] { return clock.elapsed() >= ms; }, "a pause");
-}
-
-// The longest stretch the event thread could not run a 1 ms timer: the longest turn of the loop,
-// within a millisecond or two.
-class TurnWatch : public QObject {
-public:
-    TurnWatch()
-    {
-        beat_.setTimerType(Qt::PreciseTimer);
-        beat_.setInterval(1);
-        connect(&beat_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        beat_.start();
-    }
-    void reset()
-    {
-        longest_ = 0;
-        last_ = clock_.nsecsElapsed();
-    }
-    double longestMs() const { return double(longest_) / 1e6; }
-
-private:
-    QTimer beat_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
-// Paints reaching any widget inside the chrome's native place.
-class SlotPaints : public QObject {
-public:
-    QPointer<QWidget> slot;
-    qint64 lastPaint = -1;
-    const QElapsedTimer *clock = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && slot) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && (widget == slot || slot->isAncestorOf(widget))) {
-                lastPaint = clock->nsecsElapsed();
-            }
-        }
-        return false;
-    }
-};
 
 // A script's value is the page's; only its end counts here.
 Task<> flagged(Task<Json> task, bool *done)
 {
     co_await std::move(task);
     *done = true;
-}
-
-QImage grabWindow(QWidget &window)
-{
-    if (QScreen *screen = window.screen(); screen && window.windowHandle()) {
-        const QImage shot = screen->grabWindow(window.winId()).toImage();
-        if (!shot.isNull() && shot.width() > 1) {
-            return shot;
-        }
-    }
-    return window.grab().toImage();
 }
 
 // The share of the home's place taken by its most common colour (the demo bar below it is left out).
@@ -173,8 +93,6 @@ public:
         : window_(window)
     {
         clock_.start();
-        paints_.clock = &clock_;
-        qApp->installEventFilter(&paints_);
     }
 
     RaradeApp *root() const { return window_.findChild<RaradeApp *>(); }
@@ -208,8 +126,8 @@ public:
             grabber.setInterval(kGrabEvery);
             QObject::connect(&grabber, &QTimer::timeout, [&] { frames.push_back(grabWindow(window_)); });
         }
-        paints_.lastPaint = -1;
-        turns_.reset();
+        paints_.watch({});
+        turns_.start();
         const qint64 start = clock_.nsecsElapsed();
         if (watch) {
             grabber.start();
@@ -231,8 +149,10 @@ public:
                 }
                 if (built && builtAt < 0) {
                     builtAt = clock_.nsecsElapsed();
-                    paints_.slot = home->desktop()->nativeSlot();
-                    paints_.lastPaint = -1;
+                    const QPointer<QWidget> slot = home->desktop()->nativeSlot();
+                    paints_.watch([slot](const QWidget &widget) {
+                        return slot && (&widget == slot || slot->isAncestorOf(&widget));
+                    });
                 }
                 DesktopChrome *chrome = home->desktop();
                 if (builtAt >= 0 && !probing && chrome->controller().painted() && chrome->view()) {
@@ -251,13 +171,14 @@ public:
                             &probeRan));
                 }
                 // The chrome draws some destinations itself, with no native page shown.
-                const bool nativeDone = !chrome->controller().nativeVisible() || paints_.lastPaint >= builtAt;
+                const bool nativeDone = !chrome->controller().nativeVisible() || paints_.last >= builtAt;
                 return probeAnswer >= 0 && nativeDone;
             },
             "the switched frame");
-        const qint64 end = std::max(probeAnswer, paints_.lastPaint);
+        const qint64 end = std::max(probeAnswer, paints_.last);
         round.ms = double(end - start) / 1e6;
         round.longestTurnMs = turns_.longestMs();
+        turns_.stop();
         grabber.stop();
         QObject::disconnect(onBuilt);
         QObject::disconnect(onPosted);
@@ -288,8 +209,8 @@ public:
 private:
     QWidget &window_;
     QElapsedTimer clock_;
-    TurnWatch turns_;
-    SlotPaints paints_;
+    bench::StallWatch turns_ { 1 };
+    bench::PaintWatch paints_ { clock_ };
 };
 
 void report(const char *what, std::vector<Round> rounds, bool watched)

@@ -192,6 +192,12 @@ Theme MainShell::baseTheme() const
     return options_.theme ? *options_.theme : Theme::of(parentWidget());
 }
 
+Theme MainShell::desktopNativeTheme() const
+{
+    const Theme base = baseTheme();
+    return referenceNativeTheme(base, !base.paletteOrDefault().olive);
+}
+
 void MainShell::open(const QString &page, const PageArgs &args)
 {
     controller_->open(page, args);
@@ -503,9 +509,8 @@ QWidget *MainShell::desktopFrame(QWidget *content, const nav::SessionFacts &sess
 {
     const QStringList visible = nav::visibleKeys(sessionFacts);
     DesktopChromeConfig config;
-    const Theme base = baseTheme();
-    config.referenceBrand = !base.paletteOrDefault().olive;
-    config.nativeTheme = referenceNativeTheme(base, config.referenceBrand);
+    config.referenceBrand = !baseTheme().paletteOrDefault().olive;
+    config.nativeTheme = desktopNativeTheme();
     for (const QString &key : visible) {
         QMap<QString, QString> entry;
         entry.insert(u"key"_qs, key);
@@ -694,6 +699,11 @@ void MainShell::rebuild()
     bodyStack_->setCurrentIndex(0);
     QWidget *oldDecorated = decorated_;
     decorated_ = decorate(page_, input);
+    if (desktop_) {
+        // The kept page is out of the chrome's place now: a new palette there restyles it once, as it
+        // comes back, instead of once more after.
+        desktop_->themeNativePlace(desktopNativeTheme());
+    }
     QWidget *content = decorated_;
     const PageArgs args = [&] {
         PageArgs hostArguments = nav::hostArgs(input, wide_);

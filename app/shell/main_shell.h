@@ -130,6 +130,8 @@ private:
     bool computeWide(int width) const;
     // The application's theme the shell is drawn in (the platform owner's console aside).
     Theme baseTheme() const;
+    // The theme of the desktop chrome's native page: the reference brand's under its palette.
+    Theme desktopNativeTheme() const;
     void firstDestination();
     void afterFirstFrame();
     void notice(const QString &text);

@@ -22,7 +22,7 @@ DesktopChrome::DesktopChrome(PageContext context, const ChromeWebViewMaker &make
     auto *slotLayout = new QVBoxLayout(slot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slot_->hide();
-    themeSlot();
+    themeNativePlace(controller_->config().nativeTheme);
 
     cover_ = new QWidget(this);
     cover_->setObjectName(u"desktop-cover"_qs);
@@ -67,18 +67,19 @@ DesktopChrome::~DesktopChrome()
     view_.reset();
 }
 
-void DesktopChrome::themeSlot()
+void DesktopChrome::themeNativePlace(const Theme &theme)
 {
-    Theme::set(slot_, controller_->config().nativeTheme);
+    if (slotTheme_ && *slotTheme_ == theme) {
+        return;
+    }
+    slotTheme_ = theme;
+    Theme::set(slot_, theme);
 }
 
 void DesktopChrome::reconfigure(DesktopChromeConfig config, QWidget *content)
 {
-    const bool themeChanged = !(config.nativeTheme == controller_->config().nativeTheme);
+    themeNativePlace(config.nativeTheme);
     controller_->reconfigure(std::move(config));
-    if (themeChanged) {
-        themeSlot();
-    }
     if (content && content->parentWidget() != slot_) {
         slot_->layout()->addWidget(content);
     }

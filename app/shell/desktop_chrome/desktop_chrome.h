@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -37,6 +38,9 @@ public:
     // A build's values and content; the content moves into the native page's place (it is the
     // chrome's to place until it is handed elsewhere).
     void reconfigure(DesktopChromeConfig config, QWidget *content);
+    // Colours the native page's place with theme, unless it has it already. Every restyle goes over
+    // the whole page inside, so a build that keeps its page calls this before the page moves back in.
+    void themeNativePlace(const Theme &theme);
 
     DesktopChromeController &controller() const { return *controller_; }
     ChromeWebView *view() const { return view_.get(); }
@@ -49,7 +53,6 @@ protected:
 
 private:
     void place();
-    void themeSlot();
 
     QString identity_;
     std::unique_ptr<DesktopChromeController> controller_;
@@ -59,6 +62,7 @@ private:
     QProgressBar *progress_;
     QLabel *error_;
     QPointer<QWidget> content_;
+    std::optional<Theme> slotTheme_;
 };
 
 } // namespace rarade

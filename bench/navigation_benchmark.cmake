@@ -1,0 +1,1 @@
+rarade_benchmark(navigation_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/navigation_benchmark.cpp DEPENDS rarade_registry)
