@@ -17,6 +17,7 @@ void registerApplicationPages(ShellPages &pages)
     registerLibraryReaderPages(pages);
     registerClientPages(pages);
     registerJudicialPrinciplesPages(pages);
+    registerIntercomPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

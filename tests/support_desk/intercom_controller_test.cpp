@@ -19,15 +19,7 @@ protected:
 
     void start(const Json &principal)
     {
-        ApiClient::Options options;
-        options.clock = &time_;
-        options.timers = &time_;
-        options.makeRouter = [this](ManagedHttpClient &) {
-            auto made = std::make_unique<IntercomNode>();
-            node_ = made.get();
-            return made;
-        };
-        session_ = signedInSession(server_, startedVault(server_), principal, time_, std::move(options));
+        session_ = sessionWithNode(server_, principal, time_, node_);
         ASSERT_TRUE(node_);
     }
 

@@ -4,6 +4,7 @@
 #include "app/net/office/office_library_router.h"
 #include "app/support_desk/intercom_media.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/signed_in_session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,6 +228,21 @@ private:
     FakeMediaLog &log_;
     bool microphone_ = false;
 };
+
+// A session signed in at the fake server whose office node is a new IntercomNode, set in node.
+inline std::unique_ptr<AppSession> sessionWithNode(
+    FakeOfficeServer &server, const Json &principal, ManualTime &time, IntercomNode *&node)
+{
+    ApiClient::Options options;
+    options.clock = &time;
+    options.timers = &time;
+    options.makeRouter = [&node](ManagedHttpClient &) {
+        auto made = std::make_unique<IntercomNode>();
+        node = made.get();
+        return made;
+    };
+    return signedInSession(server, startedVault(server), principal, time, std::move(options));
+}
 
 inline IntercomMediaMaker fakeMediaMaker(FakeMediaLog &log)
 {
