@@ -50,6 +50,19 @@ void registerIntercomPages(ShellPages &pages)
         QLatin1String(intercomHostName), [](const PageContext &context, QWidget *parent) -> ShellHost * {
             return new IntercomShellHost(context, parent);
         });
+    // The shell's "intercom" destination.
+    pages.addPage(QStringLiteral("OfficeIntercomPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficeIntercomPage(context, parent);
+        });
+    // The picker the dashboards embed: "sample" shows sample colleagues; without "arabic", the
+    // context's language.
+    pages.addPage(QStringLiteral("OfficeIntercomPanel"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            const bool sample = json::boolean(args, "sample").value_or(false);
+            return new OfficeIntercomPanel(context, arabic, sample, parent);
+        });
 }
 
 } // namespace rarade

@@ -32,6 +32,8 @@ OfficeIntercomCallControls::OfficeIntercomCallControls(
     title_->setFont(theme.font(TextRole::titleMedium));
     peer_->setObjectName(QStringLiteral("intercom-peer"));
     peer_->setTextFormat(Qt::PlainText);
+    // A name in Latin letters still starts at the reading side of the card.
+    peer_->setAlignment((arabic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     QFont bold = peer_->font();
     bold.setBold(true);
     peer_->setFont(bold);
@@ -49,7 +51,7 @@ OfficeIntercomCallControls::OfficeIntercomCallControls(
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(6);
     layout->addWidget(title_);
     auto *who = new QHBoxLayout;
     who->addWidget(icon_);

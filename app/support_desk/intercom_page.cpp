@@ -20,16 +20,19 @@ OfficeIntercomPage::OfficeIntercomPage(PageContext context, QWidget *parent)
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(6);
     auto *title = new QLabel(inlineText(arabic, "الإنتركوم الداخلي", "Office intercom"), body);
     title->setObjectName(QStringLiteral("intercom-page-title"));
     title->setFont(Theme::of(this).font(TextRole::titleMedium));
     column->addWidget(title);
     panel_ = new OfficeIntercomPanel(context, arabic, false, body);
     column->addWidget(panel_, 1);
-    card_ = new ReferenceCard(body, false, true, {}, QMargins(20, 16, 20, 16), this);
+    card_ = new ReferenceCard(body, false, true, {}, QMargins(20, 12, 20, 12), this);
     card_->setObjectName(QStringLiteral("intercom-page-card"));
-    card_->setFixedSize(cardWidth, cardHeight);
+    card_->setFixedWidth(cardWidth);
+    // The picker fits the card's height; a call's controls may take more rather than be cut.
+    card_->setMinimumHeight(cardHeight);
+    card_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     // Centred in the content area, and as wide as the area allows up to the card's width.
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 16, 16);

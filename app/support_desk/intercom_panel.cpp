@@ -83,7 +83,7 @@ OfficeIntercomPanel::OfficeIntercomPanel(PageContext context, bool arabic, bool 
 
     auto *pickerLayout = new QVBoxLayout(picker_);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
-    pickerLayout->setSpacing(10);
+    pickerLayout->setSpacing(6);
     pickerLayout->addWidget(colleague_);
     pickerLayout->addWidget(call_);
     pickerLayout->addWidget(status_);

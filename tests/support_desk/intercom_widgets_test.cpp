@@ -275,7 +275,8 @@ TEST_F(IntercomWidgetTest, ThePageCardsSitInTheMiddleAndBothShowTheCall)
         auto *page = new OfficeIntercomPage(context());
         OfficeIntercomHost &intercom = host(c.window, page);
         QWidget *card = page->card();
-        EXPECT_EQ(card->size(), QSize(c.cardWidth, 190));
+        EXPECT_EQ(card->width(), c.cardWidth);
+        EXPECT_GE(card->height(), 190);
         EXPECT_NEAR(card->geometry().center().x(), page->width() / 2, 1);
         EXPECT_NEAR(card->geometry().center().y(), page->height() / 2, 1);
         EXPECT_EQ(
