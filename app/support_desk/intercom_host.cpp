@@ -68,9 +68,10 @@ OfficeIntercomHost::OfficeIntercomHost(
 
 OfficeIntercomHost::~OfficeIntercomHost()
 {
-    // The card's controls follow the controller: they go first.
+    // The card's controls and any panel inside the child follow the controller: they go first.
     delete card_;
     card_ = nullptr;
+    delete child_.data();
     if (controller_) {
         controller_->dispose();
     }
