@@ -345,7 +345,10 @@ TEST_F(IntercomControllerTest, APhoneNeverPollsOrCalls)
 
 TEST_F(IntercomControllerTest, DialOrAnswerWhilePreparingDoesNothing)
 {
-    node_->holds[QStringLiteral("/intercom/calls")] = Completion<>();
+    // Held at the node until the end, when both are let go so that nothing is left waiting.
+    Completion<> dialHeld;
+    Completion<> acceptHeld;
+    node_->holds[QStringLiteral("/intercom/calls")] = dialHeld;
     node_->state(stateOf(Json::array({ contact("12", "Salim", true) }), Json::array()));
     OfficeIntercomController &caller = make();
     caller.dial(QStringLiteral("12"));
@@ -356,7 +359,7 @@ TEST_F(IntercomControllerTest, DialOrAnswerWhilePreparingDoesNothing)
     EXPECT_EQ(node_->count(QStringLiteral("POST"), QStringLiteral("/intercom/calls")), 1);
     controller_.reset();
 
-    node_->holds[callPathOf(firstCallId, "accept")] = Completion<>();
+    node_->holds[callPathOf(firstCallId, "accept")] = acceptHeld;
     OfficeIntercomController &callee = ringing();
     callee.accept();
     settle();
@@ -364,6 +367,9 @@ TEST_F(IntercomControllerTest, DialOrAnswerWhilePreparingDoesNothing)
     callee.accept();
     settle();
     EXPECT_EQ(node_->count(QStringLiteral("POST"), callPathOf(firstCallId, "accept")), 1);
+    dialHeld.complete();
+    acceptHeld.complete();
+    settle();
 }
 
 TEST_F(IntercomControllerTest, AnotherAccountOrDisposeLeavesTheCallOnTheServer)
