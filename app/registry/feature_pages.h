@@ -65,6 +65,8 @@ void registerAdministrationPages(ShellPages &pages);
 // app/modules: the module page, the settings destination, the shell's record opener and the
 // desktop chrome's module pages.
 void registerModulePages(ShellPages &pages);
+// app/support_desk: the office intercom's host, page and panel.
+void registerIntercomPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);

@@ -180,5 +180,24 @@ TEST_F(DemoOfficeSessionTest, DisposeClosesBothGatesAndNotifiesNoOne)
     EXPECT_EQ(changed_, 0);
 }
 
+TEST_F(DemoOfficeSessionTest, TheIntercomNodeListsThreeColleaguesAndRefusesTheRest)
+{
+    ApiClient &api = open(true).api();
+    const Json state = runToEnd(api.get(QStringLiteral("/intercom/state")));
+    const Json *contacts = json::find(state, "contacts");
+    ASSERT_TRUE(contacts && contacts->is_array());
+    ASSERT_EQ(contacts->size(), 3u);
+    int online = 0;
+    for (const Json &contact : *contacts) {
+        EXPECT_FALSE(json::textOr(contact, "name").isEmpty());
+        online += json::boolean(contact, "online").value_or(false) ? 1 : 0;
+    }
+    EXPECT_EQ(online, 2);
+    EXPECT_EQ(json::find(state, "calls")->size(), 0u);
+    Json body = Json::object();
+    body["user_id"] = "demo-partner";
+    EXPECT_EQ(failureOf(api.post(QStringLiteral("/intercom/calls"), body)).code(), u"forbidden");
+}
+
 } // namespace
 } // namespace rarade::test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -74,8 +76,12 @@ TEST_F(RegisteredOfficeHome, TheDemoOwnersHomeShowsTheOfficesDayAndThePlainBoard
     const auto *ring = home->findChild<RaradeCaseStatusDonut *>();
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->counts(), (std::array<qint64, 3> { 18, 0, 10 }));
-    // The intercom panel is not part of this build: its tile is left out.
-    EXPECT_EQ(home->findChild<QWidget *>(QStringLiteral("office-live-intercom")), nullptr);
+    // The intercom's tile lists the demo's colleagues, read from its node.
+    QWidget *intercom = home->findChild<QWidget *>(QStringLiteral("office-live-intercom"));
+    ASSERT_NE(intercom, nullptr);
+    const auto *colleagues = intercom->findChild<QComboBox *>(QStringLiteral("intercom-colleague"));
+    ASSERT_NE(colleagues, nullptr);
+    EXPECT_TRUE(processUntil([colleagues] { return colleagues->count() == 3; }));
 
     auto *tools = page->body()->findChild<QToolButton *>(QStringLiteral("officeTools"));
     QWidget *board = page->body()->findChild<QWidget *>(QStringLiteral("plain-board"));

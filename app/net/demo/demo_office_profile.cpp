@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_profile.h"
 
+#include "app/net/demo/demo_intercom_node.h"
 #include "app/net/demo/demo_office_transport.h"
 #include "app/net/session/token_vault.h"
 
@@ -68,6 +69,7 @@ std::unique_ptr<ApiClient> makeDemoOfficeClient(const DemoOfficeClientOptions &o
     clientOptions.oracleDirectDownloads = false;
     clientOptions.oracleDirectUploads = false;
     clientOptions.officeLocator = noOfficeServers;
+    clientOptions.makeRouter = [](ManagedHttpClient &) { return std::make_unique<DemoIntercomNode>(); };
     clientOptions.clock = options.clock;
     clientOptions.timers = options.timers;
     auto client = std::make_unique<ApiClient>(std::make_shared<MemoryVault>(), std::move(clientOptions));

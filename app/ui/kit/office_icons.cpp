@@ -73,6 +73,8 @@ const GlyphCode glyphCodes[] = {
     { u"link", 0xE157 }, { u"link_off", 0xE16F },
     // The authenticator of the governance panels.
     { u"phonelink_lock", 0xE0DC },
+    // The office intercom's call card.
+    { u"call_end", 0xE0B1 }, { u"mic_off", 0xE02B }, { u"call_received", 0xE0B5 },
     // The device transfers.
     { u"move_up", 0xEB64 }, { u"cancel", 0xE5C9 },
     // The maintenance page's immediate cancel.

@@ -1,0 +1,2 @@
+rarade_benchmark(intercom_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/intercom_benchmark.cpp
+  DEPENDS rarade_support_desk rarade_page_test_support)
