@@ -50,14 +50,21 @@ TEST_F(MaintenanceRegisteredTest, TheShellsRowShowsTheOwnersSide)
     MainShell &shell = openShell();
     shell.choose(QStringLiteral("maintenance"));
     MaintenancePage *page = nullptr;
-    // Loaded once the request's card stands: the page is not loading before its first read either.
+    // Loaded once the request's card stands: the page is not loading before its first read either,
+    // and a card list drawn again keeps the old cards hidden until they go.
+    const auto approveShown = [&] {
+        for (QPushButton *button : page->findChildren<QPushButton *>(QStringLiteral("reviewApprove"))) {
+            if (button->isVisibleTo(page)) {
+                return true;
+            }
+        }
+        return false;
+    };
     ASSERT_TRUE(processUntil([&] {
         page = shown<MaintenancePage>(QString());
-        return page && !page->controller().loading()
-            && page->findChild<QPushButton *>(QStringLiteral("reviewApprove"));
+        return page && !page->controller().loading() && approveShown();
     }));
     EXPECT_TRUE(side(page, false));
-    EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("reviewApprove"))->isVisibleTo(page));
 }
 
 TEST_F(MaintenanceRegisteredTest, TheWorkspaceTabShowsTheOwnersSideAndAPushByNameTheStaffs)
