@@ -206,11 +206,18 @@ protected:
     }
 
     // The requests the server received from the first'th on.
+    // The requests from first on that a gone page made. One it sent just before it went can reach a
+    // loaded server only now, on a connection its abort has closed; one made after it went keeps its
+    // connection open.
     std::string seen(size_t first) const
     {
         std::string out;
         const std::vector<test::FakeRequest> requests = server_->requests();
         for (size_t i = first; i < requests.size(); ++i) {
+            const int connection = requests[i].connection;
+            if (test::processUntil([&] { return server_->connectionClosed(connection); })) {
+                continue;
+            }
             out += " " + requests[i].method.toStdString() + " " + requests[i].path.toStdString();
         }
         return out;
