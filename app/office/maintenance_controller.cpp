@@ -61,10 +61,10 @@ FieldSpec field(const char *key, const char *label, bool required = true)
 
 FieldSpec choice(const char *key, const char *label, url::QueryItems options, const char *initial)
 {
-    FieldSpec spec = field(key, label);
-    spec.options = std::move(options);
-    spec.initial = QString::fromLatin1(initial);
-    return spec;
+    FieldSpec picker = field(key, label);
+    picker.options = std::move(options);
+    picker.initial = QString::fromLatin1(initial);
+    return picker;
 }
 
 std::vector<FieldSpec> requestFields()
