@@ -1,10 +1,13 @@
 #include "tests/support/page_test.h"
 
+#include "app/core/pdf_thread.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/net/http/curl_transport.h"
 #include "app/ui/strings.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -33,6 +36,20 @@ void PageTest::TearDown()
     Strings::clearOfficeOverrides();
     // Lets deleteLater and the last answers run while the server still stands.
     processUntil([] { return false; }, std::chrono::milliseconds(20));
+    // Work still on a worker (a page rendering as the test ends) completes on the event thread: its
+    // coroutine would be left suspended, and the leak checker counts it. What it resumes may start
+    // more, hence the rounds; the limit only bounds a hang.
+    for (int round = 0; round < 5; ++round) {
+        const bool idle
+            = pdfThread().activeThreadCount() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+        pdfThread().waitForDone(60000);
+        QThreadPool::globalInstance()->waitForDone(60000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (idle) {
+            break;
+        }
+    }
     session_.reset();
 }
 
