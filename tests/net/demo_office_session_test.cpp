@@ -54,13 +54,14 @@ TEST_F(DemoOfficeSessionTest, SignedInFromConstructionWithTheDemoPrincipalInBoth
         { false,
             R"({"user":{"id":"demo-visitor","name":"زائر المكتب التجريبي","role":"LAWYER","branch":"main"},)"
             R"("device":{"device_type":"computer"},)"
-            R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read"]})",
+            R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
+            R"("zeziv.read"]})",
             "LAWYER" },
         { true,
             R"({"user":{"id":"demo-visitor","name":"مالك المكتب التجريبي 00000","role":"OFFICE_OWNER",)"
             R"("branch":"main"},"device":{"device_type":"computer"},)"
             R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
-            R"("devices.manage","devices.read"]})",
+            R"("zeziv.read","devices.manage","devices.read","maintenance.approve"]})",
             "OFFICE_OWNER" },
     };
     for (const auto &form : forms) {

@@ -828,8 +828,9 @@ TEST(DemoOfficeSession, PermissionsAndPrincipalAreFixedInBothForms)
         EXPECT_EQ(json::compact(principal.at("permissions")),
             QByteArray(owner
                     ? R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
-                      R"("devices.manage","devices.read"])"
-                    : R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read"])"));
+                      R"("zeziv.read","devices.manage","devices.read","maintenance.approve"])"
+                    : R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
+                      R"("zeziv.read"])"));
     }
     const struct {
         const char *permission;

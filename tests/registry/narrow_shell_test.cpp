@@ -1,7 +1,9 @@
 // The demo office's shell as the program registers and draws it, in a phone-wide window:
 // no destination's page scrolls sideways, in either language.
+#include "app/library/publisher_posters.h"
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
+#include "app/shell/navigation_table.h"
 #include "tests/shell/program_look.h"
 #include "tests/shell/shell_test.h"
 
@@ -24,7 +26,9 @@ protected:
         QStringList found;
         for (QAbstractScrollArea *area : shell_->page()->findChildren<QAbstractScrollArea *>()) {
             const int range = area->horizontalScrollBar()->maximum();
-            if (area->isVisibleTo(window_.get()) && range > 0) {
+            // The publisher posters are a strip that scrolls sideways within itself.
+            if (area->isVisibleTo(window_.get()) && range > 0
+                && !qobject_cast<library::PublisherPosters *>(area)) {
                 found << QStringLiteral("%1 '%2' by %3")
                              .arg(QLatin1String(area->metaObject()->className()), area->objectName())
                              .arg(range);
@@ -58,7 +62,12 @@ TEST_F(NarrowShellTest, NoDemoDestinationScrollsSidewaysAtPhoneWidths)
                         return shell.page() && (!page || !page->state().loading());
                     })) << key.toStdString();
                     settle();
-                    EXPECT_EQ(shell.selection().key, key);
+                    // The office administration row opens its first child.
+                    if (key == u"officeAdministration"_qs) {
+                        EXPECT_TRUE(nav::officeAdministrationChildren().contains(shell.selection().key));
+                    } else {
+                        EXPECT_EQ(shell.selection().key, key);
+                    }
                     EXPECT_EQ(sidewaysScrolling(), "") << key.toStdString();
                 }
                 window_.reset();

@@ -110,11 +110,12 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
         bool sharedFolderReview = false;
     } rows[] = {
         { "demo owner", demo(true),
-            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates archive "
-            "tasks intercom notifications devices settings faq" },
+            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
+            "tasks intercom zezivCalculators notifications devices maintenance settings officeAdministration "
+            "faq" },
         { "demo visitor", demo(false),
-            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates archive "
-            "tasks intercom finance notifications settings faq" },
+            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
+            "tasks intercom finance zezivCalculators notifications settings faq" },
         { "platform owner", preview("PLATFORM_OWNER", { u"platform.manage"_qs }),
             "platformHome platformUpdates owner platformAlerts platformBranchComplaints settings developer "
             "platformActivity platformStorage platformServers platformComms platformChat platformAds "

@@ -1,5 +1,6 @@
 #include "app/shell/destinations.h"
 #include "app/shell/main_shell.h"
+#include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"
 #include "tests/shell/shell_test.h"
 
@@ -22,6 +23,17 @@ namespace {
 QStringList split(const char *keys)
 {
     return QString::fromLatin1(keys).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The first of the office administration's children that the shell shows.
+QString firstAdministrationChild(const MainShell &shell)
+{
+    for (const QString &key : shell.visibleKeys()) {
+        if (nav::officeAdministrationChildren().contains(key)) {
+            return key;
+        }
+    }
+    return {};
 }
 
 // --- frames -----------------------------------------------------------------------------------
@@ -97,8 +109,8 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     ASSERT_TRUE(shell::drawerOpen(shown<QWidget>(u"phone-frame"_qs)));
     EXPECT_EQ(shownNames(u"section-"_qs).size(), 4);
     EXPECT_EQ(shownNames(u"nav-"_qs),
-        split("dashboard dailyBag cases executionFiles tasks sessions clients templates archive intercom "
-              "actionRequired notifications faq settings"));
+        split("dashboard dailyBag cases executionFiles tasks sessions clients templates zeziv archive "
+              "zezivCalculators intercom actionRequired notifications officeAdministration faq settings"));
     QStringList titles;
     for (const QString &section : shownNames(u"section-"_qs)) {
         titles << shown<QLabel>(u"section-"_qs + section)->text();
@@ -117,8 +129,8 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     ASSERT_TRUE(shown<QScrollArea>(u"mobile-services-scroll"_qs));
     EXPECT_EQ(shownNames(u"mobile-service-"_qs),
         split(
-            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates archive tasks "
-            "intercom notifications settings faq"));
+            "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
+            "tasks intercom zezivCalculators notifications settings officeAdministration faq"));
     QTest::mouseClick(shown<QWidget>(u"mobile-service-faq"_qs), Qt::LeftButton);
     settle();
     EXPECT_EQ(shell.selection().key, u"faq"_qs);
@@ -291,8 +303,11 @@ TEST_F(ShellLayout, EveryVisibleDestinationOfTheDemoOpensFromItsRow)
                 } else {
                     navigate(key);
                 }
+                // The office administration row opens its first child.
+                const QString opened
+                    = key == u"officeAdministration"_qs ? firstAdministrationChild(shell) : key;
                 EXPECT_TRUE(processUntil([&] {
-                    return shell.selection().key == key && shell.page()
+                    return shell.selection().key == opened && shell.page()
                         && shell.page()->isVisibleTo(window_.get())
                         && shown<QWidget>(u"notInThisBuildPage"_qs) != nullptr;
                 })) << key.toStdString();

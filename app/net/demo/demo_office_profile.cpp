@@ -16,11 +16,13 @@ const QStringList &demoOfficePermissions(bool ownerPreview)
         QStringLiteral("documents.read"),
         QStringLiteral("sessions.read"),
         QStringLiteral("tasks.read"),
+        QStringLiteral("zeziv.read"),
     };
-    // The owner's devices module reads the office's devices and its enrollment requests; deciding
-    // them still meets the demo's refusal of writes.
-    static const QStringList ownerPermissions
-        = permissions + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read") };
+    // The owner's devices and maintenance modules read the office's devices, its enrollment
+    // requests and its maintenance requests; deciding them still meets the demo's refusal of writes.
+    static const QStringList ownerPermissions = permissions
+        + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read"),
+              QStringLiteral("maintenance.approve") };
     return ownerPreview ? ownerPermissions : permissions;
 }
 
