@@ -4,10 +4,9 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -75,7 +74,12 @@ OfficeContactPage::OfficeContactPage(const PageContext &context, bool arabic, QW
         });
         column->addWidget(save_, 0, Qt::AlignLeading);
     }
-    scrolled->addWidget(form, 0, Qt::AlignHCenter);
+    // As wide as the page allows up to 600, in the middle.
+    auto *across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(form, 10);
+    across->addStretch(1);
+    scrolled->addLayout(across);
     scrolled->addStretch();
     stack_->addWidget(formPage);
 
