@@ -603,7 +603,8 @@ TEST_F(DemoOfficeTest, FixedAnswersOfTemplatesContactAndExecutionActions)
     EXPECT_FALSE(templates.at("can_manage").get<bool>());
 
     EXPECT_EQ(json::compact(get(QStringLiteral("/office/contact"))),
-        QByteArray(R"({"office_name":"المكتب التجريبي","office_number":"00000"})"));
+        QByteArray(R"({"office_name":"المكتب التجريبي","office_number":"00000","phone":"+968 2412 3456",)"
+                   R"("email":"contact@demo-office.invalid","whatsapp":"+968 9123 4567","version":1})"));
 
     const Json actions = get(QStringLiteral("/execution-files/any-id/actions"));
     ASSERT_EQ(actions.at("items").size(), 1u);

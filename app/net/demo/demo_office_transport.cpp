@@ -318,6 +318,10 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         Json body = Json::object();
         body["office_name"] = officeName;
         body["office_number"] = "00000";
+        body["phone"] = "+968 2412 3456";
+        body["email"] = "contact@demo-office.invalid";
+        body["whatsapp"] = "+968 9123 4567";
+        body["version"] = 1;
         return Answer { 200, std::move(body) };
     }
     if (path == u"/identity/current") {

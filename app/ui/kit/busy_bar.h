@@ -1,6 +1,7 @@
 #pragma once
 
 class QProgressBar;
+class QStackedWidget;
 class QWidget;
 
 // The bar a page shows while something runs: no end and no text.
@@ -14,5 +15,9 @@ struct BusyBarOptions {
 };
 
 QProgressBar *busyBar(QWidget *parent, BusyBarOptions options = {});
+
+// Fills page with a stack whose first page holds only a busy bar in its middle: a page of one record
+// while it loads. The caller adds the pages that follow.
+QStackedWidget *loadingStack(QWidget *page, BusyBarOptions options = {});
 
 } // namespace rarade
