@@ -5,7 +5,6 @@
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
@@ -195,24 +194,24 @@ QString EmployeeRegistrationController::grossLine() const
 {
     const bool arabic = context().isArabic();
     return bilingual("إجمالي الراتب", "Gross salary") + QStringLiteral(": ")
-        + writtenNumbers(displayAmount(salaryAmount(gross())) + QStringLiteral(" OMR"), arabic);
+        + figureText(displayAmount(salaryAmount(gross())) + QStringLiteral(" OMR"), arabic);
 }
 
 QString EmployeeRegistrationController::increaseLine() const
 {
     const bool arabic = context().isArabic();
     return bilingual("من بداية السنة القادمة", "From the start of next year") + QStringLiteral(" · ")
-        + writtenNumbers(QString::number(nextYear()), arabic) + u'\n'
+        + figureText(QString::number(nextYear()), arabic) + u'\n'
         + bilingual("تُحسب من الإجمالي وتُضاف للأساسي", "Calculated from gross and added to basic")
         + QStringLiteral(": ")
-        + writtenNumbers(displayAmount(salaryAmount(increase())) + QStringLiteral(" OMR"), arabic);
+        + figureText(displayAmount(salaryAmount(increase())) + QStringLiteral(" OMR"), arabic);
 }
 
 QString EmployeeRegistrationController::dateLine(bool birth) const
 {
     return (birth ? bilingual("تاريخ الميلاد", "Date of birth")
                   : bilingual("تاريخ بدء العمل", "Employment start date"))
-        + QStringLiteral(": ") + writtenNumbers(dateText(birth ? birth_ : start_), context().isArabic());
+        + QStringLiteral(": ") + figureText(dateText(birth ? birth_ : start_), context().isArabic());
 }
 
 QString EmployeeRegistrationController::userLine() const
@@ -397,10 +396,11 @@ EmployeeRegistrationDialog::EmployeeRegistrationDialog(const PageContext &contex
         true, column);
     increase_ = plainLabel(QString(), body, "increase");
     column->addWidget(increase_);
-    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, body, { .name = "error" });
-    column->addWidget(error_);
     column->addStretch();
     outer->addWidget(scroll, 1);
+    // Under the scrolled form, so that a refusal is read wherever the form is scrolled to.
+    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, this, { .name = "error" });
+    outer->addWidget(error_);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel
@@ -515,7 +515,7 @@ Task<bool> registerStaff(QWidget *parent, PageContext context)
     options.previewText = forms::textForm(json::find(*payload, "name")) + u'\n'
         + forms::textForm(json::find(*payload, "job_title")) + u'\n'
         + inlineText(arabic, "الراتب الأساسي", "Basic salary") + QStringLiteral(": ")
-        + writtenNumbers(displayAmount(basic) + QStringLiteral(" OMR"), arabic);
+        + figureText(displayAmount(basic) + QStringLiteral(" OMR"), arabic);
     auto done = std::make_shared<bool>(false);
     FormSubmit submit = [api = &context.api(), body = std::move(*payload), done](url::QueryItems,
                             QString key) { return postRegistration(*api, body, std::move(key), done); };

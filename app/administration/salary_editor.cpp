@@ -5,7 +5,6 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
@@ -130,7 +129,7 @@ QString SalaryEditorController::grossLine() const
     const bool arabic = context().isArabic();
     const std::optional<qint64> sum = gross();
     return inlineText(arabic, "الإجمالي قبل الخصم", "Gross salary") + QStringLiteral(" · ")
-        + writtenNumbers((sum ? salaryAmount(*sum) : QStringLiteral("—")) + QStringLiteral(" OMR"), arabic);
+        + figureText((sum ? salaryAmount(*sum) : QStringLiteral("—")) + QStringLiteral(" OMR"), arabic);
 }
 
 QString SalaryEditorController::netLine() const
@@ -141,7 +140,7 @@ QString SalaryEditorController::netLine() const
     const QString net
         = sum && less && *less <= *sum ? displayAmount(salaryAmount(*sum - *less)) : QStringLiteral("—");
     return inlineText(arabic, "صافي الراتب", "Net salary") + QStringLiteral(" · ")
-        + writtenNumbers(net + QStringLiteral(" OMR"), arabic);
+        + figureText(net + QStringLiteral(" OMR"), arabic);
 }
 
 bool SalaryEditorController::acceptable() const
@@ -293,10 +292,11 @@ SalaryEditor::SalaryEditor(const PageContext &context, Json record, QWidget *par
     connect(deduction_, &QLineEdit::textEdited, controller_, &SalaryEditorController::setDeduction);
     net_ = plainLabel(QString(), theme.text[TextRole::titleMedium], body, { .name = "net" });
     column->addWidget(net_);
-    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, body, { .name = "error" });
-    column->addWidget(error_);
     column->addStretch();
     outer->addWidget(scroll, 1);
+    // Under the scrolled form, so that a refusal is read wherever the form is scrolled to.
+    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, this, { .name = "error" });
+    outer->addWidget(error_);
 
     auto *buttons = new QDialogButtonBox(this);
     close_ = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
@@ -308,7 +308,7 @@ SalaryEditor::SalaryEditor(const PageContext &context, Json record, QWidget *par
     connect(close_, &QPushButton::clicked, this, &SalaryEditor::reject);
     connect(save_, &QPushButton::clicked, controller_, &SalaryEditorController::save);
     outer->addWidget(buttons);
-    resize(520, 640);
+    resize(520, 760);
 
     connect(controller_, &SalaryEditorController::typed, this, &SalaryEditor::refreshFigures);
     connect(controller_, &PageController::changed, this, &SalaryEditor::refreshState);

@@ -51,6 +51,12 @@ bool SalaryAllowances::setAmount(int id, const QString &text)
     return found;
 }
 
+QString figureText(const QString &text, bool arabic)
+{
+    // An embedding rather than an isolate: a button's text honours only the first.
+    return arabic ? QChar(0x202A) + text + QChar(0x202C) : text;
+}
+
 QLineEdit *amountEdit(const QString &text, bool arabic, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);

@@ -43,6 +43,10 @@ private:
     int nextId_ = 0;
 };
 
+// An amount with its currency, or a date, as one left-to-right run inside an Arabic line; English
+// text as it is.
+QString figureText(const QString &text, bool arabic);
+
 // A field for an amount: a decimal keyboard, and digits left to right in either language.
 QLineEdit *amountEdit(const QString &text, bool arabic, QWidget *parent);
 

@@ -346,7 +346,7 @@ TEST_F(EmployeeRegistrationTest, InArabicTheDialogReadsRightToLeftWithAmountsLef
     test::typeInto(shown.field(Field::basic), QStringLiteral("350.5"));
     EXPECT_TRUE(test::laidOutRightToLeft(&shown));
     EXPECT_EQ(shown.windowTitle(), QString::fromUtf8("إضافة موظف"));
-    EXPECT_EQ(shown.grossLabel()->text(), QString::fromUtf8("إجمالي الراتب: \u2066350.5\u2069 OMR"));
+    EXPECT_EQ(shown.grossLabel()->text(), QString::fromUtf8("إجمالي الراتب: \u202a350.5 OMR\u202c"));
     EXPECT_EQ(shown.field(Field::basic)->layoutDirection(), Qt::LeftToRight);
 }
 

@@ -10,6 +10,8 @@
 #include "tests/support/screenshot_test.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace rarade {
@@ -36,7 +38,7 @@ Json rows(bool arabic)
         }
         items.push_back(std::move(row));
     }
-    return Json { { "items", std::move(items) }, { "total", 24 } };
+    return Json { { "items", std::move(items) }, { "total", 4 } };
 }
 
 class PayrollScreenshots : public test::ScreenshotTest {
@@ -101,6 +103,9 @@ TEST_F(PayrollScreenshots, RegisterEditorAndRegistration)
         test::typeInto(registration->field(Field::percent), QStringLiteral("2.5"));
         registration->controller().setDate(true, QDate(1994, 3, 7));
         registration->submitButton()->click();
+        save(*registration, QStringLiteral("employee-registration-top") + suffix);
+        QScrollBar *bar = registration->findChild<QScrollArea *>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
         save(*registration, QStringLiteral("employee-registration") + suffix);
         registration->controller().setDate(false, QDate(2026, 1, 4));
         registration->submitButton()->click();
