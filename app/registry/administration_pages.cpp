@@ -1,13 +1,28 @@
-// The settings hub's governance panels, under the names its card factory asks for.
+// The administration pages and dialogs under the names their callers ask for: the settings hub's
+// governance panels, the finance body's salaries register and the HR module's employee registration.
 #include "app/registry/feature_pages.h"
 
+#include "app/administration/employee_registration.h"
+#include "app/administration/employee_salaries.h"
 #include "app/administration/governance_security_panel.h"
 #include "app/administration/identity_registry_card.h"
 #include "app/administration/reviewed_agreements_panel.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/strings.h"
+
+#include <nlohmann/json.hpp>
 
 namespace rarade {
+namespace {
+
+Task<Json> registeredAnswer(Task<bool> registration)
+{
+    const bool registered = co_await std::move(registration);
+    co_return Json(registered);
+}
+
+} // namespace
 
 void registerAdministrationPages(ShellPages &pages)
 {
@@ -23,6 +38,17 @@ void registerAdministrationPages(ShellPages &pages)
     pages.addPage(QStringLiteral("ReviewedAgreementsPanel"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new ReviewedAgreementsPanel(context, parent);
+        });
+    // The finance body's payroll section asks with its language.
+    pages.addPage(QStringLiteral("EmployeeSalaries"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            return new EmployeeSalaries(context.withStrings(Strings::forLanguage(arabic)), parent);
+        });
+    // The HR module's "Add employee" opens it by name and reloads whatever it answers.
+    pages.addDialog(QStringLiteral("registerStaff"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &) -> Task<Json> {
+            return registeredAnswer(registerStaff(parent, context));
         });
 }
 

@@ -5,6 +5,7 @@
 #include "app/net/demo/demo_maintenance.h"
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
+#include "app/net/demo/demo_payroll.h"
 #include "app/net/demo/demo_support.h"
 
 #include <nlohmann/json.hpp>
@@ -313,6 +314,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> support = demo::supportAnswer(path, url, clock_.nowUtc())) {
         return Answer { 200, std::move(*support) };
+    }
+    if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
+        return Answer { 200, std::move(*payroll) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();

@@ -1,0 +1,534 @@
+#include "app/administration/employee_registration.h"
+
+#include "app/core/baisa_amounts.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/record_picker.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/strings.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace rarade {
+namespace {
+
+constexpr qint64 mostLeaveDays = 365'000;
+constexpr qint64 mostPercent = 100'000;
+
+QString dateText(const std::optional<QDate> &day)
+{
+    return day ? day->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("—");
+}
+
+// The session a registration was started in: server, office and token, and the user.
+struct StartedIn {
+    RequestGuard guard;
+    QString userId;
+
+    static StartedIn of(const PageContext &context)
+    {
+        return { context.api().requestGuard(), context.session().userId() };
+    }
+    bool holds(const PageContext &context) const
+    {
+        return guard.holds() && context.session().userId() == userId;
+    }
+};
+
+bool stillShown(const QPointer<QWidget> &widget)
+{
+    return widget && widget->isVisible();
+}
+
+Task<> postRegistration(ApiClient &api, Json payload, QString key, std::shared_ptr<bool> done)
+{
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    co_await api.post(QStringLiteral("/hr/employees/register"), std::move(payload), std::move(options));
+    *done = true;
+}
+
+} // namespace
+
+EmployeeRegistrationController::EmployeeRegistrationController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+{
+    texts_[leaveDays] = QStringLiteral("30");
+    texts_[percent] = QStringLiteral("0");
+}
+
+QString EmployeeRegistrationController::bilingual(const char *arabic, const char *english) const
+{
+    return inlineText(context().isArabic(), arabic, english);
+}
+
+void EmployeeRegistrationController::setText(Field field, const QString &text)
+{
+    texts_[field] = text;
+    Q_EMIT typed();
+}
+
+void EmployeeRegistrationController::setAllowanceName(int id, const QString &text)
+{
+    if (allowances_.setName(id, text)) {
+        Q_EMIT typed();
+    }
+}
+
+void EmployeeRegistrationController::setAllowanceAmount(int id, const QString &text)
+{
+    if (allowances_.setAmount(id, text)) {
+        Q_EMIT typed();
+    }
+}
+
+std::optional<int> EmployeeRegistrationController::addAllowance()
+{
+    if (!canAdd()) {
+        return std::nullopt;
+    }
+    const int id = allowances_.add();
+    Q_EMIT changed();
+    return id;
+}
+
+void EmployeeRegistrationController::removeAllowance(int id)
+{
+    allowances_.remove(id);
+    allowanceChecks_.erase(id);
+    Q_EMIT changed();
+}
+
+void EmployeeRegistrationController::setDate(bool birth, QDate day)
+{
+    (birth ? birth_ : start_) = day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    Q_EMIT changed();
+}
+
+void EmployeeRegistrationController::linkUser(Json user)
+{
+    user_ = std::move(user);
+    Q_EMIT changed();
+}
+
+QDate EmployeeRegistrationController::today() const
+{
+    return context().clock().nowUtc().toLocalTime().date();
+}
+
+int EmployeeRegistrationController::nextYear() const
+{
+    return today().year() + 1;
+}
+
+void EmployeeRegistrationController::chooseDate(bool birth, QWidget *over)
+{
+    run(chooseDateNow(birth, over));
+}
+
+Task<> EmployeeRegistrationController::chooseDateNow(bool birth, QWidget *over)
+{
+    const QDate now = today();
+    const QDate shown = (birth ? birth_ : start_).value_or(birth ? QDate(now.year() - 25, 1, 1) : now);
+    const forms::DateRange range { firstDay, birth ? now : lastStartDay };
+    const QString title = birth ? bilingual("تاريخ الميلاد", "Date of birth")
+                                : bilingual("تاريخ بدء العمل", "Employment start date");
+    auto picked = co_await untilClosed(forms::chooseDate(over, title, shown, range));
+    if (picked) {
+        setDate(birth, *picked);
+    }
+}
+
+void EmployeeRegistrationController::chooseUser(QWidget *over)
+{
+    run(chooseUserNow(over));
+}
+
+Task<> EmployeeRegistrationController::chooseUserNow(QWidget *over)
+{
+    auto chosen = co_await untilClosed(forms::pickRecord(over, context(), QStringLiteral("users")));
+    if (chosen) {
+        linkUser(std::move(*chosen));
+    }
+}
+
+qint64 EmployeeRegistrationController::gross() const
+{
+    qint64 sum = salaryBaisa(texts_[basic]).value_or(0);
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        sum += salaryBaisa(entry.amount).value_or(0);
+    }
+    return sum;
+}
+
+qint64 EmployeeRegistrationController::increase() const
+{
+    // Both at most 14 digits of thousandths: gross below 1e14 times a percent typed up to 1e14 could
+    // pass 64 bits, so the product is taken in 128.
+    const __int128 product = __int128(gross()) * salaryBaisa(texts_[percent]).value_or(0) + 50'000;
+    const __int128 rounded = product / 100'000;
+    return rounded > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max()
+                                                        : qint64(rounded);
+}
+
+QString EmployeeRegistrationController::grossLine() const
+{
+    const bool arabic = context().isArabic();
+    return bilingual("إجمالي الراتب", "Gross salary") + QStringLiteral(": ")
+        + figureText(displayAmount(salaryAmount(gross())) + QStringLiteral(" OMR"), arabic);
+}
+
+QString EmployeeRegistrationController::increaseLine() const
+{
+    const bool arabic = context().isArabic();
+    return bilingual("من بداية السنة القادمة", "From the start of next year") + QStringLiteral(" · ")
+        + figureText(QString::number(nextYear()), arabic) + u'\n'
+        + bilingual("تُحسب من الإجمالي وتُضاف للأساسي", "Calculated from gross and added to basic")
+        + QStringLiteral(": ")
+        + figureText(displayAmount(salaryAmount(increase())) + QStringLiteral(" OMR"), arabic);
+}
+
+QString EmployeeRegistrationController::dateLine(bool birth) const
+{
+    return (birth ? bilingual("تاريخ الميلاد", "Date of birth")
+                  : bilingual("تاريخ بدء العمل", "Employment start date"))
+        + QStringLiteral(": ") + figureText(dateText(birth ? birth_ : start_), context().isArabic());
+}
+
+QString EmployeeRegistrationController::userLine() const
+{
+    if (user_) {
+        return forms::textForm(json::find(*user_, "name"));
+    }
+    return bilingual("ربط بحساب مستخدم (اختياري)", "Link a user account (optional)");
+}
+
+QString EmployeeRegistrationController::check(Field field) const
+{
+    const QString &typed = texts_[field];
+    const bool required = field == name || field == jobTitle || field == basic;
+    const bool money = field == leaveDays || field == basic || field == percent;
+    if (required && typed.trimmed().isEmpty()) {
+        return context().strings()(QStringLiteral("required"));
+    }
+    if (money && !salaryBaisa(typed)) {
+        return bilingual("أدخل رقماً صحيحاً", "Enter a valid number");
+    }
+    return {};
+}
+
+QString EmployeeRegistrationController::nameCheck(const SalaryAllowance &entry) const
+{
+    return entry.name.trimmed().isEmpty() ? context().strings()(QStringLiteral("required")) : QString();
+}
+
+QString EmployeeRegistrationController::amountCheck(const SalaryAllowance &entry) const
+{
+    return salaryBaisa(entry.amount) ? QString() : bilingual("أدخل رقماً صحيحاً", "Enter a valid number");
+}
+
+std::pair<QString, QString> EmployeeRegistrationController::shownChecks(int allowanceId) const
+{
+    const auto at = allowanceChecks_.find(allowanceId);
+    return at == allowanceChecks_.end() ? std::pair<QString, QString>() : at->second;
+}
+
+std::optional<Json> EmployeeRegistrationController::submit()
+{
+    bool passed = true;
+    for (int i = 0; i < fieldCount; ++i) {
+        checks_[i] = check(Field(i));
+        passed = passed && checks_[i].isEmpty();
+    }
+    allowanceChecks_.clear();
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        auto &shown = allowanceChecks_[entry.id] = { nameCheck(entry), amountCheck(entry) };
+        passed = passed && shown.first.isEmpty() && shown.second.isEmpty();
+    }
+    if (!passed) {
+        Q_EMIT changed();
+        return std::nullopt;
+    }
+    const bool amountsRead = std::all_of(allowances_.entries().begin(), allowances_.entries().end(),
+        [](const SalaryAllowance &entry) { return salaryBaisa(entry.amount).has_value(); });
+    const std::optional<qint64> basicBaisa = salaryBaisa(texts_[basic]);
+    const std::optional<qint64> days = salaryBaisa(texts_[leaveDays]);
+    const std::optional<qint64> percentBaisa = salaryBaisa(texts_[percent]);
+    if (!birth_ || !start_ || !(*birth_ < *start_) || !basicBaisa || *basicBaisa == 0 || !percentBaisa
+        || *percentBaisa > mostPercent || !days || *days > mostLeaveDays || !amountsRead) {
+        error_ = bilingual(
+            "تحقق من التواريخ والراتب والعلاوات والنسبة.", "Check dates, salary, allowances and percentage.");
+        Q_EMIT changed();
+        return std::nullopt;
+    }
+    Json payload = Json::object();
+    payload["name"] = json::toStd(texts_[name].trimmed());
+    payload["job_title"] = json::toStd(texts_[jobTitle].trimmed());
+    payload["birth_date"] = json::toStd(dateText(birth_));
+    payload["start_date"] = json::toStd(dateText(start_));
+    // As typed: the server reads these two itself.
+    payload["annual_leave_days"] = json::toStd(texts_[leaveDays]);
+    payload["annual_percent"] = json::toStd(texts_[percent]);
+    payload["phone"] = json::toStd(texts_[phone].trimmed());
+    payload["email"] = json::toStd(texts_[email].trimmed());
+    payload["nationality"] = json::toStd(texts_[nationality].trimmed());
+    if (user_) {
+        const Json *id = json::find(*user_, "id");
+        payload["user_id"] = id ? *id : Json();
+    }
+    Json allowances = Json::array();
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        allowances.push_back(Json { { "name", json::toStd(entry.name.trimmed()) },
+            { "amount", json::toStd(salaryAmount(*salaryBaisa(entry.amount))) } });
+    }
+    Json salary = Json::object();
+    salary["expected_revision"] = 0;
+    salary["basic_salary"] = json::toStd(salaryAmount(*basicBaisa));
+    salary["deduction"] = "0.000";
+    salary["allowances"] = std::move(allowances);
+    payload["salary"] = std::move(salary);
+    return payload;
+}
+
+EmployeeRegistrationDialog::EmployeeRegistrationDialog(const PageContext &context, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , controller_(new EmployeeRegistrationController(context, this))
+{
+    using Field = EmployeeRegistrationController::Field;
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    setObjectName(QStringLiteral("employeeRegistration"));
+    setModal(true);
+    setWindowDirection(this, context);
+    setWindowTitle(inlineText(arabic, "إضافة موظف", "Add employee"));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *title = new UserText(windowTitle(), theme.text[TextRole::titleLarge], this);
+    alignAtReadingStart(title);
+    outer->addWidget(title);
+    const auto [scroll, body, column]
+        = scrollingPart(this, { .sideways = false, .margins = QMargins(), .spacing = 6 });
+    scroll->setMinimumWidth(600);
+    const TextStyle heading = theme.text[TextRole::titleSmall].merged(TextStyle { .weight = 700 });
+    const auto headingLine = [&](const char *ar, const char *en) {
+        column->addWidget(plainLabel(inlineText(arabic, ar, en), heading, body));
+    };
+
+    headingLine("البيانات الشخصية والوظيفية", "Personal and employment details");
+    textField(Field::name, inlineText(arabic, "اسم الموظف", "Employee name"), false, column);
+    textField(Field::jobTitle, inlineText(arabic, "المسمى الوظيفي", "Job title"), false, column);
+    const auto dateButton = [&](bool birth, const char *name) {
+        auto *button = new QPushButton(
+            glyphIcon(filledIcon("calendar_month"), 20, theme.scheme.primary), QString(), body);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, birth] { controller_->chooseDate(birth, this); });
+        column->addWidget(button, 0, Qt::AlignLeading);
+        return button;
+    };
+    birth_ = dateButton(true, "birthDate");
+    start_ = dateButton(false, "startDate");
+    textField(Field::phone, inlineText(arabic, "رقم الهاتف (اختياري)", "Phone (optional)"), false, column);
+    textField(
+        Field::email, inlineText(arabic, "البريد الإلكتروني (اختياري)", "Email (optional)"), false, column);
+    textField(
+        Field::nationality, inlineText(arabic, "الجنسية (اختياري)", "Nationality (optional)"), false, column);
+    user_ = new QPushButton(glyphIcon(filledIcon("person"), 20, theme.scheme.primary), QString(), body);
+    user_->setObjectName(QStringLiteral("linkUser"));
+    user_->setAutoDefault(false);
+    connect(user_, &QPushButton::clicked, this, [this] { controller_->chooseUser(this); });
+    column->addWidget(user_, 0, Qt::AlignLeading);
+    textField(Field::leaveDays, inlineText(arabic, "رصيد الإجازة السنوية بالأيام", "Annual leave days"), true,
+        column);
+
+    headingLine("تفصيل الراتب الشهري", "Monthly salary breakdown");
+    textField(Field::basic, inlineText(arabic, "الراتب الأساسي (OMR)", "Basic salary (OMR)"), true, column);
+    cards_
+        = new AllowanceCards({ .name = inlineText(arabic, "اسم / نوع العلاوة (سكن، نقل، أخرى)",
+                                   "Allowance name / type (housing, transport, other)"),
+                                 .amount = inlineText(arabic, "مبلغ العلاوة (OMR)", "Allowance amount (OMR)"),
+                                 .remove = inlineText(arabic, "إزالة العلاوة", "Remove allowance"),
+                                 .checks = true },
+            arabic, body);
+    column->addWidget(cards_);
+    connect(
+        cards_, &AllowanceCards::nameEdited, controller_, &EmployeeRegistrationController::setAllowanceName);
+    connect(cards_, &AllowanceCards::amountEdited, controller_,
+        &EmployeeRegistrationController::setAllowanceAmount);
+    connect(cards_, &AllowanceCards::removeClicked, this, [this](int id) {
+        cards_->drop(id);
+        controller_->removeAllowance(id);
+    });
+    add_ = new QPushButton(inlineText(arabic, "إضافة علاوة", "Add allowance"), body);
+    add_->setObjectName(QStringLiteral("addAllowance"));
+    add_->setAutoDefault(false);
+    connect(add_, &QPushButton::clicked, this, [this] {
+        if (controller_->addAllowance()) {
+            cards_->add(controller_->allowances().back());
+        }
+    });
+    column->addWidget(add_, 0, Qt::AlignLeading);
+    gross_ = plainLabel(QString(), theme.text[TextRole::titleMedium].merged(TextStyle { .weight = 700 }),
+        body, { .name = "gross" });
+    column->addWidget(gross_);
+    textField(Field::percent,
+        inlineText(arabic, "نسبة الزيادة السنوية لهذا الموظف (%)", "This employee’s annual increase (%)"),
+        true, column);
+    increase_ = plainLabel(QString(), body, "increase");
+    column->addWidget(increase_);
+    column->addStretch();
+    outer->addWidget(scroll, 1);
+    // Under the scrolled form, so that a refusal is read wherever the form is scrolled to.
+    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, this, { .name = "error" });
+    outer->addWidget(error_);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *cancel
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    submit_ = buttons->addButton(
+        inlineText(arabic, "مراجعة وحفظ الموظف", "Review and save employee"), QDialogButtonBox::AcceptRole);
+    submit_->setObjectName(QStringLiteral("submit"));
+    submit_->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(submit_, &QPushButton::clicked, this, [this] {
+        if (auto payload = controller_->submit()) {
+            payload_ = std::move(payload);
+            accept();
+        }
+    });
+    outer->addWidget(buttons);
+    resize(680, 760);
+
+    connect(controller_, &EmployeeRegistrationController::typed, this,
+        &EmployeeRegistrationDialog::refreshFigures);
+    connect(controller_, &PageController::changed, this, &EmployeeRegistrationDialog::refresh);
+    refresh();
+}
+
+QLabel *EmployeeRegistrationDialog::checkLine(QWidget *parent, QVBoxLayout *column)
+{
+    auto *check = plainLabel(QString(), TextStyle { .color = Theme::of(this).scheme.error }, parent);
+    check->hide();
+    column->addWidget(check);
+    return check;
+}
+
+QLineEdit *EmployeeRegistrationDialog::textField(
+    EmployeeRegistrationController::Field field, const QString &label, bool money, QVBoxLayout *column)
+{
+    static const char *const names[]
+        = { "name", "jobTitle", "phone", "email", "nationality", "leaveDays", "basic", "percent" };
+    QWidget *parent = column->parentWidget();
+    column->addWidget(plainLabel(label, parent));
+    QLineEdit *edit = money ? amountEdit(controller_->text(field), context_.isArabic(), parent)
+                            : new QLineEdit(controller_->text(field), parent);
+    edit->setObjectName(QLatin1String(names[field]));
+    connect(edit, &QLineEdit::textEdited, controller_,
+        [this, field](const QString &text) { controller_->setText(field, text); });
+    column->addWidget(edit);
+    edits_[field] = edit;
+    QLabel *check = checkLine(parent, column);
+    check->setObjectName(QLatin1String(names[field]) + QStringLiteral("Check"));
+    checks_[field] = check;
+    return edit;
+}
+
+std::vector<std::pair<QLineEdit *, QLineEdit *>> EmployeeRegistrationDialog::allowanceFields() const
+{
+    return cards_->fields(controller_->allowances());
+}
+
+void EmployeeRegistrationDialog::refreshFigures()
+{
+    gross_->setText(controller_->grossLine());
+    increase_->setText(controller_->increaseLine());
+}
+
+void EmployeeRegistrationDialog::refresh()
+{
+    birth_->setText(controller_->dateLine(true));
+    start_->setText(controller_->dateLine(false));
+    user_->setText(controller_->userLine());
+    add_->setEnabled(controller_->canAdd());
+    const auto show = [](QLabel *label, const QString &text) {
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    };
+    for (int i = 0; i < EmployeeRegistrationController::fieldCount; ++i) {
+        show(checks_[i], controller_->shownChecks()[i]);
+    }
+    for (const auto &[id, card] : cards_->cards()) {
+        const auto [name, amount] = controller_->shownChecks(id);
+        show(card.nameCheck, name);
+        show(card.amountCheck, amount);
+    }
+    show(error_, controller_->errorText().value_or(QString()));
+    refreshFigures();
+}
+
+Task<std::optional<Json>> askEmployeeRegistration(QWidget *parent, PageContext context)
+{
+    auto *dialog = new EmployeeRegistrationDialog(context, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Taken as the dialog closes: it is gone by the time the wait ends.
+    auto payload = std::make_shared<std::optional<Json>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, payload] { *payload = dialog->payload(); });
+    dialog->open();
+    co_await awaitDialog(dialog);
+    co_return std::optional<Json>(*payload);
+}
+
+Task<bool> registerStaff(QWidget *parent, PageContext context)
+{
+    const QPointer<QWidget> caller = parent;
+    const StartedIn started = StartedIn::of(context);
+    auto payload = co_await askEmployeeRegistration(parent, context);
+    if (!payload || !stillShown(caller) || !started.holds(context)) {
+        co_return false;
+    }
+    const bool arabic = context.isArabic();
+    const Json *salary = json::find(*payload, "salary");
+    const QString basic = salary ? forms::textForm(json::find(*salary, "basic_salary")) : QString();
+    EditFormOptions options;
+    options.previewText = forms::textForm(json::find(*payload, "name")) + u'\n'
+        + forms::textForm(json::find(*payload, "job_title")) + u'\n'
+        + inlineText(arabic, "الراتب الأساسي", "Basic salary") + QStringLiteral(": ")
+        + figureText(displayAmount(basic) + QStringLiteral(" OMR"), arabic);
+    auto done = std::make_shared<bool>(false);
+    FormSubmit submit = [api = &context.api(), body = std::move(*payload), done](url::QueryItems,
+                            QString key) { return postRegistration(*api, body, std::move(key), done); };
+    QString title = inlineText(arabic, "مراجعة إضافة الموظف", "Review employee");
+    // The review has no fields: its preview is the whole form.
+    std::vector<FieldSpec> noFields;
+    Task<std::optional<url::QueryItems>> review = forms::editForm(
+        parent, context, std::move(title), std::move(noFields), std::move(submit), std::move(options));
+    auto reviewed = co_await std::move(review);
+    const bool registered = reviewed.has_value() && *done;
+    co_return registered &&stillShown(caller);
+}
+
+} // namespace rarade
+
+#include "moc_employee_registration.cpp"

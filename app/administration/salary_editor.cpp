@@ -1,0 +1,388 @@
+#include "app/administration/salary_editor.h"
+
+#include "app/core/baisa_amounts.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/failure_texts.h"
+#include "app/ui/form_labels.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace rarade {
+namespace {
+
+// Past this the sum no longer fits the amounts the server keeps.
+constexpr qint64 grossLimit = 100'000'000'000'000;
+
+QString amountText(const Json &record, const char *key)
+{
+    return forms::textForm(json::find(record, key));
+}
+
+} // namespace
+
+SalaryEditorController::SalaryEditorController(PageContext context, Json record, QObject *parent)
+    : PageController(std::move(context), parent)
+    , record_(std::move(record))
+    , basic_(amountText(record_, "basic_salary"))
+    , deduction_(amountText(record_, "deduction"))
+{
+    if (const Json *allowances = json::find(record_, "allowances"); allowances && allowances->is_array()) {
+        for (const Json &entry : *allowances) {
+            allowances_.add(forms::textForm(json::find(entry, "name")), amountText(entry, "amount"));
+        }
+    }
+}
+
+void SalaryEditorController::edited()
+{
+    error_.reset();
+    Q_EMIT typed();
+}
+
+void SalaryEditorController::setBasic(const QString &text)
+{
+    basic_ = text;
+    edited();
+}
+
+void SalaryEditorController::setDeduction(const QString &text)
+{
+    deduction_ = text;
+    edited();
+}
+
+void SalaryEditorController::setAllowanceName(int id, const QString &text)
+{
+    if (allowances_.setName(id, text)) {
+        edited();
+    }
+}
+
+void SalaryEditorController::setAllowanceAmount(int id, const QString &text)
+{
+    if (allowances_.setAmount(id, text)) {
+        edited();
+    }
+}
+
+std::optional<int> SalaryEditorController::addAllowance()
+{
+    if (!canAdd()) {
+        return std::nullopt;
+    }
+    const int id = allowances_.add();
+    error_.reset();
+    Q_EMIT changed();
+    return id;
+}
+
+void SalaryEditorController::removeAllowance(int id)
+{
+    if (!editable()) {
+        return;
+    }
+    allowances_.remove(id);
+    error_.reset();
+    Q_EMIT changed();
+}
+
+std::optional<qint64> SalaryEditorController::gross() const
+{
+    std::optional<qint64> sum = salaryBaisa(basic_);
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        const std::optional<qint64> amount = salaryBaisa(entry.amount);
+        if (!sum || !amount) {
+            return std::nullopt;
+        }
+        *sum += *amount;
+    }
+    return sum;
+}
+
+std::optional<qint64> SalaryEditorController::discount() const
+{
+    if (deduction_.trimmed().isEmpty()) {
+        return 0;
+    }
+    return salaryBaisa(deduction_);
+}
+
+QString SalaryEditorController::grossLine() const
+{
+    const bool arabic = context().isArabic();
+    const std::optional<qint64> sum = gross();
+    return inlineText(arabic, "الإجمالي قبل الخصم", "Gross salary") + QStringLiteral(" · ")
+        + figureText((sum ? salaryAmount(*sum) : QStringLiteral("—")) + QStringLiteral(" OMR"), arabic);
+}
+
+QString SalaryEditorController::netLine() const
+{
+    const bool arabic = context().isArabic();
+    const std::optional<qint64> sum = gross();
+    const std::optional<qint64> less = discount();
+    const QString net
+        = sum && less && *less <= *sum ? displayAmount(salaryAmount(*sum - *less)) : QStringLiteral("—");
+    return inlineText(arabic, "صافي الراتب", "Net salary") + QStringLiteral(" · ")
+        + figureText(net + QStringLiteral(" OMR"), arabic);
+}
+
+bool SalaryEditorController::acceptable() const
+{
+    const std::optional<qint64> sum = gross();
+    const std::optional<qint64> less = discount();
+    if (!sum || *sum >= grossLimit || salaryBaisa(basic_) == 0 || !less || *less > *sum) {
+        return false;
+    }
+    QStringList names;
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        const QString name = entry.name.trimmed();
+        if (name.isEmpty() || salaryBaisa(entry.amount) == 0) {
+            return false;
+        }
+        names.append(name.toCaseFolded());
+    }
+    names.removeDuplicates();
+    return names.size() == qsizetype(allowances_.entries().size());
+}
+
+void SalaryEditorController::save()
+{
+    if (!editable()) {
+        return;
+    }
+    if (!acceptable()) {
+        error_ = inlineText(context().isArabic(),
+            "تحقق من المبالغ وأسماء العلاوات. يجب ألا يتجاوز الخصم الإجمالي.",
+            "Check amounts and allowance names. Deduction cannot exceed gross salary.");
+        Q_EMIT changed();
+        return;
+    }
+    Json body = Json::object();
+    body["basic_salary"] = json::toStd(salaryAmount(*salaryBaisa(basic_)));
+    body["deduction"] = json::toStd(salaryAmount(*discount()));
+    const Json *revision = json::find(record_, "revision");
+    body["expected_revision"] = revision ? *revision : Json();
+    Json allowances = Json::array();
+    for (const SalaryAllowance &entry : allowances_.entries()) {
+        allowances.push_back(Json { { "name", json::toStd(entry.name.trimmed()) },
+            { "amount", json::toStd(salaryAmount(*salaryBaisa(entry.amount))) } });
+    }
+    body["allowances"] = std::move(allowances);
+    QByteArray compact = json::compact(body);
+    if (compact != lastBody_) {
+        key_ = api::requestKey();
+        lastBody_ = std::move(compact);
+    }
+    saving_ = true;
+    error_.reset();
+    Q_EMIT changed();
+    run(post(forms::textForm(json::find(record_, "employee_id")), std::move(body), key_),
+        [this](const ApiFailure &failure) { failed(failure); });
+}
+
+Task<> SalaryEditorController::post(QString employeeId, Json body, QString key)
+{
+    // A refused id fails here, as any other save failure.
+    const QString path = api::path({ "finance", "employee-salaries", api::Id { employeeId } });
+    ApiClient::WriteOptions options;
+    options.key = std::move(key);
+    options.abort = abortSignal();
+    co_await context().api().post(path, std::move(body), std::move(options));
+    saving_ = false;
+    Q_EMIT saved();
+}
+
+void SalaryEditorController::failed(const ApiFailure &failure)
+{
+    const bool arabic = context().isArabic();
+    saving_ = false;
+    if (failure.status() == 409) {
+        locked_ = true;
+        error_ = inlineText(arabic, "تغير الراتب أثناء التعديل. أغلق وأعد فتحه للتحديث.",
+            "Salary changed. Close and reopen to refresh.");
+    } else if (failure.code() == QLatin1String("write_saved_pending")) {
+        // The journal holds this write and replays it on the same revision: a second edit would be
+        // journalled on that revision too and lost to a 409 at its replay.
+        locked_ = true;
+        error_ = forms::failureText(context().strings(), failure);
+    } else {
+        error_ = inlineText(arabic, "تعذر حفظ الراتب. أعد المحاولة.", "Could not save salary. Retry.");
+    }
+    Q_EMIT changed();
+}
+
+SalaryEditor::SalaryEditor(const PageContext &context, Json record, QWidget *parent)
+    : QDialog(parent)
+    , context_(context)
+    , controller_(new SalaryEditorController(context, std::move(record), this))
+{
+    const bool arabic = context.isArabic();
+    const Theme &theme = Theme::of(this);
+    setObjectName(QStringLiteral("salaryEditor"));
+    setModal(true);
+    setWindowDirection(this, context);
+    setWindowTitle(inlineText(arabic, "راتب", "Salary") + QStringLiteral(" · ")
+        + forms::textForm(json::find(controller_->record(), "name")));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *title = new UserText(windowTitle(), theme.text[TextRole::titleLarge], this);
+    title->setTextFormat(Qt::PlainText);
+    alignAtReadingStart(title);
+    outer->addWidget(title);
+    const auto [scroll, body, column]
+        = scrollingPart(this, { .sideways = false, .margins = QMargins(), .spacing = 8 });
+    scroll->setMinimumWidth(450);
+
+    basic_ = amountField(
+        inlineText(arabic, "الراتب الأساسي (OMR)", "Basic salary (OMR)"), controller_->basic(), body, column);
+    basic_->setObjectName(QStringLiteral("basic"));
+    connect(basic_, &QLineEdit::textEdited, controller_, &SalaryEditorController::setBasic);
+
+    cards_
+        = new AllowanceCards({ .name = inlineText(arabic, "اسم العلاوة", "Allowance name"),
+                                 .amount = inlineText(arabic, "مبلغ العلاوة (OMR)", "Allowance amount (OMR)"),
+                                 .remove = inlineText(arabic, "حذف العلاوة", "Remove allowance"),
+                                 .nameLength = 80 },
+            arabic, body);
+    column->addWidget(cards_);
+    for (const SalaryAllowance &allowance : controller_->allowances()) {
+        cards_->add(allowance);
+    }
+    connect(cards_, &AllowanceCards::nameEdited, controller_, &SalaryEditorController::setAllowanceName);
+    connect(cards_, &AllowanceCards::amountEdited, controller_, &SalaryEditorController::setAllowanceAmount);
+    connect(cards_, &AllowanceCards::removeClicked, this, [this](int id) {
+        if (controller_->editable()) {
+            cards_->drop(id);
+            controller_->removeAllowance(id);
+        }
+    });
+    add_ = new QPushButton(inlineText(arabic, "إضافة علاوة", "Add allowance"), body);
+    add_->setObjectName(QStringLiteral("addAllowance"));
+    add_->setAutoDefault(false);
+    connect(add_, &QPushButton::clicked, this, [this] {
+        if (controller_->addAllowance()) {
+            cards_->add(controller_->allowances().back());
+            refreshState();
+        }
+    });
+    column->addWidget(add_, 0, Qt::AlignLeading);
+
+    gross_ = plainLabel(QString(), body, "gross");
+    column->addWidget(gross_);
+    deduction_ = amountField(inlineText(arabic, "الخصم (OMR) · اختياري", "Deduction (OMR) · optional"),
+        controller_->deduction(), body, column);
+    deduction_->setObjectName(QStringLiteral("deduction"));
+    connect(deduction_, &QLineEdit::textEdited, controller_, &SalaryEditorController::setDeduction);
+    net_ = plainLabel(QString(), theme.text[TextRole::titleMedium], body, { .name = "net" });
+    column->addWidget(net_);
+    column->addStretch();
+    outer->addWidget(scroll, 1);
+    // Under the scrolled form, so that a refusal is read wherever the form is scrolled to.
+    error_ = plainLabel(QString(), TextStyle { .color = theme.scheme.error }, this, { .name = "error" });
+    outer->addWidget(error_);
+
+    auto *buttons = new QDialogButtonBox(this);
+    close_ = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
+    close_->setObjectName(QStringLiteral("close"));
+    close_->setAutoDefault(false);
+    save_ = buttons->addButton(inlineText(arabic, "حفظ", "Save"), QDialogButtonBox::AcceptRole);
+    save_->setObjectName(QStringLiteral("save"));
+    save_->setAutoDefault(false);
+    connect(close_, &QPushButton::clicked, this, &SalaryEditor::reject);
+    connect(save_, &QPushButton::clicked, controller_, &SalaryEditorController::save);
+    outer->addWidget(buttons);
+    resize(520, 760);
+
+    connect(controller_, &SalaryEditorController::typed, this, &SalaryEditor::refreshFigures);
+    connect(controller_, &PageController::changed, this, &SalaryEditor::refreshState);
+    connect(controller_, &SalaryEditorController::saved, this, [this] { done(QDialog::Accepted); });
+    refreshState();
+}
+
+QLineEdit *SalaryEditor::amountField(
+    const QString &label, const QString &text, QWidget *parent, QVBoxLayout *column)
+{
+    column->addWidget(plainLabel(label, parent));
+    QLineEdit *edit = amountEdit(text, context_.isArabic(), parent);
+    column->addWidget(edit);
+    return edit;
+}
+
+std::vector<std::pair<QLineEdit *, QLineEdit *>> SalaryEditor::allowanceFields() const
+{
+    return cards_->fields(controller_->allowances());
+}
+
+void SalaryEditor::refreshFigures()
+{
+    gross_->setText(controller_->grossLine());
+    net_->setText(controller_->netLine());
+    const std::optional<QString> &error = controller_->error();
+    if (error_->isVisibleTo(this) != error.has_value() || error_->text() != error.value_or(QString())) {
+        error_->setText(error.value_or(QString()));
+        error_->setVisible(error.has_value());
+    }
+}
+
+void SalaryEditor::refreshState()
+{
+    const bool editable = controller_->editable();
+    basic_->setEnabled(editable);
+    deduction_->setEnabled(editable);
+    for (const auto &[id, card] : cards_->cards()) {
+        card.name->setEnabled(editable);
+        card.amount->setEnabled(editable);
+        card.remove->setEnabled(editable);
+    }
+    add_->setEnabled(controller_->canAdd());
+    save_->setEnabled(editable);
+    close_->setEnabled(!controller_->saving());
+    refreshFigures();
+}
+
+void SalaryEditor::reject()
+{
+    if (controller_->saving()) {
+        return;
+    }
+    done(controller_->locked() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void SalaryEditor::closeEvent(QCloseEvent *event)
+{
+    if (controller_->saving()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+Task<bool> editSalary(QWidget *parent, PageContext context, Json record)
+{
+    auto *editor = new SalaryEditor(context, std::move(record), parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+    const int result = co_await awaitDialog(editor);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace rarade
+
+#include "moc_salary_editor.cpp"

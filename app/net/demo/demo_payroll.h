@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/core/json.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The demo office's payroll: thirty employees of an Omani law office with their monthly salaries in
+// exact baisa, paged by 25 as the office server pages them, and the same people as the HR list.
+namespace rarade::demo {
+
+// The answer of a payroll read at path (under "/api/v1") with url's query; none for a path that is
+// not one.
+std::optional<Json> payrollAnswer(const QString &path, const QUrl &url);
+
+} // namespace rarade::demo
