@@ -7,6 +7,7 @@
 #include "app/ui/page/record_list_model.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
@@ -353,6 +354,33 @@ TEST_F(ConnectedComposeTest, AFailureIsToldAndNothingIsSentAgain)
         EXPECT_EQ(ids.size(), c.posts);
         closePage();
     }
+}
+
+TEST_F(ConnectedComposeTest, ClosingThePageMidFlowEndsTheFlowQuietly)
+{
+    // With the form open: the form goes with the page.
+    ConnectedChannelsPage &page = openMail();
+    page.button("compose")->click();
+    QPointer<AdminFormDialog> form = test::shownWindow<AdminFormDialog>();
+    ASSERT_TRUE(form);
+    closePage();
+    test::settleWidgets();
+    EXPECT_FALSE(form && form->isVisible());
+
+    // With the send on its way: its answer finds no page and nothing more is sent.
+    test::FakeReply held = jsonReply(R"({"status":"accepted"})");
+    held.holdUntilReleased = true;
+    server_->route("POST", sendPath, held);
+    ConnectedChannelsPage &sending = openMail();
+    startCompose(sending);
+    choose({});
+    answer("mailSendConfirm", "sendNow");
+    ASSERT_TRUE(processUntil([&] { return count(sendPath, "POST") == 1; }));
+    closePage();
+    server_->releaseAll();
+    test::settleWidgets();
+    EXPECT_EQ(count(sendPath, "POST"), 1u);
+    EXPECT_EQ(time_.pendingTimers(), 0);
 }
 
 TEST_F(ConnectedMailboxTest, ArabicReadsRightToLeft)
