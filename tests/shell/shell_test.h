@@ -86,6 +86,7 @@ protected:
         pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker()
                 : chromeViews_                   ? chromeViews_
                                                  : chromes_.maker());
+        pages_.setIntercomMediaViewMaker(ChromeWebViewMaker());
         options.chromePage = chromePagePath_.isEmpty() ? chromePage() : chromePagePath_;
         options.onAppearance = onAppearance_;
         options.theme = theme_;
