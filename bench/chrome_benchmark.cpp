@@ -13,6 +13,7 @@
 #include "app/registry/web_chrome/web_engine_process.h"
 #include "app/shell/desktop_chrome/desktop_chrome_state.h"
 #include "app/shell/desktop_chrome/desktop_lists.h"
+#include "bench/process_memory.h"
 #include "bench/widget_benchmark.h"
 
 #include <QApplication>
@@ -92,42 +93,6 @@ void sendAsset(ChromeWebView &view, const char *name, const char *mime, const QB
                     QString::fromLatin1(bytes.mid(at, kPiece).toBase64()),
                     last ? QStringLiteral("true") : QStringLiteral("false")));
     }
-}
-
-// The resident memory of this process and of every process under it, in KiB, by pid.
-std::map<pid_t, qint64> processTree()
-{
-    std::map<pid_t, pid_t> parents;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // pid (name) state ppid ...: the name may hold spaces, so read after its closing bracket.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1) {
-            parents[pid] = pid_t(fields.at(1).toInt());
-        }
-    }
-    std::map<pid_t, qint64> tree;
-    for (const auto &[pid, parent] : parents) {
-        pid_t up = pid;
-        while (up > 1 && up != getpid()) {
-            up = parents.count(up) ? parents[up] : 0;
-        }
-        if (up != getpid()) {
-            continue;
-        }
-        QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-        if (statm.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> pages = statm.readAll().split(' ');
-            tree[pid] = pages.size() > 1 ? pages.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-        }
-    }
-    return tree;
 }
 
 Task<> stay()
@@ -304,7 +269,7 @@ int run()
             toPicture.push_back(pictureMs);
         }
         if (i == kRuns) {
-            memory = processTree();
+            memory = bench::processTree();
         }
     }
     qint64 total = 0;

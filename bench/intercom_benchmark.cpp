@@ -3,6 +3,11 @@
 // every poll, so the panel fills its drop-down each time). 41 polls; the median and the slowest
 // are printed, from the poll timer's tick to the panel showing the new list; the whole poll runs on
 // the event thread, so this is also how long the thread is held.
+// Then the calls' audio in the web engine, inside a network namespace of the process's own (two
+// media pages, one per side, host candidates on a veth pair): the resident memory of every process
+// (the program, the render processes, the engine's zygotes) with no media page, with one page idle
+// and during a call; and the time from media set-up (the microphone asked for) to both sides
+// "connected", median of 5.
 // Run by hand: intercom_benchmark.
 #include <nlohmann/json.hpp>
 
@@ -10,6 +15,9 @@
 #include "app/support_desk/intercom_host.h"
 #include "app/support_desk/intercom_panel.h"
 #include "bench/benchmark_office.h"
+#include "bench/process_memory.h"
+#include "tests/registry/webrtc_intercom/intercom_call_sides.h"
+#include "tests/registry/webrtc_intercom/office_network.h"
 #include "tests/support_desk/intercom_fakes.h"
 
 #include <QComboBox>
@@ -79,10 +87,53 @@ int measure()
     return 0;
 }
 
+void printMemory(const char *when)
+{
+    const std::map<pid_t, qint64> tree = bench::processTree();
+    std::printf("intercom memory %s: %.0f MiB in %zu processes\n", when, bench::treeMiB(tree), tree.size());
+}
+
+int measureMedia()
+{
+    if (!test::officeNetworkMissing().empty()) {
+        std::printf("intercom audio not measured: %s\n", test::officeNetworkMissing().c_str());
+        return 0;
+    }
+    printMemory("with no media page");
+    {
+        test::CallSide idle;
+        idle.start();
+        printMemory("with the media page idle");
+    }
+    constexpr int kCalls = 5;
+    std::vector<double> times;
+    for (int round = 0; round < kCalls; ++round) {
+        test::CallSide caller;
+        test::CallSide callee;
+        // Both pages up first: what is timed is the call's set-up, not the engine's start.
+        caller.start();
+        callee.start();
+        QElapsedTimer clock;
+        clock.start();
+        if (!test::connectSides(caller, callee)) {
+            std::printf("intercom call %d never connected\n", round + 1);
+            return 1;
+        }
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (round == 0) {
+            printMemory("during a call (two pages)");
+        }
+    }
+    std::printf(
+        "intercom media set-up to connected: median %.1f ms (%d calls)\n", bench::median(times), kCalls);
+    return 0;
+}
+
 } // namespace
 } // namespace rarade
 
 int main(int argc, char **argv)
 {
-    return rarade::bench::runOfficeBenchmark(argc, argv, [] { return rarade::measure(); });
+    return rarade::bench::runOfficeBenchmark(
+        argc, argv, [] { return rarade::measure() + rarade::measureMedia(); });
 }

@@ -12,6 +12,7 @@
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/registry/web_chrome/web_engine_process.h"
 #include "app/ui/page/navigator.h"
+#include "bench/process_memory.h"
 #include "bench/widget_benchmark.h"
 
 #include <QDir>
@@ -72,31 +73,9 @@ void settle()
 // The resident memory of this process and of every process under it, in KiB.
 qint64 processTreeKiB()
 {
-    std::map<pid_t, pid_t> parents;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1) {
-            parents[pid] = pid_t(fields.at(1).toInt());
-        }
-    }
     qint64 total = 0;
-    for (const auto &[pid, parent] : parents) {
-        pid_t up = pid;
-        while (up > 1 && up != getpid()) {
-            up = parents.count(up) ? parents[up] : 0;
-        }
-        QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-        if (up == getpid() && statm.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> pages = statm.readAll().split(' ');
-            total += pages.size() > 1 ? pages.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-        }
+    for (const auto &[pid, kib] : bench::processTree()) {
+        total += kib;
     }
     return total;
 }

@@ -1,13 +1,15 @@
-// The office intercom: the host around the whole shell with the audio it is given, its page and
+// The office intercom: the host around the whole shell with its live audio, its page and
 // the panel the dashboards embed.
 #include "app/registry/feature_pages.h"
 
 #include <nlohmann/json.hpp>
 
+#include "app/registry/web_chrome/web_engine_chrome_view.h"
 #include "app/shell/shell_pages.h"
 #include "app/support_desk/intercom_host.h"
 #include "app/support_desk/intercom_page.h"
 #include "app/support_desk/intercom_panel.h"
+#include "app/support_desk/webrtc_intercom_media.h"
 #include "app/ui/page/page_context.h"
 
 #include <QVBoxLayout>
@@ -19,9 +21,10 @@ namespace {
 // The shell's intercom host: the intercom's own host is made with the frame, in the frame's language.
 class IntercomShellHost : public ShellHost {
 public:
-    IntercomShellHost(const PageContext &context, QWidget *parent)
+    IntercomShellHost(const PageContext &context, ChromeWebViewMaker mediaViews, QWidget *parent)
         : ShellHost(parent)
         , context_(context)
+        , mediaViews_(std::move(mediaViews))
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -30,8 +33,10 @@ public:
     {
         if (!host_) {
             const bool arabic = json::boolean(args, "arabic").value_or(context_.isArabic());
-            // Until live audio lands calls cannot connect: presence and ringing work, a call fails.
-            host_ = new OfficeIntercomHost(context_, makeIntercomMediaWithoutAudio, arabic, this);
+            // The calls' audio runs in one media page, made when the first call or alert needs it.
+            IntercomMediaMaker media = mediaViews_ ? webRtcIntercomMediaMaker(mediaViews_)
+                                                   : IntercomMediaMaker(makeIntercomMediaWithoutAudio);
+            host_ = new OfficeIntercomHost(context_, std::move(media), arabic, this);
             layout()->addWidget(host_);
         }
         host_->setChild(child);
@@ -39,6 +44,7 @@ public:
 
 private:
     PageContext context_;
+    ChromeWebViewMaker mediaViews_;
     OfficeIntercomHost *host_ = nullptr;
 };
 
@@ -46,9 +52,11 @@ private:
 
 void registerIntercomPages(ShellPages &pages)
 {
-    pages.addHost(
-        QLatin1String(intercomHostName), [](const PageContext &context, QWidget *parent) -> ShellHost * {
-            return new IntercomShellHost(context, parent);
+    // The media views are read as the host is made, since a test may set its own after this.
+    pages.setIntercomMediaViewMaker(WebEngineChromeView::mediaMaker());
+    pages.addHost(QLatin1String(intercomHostName),
+        [&pages](const PageContext &context, QWidget *parent) -> ShellHost * {
+            return new IntercomShellHost(context, pages.intercomMediaViewMaker(), parent);
         });
     // The shell's "intercom" destination.
     pages.addPage(QStringLiteral("OfficeIntercomPage"),

@@ -109,6 +109,7 @@ public:
     }
     void setRecordOpener(RecordOpener opener) { recordOpener_ = std::move(opener); }
     void setChromeViewMaker(ChromeWebViewMaker maker) { chromeViewMaker_ = std::move(maker); }
+    void setIntercomMediaViewMaker(ChromeWebViewMaker maker) { intercomMediaViewMaker_ = std::move(maker); }
     void setChromeModulePage(ChromeModulePage maker) { chromeModulePage_ = std::move(maker); }
     void setChromeExecutionRegister(ChromeExecutionRegister maker)
     {
@@ -130,6 +131,9 @@ public:
     const RecordOpener &recordOpener() const { return recordOpener_; }
     // Empty when this build has no web view: the desktop chrome then shows its start failure.
     const ChromeWebViewMaker &chromeViewMaker() const { return chromeViewMaker_; }
+    // The views the intercom's calls run their audio in; empty when this build has none, and calls
+    // then fail.
+    const ChromeWebViewMaker &intercomMediaViewMaker() const { return intercomMediaViewMaker_; }
     // Empty when this build has none: the chrome then pushes "ModulePage" or "PracticeWorkspace" by
     // name.
     const ChromeModulePage &chromeModulePage() const { return chromeModulePage_; }
@@ -166,6 +170,7 @@ private:
     TemplatePreviewLaunch templatePreviewLaunch_;
     RecordOpener recordOpener_;
     ChromeWebViewMaker chromeViewMaker_;
+    ChromeWebViewMaker intercomMediaViewMaker_;
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
     StandaloneWorkbench standaloneWorkbench_;

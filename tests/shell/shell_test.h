@@ -86,6 +86,7 @@ protected:
         pages_.setChromeViewMaker(noChromeViews_ ? ChromeWebViewMaker()
                 : chromeViews_                   ? chromeViews_
                                                  : chromes_.maker());
+        pages_.setIntercomMediaViewMaker(intercomMediaViews_);
         options.chromePage = chromePagePath_.isEmpty() ? chromePage() : chromePagePath_;
         options.onAppearance = onAppearance_;
         options.theme = theme_;
@@ -185,6 +186,8 @@ protected:
     bool noChromeViews_ = false;
     // Web views of another kind than the fakes (the real engine's).
     ChromeWebViewMaker chromeViews_;
+    // The intercom's media views; none unless a test gives its own, so calls have no audio.
+    ChromeWebViewMaker intercomMediaViews_;
     // Another page text than the fake views' own.
     QString chromePagePath_;
     // openShell, resize and navigate show the chrome's page as a loaded one would.

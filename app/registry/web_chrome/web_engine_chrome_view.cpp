@@ -1,6 +1,7 @@
 #include "app/registry/web_chrome/web_engine_chrome_view.h"
 
 #include "app/core/errors.h"
+#include "app/registry/web_chrome/chrome_feature_grant.h"
 #include "app/registry/web_chrome/chrome_page_bridge.h"
 #include "app/registry/web_chrome/chrome_request_filter.h"
 
@@ -99,8 +100,9 @@ Json scriptValue(const QVariant &value)
 
 } // namespace
 
-WebEngineChromeView::WebEngineChromeView(QWidget *parent)
+WebEngineChromeView::WebEngineChromeView(QWidget *parent, ChromePageKind kind)
     : ChromeWebView(nullptr)
+    , kind_(kind)
 {
     // A profile without a storage name is off the record: nothing reaches the disk.
     profile_ = new QWebEngineProfile(this);
@@ -112,10 +114,16 @@ WebEngineChromeView::WebEngineChromeView(QWidget *parent)
 
     page_ = new Page(profile_, this);
     lockDown(page_->settings());
+    if (kind == ChromePageKind::Media) {
+        // The colleague's voice plays as soon as it arrives; no one clicks in a page never shown.
+        page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    }
     QWebEnginePage *page = page_;
     connect(page, &QWebEnginePage::featurePermissionRequested, this,
-        [page](const QUrl &origin, QWebEnginePage::Feature feature) {
-            page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+        [page, kind](const QUrl &origin, QWebEnginePage::Feature feature) {
+            page->setFeaturePermission(origin, feature,
+                chromeGrants(kind, origin, feature) ? QWebEnginePage::PermissionGrantedByUser
+                                                    : QWebEnginePage::PermissionDeniedByUser);
         });
     connect(page, &QWebEnginePage::fullScreenRequested, this,
         [](QWebEngineFullScreenRequest request) { request.reject(); });
@@ -136,6 +144,10 @@ WebEngineChromeView::WebEngineChromeView(QWidget *parent)
             [this](const QString &text) { later([this, text] { emit posted(text); }); }, channel_));
     page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
 
+    if (kind == ChromePageKind::Media) {
+        // Never shown: the page runs without a view.
+        return;
+    }
     view_ = new QWebEngineView(parent);
     view_->setPage(page_);
     // The engine's menu offers back, reload and the page's source: ways off the page.
@@ -161,6 +173,13 @@ ChromeWebViewMaker WebEngineChromeView::maker()
     };
 }
 
+ChromeWebViewMaker WebEngineChromeView::mediaMaker()
+{
+    return [](QWidget *parent) -> std::unique_ptr<ChromeWebView> {
+        return std::make_unique<WebEngineChromeView>(parent, ChromePageKind::Media);
+    };
+}
+
 QWidget *WebEngineChromeView::widget()
 {
     return view_.data();
@@ -172,7 +191,11 @@ void WebEngineChromeView::load(const QString &html)
     awaitingLoad_ = true;
     ended_ = false;
     page_->allowNextNavigation();
-    page_->setHtml(html);
+    if (kind_ == ChromePageKind::Media) {
+        page_->setHtml(html, chromeMediaOrigin());
+    } else {
+        page_->setHtml(html);
+    }
 }
 
 Task<Json> WebEngineChromeView::runScript(QString script)
@@ -192,6 +215,11 @@ Task<Json> WebEngineChromeView::runScript(QString script)
 QList<QUrl> WebEngineChromeView::blockedRequests() const
 {
     return filter_->blocked();
+}
+
+QWebEnginePage *WebEngineChromeView::page() const
+{
+    return page_;
 }
 
 int WebEngineChromeView::refusedNavigations() const

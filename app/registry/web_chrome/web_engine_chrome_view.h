@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry/web_chrome/chrome_page_kind.h"
 #include "app/ui/kit/chrome_web_view.h"
 
 #include <QList>
@@ -19,7 +20,9 @@ class QWebEngineView;
 // The desktop chrome's web view on Qt WebEngine. The page gets a profile of its own that keeps
 // nothing on disk, loads only its own content, navigates nowhere after its first load, opens no
 // windows and is granted no permission; it talks to the program through one channel object,
-// "bridge", whose post(text) slot is the page's only way out.
+// "bridge", whose post(text) slot is the page's only way out. The media kind (the intercom's audio)
+// is the same but for three things: it has no widget, its page runs under an https origin of its
+// own and may capture the microphone from there, and it plays audio without a user's gesture.
 namespace rarade {
 
 class ChromeRequestFilter;
@@ -27,10 +30,12 @@ class ChromeRequestFilter;
 class WebEngineChromeView : public ChromeWebView {
     Q_OBJECT
 public:
-    explicit WebEngineChromeView(QWidget *parent);
+    explicit WebEngineChromeView(QWidget *parent, ChromePageKind kind = ChromePageKind::Chrome);
     ~WebEngineChromeView() override;
 
     static ChromeWebViewMaker maker();
+    // Media views; their widget() is null.
+    static ChromeWebViewMaker mediaMaker();
 
     QWidget *widget() override;
     void load(const QString &html) override;
@@ -40,6 +45,8 @@ public:
     QList<QUrl> blockedRequests() const;
     // Navigations of the page refused after its first load.
     int refusedNavigations() const;
+    // The engine's page, for the program's own checks.
+    QWebEnginePage *page() const;
 
 private:
     class Page;
@@ -55,6 +62,7 @@ private:
     // gone.
     void endScripts();
 
+    ChromePageKind kind_;
     QWebEngineProfile *profile_ = nullptr;
     ChromeRequestFilter *filter_ = nullptr;
     Page *page_ = nullptr;
