@@ -50,9 +50,10 @@ TEST_F(SupportTicketScreenshotTest, ATicketWithItsQueueAndAPdfPreviewInBothLangu
             {"from_status": "NEW", "to_status": "TRIAGED", "created_at": "2026-12-28T08:30:00Z"},
             {"from_status": "TRIAGED", "to_status": "DIAGNOSING", "created_at": "2026-12-28T08:45:00Z"}]
     })");
+    // One session for both: the file kept in the first stays queued, under the vault's key.
+    signIn(officeUser(Json::array({ "support.grants" })));
     for (const char *language : { "ar", "en" }) {
         language_ = language;
-        signIn(officeUser(Json::array({ "support.grants" })));
         server_->route("GET", apiPath(), jsonReply(record));
         server_->route("POST", apiPath("/attachments"), jsonReply(R"({"error":{}})", 503));
         server_->route("POST", apiPath("/attachments/raw"), test::FakeReply { .dropBeforeHeaders = true });

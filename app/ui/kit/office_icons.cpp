@@ -80,7 +80,9 @@ const GlyphCode glyphCodes[] = {
     // The maintenance page's immediate cancel.
     { u"stop", 0xE047 },
     // The library's PDF reader.
-    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 }
+    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 },
+    // A support request's attachments.
+    { u"attach_file", 0xE226 }
 };
 
 } // namespace
