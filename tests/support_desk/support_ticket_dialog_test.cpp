@@ -293,13 +293,19 @@ TEST_F(SupportTicketLabelsTest, TheLinesReadTheTicketsStatusCauseAndConfidence)
             QStringLiteral("Confidence: 76%") },
         { "no confidence nor classification", Json::object(), QStringLiteral("New · P1 — high"),
             QStringLiteral("Cause status: Cause unknown"), QStringLiteral("Confidence: 0%") },
+        { "no priority", { { "priority", nullptr } }, QStringLiteral("New · P2 — normal"),
+            QStringLiteral("Cause status: Cause unknown"), QStringLiteral("Confidence: 0%") },
         { "a priority the catalog lacks", { { "priority", "P9" }, { "status", "ESCALATED" } },
             QStringLiteral("Escalated · Details"), QStringLiteral("Cause status: Cause unknown"),
             QStringLiteral("Confidence: 0%") },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        serveTicket(ticket(c.over));
+        Json record = ticket(c.over);
+        if (record.at("priority").is_null()) {
+            record.erase("priority");
+        }
+        serveTicket(record);
         openTicket();
         EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Upload fails"));
         EXPECT_EQ(shownText("stateLine"), c.state);
