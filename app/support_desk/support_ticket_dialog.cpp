@@ -135,7 +135,12 @@ void SupportTicketDialog::rebuildTicket()
     const SupportTicketController &ticket = *controller_;
     QWidget *parent = ticketColumn_->parentWidget();
     const bool busy = ticket.busy();
-    auto add = [this](QWidget *piece) { ticketColumn_->addWidget(piece); };
+    // Shown at once, not on the layout's later turn, so that what the controller holds is on
+    // screen as soon as it changed.
+    auto add = [this](QWidget *piece, Qt::Alignment alignment = {}) {
+        ticketColumn_->addWidget(piece, 0, alignment);
+        piece->show();
+    };
 
     if (ticket.loaded()) {
         add(plainLabel(ticket.stateLine(), parent, { .name = "stateLine", .role = TextRole::titleSmall }));
@@ -221,7 +226,7 @@ void SupportTicketDialog::rebuildTicket()
         setButtonVariant(resume, "outlined");
         resume->setEnabled(!busy);
         connect(resume, &QPushButton::clicked, controller_, &SupportTicketController::resumeUploads);
-        ticketColumn_->addWidget(resume, 0, Qt::AlignLeading);
+        add(resume, Qt::AlignLeading);
     }
 }
 

@@ -773,5 +773,22 @@ TEST_F(SupportTicketLifeTest, InArabicTheDialogLaysOutRightToLeft)
     EXPECT_TRUE(test::laidOutRightToLeft(dialog_));
 }
 
+TEST_F(SupportTicketLifeTest, TheDemoOfficeAnswersARequestWithItsTalkFilesHistoryAndAgents)
+{
+    openPublicDemoAsOwner();
+    openTicket(options(), QStringLiteral("4101"));
+    EXPECT_TRUE(dialog_->controller().loaded()) << dialog_->controller().error().toStdString();
+    EXPECT_EQ(texts("messageBody").size(), 3);
+    EXPECT_EQ(texts("internalNote").size(), 1);
+    EXPECT_EQ(texts("attachmentName").size(), 2);
+    EXPECT_EQ(texts("move").size(), 3);
+    EXPECT_TRUE(actionNames().contains(QStringLiteral("ticketTransition")));
+    QTest::mouseClick(shown(QStringLiteral("attachment")), Qt::LeftButton);
+    auto *preview = test::shownWindow<QDialog>("attachmentPreview");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->findChild<PdfPreview *>());
+    preview->reject();
+}
+
 } // namespace
 } // namespace rarade
