@@ -1,5 +1,6 @@
 // The support centre: the shell's "support" row shows a user's own requests, "supportAdmin" the
-// central queue. The office's contact details, and its connected mailbox.
+// central queue; one request opens by name in its dialog with "ticket_id". The office's contact
+// details, and its connected mailbox.
 #include "app/registry/feature_pages.h"
 
 #include "app/modules/owner_password.h"
@@ -7,11 +8,23 @@
 #include "app/support_desk/connected_channels_page.h"
 #include "app/support_desk/office_contact_page.h"
 #include "app/support_desk/support_center.h"
+#include "app/support_desk/support_ticket_dialog.h"
+#include "app/ui/form_labels.h"
 #include "app/ui/page/page_context.h"
 
 #include <nlohmann/json.hpp>
 
 namespace rarade {
+
+namespace {
+
+Task<Json> ticketDialog(QWidget *parent, PageContext context, QString ticketId)
+{
+    co_await openSupportTicket(parent, std::move(context), std::move(ticketId));
+    co_return Json();
+}
+
+} // namespace
 
 void registerSupportDeskPages(ShellPages &pages)
 {
@@ -36,6 +49,11 @@ void registerSupportDeskPages(ShellPages &pages)
             return new ConnectedChannelsPage(context,
                 json::boolean(args, "arabic").value_or(context.isArabic()),
                 json::boolean(args, "settings_mode").value_or(false), std::move(options), parent);
+        });
+    pages.addDialog(QStringLiteral("SupportTicketDialog"),
+        [](QWidget *parent, const PageContext &context, const PageArgs &args) {
+            // An id may come as the server's number.
+            return ticketDialog(parent, context, forms::textForm(json::find(args, "ticket_id")));
         });
 }
 

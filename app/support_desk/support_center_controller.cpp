@@ -2,6 +2,7 @@
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
+#include "app/support_desk/support_ticket_dialog.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
@@ -558,11 +559,8 @@ Task<> SupportCenterController::openTicketNow(QString id)
         Task<> opened = options_.openTicket(id, DiagnoseTicket());
         co_await untilClosed(std::move(opened));
     } else {
-        PageArgs args = Json::object();
-        args["ticket_id"] = json::toStd(id);
-        Task<> popped = untilPopped(
-            context().navigator().pushNamed(QStringLiteral("SupportTicketDialog"), std::move(args)));
-        co_await untilClosed(std::move(popped));
+        Task<> opened = openSupportTicket(host(), context(), std::move(id));
+        co_await untilClosed(std::move(opened));
     }
     if (shown()) {
         co_await loadNow();

@@ -54,7 +54,7 @@ using DiagnoseTicket = std::function<Task<>(QString ticketId)>;
 using TicketOpener = std::function<Task<>(QString ticketId, DiagnoseTicket diagnose)>;
 
 struct SupportCenterOptions {
-    // None: the ticket dialog by name through the navigator.
+    // None: the ticket dialog, modal over the page.
     TicketOpener openTicket;
 };
 

@@ -1342,6 +1342,7 @@ constexpr StringEntry kTable[] = {
     { u"desktopStatusUnderExecution", u"جارٍ التنفيذ" },
     { u"desktopStatusStayed", u"موقوف" },
     { u"desktopStatusFinished", u"منتهٍ" },
+    { u"supportFileLimit", u"استخدم PDF أو DOCX أو PNG أو JPEG بحد 8 ميغابايت لكل مرفق دعم." },
 };
 
 } // namespace

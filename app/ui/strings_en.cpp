@@ -1390,6 +1390,7 @@ constexpr StringEntry kTable[] = {
     { u"desktopStatusUnderExecution", u"Under execution" },
     { u"desktopStatusStayed", u"Stayed" },
     { u"desktopStatusFinished", u"Finished" },
+    { u"supportFileLimit", u"Use PDF, DOCX, PNG or JPEG, up to 8 MiB per support attachment." },
 };
 
 } // namespace

@@ -32,14 +32,8 @@ protected:
         const ShellPages::DialogOpener *opener = pages_.dialog(QStringLiteral("documents.shareDocument"));
         ASSERT_TRUE(opener);
         caller_.show();
-        launch(
-            &caller_,
-            [](const ShellPages::DialogOpener *opener, QWidget *caller, PageContext context, Json args,
-                bool *done) -> Task<> {
-                co_await (*opener)(caller, context, args);
-                *done = true;
-            }(opener, &caller_, context(), Json { { "document", std::move(document) } }, &done_),
-            [](const std::exception &) {});
+        test::openRegisteredDialog(
+            opener, &caller_, context(), Json { { "document", std::move(document) } }, &done_);
     }
 
     QWidget caller_;

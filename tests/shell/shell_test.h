@@ -32,6 +32,21 @@ inline Json permissions(const char *names)
     return list;
 }
 
+// A registered dialog's opener run over caller with args, as a page that opens it by name runs it;
+// *done turns true when it has ended.
+inline Task<> runRegisteredDialog(
+    const ShellPages::DialogOpener *opener, QWidget *caller, PageContext context, Json args, bool *done)
+{
+    co_await (*opener)(caller, context, args);
+    *done = true;
+}
+inline void openRegisteredDialog(
+    const ShellPages::DialogOpener *opener, QWidget *caller, PageContext context, Json args, bool *done)
+{
+    launch(caller, runRegisteredDialog(opener, caller, std::move(context), std::move(args), done),
+        [](const std::exception &) {});
+}
+
 // What a probe page was made with.
 struct ProbeMade {
     QString name;

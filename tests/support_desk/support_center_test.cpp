@@ -367,18 +367,22 @@ TEST_F(SupportCenterCardsTest, ATicketCardReadsItsLabels)
 
 TEST_F(SupportCenterCardsTest, TappingATicketOpensItsDialogAndLoadsAfterItCloses)
 {
+    serve("/support/tickets/7", Json { { "subject", "Upload fails" } });
     SupportCenter &page = openCenter(false);
     QWidget *card = shownPiece(QStringLiteral("ticket-7"));
     ASSERT_TRUE(card);
     QTest::mouseClick(card, Qt::LeftButton);
+    auto *dialog = test::shownWindow<SupportTicketDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->controller().ticketId(), QStringLiteral("7"));
+    EXPECT_EQ(dialog->parentWidget(), &page);
+    ASSERT_TRUE(processUntil([&] { return !dialog->controller().busy(); }));
+    EXPECT_EQ(loads(), 1u);
+    EXPECT_TRUE(navigator_.requests.empty());
+    dialog->closeButton()->click();
     ASSERT_TRUE(loadedSince(1));
-    ASSERT_EQ(navigator_.requests.size(), 1u);
-    EXPECT_EQ(navigator_.requests[0].kind, test::NavigationRequest::Kind::pushNamed);
-    EXPECT_EQ(navigator_.requests[0].target, QStringLiteral("SupportTicketDialog"));
-    EXPECT_EQ(navigator_.requests[0].args, Json({ { "ticket_id", "7" } }));
     settleWidgets();
     EXPECT_EQ(loads(), 2u);
-    (void)page;
 }
 
 TEST_F(SupportCenterCardsTest, AGivenOpenerIsAwaitedBeforeTheReload)

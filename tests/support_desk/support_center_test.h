@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/support_desk/support_center.h"
+#include "app/support_desk/support_ticket_dialog.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/act_form_driving.h"

@@ -383,6 +383,11 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         return Answer { .file = demo::libraryBookPdf("Civil Transactions Law - Royal Decree 29/2013", 24),
             .fileType = "application/pdf" };
     }
+    if (parts.size() == 5 && path.startsWith(u"/support/attachments/") && parts.at(4) == u"content") {
+        // Any support attachment: a short PDF, which its preview shows.
+        return Answer { .file = demo::libraryBookPdf("Defence memorandum", 2),
+            .fileType = "application/pdf" };
+    }
     if (parts.size() == 5 && parts.at(1) == u"cases" && path.endsWith(u"/print-packages/suggestions")) {
         return packetSuggestions(QUrl::fromPercentEncoding(parts.at(2).toUtf8()), url);
     }

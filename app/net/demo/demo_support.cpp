@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QStringList>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace rarade::demo {
 namespace {
@@ -29,20 +31,26 @@ constexpr std::array<Ticket, 6> tickets { {
 } };
 constexpr int ticketTotal = 23;
 
+// The n-th request as the list shows it.
+Json listed(int n, const QDateTime &now)
+{
+    const Ticket &ticket = tickets[size_t(n) % tickets.size()];
+    Json record = Json::object();
+    record["id"] = 4100 + n;
+    record["subject"] = ticket.subject;
+    record["status"] = ticket.status;
+    record["priority"] = ticket.priority;
+    record["category"] = ticket.category;
+    record["created_at"] = now.addSecs(-3600 * (n + 1)).toString(Qt::ISODate).toStdString();
+    return record;
+}
+
 Json ticketPage(const QUrl &url, const QDateTime &now)
 {
     const int page = std::max(1, QUrlQuery(url).queryItemValue(QStringLiteral("page")).toInt());
     Json items = Json::array();
     for (int n = (page - 1) * 20; n < std::min(ticketTotal, page * 20); ++n) {
-        const Ticket &ticket = tickets[size_t(n) % tickets.size()];
-        Json record = Json::object();
-        record["id"] = 4100 + n;
-        record["subject"] = ticket.subject;
-        record["status"] = ticket.status;
-        record["priority"] = ticket.priority;
-        record["category"] = ticket.category;
-        record["created_at"] = now.addSecs(-3600 * (n + 1)).toString(Qt::ISODate).toStdString();
-        items.push_back(std::move(record));
+        items.push_back(listed(n, now));
     }
     Json body = Json::object();
     body["items"] = std::move(items);
@@ -118,6 +126,70 @@ Json grants(const QDateTime &now)
     return Json::array({ std::move(admin), std::move(agent) });
 }
 
+Json message(const char *body, bool internal, const QDateTime &at)
+{
+    Json record = Json::object();
+    record["body"] = body;
+    record["internal"] = internal;
+    record["created_at"] = at.toString(Qt::ISODate).toStdString();
+    return record;
+}
+
+Json step(const char *from, const char *to, const QDateTime &at)
+{
+    Json record = Json::object();
+    record["from_status"] = from ? Json(from) : Json();
+    record["to_status"] = to;
+    record["created_at"] = at.toString(Qt::ISODate).toStdString();
+    return record;
+}
+
+// One request of the list, opened: its talk with support, two attachments and its moves so far.
+std::optional<Json> ticketDetail(const QString &id, const QDateTime &now)
+{
+    bool number = false;
+    const int n = id.toInt(&number) - 4100;
+    if (!number || n < 0 || n >= ticketTotal) {
+        return std::nullopt;
+    }
+    const Ticket &ticket = tickets[size_t(n) % tickets.size()];
+    const QDateTime opened = now.addSecs(-3600 * (n + 1));
+    Json record = listed(n, now);
+    record["description"] = "يظهر خطأ عند رفع مذكرة الدفاع بصيغة PDF بعد انقطاع الاتصال، وتبقى الصفحة في "
+                            "حالة انتظار.";
+    record["classification"] = "ROOT_CAUSE_PROBABLE";
+    record["confidence"] = 0.72;
+    record["can_process"] = true;
+    record["messages"] = Json::array({ message("جربت الرفع مرتين من جهاز المكتب دون نجاح.", false, opened),
+        message("Checked the storage log: the upload stopped at 60%. Asking the user for the file.", true,
+            opened.addSecs(1200)),
+        message("نرجو إرفاق نسخة من الملف لنعيد المحاولة من جهتنا.", false, opened.addSecs(1500)) });
+    Json brief = Json::object();
+    brief["id"] = 9101;
+    brief["name"] = "مذكرة الدفاع.pdf";
+    brief["media_type"] = "application/pdf";
+    Json log = Json::object();
+    log["id"] = 9102;
+    log["name"] = "سجل الخطأ.docx";
+    log["media_type"] = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+    record["attachments"] = Json::array({ std::move(brief), std::move(log) });
+    record["transitions"] = Json::array({ step(nullptr, "NEW", opened),
+        step("NEW", "TRIAGED", opened.addSecs(900)), step("TRIAGED", ticket.status, opened.addSecs(1800)) });
+    return record;
+}
+
+Json agents()
+{
+    Json items = Json::array();
+    for (const auto &[id, name] : { std::pair { 27, "سالم البلوشي" }, std::pair { 31, "Maryam Al Hinai" } }) {
+        Json agent = Json::object();
+        agent["id"] = id;
+        agent["name"] = name;
+        items.push_back(std::move(agent));
+    }
+    return items;
+}
+
 } // namespace
 
 std::optional<Json> supportAnswer(const QString &path, const QUrl &url, const QDateTime &now)
@@ -146,6 +218,13 @@ std::optional<Json> supportAnswer(const QString &path, const QUrl &url, const QD
     }
     if (path == u"/diagnostics/reports") {
         return Json::array();
+    }
+    if (path == u"/support/admin/agents") {
+        return agents();
+    }
+    const QStringList parts = path.split(u'/');
+    if (parts.size() == 4 && path.startsWith(u"/support/tickets/")) {
+        return ticketDetail(QUrl::fromPercentEncoding(parts.at(3).toUtf8()), now);
     }
     return std::nullopt;
 }

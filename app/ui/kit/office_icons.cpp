@@ -81,7 +81,7 @@ const GlyphCode glyphCodes[] = {
     { u"stop", 0xE047 },
     // The library's PDF reader.
     { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 },
-    // The connected mail reader's attachments.
+    // The connected mail reader's and a support request's attachments.
     { u"attach_file", 0xE226 }
 };
 
