@@ -80,7 +80,9 @@ const GlyphCode glyphCodes[] = {
     // The maintenance page's immediate cancel.
     { u"stop", 0xE047 },
     // The library's PDF reader.
-    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 }
+    { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 },
+    // A source PDF's button (the legal unit page, the library's readers).
+    { u"picture_as_pdf", 0xE415 }
 };
 
 } // namespace
