@@ -507,6 +507,37 @@ TEST_F(ZezivUnitPageTest, AnAnswerForAnotherAccountChangesNothing)
     }
 }
 
+TEST_F(ZezivUnitPageTest, OnlyTheLatestLoadIsShownAndAClosedPageTakesNoAnswer)
+{
+    serve("u1", pageAnswer());
+    show(Json { { "id", "u1" } });
+    test::FakeReply held = jsonReply(pageAnswer());
+    held.holdUntilReleased = true;
+    server_->route("GET", unitPath("src%201.p8"), held);
+    Json later = pageAnswer();
+    later["page_number"] = 9;
+    serve("src%201.p9", later);
+    button("zeziv-next-page")->click();
+    ASSERT_TRUE(processUntil([&] { return requestsTo(unitPath("src%201.p8"), "GET").size() == 1; }));
+    page_->controller().load(u"src 1.p9"_qs);
+    settle();
+    ASSERT_EQ(labelText("zeziv-page-line"), u"نص الصفحة 9 من المرجع · لا يُعد وحده حكماً كاملاً."_qs);
+    server_->release(unitPath("src%201.p8"));
+    ASSERT_TRUE(processUntil([&] { return !page_->controller().awaiting(); }));
+    EXPECT_EQ(page_->controller().currentId(), u"src 1.p9"_qs);
+    ASSERT_TRUE(page_->controller().unit());
+    EXPECT_EQ(page_->controller().unit()->pageLine, u"نص الصفحة 9 من المرجع · لا يُعد وحده حكماً كاملاً."_qs);
+    EXPECT_EQ(labelText("zeziv-page-line"), page_->controller().unit()->pageLine);
+
+    // The page goes while its answer is held: its request is closed, and nothing is left to change.
+    button("zeziv-next-page")->click();
+    ASSERT_TRUE(processUntil([&] { return requestsTo(unitPath("src%201.p8"), "GET").size() == 2; }));
+    const int connection = requestsTo(unitPath("src%201.p8"), "GET").back().connection;
+    closePage();
+    EXPECT_TRUE(processUntil([&] { return server_->connectionClosed(connection); }));
+    server_->releaseAll();
+}
+
 TEST_F(ZezivUnitPageTest, InArabicThePageLaysOutRightToLeft)
 {
     language_ = "ar";
