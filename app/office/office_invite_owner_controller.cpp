@@ -9,6 +9,7 @@
 #include "app/office/office_invite_dialogs.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/page/account_identity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,22 +18,6 @@ namespace rarade {
 namespace {
 
 const QString invitationsPath = QStringLiteral("/office-pairing/invitations");
-
-// Who the page works for: a dialog that stays open while this changes (another server, office,
-// token or user) must not act on its answer.
-struct Identity {
-    QString server;
-    QString office;
-    std::optional<QString> token;
-    QString user;
-    bool operator==(const Identity &) const = default;
-};
-
-Identity identityOf(const PageContext &context)
-{
-    const ApiClient &api = context.api();
-    return { api.server(), api.office(), api.token(), context.session().userId() };
-}
 
 std::vector<ColumnSpec> invitationColumns(bool arabic)
 {
@@ -103,7 +88,7 @@ Task<> OfficeInviteOwnerController::invite(QWidget *page)
     if (busy_) {
         co_return;
     }
-    const Identity before = identityOf(context());
+    const AccountIdentity before = accountIdentity(context());
     auto typed = co_await untilClosed(askInvitationEmail(page, context()));
     if (!typed || typed->isEmpty()) {
         co_return;
@@ -113,7 +98,7 @@ Task<> OfficeInviteOwnerController::invite(QWidget *page)
     setError(QString());
     std::optional<QString> link;
     try {
-        if (identityOf(context()) != before) {
+        if (accountIdentity(context()) != before) {
             throw ApiFailure(QStringLiteral("unauthorized"), { .status = 403 });
         }
         Json body = Json::object();

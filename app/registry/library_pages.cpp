@@ -8,6 +8,7 @@
 #include "app/library/collected_library_page.h"
 #include "app/library/collected_text_dialog.h"
 #include "app/library/library_html_panel_place.h"
+#include "app/library/zeziv_unit_page.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
@@ -52,6 +53,13 @@ void registerLibraryPages(ShellPages &pages)
     pages.addDialog(QStringLiteral("CollectedTextDialog"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             return showCollectedText(parent, context, args.is_object() ? args : Json::object());
+        });
+    // A legal unit read page by page, opened with the library hit as its "entry".
+    pages.addPage(QStringLiteral("ZezivUnitPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const Json *entry = json::find(args, "entry");
+            return new library::ZezivUnitPage(
+                context, entry && entry->is_object() ? *entry : Json::object(), parent);
         });
 }
 

@@ -83,5 +83,34 @@ TEST(DemoLibrary, TheOfficeShelfHoldsEverySectionAndItsTextReadsInWindows)
     EXPECT_EQ(past.at("total").get<qint64>(), total);
 }
 
+TEST(DemoLibrary, UnitsReadAJudgmentWholeAndAnyOtherSourcePageByPage)
+{
+    const struct {
+        const char *id;
+        const char *query;
+        const char *display;
+        Json previous, next;
+        qint64 page;
+    } rows[] = {
+        { "om-sc-2022-118", "", "complete_judgment", Json(), Json(), 3 },
+        { "om-book-labour", "page=12", "source_text_pages", 11, 13, 12 },
+        { "om-book-labour", "", "source_text_pages", Json(), 2, 1 },
+        { "om-book-labour.p24", "", "source_text_pages", 23, Json(), 24 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.id) + "?" + row.query);
+        const Json unit = libraryUnit(
+            QString::fromLatin1(row.id), QUrl(QStringLiteral("https://demo/x?") + QLatin1String(row.query)));
+        EXPECT_EQ(unit.at("display"), row.display);
+        EXPECT_EQ(unit.value("previous_page", Json()), row.previous);
+        EXPECT_EQ(unit.value("next_page", Json()), row.next);
+        EXPECT_EQ(unit.at("page_number").get<qint64>(), row.page);
+        EXPECT_FALSE(unit.at("text").get<std::string>().empty());
+        const Json &item = unit.at("item");
+        EXPECT_EQ(item.at("file_sha256").get<std::string>().size(), 64u);
+        EXPECT_EQ(item.at("source_entry_id"), std::string(row.id).substr(0, std::string(row.id).find(".p")));
+    }
+}
+
 } // namespace
 } // namespace rarade::demo

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace rarade::demo {
@@ -11,6 +14,8 @@ namespace rarade::demo {
 namespace {
 
 constexpr qint64 textWindow = 12'000;
+// The pages of the original every entry of the demo opens.
+constexpr int sourcePages = 24;
 
 Json entry(const char *id, const char *title, const char *kind, const char *authority, const char *excerpt,
     Json further = Json::object())
@@ -112,6 +117,9 @@ const Json &officeLibrary()
         book["edition"] = "الطبعة الثانية";
         book["language"] = "العربية";
         book["pages_total"] = 412;
+        Json passage = book;
+        passage["match_scope"] = "source_passage";
+        passage["page_number"] = 12;
         Json comparative = book;
         comparative["author"] = "د. عبد الرزاق السنهوري";
         comparative["country"] = "EG";
@@ -144,7 +152,7 @@ const Json &officeLibrary()
             entry("om-gazette-1500", "الجريدة الرسمية — العدد 1500", "gazette", justice,
                 "يتضمن هذا العدد مراسيم سلطانية وقرارات وزارية وإعلانات رسمية."),
             entry("om-book-labour", "الوسيط في شرح قانون العمل العُماني", "book", "مراجع قانونية",
-                "الفصل الثالث: إنهاء عقد العمل ومكافأة نهاية الخدمة.", book),
+                "الفصل الثالث: إنهاء عقد العمل ومكافأة نهاية الخدمة.", passage),
             entry("eg-book-civil", "الوسيط في شرح القانون المدني", "reference", "مراجع مقارنة",
                 "مصادر الالتزام: العقد والإرادة المنفردة والعمل غير المشروع.", comparative),
         });
@@ -173,6 +181,65 @@ Json libraryText(const QString &id, const QUrl &url)
     body["text"] = json::toStd(whole.mid(offset, textWindow));
     body["total"] = static_cast<qint64>(whole.size());
     body["status"] = "ready";
+    return body;
+}
+
+Json libraryUnit(const QString &id, const QUrl &url)
+{
+    static const QRegularExpression pageSuffix(QStringLiteral("^(.+)\\.p([1-9][0-9]{0,5})$"));
+    const QRegularExpressionMatch named = pageSuffix.match(id);
+    const QString source = named.hasMatch() ? named.captured(1) : id;
+    Json found = Json::object();
+    for (const Json &record : officeLibrary()) {
+        if (json::text(record, "id") == source) {
+            found = record;
+        }
+    }
+    const bool judgment = json::text(found, "kind") == QLatin1String("judgment");
+    int page = named.hasMatch() ? named.captured(2).toInt()
+                                : RequestQuery(url).value(QStringLiteral("page")).value_or(QString()).toInt();
+    page = std::clamp(page, 1, sourcePages);
+    const QString title = json::textOr(found, "title", source);
+
+    Json item = Json::object();
+    item["id"] = json::toStd(
+        named.hasMatch() || judgment ? id : source + QStringLiteral(".p") + QString::number(page));
+    item["title"] = json::toStd(title);
+    item["reference_title"] = json::toStd(title);
+    item["publishing_authority"]
+        = json::toStd(json::textOr(found, "publishing_authority", QStringLiteral("مراجع قانونية")));
+    item["source_entry_id"] = json::toStd(source);
+    item["file_sha256"]
+        = QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex().toStdString();
+    Json body = Json::object();
+    QString text;
+    if (judgment) {
+        item["start_page"] = 3;
+        item["end_page"] = 5;
+        text = title
+            + QStringLiteral("\n\nبعد الاطلاع على الأوراق وسماع المرافعة والمداولة قانوناً:\n\n"
+                             "ومن حيث إن الطعن استوفى أوضاعه الشكلية فهو مقبول شكلاً.\n\n"
+                             "ومن حيث إن التعويض عن الضرر يشمل ما لحق المضرور من خسارة وما فاته من كسب، "
+                             "متى كان ذلك نتيجة طبيعية للفعل الضار.\n\n"
+                             "فلهذه الأسباب حكمت المحكمة بقبول الطعن شكلاً ورفضه موضوعاً.");
+        body["page_number"] = 3;
+        body["display"] = "complete_judgment";
+        body["complete"] = true;
+    } else {
+        item["start_page"] = page;
+        text = QStringLiteral("الصفحة ") + QString::number(page) + QStringLiteral(" من ") + title
+            + QStringLiteral("\n\nنص تجريبي لهذه الصفحة في المكتب التجريبي، يبيّن قراءة المرجع صفحة "
+                             "بعد صفحة؛ راجع الأصل قبل الاستناد إليه.\n\n"
+                             "ينتهي عقد العمل بانتهاء مدته أو بإنجاز العمل المتفق عليه، وللعامل مكافأة "
+                             "نهاية الخدمة وفق أحكام القانون.");
+        body["page_number"] = page;
+        body["display"] = "source_text_pages";
+        body["previous_page"] = page > 1 ? Json(page - 1) : Json();
+        body["next_page"] = page < sourcePages ? Json(page + 1) : Json();
+        body["complete"] = false;
+    }
+    body["item"] = std::move(item);
+    body["text"] = json::toStd(text);
     return body;
 }
 

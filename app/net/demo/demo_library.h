@@ -21,4 +21,9 @@ const Json &officeLibrary();
 // The window of an entry's text at the query's offset: its "text", "total" and "status".
 Json libraryText(const QString &id, const QUrl &url);
 
+// A legal unit of the shelf: a judgment whole, any other entry one page of its source at a time
+// ("<source>.p<page>", or the query's page for the entry itself), over the 24 pages of the demo's
+// original.
+Json libraryUnit(const QString &id, const QUrl &url);
+
 } // namespace rarade::demo

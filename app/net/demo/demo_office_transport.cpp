@@ -255,6 +255,10 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         const QString id = QUrl::fromPercentEncoding(path.split(u'/').at(3).toUtf8());
         return Answer { 200, demo::libraryText(id, url) };
     }
+    if (path.startsWith(u"/zeziv/collected-library/") && path.endsWith(u"/unit")) {
+        const QString id = QUrl::fromPercentEncoding(path.split(u'/').at(3).toUtf8());
+        return Answer { 200, demo::libraryUnit(id, url) };
+    }
     if (path == u"/notifications/preferences") {
         return Answer { 200, notificationPreferences() };
     }

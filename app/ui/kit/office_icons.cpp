@@ -82,7 +82,9 @@ const GlyphCode glyphCodes[] = {
     // The library's PDF reader.
     { u"zoom_in", 0xE8FF }, { u"zoom_out", 0xE900 },
     // The connected mail reader's and a support request's attachments.
-    { u"attach_file", 0xE226 }
+    { u"attach_file", 0xE226 },
+    // A source PDF's button (the legal unit page, the library's readers).
+    { u"picture_as_pdf", 0xE415 }
 };
 
 } // namespace
