@@ -9,8 +9,8 @@
 #include <optional>
 
 // The demo office's support centre: a page of requests in the states a user meets, the central
-// queue's figures, approved solutions and one under review, and two support delegations. Writes
-// meet the demo's refusal.
+// queue's figures, approved solutions and one under review, two support delegations, and the
+// connection test's policy, stored reports and server health. Writes meet the demo's refusal.
 namespace rarade::demo {
 
 // The answer of a support read at path (under "/api/v1") with url's query; none for a path that is
