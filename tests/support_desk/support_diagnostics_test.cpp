@@ -219,6 +219,7 @@ protected:
     {
         page_ = &open<SupportCenter>(central, options_);
         EXPECT_TRUE(loadedSince(0));
+        test::settleWidgets();
         return *page_;
     }
     static QDialog *consentDialog() { return shownWindow<QDialog>("diagnostic-consent"); }

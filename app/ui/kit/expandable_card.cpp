@@ -1,5 +1,6 @@
 #include "app/ui/kit/expandable_card.h"
 
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/tappable.h"
@@ -35,6 +36,8 @@ QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, co
     label->setTextFormat(Qt::PlainText);
     label->setText(title);
     label->setWordWrap(true);
+    // A title of digits (a time stamp) still starts where the reading does.
+    alignAtReadingStart(label);
     head->addWidget(label, 1);
     column->addLayout(head);
     body->setParent(inner);
