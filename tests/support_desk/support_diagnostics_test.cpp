@@ -174,6 +174,17 @@ TEST(SupportDiagnosticsCardTest, TransfersAreHeldToTheirRange)
     EXPECT_EQ(support_diagnostics::transferMs(microseconds(90'000'000)), 60000);
 }
 
+TEST(SupportDiagnosticsFrameTest, TheFrameWaitEndsOnceTheShownWidgetHasPainted)
+{
+    QWidget widget;
+    widget.resize(200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    test::settleWidgets();
+    Task<> painted = support_diagnostics::nextPaint(&widget);
+    test::runToEnd(std::move(painted));
+}
+
 // The support centre with the test's stopwatch, frame and device sample, and a server that answers
 // every call of a run.
 class SupportDiagnosticsTest : public test::SupportCenterTest {
