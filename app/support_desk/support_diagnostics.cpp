@@ -239,6 +239,8 @@ public:
     {
         widget->installEventFilter(this);
     }
+    // A page that goes before it painted ends the wait, so that nothing stays suspended on it.
+    ~PaintWatch() override { painted_.fail(AbortError()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -183,6 +183,12 @@ TEST(SupportDiagnosticsFrameTest, TheFrameWaitEndsOnceTheShownWidgetHasPainted)
     test::settleWidgets();
     Task<> painted = support_diagnostics::nextPaint(&widget);
     test::runToEnd(std::move(painted));
+
+    // A widget that goes unpainted ends the wait instead of leaving it suspended.
+    auto *hidden = new QWidget;
+    Task<> unpainted = support_diagnostics::nextPaint(hidden);
+    delete hidden;
+    EXPECT_THROW(test::runToEnd(std::move(unpainted)), AbortError);
 }
 
 // The support centre with the test's stopwatch, frame and device sample, and a server that answers
@@ -451,6 +457,9 @@ TEST_F(SupportDiagnosticsTest, AWithheldFrameOrDeviceSampleEndsTheRunUnavailable
         EXPECT_EQ(sent("reports", "POST"), 0u);
         EXPECT_FALSE(page_->controller().currentReport());
         closePage();
+        // What was withheld comes at last, so that its waits end.
+        never.complete();
+        noSample.complete(Json::object());
     }
 }
 
