@@ -1,7 +1,7 @@
 #include "app/support_desk/support_diagnostics.h"
 #include "app/ui/strings.h"
+#include "tests/support/utf8_texts.h"
 #include "tests/support_desk/support_center_test.h"
-#include "tests/support_desk/utf8_texts.h"
 
 #include <QDialog>
 #include <QTest>

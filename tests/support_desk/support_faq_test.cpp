@@ -1,6 +1,6 @@
 #include "app/support_desk/support_faq.h"
 #include "tests/support/page_test.h"
-#include "tests/support_desk/utf8_texts.h"
+#include "tests/support/utf8_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
