@@ -1,6 +1,6 @@
 // The support centre: the shell's "support" row shows a user's own requests, "supportAdmin" the
-// central queue; one request opens by name in its dialog with "ticket_id". The office's contact
-// details, and its connected mailbox.
+// central queue; one request opens by name in its dialog with "ticket_id"; "faq" the built-in
+// questions and answers. The office's contact details, and its connected mailbox.
 #include "app/registry/feature_pages.h"
 
 #include "app/modules/owner_password.h"
@@ -8,6 +8,7 @@
 #include "app/support_desk/connected_channels_page.h"
 #include "app/support_desk/office_contact_page.h"
 #include "app/support_desk/support_center.h"
+#include "app/support_desk/support_faq.h"
 #include "app/support_desk/support_ticket_dialog.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/page/page_context.h"
@@ -54,6 +55,10 @@ void registerSupportDeskPages(ShellPages &pages)
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             // An id may come as the server's number.
             return ticketDialog(parent, context, forms::textForm(json::find(args, "ticket_id")));
+        });
+    pages.addPage(QStringLiteral("OfficeFaqPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficeFaqPage(context, parent);
         });
 }
 

@@ -1,7 +1,10 @@
 #include "app/support_desk/support_center.h"
 
+#include "app/support_desk/support_diagnostics.h"
+
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/expandable_card.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,30 +60,6 @@ QLabel *heading(const QString &text, QWidget *parent, const char *name)
     return plainLabel(text, parent, { .name = name, .role = TextRole::titleMedium });
 }
 
-// A card whose title opens onto its body.
-QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, const QString &name)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *toggle = new QToolButton(inner);
-    toggle->setObjectName(QStringLiteral("expand"));
-    // A server's "&" is no shortcut mark.
-    toggle->setText(QString(title).replace(u'&', QStringLiteral("&&")));
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setIcon(glyphIcon(filledIcon("expand_more"), 20, DesktopPalette::of(parent).ink()));
-    toggle->setCheckable(true);
-    toggle->setAutoRaise(true);
-    column->addWidget(toggle, 0, Qt::AlignLeading);
-    body->setParent(inner);
-    body->setVisible(false);
-    column->addWidget(body);
-    QObject::connect(toggle, &QToolButton::toggled, body, &QWidget::setVisible);
-    auto *card = new ReferenceCard(inner, false, false, {}, QMargins(12, 8, 12, 8), parent);
-    card->setObjectName(name);
-    return card;
-}
-
 // A card over inner: its title over a second line, and a piece at its end.
 ReferenceCard *lineCard(QWidget *inner, QWidget *title, QWidget *second, QWidget *end,
     std::function<void()> onTap, QWidget *parent, const QString &name)
@@ -101,6 +81,43 @@ QLabel *selectable(QLabel *label)
 {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
+}
+
+// One report's card: its lines as the controller's pure reading gives them.
+QWidget *reportCard(const support_diagnostics::ReportCard &report, QWidget *parent, const char *name)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(heading(report.heading, inner, "report-heading"));
+    if (report.localOnly) {
+        column->addWidget(
+            tintedLabel(report.localOnlyText, Tint::error, inner, { .name = "report-local-only" }));
+    }
+    column->addWidget(plainLabel(report.causeStatus, inner, "report-cause"));
+    column->addWidget(plainLabel(report.probableCause, inner, "report-probable"));
+    column->addWidget(plainLabel(report.confidence, inner, "report-confidence"));
+    for (const QString &action : report.actions) {
+        column->addWidget(plainLabel(action, inner, "report-action"));
+    }
+    column->addWidget(plainLabel(report.support, inner, "report-support"));
+    for (const QString &line : report.throughput) {
+        column->addWidget(plainLabel(line, inner, "report-throughput"));
+    }
+    auto *divider = new QFrame(inner);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    for (const QString &line : report.measurements) {
+        column->addWidget(selectable(plainLabel(line, inner, "report-metric")));
+    }
+    column->addWidget(tintedLabel(report.retention, Tint::muted, inner, { .name = "report-retention" }));
+    if (report.expires) {
+        column->addWidget(plainLabel(*report.expires, inner, "report-expires"));
+    }
+    auto *card = new ReferenceCard(inner, false, false, {}, QMargins(16, 12, 16, 12), parent);
+    card->setObjectName(QLatin1String(name));
+    return card;
 }
 
 } // namespace
@@ -133,11 +150,13 @@ SupportCenter::SupportCenter(
         connect(newSuggestion_, &QPushButton::clicked, controller_,
             [this] { controller_->create(QStringLiteral("suggestion")); });
     }
-    // The connection test's button stands here, before the staff's buttons.
+    diagnose_ = actionButton("runDiagnostics", "outlined");
+    connect(diagnose_, &QPushButton::clicked, controller_, [this] { controller_->diagnose(); });
     if (central) {
         newKnowledge_ = actionButton("newKnowledge", "outlined");
         connect(newKnowledge_, &QPushButton::clicked, controller_, &SupportCenterController::addKnowledge);
-        // The server health button follows the knowledge button.
+        health_ = actionButton("serverHealth", "outlined");
+        connect(health_, &QPushButton::clicked, controller_, &SupportCenterController::health);
         maintenance_ = actionButton("secureMaintenance", "outlined");
         connect(maintenance_, &QPushButton::clicked, controller_,
             [this] { controller_->openMaintenance(maintenance_->text()); });
@@ -156,10 +175,14 @@ SupportCenter::SupportCenter(
 
     figures_ = section(this, "figures", &figuresColumn_);
     column->addWidget(figures_);
-    // The connection test's progress bar stands here.
+    diagnosing_ = busyBar(this, { .name = "diagnostics-progress" });
+    column->addWidget(diagnosing_);
     error_ = errorLine(this, { .name = "error" });
     column->addWidget(error_);
-    // The current report's card and the health card stand here.
+    report_ = section(this, "current-report", &reportColumn_);
+    column->addWidget(report_);
+    healthCard_ = section(this, "health", &healthColumn_);
+    column->addWidget(healthCard_);
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("search"));
@@ -203,7 +226,8 @@ SupportCenter::SupportCenter(
     column->addWidget(reviews_);
     grants_ = section(this, "delegations", &grantsColumn_);
     column->addWidget(grants_);
-    // The diagnostic history closes the page.
+    history_ = section(this, "history", &historyColumn_);
+    column->addWidget(history_);
     column->addStretch(1);
 
     connect(controller_, &PageController::changed, this, [this] { refresh(); });
@@ -259,6 +283,11 @@ void SupportCenter::refresh()
     const SupportCenterController &controller = *controller_;
     const bool loading = controller.loading();
     refresh_->setEnabled(!loading);
+    const bool running = controller.running();
+    diagnose_->setText(
+        context_.strings()(running ? QStringLiteral("diagnosticRunning") : QStringLiteral("runDiagnostics")));
+    diagnose_->setEnabled(!running);
+    diagnosing_->setVisible(running);
     error_->setText(controller.error());
     error_->setVisible(!controller.error().isEmpty());
     busy_->setVisible(loading);
@@ -275,6 +304,7 @@ void SupportCenter::rebuild()
     const bool knowledge = controller.allows("can_knowledge_manage");
     if (newKnowledge_) {
         newKnowledge_->setVisible(knowledge);
+        health_->setVisible(knowledge);
         maintenance_->setVisible(controller.allows("can_manage"));
         delegate_->setVisible(controller.allows("can_delegate"));
     }
@@ -284,6 +314,7 @@ void SupportCenter::rebuild()
     rebuildSolutions();
     rebuildReviews();
     rebuildGrants();
+    rebuildDiagnostics();
     refresh();
 }
 
@@ -426,6 +457,45 @@ void SupportCenter::rebuildGrants()
             QStringLiteral("grant-") + id);
         grantsColumn_->addWidget(card);
     }
+}
+
+void SupportCenter::rebuildDiagnostics()
+{
+    const SupportCenterController &controller = *controller_;
+    const Strings &strings = context_.strings();
+    clear(reportColumn_);
+    if (const auto current = controller.currentCard()) {
+        reportColumn_->addWidget(reportCard(*current, report_, "report"));
+    }
+    report_->setVisible(reportColumn_->count() > 0);
+
+    clear(healthColumn_);
+    if (const auto health = controller.healthCard()) {
+        auto *inner = new QWidget;
+        auto *lines = new QVBoxLayout(inner);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(4);
+        lines->addWidget(heading(strings(QStringLiteral("serverHealth")), inner, "health-heading"));
+        for (const QString &line : *health) {
+            lines->addWidget(plainLabel(line, inner, "health-line"));
+        }
+        auto *card = new ReferenceCard(inner, false, false, {}, QMargins(16, 12, 16, 12), healthCard_);
+        card->setObjectName(QStringLiteral("health-card"));
+        healthColumn_->addWidget(card);
+    }
+    healthCard_->setVisible(healthColumn_->count() > 0);
+
+    clear(historyColumn_);
+    const auto history = controller.historyCards();
+    if (!history.empty()) {
+        historyColumn_->addWidget(
+            heading(strings(QStringLiteral("diagnosticHistory")), history_, "history-heading"));
+        for (const auto &[title, card] : history) {
+            historyColumn_->addWidget(expandableCard(title, reportCard(card, nullptr, "history-report"),
+                history_, QStringLiteral("history-entry")));
+        }
+    }
+    history_->setVisible(!history.empty());
 }
 
 } // namespace rarade

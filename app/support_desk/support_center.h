@@ -51,6 +51,7 @@ private:
     void rebuildSolutions();
     void rebuildReviews();
     void rebuildGrants();
+    void rebuildDiagnostics();
 
     PageContext context_;
     SupportCenterController *controller_;
@@ -60,10 +61,17 @@ private:
     QPushButton *newKnowledge_ = nullptr;
     QPushButton *maintenance_ = nullptr;
     QPushButton *delegate_ = nullptr;
+    QPushButton *diagnose_;
+    QPushButton *health_ = nullptr;
     QToolButton *refresh_;
     QWidget *figures_;
     QVBoxLayout *figuresColumn_;
+    QProgressBar *diagnosing_;
     QLabel *error_;
+    QWidget *report_;
+    QVBoxLayout *reportColumn_;
+    QWidget *healthCard_;
+    QVBoxLayout *healthColumn_;
     QLineEdit *search_;
     QProgressBar *busy_;
     QWidget *tickets_;
@@ -76,6 +84,8 @@ private:
     QVBoxLayout *reviewsColumn_;
     QWidget *grants_;
     QVBoxLayout *grantsColumn_;
+    QWidget *history_;
+    QVBoxLayout *historyColumn_;
 };
 
 } // namespace rarade

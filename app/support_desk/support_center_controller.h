@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/support_desk/support_diagnostics.h"
 #include "app/ui/forms/edit_dialog_controller.h"
 #include "app/ui/forms/form_field.h"
 #include "app/ui/page/page_controller.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,6 +58,12 @@ using TicketOpener = std::function<Task<>(QString ticketId, DiagnoseTicket diagn
 struct SupportCenterOptions {
     // None: the ticket dialog, modal over the page.
     TicketOpener openTicket;
+    // The connection test's monotonic stopwatch in microseconds; none: std::chrono::steady_clock.
+    std::function<std::chrono::microseconds()> stopwatch;
+    // Completes once the page's next frame has been drawn; none: its next paint.
+    std::function<Task<>(QWidget *page)> nextFrame;
+    // The device's sample; none: native::collectDeviceMetrics on the context's timers.
+    std::function<Task<Json>()> deviceMetrics;
 };
 
 class SupportCenterController : public PageController {
@@ -93,6 +101,12 @@ public:
     void approveArticle(const QString &id);
     void grant();
     void revokeGrant(const QString &id);
+    // The consented connection test, linked to the ticket when there is one; nothing while a run
+    // goes.
+    void diagnose(std::optional<QString> ticketId = std::nullopt);
+    Task<> diagnoseNow(std::optional<QString> ticketId);
+    // Reads the server's health record.
+    void health();
 
     bool loading() const { return loading_; }
     bool running() const { return running_; }
@@ -119,10 +133,15 @@ public:
     const std::vector<Metric> &metrics() const { return metrics_; }
     // "File upload: 3", in the server's order; none without "category_counts".
     std::optional<QStringList> categoryChips() const { return chips_; }
-    // Drawn by the connection test.
+    // Drawn by the connection test: the stored reports in the server's order, the health record.
     const std::vector<Json> &reports() const { return reports_; }
-    const std::optional<Json> &health() const { return health_; }
+    const std::optional<Json> &healthRecord() const { return health_; }
     const std::optional<Json> &currentReport() const { return currentReport_; }
+    // The connection test's cards as the page draws them: the current report, the first stored
+    // reports with their titles, and the health card's lines.
+    std::optional<support_diagnostics::ReportCard> currentCard() const;
+    std::vector<std::pair<QString, support_diagnostics::ReportCard>> historyCards() const;
+    std::optional<QStringList> healthCard() const;
 
 Q_SIGNALS:
     // The lists, figures or access record were reset or replaced.
@@ -147,6 +166,20 @@ private:
     Task<bool> confirmApproval(QString id);
     Task<> grantNow();
     Task<> revokeNow(QString id);
+    // Who, where and for which office a run was agreed.
+    struct RunIdentity {
+        QString user;
+        QString server;
+        QString office;
+    };
+    RunIdentity runIdentity() const;
+    // The page is shown and the same user is still signed in at the same server and office.
+    bool activeContext(const RunIdentity &started) const;
+    std::chrono::microseconds stopwatch() const;
+    Task<bool> consent(int days);
+    // Adds the measurements to metrics; false when the run stopped for a changed context.
+    Task<bool> measure(Json &metrics, RunIdentity started);
+    Task<> healthNow();
 
     bool central_;
     SupportCenterOptions options_;

@@ -234,7 +234,7 @@ constexpr StringEntry kTable[] = {
     { u"healthComponent_database", u"قاعدة البيانات" },
     { u"healthComponent_storage", u"التخزين" },
     { u"healthComponent_application", u"التطبيق" },
-    { u"healthComponent_queue_backlog", u"تراكم قائمة الانتظار" },
+    { u"healthComponent_queue_backlog", u"تراكم قائمة انتظار الخادم" },
     { u"healthComponent_synchronization_backlog", u"تراكم المزامنة" },
     { u"NETWORK_OR_APPLICATION_PATH_SLOW", u"بطء محتمل في مسار الاتصال أو التطبيق؛ السبب غير محدد." },
     { u"REQUEST_FAILURES_REPORTED", u"أبلغ التطبيق عن طلبات فاشلة؛ يلزم التحقيق في السبب." },
@@ -283,8 +283,11 @@ constexpr StringEntry kTable[] = {
     { u"centralSupportPrivacy", u"وصول دعم مفوّض. يتحقق الخادم من نطاق المكتب وإسناد التذكرة." },
     { u"diagnosticConsentTitle", u"الموافقة على فحص الاتصال والجهاز" },
     { u"diagnosticConsent",
-        u"يقيس الفحص سرعة الاتصال وموارد الجهاز فقط، ولا يطّلع على بيانات القضايا أو المستندات. يُحتفظ "
-        u"بالتقرير مدة {days} يومًا." },
+        u"هل توافق على فحص ظاهر للقراءة فقط مع خادم هذا المكتب؟ يُجري 3 اختبارات اتصال وينقل حتى 512 كيلوبايت "
+        u"من بيانات اصطناعية. قد يجمع قياسات المعالج والذاكرة والمساحة وتوقيت الواجهة المتاحة. لا يستخدم "
+        u"ملفات "
+        u"قانونية أو كلمات مرور أو خوادم خارجية. تُحفظ التقارير {days} يومًا. لا يُنفّذ إصلاحًا أو تغييرًا "
+        u"لإعدادات الجهاز." },
     { u"consentRun", u"أوافق — ابدأ الفحص" },
     { u"runDiagnostics", u"فحص الاتصال والجهاز" },
     { u"diagnosticRunning", u"جارٍ الفحص…" },

@@ -239,7 +239,7 @@ constexpr StringEntry kTable[] = {
     { u"healthComponent_database", u"Database" },
     { u"healthComponent_storage", u"Storage" },
     { u"healthComponent_application", u"Application" },
-    { u"healthComponent_queue_backlog", u"Queue backlog" },
+    { u"healthComponent_queue_backlog", u"Server queue backlog" },
     { u"healthComponent_synchronization_backlog", u"Synchronization backlog" },
     { u"NETWORK_OR_APPLICATION_PATH_SLOW",
         u"Connection or application path appears slow; the cause is undetermined." },
@@ -293,8 +293,13 @@ constexpr StringEntry kTable[] = {
         u"Delegated support access. Office scope and ticket assignments are verified on the server." },
     { u"diagnosticConsentTitle", u"Connection and device diagnostics consent" },
     { u"diagnosticConsent",
-        u"The test measures connection speed and device resources only. It reads no case data or documents. "
-        u"The report is kept for {days} days." },
+        u"Run a visible, read-only test against this office server? It makes 3 connection probes and "
+        u"transfers "
+        u"at most 512 KiB of synthetic data. Available CPU, memory, disk space and interface timing metrics "
+        u"may "
+        u"be collected. No legal files, passwords or external servers are used. Reports are retained for "
+        u"{days} "
+        u"days. No repair or device-setting change is performed." },
     { u"consentRun", u"I agree — run test" },
     { u"runDiagnostics", u"Check connection and device" },
     { u"diagnosticRunning", u"Diagnostics running…" },

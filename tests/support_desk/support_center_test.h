@@ -76,6 +76,9 @@ protected:
     {
         page_ = &open<SupportCenter>(central);
         EXPECT_TRUE(loadedSince(0));
+        // The rebuilt sections are laid out before a test clicks into them: a click at the centre
+        // of a button not yet given its height misses it.
+        settleWidgets();
         return *page_;
     }
     size_t loads() const { return requestsTo("/api/v1/support/access", "GET").size(); }

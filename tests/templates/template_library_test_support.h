@@ -3,6 +3,7 @@
 #include "app/templates/document_templates_controller.h"
 #include "app/templates/document_templates_page.h"
 #include "tests/support/page_test.h"
+#include "tests/support/utf8_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,7 @@ namespace rarade::test {
 
 inline QStringList names(std::initializer_list<const char *> list)
 {
-    QStringList out;
-    for (const char *name : list) {
-        out << QString::fromUtf8(name);
-    }
-    return out;
+    return utf8Texts(list);
 }
 
 inline Json revisionSummary(const char *id, int revision, bool approved)

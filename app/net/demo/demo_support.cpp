@@ -190,6 +190,64 @@ Json agents()
     return items;
 }
 
+// Two stored reports of the connection test: a clean run last week and a slow one yesterday.
+Json diagnosticReports(const QDateTime &now)
+{
+    const auto report = [&now](int daysAgo, const char *probable, double confidence, Json actions, double rtt,
+                            double download) {
+        Json diagnosis = Json::object();
+        diagnosis["root_cause"] = confidence > 0.5 ? "ROOT_CAUSE_PROBABLE" : "ROOT_CAUSE_UNKNOWN";
+        diagnosis["probable_cause"] = probable;
+        diagnosis["confidence"] = confidence;
+        diagnosis["action_codes"] = std::move(actions);
+        diagnosis["support_required"] = false;
+        Json metrics = Json::object();
+        metrics["device_class"] = "computer";
+        metrics["server_rtt_ms"] = Json::array({ rtt, rtt + 3.5, rtt - 1.25 });
+        metrics["attempted_requests"] = 3;
+        metrics["failed_requests"] = 0;
+        metrics["offline"] = false;
+        for (const char *key : { "startup_ms", "long_tasks_count", "dns_ms", "tls_ms" }) {
+            metrics[key] = nullptr;
+        }
+        metrics["ui_response_ms"] = 16.4;
+        metrics["device_cpu_percent"] = 23.5;
+        metrics["available_memory_bytes"] = 6442450944;
+        metrics["storage_available_bytes"] = 128849018880;
+        metrics["app_memory_bytes"] = 412090368;
+        metrics["download_bytes"] = 262144;
+        metrics["download_duration_ms"] = download;
+        metrics["upload_bytes"] = 262144;
+        metrics["upload_duration_ms"] = download * 1.5;
+        Json record = Json::object();
+        record["diagnosis"] = std::move(diagnosis);
+        record["metrics"] = std::move(metrics);
+        record["created_at"] = now.addDays(-daysAgo).toString(Qt::ISODate).toStdString();
+        record["expires_at"] = now.addDays(30 - daysAgo).toString(Qt::ISODate).toStdString();
+        return record;
+    };
+    return Json::array({ report(1, "NETWORK_PATH_SLOW", 0.62,
+                             Json::array({ "CHECK_CONNECTION", "REPEAT_VISIBLE_TEST" }), 180.5, 2400),
+        report(7, "NO_FAULT_REPRODUCED", 0.35, Json::array({ "ADD_REPRODUCTION_DETAILS" }), 24.75, 310) });
+}
+
+Json health()
+{
+    const auto status = [](const char *value) { return Json { { "status", value } }; };
+    Json application = status("OK");
+    application["api_latency_p95_ms"] = 84.2;
+    application["errors"] = 2;
+    application["upload_failures"] = 0;
+    application["sync_failures"] = 1;
+    Json body = Json::object();
+    body["database"] = status("OK");
+    body["storage"] = status("OK");
+    body["application"] = std::move(application);
+    body["queue_backlog"] = status("OK");
+    body["synchronization_backlog"] = status("ERROR");
+    return body;
+}
+
 } // namespace
 
 std::optional<Json> supportAnswer(const QString &path, const QUrl &url, const QDateTime &now)
@@ -217,7 +275,18 @@ std::optional<Json> supportAnswer(const QString &path, const QUrl &url, const QD
         return grants(now);
     }
     if (path == u"/diagnostics/reports") {
-        return Json::array();
+        return diagnosticReports(now);
+    }
+    // The connection test's reads; its upload and report meet the demo's refusal of writes, so a run
+    // here ends in a local result.
+    if (path == u"/diagnostics/policy") {
+        return Json { { "retention_days", 30 } };
+    }
+    if (path == u"/diagnostics/probe" || path == u"/diagnostics/download") {
+        return Json { { "status", "ok" } };
+    }
+    if (path == u"/diagnostics/health") {
+        return health();
     }
     if (path == u"/support/admin/agents") {
         return agents();
