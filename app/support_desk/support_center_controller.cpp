@@ -555,14 +555,16 @@ void SupportCenterController::openTicket(const QString &id)
 
 Task<> SupportCenterController::openTicketNow(QString id)
 {
+    // The dialog's own connection test: this page's run, linked to the ticket. The dialog is opened
+    // over the page and goes with it.
+    DiagnoseTicket diagnose = [this](QString ticketId) { return diagnoseNow(std::move(ticketId)); };
     if (options_.openTicket) {
-        // The dialog's own connection test: this page's run, linked to the ticket. The dialog is
-        // opened over the page and goes with it.
-        DiagnoseTicket diagnose = [this](QString ticketId) { return diagnoseNow(std::move(ticketId)); };
         Task<> opened = options_.openTicket(id, std::move(diagnose));
         co_await untilClosed(std::move(opened));
     } else {
-        Task<> opened = openSupportTicket(host(), context(), std::move(id));
+        SupportTicketOptions ticket;
+        ticket.diagnose = std::move(diagnose);
+        Task<> opened = openSupportTicket(host(), context(), std::move(id), std::move(ticket));
         co_await untilClosed(std::move(opened));
     }
     if (shown()) {

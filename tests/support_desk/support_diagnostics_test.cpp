@@ -1,9 +1,11 @@
 #include "app/support_desk/support_diagnostics.h"
+#include "app/support_desk/support_ticket_dialog.h"
 #include "app/ui/strings.h"
 #include "tests/support/utf8_texts.h"
 #include "tests/support_desk/support_center_test.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <atomic>
@@ -521,6 +523,32 @@ TEST_F(SupportDiagnosticsTest, ARunFromATicketDialogLinksTheTicketAndTheDialogRe
     const auto reload = std::find_if(
         report, all.end(), [](const FakeRequest &r) { return r.path == "/api/v1/support/access"; });
     EXPECT_NE(reload, all.end());
+}
+
+// The page's own opener: the ticket's dialog offers its owner the test, which runs on the page for
+// that ticket.
+TEST_F(SupportDiagnosticsTest, TheTicketDialogTheCentreOpensRunsTheTestForItsTicket)
+{
+    serve("/support/tickets/7",
+        Json {
+            { "id", 7 }, { "subject", "Upload fails" }, { "owner_user_id", "7" }, { "tenant_id", "12345" } });
+    openWithOptions();
+    QTest::mouseClick(shownPiece(QStringLiteral("ticket-7")), Qt::LeftButton);
+    auto *ticket = test::shownWindow<SupportTicketDialog>();
+    ASSERT_TRUE(ticket);
+    QPushButton *run = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        run = ticket->findChild<QPushButton *>(QStringLiteral("runDiagnostics"));
+        return run && run->isVisibleTo(ticket) && run->isEnabled();
+    }));
+    run->click();
+    QDialog *consent = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (consent = consentDialog()) != nullptr; }));
+    QTest::mouseClick(consent->findChild<QPushButton *>(QStringLiteral("consentRun")), Qt::LeftButton);
+    ASSERT_TRUE(
+        processUntil([this] { return sent("reports", "POST") == 1u && !page_->controller().running(); }));
+    EXPECT_EQ(lastBody("/api/v1/diagnostics/reports").at("ticket_id"), "7");
+    ticket->closeButton()->click();
 }
 
 TEST_F(SupportDiagnosticsTest, ASecondStartWhileARunGoesDoesNothing)
