@@ -21,4 +21,8 @@ const Json &officeLibrary();
 // The window of an entry's text at the query's offset: its "text", "total" and "status".
 Json libraryText(const QString &id, const QUrl &url);
 
+// What the watch over the official sources found, as "/zeziv/official-updates" answers: the watched
+// sources with the health of their last check, and the new or changed items pending review.
+Json officialUpdates();
+
 } // namespace rarade::demo
