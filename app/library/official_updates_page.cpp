@@ -34,6 +34,14 @@ QLabel *iconLabel(const char *icon, const QColor &colour, QWidget *parent)
     return label;
 }
 
+// A time as the server wrote it reads as one left-to-right run inside Arabic text, its date and its
+// time kept in their order.
+QString timeText(const QString &text, bool arabic)
+{
+    const bool written = !text.isEmpty() && text.front().isDigit();
+    return arabic && written ? isolatedLeftToRight(text) : text;
+}
+
 } // namespace
 
 OfficialUpdatesPage::OfficialUpdatesPage(PageContext context, OfficialUpdatesOptions options, QWidget *parent)
@@ -187,10 +195,11 @@ QWidget *OfficialUpdatesPage::sourceCard(int row, QWidget *parent)
         PlainLabelOptions { .name = "official-source-name", .role = TextRole::titleMedium });
     column->addWidget(name);
     column->addWidget(plainLabel(inlineText(arabic, "آخر تحقق ناجح", "Last successful check")
-            + QStringLiteral(": ") + writtenNumbers(value("last_success"), arabic),
+            + QStringLiteral(": ") + timeText(value("last_success"), arabic),
         card, PlainLabelOptions { .name = "official-source-checked", .role = TextRole::bodySmall }));
     QLabel *error = tintedLabel(text_cut::shown(value("error"), text_cut::lineLength), Tint::error, card,
         PlainLabelOptions { .name = "official-source-error", .role = TextRole::bodySmall });
+    error->setVisible(!error->text().isEmpty());
     column->addWidget(error);
     line->addLayout(column, 1);
     return card;
@@ -211,7 +220,7 @@ QWidget *OfficialUpdatesPage::itemCard(int row, QWidget *parent)
     column->addWidget(plainLabel(text_cut::shown(value("title"), text_cut::lineLength), card,
         PlainLabelOptions { .name = "official-item-title", .role = TextRole::titleMedium }));
     const QString separator = QStringLiteral(" · ");
-    column->addWidget(tintedLabel(writtenNumbers(value("discovered_at"), arabic) + separator + value("change")
+    column->addWidget(tintedLabel(timeText(value("discovered_at"), arabic) + separator + value("change")
             + separator + inlineText(arabic, "بانتظار المراجعة", "Pending review"),
         Tint::muted, card, PlainLabelOptions { .name = "official-item-line", .role = TextRole::bodySmall }));
     line->addLayout(column, 1);

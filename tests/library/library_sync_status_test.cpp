@@ -174,6 +174,19 @@ TEST_F(LibrarySyncStatusTest, APollWhileTheNodeHoldsTheLastOneIsSkipped)
     EXPECT_EQ(router_->statusAsked, 2);
 }
 
+TEST_F(LibrarySyncStatusTest, AFailedRequestClearsTheBandUntilALaterPollSucceeds)
+{
+    answer(Json { { "ready", true } });
+    LibrarySyncStatus &band = openBand();
+    ASSERT_EQ(line(band), readyLine);
+    router_->failStatus = true;
+    tick(band);
+    EXPECT_FALSE(band.isVisible());
+    router_->failStatus = false;
+    tick(band);
+    EXPECT_EQ(line(band), readyLine);
+}
+
 TEST_F(LibrarySyncStatusTest, AnAnswerAfterATokenChangeIsDropped)
 {
     answer(Json { { "ready", true } });

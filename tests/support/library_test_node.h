@@ -78,6 +78,9 @@ public:
             heldStatus_.push_back(released);
             co_await released;
         }
+        if (failStatus) {
+            throw ApiFailure::invalidResponse();
+        }
         if (server.isEmpty()) {
             co_return std::nullopt;
         }
@@ -113,6 +116,8 @@ public:
     std::optional<std::optional<Json>> statusAnswer;
     // While set, status requests wait for releaseStatus().
     bool holdStatus = false;
+    // While set, status requests fail as a node's answer that cannot be read does.
+    bool failStatus = false;
     int statusAsked = 0;
     std::vector<Asked> asked;
     std::vector<Retry> retries;
