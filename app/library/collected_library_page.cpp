@@ -3,6 +3,7 @@
 #include "app/library/library_anchor.h"
 #include "app/library/library_book_grid.h"
 #include "app/library/library_reference_grid.h"
+#include "app/library/library_sync_status.h"
 #include "app/library/publisher_posters.h"
 #include "app/library/zeziv_jurisdiction_notice.h"
 #include "app/net/api/api_client.h"
@@ -220,11 +221,8 @@ CollectedLibraryPage::CollectedLibraryPage(
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    // The library's sync banner stands here once the office copy reports its state.
-    auto *banner = new QWidget(this);
-    banner->setObjectName(QStringLiteral("library-sync-banner"));
-    banner->setFixedHeight(0);
-    column_->addWidget(banner);
+    // How far the office's copy of the library has synced, above whichever library is shown.
+    column_->addWidget(new LibrarySyncStatus(context_, this));
     library_ = buildLibrary();
     column_->addWidget(library_, 1);
     connect(controller_, &PageController::changed, this, [this] { refresh(); });

@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// The legal library as the office sees it: the sync banner's place on top and, under it, the HTML
+// The legal library as the office sees it: the office copy's sync banner on top and, under it, the HTML
 // catalogue where this build has one and the user reads Arabic, else the library's own index to
 // search, filter, page through and browse by section and publisher.
 namespace rarade::library {

@@ -188,7 +188,9 @@ void LibraryHtmlPanel::changeEvent(QEvent *event)
 bool LibraryHtmlPanel::event(QEvent *event)
 {
     const bool taken = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange && controller_) {
+    // A holder may take the panel's page under its flag without the panel's own parent changing:
+    // the panel looks again each time it is shown.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && controller_) {
         followActivity();
     }
     return taken;

@@ -1,5 +1,6 @@
-// The legal library's pages: its own index under the name the shell's "zeziv" route asks for, and an
-// entry's text dialog by name for the pages that show entries of their own.
+// The legal library's pages: its own index under the name the shell's "zeziv" route asks for, the
+// official updates of its second tab, the host that keeps the library alive offstage on a wide
+// window, and an entry's text dialog by name for the pages that show entries of their own.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -8,7 +9,9 @@
 #include "app/library/collected_library_page.h"
 #include "app/library/collected_text_dialog.h"
 #include "app/library/library_html_panel_place.h"
+#include "app/library/official_updates_page.h"
 #include "app/library/zeziv_unit_page.h"
+#include "app/registry/retained_library_panel.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/page_context.h"
@@ -49,6 +52,12 @@ void registerLibraryPages(ShellPages &pages)
             }
             return new library::CollectedLibraryPage(context, std::move(options), parent);
         });
+    pages.addPage(QStringLiteral("OfficialUpdatesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficialUpdatesPage(context, {}, parent);
+        });
+    pages.addHost(QStringLiteral("RetainedLibraryPanel"),
+        [](const PageContext &, QWidget *parent) -> ShellHost * { return new RetainedLibraryPanel(parent); });
     // Opened with the entry itself as its arguments.
     pages.addDialog(QStringLiteral("CollectedTextDialog"),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {

@@ -34,6 +34,9 @@ namespace {
 // that reaches launch is a bug, which launch logs and asserts.
 void ignoreServerFailure(const ApiFailure &) { }
 
+// The page a decorated content was made around, for content a host hands back.
+constexpr char shellPageProperty[] = "rarade-shell-page";
+
 } // namespace
 
 MainShell::MainShell(
@@ -656,8 +659,32 @@ void MainShell::rebuild()
     selection_.key = nav::fallback(selection_.key, sessionFacts, !wide_);
     nav::PageSwitchInput input { sessionFacts, selection_, !wide_, strings_.isArabic(), *searchText_ };
     const nav::PageChoice choice = nav::pageFor(input);
+    const PageArgs args = [&] {
+        PageArgs hostArguments = nav::hostArgs(input, wide_);
+        hostArguments["arabic"] = strings_.isArabic();
+        return hostArguments;
+    }();
 
-    if (!page_ || choice.identity != pageIdentity_) {
+    // What a host kept from an earlier build comes back as it was: the library kept offstage.
+    QWidget *keptContent = nullptr;
+    if (choice.kind != nav::PageChoice::Kind::developer) {
+        for (ShellHost *host : hosts_) {
+            keptContent = host->kept(args);
+            if (keptContent) {
+                break;
+            }
+        }
+    }
+    bool freshPage = false;
+    if (keptContent) {
+        if (keptContent != decorated_) {
+            letPageGo(page_);
+            const QVariant shown = keptContent->property(shellPageProperty);
+            page_ = shown.isValid() ? qobject_cast<QWidget *>(shown.value<QObject *>()) : keptContent;
+            decorated_ = keptContent;
+            pageIdentity_ = choice.identity;
+        }
+    } else if (!page_ || choice.identity != pageIdentity_) {
         QWidget *old = page_;
         switch (choice.kind) {
         case nav::PageChoice::Kind::page:
@@ -681,10 +708,8 @@ void MainShell::rebuild()
         }
         pageIdentity_ = choice.identity;
         ++pagesBuilt_;
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        freshPage = true;
+        letPageGo(old);
     }
 
     if (choice.kind == nav::PageChoice::Kind::developer) {
@@ -698,18 +723,20 @@ void MainShell::rebuild()
     }
     bodyStack_->setCurrentIndex(0);
     QWidget *oldDecorated = decorated_;
-    decorated_ = decorate(page_, input);
+    // The library's tab pair stays while its page does, with the updates page and the chosen tab:
+    // the terms read every 45 s must not reload the updates or turn the tabs back.
+    const bool keepTabs = !freshPage && decorated_ && decorated_ != page_ && decorated_->isAncestorOf(page_)
+        && nav::decorationsFor(input).zezivTabs;
+    if (!keptContent && !keepTabs) {
+        decorated_ = decorate(page_, input);
+        decorated_->setProperty(shellPageProperty, QVariant::fromValue<QObject *>(page_.data()));
+    }
     if (desktop_) {
         // The kept page is out of the chrome's place now: a new palette there restyles it once, as it
         // comes back, instead of once more after.
         desktop_->themeNativePlace(desktopNativeTheme());
     }
     QWidget *content = decorated_;
-    const PageArgs args = [&] {
-        PageArgs hostArguments = nav::hostArgs(input, wide_);
-        hostArguments["arabic"] = strings_.isArabic();
-        return hostArguments;
-    }();
     for (ShellHost *host : hosts_) {
         host->present(content, args);
         content = host;
@@ -730,6 +757,17 @@ void MainShell::rebuild()
         oldDecorated->deleteLater();
     }
     emit built();
+}
+
+void MainShell::letPageGo(QWidget *page)
+{
+    // A page handed to the hosts is theirs to let go (one may keep it); the developer slot's page and
+    // the pages of a shell without hosts are the shell's.
+    if (!page || (!hosts_.empty() && page->parentWidget() != developerSlot_)) {
+        return;
+    }
+    page->hide();
+    page->deleteLater();
 }
 
 } // namespace rarade

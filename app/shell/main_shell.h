@@ -143,6 +143,7 @@ private:
     QWidget *makeFrame(QWidget *content, const nav::SessionFacts &facts);
     QWidget *desktopFrame(QWidget *content, const nav::SessionFacts &facts);
     void showOverlay(QWidget *overlay);
+    void letPageGo(QWidget *page);
 
     AppSession &session_;
     Strings strings_;

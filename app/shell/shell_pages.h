@@ -69,6 +69,13 @@ public:
     using QWidget::QWidget;
     // Shows child (now the host's to place) for the destination of args ("key" and the row's values).
     virtual void present(QWidget *child, const PageArgs &args) = 0;
+    // What the host keeps from an earlier build for a build of args: the shell then presents it as it
+    // is, without making or decorating a page. Null (the default): nothing kept.
+    virtual QWidget *kept(const PageArgs &args) const
+    {
+        Q_UNUSED(args);
+        return nullptr;
+    }
 };
 
 class ShellPages {

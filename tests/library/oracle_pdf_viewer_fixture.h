@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library/oracle_pdf_viewer.h"
-#include "tests/net/library_test_node.h"
+#include "tests/support/library_test_node.h"
 #include "tests/support/page_test.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "tests/net/api_client_fixture.h"
-#include "tests/net/library_test_node.h"
 #include "tests/net/library_test_outcome.h"
+#include "tests/support/library_test_node.h"
 
 #include "app/net/deployment.h"
 

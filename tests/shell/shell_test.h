@@ -143,12 +143,7 @@ protected:
             return;
         }
         view->setProperty("shown", true);
-        for (const char *message :
-            { R"({"action":"ready"})", R"({"action":"surface","native":true})",
-                R"({"action":"bounds","left":0,"top":0,"width":1000,"height":1000,"viewportWidth":1000,"viewportHeight":1000})",
-                R"({"action":"paintReady","font":true})" }) {
-            view->post(QString::fromUtf8(message));
-        }
+        postLoadedChromePage(*view);
         settle();
     }
 

@@ -94,6 +94,21 @@ private:
     QPointer<QWidget> widget_;
 };
 
+// What the desktop chrome's page posts once it has loaded: ready, then the native surface over the
+// whole chrome of this size, painted with its font.
+inline void postLoadedChromePage(FakeChromeView &view, int width = 1000, int height = 1000)
+{
+    const QString bounds = QStringLiteral(R"({"action":"bounds","left":0,"top":0,"width":%1,"height":%2,)"
+                                          R"("viewportWidth":%1,"viewportHeight":%2})")
+                               .arg(width)
+                               .arg(height);
+    for (const QString &message :
+        { QStringLiteral(R"({"action":"ready"})"), QStringLiteral(R"({"action":"surface","native":true})"),
+            bounds, QStringLiteral(R"({"action":"paintReady","font":true})") }) {
+        view.post(message);
+    }
+}
+
 // Makes fake views and keeps what each recorded: the last one made is the chrome's now.
 class FakeChromeViews {
 public:

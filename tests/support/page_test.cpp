@@ -61,6 +61,14 @@ void PageTest::signIn(const Json &principal, std::shared_ptr<TokenVault> vault)
     session_ = signedInSession(*server_, std::move(vault), principal, sessionTime_);
 }
 
+void PageTest::signInOverRouter(const Json &principal,
+    std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &)> makeRouter)
+{
+    ApiClient::Options options;
+    options.makeRouter = std::move(makeRouter);
+    session_ = signedInSession(*server_, startedVault(*server_), principal, sessionTime_, std::move(options));
+}
+
 namespace {
 
 Task<> demoExit()

@@ -44,6 +44,11 @@ protected:
     // page is opened.
     void signIn(const Json &principal, std::shared_ptr<TokenVault> vault = nullptr);
 
+    // Signs a new session in as this principal over a client whose office router makeRouter builds
+    // (the office node of a test, which then answers the library's reads).
+    void signInOverRouter(const Json &principal,
+        std::function<std::unique_ptr<OfficeLibraryRouter>(ManagedHttpClient &)> makeRouter);
+
     // Signs a new session in as this principal (its user then belongs to directOffice) over a client
     // with direct object storage on, downloads and uploads both: storage_ serves the objects that
     // store() describes, and direct uploads go to directUploads_.

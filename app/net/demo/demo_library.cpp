@@ -243,4 +243,25 @@ Json libraryUnit(const QString &id, const QUrl &url)
     return body;
 }
 
+Json officialUpdates()
+{
+    return json::parse(R"({
+  "sources": [
+    {"name": "الجريدة الرسمية — وزارة العدل والشؤون القانونية", "url": "https://qanoon.om",
+     "health": {"last_success": "2026-12-28T05:45:00Z"}},
+    {"name": "مجلس الوزراء — القرارات", "url": "https://www.cm.gov.om",
+     "health": {"last_success": "2026-12-27T21:30:00Z", "error": "انتهت مهلة الاتصال بالمصدر"}},
+    {"name": "هيئة الخدمات المالية", "url": "https://www.fsa.gov.om"}
+  ],
+  "items": [
+    {"title": "مرسوم سلطاني رقم 12/2026 بإصدار قانون الإجراءات المدنية والتجارية",
+     "url": "https://qanoon.om/p/2026/rd2026012/", "discovered_at": "2026-12-28T05:40:00Z",
+     "previous_sha256": null},
+    {"title": "قرار وزاري رقم 88/2026 بتعديل اللائحة التنفيذية لقانون العمل",
+     "url": "https://qanoon.om/p/2026/mol088/", "discovered_at": "2026-12-27T10:15:00Z",
+     "previous_sha256": "4be1c0a9f3d27e56b8a04f1c9d2e7a3b6c5f8e1d0a9b8c7d6e5f4a3b2c1d0e9f"}
+  ]
+})");
+}
+
 } // namespace rarade::demo

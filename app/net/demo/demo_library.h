@@ -26,4 +26,8 @@ Json libraryText(const QString &id, const QUrl &url);
 // original.
 Json libraryUnit(const QString &id, const QUrl &url);
 
+// What the watch over the official sources found, as "/zeziv/official-updates" answers: the watched
+// sources with the health of their last check, and the new or changed items pending review.
+Json officialUpdates();
+
 } // namespace rarade::demo

@@ -251,6 +251,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (path == u"/zeziv/collected-library") {
         return Answer { 200, demo::libraryAnswer(demo::officeLibrary(), url) };
     }
+    if (path == u"/zeziv/official-updates") {
+        return Answer { 200, demo::officialUpdates() };
+    }
     if (path.startsWith(u"/zeziv/collected-library/") && path.endsWith(u"/text")) {
         const QString id = QUrl::fromPercentEncoding(path.split(u'/').at(3).toUtf8());
         return Answer { 200, demo::libraryText(id, url) };

@@ -19,7 +19,7 @@
 // The office node of the library tests: a fake server reached through a router that forwards
 // library reads the way the office router does once it has found a node whose library copy is
 // ready (the library prefix rewritten, the extra headers added, the body read under its bound,
-// and only 200, 206, 401 and 403 handed back).
+// and only 200, 206, 401 and 403 handed back), and whose library status the test sets and may hold.
 namespace rarade::test {
 
 class LibraryNodeRouter final : public ReadOnlyRouter {
@@ -72,10 +72,29 @@ public:
     }
     Task<std::optional<Json>> status(QString server, QString, HttpHeaders) override
     {
+        ++statusAsked;
+        if (holdStatus) {
+            Completion<> released;
+            heldStatus_.push_back(released);
+            co_await released;
+        }
+        if (failStatus) {
+            throw ApiFailure::invalidResponse();
+        }
         if (server.isEmpty()) {
             co_return std::nullopt;
         }
+        if (statusAnswer) {
+            co_return std::optional<Json>(*statusAnswer);
+        }
         co_return Json { { "ready", ready } };
+    }
+    // Lets the held status requests answer, with the status as it is then.
+    void releaseStatus()
+    {
+        for (const Completion<> &held : std::exchange(heldStatus_, {})) {
+            held.complete();
+        }
     }
     void retryReadDiscovery(QString server, QString office, HttpHeaders headers) override
     {
@@ -92,12 +111,21 @@ public:
         QByteArray authorization;
     };
     bool ready = true;
+    // What status() answers once set (nullopt inside: the office has no verified node); unset:
+    // "ready" as ready says.
+    std::optional<std::optional<Json>> statusAnswer;
+    // While set, status requests wait for releaseStatus().
+    bool holdStatus = false;
+    // While set, status requests fail as a node's answer that cannot be read does.
+    bool failStatus = false;
+    int statusAsked = 0;
     std::vector<Asked> asked;
     std::vector<Retry> retries;
 
 private:
     QByteArray base_;
     CurlTransport client_;
+    std::vector<Completion<>> heldStatus_;
 };
 
 // A lossless-v1 body of bytes: marker, length, raw SHA-256, one gzip member.

@@ -1,0 +1,2 @@
+rarade_benchmark(retained_library_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/retained_library_benchmark.cpp
+  DEPENDS rarade_registry rarade_page_test_support)
