@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -47,14 +48,34 @@ Figures typed(QLineEdit *amount, QLabel *line)
         const int before = paints.paints;
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(amount, Qt::Key(Qt::Key_0 + run % 10));
-        while (paints.paints == before) {
+        // A removal, then the digit back: every keystroke changes the gross, the amount stays valid.
+        QTest::keyClick(amount, run % 2 ? Qt::Key_0 : Qt::Key_Backspace);
+        // A line outside the scrolled view would never be painted; the caller brings it in.
+        while (paints.paints == before && timer.elapsed() < 5000) {
             QCoreApplication::processEvents();
         }
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     line->removeEventFilter(&paints);
     return figuresOf(std::move(times));
+}
+
+// Scrolls the form so that both the amount typed into and the gross line are in view, as a user
+// sees them when typing the last allowance.
+void showTogether(QLineEdit *amount, QLabel *line)
+{
+    // New cards are shown and laid out over a few turns of the loop.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    for (QWidget *up = line->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(line);
+            scroll->ensureWidgetVisible(amount);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
 }
 
 void print(const char *what, const Figures &f)
@@ -78,8 +99,7 @@ int run()
             *session, Strings(QString::fromLatin1(language)), navigator, { .clock = &time, .timers = &time });
         Json allowances = Json::array();
         for (int i = 0; i < SalaryEditorController::maxAllowances; ++i) {
-            allowances.push_back(
-                Json { { "name", "Allowance " + std::to_string(i) }, { "amount", "10.500" } });
+            allowances.push_back(Json { { "name", "Allowance " + std::to_string(i) }, { "amount", "10" } });
         }
         SalaryEditor editor(context,
             Json { { "employee_id", "7c1e4a90-2b3d-4f5e-8a6b-000000000001" }, { "name", "Salim Al-Harthy" },
@@ -90,6 +110,8 @@ int run()
         }
         QLineEdit *editorAmount = editor.allowanceFields().back().second;
         editorAmount->setFocus();
+        editorAmount->end(false);
+        showTogether(editorAmount, editor.grossLabel());
         const Figures inEditor = typed(editorAmount, editor.grossLabel());
 
         EmployeeRegistrationDialog registration(context);
@@ -102,7 +124,11 @@ int run()
         }
         QCoreApplication::processEvents();
         QLineEdit *registrationAmount = registration.allowanceFields().back().second;
+        registrationAmount->setText(QStringLiteral("10"));
+        Q_EMIT registrationAmount->textEdited(registrationAmount->text());
         registrationAmount->setFocus();
+        registrationAmount->end(false);
+        showTogether(registrationAmount, registration.grossLabel());
         const Figures inRegistration = typed(registrationAmount, registration.grossLabel());
         std::printf(" %s\n", language);
         print("salary editor", inEditor);

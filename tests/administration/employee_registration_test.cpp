@@ -254,10 +254,12 @@ TEST_F(EmployeeRegistrationTest, ARefusedPostKeepsTheReviewOpenAndARetrySendsThe
 {
     server_->route("POST", registerPath, jsonReply(R"({"error": {"code": "internal"}})", 500));
     auto &shown = registration();
-    fillValid(shown);
+    fillValid(shown, QStringLiteral("350.50"));
     shown.submitButton()->click();
     EditDialog *shownReview = review();
     ASSERT_NE(shownReview, nullptr);
+    EXPECT_TRUE(shownReview->controller().options().previewText->endsWith(
+        QStringLiteral("\nBasic salary: 350.5 OMR")));
     shownReview->controller().save();
     ASSERT_TRUE(processUntil([&] { return shownReview->controller().error().has_value(); }));
     EXPECT_TRUE(shownReview->isVisible());
@@ -275,7 +277,8 @@ TEST_F(EmployeeRegistrationTest, CancellingOrAnotherOfficeSendsNothingAndAnswers
     const struct {
         const char *what;
         int step;
-    } cases[] = { { "cancel the dialog", 0 }, { "cancel the review", 1 }, { "another office meanwhile", 2 } };
+    } cases[] = { { "cancel the dialog", 0 }, { "cancel the review", 1 }, { "another office meanwhile", 2 },
+        { "the calling page hidden meanwhile", 3 } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         closePage();
@@ -288,9 +291,12 @@ TEST_F(EmployeeRegistrationTest, CancellingOrAnotherOfficeSendsNothingAndAnswers
             EditDialog *shownReview = review();
             ASSERT_NE(shownReview, nullptr);
             shownReview->reject();
-        } else {
+        } else if (c.step == 2) {
             test::runToEnd(
                 session_->api().configure(QString::fromLatin1(server_->baseUrl()), QStringLiteral("54321")));
+            shown.submitButton()->click();
+        } else {
+            openedPage()->window()->hide();
             shown.submitButton()->click();
         }
         ASSERT_TRUE(processUntil([&] { return answered_; }));
