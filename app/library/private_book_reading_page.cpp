@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,26 +48,35 @@ std::vector<RowValueSpec> itemValues()
     };
 }
 
-// A section that opens and closes under its heading; closed at first.
+// The heading of a part that opens and closes, closed at first: its chevron turns as it does.
+QPushButton *toggleHeading(const QString &title, const char *name, QWidget *parent)
+{
+    const QColor ink = Theme::of(parent).scheme.primary;
+    auto *toggle = new QPushButton(glyphIcon(filledIcon("expand_more"), 20, ink), title, parent);
+    toggle->setObjectName(QString::fromLatin1(name));
+    toggle->setCheckable(true);
+    setButtonVariant(toggle, "text");
+    QObject::connect(toggle, &QPushButton::toggled, toggle, [toggle, ink](bool open) {
+        toggle->setIcon(glyphIcon(filledIcon(open ? "expand_less" : "expand_more"), 20, ink));
+    });
+    return toggle;
+}
+
+// A section under such a heading.
 QVBoxLayout *collapsedSection(const QString &title, const char *name, QWidget *parent, QVBoxLayout *into)
 {
-    auto *toggle = new QToolButton(parent);
-    toggle->setObjectName(QString::fromLatin1(name));
-    toggle->setText(title);
-    toggle->setCheckable(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setArrowType(Qt::DownArrow);
-    into->addWidget(toggle);
+    QPushButton *toggle = toggleHeading(title, name, parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(toggle);
+    row->addStretch();
+    into->addLayout(row);
     auto *body = new QWidget(parent);
     body->setObjectName(QString::fromLatin1(name) + QStringLiteral("-body"));
     body->setVisible(false);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 0, 12, 0);
     into->addWidget(body);
-    QObject::connect(toggle, &QToolButton::toggled, body, [toggle, body](bool open) {
-        body->setVisible(open);
-        toggle->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
-    });
+    QObject::connect(toggle, &QPushButton::toggled, body, &QWidget::setVisible);
     return column;
 }
 
@@ -204,9 +212,10 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     bar->addWidget(plainLabel(title, this,
                        PlainLabelOptions { .name = "private-book-title", .role = TextRole::titleLarge }),
         1);
-    auto *pdf = new QToolButton(this);
+    auto *pdf
+        = new QPushButton(glyphIcon(filledIcon("description"), 24, theme.scheme.primary), QString(), this);
     pdf->setObjectName(QStringLiteral("private-book-pdf"));
-    pdf->setIcon(glyphIcon(filledIcon("picture_as_pdf"), 22, theme.scheme.primary));
+    setButtonVariant(pdf, "text");
     pdf->setToolTip(t("عرض أصل PDF", "View original PDF"));
     pdf->setAccessibleName(pdf->toolTip());
     bar->addWidget(pdf);
@@ -337,7 +346,7 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
         Tint::muted, content, PlainLabelOptions { .name = "private-book-citations" }));
     column->addStretch();
 
-    connect(pdf, &QToolButton::clicked, controller_, &PrivateBookReadingController::original);
+    connect(pdf, &QPushButton::clicked, controller_, &PrivateBookReadingController::original);
     connect(
         field_, &QLineEdit::textChanged, this, [this](const QString &text) { controller_->setQuery(text); });
     connect(field_, &QLineEdit::returnPressed, controller_, &PrivateBookReadingController::search);
@@ -384,14 +393,13 @@ QWidget *PrivateBookReadingPage::itemCard(int row, QWidget *parent)
     card->setObjectName(QStringLiteral("private-book-item-") + QString::number(row));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 10, 16, 10);
-    auto *toggle = new QToolButton(card);
-    toggle->setObjectName(QStringLiteral("private-book-item-title"));
-    toggle->setText(json::textOr(controller_->book(), "title") + QStringLiteral(" — ")
-        + inlineText(arabic, "صفحة PDF", "PDF page") + u' ' + items.value(row, "page").toString());
-    toggle->setCheckable(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setArrowType(Qt::DownArrow);
-    column->addWidget(toggle);
+    QPushButton *toggle = toggleHeading(json::textOr(controller_->book(), "title") + QStringLiteral(" — ")
+            + inlineText(arabic, "صفحة PDF", "PDF page") + u' ' + items.value(row, "page").toString(),
+        "private-book-item-title", card);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(toggle);
+    heading->addStretch();
+    column->addLayout(heading);
     QLabel *cut = plainLabel(
         text.isEmpty() ? inlineText(arabic, "لا يوجد نص قابل للاستخراج", "No extractable text") : text, card,
         "private-book-item-text");
@@ -401,10 +409,9 @@ QWidget *PrivateBookReadingPage::itemCard(int row, QWidget *parent)
     QLabel *whole = selectable(text, card, "private-book-item-whole");
     whole->setVisible(false);
     column->addWidget(whole);
-    connect(toggle, &QToolButton::toggled, card, [toggle, cut, whole, empty = text.isEmpty()](bool open) {
+    connect(toggle, &QPushButton::toggled, card, [cut, whole, empty = text.isEmpty()](bool open) {
         cut->setVisible(!open || empty);
         whole->setVisible(open && !empty);
-        toggle->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
     });
     return card;
 }

@@ -69,21 +69,19 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
         auto *b = new QPushButton(
             glyphIcon(filledIcon(icon), 18, filled ? theme.scheme.onPrimary : ink), text, controls);
         b->setObjectName(QString::fromLatin1(name));
-        b->setDefault(filled);
-        b->setFlat(false);
-        b->setProperty("filled", filled);
+        setButtonVariant(b, filled ? "filled" : "outlined");
         controls->add(b);
         return b;
     };
     QPushButton *collected
-        = button("local_library", t("المكتبة المجمعة والبحث بالنص", "Collected library and text search"),
+        = button("library_books", t("المكتبة المجمعة والبحث بالنص", "Collected library and text search"),
             "private-library-collected", false);
-    QPushButton *upload = button(
-        "upload", t("إضافة كتاب PDF وفهرسته", "Upload and index PDF book"), "upload-private-book-pdf", true);
+    QPushButton *upload = button("upload_file", t("إضافة كتاب PDF وفهرسته", "Upload and index PDF book"),
+        "upload-private-book-pdf", true);
     QPushButton *import = button(
         "download", t("استيراد من مصدر رسمي", "Import official reference"), "private-library-import", true);
     QPushButton *add
-        = button("add", t("إضافة مرجع يدوي", "Add reference manually"), "private-library-add", false);
+        = button("library_add", t("إضافة مرجع يدوي", "Add reference manually"), "private-library-add", false);
     auto *refresh = new QPushButton(glyphIcon(filledIcon("refresh"), 20, ink), QString(), controls);
     refresh->setObjectName(QStringLiteral("private-library-refresh"));
     refresh->setAccessibleName(t("تحديث", "Refresh"));

@@ -72,10 +72,10 @@ ZezivSourceDirectoryPage::ZezivSourceDirectoryPage(
         country_->addItem(countryLabel(key, arabic), key);
     }
     controls->add(country_);
-    add_ = new QPushButton(glyphIcon(filledIcon("add"), 18, theme.scheme.onPrimary),
+    add_ = new QPushButton(glyphIcon(filledIcon("library_add"), 18, theme.scheme.onPrimary),
         t("إضافة مصدر يدويًا", "Add source manually"), controls);
     add_->setObjectName(QStringLiteral("source-directory-add"));
-    add_->setDefault(true);
+    setButtonVariant(add_, "filled");
     controls->add(add_);
     auto *refresh
         = new QPushButton(glyphIcon(filledIcon("refresh"), 20, theme.scheme.primary), QString(), controls);
@@ -166,7 +166,7 @@ QWidget *ZezivSourceDirectoryPage::card(int row, QWidget *parent)
     const QString contact = shown.value(row, "contact").toString();
     if (!contact.isEmpty()) {
         QPushButton *link
-            = button("contact_mail", t("التواصل بشأن الربط", "Contact for integration"), "source-contact");
+            = button("email", t("التواصل بشأن الربط", "Contact for integration"), "source-contact");
         connect(link, &QPushButton::clicked, controller_, [this, contact] { controller_->open(contact); });
     }
     if (controller_->canManage()) {

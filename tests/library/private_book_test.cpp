@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QUrlQuery>
 
 namespace rarade {
@@ -355,7 +354,7 @@ TEST_F(PrivateBookReaderTest, FailuresShowTheirTextsAndKeepTheResults)
         EXPECT_EQ(reader.controller().errorText(), u"Could not load the book index"_qs);
         EXPECT_EQ(reader.controller().items().rowCount(), 3);
     }
-    QTest::mouseClick(child<QToolButton>(reader, "private-book-pdf"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(reader, "private-book-pdf"), Qt::LeftButton);
     ASSERT_TRUE(processUntil(
         [&] { return reader.controller().errorText() == u"Could not open the retained PDF"_qs; }));
 
@@ -363,7 +362,7 @@ TEST_F(PrivateBookReaderTest, FailuresShowTheirTextsAndKeepTheResults)
         test::FakeReply {
             .headers = { { "Content-Type", "application/pdf" } }, .body = test::bookPdf(2, 8) });
     reader.window()->resize(1200, 1000);
-    QTest::mouseClick(child<QToolButton>(reader, "private-book-pdf"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(reader, "private-book-pdf"), Qt::LeftButton);
     auto *preview = test::shownDialog<QDialog>("private-pdf-dialog");
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->width(), 1000);
