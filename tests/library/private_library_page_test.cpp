@@ -3,6 +3,7 @@
 #include "app/library/private_book_reading_page.h"
 #include "app/library/private_library_page.h"
 #include "app/library/private_reference_dialog.h"
+#include "app/library/zeziv_source_directory_page.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/library/private_library_test_support.h"
 
@@ -297,6 +298,29 @@ TEST_F(PrivateLibraryPageTest, ARefusedAddShowsItsTextAndAnUnconfirmedOneNothing
     EXPECT_EQ(requestsTo("/api/v1/platform/private-library/references").size(), 1u);
     // The failed write does not read the list again.
     EXPECT_EQ(server_->requestCount(listPath), 1);
+}
+
+TEST_F(PrivateLibraryPageTest, TheDemoOfficeAnswersEveryReadOfThePrivatePages)
+{
+    openPublicDemoAsOwner();
+    auto &library = open<PrivateZezivLibraryPage>(test::scriptedOptions(script_));
+    ASSERT_TRUE(processUntil([&] { return library.controller().references().rowCount() == 4; }));
+    EXPECT_FALSE(library.controller().errorText());
+    const Json reference = library.controller().references().record(0);
+    const Json book = library.controller().references().record(3);
+    closePage();
+    auto &dialog = open<PrivateReferenceDialog>(reference, test::scriptedOptions(script_));
+    ASSERT_TRUE(processUntil([&] { return dialog.controller().window().has_value(); }));
+    EXPECT_TRUE(dialog.controller().canGoOn());
+    closePage();
+    auto &reader = open<PrivateBookReadingPage>(book);
+    ASSERT_TRUE(processUntil([&] { return !reader.controller().busy(); }));
+    EXPECT_EQ(reader.controller().items().rowCount(), 10);
+    EXPECT_FALSE(reader.controller().errorText());
+    closePage();
+    auto &sources = open<ZezivSourceDirectoryPage>(SourceDirectoryOptions {});
+    ASSERT_TRUE(processUntil([&] { return sources.controller().references().rowCount() == 5; }));
+    EXPECT_TRUE(sources.controller().canManage());
 }
 
 TEST_F(PrivateLibraryPageTest, ArabicLaysOutRightToLeft)
