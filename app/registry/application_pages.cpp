@@ -18,6 +18,7 @@ void registerApplicationPages(ShellPages &pages)
     registerClientPages(pages);
     registerJudicialPrinciplesPages(pages);
     registerLibraryPages(pages);
+    registerPrivateLibraryPages(pages);
     registerSupportDeskPages(pages);
     registerIntercomPages(pages);
     registerOfficePages(pages);

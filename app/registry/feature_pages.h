@@ -41,6 +41,8 @@ void registerClientPages(ShellPages &pages);
 void registerJudicialPrinciplesPages(ShellPages &pages);
 // app/library: the legal library's own index.
 void registerLibraryPages(ShellPages &pages);
+// app/library: the platform owner's private library and the directory of official legal sources.
+void registerPrivateLibraryPages(ShellPages &pages);
 // app/support_desk: the support centre, a user's own requests and the central queue.
 void registerSupportDeskPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and

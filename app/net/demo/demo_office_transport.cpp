@@ -6,6 +6,7 @@
 #include "app/net/demo/demo_office_data.h"
 #include "app/net/demo/demo_office_files.h"
 #include "app/net/demo/demo_payroll.h"
+#include "app/net/demo/demo_private_library.h"
 #include "app/net/demo/demo_support.h"
 
 #include <nlohmann/json.hpp>
@@ -324,6 +325,13 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
         return Answer { 200, std::move(*payroll) };
+    }
+    if (std::optional<Json> library = demo::privateLibraryAnswer(path, url)) {
+        return Answer { 200, std::move(*library) };
+    }
+    if (demo::privateLibraryFile(path)) {
+        return Answer { .file = demo::libraryBookPdf("Private reference - retained original", 6),
+            .fileType = "application/pdf" };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();

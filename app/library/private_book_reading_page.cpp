@@ -1,0 +1,421 @@
+#include "app/library/private_book_reading_page.h"
+
+#include "app/library/library_anchor.h"
+#include "app/library/private_list.h"
+#include "app/library/private_pdf_dialog.h"
+#include "app/net/api/api.h"
+#include "app/net/api/api_client.h"
+#include "app/ui/kit/busy_bar.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/theme.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rarade {
+
+namespace {
+
+// A number of the analysis as a whole count, 0 when it is not one.
+qint64 count(const Json &analysis, const char *key)
+{
+    const Json *value = json::find(analysis, key);
+    if (!value || !value->is_number()) {
+        return 0;
+    }
+    return value->is_number_integer() ? json::asInteger(*value).value_or(0) : qint64(value->get<double>());
+}
+
+std::vector<RowValueSpec> itemValues()
+{
+    return {
+        { "page", [](const Json &item) -> QVariant { return library::idText(json::find(item, "page")); } },
+        { "text", [](const Json &item) -> QVariant { return json::textOr(item, "text"); } },
+    };
+}
+
+// The heading of a part that opens and closes, closed at first: its chevron turns as it does.
+QPushButton *toggleHeading(const QString &title, const char *name, QWidget *parent)
+{
+    const QColor ink = Theme::of(parent).scheme.primary;
+    auto *toggle = new QPushButton(glyphIcon(filledIcon("expand_more"), 20, ink), title, parent);
+    toggle->setObjectName(QString::fromLatin1(name));
+    toggle->setCheckable(true);
+    setButtonVariant(toggle, "text");
+    QObject::connect(toggle, &QPushButton::toggled, toggle, [toggle, ink](bool open) {
+        toggle->setIcon(glyphIcon(filledIcon(open ? "expand_less" : "expand_more"), 20, ink));
+    });
+    return toggle;
+}
+
+// A section under such a heading.
+QVBoxLayout *collapsedSection(const QString &title, const char *name, QWidget *parent, QVBoxLayout *into)
+{
+    QPushButton *toggle = toggleHeading(title, name, parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(toggle);
+    row->addStretch();
+    into->addLayout(row);
+    auto *body = new QWidget(parent);
+    body->setObjectName(QString::fromLatin1(name) + QStringLiteral("-body"));
+    body->setVisible(false);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(12, 0, 12, 0);
+    into->addWidget(body);
+    QObject::connect(toggle, &QPushButton::toggled, body, &QWidget::setVisible);
+    return column;
+}
+
+QLabel *selectable(const QString &text, QWidget *parent, const char *name)
+{
+    QLabel *label = plainLabel(text, parent, name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+} // namespace
+
+PrivateBookReadingController::PrivateBookReadingController(PageContext context, Json book, QObject *parent)
+    : PageController(std::move(context), parent)
+    , book_(std::move(book))
+    , items_(std::make_unique<RecordListModel>(
+          std::vector<ColumnSpec> {}, itemValues(), this->context().strings()))
+{
+}
+
+PrivateBookReadingController::~PrivateBookReadingController() = default;
+
+qint64 PrivateBookReadingController::pageCount() const
+{
+    return std::clamp<qint64>((total_ + 9) / pageSize, 1, maxPages);
+}
+
+void PrivateBookReadingController::search()
+{
+    page_ = 1;
+    start();
+}
+
+void PrivateBookReadingController::previous()
+{
+    if (canGoBack()) {
+        --page_;
+        start();
+    }
+}
+
+void PrivateBookReadingController::next()
+{
+    if (canGoOn()) {
+        ++page_;
+        start();
+    }
+}
+
+void PrivateBookReadingController::start()
+{
+    // Failures become the page's error text inside load itself.
+    run(load(), [](const Error &) {});
+}
+
+Task<> PrivateBookReadingController::load()
+{
+    const quint64 generation = ++generation_;
+    busy_ = true;
+    errorText_.reset();
+    emit changed();
+    bool failed = false;
+    try {
+        const QString path
+            = api::path({ "platform/private-library/books", api::Id { library::entryId(book_) }, "pages" });
+        ApiClient::GetOptions options;
+        options.abort = abortSignal();
+        options.query = url::QueryItems { { QStringLiteral("q"), query_ },
+            { QStringLiteral("page"), QString::number(page_) },
+            { QStringLiteral("page_size"), QString::number(pageSize) } };
+        Json answer = co_await context().api().get(path, std::move(options));
+        if (generation != generation_) {
+            co_return;
+        }
+        const Json *items = json::find(answer, "items");
+        const Json *total = json::find(answer, "total");
+        if (!items || !items->is_array() || !total || !total->is_number()
+            || (total->is_number_float() && !std::isfinite(total->get<double>()))) {
+            throw FormatError("invalid_response");
+        }
+        std::vector<Json> records;
+        for (const Json &item : *items) {
+            if (item.is_object()) {
+                records.push_back(item);
+            }
+        }
+        items_->reset(std::move(records));
+        total_ = std::max<qint64>(0, count(answer, "total"));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &) {
+        failed = true;
+    }
+    if (generation != generation_) {
+        co_return;
+    }
+    if (failed) {
+        errorText_
+            = inlineText(context().isArabic(), "تعذر تحميل فهرس الكتاب", "Could not load the book index");
+    }
+    busy_ = false;
+    emit changed();
+}
+
+void PrivateBookReadingController::original()
+{
+    run(showPrivatePdf(*this, book_, PrivatePdfLook::framed), [this](const Error &) {
+        errorText_
+            = inlineText(context().isArabic(), "تعذر فتح الأصل المحفوظ", "Could not open the retained PDF");
+        emit changed();
+    });
+}
+
+PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json book, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("private-book-reader"));
+    setLayoutDirection(context.direction());
+    const bool arabic = context.isArabic();
+    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
+    const Theme &theme = Theme::of(this);
+    const Json *found = json::find(book, "book_analysis");
+    const Json analysis = found && found->is_object() ? *found : Json::object();
+    const QString title = json::textOr(book, "title");
+    const QString author = json::textOr(book, "author");
+    controller_ = new PrivateBookReadingController(context, std::move(book), this);
+    setWindowTitle(title);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(24, 12, 24, 0);
+    bar->addWidget(plainLabel(title, this,
+                       PlainLabelOptions { .name = "private-book-title", .role = TextRole::titleLarge }),
+        1);
+    auto *pdf
+        = new QPushButton(glyphIcon(filledIcon("description"), 24, theme.scheme.primary), QString(), this);
+    pdf->setObjectName(QStringLiteral("private-book-pdf"));
+    setButtonVariant(pdf, "text");
+    pdf->setToolTip(t("عرض أصل PDF", "View original PDF"));
+    pdf->setAccessibleName(pdf->toolTip());
+    bar->addWidget(pdf);
+    outer->addLayout(bar);
+
+    const ScrollingPart part = scrollingPart(this, ScrollingOptions { .sideways = false });
+    scroll_ = part.scroll;
+    outer->addWidget(scroll_, 1);
+    QWidget *content = part.content;
+    QVBoxLayout *column = part.column;
+
+    QLabel *heading
+        = plainLabel(t("مرجع كتابي خاص — يتطلب المراجعة العلمية والقانونية",
+                         "Private secondary book reference — scholarly and legal review required"),
+            content, "private-book-heading");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    column->addWidget(heading);
+    column->addWidget(plainLabel(t("المؤلف", "Author") + QStringLiteral(": ") + author + QStringLiteral(" • ")
+            + t("الصفحات النصية", "Text pages") + QStringLiteral(": ")
+            + QString::number(count(analysis, "text_pages")) + QStringLiteral(" / ")
+            + QString::number(count(analysis, "pages")),
+        content, "private-book-facts"));
+    if (json::text(analysis, "status") != QStringLiteral("TEXT_INDEXED")) {
+        auto *warning = new PlainCard(content);
+        warning->setObjectName(QStringLiteral("private-book-ocr"));
+        auto *inside = new QVBoxLayout(warning);
+        inside->setContentsMargins(16, 12, 16, 12);
+        QLabel *line = plainLabel(
+            t("بعض الصفحات أو الكتاب كله صور بلا نص قابل للاستخراج؛ تحتاج OCR. لم يُفهرس محتواها كنص، ويمكن "
+              "مراجعة الأصل المحفوظ.",
+                "Some or all pages are scanned images and require OCR. Their content has not been indexed "
+                "as text; review the retained original."),
+            warning, "private-book-ocr-text");
+        tint(line, theme.actions.ignored);
+        inside->addWidget(line);
+        column->addWidget(warning);
+    }
+    QStringList keywords;
+    if (const Json *list = json::find(analysis, "keywords"); list && list->is_array()) {
+        for (const Json &keyword : *list) {
+            if (const std::optional<QString> text = json::asText(keyword)) {
+                keywords.append(*text);
+            }
+        }
+    }
+    column->addWidget(
+        plainLabel(t("مؤشرات الموضوع: ", "Topic indicators: ") + keywords.join(QStringLiteral("، ")), content,
+            PlainLabelOptions { .name = "private-book-keywords" }));
+    const Json *excerpts = json::find(analysis, "excerpts");
+    if (excerpts && excerpts->is_array() && !excerpts->empty()) {
+        QVBoxLayout *rows = collapsedSection(
+            t("مقتطفات تعريفية آلية من الكتاب", "Automatically extracted introductory passages"),
+            "private-book-excerpts", content, column);
+        for (const Json &excerpt : *excerpts) {
+            rows->addWidget(plainLabel(
+                t("صفحة PDF", "PDF page") + u' ' + library::idText(json::find(excerpt, "page")), content,
+                PlainLabelOptions { .name = "private-book-excerpt-page", .role = TextRole::labelLarge }));
+            rows->addWidget(selectable(json::textOr(excerpt, "text"), content, "private-book-excerpt"));
+        }
+    }
+    const Json *headings = json::find(analysis, "headings");
+    if (headings && headings->is_array() && !headings->empty()) {
+        QVBoxLayout *rows = collapsedSection(
+            t("عناوين الأبواب والفصول المستخرجة", "Extracted chapter and section headings"),
+            "private-book-headings", content, column);
+        for (const Json &entry : *headings) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(
+                plainLabel(json::textOr(entry, "title"), content, "private-book-heading-title"), 1);
+            row->addWidget(plainLabel(library::idText(json::find(entry, "page")), content,
+                PlainLabelOptions { .name = "private-book-heading-page", .wrap = false }));
+            rows->addLayout(row);
+        }
+    }
+
+    auto *searchRow = new QHBoxLayout;
+    field_ = new QLineEdit(content);
+    field_->setObjectName(QStringLiteral("private-book-search"));
+    field_->setPlaceholderText(t("ابحث في نص الكتاب واضغط Enter", "Search the book text and press Enter"));
+    field_->setAccessibleName(field_->placeholderText());
+    alignAtReadingStart(field_);
+    searchRow->addWidget(field_, 1);
+    searchButton_
+        = new QPushButton(glyphIcon(filledIcon("search"), 18, theme.scheme.primary), QString(), content);
+    searchButton_->setObjectName(QStringLiteral("private-book-search-button"));
+    searchButton_->setAccessibleName(t("بحث", "Search"));
+    searchRow->addWidget(searchButton_);
+    column->addLayout(searchRow);
+    progress_ = busyBar(content, BusyBarOptions { .name = "private-book-progress", .thin = true });
+    column->addWidget(progress_);
+    error_ = errorLine(content, PlainLabelOptions { .name = "private-book-error" });
+    column->addWidget(error_);
+    none_ = tintedLabel(t("لا توجد صفحات نصية مطابقة", "No matching text pages"), Tint::muted, content,
+        PlainLabelOptions { .name = "private-book-none" });
+    column->addWidget(none_);
+    itemsHolder_ = new QVBoxLayout;
+    itemsHolder_->setSpacing(10);
+    column->addLayout(itemsHolder_);
+
+    auto *pager = new QHBoxLayout;
+    previous_ = new QPushButton(content);
+    previous_->setObjectName(QStringLiteral("private-book-previous"));
+    previous_->setIcon(
+        glyphIcon(filledIcon(arabic ? "chevron_right" : "chevron_left"), 20, theme.scheme.primary));
+    previous_->setAccessibleName(t("السابق", "Previous"));
+    pages_ = new QLabel(content);
+    pages_->setObjectName(QStringLiteral("private-book-pages"));
+    pages_->setLayoutDirection(Qt::LeftToRight);
+    next_ = new QPushButton(content);
+    next_->setObjectName(QStringLiteral("private-book-next"));
+    next_->setIcon(
+        glyphIcon(filledIcon(arabic ? "chevron_left" : "chevron_right"), 20, theme.scheme.primary));
+    next_->setAccessibleName(t("التالي", "Next"));
+    pager->addStretch();
+    pager->addWidget(previous_);
+    pager->addWidget(pages_);
+    pager->addWidget(next_);
+    pager->addStretch();
+    column->addLayout(pager);
+    column->addWidget(tintedLabel(
+        t("أرقام الإحالة هي ترتيب صفحات ملف PDF، وقد تختلف عن أرقام الصفحات المطبوعة داخل الكتاب. الفهرسة "
+          "ليست "
+          "تحققًا من حداثة القانون أو سريانه.",
+            "Citations use physical PDF page order, which can differ from printed page numbers. Indexing "
+            "does not establish whether cited law is current or in force."),
+        Tint::muted, content, PlainLabelOptions { .name = "private-book-citations" }));
+    column->addStretch();
+
+    connect(pdf, &QPushButton::clicked, controller_, &PrivateBookReadingController::original);
+    connect(
+        field_, &QLineEdit::textChanged, this, [this](const QString &text) { controller_->setQuery(text); });
+    connect(field_, &QLineEdit::returnPressed, controller_, &PrivateBookReadingController::search);
+    connect(searchButton_, &QPushButton::clicked, controller_, &PrivateBookReadingController::search);
+    connect(previous_, &QPushButton::clicked, controller_, &PrivateBookReadingController::previous);
+    connect(next_, &QPushButton::clicked, controller_, &PrivateBookReadingController::next);
+    connect(controller_, &PageController::changed, this, &PrivateBookReadingPage::present);
+    connect(
+        &controller_->items(), &RecordListModel::rowsChanged, this, &PrivateBookReadingPage::rebuildItems);
+    present();
+    controller_->search();
+}
+
+PrivateBookReadingPage::~PrivateBookReadingPage() = default;
+
+void PrivateBookReadingPage::present()
+{
+    const PrivateBookReadingController &state = *controller_;
+    searchButton_->setEnabled(!state.busy());
+    progress_->setVisible(state.busy());
+    error_->setVisible(state.errorText().has_value());
+    error_->setText(state.errorText().value_or(QString()));
+    none_->setVisible(!state.busy() && state.items().rowCount() == 0);
+    previous_->setEnabled(state.canGoBack());
+    next_->setEnabled(state.canGoOn());
+    pages_->setText(
+        QString::number(state.page()) + QStringLiteral(" / ") + QString::number(state.pageCount()));
+}
+
+void PrivateBookReadingPage::rebuildItems()
+{
+    // A result page holds ten: the column never outlives the cards it fills.
+    refillCards(scroll_, itemsHolder_, itemsBox_, "private-book-items", controller_->items().rowCount(),
+        [this](int row, QWidget *parent) { return itemCard(row, parent); });
+    present();
+}
+
+QWidget *PrivateBookReadingPage::itemCard(int row, QWidget *parent)
+{
+    const RecordListModel &items = controller_->items();
+    const bool arabic = controller_->context().isArabic();
+    const QString text = items.value(row, "text").toString();
+    auto *card = new PlainCard(parent);
+    card->setObjectName(QStringLiteral("private-book-item-") + QString::number(row));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 10, 16, 10);
+    QPushButton *toggle = toggleHeading(json::textOr(controller_->book(), "title") + QStringLiteral(" — ")
+            + inlineText(arabic, "صفحة PDF", "PDF page") + u' ' + items.value(row, "page").toString(),
+        "private-book-item-title", card);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(toggle);
+    heading->addStretch();
+    column->addLayout(heading);
+    QLabel *cut = plainLabel(
+        text.isEmpty() ? inlineText(arabic, "لا يوجد نص قابل للاستخراج", "No extractable text") : text, card,
+        "private-book-item-text");
+    // Three lines until the card opens.
+    cut->setMaximumHeight(cut->fontMetrics().lineSpacing() * 3 + 2);
+    column->addWidget(cut);
+    QLabel *whole = selectable(text, card, "private-book-item-whole");
+    whole->setVisible(false);
+    column->addWidget(whole);
+    connect(toggle, &QPushButton::toggled, card, [cut, whole, empty = text.isEmpty()](bool open) {
+        cut->setVisible(!open || empty);
+        whole->setVisible(open && !empty);
+    });
+    return card;
+}
+
+} // namespace rarade
+
+#include "moc_private_book_reading_page.cpp"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/task.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// The versioned list the private library and the source directory hold: read whole from the
+// server, kept with its version for the next write, and shown through a filter and a search.
+namespace rarade {
+
+class RecordListModel;
+struct RowValueSpec;
+
+class PrivateListController : public PageController {
+    Q_OBJECT
+
+public:
+    ~PrivateListController() override;
+
+    // The shown records, each with the values of its row, in the server's order.
+    RecordListModel &references() const { return *shown_; }
+    qint64 version() const { return version_; }
+    const QString &searchText() const { return search_; }
+    const std::optional<QString> &errorText() const { return errorText_; }
+
+    void setSearchText(const QString &text);
+    void refresh();
+
+protected:
+    PrivateListController(
+        PageContext context, QString path, std::vector<RowValueSpec> values, QObject *parent);
+
+    // Whether a record shows under the page's filter and search text.
+    virtual bool shows(const Json &record) const = 0;
+    virtual QString loadFailedText() const = 0;
+    // The rest of a well-formed answer, read before the list is shown again.
+    virtual void took(const Json &) { }
+
+    // Reads the list: only an answer whose "items" is a list and whose "version" an integer changes
+    // what is held; anything else becomes the load failure text.
+    Task<> load();
+    void refilter();
+
+    std::optional<QString> errorText_;
+
+private:
+    QString path_;
+    std::unique_ptr<RecordListModel> shown_;
+    std::vector<Json> entries_;
+    qint64 version_ = 0;
+    QString search_;
+};
+
+// Draws a list's cards anew in a column of `scroll`: box (the last drawing, or null) goes and a new
+// one named `name` takes its place in holder, filled with count cards as the reader scrolls.
+void refillCards(QScrollArea *scroll, QVBoxLayout *holder, QWidget *&box, const char *name, int count,
+    const std::function<QWidget *(int row, QWidget *parent)> &make);
+
+} // namespace rarade
