@@ -20,6 +20,7 @@ void registerApplicationPages(ShellPages &pages)
     registerLibraryPages(pages);
     registerSupportDeskPages(pages);
     registerIntercomPages(pages);
+    registerWhatsAppSettingsPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
