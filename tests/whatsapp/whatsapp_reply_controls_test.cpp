@@ -31,6 +31,32 @@ Task<bool> scriptedPassword(PasswordScript *script)
     co_return script->answer == PasswordScript::confirm;
 }
 
+// The lines the panels log under their category while it lives.
+class WhatsAppLog {
+public:
+    WhatsAppLog()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&WhatsAppLog::record);
+    }
+    ~WhatsAppLog()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (current_ && context.category && QLatin1String(context.category) == u"rarade.whatsapp") {
+            current_->lines.append(message);
+        }
+    }
+    static inline WhatsAppLog *current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
 class ReplyControlsTest : public test::PageTest {
 protected:
     void serve(const Json &settings, int status = 200)
@@ -160,6 +186,7 @@ TEST_F(ReplyControlsTest, ARefusedOrFailedPasswordSavesNothingAndSaysNothing)
     for (const auto answer : { PasswordScript::cancel, PasswordScript::fail }) {
         SCOPED_TRACE(answer == PasswordScript::cancel ? "cancelled" : "re-authentication failed");
         password_.answer = answer;
+        WhatsAppLog log;
         serve(Json { { "version", 1 }, { "manual_enabled", true }, { "automatic_enabled", false } });
         auto &panel = openControls();
         const int asked = password_.asked;
@@ -170,6 +197,14 @@ TEST_F(ReplyControlsTest, ARefusedOrFailedPasswordSavesNothingAndSaysNothing)
         EXPECT_EQ(error(panel), QString());
         EXPECT_TRUE(manualSwitch(panel)->isChecked());
         EXPECT_TRUE(manualSwitch(panel)->isEnabled());
+        // A failed re-authentication leaves its code and status in the log, never silence.
+        if (answer == PasswordScript::fail) {
+            ASSERT_EQ(log.lines.size(), 1);
+            EXPECT_TRUE(log.lines[0].contains(u"invalid_password") && log.lines[0].contains(u"401"))
+                << log.lines[0].toStdString();
+        } else {
+            EXPECT_TRUE(log.lines.isEmpty());
+        }
         closePage();
     }
     EXPECT_TRUE(requestsTo(settingsPath, "PUT").empty());
