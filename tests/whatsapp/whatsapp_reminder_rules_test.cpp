@@ -160,6 +160,31 @@ TEST_F(ReminderRulesTest, EachSetOffersItsOwnTemplates)
     }
 }
 
+TEST_F(ReminderRulesTest, AChoiceOutlivedByItsPanelOrItsUserSendsNothing)
+{
+    for (const bool close : { true, false }) {
+        SCOPED_TRACE(close ? "the panel closes" : "another user signs in");
+        signIn(officeUser());
+        serve(false, Json::array({ rule("hearing_24h", false, "", 1) }));
+        server_->route("PUT", automaticPath + "/hearing_24h", jsonReply("{}"));
+        auto &panel = openRules(false, { templateRecord("ok", "OK", "approved", "utility") });
+        toggle(panel, QStringLiteral("hearing_24h"))->click();
+        QDialog *dialog = test::openedList(panel, "whatsapp-rule-template-dialog");
+        ASSERT_NE(dialog, nullptr);
+        if (close) {
+            closePage();
+        } else {
+            server_->route("GET", "/api/v1/auth/me", jsonReply(test::userPrincipal(8, "OFFICE_OWNER")));
+            test::runToEnd(session_->restore());
+            test::answer(dialog, QStringLiteral("ok"));
+            settled(panel);
+            closePage();
+        }
+        test::settleWidgets();
+        EXPECT_TRUE(requestsTo(automaticPath + "/hearing_24h", "PUT").empty());
+    }
+}
+
 TEST_F(ReminderRulesTest, RuleKeysShowAsTitlesAndStayOnePathSegment)
 {
     serve(true,
