@@ -21,6 +21,7 @@ void registerApplicationPages(ShellPages &pages)
     registerPrivateLibraryPages(pages);
     registerSupportDeskPages(pages);
     registerIntercomPages(pages);
+    registerWhatsAppSettingsPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

@@ -69,6 +69,8 @@ void registerAdministrationPages(ShellPages &pages);
 void registerModulePages(ShellPages &pages);
 // app/support_desk: the office intercom's host, page and panel.
 void registerIntercomPages(ShellPages &pages);
+// app/whatsapp: the office's reminder rules and reply controls, and a lawyer's own sending mode.
+void registerWhatsAppSettingsPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);

@@ -8,6 +8,7 @@
 #include "app/net/demo/demo_payroll.h"
 #include "app/net/demo/demo_private_library.h"
 #include "app/net/demo/demo_support.h"
+#include "app/net/demo/demo_whatsapp_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -332,6 +333,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (demo::privateLibraryFile(path)) {
         return Answer { .file = demo::libraryBookPdf("Private reference - retained original", 6),
             .fileType = "application/pdf" };
+    }
+    if (std::optional<Json> whatsApp = demo::whatsAppSettingsAnswer(path)) {
+        return Answer { 200, std::move(*whatsApp) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
