@@ -157,7 +157,9 @@ const Json &EmployeeProfileController::member(const char *key) const
 
 bool EmployeeProfileController::valid() const
 {
-    return shown() && bound_ && bound_->account.holds() && context().session().userId() == bound_->userId;
+    // Not shown(): the demo office answers at once, before the page is first shown. A page that has
+    // gone has ended its work with its controller.
+    return bound_ && bound_->account.holds() && context().session().userId() == bound_->userId;
 }
 
 void EmployeeProfileController::load()

@@ -64,7 +64,7 @@ private:
     Task<> addEntryNow();
     Task<> setIncreaseNow(Json annual);
     Task<> editSalaryNow(Json salary);
-    // The page is shown and the session is still the one of the first load.
+    // The session is still the one of the first load.
     bool valid() const;
     const Json &member(const char *key) const;
     void applied(Json answer);

@@ -314,6 +314,27 @@ TEST_F(EmployeeProfileTest, AfterASignInToAnotherOfficeLateAnswersChangeNothing)
     EXPECT_EQ(reads(), after);
 }
 
+TEST_F(EmployeeProfileTest, TheDemoOfficeAnswersEveryEmployeesFile)
+{
+    openPublicDemoAsOwner();
+    for (const int n : { 1, 30 }) {
+        SCOPED_TRACE(n);
+        closePage();
+        const QString id = QStringLiteral("4d0f6e2a-9b1c-4a7e-8f3d-%1").arg(n, 12, 10, QLatin1Char('0'));
+        auto &page = open<EmployeeProfilePage>(id);
+        ASSERT_TRUE(processUntil([&] {
+            return !page.sectionTitles().isEmpty() && page.achievements()
+                && page.achievements()->controller().state().status == PageController::Status::loaded;
+        }));
+        EXPECT_FALSE(page.controller().error().has_value());
+        EXPECT_NE(page.windowTitle(), QStringLiteral("Employee profile"));
+        EXPECT_FALSE(page.lines(salary).value(1).startsWith(QStringLiteral("—")));
+        EXPECT_EQ(page.controller().salaryRecord()["employee_id"], id.toStdString());
+        EXPECT_GE(page.achievements()->titles().size(), 2);
+        EXPECT_FALSE(page.lines(history).contains(QStringLiteral("No entries recorded.")));
+    }
+}
+
 TEST_F(EmployeeProfileTest, InArabicThePageAndPanelReadRightToLeftWithFiguresLeftToRight)
 {
     language_ = "ar";
