@@ -1,13 +1,16 @@
 // The administration pages and dialogs under the names their callers ask for: the settings hub's
-// governance panels, the finance body's salaries register and the HR module's employee registration.
+// governance panels, the finance body's salaries register with the employee profile it opens, and the
+// HR module's employee registration.
 #include "app/registry/feature_pages.h"
 
+#include "app/administration/employee_profile.h"
 #include "app/administration/employee_registration.h"
 #include "app/administration/employee_salaries.h"
 #include "app/administration/governance_security_panel.h"
 #include "app/administration/identity_registry_card.h"
 #include "app/administration/reviewed_agreements_panel.h"
 #include "app/shell/shell_pages.h"
+#include "app/ui/form_labels.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
 
@@ -44,6 +47,13 @@ void registerAdministrationPages(ShellPages &pages)
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
             return new EmployeeSalaries(context.withStrings(Strings::forLanguage(arabic)), parent);
+        });
+    // The salaries register pushes it untitled with its language; the bar follows the page's title.
+    pages.addPage(QStringLiteral("EmployeeProfilePage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
+            return new EmployeeProfilePage(context.withStrings(Strings::forLanguage(arabic)),
+                forms::textForm(json::find(args, "employee_id")), parent);
         });
     // The HR module's "Add employee" opens it by name and reloads whatever it answers.
     pages.addDialog(QStringLiteral("registerStaff"),

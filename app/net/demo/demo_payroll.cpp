@@ -87,6 +87,76 @@ Json employeeOf(int index)
         { "status", "active" } };
 }
 
+// One employee's file: personal data, leave, this month's figures, the annual increase and a short
+// history, all made from the employee's place in the list so every read gives the same answer.
+Json profileOf(int index)
+{
+    const Employee &e = employees[index];
+    Json salary = salaryOf(index);
+    salary.erase("employee_id");
+    salary.erase("name");
+    salary.erase("total");
+    const qint64 gross = e.basic + e.housing + e.transport;
+    const qint64 bonus = index % 3 == 0 ? 50'000 : 0;
+    const qint64 docked = index % 4 == 1 ? 15'500 : 0;
+    const int taken = (index * 7) % 19;
+    Json events = Json::array();
+    if (bonus > 0) {
+        events.push_back(Json { { "kind", "bonus" }, { "event_date", "2026-12-10" },
+            { "note", "مكافأة إنجاز ملفات القضايا قبل موعدها" }, { "amount", rials(bonus) } });
+    }
+    if (docked > 0) {
+        events.push_back(Json { { "kind", "deduction" }, { "event_date", "2026-12-03" },
+            { "note", "غياب يوم عمل دون إذن" }, { "amount", rials(docked) } });
+        events.push_back(Json { { "kind", "warning" }, { "event_date", "2026-11-20" },
+            { "note", "تأخر متكرر عن موعد الجلسة" }, { "amount", "0.000" } });
+    }
+    events.push_back(Json { { "kind", "annual_increase" }, { "event_date", "2026-01-01" },
+        { "note", "الزيادة السنوية المعتادة" }, { "amount", rials(e.basic / 40) } });
+    return Json { { "employee",
+                      Json { { "name", e.name }, { "job_title", e.job },
+                          { "birth_date",
+                              QStringLiteral("19%1-0%2-1%3")
+                                  .arg(80 + index % 18)
+                                  .arg(1 + index % 9)
+                                  .arg(index % 10)
+                                  .toStdString() },
+                          { "start_date",
+                              QStringLiteral("20%1-09-01")
+                                  .arg(10 + index % 15, 2, 10, QLatin1Char('0'))
+                                  .toStdString() },
+                          { "phone", QStringLiteral("+968 9%1").arg(2100000 + index * 3917).toStdString() },
+                          { "email", QStringLiteral("staff%1@office.om").arg(index + 1).toStdString() },
+                          { "nationality", "عُماني" } } },
+        { "salary", std::move(salary) },
+        { "leave",
+            Json { { "entitlement", "30" }, { "taken", std::to_string(taken) },
+                { "remaining", std::to_string(30 - taken) } } },
+        { "annual",
+            Json { { "percent", "3.000" }, { "next_year", 2027 },
+                { "estimated_amount", rials(gross * 3 / 100) }, { "revision", 2 } } },
+        { "monthly",
+            Json { { "month", "2026-12" }, { "bonus", rials(bonus) },
+                { "deduction", rials(docked + e.deduction) },
+                { "net", rials(gross + bonus - docked - e.deduction) } } },
+        { "events", std::move(events) } };
+}
+
+// The certificates of an employee (or of the signed-in owner's own record): one page of a few.
+Json achievementsOf(int index)
+{
+    const char *titles[] = { "شهادة المحاماة أمام المحكمة العليا", "دبلوم التحكيم التجاري",
+        "دورة صياغة العقود", "شهادة الترجمة القانونية المعتمدة" };
+    Json items = Json::array();
+    for (int n = 0; n < 2 + index % 3; ++n) {
+        items.push_back(Json { { "id", QStringLiteral("c%1-%2").arg(index + 1).arg(n + 1).toStdString() },
+            { "title", titles[(index + n) % 4] },
+            { "attained_on", QStringLiteral("20%1-0%2-15").arg(15 + n * 3).arg(3 + n).toStdString() },
+            { "has_attachment", n % 2 == 0 } });
+    }
+    return Json { { "items", std::move(items) }, { "has_more", false } };
+}
+
 int requestedPage(const QUrl &url)
 {
     return std::max(1, QUrlQuery(url).queryItemValue(QStringLiteral("page")).toInt());
@@ -96,11 +166,27 @@ int requestedPage(const QUrl &url)
 
 std::optional<Json> payrollAnswer(const QString &path, const QUrl &url)
 {
+    const int count = int(std::size(employees));
+    for (int i = 0; i < count; ++i) {
+        if (path == QStringLiteral("/hr/employees/%1/profile").arg(QString::fromStdString(employeeId(i)))) {
+            return profileOf(i);
+        }
+    }
+    if (path == u"/administration/achievements") {
+        const QString employee = QUrlQuery(url).queryItemValue(QStringLiteral("employee_id"));
+        int index = 0;
+        for (int i = 0; i < count; ++i) {
+            if (employee == QString::fromStdString(employeeId(i))) {
+                index = i;
+            }
+        }
+        return requestedPage(url) > 1 ? Json { { "items", Json::array() }, { "has_more", false } }
+                                      : achievementsOf(index);
+    }
     const bool salaries = path == u"/finance/employee-salaries";
     if (!salaries && path != u"/hr/employees") {
         return std::nullopt;
     }
-    const int count = int(std::size(employees));
     const int first = (requestedPage(url) - 1) * serverPageSize;
     Json items = Json::array();
     for (int i = first; i < std::min(count, first + serverPageSize); ++i) {

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The demo office's payroll: thirty employees of an Omani law office with their monthly salaries in
-// exact baisa, paged by 25 as the office server pages them, and the same people as the HR list.
+// exact baisa, paged by 25 as the office server pages them, the same people as the HR list, and each
+// one's file with its certificates.
 namespace rarade::demo {
 
 // The answer of a payroll read at path (under "/api/v1") with url's query; none for a path that is
