@@ -19,6 +19,7 @@ void registerApplicationPages(ShellPages &pages)
     registerJudicialPrinciplesPages(pages);
     registerLibraryPages(pages);
     registerSupportDeskPages(pages);
+    registerWhatsAppManualTaskPages(pages);
     registerIntercomPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);

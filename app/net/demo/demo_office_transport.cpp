@@ -7,6 +7,7 @@
 #include "app/net/demo/demo_office_files.h"
 #include "app/net/demo/demo_payroll.h"
 #include "app/net/demo/demo_support.h"
+#include "app/net/demo/demo_whatsapp_tasks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -324,6 +325,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
         return Answer { 200, std::move(*payroll) };
+    }
+    if (std::optional<Json> tasks = demo::whatsAppManualTasksAnswer(path)) {
+        return Answer { 200, std::move(*tasks) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
