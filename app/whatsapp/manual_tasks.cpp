@@ -130,7 +130,8 @@ void WhatsAppManualTasks::render()
         delete item;
     }
     const RecordListModel &tasks = c.tasks();
-    const int width = std::max(200, cards_->width() - 24);
+    // The text column beside the send button; a fair guess before the first layout.
+    const int width = std::max(360, cards_->width() - 220);
     for (int row = 0; row < c.cards(); ++row) {
         const QString id = tasks.value(row, "id").toString();
         auto *card = new QFrame(cards_);
@@ -148,7 +149,10 @@ void WhatsAppManualTasks::render()
         texts->addWidget(plainLabel(tasks.value(row, "lawyer").toString(), "manual-lawyer", card));
         const QString full = tasks.value(row, "body").toString();
         QLabel *body = plainLabel(QString(), "manual-body", card);
-        body->setText(bodyLines(body, full, c.compact() ? 2 : 4, width));
+        const int lines = c.compact() ? 2 : 4;
+        body->setText(bodyLines(body, full, lines, width));
+        // Never more lines than the form shows, whatever width the card gets after this.
+        body->setMaximumHeight(lines * QFontMetrics(body->font()).lineSpacing());
         text_cut::keepFull(body, full, 0);
         texts->addWidget(body);
         line->addLayout(texts, 1);

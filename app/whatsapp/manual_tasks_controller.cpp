@@ -6,6 +6,7 @@
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/ask_dialog.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/record_list_model.h"
 
@@ -71,7 +72,10 @@ QDialog *makeSendDialog(QWidget *host, const PageContext &context, const Json &c
         return shown;
     };
     label("manual-recipient",
-        shownText(claim, "client_name") + QStringLiteral(" · ") + shownText(claim, "phone"));
+        shownText(claim, "client_name")
+            + QStringLiteral(" · ")
+            // A number keeps its own order inside a right-to-left line.
+            + isolatedLeftToRight(shownText(claim, "phone")));
     QLabel *body = label("manual-body", forms::textForm(json::find(claim, "body")));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label("manual-warning",

@@ -4,6 +4,7 @@
 
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/manual_tasks_controller.h"
 #include "tests/support/page_test.h"
@@ -214,6 +215,8 @@ TEST_F(ManualSendTest, ClaimLocksThePanelAndConfirmSendsTheClaimsProof)
     const auto claims = requestsTo(list + "/1/claim", "POST");
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(Json::parse(claims[0].body.toStdString()), Json::object());
+    EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("manual-recipient"))->text(),
+        u"Client 1 · "_qs + isolatedLeftToRight(u"+968 9123 4567"_qs));
     EXPECT_TRUE(panel.controller().busy());
     EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("manual-refresh"))->isEnabled());
     for (const char *id : { "manual-send-1", "manual-send-2" }) {
@@ -393,6 +396,21 @@ TEST_F(ManualTasksTest, AnotherUserEmptiesTheListAtOnceAndIdsAreOneSegment)
     server_->route("GET", list, jsonReply(tasks(2)));
     panel.findChild<QPushButton *>(QStringLiteral("manual-refresh"))->click();
     ASSERT_TRUE(processUntil([&] { return texts(panel, "manual-heading").size() == 2; }));
+}
+
+TEST_F(ManualTasksTest, InArabicThePanelReadsRightToLeft)
+{
+    language_ = "ar";
+    serve(tasks(2));
+    auto &panel = openPanel(true);
+    EXPECT_TRUE(test::laidOutRightToLeft(&panel));
+    EXPECT_EQ(texts(panel, "manual-title"), QStringList { u"رسائل تحتاج إلى إرسال"_qs });
+    // The send button stands at the card's end: on its left in Arabic.
+    const QWidget *card = panel.findChild<QWidget *>(QStringLiteral("manual-task-1"));
+    const QWidget *send = panel.findChild<QWidget *>(QStringLiteral("manual-send-1"));
+    const QWidget *heading = card->findChild<QLabel *>(QStringLiteral("manual-heading"));
+    ASSERT_TRUE(card && send && heading);
+    EXPECT_LT(send->mapTo(card, QPoint()).x(), heading->mapTo(card, QPoint()).x());
 }
 
 } // namespace
