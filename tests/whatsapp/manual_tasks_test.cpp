@@ -398,6 +398,17 @@ TEST_F(ManualTasksTest, AnotherUserEmptiesTheListAtOnceAndIdsAreOneSegment)
     ASSERT_TRUE(processUntil([&] { return texts(panel, "manual-heading").size() == 2; }));
 }
 
+TEST_F(ManualTasksTest, TheDemoOfficeListsItsRemindersAndRefusesTheClaim)
+{
+    openPublicDemoAsOwner();
+    auto &panel = openPanel();
+    ASSERT_EQ(texts(panel, "manual-heading").size(), 5);
+    EXPECT_FALSE(showsLabel(panel, "manual-error"));
+    EXPECT_EQ(texts(panel, "manual-holder").size(), 1);
+    // The demo owner may not write messages, and the demo writes nothing anyway.
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("manual-send-demo-manual-1"))->isEnabled());
+}
+
 TEST_F(ManualTasksTest, InArabicThePanelReadsRightToLeft)
 {
     language_ = "ar";
