@@ -20,6 +20,7 @@ void registerApplicationPages(ShellPages &pages)
     registerLibraryPages(pages);
     registerPrivateLibraryPages(pages);
     registerSupportDeskPages(pages);
+    registerWhatsAppManualTaskPages(pages);
     registerIntercomPages(pages);
     registerWhatsAppSettingsPages(pages);
     registerOfficePages(pages);

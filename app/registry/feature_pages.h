@@ -45,6 +45,8 @@ void registerLibraryPages(ShellPages &pages);
 void registerPrivateLibraryPages(ShellPages &pages);
 // app/support_desk: the support centre, a user's own requests and the central queue.
 void registerSupportDeskPages(ShellPages &pages);
+// app/whatsapp: the messages sent by hand, compact on the office home and in full.
+void registerWhatsAppManualTaskPages(ShellPages &pages);
 // app/office: the office network setup assistant, from the settings hub and the sign-in page, and
 // the host candidate notice of the office settings.
 void registerOfficePages(ShellPages &pages);

@@ -9,6 +9,7 @@
 #include "app/net/demo/demo_private_library.h"
 #include "app/net/demo/demo_support.h"
 #include "app/net/demo/demo_whatsapp_settings.h"
+#include "app/net/demo/demo_whatsapp_tasks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -336,6 +337,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> whatsApp = demo::whatsAppSettingsAnswer(path)) {
         return Answer { 200, std::move(*whatsApp) };
+    }
+    if (std::optional<Json> tasks = demo::whatsAppManualTasksAnswer(path)) {
+        return Answer { 200, std::move(*tasks) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
