@@ -225,6 +225,7 @@ Task<> ManualTasksController::read(quint64 generation)
     ApiClient::GetOptions options;
     options.abort = abortSignal();
     const Json answer = co_await context().api().get(listPath, std::move(options));
+    ++answers_;
     if (identity() != before || generation != generation_) {
         co_return;
     }

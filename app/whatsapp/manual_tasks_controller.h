@@ -34,6 +34,8 @@ public:
     bool compact() const { return compact_; }
     bool busy() const { return busy_; }
     bool loading() const { return loading_; }
+    // The list answers received, shown or overtaken: a newer load's answer is shown alone.
+    quint64 answers() const { return answers_; }
     const std::optional<QString> &error() const { return error_; }
     // Every task of the last answer, in the server's order; cards() of them are shown.
     RecordListModel &tasks() const { return *tasks_; }
@@ -76,6 +78,7 @@ private:
     bool loading_ = true;
     std::optional<QString> error_;
     quint64 generation_ = 0;
+    quint64 answers_ = 0;
     RecordListModel *tasks_;
     TimerHandle tick_;
     QPointer<QDialog> dialog_;

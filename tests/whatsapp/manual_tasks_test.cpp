@@ -366,10 +366,13 @@ TEST_F(ManualTasksTest, TheTickReloadsAndOnlyTheNewerOfTwoLoadsShows)
     ASSERT_TRUE(server_->waitForRequests(server_->requests().size()));
     ASSERT_TRUE(processUntil([&] { return loads() == before + 2; }));
     server_->route("GET", list, jsonReply(tasks(2)));
+    const quint64 answered = panel.controller().answers();
     panel.controller().load();
     ASSERT_TRUE(processUntil([&] { return texts(panel, "manual-heading").size() == 2; }));
     server_->releaseAll();
-    processUntil([] { return false; }, std::chrono::milliseconds(200));
+    // The older answer has come back, and changed nothing.
+    ASSERT_TRUE(processUntil([&] { return panel.controller().answers() == answered + 2; }));
+    test::settleWidgets();
     EXPECT_EQ(texts(panel, "manual-heading").size(), 2);
 }
 
