@@ -363,8 +363,9 @@ void EmployeeAchievementsPanel::fillRows()
             tool->setIcon(glyphIcon(filledIcon(icon), 20, theme.scheme.primary));
             tool->setToolTip(tip);
             tool->setAutoRaise(true);
+            // The controller itself, not `this`: see EmployeeProfilePage::writeButton.
             connect(tool, &QToolButton::clicked, controller_,
-                [this, row, action] { (controller_->*action)(row); });
+                [controller = controller_, row, action] { (controller->*action)(row); });
             across->addWidget(tool);
         };
         if (controller_->ownMode()) {

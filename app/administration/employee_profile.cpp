@@ -462,7 +462,10 @@ QPushButton *EmployeeProfilePage::writeButton(
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, controller_, [this, action] { (controller_->*action)(); });
+    // The controller is captured itself: GCC 12 checks a member-function call through a captured
+    // `this` against the lambda, and the sanitizers stop on it.
+    connect(button, &QPushButton::clicked, controller_,
+        [controller = controller_, action] { (controller->*action)(); });
     return button;
 }
 
