@@ -68,7 +68,10 @@ TEST_F(LibraryScreenshots, FrontPageResultsBooksTextAndPreview)
         ASSERT_TRUE(processUntil([grid] { return !grid->cards().isEmpty(); }));
         save(*page.window(), u"library-books"_qs + suffix);
 
-        readEntry(page.controller(), page.controller().items().record(0), fakes_.options());
+        // The book read whole in the text dialog: as a passage of its source it opens the unit page.
+        Json entry = page.controller().items().record(0);
+        entry.erase("match_scope");
+        readEntry(page.controller(), entry, fakes_.options());
         auto *dialog = page.findChild<CollectedTextDialog *>();
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(processUntil([dialog] { return !dialog->controller().busy(); }));
