@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,7 +87,7 @@ LibraryPdfDialog::LibraryPdfDialog(const PageContext &context, std::shared_ptr<P
 Task<> showLibraryPdf(
     QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop)
 {
-    QPointer<QWidget> shown(over);
+    // The abort is the opening page's controller's: the page gone, every wait below ends in it.
     const Json source = librarySourceEntry(entry);
     const QString path = entryPath(entryId(source), "file");
     const QString title = json::textOr(entry, "title");
@@ -110,11 +109,8 @@ Task<> showLibraryPdf(
     options.abort = abort;
     QByteArray bytes = co_await api.download(path, std::move(options));
     auto pages = co_await untilAborted(PdfPages::open(std::move(bytes)), abort);
-    if (!shown) {
-        co_return;
-    }
     auto *dialog
-        = new LibraryPdfDialog(context, std::move(pages), title, libraryPdfFileName(entry), desktop, shown);
+        = new LibraryPdfDialog(context, std::move(pages), title, libraryPdfFileName(entry), desktop, over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     auto result = co_await untilAborted(awaitDialog(dialog), abort);

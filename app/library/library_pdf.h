@@ -45,7 +45,8 @@ private:
 };
 
 // Opens the original of entry over `over` and completes when its reader closes; fails when the PDF
-// cannot be fetched or read. desktop null: the system's.
+// cannot be fetched or read. abort is the opening page controller's, which ends it with the page.
+// desktop null: the system's.
 Task<> showLibraryPdf(
     QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop = nullptr);
 
