@@ -695,7 +695,8 @@ QWidget *CollectedLibraryPage::resultCard(int row)
     column->addWidget(title);
     column->addWidget(
         plainLabel(items.value(row, "publishing_authority").toString(), card, "library-result-publisher"));
-    column->addWidget(new ZezivJurisdictionNotice(entry, arabic_, card));
+    column->addWidget(new ZezivJurisdictionNotice(
+        { items.value(row, "notice").toString(), items.value(row, "comparative").toBool() }, card));
     column->addWidget(plainLabel(items.value(row, "reviewed").toBool()
             ? t("تمت المراجعة", "Reviewed")
             : t("بانتظار مراجعة المصدر والتحديثات", "Pending source and currency review"),
