@@ -78,14 +78,9 @@ CollectedTextController::CollectedTextController(
 {
 }
 
-QString CollectedTextController::t(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 void CollectedTextController::fail(const char *arabic, const char *english)
 {
-    error_ = t(arabic, english);
+    error_ = context().text(arabic, english);
     emit changed();
 }
 

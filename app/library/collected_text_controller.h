@@ -85,7 +85,6 @@ private:
     Task<> downloadNow();
     Task<> shareOriginal(ReportDesktop *desktop);
     Task<> openOfficialNow();
-    QString t(const char *arabic, const char *english) const;
     void fail(const char *arabic, const char *english);
 
     Json entry_;

@@ -42,11 +42,6 @@ FeeClaimController::FeeClaimController(PageContext context, QObject *parent)
     texts_[upfront] = QStringLiteral("0");
 }
 
-QString FeeClaimController::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 void FeeClaimController::setText(Field field, QString text)
 {
     if (texts_[field] != text) {
@@ -108,8 +103,8 @@ void FeeClaimController::chooseDate(QWidget *over)
 
 Task<> FeeClaimController::chooseDateNow(QWidget *over)
 {
-    const QString title = instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
-                                       : bilingual("تاريخ الاستحقاق", "Due date");
+    const QString title = instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
+                                       : context().text("تاريخ الاستحقاق", "Due date");
     auto picked = co_await untilClosed(
         forms::chooseDate(over, title, date_.value_or(today()), forms::DateRange { firstDay, lastDay }));
     if (picked) {
@@ -138,7 +133,8 @@ QString FeeClaimController::check(Field field) const
     const QString &typed = texts_[field];
     const auto money = [&](qint64 minimum) {
         const auto baisa = salaryBaisa(typed);
-        return baisa && *baisa >= minimum ? QString() : bilingual("أدخل مبلغاً صحيحاً", "Enter a valid amount");
+        return baisa && *baisa >= minimum ? QString()
+                                          : context().text("أدخل مبلغاً صحيحاً", "Enter a valid amount");
     };
     switch (field) {
     case description:
@@ -151,7 +147,7 @@ QString FeeClaimController::check(Field field) const
         return instalments_ ? money(1) : QString();
     case notes:
         return typed.trimmed().size() < 3
-            ? bilingual("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
+            ? context().text("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
             : QString();
     case fieldCount:
         break;
@@ -174,7 +170,7 @@ std::optional<Json> FeeClaimController::review()
     const qint64 upfrontBaisa = baisaOrZero(texts_[upfront]);
     const auto entries = instalments_ ? schedule() : std::nullopt;
     if (!case_ || upfrontBaisa > totalBaisa || !date_ || (instalments_ && !entries)) {
-        error_ = bilingual("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
+        error_ = context().text("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
             "Choose a case and date, and check amounts (maximum 120 instalments).");
         emit changed();
         return std::nullopt;
@@ -205,7 +201,7 @@ QString FeeClaimController::caseLabel() const
             }
         }
     }
-    return bilingual("اختيار القضية", "Choose case");
+    return context().text("اختيار القضية", "Choose case");
 }
 
 QString FeeClaimController::dateLabel() const
@@ -213,8 +209,8 @@ QString FeeClaimController::dateLabel() const
     if (date_) {
         return QStringLiteral("%1/%2/%3").arg(date_->day()).arg(date_->month()).arg(date_->year());
     }
-    return instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
-                        : bilingual("تاريخ الاستحقاق", "Due date");
+    return instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
+                        : context().text("تاريخ الاستحقاق", "Due date");
 }
 
 FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
