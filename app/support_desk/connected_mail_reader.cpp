@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/reading_direction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ ConnectedMailReader::ConnectedMailReader(
 {
     setObjectName(QStringLiteral("ConnectedMailReader"));
     setWindowTitle(inlineText(arabic, "قراءة الرسالة", "Read message"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     stack_ = loadingStack(this, { .name = "messageLoading" });
 
     auto *failed = new QWidget(stack_);

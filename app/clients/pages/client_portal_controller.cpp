@@ -167,7 +167,7 @@ Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QStri
     auto *dialog = new detail::PortalPrompt(
         title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLayoutDirection(context().isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(context().direction());
     // Taken as the dialog closes: it is gone by the time the wait ends.
     auto typed = std::make_shared<std::optional<QString>>();
     QObject::connect(

@@ -9,6 +9,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/record_picker.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -224,7 +225,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     setObjectName(QStringLiteral("feeClaimEditor"));
     setModal(true);
     setWindowTitle(inlineText(arabic, "مطالبة أتعاب جديدة", "New fee claim"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     resize(560, 720);
 
     auto *outer = new QVBoxLayout(this);
