@@ -231,7 +231,7 @@ QWidget *SharedCaseFolderReviewPage::officesView(QWidget *parent)
         auto *inner = new QWidget;
         auto *line = new QHBoxLayout(inner);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(new ReferenceIcon(outlinedIcon("domain"), 40, false, inner));
+        line->addWidget(new ReferenceIcon(outlinedIcon("folder_shared"), 40, false, inner));
         QWidget *names = column(inner, 2);
         columnOf(names)->addWidget(plainLabel(
             c.officeName(partner), names, { .name = "partnerName", .role = TextRole::titleSmall }));
@@ -254,7 +254,7 @@ QWidget *SharedCaseFolderReviewPage::officesView(QWidget *parent)
         auto *line = new QHBoxLayout(heading);
         line->setContentsMargins(0, 8, 0, 0);
         line->addWidget(
-            new GlyphIcon(outlinedIcon("mail"), 20, Theme::of(this).scheme.onSurfaceVariant, heading));
+            new GlyphIcon(filledIcon("mail"), 20, Theme::of(this).scheme.onSurfaceVariant, heading));
         line->addWidget(plainLabel(ar(text::linkInvitations), heading, { .role = TextRole::titleSmall }), 1);
         list->addWidget(heading);
     }
@@ -410,6 +410,8 @@ QWidget *SharedCaseFolderReviewPage::caseRows(QWidget *parent)
         auto *heading = new QWidget(list);
         heading->setObjectName(QStringLiteral("caseHeading"));
         cells(heading, ar(text::caseHeading), ar(text::caseNumberHeading), ar(text::courtHeading), true);
+        // In line with the cells of the rows' cards.
+        heading->layout()->setContentsMargins(16, 0, 16, 0);
         lines->addWidget(heading);
     }
     if (rows.rowCount() == 0) {

@@ -142,7 +142,11 @@ int SharedFolderSectionHeader::arrange(int width, bool apply) const
         height = heightAt(titleBlock_, width);
         place(titleBlock_, 0, 0, width, height);
     } else if (oneLine_) {
-        const int actionsWidth = std::min(width / 2, actions_->sizeHint().width());
+        int natural = 0;
+        for (QWidget *piece : static_cast<WrappingRow *>(actions_)->pieces()) {
+            natural += piece->sizeHint().width() + 8;
+        }
+        const int actionsWidth = std::min(width / 2, std::max(0, natural - 8));
         const int actionsHeight = heightAt(actions_, actionsWidth);
         const int titleHeight = heightAt(titleBlock_, width - actionsWidth - 16);
         height = std::max(titleHeight, actionsHeight);
@@ -166,7 +170,10 @@ void SharedFolderSectionHeader::paintEvent(QPaintEvent *)
     QColor bar = theme.scheme.primary;
     bar.setAlpha(60);
     const QRect title = titleBlock_->geometry();
-    painter.fillRect(QRect(title.x(), title.bottom() + 2, std::min(title.width(), 120), 4), bar);
+    const int barWidth = std::min(title.width(), 120);
+    // Under the title's reading start.
+    const int x = layoutDirection() == Qt::RightToLeft ? title.right() + 1 - barWidth : title.x();
+    painter.fillRect(QRect(x, title.bottom() + 2, barWidth, 4), bar);
     painter.fillRect(QRect(0, height() - 1, width(), 1), theme.scheme.outlineVariant);
 }
 
