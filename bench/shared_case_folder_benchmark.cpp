@@ -1,18 +1,24 @@
 // The shared-folder connection on the fake office server: a refresh of 50 accepted folders whose
 // entry reads the server holds for 20 ms each, beside one such read alone (the reads overlap up to
 // the transport's six connections per host, so about nine read times, not fifty), and the office's
-// own cases read whole, 5,000 in pages of 50: time and the peak memory the read adds. Run by hand:
-// shared_case_folder_benchmark.
+// own cases read whole, 5,000 in pages of 50: time and the peak memory the read adds; and the
+// shared cases page over a folder of 2,000 entries, Arabic, 1280 wide: the median from a keystroke
+// in its search to the painted list. Run by hand: shared_case_folder_benchmark.
 
 // The headers below hold records by value.
 #include <nlohmann/json.hpp>
 
 #include "app/branches/shared_case_folder_connection.h"
+#include "app/branches/shared_cases_page.h"
 #include "bench/benchmark_office.h"
 #include "tests/support/json_reply.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
 #include <QUrlQuery>
+
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <optional>
@@ -24,6 +30,54 @@ namespace {
 constexpr int kFolders = 50;
 constexpr int kCases = 5000;
 constexpr int kRuns = 5;
+constexpr int kEntries = 2000;
+constexpr int kKeystrokes = 21;
+
+void measureSearch(bench::BenchmarkOffice &office)
+{
+    SharedCaseFolderReviewModel model = SharedCaseFolderReviewModel::connected();
+    auto folder = std::make_shared<SharedFolderReviewLink>(QStringLiteral("00002"), QStringLiteral("00003"));
+    folder->status = ReviewInviteStatus::accepted;
+    model.replaceFolders({ folder });
+    std::vector<SharedFolderReviewEntry> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        SharedFolderReviewCase shared;
+        shared.id = QString::number(i);
+        shared.number = QStringLiteral("%1/2026").arg(i);
+        shared.title = QStringLiteral("مطالبة بمستحقات تعاقدية رقم %1").arg(i);
+        shared.court = QStringLiteral("المحكمة الابتدائية بمسقط");
+        shared.date = QDateTime(QDate(2026, 1, 1).addDays(i % 365), QTime(0, 0));
+        entries.push_back(
+            { QString::number(i), i % 2 ? QStringLiteral("00002") : QStringLiteral("00003"), shared });
+    }
+    model.replaceEntries(folder, std::move(entries));
+
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(&window);
+    auto *page = new SharedCaseFolderReviewPage(office.context(), { &model }, &window);
+    layout->addWidget(page);
+    window.resize(1280, 900);
+    window.show();
+    page->controller().choose(folder);
+    bench::processUntil([&] { return page->searchField() != nullptr; });
+    QCoreApplication::processEvents();
+    bench::NamedPaintWatch watch(QLatin1String("caseRows"));
+    qApp->installEventFilter(&watch);
+    std::vector<double> times;
+    // Each keystroke narrows or widens the list: "1", "12", "1" and so on.
+    for (int i = 0; i < kKeystrokes; ++i) {
+        watch.painted = false;
+        QElapsedTimer clock;
+        clock.start();
+        page->searchField()->setText(i % 2 ? QStringLiteral("12") : QStringLiteral("1"));
+        bench::processUntil([&] { return watch.painted; });
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    qApp->removeEventFilter(&watch);
+    std::printf("search over a folder of %d entries, keystroke to painted list: %.1f ms (median of %d)\n",
+        kEntries, bench::median(times), kKeystrokes);
+}
 
 Json office(const char *serial)
 {
@@ -112,6 +166,7 @@ int measure()
     const double listed = timed(connection.availableCases(), &cases);
     std::printf("availableCases of %zu cases in pages of 50: %.1f ms, peak memory +%ld KiB\n", cases->size(),
         listed, bench::peakKiB() - before);
+    measureSearch(office_);
     return 0;
 }
 

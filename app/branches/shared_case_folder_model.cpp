@@ -191,6 +191,7 @@ void SharedCaseFolderReviewModel::add(const QString &actingSerial, const SharedF
         }
     }
     folder->entries.push_back({ std::nullopt, actingSerial, *chosen, std::move(note), false, false });
+    ++folder->entriesRevision;
 }
 
 void SharedCaseFolderReviewModel::remove(
@@ -202,6 +203,7 @@ void SharedCaseFolderReviewModel::remove(
         refuse(shared_folder_text::removeOwnCasesOnly);
     }
     folder->entries.erase(found);
+    ++folder->entriesRevision;
 }
 
 void SharedCaseFolderReviewModel::close(
@@ -216,6 +218,7 @@ void SharedCaseFolderReviewModel::close(
     }
     folder->status = ReviewInviteStatus::closed;
     folder->entries.clear();
+    ++folder->entriesRevision;
 }
 
 std::vector<SharedFolderReviewEntry> SharedCaseFolderReviewModel::entries(
@@ -250,6 +253,7 @@ void SharedCaseFolderReviewModel::replaceEntries(
 {
     _requireFolder(folder->fromSerial, folder);
     folder->entries = std::move(entries);
+    ++folder->entriesRevision;
 }
 
 void SharedCaseFolderReviewModel::rememberOffice(const SharedFolderReviewOffice &office)

@@ -70,6 +70,8 @@ public:
     ReviewInviteStatus status = ReviewInviteStatus::pending;
     // In the order of adding.
     std::vector<SharedFolderReviewEntry> entries;
+    // Counts the model's changes of entries, so that a reader may keep what it made of them.
+    int entriesRevision = 0;
 
     bool involves(const QString &serial) const;
     // The partner of serial in this folder.

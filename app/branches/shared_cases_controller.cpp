@@ -178,7 +178,7 @@ int SharedCasesController::entryCount(const SharedFolder &folder) const
     return int(model_->entries(ownSerial_, folder).size());
 }
 
-std::vector<SharedFolderReviewEntry> SharedCasesController::allEntries() const
+std::vector<SharedFolderReviewEntry> SharedCasesController::fetchEntries() const
 {
     if (!selectedFolder_) {
         return {};
@@ -202,21 +202,36 @@ std::optional<SharedFolderReviewEntry> SharedCasesController::detailedEntry() co
     return shown_.front();
 }
 
+const SharedCasesController::Listed &SharedCasesController::listed() const
+{
+    const int revision = selectedFolder_ ? selectedFolder_->entriesRevision : -1;
+    if (listed_.folder != selectedFolder_ || listed_.revision != revision
+        || listed_.ownSerial != ownSerial_) {
+        listed_ = { selectedFolder_, revision, ownSerial_, fetchEntries(), {} };
+        listed_.searchable.reserve(listed_.entries.size());
+        for (const SharedFolderReviewEntry &entry : listed_.entries) {
+            const SharedFolderReviewCase &c = entry.sharedCase;
+            listed_.searchable.push_back(sharedFolderSearchable(c.title + u' ' + c.number + u' ' + c.court));
+        }
+    }
+    return listed_;
+}
+
 void SharedCasesController::refreshShown()
 {
     const QString term = sharedFolderSearchable(search_);
     shown_.clear();
-    for (SharedFolderReviewEntry &entry : allEntries()) {
+    const Listed &all = listed();
+    for (std::size_t i = 0; i < all.entries.size(); ++i) {
+        const SharedFolderReviewEntry &entry = all.entries[i];
         const bool own = entry.officeSerial == ownSerial_;
         if ((caseFilter_ == CaseFilter::own && !own) || (caseFilter_ == CaseFilter::other && own)) {
             continue;
         }
-        const SharedFolderReviewCase &c = entry.sharedCase;
-        if (!term.isEmpty()
-            && !sharedFolderSearchable(c.title + u' ' + c.number + u' ' + c.court).contains(term)) {
+        if (!term.isEmpty() && !all.searchable[i].contains(term)) {
             continue;
         }
-        shown_.push_back(std::move(entry));
+        shown_.push_back(entry);
     }
     const std::optional<SharedFolderReviewEntry> detailed = detailedEntry();
     std::vector<Json> records;

@@ -69,7 +69,7 @@ public:
 
     // The open folder: all its entries newest first, the shown ones (filter, then search), and the
     // detailed one (the selection when shown, else the first shown).
-    std::vector<SharedFolderReviewEntry> allEntries() const;
+    const std::vector<SharedFolderReviewEntry> &allEntries() const { return listed().entries; }
     const std::vector<SharedFolderReviewEntry> &shownEntries() const { return shown_; }
     std::optional<SharedFolderReviewEntry> detailedEntry() const;
     // The shown entries as rows: "title", "number", "court"; the row value "selected".
@@ -93,6 +93,7 @@ public:
 
 private:
     Task<> reloadFlow();
+    std::vector<SharedFolderReviewEntry> fetchEntries() const;
     void refreshShown();
 
     SharedCaseFolderReviewModel *model_;
@@ -107,6 +108,17 @@ private:
     bool loading_ = false;
     std::optional<QString> loadError_;
     std::vector<SharedFolderReviewEntry> shown_;
+    // The open folder's entries, newest first, with each one's searchable text, as they were at
+    // the folder's entries revision: a keystroke in the search only matches them again.
+    struct Listed {
+        SharedFolder folder;
+        int revision = -1;
+        QString ownSerial;
+        std::vector<SharedFolderReviewEntry> entries;
+        std::vector<QString> searchable;
+    };
+    const Listed &listed() const;
+    mutable Listed listed_;
     std::unique_ptr<RecordListModel> rows_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_dialogs.h"
 #include "app/branches/shared_cases_pieces.h"
+#include "app/branches/shared_cases_rows.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
@@ -358,7 +359,7 @@ void SharedCaseFolderReviewPage::refreshFolderParts()
 QWidget *SharedCaseFolderReviewPage::folderStatistics(QWidget *parent)
 {
     const SharedCasesController &c = *controller_;
-    const std::vector<SharedFolderReviewEntry> all = c.allEntries();
+    const std::vector<SharedFolderReviewEntry> &all = c.allEntries();
     int own = 0;
     for (const SharedFolderReviewEntry &entry : all) {
         own += entry.officeSerial == c.ownSerial() ? 1 : 0;
@@ -416,28 +417,16 @@ QWidget *SharedCaseFolderReviewPage::caseRows(QWidget *parent)
     }
     if (rows.rowCount() == 0) {
         lines->addWidget(plainLabel(ar(text::noMatchingCases), list, "noMatchingCases"));
+        return list;
     }
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString title = rows.value(row, "title").toString();
-        const QString number = rows.value(row, "number").toString();
-        const QString court = rows.value(row, "court").toString();
-        auto *inner = new QWidget;
-        if (wide_) {
-            cells(inner, title, number, court, false);
-        } else {
-            auto *stack = new QVBoxLayout(inner);
-            stack->setContentsMargins(0, 0, 0, 0);
-            stack->addWidget(plainLabel(title, inner, { .name = "caseTitle", .role = TextRole::titleSmall }));
-            stack->addWidget(tintedLabel(
-                number + QStringLiteral(" • ") + court, Tint::muted, inner, { .name = "caseLine" }));
+    auto *view = new SharedCaseRowsView(controller_->entryRows(), wide_, list);
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const auto &shown = controller_->shownEntries();
+        if (index.row() >= 0 && std::size_t(index.row()) < shown.size()) {
+            controller_->select(shown[std::size_t(index.row())]);
         }
-        const SharedFolderReviewEntry entry = controller_->shownEntries()[std::size_t(row)];
-        auto *card = new ReferenceCard(
-            inner, rows.value(row, "selected").toBool(), false, [this, entry] { controller_->select(entry); },
-            QMargins(14, 10, 14, 10), list);
-        card->setObjectName(QStringLiteral("caseRow"));
-        lines->addWidget(card);
-    }
+    });
+    lines->addWidget(view);
     return list;
 }
 

@@ -146,7 +146,7 @@ int SharedFolderSectionHeader::arrange(int width, bool apply) const
         for (QWidget *piece : static_cast<WrappingRow *>(actions_)->pieces()) {
             natural += piece->sizeHint().width() + 8;
         }
-        const int actionsWidth = std::min(width / 2, std::max(0, natural - 8));
+        const int actionsWidth = std::min(width * 2 / 3, std::max(0, natural - 8));
         const int actionsHeight = heightAt(actions_, actionsWidth);
         const int titleHeight = heightAt(titleBlock_, width - actionsWidth - 16);
         height = std::max(titleHeight, actionsHeight);

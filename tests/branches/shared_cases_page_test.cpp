@@ -4,7 +4,9 @@
 #include "app/branches/shared_cases_dialogs.h"
 #include "app/branches/shared_cases_page.h"
 #include "app/branches/shared_cases_pieces.h"
+#include "app/branches/shared_cases_rows.h"
 #include "app/ui/kit/reference_widgets.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/page_test.h"
 #include "tests/support/utf8_texts.h"
 
@@ -82,6 +84,22 @@ protected:
         QStringList out;
         for (QLabel *label : all<QLabel>(name)) {
             out << label->text();
+        }
+        return out;
+    }
+    // The number of case rows shown.
+    std::size_t caseRows() const
+    {
+        auto *view = one<SharedCaseRowsView>("caseRowsView");
+        return view ? std::size_t(view->model()->rowCount()) : 0;
+    }
+    // Which rows are highlighted.
+    std::vector<bool> highlighted() const
+    {
+        const RecordListModel &rows = page().controller().entryRows();
+        std::vector<bool> out;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            out.push_back(rows.value(row, "selected").toBool());
         }
         return out;
     }
@@ -239,12 +257,12 @@ TEST_F(SharedCasesPageTest, TheFolderViewFiltersAndSearchesItsCases)
         ASSERT_TRUE(search);
         search->setText(QString::fromUtf8(term));
         settle();
-        EXPECT_EQ(all("caseRow").size(), 1u);
+        EXPECT_EQ(caseRows(), 1u);
         EXPECT_EQ(page().searchField(), search) << "the field was drawn again";
     }
     QTest::keyClicks(page().searchField(), QStringLiteral("x"));
     settle();
-    EXPECT_TRUE(all("caseRow").empty());
+    EXPECT_EQ(caseRows(), 0u);
 
     // Another office in the chooser returns to the offices; the next folder opens unfiltered.
     QTest::mouseClick(all<ReferenceChoice>("caseFilter")[1], Qt::LeftButton);
@@ -266,21 +284,27 @@ TEST_F(SharedCasesPageTest, RowsAreWideFrom850AndATapHighlightsOne)
         bool wide;
     } rows[] = { { 850, true }, { 849, false } };
     const int chrome = openedPage()->window()->width() - page().width();
+    std::vector<int> heights;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.width);
         resize(row.width + chrome);
         ASSERT_EQ(page().width(), row.width);
         EXPECT_EQ(page().wide(), row.wide);
         EXPECT_EQ(bool(one("caseHeading")), row.wide);
-        EXPECT_EQ(all("caseTitle").empty(), row.wide);
+        auto *view = one<SharedCaseRowsView>("caseRowsView");
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->wide(), row.wide);
+        heights.push_back(view->rowHeight());
     }
-    auto cards = all<ReferenceCard>("caseRow");
-    ASSERT_EQ(cards.size(), 2u);
-    EXPECT_TRUE(cards[0]->selected());
-    tap(cards[1]);
-    cards = all<ReferenceCard>("caseRow");
-    EXPECT_FALSE(cards[0]->selected());
-    EXPECT_TRUE(cards[1]->selected());
+    // Narrow rows hold two lines.
+    EXPECT_GT(heights[1], heights[0]);
+    ASSERT_EQ(caseRows(), 2u);
+    EXPECT_EQ(highlighted(), (std::vector<bool> { true, false }));
+    auto *view = one<SharedCaseRowsView>("caseRowsView");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->rowRect(1).center());
+    settle();
+    EXPECT_EQ(highlighted(), (std::vector<bool> { false, true }));
+    EXPECT_EQ(page().controller().detailedEntry()->sharedCase.id, QStringLiteral("two-2"));
 }
 
 TEST_F(SharedCasesPageTest, DeletingInTheReviewTakesThePassword)
@@ -526,7 +550,7 @@ TEST_F(SharedCasesServerTest, RefreshKeepsAnAcceptedFolderOpenUntilTheServerDrop
     ASSERT_TRUE(page().controller().selectedFolder());
     EXPECT_NE(page().controller().selectedFolder(), before);
     EXPECT_EQ(page().controller().selectedFolder()->id, QStringLiteral("f1"));
-    EXPECT_EQ(all("caseRow").size(), 1u);
+    EXPECT_EQ(caseRows(), 1u);
 
     serveFolders(Json::array({ folder("f1", "closed") }));
     click("refresh");
