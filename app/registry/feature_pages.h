@@ -76,6 +76,9 @@ void registerWhatsAppSettingsPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);
+// app/branches: the case folders shared with other offices, over the shell's review model or its
+// connection.
+void registerSharedCasePages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);
