@@ -46,6 +46,14 @@ QString elided(const QFont &font, const QString &text, int width)
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
+// A line at the row's reading start, in the direction of its own script: an Arabic text keeps its
+// full stop at its end, a number or an English text its order.
+void drawLine(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text)
+{
+    painter->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter->drawText(rect, int(alignment), text);
+}
+
 class LogDelegate : public QStyledItemDelegate {
 public:
     LogDelegate(const RecordListModel &outbox, QObject *parent)
@@ -67,13 +75,13 @@ public:
             painter->setFont(font);
             painter->setPen(option.palette.color(QPalette::Text));
             const QRect top(box.left(), box.top(), box.width(), box.height() / 2);
-            painter->drawText(top, start, elided(font, outbox_.cell(row, 0).toString(), box.width()));
+            drawLine(painter, top, start, elided(font, outbox_.cell(row, 0).toString(), box.width()));
             font.setBold(false);
             painter->setFont(font);
             painter->setPen(c.muted);
             const QRect bottom(box.left(), box.top() + box.height() / 2, box.width(), box.height() / 2);
-            painter->drawText(
-                bottom, start, elided(font, outbox_.value(row, "sender").toString(), box.width()));
+            drawLine(
+                painter, bottom, start, elided(font, outbox_.value(row, "sender").toString(), box.width()));
         } else {
             if (index.column() == 2) {
                 font.setBold(true);
@@ -82,8 +90,8 @@ public:
                 painter->setPen(option.palette.color(QPalette::Text));
             }
             painter->setFont(font);
-            painter->drawText(
-                box, start, elided(font, outbox_.cell(row, index.column()).toString(), box.width()));
+            drawLine(
+                painter, box, start, elided(font, outbox_.cell(row, index.column()).toString(), box.width()));
         }
         painter->restore();
     }
@@ -132,12 +140,12 @@ public:
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(QRect(texts.left(), texts.top(), texts.width(), texts.height() / 2), start,
+        drawLine(painter, QRect(texts.left(), texts.top(), texts.width(), texts.height() / 2), start,
             elided(font, inbox_.cell(row, 0).toString(), texts.width()));
         font.setBold(false);
         painter->setFont(font);
         painter->setPen(c.muted);
-        painter->drawText(
+        drawLine(painter,
             QRect(texts.left(), texts.top() + texts.height() / 2, texts.width(), texts.height() / 2), start,
             elided(font, inbox_.cell(row, 1).toString().simplified(), texts.width()));
 

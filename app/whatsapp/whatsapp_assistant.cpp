@@ -166,7 +166,8 @@ WhatsAppAssistant::WhatsAppAssistant(
     pill_->setWordWrap(false);
     heroColumn->addWidget(pill_, 0, Qt::AlignLeading);
     FlowGrid::Options tileGrid;
-    tileGrid.columns = [](int width) { return width >= 600 ? 4 : 2; };
+    // Four in a row from a card of 600: the card is the grid and its inner spacing on both sides.
+    tileGrid.columns = [](int width) { return width + 2 * 22 >= 600 ? 4 : 2; };
     tileGrid.gap = 8;
     tileGrid.equalHeights = true;
     auto *tiles = new FlowGrid(tileGrid, hero);
@@ -392,6 +393,13 @@ void WhatsAppAssistant::render()
         chips_[i]->setChecked(viewChips[i].view == state_->view());
     }
     views_->setCurrentIndex(stackIndex(state_->view()));
+    // The stack is as tall as the view shown, not as its tallest view.
+    for (int i = 0; i < views_->count(); ++i) {
+        const bool current = i == views_->currentIndex();
+        views_->widget(i)->setSizePolicy(
+            QSizePolicy::Preferred, current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    views_->updateGeometry();
     if (drawnLoads_ != state_->loads() || drawnReply_ != state_->manualRepliesEnabled()) {
         if (drawnLoads_ != state_->loads()) {
             replyControls_->setTemplates(state_->templates());

@@ -10,9 +10,6 @@
 #include "app/whatsapp/assistant_messages.h"
 #include "app/whatsapp/whatsapp_owner_settings.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -144,24 +141,8 @@ QString WhatsAppAssistantState::text(const char16_t *arabic, const char16_t *eng
 
 void WhatsAppAssistantState::start()
 {
-    const auto listen = [this](Qt::ApplicationState state) { lifecycle(state); };
-    if (options_.lifecycle) {
-        options_.lifecycle(this, listen);
-    } else if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, listen);
-    }
+    foreground_.listen(this, options_.lifecycle, [this] { load(); });
     load();
-}
-
-void WhatsAppAssistantState::lifecycle(Qt::ApplicationState state)
-{
-    // A window that only lost the focus stays in the foreground.
-    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
-        background_ = true;
-    } else if (state == Qt::ApplicationActive && background_) {
-        background_ = false;
-        load();
-    }
 }
 
 bool WhatsAppAssistantState::manage() const

@@ -2,6 +2,7 @@
 
 #include "app/clients/sharing/office_share_page.h"
 #include "app/core/json.h"
+#include "app/ui/page/foreground_return.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
@@ -21,9 +22,8 @@ class RecordListModel;
 struct WhatsAppAssistantOptions {
     // Asked before an owner's change of the reply settings (the registry's account password check).
     SharePasswordCheck confirmPassword;
-    // Tells receiver of the application's life-cycle changes while it lives; null: the
-    // application's own (QGuiApplication::applicationStateChanged).
-    std::function<void(QObject *receiver, std::function<void(Qt::ApplicationState)>)> lifecycle;
+    // Where the return to the foreground is heard; null: the application's own.
+    LifecycleSource lifecycle;
 };
 
 class WhatsAppAssistantState : public PageController {
@@ -91,7 +91,6 @@ private:
     Task<> actionNow(Operation op);
     Task<> replyNow(Json entry);
     void store(std::vector<Json> answers, Json policy);
-    void lifecycle(Qt::ApplicationState state);
     QString text(const char16_t *arabic, const char16_t *english) const;
 
     WhatsAppAssistantOptions options_;
@@ -107,7 +106,7 @@ private:
     std::optional<QString> error_;
     bool busy_ = false;
     bool manualRepliesEnabled_ = false;
-    bool background_ = false;
+    ForegroundReturn foreground_;
     int loads_ = 0;
 };
 
