@@ -450,6 +450,52 @@ TEST_F(AssistantTest, AReloadHandsThePanelsTheNewTemplatesWithoutLoadingThemAgai
     EXPECT_EQ(page.findChildren<WhatsAppReplyControls *>().size(), 1);
 }
 
+Task<> failingOperation(int *runs)
+{
+    ++*runs;
+    throw ApiFailure(QStringLiteral("conflict"), { .status = 409 });
+    co_return;
+}
+
+TEST_F(AssistantTest, AnActionRunsAloneThenReloadsAndShowsOneFixedTextWhenItFailed)
+{
+    auto &page = show();
+    int runs = 0;
+    const auto op = [&runs] { return failingOperation(&runs); };
+    page.state().action(op);
+    page.state().action(op);
+    page.state().load();
+    settled(page);
+    EXPECT_EQ(runs, 1) << "a second action while one runs is dropped";
+    EXPECT_EQ(loads(), 2) << "one reload after the action, none of its own for the load asked meanwhile";
+    EXPECT_EQ(text(page, "wa-error"), QStringLiteral("Operation incomplete; check input and connection."));
+}
+
+TEST_F(AssistantTest, ClosingThePageEndsItsHeldLoadAndItsOpenReply)
+{
+    FakeReply held = jsonReply(R"({"items":[]})");
+    held.holdUntilReleased = true;
+    server_->route("GET", apiPath(WhatsAppAssistantState::loadPaths()[3]), held);
+    open<WhatsAppAssistant>(WhatsAppAssistantOptions {});
+    ASSERT_TRUE(processUntil(
+        [&] { return server_->requestCount(apiPath(WhatsAppAssistantState::loadPaths()[3])) == 1; }));
+    closePage();
+    server_->releaseAll();
+    test::settleWidgets();
+
+    serve(3, Json { { "items", Json::array() } });
+    serve(4, Json { { "items", Json::array({ Json { { "id", "m1" }, { "client_name", "Salim" } } }) } });
+    as("LAWYER", Json::array({ "messages.read", "messages.write" }));
+    auto &page = show();
+    page.state().setManualRepliesEnabled(true);
+    page.state().replyTo(0);
+    ASSERT_NE(test::shownWindow<EditDialog>(), nullptr);
+    const int before = loads();
+    closePage();
+    test::settleWidgets();
+    EXPECT_EQ(loads(), before) << "nothing reloads for a closed page";
+}
+
 TEST_F(AssistantTest, ArabicLaysOutRightToLeft)
 {
     language_ = "ar";
