@@ -127,7 +127,7 @@ WhatsAppWorkflowController::WhatsAppWorkflowController(
                 } },
             { .key = "translation",
                 .format = [this, ar](const Json &entry) -> QVariant {
-                    return translationLine(library_, json::textOr(entry, "template_key"), ar);
+                    return translationLine(library_, json::textOr(entry, "template_key"), ar, !ar);
                 } },
         },
         {

@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/sending_workflow.h"
@@ -105,7 +106,7 @@ WhatsAppWorkflowPanel::WhatsAppWorkflowPanel(PageContext context, std::function<
 
     auto *header = new QHBoxLayout();
     auto *tuning = new QLabel(this);
-    tuning->setPixmap(glyphIcon(filledIcon("tune"), 22, context.theme().scheme.primary).pixmap(22, 22));
+    tuning->setPixmap(glyphIcon(filledIcon("settings"), 22, context.theme().scheme.primary).pixmap(22, 22));
     header->addWidget(tuning);
     header->addWidget(
         plainLabel(inlineText(ar, u"إدارة الإرسال والقوالب والربط", u"Sending, templates and connection"),
@@ -120,28 +121,9 @@ WhatsAppWorkflowPanel::WhatsAppWorkflowPanel(PageContext context, std::function<
     header->addWidget(refresh_);
     column->addLayout(header);
 
-    auto *chips = new WrappingRow(8, this);
-    const struct {
-        const char *key;
-        const char16_t *arabic;
-        const char16_t *english;
-    } tabs[] = {
-        { "routing", u"خيارات الإرسال", u"Sending choices" },
-        { "templates", u"مكتبة القوالب", u"Template library" },
-        { "linking", u"الربط والتفعيل", u"Connection & activation" },
-    };
-    for (const auto &tab : tabs) {
-        auto *chip = new QPushButton(inlineText(ar, tab.arabic, tab.english), chips);
-        chip->setObjectName(QStringLiteral("workflow-tab-") + QLatin1String(tab.key));
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
-        chip->setProperty("tab", QLatin1String(tab.key));
-        connect(chip, &QPushButton::clicked, this,
-            [this, chip] { controller_->setTab(chip->property("tab").toString()); });
-        chips->add(chip);
-        tabs_.push_back(chip);
-    }
-    column->addWidget(chips);
+    chips_ = new QVBoxLayout();
+    chips_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(chips_);
     progress_ = busyBar(this, { .name = "workflow-progress", .thin = true });
     column->addWidget(progress_);
     error_ = errorLine(this, { .name = "workflow-error" });
@@ -173,12 +155,40 @@ QPushButton *WhatsAppWorkflowPanel::button(
     return made;
 }
 
+void WhatsAppWorkflowPanel::showTabs()
+{
+    const bool ar = context_.isArabic();
+    if (tabs_) {
+        retire(tabs_);
+    }
+    auto *row = new WrappingRow(8, this);
+    row->setObjectName(QStringLiteral("workflow-tabs"));
+    tabs_ = row;
+    const struct {
+        const char *key;
+        const char *icon;
+        const char16_t *arabic;
+        const char16_t *english;
+    } tabs[] = {
+        { "routing", "send", u"خيارات الإرسال", u"Sending choices" },
+        { "templates", "description", u"مكتبة القوالب", u"Template library" },
+        { "linking", "link", u"الربط والتفعيل", u"Connection & activation" },
+    };
+    for (const auto &tab : tabs) {
+        const QString key = QLatin1String(tab.key);
+        auto *chip = new ReferenceChoice(
+            inlineText(ar, tab.arabic, tab.english), filledIcon(tab.icon), controller_->tab() == key,
+            [this, key](bool) { controller_->setTab(key); }, tabs_);
+        chip->setObjectName(QStringLiteral("workflow-tab-") + key);
+        row->add(chip);
+    }
+    chips_->addWidget(tabs_);
+}
+
 void WhatsAppWorkflowPanel::showState()
 {
     const WhatsAppWorkflowController &state = *controller_;
-    for (QPushButton *chip : tabs_) {
-        chip->setChecked(chip->property("tab").toString() == state.tab());
-    }
+    showTabs();
     refresh_->setEnabled(!state.busy());
     progress_->setVisible(state.loading() || state.busy());
     error_->setText(state.error().value_or(QString()));
@@ -359,13 +369,11 @@ QWidget *WhatsAppWorkflowPanel::templateLibrary()
             tab, { .name = "workflow-arabic-template-display", .role = TextRole::bodySmall }));
     auto *chips = new WrappingRow(8, tab);
     for (const ListOption &libraryCase : state.libraryCases()) {
-        auto *chip = new QPushButton(libraryCase.label, chips);
-        chip->setObjectName(QStringLiteral("workflow-case-") + libraryCase.value);
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
-        chip->setChecked(libraryCase.value == state.libraryCase());
         const QString key = libraryCase.value;
-        connect(chip, &QPushButton::clicked, controller_, [this, key] { controller_->setLibraryCase(key); });
+        auto *chip = new ReferenceChoice(
+            libraryCase.label, outlinedIcon("folder_open"), key == state.libraryCase(),
+            [this, key](bool) { controller_->setLibraryCase(key); }, chips);
+        chip->setObjectName(QStringLiteral("workflow-case-") + key);
         chips->add(chip);
     }
     column->addWidget(chips);

@@ -35,6 +35,8 @@ protected:
 
 private:
     void showState();
+    // The tab chips, drawn anew with the chosen one marked.
+    void showTabs();
     QWidget *routing();
     QWidget *templateLibrary();
     QWidget *linking();
@@ -43,7 +45,8 @@ private:
     PageContext context_;
     std::function<void()> onPlatformSetup_;
     WhatsAppWorkflowController *controller_;
-    std::vector<QPushButton *> tabs_;
+    QVBoxLayout *chips_;
+    QWidget *tabs_ = nullptr;
     QPushButton *refresh_;
     QProgressBar *progress_;
     QLabel *error_;

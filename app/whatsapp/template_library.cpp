@@ -3,6 +3,7 @@
 #include "app/core/display_text.h"
 #include "app/net/api/api.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
@@ -81,7 +82,7 @@ std::vector<Json> libraryEntries(const Json &library, const QString &caseKind)
     return entries;
 }
 
-QString translationLine(const Json &library, const QString &templateKey, bool arabicText)
+QString translationLine(const Json &library, const QString &templateKey, bool arabicText, bool isolateNames)
 {
     const Json *statuses = json::find(library, "translation_status");
     const Json *languages = statuses ? json::find(*statuses, json::toStd(templateKey)) : nullptr;
@@ -123,7 +124,7 @@ QString translationLine(const Json &library, const QString &templateKey, bool ar
                 label = inlineText(arabicText, known.arabic, known.english);
             }
         }
-        items << name + QStringLiteral(": ") + label;
+        items << (isolateNames ? isolatedRun(name) : name) + QStringLiteral(": ") + label;
     }
     return items.join(QStringLiteral(" · "));
 }

@@ -17,8 +17,10 @@ namespace rarade {
 std::vector<Json> libraryEntries(const Json &library, const QString &caseKind);
 
 // "<language>: <state>" per language the library reports for the key, joined by " · "; empty when
-// it reports none.
-QString translationLine(const Json &library, const QString &templateKey, bool arabic);
+// it reports none. isolateNames keeps each Arabic language name from carrying an English line's
+// colon and words into its own order.
+QString translationLine(
+    const Json &library, const QString &templateKey, bool arabic, bool isolateNames = false);
 
 // The revision a new one of record is made over: the office's greatest of the same key and
 // language, 0 when the office has none.

@@ -27,7 +27,7 @@ protected:
         signIn(officeUser(Json::array(), role));
         serve(Json { { "version", 1 } }, Json::object(), std::move(connection), available);
         auto &panel = openPanel();
-        button(panel, "workflow-tab-linking")->click();
+        choose(panel, "workflow-tab-linking");
         settleWidgets();
         return panel;
     }

@@ -351,6 +351,22 @@ TEST_F(SendingChoicesTest, AnotherUserSigningInEmptiesThePanelAndLoadsAgain)
     EXPECT_EQ(combo(panel, "route", "general")->currentText(), u"Manual"_qs);
 }
 
+TEST_F(SendingChoicesTest, TheDemoOfficeAnswersEveryRead)
+{
+    openPublicDemoAsOwner();
+    auto &panel = openPanel();
+    EXPECT_FALSE(showing(panel, "workflow-error"));
+    EXPECT_EQ(
+        combo(panel, "route", "hearing_24h")->currentText(), u"Automatic, then manual at Meta capacity"_qs);
+    EXPECT_TRUE(showing(panel, "workflow-handoff-warning"));
+    choose(panel, "workflow-tab-templates");
+    settleWidgets();
+    EXPECT_FALSE(panel.findChildren<QWidget *>(u"workflow-template-entry"_qs).isEmpty());
+    choose(panel, "workflow-tab-linking");
+    settleWidgets();
+    EXPECT_TRUE(showing(panel, "workflow-signup-unavailable"));
+}
+
 TEST_F(SendingChoicesTest, InArabicTheTabReadsRightToLeft)
 {
     language_ = "ar";
@@ -358,7 +374,7 @@ TEST_F(SendingChoicesTest, InArabicTheTabReadsRightToLeft)
     EXPECT_EQ(label(panel, "workflow-meta-capacity"), u"لم يُتحقق منه بعد ربط الحساب"_qs);
     EXPECT_TRUE(laidOutRightToLeft(&panel));
     EXPECT_TRUE(firstColumnOnTheRight(
-        button(panel, "workflow-tab-routing"), button(panel, "workflow-tab-templates")));
+        find(panel, u"workflow-tab-routing"_qs), find(panel, u"workflow-tab-templates"_qs)));
 }
 
 } // namespace

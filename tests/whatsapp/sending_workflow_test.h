@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
@@ -90,6 +91,14 @@ protected:
     template<class W = QWidget> static W *find(QWidget &panel, const QString &name)
     {
         return panel.findChild<W *>(name);
+    }
+    // Taps the chip of this name as a user does.
+    static void choose(QWidget &panel, const char *name)
+    {
+        QWidget *chip = panel.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(chip) << name;
+        QTest::mouseClick(chip, Qt::LeftButton);
+        settleWidgets();
     }
     static QPushButton *button(QWidget &panel, const char *name)
     {

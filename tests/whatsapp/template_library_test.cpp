@@ -95,7 +95,7 @@ protected:
     {
         serve(Json { { "version", 1 } }, std::move(answer), Json { { "ready", ready } });
         auto &panel = openPanel();
-        button(panel, "workflow-tab-templates")->click();
+        choose(panel, "workflow-tab-templates");
         settleWidgets();
         return panel;
     }
@@ -247,10 +247,10 @@ TEST_F(TemplateLibraryTest, ChipsChooseTheCaseAndArabicReadsRightToLeft)
 {
     language_ = "ar";
     auto &panel = openLibrary(library(), false);
-    EXPECT_TRUE(button(panel, "workflow-case-hearing")->isChecked());
-    button(panel, "workflow-case-appointment")->click();
+    EXPECT_EQ(panel.controller().libraryCase(), u"hearing"_qs);
+    choose(panel, "workflow-case-appointment");
     settleWidgets();
-    EXPECT_TRUE(button(panel, "workflow-case-appointment")->isChecked());
+    EXPECT_EQ(panel.controller().libraryCase(), u"appointment"_qs);
     ASSERT_FALSE(cards(panel).isEmpty());
     EXPECT_EQ(label(*cards(panel).front(), "workflow-entry-name"), u"Ready appointment"_qs);
     EXPECT_TRUE(laidOutRightToLeft(&panel));
