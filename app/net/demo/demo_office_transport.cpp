@@ -10,6 +10,7 @@
 #include "app/net/demo/demo_support.h"
 #include "app/net/demo/demo_whatsapp_settings.h"
 #include "app/net/demo/demo_whatsapp_tasks.h"
+#include "app/net/demo/demo_whatsapp_workflow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -340,6 +341,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> tasks = demo::whatsAppManualTasksAnswer(path)) {
         return Answer { 200, std::move(*tasks) };
+    }
+    if (std::optional<Json> workflow = demo::whatsAppWorkflowAnswer(path)) {
+        return Answer { 200, std::move(*workflow) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();
