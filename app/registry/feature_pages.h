@@ -87,6 +87,8 @@ void registerDashboardPages(ShellPages &pages);
 // app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
 // the desktop end of phone uploads.
 void registerWorkbenchPages(ShellPages &pages);
+// app/platform: the platform owner's measurements of storage, activity and servers.
+void registerPlatformPages(ShellPages &pages);
 
 namespace wiring {
 
