@@ -76,6 +76,9 @@ void registerWhatsAppSettingsPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);
+// app/branches: the unified case and finance browsers of linked branches and the platform owner's
+// branch-link complaints.
+void registerUnifiedBranchPages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);
