@@ -62,8 +62,12 @@ QWidget *UnifiedCaseBrowser::card(int row, QWidget *parent)
     texts->setSpacing(4);
     texts->addWidget(plainLabel(rows.value(row, "title").toString(), inner,
         PlainLabelOptions { .name = "rowTitle", .role = TextRole::titleSmall }));
-    texts->addWidget(tintedLabel(writtenNumbers(rows.value(row, "detail").toString(), arabic), Tint::muted,
-        inner, { .name = "rowDetail" }));
+    // The first text keeps its own direction, so that a name in the other script does not turn the
+    // line's order.
+    const QString lead = rows.value(row, "lead").toString();
+    const QString branch = writtenNumbers(rows.value(row, "branch").toString(), arabic);
+    texts->addWidget(tintedLabel(lead.isEmpty() ? branch : isolatedRun(lead) + QStringLiteral(" · ") + branch,
+        Tint::muted, inner, { .name = "rowDetail" }));
     line->addLayout(texts, 1);
     std::function<void()> tap;
     if (controller_->rowsOpen()) {

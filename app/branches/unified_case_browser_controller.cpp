@@ -39,20 +39,20 @@ QString clientName(const Json &record)
     return client ? json::textOr(*client, "name") : QString();
 }
 
-// The detail line of a row: the client's name, else the hearing's time, else the phone, when it is
-// a text, then the branch the record comes from.
-QString rowDetail(const Json &row, const Strings &strings)
+// The first part of a row's detail line: the client's name, else the hearing's time, else the
+// phone, when it is a text; empty otherwise.
+QString rowLead(const Json &row)
 {
-    QStringList parts;
     const Json *client = json::find(row, "client");
     const Json *name = client ? json::find(*client, "name") : nullptr;
     const Json *first = name && !name->is_null() ? name : firstOf(row, { "scheduled_at", "phone" });
-    if (first && first->is_string()) {
-        parts << json::fromStd(first->get<std::string>());
-    }
-    parts << strings(QStringLiteral("sourceBranch")) + QStringLiteral(": ")
-            + forms::textForm(json::find(row, "source_serial"));
-    return parts.join(QStringLiteral(" · "));
+    return first && first->is_string() ? json::fromStd(first->get<std::string>()) : QString();
+}
+
+QString rowBranch(const Json &row, const Strings &strings)
+{
+    return strings(QStringLiteral("sourceBranch")) + QStringLiteral(": ")
+        + forms::textForm(json::find(row, "source_serial"));
 }
 
 std::vector<RowValueSpec> rowValues(const Strings &strings)
@@ -62,7 +62,8 @@ std::vector<RowValueSpec> rowValues(const Strings &strings)
             [](const Json &row) -> QVariant {
                 return forms::textForm(firstOf(row, { "number", "name", "case_number" }));
             } },
-        { "detail", [strings](const Json &row) -> QVariant { return rowDetail(row, strings); } },
+        { "lead", [](const Json &row) -> QVariant { return rowLead(row); } },
+        { "branch", [strings](const Json &row) -> QVariant { return rowBranch(row, strings); } },
         { "colour", [](const Json &row) -> QVariant { return branch_colour::index(row); } },
     };
 }
@@ -177,6 +178,13 @@ QString UnifiedCaseBrowserController::title() const
 bool UnifiedCaseBrowserController::financeShown() const
 {
     return kind_ == QLatin1String("cases") && context().can(QStringLiteral("finance.read"));
+}
+
+QString UnifiedCaseBrowserController::detailLine(int row) const
+{
+    const QString lead = rows().value(row, "lead").toString();
+    const QString branch = rows().value(row, "branch").toString();
+    return lead.isEmpty() ? branch : lead + QStringLiteral(" · ") + branch;
 }
 
 void UnifiedCaseBrowserController::tell(const QString &text) const

@@ -73,6 +73,8 @@ public:
     QString title() const;
     bool financeShown() const;
     bool rowsOpen() const { return kind_ != QLatin1String("clients"); }
+    // A row's detail line: its first text (a client, a time, a phone) and its source branch.
+    QString detailLine(int row) const;
 
     // A row's tap: a case opens itself, a hearing the case named by its "case_id".
     void openRow(int row);

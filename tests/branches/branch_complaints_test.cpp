@@ -3,6 +3,7 @@
 #include "app/branches/branch_complaints.h"
 #include "app/branches/branch_complaints_controller.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/edit_dialog_fields.h"
@@ -156,6 +157,17 @@ TEST_F(BranchComplaintsTest, InArabicThePageReadsRightToLeftWithItsOwnTexts)
     EXPECT_EQ(page.findChild<QLabel *>(u"title"_qs)->text(), u"شكاوى ربط الفروع"_qs);
     EXPECT_EQ(page.findChild<QLabel *>(u"emptyText"_qs)->text(), u"لا توجد شكاوى مفتوحة على روابط نشطة"_qs);
     EXPECT_TRUE(test::laidOutRightToLeft(&page));
+    closePage();
+
+    // The two serials keep their left-to-right order inside the Arabic card.
+    PlatformBranchComplaints &listed = openComplaints();
+    ASSERT_EQ(cards(listed).size(), 0);
+    server_->route("GET", complaintsPath, jsonReply(twoComplaints));
+    listed.refreshButton()->click();
+    ASSERT_TRUE(processUntil([&] { return cards(listed).size() == 2; }));
+    EXPECT_EQ(cards(listed).first(), isolatedLeftToRight(u"00001 ↔ 00002"_qs));
+    EXPECT_EQ(listed.windowTitle(), u"شكاوى ربط الفروع"_qs);
+    EXPECT_TRUE(test::laidOutRightToLeft(&listed));
 }
 
 } // namespace

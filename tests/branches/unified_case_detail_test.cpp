@@ -89,7 +89,8 @@ protected:
 TEST_F(UnifiedCaseDetailTest, TheDialogShowsTheCaseAndOffersEditAndArchiveOnlyForAnotherOffice)
 {
     const Json timeline = Json::array({ { { "title", "Filed" }, { "created_at", "2026-02-01T08:30:00Z" } },
-        { { "action", "hearing_set" }, { "created_at", "not a time" } } });
+        { { "action", "hearing_set" }, { "created_at", "not a time" } },
+        { { "title", "<b>x</b><img src=y>" } } });
     QDialog *dialog = openDetail(detailAnswer(linkedCase(allActions), Json::array(), timeline));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), u"2026/7"_qs);
@@ -97,9 +98,14 @@ TEST_F(UnifiedCaseDetailTest, TheDialogShowsTheCaseAndOffersEditAndArchiveOnlyFo
     EXPECT_EQ(labels(dialog, "caseClient"), QStringList { u"Client: Aisha"_qs });
     EXPECT_EQ(labels(dialog, "caseCourt"), QStringList { u"Court: Muscat"_qs });
     EXPECT_EQ(labels(dialog, "caseStatus"), QStringList { u"Status: closed"_qs });
-    EXPECT_EQ(labels(dialog, "eventTitle"), (QStringList { u"Filed"_qs, u"hearing_set"_qs }));
+    EXPECT_EQ(labels(dialog, "eventTitle"),
+        (QStringList { u"Filed"_qs, u"hearing_set"_qs, u"<b>x</b><img src=y>"_qs }));
+    for (const QLabel *label : dialog->findChildren<QLabel *>(u"eventTitle"_qs)) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
     EXPECT_EQ(labels(dialog, "eventTime"),
-        (QStringList { governance_widgets::displayLocalTimestamp(u"2026-02-01T08:30:00Z"_qs), u"—"_qs }));
+        (QStringList {
+            governance_widgets::displayLocalTimestamp(u"2026-02-01T08:30:00Z"_qs), u"—"_qs, u"—"_qs }));
     EXPECT_EQ(labels(dialog, "eventTime").first(), u"2026-02-01 12:30"_qs);
     EXPECT_TRUE(has(dialog, "editCase"));
     EXPECT_TRUE(has(dialog, "archiveCase"));
