@@ -35,6 +35,7 @@ void registerApplicationPages(ShellPages &pages)
     registerModulePages(pages);
     registerCasePages(pages);
     registerSharedCasePages(pages);
+    registerUnifiedBranchPages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
     registerPlatformPages(pages);

@@ -81,6 +81,9 @@ void registerCasePages(ShellPages &pages);
 // app/branches: the case folders shared with other offices, over the shell's review model or its
 // connection.
 void registerSharedCasePages(ShellPages &pages);
+// app/branches: the unified case and finance browsers of linked branches and the platform owner's
+// branch-link complaints.
+void registerUnifiedBranchPages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);

@@ -21,14 +21,6 @@ namespace rarade {
 
 namespace {
 
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
 // Server text: selectable, never read as markup.
 QLabel *selectable(QLabel *label)
 {
@@ -95,7 +87,7 @@ QWidget *ConnectedMailReader::messageView(const ConnectedMailReaderController::M
     column->addWidget(selectable(plainLabel(
         inlineText(arabic, "إلى", "To") + QStringLiteral(": ") + isolatedRun(message.to), view, "to")));
     column->addWidget(selectable(tintedLabel(message.date, Tint::muted, view, { .name = "date" })));
-    column->addWidget(divider(view));
+    column->addWidget(dividerLine(view));
     if (message.incomplete) {
         column->addWidget(tintedLabel(inlineText(arabic, "قد يكون نص الرسالة غير مكتمل؛ لم تُحمّل بعض الأجزاء.",
                                           "Message text may be incomplete; some parts were not loaded."),
@@ -105,7 +97,7 @@ QWidget *ConnectedMailReader::messageView(const ConnectedMailReaderController::M
         selectable(plainLabel(message.text, view, { .name = "text", .role = TextRole::bodyLarge })));
     const RecordListModel &attachments = controller_->attachments();
     if (attachments.rowCount() > 0) {
-        column->addWidget(divider(view));
+        column->addWidget(dividerLine(view));
         QLabel *heading
             = plainLabel(inlineText(arabic, "المرفقات — أسماء الملفات", "Attachments — file names"), view,
                 { .name = "attachmentsHeading", .role = TextRole::titleSmall });

@@ -8,6 +8,7 @@
 #include "app/net/demo/demo_payroll.h"
 #include "app/net/demo/demo_private_library.h"
 #include "app/net/demo/demo_support.h"
+#include "app/net/demo/demo_unified_branches.h"
 #include "app/net/demo/demo_whatsapp_settings.h"
 #include "app/net/demo/demo_whatsapp_tasks.h"
 #include "app/net/demo/demo_whatsapp_workflow.h"
@@ -328,6 +329,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
         return Answer { 200, std::move(*payroll) };
+    }
+    if (std::optional<Json> unified = demo::unifiedBranchesAnswer(path, url)) {
+        return Answer { 200, std::move(*unified) };
     }
     if (std::optional<Json> library = demo::privateLibraryAnswer(path, url)) {
         return Answer { 200, std::move(*library) };
