@@ -23,6 +23,7 @@ void registerApplicationPages(ShellPages &pages)
     registerWhatsAppManualTaskPages(pages);
     registerIntercomPages(pages);
     registerWhatsAppSettingsPages(pages);
+    registerWhatsAppDesignPreview(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

@@ -73,6 +73,8 @@ void registerModulePages(ShellPages &pages);
 void registerIntercomPages(ShellPages &pages);
 // app/whatsapp: the office's reminder rules and reply controls, and a lawyer's own sending mode.
 void registerWhatsAppSettingsPages(ShellPages &pages);
+// The design preview's session, for "--preview-whatsapp-design" and "--preview-home-design".
+void registerWhatsAppDesignPreview(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);
