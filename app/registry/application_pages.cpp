@@ -24,6 +24,7 @@ void registerApplicationPages(ShellPages &pages)
     registerIntercomPages(pages);
     registerWhatsAppSettingsPages(pages);
     registerWhatsAppAssistantPages(pages);
+    registerWhatsAppDesignPreview(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);

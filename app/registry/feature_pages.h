@@ -75,6 +75,8 @@ void registerIntercomPages(ShellPages &pages);
 void registerWhatsAppSettingsPages(ShellPages &pages);
 // app/whatsapp: the assistant page at "whatsapp".
 void registerWhatsAppAssistantPages(ShellPages &pages);
+// The design preview's session, for "--preview-whatsapp-design" and "--preview-home-design".
+void registerWhatsAppDesignPreview(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);

@@ -10,6 +10,7 @@
 #include "app/shell/bootstrap_app.h"
 #include "app/shell/installation_seed.h"
 #include "app/shell/launch_deep_links.h"
+#include "app/shell/preview_ribbon.h"
 #include "app/shell/program_switches.h"
 #include "app/shell/rarade_app.h"
 #include "app/shell/shell_home.h"
@@ -184,9 +185,13 @@ Task<> Program::run()
     case ProgramMode::TemplatePreview:
         co_await runTemplatePreview();
         co_return;
-    // Their subsystems are not part of this build.
     case ProgramMode::WhatsAppDesignPreview:
-        showNotInThisBuild();
+        if (pages_ && pages_->designPreviewSession()) {
+            session_ = pages_->designPreviewSession()();
+            showSessionRoot(true);
+        } else {
+            showNotInThisBuild();
+        }
         co_return;
     case ProgramMode::NormalRun:
         // A malformed profile is rejected before anything is shown.
@@ -232,7 +237,7 @@ Task<> Program::runTemplatePreview()
     }
 }
 
-void Program::showSessionRoot()
+void Program::showSessionRoot(bool ribbon)
 {
     host_.window->setLayoutDirection(Qt::RightToLeft);
     RaradeAppOptions options;
@@ -240,7 +245,11 @@ void Program::showSessionRoot()
     options.signInOpeners = pages_ ? pages_->signInOpeners() : nullptr;
     options.navigator = navigator_;
     options.signIn.verification.discover = lanOfficeDiscovery();
-    place(new RaradeApp(*session_, true, std::move(options)));
+    QWidget *root = new RaradeApp(*session_, true, std::move(options));
+    if (ribbon) {
+        root = new PreviewRibbon(root, QStringLiteral("معاينة · بيانات تجريبية"));
+    }
+    place(root);
 }
 
 void Program::showBootstrap(const std::optional<QString> &startupToken)

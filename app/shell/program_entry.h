@@ -43,7 +43,8 @@ public:
 
 private:
     // The application root over the special session.
-    void showSessionRoot();
+    // ribbon: under the design preview's corner ribbon.
+    void showSessionRoot(bool ribbon = false);
     void showNotInThisBuild();
     // The standalone design preview: the workbench alone, as the pages' registry makes it.
     void showWorkbench();

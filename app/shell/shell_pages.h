@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // The registry from the names of pages, hosts and dialogs to what makes them. Page issues register
@@ -105,6 +106,8 @@ public:
     // The developer workbench alone, as the standalone design preview shows it: Arabic, with no
     // owner session; onClose leaves it.
     using StandaloneWorkbench = std::function<QWidget *(std::function<void()> onClose, QWidget *parent)>;
+    // The session of the design preview, signed in on sample data with nothing sent or written.
+    using DesignPreviewSession = std::function<std::unique_ptr<AppSession>()>;
 
     void addPage(const QString &name, PageFactory factory) { pages_[name] = std::move(factory); }
     void addHost(const QString &name, HostFactory factory) { hosts_[name] = std::move(factory); }
@@ -123,6 +126,7 @@ public:
         chromeExecutionRegister_ = std::move(maker);
     }
     void setStandaloneWorkbench(StandaloneWorkbench maker) { standaloneWorkbench_ = std::move(maker); }
+    void setDesignPreviewSession(DesignPreviewSession maker) { designPreviewSession_ = std::move(maker); }
     void setApplicationHost(ApplicationHost host) { applicationHost_ = std::move(host); }
     // Each feature adds the openers of its own pages; they run in the order added.
     void addSignInOpeners(SignInOpeners fill) { signInOpeners_.push_back(std::move(fill)); }
@@ -148,6 +152,8 @@ public:
     // Empty when this build has no workbench: the standalone preview then shows the
     // not-in-this-build page.
     const StandaloneWorkbench &standaloneWorkbench() const { return standaloneWorkbench_; }
+    // Empty when this build has no design preview: its switches then show the not-in-this-build page.
+    const DesignPreviewSession &designPreviewSession() const { return designPreviewSession_; }
     // Empty when this build has none: the normal run shows the application alone.
     const ApplicationHost &applicationHost() const { return applicationHost_; }
     // All the features' openers in one filler; null when none was added.
@@ -181,6 +187,7 @@ private:
     ChromeModulePage chromeModulePage_;
     ChromeExecutionRegister chromeExecutionRegister_;
     StandaloneWorkbench standaloneWorkbench_;
+    DesignPreviewSession designPreviewSession_;
     ApplicationHost applicationHost_;
     std::vector<SignInOpeners> signInOpeners_;
 };

@@ -351,6 +351,25 @@ TEST_F(SendingChoicesTest, AnotherUserSigningInEmptiesThePanelAndLoadsAgain)
     EXPECT_EQ(combo(panel, "route", "general")->currentText(), u"Manual"_qs);
 }
 
+TEST_F(SendingChoicesTest, AWriteOfTheEarlierUserDoesNotLeaveTheNewUsersPanelBusy)
+{
+    FakeReply held = jsonReply(R"({})");
+    held.holdUntilReleased = true;
+    server_->route("PUT", policyPath, held);
+    auto &panel = openPanel();
+    button(panel, "workflow-save")->click();
+    press("workflow-save-confirm", "confirm");
+    ASSERT_TRUE(processUntil([&] { return requestsTo(policyPath, "PUT").size() == 1; }));
+    anotherUserSignsIn();
+    ASSERT_TRUE(processUntil([&] { return !panel.controller().loading(); }));
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return !panel.controller().busy(); }));
+    settleWidgets();
+    EXPECT_TRUE(button(panel, "workflow-save")->isEnabled());
+    // The earlier user's action reloads nothing for the new one.
+    EXPECT_EQ(hostReloads_, 0);
+}
+
 TEST_F(SendingChoicesTest, TheDemoOfficeAnswersEveryRead)
 {
     openPublicDemoAsOwner();
