@@ -84,15 +84,16 @@ private:
 };
 
 struct Office : bench::BenchmarkOffice {
-    Office()
-        : BenchmarkOffice(Json::array({ "platform.manage" }), [](test::FakeOfficeServer &server) {
-            const QByteArray answer = json::compact(metricsAnswer(2000, 10000));
-            server.route("GET", "/api/v1/platform/control/metrics", [answer](const test::FakeRequest &) {
-                test::FakeReply reply = test::jsonReply(answer);
-                reply.holdUntilReleased = true;
-                return reply;
-            });
-        })
+    explicit Office(int offices = 2000, int users = 10000)
+        : BenchmarkOffice(
+            Json::array({ "platform.manage" }), [offices, users](test::FakeOfficeServer &server) {
+                const QByteArray answer = json::compact(metricsAnswer(offices, users));
+                server.route("GET", "/api/v1/platform/control/metrics", [answer](const test::FakeRequest &) {
+                    test::FakeReply reply = test::jsonReply(answer);
+                    reply.holdUntilReleased = true;
+                    return reply;
+                });
+            })
     {
     }
 };
@@ -132,9 +133,9 @@ double releasedToPainted(Office &office, Shown &shown)
     return ms;
 }
 
-int measureMemory(bool storage)
+int measureMemory(bool storage, int offices, int users)
 {
-    Office office;
+    Office office(offices, users);
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
     }
@@ -142,8 +143,9 @@ int measureMemory(bool storage)
     const long before = bench::residentKiB();
     Shown shown = openHeld(office, storage);
     releasedToPainted(office, shown);
-    std::printf("%s view: peak memory growth %ld KiB, resident growth %ld KiB\n",
-        storage ? "storage" : "activity", bench::peakKiB() - before, bench::residentKiB() - before);
+    std::printf("%s view, %d offices and %d users: peak memory growth %ld KiB, resident growth %ld KiB\n",
+        storage ? "storage" : "activity", offices, users, bench::peakKiB() - before,
+        bench::residentKiB() - before);
     return 0;
 }
 
@@ -163,11 +165,14 @@ int measureTime(const char *program)
             storage ? "storage" : "activity", times[times.size() / 2], times.front(), times.back(), kRounds);
         std::fflush(stdout);
     }
+    // A tenth of the rows beside all of them: what the rows off screen add is their records alone.
     for (const char *view : { "--memory-storage", "--memory-activity" }) {
-        QProcess fresh;
-        fresh.setProcessChannelMode(QProcess::ForwardedChannels);
-        fresh.start(QString::fromLocal8Bit(program), { QLatin1String(view) });
-        fresh.waitForFinished(-1);
+        for (const char *size : { "--small", "--large" }) {
+            QProcess fresh;
+            fresh.setProcessChannelMode(QProcess::ForwardedChannels);
+            fresh.start(QString::fromLocal8Bit(program), { QLatin1String(view), QLatin1String(size) });
+            fresh.waitForFinished(-1);
+        }
     }
     return 0;
 }
@@ -178,11 +183,14 @@ int measureTime(const char *program)
 int main(int argc, char **argv)
 {
     return rarade::bench::runOfficeBenchmark(argc, argv, [argc, argv] {
+        const bool small = argc > 2 && std::strcmp(argv[2], "--small") == 0;
+        const int offices = small ? 200 : 2000;
+        const int users = small ? 1000 : 10000;
         if (argc > 1 && std::strcmp(argv[1], "--memory-storage") == 0) {
-            return rarade::measureMemory(true);
+            return rarade::measureMemory(true, offices, users);
         }
         if (argc > 1 && std::strcmp(argv[1], "--memory-activity") == 0) {
-            return rarade::measureMemory(false);
+            return rarade::measureMemory(false, offices, users);
         }
         return rarade::measureTime(argv[0]);
     });

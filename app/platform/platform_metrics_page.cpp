@@ -5,6 +5,7 @@
 #include "app/net/session/app_session.h"
 #include "app/platform/object_storage_panel.h"
 #include "app/platform/platform_bars.h"
+#include "app/platform/platform_formats.h"
 #include "app/platform/platform_widgets.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
@@ -140,10 +141,10 @@ void PlatformMetricsPage::rebuild()
         activityView(part.scroll, part.column);
     }
     if (record) {
-        part.column->addWidget(
-            line(inlineText(context_.isArabic(), u"وقت القياس", u"Measured at") + QStringLiteral(": ")
-                    + leftToRight(record->measuredAt.value_or(QString()), context_.isArabic()),
-                part.content, "metrics-measured-at", TextRole::bodySmall));
+        part.column->addWidget(line(inlineText(context_.isArabic(), u"وقت القياس", u"Measured at")
+                + QStringLiteral(": ")
+                + leftToRight(record->measuredAt.value_or(platform_formats::missing()), context_.isArabic()),
+            part.content, "metrics-measured-at", TextRole::bodySmall));
     }
     part.column->addStretch();
 }

@@ -167,6 +167,7 @@ TEST_F(MetricsPage, MonthsWithoutEventsDrawEmptyBars)
     }
     EXPECT_EQ(page.findChildren<QLabel *>(QStringLiteral("activity-month"))[1]->text(),
         u"2024-02 — — active users — 0 events");
+    EXPECT_EQ(text(page, "metrics-measured-at"), u"Measured at: —") << "a record without its time";
 }
 
 TEST_F(MetricsPage, AFocusShowsThatOfficeAlone)
