@@ -292,5 +292,21 @@ TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrows
     EXPECT_EQ(english.previousDayButton()->property("glyph").toString(), QStringLiteral("chevron_left"));
 }
 
+TEST_F(WorkAttendanceHistoryTest, TheDemoOfficeAnswersADayInPages)
+{
+    openPublicDemoAsOwner();
+    at("2026-03-10T10:00:00Z");
+    auto &history = loaded();
+    ASSERT_FALSE(history.controller().error().has_value());
+    EXPECT_EQ(history.cardCount(), 10);
+    EXPECT_TRUE(history.pager()->nextButton()->isEnabled());
+    EXPECT_NE(history.cardTexts(0).value(1), QStringLiteral("Start shift\n—"));
+    // A Friday is the weekend.
+    history.controller().load(1, QDate(2026, 3, 6));
+    ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
+    EXPECT_EQ(history.cardCount(), 0);
+    EXPECT_TRUE(history.emptyLabel()->isVisible());
+}
+
 } // namespace
 } // namespace rarade
