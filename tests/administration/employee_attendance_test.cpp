@@ -351,6 +351,24 @@ TEST_F(EmployeeAttendanceTest, AnotherEmployeeIsReadForTheSameDayAndViewAndAnOld
     EXPECT_EQ(panel.nameLabel()->text(), QStringLiteral("Aisha Al-Balushi"));
 }
 
+TEST_F(EmployeeAttendanceTest, AnAnswerAfterASignInToAnotherOfficeChangesNothing)
+{
+    auto &panel = loaded();
+    Json other = march();
+    other["employee_name"] = "Salim Al-Harthy";
+    server_->route("GET", timesheetPath,
+        FakeReply { .body = QByteArray::fromStdString(other.dump()), .holdUntilReleased = true });
+    panel.refreshButton()->click();
+    ASSERT_TRUE(processUntil([&] { return reads().size() == 2; }));
+    test::runToEnd(
+        session_->api().configure(QString::fromLatin1(server_->baseUrl()), QStringLiteral("54321")));
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return server_->answerTimes()[1].head.has_value(); }));
+    test::settlesWithoutWaiting([] { return false; }, 40);
+    EXPECT_NE(panel.nameLabel()->text(), QStringLiteral("Salim Al-Harthy"));
+    EXPECT_FALSE(panel.failureLabel()->isVisible());
+}
+
 TEST_F(EmployeeAttendanceTest, InArabicThePanelReadsRightToLeftWithDatesAndHoursInTheirOwnOrder)
 {
     language_ = "ar";

@@ -271,6 +271,23 @@ TEST_F(WorkAttendanceHistoryTest, AnotherDayDropsTheShownShiftsAtOnceAndStartsOn
     ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
 }
 
+TEST_F(WorkAttendanceHistoryTest, AnAnswerAfterASignInToAnotherOfficeChangesNothing)
+{
+    auto &history = loaded();
+    Json other = page(Json::array({ mayShift(), mayShift() }), true);
+    server_->route("GET", shiftsPath,
+        FakeReply { .body = QByteArray::fromStdString(other.dump()), .holdUntilReleased = true });
+    history.refreshButton()->click();
+    ASSERT_TRUE(processUntil([&] { return reads().size() == 2; }));
+    test::runToEnd(
+        session_->api().configure(QString::fromLatin1(server_->baseUrl()), QStringLiteral("54321")));
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
+    EXPECT_EQ(history.cardCount(), 1);
+    EXPECT_FALSE(history.errorLabel()->isVisible());
+    EXPECT_FALSE(history.pager()->nextButton()->isEnabled());
+}
+
 TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrowsPointingThatWay)
 {
     language_ = "ar";
