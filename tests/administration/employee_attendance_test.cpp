@@ -374,9 +374,11 @@ TEST_F(EmployeeAttendanceTest, InArabicThePanelReadsRightToLeftWithDatesAndHours
     language_ = "ar";
     auto &panel = loaded();
     EXPECT_TRUE(test::laidOutRightToLeft(&panel));
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(panel.previousMonthButton(), panel.nextMonthButton()));
     EXPECT_EQ(panel.previousMonthButton()->property("glyph").toString(), QStringLiteral("chevron_right"));
     panel.controller().setDaily(true);
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(panel.previousDayButton(), panel.nextDayButton()));
     panel.controller().setDaily(false);
     EXPECT_EQ(panel.hoursLabel()->text(), isolatedNumbers(QString::fromUtf8("إجمالي ساعات الشهر: 27:30")));

@@ -9,6 +9,7 @@
 #include "tests/administration/employee_file_test_support.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -197,17 +198,19 @@ TEST_F(EmployeeProfileTest, TheOwnerSeesTheTimesheetBeforeTheCertificatesAndARel
             test::queryOf(requestsTo(timesheet, "GET").back()).queryItemValue(QStringLiteral("employee_id")),
             QString::fromStdString(employee));
         EXPECT_TRUE(panel->isVisible());
-        // Between the personal details and the certificates.
-        const auto top = [&](const QWidget *piece) { return piece->mapTo(&page, QPoint()).y(); };
-        const QWidget *personalSection = nullptr;
+        // Between the personal details and the certificates, in the column of the sections.
+        QWidget *personalSection = nullptr;
         for (QWidget *section : page.findChildren<QWidget *>(QStringLiteral("profileSection"))) {
             if (section->property("sectionTitle").toString() == personal) {
                 personalSection = section;
             }
         }
         ASSERT_TRUE(personalSection);
-        EXPECT_LT(top(personalSection), top(panel));
-        EXPECT_LT(top(panel), top(page.achievements()));
+        QLayout *column = panel->parentWidget()->layout();
+        ASSERT_TRUE(column);
+        const int at = column->indexOf(panel);
+        EXPECT_EQ(column->indexOf(personalSection), at - 1);
+        EXPECT_EQ(column->indexOf(page.achievements()), at + 1);
 
         const size_t profileReads = reads();
         page.refreshButton()->click();

@@ -293,9 +293,11 @@ TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrows
     language_ = "ar";
     auto &history = loaded();
     EXPECT_TRUE(test::laidOutRightToLeft(&history));
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(history.previousDayButton(), history.nextDayButton()));
     EXPECT_EQ(history.previousDayButton()->property("glyph").toString(), QStringLiteral("chevron_right"));
     EXPECT_EQ(history.nextDayButton()->property("glyph").toString(), QStringLiteral("chevron_left"));
+    EXPECT_EQ(history.dayBar()->maximumWidth(), 420);
     EXPECT_LE(history.dayBar()->width(), 420);
     EXPECT_EQ(history.dayButton()->text(), QString::fromUtf8("الخميس، 5 مارس 2026"));
     EXPECT_EQ(history.cardTexts(0).value(1),
@@ -305,6 +307,7 @@ TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrows
     closePage();
     language_ = "en";
     auto &english = loaded();
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(english.nextDayButton(), english.previousDayButton()));
     EXPECT_EQ(english.previousDayButton()->property("glyph").toString(), QStringLiteral("chevron_left"));
 }
