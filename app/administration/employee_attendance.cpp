@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,6 +106,17 @@ QString placeNames(const Json &shift)
 }
 
 } // namespace
+
+QToolButton *attendanceIconButton(QWidget *parent, const char *name, const char *glyph, const QString &tip)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(glyphIcon(filledIcon(glyph), 22, Theme::of(parent).scheme.primary));
+    button->setProperty("glyph", QString::fromLatin1(glyph));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
 
 EmployeeAttendanceController::EmployeeAttendanceController(
     PageContext context, std::optional<QString> employeeId, QObject *parent)
@@ -307,7 +319,7 @@ EmployeeAttendancePanel::EmployeeAttendancePanel(
 {
     const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("employeeAttendance"));
-    const auto textButton = [this](const char *name, QString text, QWidget *parent) {
+    const auto textButton = [](const char *name, QString text, QWidget *parent) {
         auto *button = new QPushButton(std::move(text), parent);
         button->setObjectName(QString::fromLatin1(name));
         button->setFlat(true);
@@ -317,19 +329,22 @@ EmployeeAttendancePanel::EmployeeAttendancePanel(
     auto *titleLine = new QWidget(this);
     auto *across = new QHBoxLayout(titleLine);
     across->setContentsMargins(0, 0, 0, 0);
-    previousMonth_
-        = textButton("previousMonth", inlineText(arabic, "الشهر السابق", "Previous month"), titleLine);
+    // Backward and forward in the reading: in Arabic the month before is on the right, pointing right.
+    previousMonth_ = attendanceIconButton(titleLine, "previousMonth",
+        arabic ? "chevron_right" : "chevron_left", inlineText(arabic, "الشهر السابق", "Previous month"));
     month_ = plainLabel(QString(), titleLine, { .name = "attendanceMonth", .wrap = false });
-    nextMonth_ = textButton("nextMonth", inlineText(arabic, "الشهر التالي", "Next month"), titleLine);
-    refresh_ = textButton("refreshAttendance", inlineText(arabic, "تحديث", "Refresh"), titleLine);
+    nextMonth_ = attendanceIconButton(titleLine, "nextMonth", arabic ? "chevron_left" : "chevron_right",
+        inlineText(arabic, "الشهر التالي", "Next month"));
+    refresh_ = attendanceIconButton(
+        titleLine, "refreshAttendance", "refresh", inlineText(arabic, "تحديث", "Refresh"));
     for (QWidget *piece : { static_cast<QWidget *>(previousMonth_), static_cast<QWidget *>(month_),
              static_cast<QWidget *>(nextMonth_), static_cast<QWidget *>(refresh_) }) {
         across->addWidget(piece);
     }
     // The controller itself, not `this`: see EmployeeProfilePage::writeButton.
-    connect(previousMonth_, &QPushButton::clicked, controller_, [c = controller_] { c->changeMonth(-1); });
-    connect(nextMonth_, &QPushButton::clicked, controller_, [c = controller_] { c->changeMonth(+1); });
-    connect(refresh_, &QPushButton::clicked, controller_, [c = controller_] { c->load(); });
+    connect(previousMonth_, &QToolButton::clicked, controller_, [c = controller_] { c->changeMonth(-1); });
+    connect(nextMonth_, &QToolButton::clicked, controller_, [c = controller_] { c->changeMonth(+1); });
+    connect(refresh_, &QToolButton::clicked, controller_, [c = controller_] { c->load(); });
 
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);

@@ -16,6 +16,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 // One employee's timesheet for a month of office days (days in Oman): the month's hours, each
@@ -48,6 +49,10 @@ QDate changeMonth(const QDate &selected, int months, const QDate &officeToday);
 QString shiftMoment(const Json &shift, std::string_view key);
 
 } // namespace timesheet
+
+// A flat icon button of the attendance pieces: the glyph in the theme's primary colour, its name
+// kept as the "glyph" property, since which way an arrow points is what a reader goes by.
+QToolButton *attendanceIconButton(QWidget *parent, const char *name, const char *glyph, const QString &tip);
 
 class EmployeeAttendanceController : public PageController {
     Q_OBJECT
@@ -113,9 +118,9 @@ public:
         controller_->setEmployeeId(std::move(employeeId));
     }
 
-    QPushButton *previousMonthButton() const { return previousMonth_; }
-    QPushButton *nextMonthButton() const { return nextMonth_; }
-    QPushButton *refreshButton() const { return refresh_; }
+    QToolButton *previousMonthButton() const { return previousMonth_; }
+    QToolButton *nextMonthButton() const { return nextMonth_; }
+    QToolButton *refreshButton() const { return refresh_; }
     QLabel *monthLabel() const { return month_; }
     // The two view choices: monthly report, daily view; made anew as the choice changes.
     QWidget *monthlyChoice() const;
@@ -143,10 +148,10 @@ private:
 
     PageContext context_;
     EmployeeAttendanceController *controller_;
-    QPushButton *previousMonth_;
+    QToolButton *previousMonth_;
     QLabel *month_;
-    QPushButton *nextMonth_;
-    QPushButton *refresh_;
+    QToolButton *nextMonth_;
+    QToolButton *refresh_;
     QWidget *choices_;
     QWidget *dayBar_;
     QPushButton *previousDay_;

@@ -1,5 +1,6 @@
 #include "app/administration/employee_profile.h"
 
+#include "app/administration/employee_attendance.h"
 #include "app/administration/employee_certificates.h"
 #include "app/administration/salary_editor.h"
 #include "app/net/api/api.h"
@@ -423,6 +424,8 @@ EmployeeProfilePage::EmployeeProfilePage(const PageContext &context, QString emp
 
     // Built once: a reload updates the sections around it and leaves its own reads alone.
     if (controller_->ownerView()) {
+        attendance_ = new EmployeeAttendancePanel(context, controller_->employeeId(), sections_);
+        attendance_->hide();
         achievements_ = new EmployeeAchievementsPanel(context, controller_->employeeId(), sections_);
         achievements_->hide();
     }
@@ -482,13 +485,15 @@ void EmployeeProfilePage::fillSections()
     error_->setText(error.value_or(QString()));
 
     while (QLayoutItem *item = sectionsColumn_->takeAt(0)) {
-        if (QWidget *piece = item->widget(); piece && piece != achievements_) {
+        if (QWidget *piece = item->widget(); piece && piece != achievements_ && piece != attendance_) {
             retire(piece);
         }
         delete item;
     }
-    if (achievements_) {
-        achievements_->setVisible(answered);
+    for (QWidget *panel : { static_cast<QWidget *>(attendance_), static_cast<QWidget *>(achievements_) }) {
+        if (panel) {
+            panel->setVisible(answered);
+        }
     }
     if (!answered) {
         return;
@@ -505,6 +510,9 @@ void EmployeeProfilePage::fillSections()
     sectionsColumn_->addWidget(
         section(inlineText(arabic, "البيانات الشخصية والوظيفية", "Personal and employment details"),
             controller_->personalLines()));
+    if (attendance_) {
+        sectionsColumn_->addWidget(attendance_);
+    }
     if (achievements_) {
         sectionsColumn_->addWidget(achievements_);
     }
@@ -566,7 +574,7 @@ QStringList EmployeeProfilePage::sectionTitles() const
         QWidget *piece = sectionsColumn_->itemAt(i)->widget();
         if (piece == achievements_) {
             titles.append(QStringLiteral("achievements"));
-        } else if (piece) {
+        } else if (piece && piece != attendance_) {
             titles.append(piece->property("sectionTitle").toString());
         }
     }
@@ -578,7 +586,8 @@ QStringList EmployeeProfilePage::lines(const QString &sectionTitle) const
     QStringList texts;
     for (int i = 0; i < sectionsColumn_->count(); ++i) {
         QWidget *piece = sectionsColumn_->itemAt(i)->widget();
-        if (!piece || piece == achievements_ || piece->property("sectionTitle").toString() != sectionTitle) {
+        if (!piece || piece == achievements_ || piece == attendance_
+            || piece->property("sectionTitle").toString() != sectionTitle) {
             continue;
         }
         // Labels in reading order: a line's label, then its value.

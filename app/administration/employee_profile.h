@@ -22,10 +22,11 @@ class QVBoxLayout;
 // One employee's file: personal and job data, the leave balance, the monthly salary with this
 // month's bonuses, deductions and net, the annual increase and the history of HR entries. A user
 // who may write both HR and finance data adds entries, sets the increase and edits the salary here;
-// the office owner also sees the employee's certificates.
+// the office owner also sees the employee's timesheet and certificates.
 namespace rarade {
 
 class EmployeeAchievementsPanel;
+class EmployeeAttendancePanel;
 class RecordListModel;
 
 class EmployeeProfileController : public PageController {
@@ -95,7 +96,9 @@ public:
     QLabel *errorLabel() const { return error_; }
     // Null unless the office owner is signed in.
     EmployeeAchievementsPanel *achievements() const { return achievements_; }
-    // The sections as shown, each its title and lines; every write button by its object name.
+    EmployeeAttendancePanel *attendance() const { return attendance_; }
+    // The titled sections as shown, "achievements" for the certificates (the timesheet, just before
+    // them, is attendance()), each its title and lines; every write button by its object name.
     QStringList sectionTitles() const;
     QStringList lines(const QString &sectionTitle) const;
     QPushButton *button(const char *name) const;
@@ -116,6 +119,7 @@ private:
     QWidget *sections_;
     QVBoxLayout *sectionsColumn_;
     EmployeeAchievementsPanel *achievements_ = nullptr;
+    EmployeeAttendancePanel *attendance_ = nullptr;
 };
 
 } // namespace rarade

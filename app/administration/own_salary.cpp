@@ -1,5 +1,7 @@
 #include "app/administration/own_salary.h"
 
+#include "app/administration/employee_attendance.h"
+
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
@@ -99,13 +101,9 @@ OwnSalaryPanel::OwnSalaryPanel(const PageContext &context, QWidget *parent)
     , controller_(new OwnSalaryController(context, this))
 {
     const bool arabic = context.isArabic();
-    const Theme &theme = Theme::of(this);
     setObjectName(QStringLiteral("ownSalary"));
-    refresh_ = new QToolButton(this);
-    refresh_->setObjectName(QStringLiteral("refreshSalary"));
-    refresh_->setIcon(glyphIcon(filledIcon("refresh"), 20, theme.scheme.primary));
-    refresh_->setToolTip(inlineText(arabic, "تحديث الراتب", "Refresh salary"));
-    refresh_->setAutoRaise(true);
+    refresh_ = attendanceIconButton(
+        this, "refreshSalary", "refresh", inlineText(arabic, "تحديث الراتب", "Refresh salary"));
     // The controller itself, not `this`: see EmployeeProfilePage::writeButton.
     connect(refresh_, &QToolButton::clicked, controller_, [c = controller_] { c->load(); });
 

@@ -1,5 +1,7 @@
 #include "app/administration/work_attendance_history.h"
 
+#include "app/administration/employee_attendance.h"
+
 #include "app/net/api/api.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
@@ -176,24 +178,13 @@ WorkAttendanceHistory::WorkAttendanceHistory(const PageContext &context, QWidget
 {
     const bool arabic = context.isArabic();
     const Strings &strings = context.strings();
-    const Theme &theme = Theme::of(this);
     setObjectName(QStringLiteral("workAttendanceHistory"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const auto iconButton = [&](QWidget *parent, const char *name, const char *glyph, const QString &tip) {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(glyphIcon(filledIcon(glyph), 22, theme.scheme.primary));
-        button->setProperty("glyph", QString::fromLatin1(glyph));
-        button->setToolTip(tip);
-        button->setAutoRaise(true);
-        return button;
-    };
-
     auto *header = new QHBoxLayout;
     header->addStretch(1);
-    refresh_ = iconButton(this, "refreshShifts", "refresh", strings(QStringLiteral("refresh")));
+    refresh_ = attendanceIconButton(this, "refreshShifts", "refresh", strings(QStringLiteral("refresh")));
     header->addWidget(refresh_);
     column->addLayout(header);
 
@@ -201,11 +192,11 @@ WorkAttendanceHistory::WorkAttendanceHistory(const PageContext &context, QWidget
     auto *across = new QHBoxLayout(bar);
     across->setContentsMargins(0, 0, 0, 0);
     // Backward and forward in the reading: in Arabic the day before is on the right, pointing right.
-    previousDay_ = iconButton(bar, "previousDay", arabic ? "chevron_right" : "chevron_left",
+    previousDay_ = attendanceIconButton(bar, "previousDay", arabic ? "chevron_right" : "chevron_left",
         strings(QStringLiteral("workPreviousDay")));
-    dayButton_ = iconButton(bar, "chooseDay", "calendar_month", QString());
+    dayButton_ = attendanceIconButton(bar, "chooseDay", "calendar_month", QString());
     dayButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    nextDay_ = iconButton(
+    nextDay_ = attendanceIconButton(
         bar, "nextDay", arabic ? "chevron_left" : "chevron_right", strings(QStringLiteral("workNextDay")));
     across->addWidget(previousDay_);
     across->addStretch(1);

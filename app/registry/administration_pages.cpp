@@ -1,14 +1,17 @@
 // The administration pages and dialogs under the names their callers ask for: the settings hub's
-// governance panels, the finance body's salaries register with the employee profile it opens, and the
-// HR module's employee registration.
+// governance panels, the finance body's salaries register with the employee profile it opens, the
+// HR module's employee registration, and the timesheet, own salary and office shifts by day.
 #include "app/registry/feature_pages.h"
 
+#include "app/administration/employee_attendance.h"
 #include "app/administration/employee_profile.h"
 #include "app/administration/employee_registration.h"
 #include "app/administration/employee_salaries.h"
 #include "app/administration/governance_security_panel.h"
 #include "app/administration/identity_registry_card.h"
+#include "app/administration/own_salary.h"
 #include "app/administration/reviewed_agreements_panel.h"
+#include "app/administration/work_attendance_history.h"
 #include "app/shell/shell_pages.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/page/page_context.h"
@@ -54,6 +57,21 @@ void registerAdministrationPages(ShellPages &pages)
             const bool arabic = json::boolean(args, "arabic").value_or(context.isArabic());
             return new EmployeeProfilePage(context.withStrings(Strings::forLanguage(arabic)),
                 forms::textForm(json::find(args, "employee_id")), parent);
+        });
+    // Without an "employee_id" the timesheet is the signed-in member's own.
+    pages.addPage(QStringLiteral("EmployeeAttendancePanel"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const QString employeeId = forms::textForm(json::find(args, "employee_id"));
+            return new EmployeeAttendancePanel(
+                context, employeeId.isEmpty() ? std::nullopt : std::optional<QString>(employeeId), parent);
+        });
+    pages.addPage(QStringLiteral("OwnSalaryPanel"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OwnSalaryPanel(context, parent);
+        });
+    pages.addPage(QStringLiteral("WorkAttendanceHistory"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new WorkAttendanceHistory(context, parent);
         });
     // The HR module's "Add employee" opens it by name and reloads whatever it answers.
     pages.addDialog(QStringLiteral("registerStaff"),

@@ -351,17 +351,58 @@ TEST_F(EmployeeAttendanceTest, AnotherEmployeeIsReadForTheSameDayAndViewAndAnOld
     EXPECT_EQ(panel.nameLabel()->text(), QStringLiteral("Aisha Al-Balushi"));
 }
 
+TEST_F(EmployeeAttendanceTest, AnAnswerAfterASignInToAnotherOfficeChangesNothing)
+{
+    auto &panel = loaded();
+    Json other = march();
+    other["employee_name"] = "Salim Al-Harthy";
+    server_->route("GET", timesheetPath,
+        FakeReply { .body = QByteArray::fromStdString(other.dump()), .holdUntilReleased = true });
+    panel.refreshButton()->click();
+    ASSERT_TRUE(processUntil([&] { return reads().size() == 2; }));
+    test::runToEnd(
+        session_->api().configure(QString::fromLatin1(server_->baseUrl()), QStringLiteral("54321")));
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return server_->answerTimes()[1].head.has_value(); }));
+    test::settlesWithoutWaiting([] { return false; }, 40);
+    EXPECT_NE(panel.nameLabel()->text(), QStringLiteral("Salim Al-Harthy"));
+    EXPECT_FALSE(panel.failureLabel()->isVisible());
+}
+
 TEST_F(EmployeeAttendanceTest, InArabicThePanelReadsRightToLeftWithDatesAndHoursInTheirOwnOrder)
 {
     language_ = "ar";
     auto &panel = loaded();
     EXPECT_TRUE(test::laidOutRightToLeft(&panel));
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(panel.previousMonthButton(), panel.nextMonthButton()));
+    EXPECT_EQ(panel.previousMonthButton()->property("glyph").toString(), QStringLiteral("chevron_right"));
+    panel.controller().setDaily(true);
+    test::settleWidgets();
+    EXPECT_TRUE(test::firstColumnOnTheRight(panel.previousDayButton(), panel.nextDayButton()));
+    panel.controller().setDaily(false);
     EXPECT_EQ(panel.hoursLabel()->text(), isolatedNumbers(QString::fromUtf8("إجمالي ساعات الشهر: 27:30")));
     EXPECT_EQ(panel.dayLines().value(0),
         isolatedNumbers(QStringLiteral("2026-03-02")) + QLatin1Char(' ')
             + isolatedNumbers(QStringLiteral("8:30")));
     EXPECT_EQ(panel.monthLabel()->text(), isolatedNumbers(QStringLiteral("2026-03")));
+}
+
+TEST_F(EmployeeAttendanceTest, TheDemoOfficeAnswersAnEmployeesMonthAndTheOwnersOwn)
+{
+    openPublicDemoAsOwner();
+    setClock("2026-03-10T09:00:00Z");
+    for (const std::optional<QString> &employeeId :
+        { std::optional<QString>(QStringLiteral("4d0f6e2a-9b1c-4a7e-8f3d-000000000004")),
+            std::optional<QString>() }) {
+        closePage();
+        auto &panel = loaded(employeeId);
+        ASSERT_EQ(panel.controller().state().status, PageController::Status::loaded);
+        EXPECT_FALSE(panel.nameLabel()->text().isEmpty());
+        EXPECT_GE(panel.dayLines().size(), 6);
+        EXPECT_FALSE(panel.shiftLines().isEmpty());
+        EXPECT_NE(panel.hoursLabel()->text(), QStringLiteral("Monthly hours: 0:00"));
+    }
 }
 
 class OwnSalaryTest : public test::AttendanceTest { };
@@ -425,6 +466,17 @@ TEST_F(OwnSalaryTest, RefreshReadsAgainAndOnlyTheNewestAnswerCounts)
     test::settlesWithoutWaiting([] { return false; }, 40);
     EXPECT_EQ(panel.lines().value(1), QStringLiteral("2 OMR"));
     EXPECT_EQ(panel.lines().value(7), QStringLiteral("2 OMR"));
+}
+
+TEST_F(OwnSalaryTest, TheDemoOfficeAnswersTheOwnersSalary)
+{
+    openPublicDemoAsOwner();
+    auto &panel = open<OwnSalaryPanel>();
+    ASSERT_TRUE(
+        processUntil([&] { return panel.controller().state().status == PageController::Status::loaded; }));
+    EXPECT_TRUE(panel.controller().recorded());
+    EXPECT_EQ(panel.lines().value(0), QStringLiteral("Basic salary"));
+    EXPECT_EQ(panel.lines().value(1), QStringLiteral("1850 OMR"));
 }
 
 } // namespace

@@ -68,6 +68,14 @@ TEST_F(EmployeeFileScreenshots, ProfileAndCertificates)
         server_->route(
             "GET", QByteArray("/api/v1/hr/employees/") + id.c_str() + "/profile", jsonReply(profile(arabic)));
         server_->route("GET", test::achievementsPath, jsonReply(certificates(arabic)));
+        server_->route("GET", "/api/v1/administration/attendance/timesheet",
+            jsonReply(Json { { "worked_seconds", 30600 },
+                { "worked_seconds_by_day", Json { { "2026-01-01", 30600 } } },
+                { "shifts",
+                    Json::array({ Json { { "started_local", "2026-01-01T07:30:00" },
+                        { "ended_local", "2026-01-01T16:00:00" },
+                        { "start_location",
+                            Json { { "name", arabic ? "المقر الرئيسي" : "Head office" } } } } }) } }));
         const struct {
             const char *name;
             Json permissions;

@@ -1,6 +1,7 @@
-// The employee profile over the fake office server: its sections and dashes, the write buttons and
-// certificates by permission and role, the entry, increase and salary dialogs with the reload after
-// each, the failure texts, and answers that arrive after a sign-in elsewhere.
+// The employee profile over the fake office server: its sections and dashes, the write buttons,
+// timesheet and certificates by permission and role, the entry, increase and salary dialogs with the reload
+// after each, the failure texts, and answers that arrive after a sign-in elsewhere.
+#include "app/administration/employee_attendance.h"
 #include "app/administration/employee_certificates.h"
 #include "app/administration/employee_profile.h"
 #include "app/administration/salary_editor.h"
@@ -8,6 +9,7 @@
 #include "tests/administration/employee_file_test_support.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -164,6 +166,60 @@ TEST_F(EmployeeProfileTest, WriteButtonsNeedBothWritesAndOnlyTheOwnerSeesTheCert
             test::settlesWithoutWaiting([] { return false; });
             EXPECT_EQ(requestsTo(test::achievementsPath, "GET").size(), certificateReads);
         }
+    }
+}
+
+TEST_F(EmployeeProfileTest, TheOwnerSeesTheTimesheetBeforeTheCertificatesAndAReloadLeavesItAlone)
+{
+    const QByteArray timesheet = "/api/v1/administration/attendance/timesheet";
+    server_->route(
+        "GET", timesheet, jsonReply(R"({"employee_name": "Maryam Al-Kindi", "worked_seconds": 36000})"));
+    const struct {
+        const char *role;
+        bool shown;
+    } cases[] = { { "OFFICE_OWNER", true }, { "HR", false }, { "LAWYER", false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.role);
+        closePage();
+        signIn(officeUser(Json::array({ "hr.read", "hr.write", "finance.write" }), c.role));
+        const size_t before = requestsTo(timesheet, "GET").size();
+        auto &page = loaded();
+        EXPECT_EQ(page.attendance() != nullptr, c.shown);
+        if (!page.attendance()) {
+            test::settlesWithoutWaiting([] { return false; });
+            EXPECT_EQ(requestsTo(timesheet, "GET").size(), before);
+            continue;
+        }
+        EmployeeAttendancePanel *panel = page.attendance();
+        ASSERT_TRUE(processUntil(
+            [&] { return panel->controller().state().status == PageController::Status::loaded; }));
+        ASSERT_EQ(requestsTo(timesheet, "GET").size(), before + 1);
+        EXPECT_EQ(
+            test::queryOf(requestsTo(timesheet, "GET").back()).queryItemValue(QStringLiteral("employee_id")),
+            QString::fromStdString(employee));
+        EXPECT_TRUE(panel->isVisible());
+        // Between the personal details and the certificates, in the column of the sections.
+        QWidget *personalSection = nullptr;
+        for (QWidget *section : page.findChildren<QWidget *>(QStringLiteral("profileSection"))) {
+            if (section->property("sectionTitle").toString() == personal) {
+                personalSection = section;
+            }
+        }
+        ASSERT_TRUE(personalSection);
+        QLayout *column = panel->parentWidget()->layout();
+        ASSERT_TRUE(column);
+        const int at = column->indexOf(panel);
+        EXPECT_EQ(column->indexOf(personalSection), at - 1);
+        EXPECT_EQ(column->indexOf(page.achievements()), at + 1);
+
+        const size_t profileReads = reads();
+        page.refreshButton()->click();
+        ASSERT_TRUE(processUntil([&] { return reads() > profileReads && settled(page); }));
+        test::settlesWithoutWaiting([] { return false; });
+        EXPECT_EQ(requestsTo(timesheet, "GET").size(), before + 1);
+        EXPECT_EQ(page.attendance(), panel);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->hoursLabel()->text(), QStringLiteral("Monthly hours: 10:00"));
     }
 }
 

@@ -271,14 +271,33 @@ TEST_F(WorkAttendanceHistoryTest, AnotherDayDropsTheShownShiftsAtOnceAndStartsOn
     ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
 }
 
+TEST_F(WorkAttendanceHistoryTest, AnAnswerAfterASignInToAnotherOfficeChangesNothing)
+{
+    auto &history = loaded();
+    Json other = page(Json::array({ mayShift(), mayShift() }), true);
+    server_->route("GET", shiftsPath,
+        FakeReply { .body = QByteArray::fromStdString(other.dump()), .holdUntilReleased = true });
+    history.refreshButton()->click();
+    ASSERT_TRUE(processUntil([&] { return reads().size() == 2; }));
+    test::runToEnd(
+        session_->api().configure(QString::fromLatin1(server_->baseUrl()), QStringLiteral("54321")));
+    server_->releaseAll();
+    ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
+    EXPECT_EQ(history.cardCount(), 1);
+    EXPECT_FALSE(history.errorLabel()->isVisible());
+    EXPECT_FALSE(history.pager()->nextButton()->isEnabled());
+}
+
 TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrowsPointingThatWay)
 {
     language_ = "ar";
     auto &history = loaded();
     EXPECT_TRUE(test::laidOutRightToLeft(&history));
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(history.previousDayButton(), history.nextDayButton()));
     EXPECT_EQ(history.previousDayButton()->property("glyph").toString(), QStringLiteral("chevron_right"));
     EXPECT_EQ(history.nextDayButton()->property("glyph").toString(), QStringLiteral("chevron_left"));
+    EXPECT_EQ(history.dayBar()->maximumWidth(), 420);
     EXPECT_LE(history.dayBar()->width(), 420);
     EXPECT_EQ(history.dayButton()->text(), QString::fromUtf8("الخميس، 5 مارس 2026"));
     EXPECT_EQ(history.cardTexts(0).value(1),
@@ -288,8 +307,25 @@ TEST_F(WorkAttendanceHistoryTest, InArabicTheDayBarReadsRightToLeftWithItsArrows
     closePage();
     language_ = "en";
     auto &english = loaded();
+    test::settleWidgets();
     EXPECT_TRUE(test::firstColumnOnTheRight(english.nextDayButton(), english.previousDayButton()));
     EXPECT_EQ(english.previousDayButton()->property("glyph").toString(), QStringLiteral("chevron_left"));
+}
+
+TEST_F(WorkAttendanceHistoryTest, TheDemoOfficeAnswersADayInPages)
+{
+    openPublicDemoAsOwner();
+    at("2026-03-10T10:00:00Z");
+    auto &history = loaded();
+    ASSERT_FALSE(history.controller().error().has_value());
+    EXPECT_EQ(history.cardCount(), 10);
+    EXPECT_TRUE(history.pager()->nextButton()->isEnabled());
+    EXPECT_NE(history.cardTexts(0).value(1), QStringLiteral("Start shift\n—"));
+    // A Friday is the weekend.
+    history.controller().load(1, QDate(2026, 3, 6));
+    ASSERT_TRUE(processUntil([&] { return !history.controller().loading(); }));
+    EXPECT_EQ(history.cardCount(), 0);
+    EXPECT_TRUE(history.emptyLabel()->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_attendance.h"
 #include "app/net/demo/demo_devices.h"
 #include "app/net/demo/demo_library.h"
 #include "app/net/demo/demo_maintenance.h"
@@ -332,6 +333,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> unified = demo::unifiedBranchesAnswer(path, url)) {
         return Answer { 200, std::move(*unified) };
+    }
+    if (std::optional<Json> attendance = demo::attendanceAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*attendance) };
     }
     if (std::optional<Json> library = demo::privateLibraryAnswer(path, url)) {
         return Answer { 200, std::move(*library) };

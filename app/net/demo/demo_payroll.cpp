@@ -164,6 +164,21 @@ int requestedPage(const QUrl &url)
 
 } // namespace
 
+int staffCount()
+{
+    return int(std::size(employees));
+}
+
+QString staffId(int index)
+{
+    return QString::fromStdString(employeeId(index));
+}
+
+QString staffName(int index)
+{
+    return QString::fromUtf8(employees[index].name);
+}
+
 std::optional<Json> payrollAnswer(const QString &path, const QUrl &url)
 {
     const int count = int(std::size(employees));

@@ -16,4 +16,9 @@ namespace rarade::demo {
 // not one.
 std::optional<Json> payrollAnswer(const QString &path, const QUrl &url);
 
+// The employees of the list, by their place in it: how many, each one's id and name.
+int staffCount();
+QString staffId(int index);
+QString staffName(int index);
+
 } // namespace rarade::demo
