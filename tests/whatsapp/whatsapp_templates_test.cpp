@@ -376,6 +376,20 @@ TEST_F(TemplatesView, TheGridsColumnsAndAReloadKeepingItsPage)
     EXPECT_EQ(cards(page).size(), 1);
 }
 
+TEST_F(TemplatesView, TheViewLaysOutRightToLeftInArabic)
+{
+    language_ = "ar";
+    templates({ revision("a", "ar", 1), revision("b", "ar", 1) });
+    auto &page = show(1280);
+    auto *pages = page.templatePages();
+    ASSERT_TRUE(pages->isVisibleTo(&page));
+    EXPECT_TRUE(test::laidOutRightToLeft(pages));
+    const auto shown = cards(page);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(test::firstColumnOnTheRight(shown[0], shown[1]));
+    EXPECT_EQ(page.findChild<QPushButton *>(u"wa-view-2"_qs)->text(), u"القوالب"_qs);
+}
+
 class TemplateEditorTest : public test::PageTest {
 protected:
     WhatsAppTemplateEditor &edit(Json record = Json::object())
