@@ -51,6 +51,8 @@ struct WhatsAppAssistantColours {
     QColor waiting = QColor::fromRgba(0xFFF59E0B);
     QColor scheduleDate = QColor::fromRgba(0xFF8B1E2D);
     QColor error = QColor::fromRgba(0xFFB91C1C);
+    // The pale green box of a template's readable body.
+    QColor bodyGround = QColor::fromRgba(0xFFEDF6F0);
 };
 
 inline WhatsAppAssistantColours whatsAppAssistantColours(const Theme &theme)

@@ -120,7 +120,8 @@ QPushButton *button(const QString &text, const IconGlyph &glyph, bool primary, Q
 {
     auto *b = new QPushButton(text, parent);
     const WhatsAppAssistantColours c = colours(parent);
-    b->setIcon(glyphIcon(glyph, 15, primary ? c.onDark : c.accent));
+    // The program's style draws every button on a light ground: the icon keeps the accent.
+    b->setIcon(glyphIcon(glyph, 15, c.accent));
     b->setIconSize(QSize(15, 15));
     b->setProperty("primary", primary);
     if (primary) {

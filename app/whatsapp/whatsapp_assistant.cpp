@@ -5,14 +5,17 @@
 #include "app/ui/kit/expandable_card.h"
 #include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/assistant_messages.h"
 #include "app/whatsapp/assistant_pieces.h"
+#include "app/whatsapp/assistant_templates.h"
 #include "app/whatsapp/assistant_views.h"
 #include "app/whatsapp/manual_tasks.h"
 #include "app/whatsapp/whatsapp_reminder_rules.h"
 #include "app/whatsapp/whatsapp_reply_controls.h"
+#include "app/whatsapp/whatsapp_template_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,6 +43,7 @@ struct ViewChip {
 constexpr ViewChip viewChips[] = {
     { State::overview, "dashboard", u"لوحة المساعد", u"Assistant overview" },
     { State::conversations, "forum", u"المحادثات", u"Conversations" },
+    { State::templatesView, "description", u"القوالب", u"Templates" },
     { State::messageLog, "history", u"سجل الرسائل", u"Message log" },
 };
 
@@ -290,6 +294,33 @@ WhatsAppAssistant::WhatsAppAssistant(
     conversationColumn->addWidget(conversations_);
     views_->addWidget(conversationCard);
 
+    // View 2: the templates, Arabic cards on local pages that a reload keeps.
+    auto *templatesPage = new QWidget(views_);
+    templatesPage->setObjectName(QStringLiteral("wa-templates"));
+    auto *templatesColumn = new QVBoxLayout(templatesPage);
+    templatesColumn->setContentsMargins(0, 0, 0, 0);
+    templatesColumn->addWidget(assistant::section(t(u"قوالب الرسائل", u"Message templates"),
+        t(u"عرض عربي؛ الإرسال بلغة الموكل", u"Arabic display; send in client language"), templatesPage));
+    addTemplate_ = assistant::button(
+        t(u"إضافة قالب جديد", u"Add a template"), outlinedIcon("add"), true, templatesPage);
+    addTemplate_->setObjectName(QStringLiteral("wa-add-template"));
+    connect(
+        addTemplate_, &QPushButton::clicked, state_, [state = state_] { state->editTemplate(std::nullopt); });
+    templatesColumn->addWidget(addTemplate_, 0, Qt::AlignLeading);
+    templatesEmpty_ = new detail::WaCard(12, false, templatesPage);
+    templatesEmpty_->setObjectName(QStringLiteral("wa-templates-empty"));
+    templatesEmpty_->layout()->addWidget(assistant::empty(outlinedIcon("description"),
+        t(u"لا توجد قوالب بعد", u"No templates yet"),
+        t(u"أضف عدة قوالب وترجمات حسب حاجتك", u"Add templates and translations as needed"), templatesEmpty_));
+    templatesColumn->addWidget(templatesEmpty_);
+    templatePages_ = new LocalResultsPage(
+        true, [this](int first, int count, QWidget *parent) { return templateGrid(first, count, parent); },
+        templatesPage);
+    templatePages_->setObjectName(QStringLiteral("wa-template-pages"));
+    templatesColumn->addWidget(templatePages_);
+    templatesColumn->addStretch(1);
+    views_->addWidget(templatesPage);
+
     // View 3: the whole message log.
     auto *logCard = new detail::WaCard(14, false, views_);
     auto *logColumn = static_cast<QVBoxLayout *>(logCard->layout());
@@ -410,7 +441,43 @@ void WhatsAppAssistant::render()
         drawnLoads_ = state_->loads();
         drawnReply_ = state_->manualRepliesEnabled();
         renderLists();
+        renderTemplates();
+    } else if (drawnBusy_ != busy) {
+        // The cards' buttons wait while something runs.
+        renderTemplates();
     }
+    drawnBusy_ = busy;
+}
+
+QWidget *WhatsAppAssistant::templateGrid(int first, int count, QWidget *parent)
+{
+    FlowGrid::Options options;
+    options.columns = [](int width) { return width >= 1200 ? 3 : width >= 760 ? 2 : 1; };
+    options.gap = 16;
+    auto *grid = new FlowGrid(options, parent);
+    grid->setObjectName(QStringLiteral("wa-template-grid"));
+    const bool may = state_->mayWrite() && state_->manage() && !state_->busy();
+    for (int i = first; i < first + count && i < int(cards_.size()); ++i) {
+        const Json &record = cards_[size_t(i)];
+        std::function<void()> edit, approve;
+        if (may) {
+            edit = [state = state_, record] { state->editTemplate(record); };
+            if (state_->ready()) {
+                approve = [state = state_, record] { state->requestApproval(record); };
+            }
+        }
+        grid->add(new WhatsAppTemplateCard(record, std::move(edit), std::move(approve), grid));
+    }
+    return grid;
+}
+
+void WhatsAppAssistant::renderTemplates()
+{
+    addTemplate_->setEnabled(state_->mayWrite() && state_->manage() && !state_->busy());
+    cards_ = assistant::templateCards(state_->templates());
+    templatesEmpty_->setVisible(state_->templates().empty());
+    templatePages_->setVisible(!cards_.empty());
+    templatePages_->setItems(int(cards_.size()), ++templateList_);
 }
 
 void WhatsAppAssistant::renderLists()

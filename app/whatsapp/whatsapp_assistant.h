@@ -20,6 +20,7 @@ namespace rarade {
 
 class AssistantConversationList;
 class AssistantMessageLog;
+class LocalResultsPage;
 class WhatsAppManualTasks;
 class WhatsAppReminderRules;
 class WhatsAppReplyControls;
@@ -35,6 +36,7 @@ public:
     const std::vector<WhatsAppReminderRules *> &reminderRules() const { return rules_; }
     AssistantConversationList *conversations() const { return conversations_; }
     AssistantMessageLog *messageLog() const { return log_; }
+    LocalResultsPage *templatePages() const { return templatePages_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,6 +47,8 @@ private:
     void renderLists();
     void fillSchedule();
     void fillDecisions();
+    void renderTemplates();
+    QWidget *templateGrid(int first, int count, QWidget *parent);
 
     WhatsAppAssistantState *state_;
     QPushButton *refresh_;
@@ -64,8 +68,14 @@ private:
     AssistantConversationList *conversations_;
     WhatsAppReplyControls *replyControls_ = nullptr;
     std::vector<WhatsAppReminderRules *> rules_;
+    QPushButton *addTemplate_;
+    QWidget *templatesEmpty_;
+    LocalResultsPage *templatePages_;
+    std::vector<Json> cards_;
+    quintptr templateList_ = 0;
     int drawnLoads_ = -1;
     bool drawnReply_ = false;
+    bool drawnBusy_ = false;
 };
 
 } // namespace rarade

@@ -1,5 +1,6 @@
 #include "app/whatsapp/whatsapp_assistant_state.h"
 
+#include "app/clients/sharing/whatsapp_consent.h"
 #include "app/core/display_text.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -8,7 +9,9 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/assistant_messages.h"
+#include "app/whatsapp/assistant_templates.h"
 #include "app/whatsapp/whatsapp_owner_settings.h"
+#include "app/whatsapp/whatsapp_template_editor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,6 +108,13 @@ Task<> sendReply(ApiClient &api, QString key, Json messageId, QString text, Abor
     options.abort = std::move(abort);
     co_await api.post(
         QLatin1String(WhatsAppAssistantState::repliesPath), std::move(body), std::move(options));
+}
+
+Task<> postEmpty(ApiClient &api, QString path, AbortSignal abort)
+{
+    ApiClient::WriteOptions options;
+    options.abort = std::move(abort);
+    co_await api.post(std::move(path), Json::object(), std::move(options));
 }
 
 } // namespace
@@ -348,6 +358,52 @@ Task<> WhatsAppAssistantState::replyNow(Json entry)
     auto sent = co_await untilClosed(
         forms::editForm(host(), context(), title, std::move(fields), std::move(submit)));
     Q_UNUSED(sent);
+    load();
+}
+
+void WhatsAppAssistantState::requestApproval(const Json &record)
+{
+    const QString path = assistant::approvalPath(record);
+    action([api = &context().api(), path, abort = abortSignal()] { return postEmpty(*api, path, abort); });
+}
+
+void WhatsAppAssistantState::editTemplate(std::optional<Json> record)
+{
+    run(editTemplateNow(record.value_or(Json::object())));
+}
+
+Task<> WhatsAppAssistantState::editTemplateNow(Json record)
+{
+    const auto before = whatsapp_consent::snapshotOf(context());
+    auto *editor = new WhatsAppTemplateEditor(record, host());
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    auto result = std::make_shared<std::optional<Json>>();
+    connect(editor, &WhatsAppTemplateEditor::saved, editor, [result](const Json &saved) { *result = saved; });
+    editor->open();
+    co_await untilClosed(awaitDialog(editor));
+    // A result made for another server, office, token or user is dropped without a word.
+    if (!*result || before != whatsapp_consent::snapshotOf(context())) {
+        co_return;
+    }
+    Json body = std::move(**result);
+    const QString language = json::textOr(body, "language", u"ar"_qs);
+    QString key = json::textOr(record, "template_key");
+    if (key.isEmpty()) {
+        key = assistant::newTemplateKey();
+    }
+    body["template_key"] = json::toStd(key);
+    body["expected_revision"] = assistant::expectedRevision(templates_, key, language);
+    try {
+        ApiClient::WriteOptions options;
+        options.abort = abortSignal();
+        co_await context().api().post(QLatin1String(templatesPath), std::move(body), std::move(options));
+    } catch (const ApiFailure &failed) {
+        qCWarning(lcWhatsAppSettings, "template not saved (%s, status %d)", qPrintable(failed.code()),
+            failed.status().value_or(0));
+        context().notice(host(),
+            text(u"تعذر حفظ القالب. تحقق من الاتصال والصلاحيات ثم أعد المحاولة.",
+                u"Could not save the template. Check connection and permissions, then retry."));
+    }
     load();
 }
 

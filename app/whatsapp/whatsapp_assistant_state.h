@@ -35,6 +35,7 @@ public:
     // The seven reads of one load, in the order they start.
     static const std::vector<const char *> &loadPaths();
     static constexpr const char *repliesPath = "/channels/whatsapp/assistant/replies";
+    static constexpr const char *templatesPath = "/channels/whatsapp/assistant/templates";
 
     WhatsAppAssistantState(PageContext context, WhatsAppAssistantOptions options, QObject *parent = nullptr);
     ~WhatsAppAssistantState() override;
@@ -47,6 +48,12 @@ public:
     void action(Operation op);
     // The reply form for this row of the inbox.
     void replyTo(int inboxRow);
+    // The template editor on this record (none: a new template), then the save as a new revision
+    // and a reload. It asks neither busy nor action: an editor opened before the page became busy
+    // still saves.
+    void editTemplate(std::optional<Json> record);
+    // Through action: a draft's request for Meta's approval, any other record's refresh of it.
+    void requestApproval(const Json &record);
 
     int view() const { return view_; }
     void setView(int view);
@@ -90,6 +97,7 @@ private:
     Task<> loadNow(QString identity);
     Task<> actionNow(Operation op);
     Task<> replyNow(Json entry);
+    Task<> editTemplateNow(Json record);
     void store(std::vector<Json> answers, Json policy);
     QString text(const char16_t *arabic, const char16_t *english) const;
 

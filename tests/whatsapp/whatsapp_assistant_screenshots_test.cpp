@@ -1,10 +1,16 @@
-// Pictures of the WhatsApp assistant for a person to look at: the overview, the conversations and
-// the message log, in Arabic and English, olive and red, at 1,280 and 700 pixels.
+// Pictures of the WhatsApp assistant for a person to look at: the overview, the conversations, the
+// templates and the message log, in Arabic and English, olive and red, at 1,280 and 700 pixels, with
+// a template's sample preview and its editor.
 #include "app/whatsapp/whatsapp_assistant.h"
+#include "app/whatsapp/whatsapp_template_editor.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QDialog>
+#include <QPushButton>
 
 namespace rarade {
 namespace {
@@ -33,6 +39,18 @@ Json inbox()
         {"id":"m4","client_name":"خالد العبري","text":"تم التحويل."}]})");
 }
 
+Json templates()
+{
+    return Json::parse(R"({"items":[
+        {"id":"1","template_key":"hearing","display_name":"تذكير بموعد الجلسة","language":"ar","revision":2,"status":"approved","category":"utility",
+         "body":"السيد {{1}}، نذكركم بموعد جلستكم يوم {{2}} الساعة {{3}} في القضية {{4}}.","variables":["client_name","date","time","case_number"]},
+        {"id":"2","template_key":"payment","display_name":"استحقاق دفعة","language":"ar","status":"draft","category":"utility",
+         "body":"نذكركم بدفعة {{1}} تستحق في {{2}}.","variables":["amount","due_date"]},
+        {"id":"3","template_key":"hearing","display_name":"Hearing reminder","language":"en","revision":1,"status":"approved"},
+        {"id":"4","template_key":"docs","display_name":"طلب مستندات","language":"ar","revision":1,"status":"rejected",
+         "body":"يرجى تزويدنا بالمستندات عبر {{1}}.","variables":["secure_link"]}]})");
+}
+
 class AssistantScreenshots : public test::ScreenshotTest { };
 
 TEST_F(AssistantScreenshots, ThreeViewsInBothLanguagesBothPalettesAndTwoWidths)
@@ -44,10 +62,7 @@ TEST_F(AssistantScreenshots, ThreeViewsInBothLanguagesBothPalettesAndTwoWidths)
     };
     serve(0, Json::object());
     serve(1, Json { { "ready", true }, { "configured", true } });
-    serve(2,
-        Json { { "items",
-            Json::array({ Json { { "template_key", "a" }, { "status", "approved" } },
-                Json { { "template_key", "b" }, { "status", "draft" } } }) } });
+    serve(2, templates());
     serve(3, outbox());
     serve(4, inbox());
     serve(5, Json { { "available", true } });
@@ -69,13 +84,37 @@ TEST_F(AssistantScreenshots, ThreeViewsInBothLanguagesBothPalettesAndTwoWidths)
                 auto &page = open<WhatsAppAssistant>(std::move(options));
                 page.window()->resize(width, 1600);
                 ASSERT_TRUE(processUntil([&] { return !page.state().busy() && page.state().loads() > 0; }));
-                for (const int view : { 0, 1, 3 }) {
+                for (const int view : { 0, 1, 2, 3 }) {
                     page.state().setView(view);
                     save(*page.window(),
                         QStringLiteral("whatsapp-assistant-%1-%2-%3-view%4")
                             .arg(QLatin1String(language), olive ? u"olive"_qs : u"red"_qs)
                             .arg(width)
                             .arg(view));
+                }
+                if (width == 1280) {
+                    page.state().setView(WhatsAppAssistantState::templatesView);
+                    test::settleWidgets();
+                    auto *previewButton = page.findChild<QPushButton *>(u"wa-template-preview-button"_qs);
+                    ASSERT_NE(previewButton, nullptr);
+                    previewButton->click();
+                    auto *preview = test::shownWindow<QDialog>("wa-template-preview-dialog");
+                    ASSERT_NE(preview, nullptr);
+                    save(*preview,
+                        QStringLiteral("whatsapp-template-preview-%1-%2")
+                            .arg(QLatin1String(language), olive ? u"olive"_qs : u"red"_qs));
+                    preview->close();
+                    auto *editButton = page.findChild<QPushButton *>(u"wa-template-edit"_qs);
+                    ASSERT_NE(editButton, nullptr);
+                    editButton->click();
+                    auto *editor = test::shownWindow<WhatsAppTemplateEditor>();
+                    ASSERT_NE(editor, nullptr);
+                    editor->resize(580, 1000);
+                    save(*editor,
+                        QStringLiteral("whatsapp-template-editor-%1-%2")
+                            .arg(QLatin1String(language), olive ? u"olive"_qs : u"red"_qs));
+                    editor->reject();
+                    test::settleWidgets();
                 }
                 closePage();
             }

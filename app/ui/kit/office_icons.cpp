@@ -86,7 +86,7 @@ const GlyphCode glyphCodes[] = {
     // A source PDF's button (the legal unit page, the library's readers).
     { u"picture_as_pdf", 0xE415 },
     // The WhatsApp assistant's destination, view chooser and cards.
-    { u"chat", 0xE0B7 }, { u"dashboard", 0xE871 }
+    { u"chat", 0xE0B7 }, { u"dashboard", 0xE871 }, { u"add", 0xE145 }
 };
 
 } // namespace

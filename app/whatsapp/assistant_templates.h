@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/core/json.h"
+
+#include <QString>
+
+#include <vector>
+
+// What the assistant's templates view decides about its records: which Arabic revision each
+// template's card shows, the revision a save is based on, the key of a new template, the approval
+// request a card makes, and whether a body's placeholders are all bound to a variable.
+namespace rarade::assistant {
+
+// The Arabic records, one per "template_key" in the order the keys first occur: a later record
+// replaces an earlier one only with a greater "revision" (none counts as 0).
+std::vector<Json> templateCards(const std::vector<Json> &templates);
+
+// The greatest "revision" of that key and language among the templates; 0 when none has one.
+qint64 expectedRevision(const std::vector<Json> &templates, const QString &key, const QString &language);
+
+// "message_" and 32 lower-case hexadecimal digits.
+QString newTemplateKey();
+
+// ".../templates/<id>/submit" for a draft, else ".../refresh", the id as one path segment.
+QString approvalPath(const Json &record);
+
+// Every "{{n}}" (ASCII digits) of the body names a variable from 1 to count, written without a
+// leading zero: "{{01}}" is never filled in, so it is refused like a number no variable binds.
+bool placeholdersBound(const QString &body, int count);
+
+} // namespace rarade::assistant
