@@ -358,6 +358,23 @@ TEST_F(SharedCasesPageTest, EnglishChosenTheTextsStayArabicAndPlain)
     EXPECT_GT(tiles[0]->x(), tiles[1]->x());
 }
 
+TEST(SharedFolderSearchable, TrimsFoldsCaseAndBothArabicDigitSets)
+{
+    const struct {
+        const char *text;
+        const char *searchable;
+    } rows[] = {
+        { "  ٣١٢/٢٠٢٦ ", "312/2026" },
+        { "۱۸۹", "189" },
+        { "Lease DISPUTE", "lease dispute" },
+        { "نزاع إيجار", "نزاع إيجار" },
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(sharedFolderSearchable(QString::fromUtf8(row.text)), QString::fromUtf8(row.searchable))
+            << row.text;
+    }
+}
+
 TEST(SharedFolderPieces, TilesGoFourARowFrom660AndTheHeaderOnOneLineFrom650)
 {
     SharedFolderStatistics strip({ { QStringLiteral("a"), 1 }, { QStringLiteral("b"), 2 },
@@ -453,6 +470,24 @@ TEST_F(SharedCasesServerTest, AFailedListShowsItsTextAndTheLookupFollowsIt)
         dialog->reject();
         closePage();
     }
+}
+
+TEST_F(SharedCasesServerTest, OneReloadAtATime)
+{
+    serveFolders(Json::array());
+    openServer();
+    waitLoaded();
+    FakeReply held = jsonReply(Json { { "office", office("00002", "Marsa") }, { "items", Json::array() } });
+    held.holdUntilReleased = true;
+    server_->route("GET", "/api/v1/shared-case-folders", held);
+    const std::size_t before = requestsTo("/api/v1/shared-case-folders").size();
+    page().controller().reload();
+    page().controller().reload();
+    ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/shared-case-folders").size() == before + 1; }));
+    EXPECT_TRUE(page().controller().loading());
+    server_->releaseAll();
+    waitLoaded();
+    EXPECT_EQ(requestsTo("/api/v1/shared-case-folders").size(), before + 1);
 }
 
 TEST_F(SharedCasesServerTest, ALateLookupAnswerIsDropped)
