@@ -14,11 +14,20 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include <ctime>
+
 #include <nlohmann/json.hpp>
 
 // The linked branches' views opened on the fake office server, with a recording desktop for printing
 // and saving.
 namespace rarade::test {
+
+// The case times read in Oman's local time, whatever the machine's zone.
+inline const bool unifiedInMuscat = [] {
+    qputenv("TZ", "Asia/Muscat");
+    tzset();
+    return true;
+}();
 
 inline const QByteArray unifiedCasesPath = "/api/v1/branches/unified/cases";
 
