@@ -33,6 +33,7 @@ void registerApplicationPages(ShellPages &pages)
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
+    registerBranchPages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
     // The shell's own: the host around every page, which changes nothing of how the page looks,

@@ -76,6 +76,8 @@ void registerWhatsAppSettingsPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);
+// app/branches: the branch linking page, from the shell's branches row and the settings tab.
+void registerBranchPages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);

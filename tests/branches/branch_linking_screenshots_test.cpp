@@ -1,0 +1,124 @@
+// Pictures of the branch linking page for a person to look at: its sections filled, the separation
+// plan, the agreement choice and a separation request, in Arabic and in English.
+#include "tests/branches/branch_linking_test_support.h"
+#include "tests/support/screenshot_test.h"
+
+#include <QToolButton>
+
+namespace rarade {
+namespace {
+
+using test::jsonReply;
+using test::processUntil;
+
+class BranchLinkingScreenshots : public test::ScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        test::ScreenshotTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const auto route
+            = [this](const char *path, Json body) { server_->route("GET", path, jsonReply(body)); };
+        route("/api/v1/auth/reauth-status", Json { { "recent", true }, { "valid_for_seconds", 60 } });
+        route("/api/v1/branches/access",
+            Json { { "can_manage", true },
+                { "own_branches",
+                    Json::array(
+                        { Json { { "id", "b1" }, { "name", "الفرع الرئيسي - مسقط" }, { "serial", "00001" } },
+                            Json { { "id", "b2" }, { "legacy_label", "Salalah branch" },
+                                { "serial", "00002" } } }) } });
+        route("/api/v1/branches/link-requests",
+            Json { { "items",
+                Json::array({ Json { { "id", 7 }, { "display_name", "مكتب صحار للمحاماة" },
+                                  { "lifecycle_state", "APPROVED" }, { "can_activate", true } },
+                    Json { { "id", 8 }, { "lifecycle_state", "PENDING_APPROVAL" } } }) } });
+        route("/api/v1/branches/links",
+            Json { { "items",
+                Json::array(
+                    { Json { { "id", "l1" }, { "status", "ACTIVE" }, { "display_name", "Muscat and Nizwa" },
+                        { "source_branch", Json { { "name", "Muscat" }, { "serial", "00001" } } },
+                        { "target_branch", Json { { "name", "Nizwa" }, { "serial", "00017" } } } } }) } });
+        route("/api/v1/governance/consents",
+            Json { { "items",
+                Json::array({ Json { { "id", "c1" }, { "purpose", "branch_finance_share" },
+                    { "status", "PENDING_APPROVAL" } } }) } });
+        route("/api/v1/branches/unlink-requests",
+            Json {
+                { "items", Json::array({ Json { { "id", "u9" }, { "lifecycle_state", "PREPARING" } } }) } });
+        route("/api/v1/branches/links/l1/separation-preview",
+            Json { { "manifest",
+                       Json { { "branches",
+                                  Json::array(
+                                      { Json { { "serial", "00001" }, { "cases", 42 }, { "documents", 318 },
+                                            { "tasks", 27 }, { "finance_claims", 0 } },
+                                          Json { { "serial", "00017" }, { "cases", 9 }, { "documents", 61 },
+                                              { "tasks", 4 }, { "finance_claims", 1 } } }) },
+                           { "unresolved_disputes", 1 } } },
+                { "create_proof", test::proofOf("branch_unlink") } });
+        route("/api/v1/governance/agreements",
+            Json { { "items",
+                Json::array({ Json { { "id", "v1" }, { "title", "اتفاقية فصل الفروع" }, { "version", 2 },
+                    { "status", "REVIEWED" },
+                    { "zeziv_review", Json { { "qualified_oman_review_attested", true } } },
+                    { "text_hash", "9f2c41d0aa7e5b3c" },
+                    { "text", "يحتفظ كل فرع بسجلاته الأصلية وملكيته." } } }) } });
+        route("/api/v1/branches/unlink-requests/u9",
+            Json { { "id", "u9" }, { "lifecycle_state", "PREPARING" }, { "last_failure_code", "timeout" },
+                { "preparation_expires_at", "2026-03-05T05:07:59Z" }, { "can_resume", true },
+                { "can_cancel", true }, { "can_rollback", true } });
+        signIn(officeUser(Json::array({ "branches.manage" })));
+    }
+
+    void takeAll(const char *language)
+    {
+        language_ = language;
+        const QString suffix = QLatin1String("-") + QLatin1String(language);
+        auto &page = open<BranchLinkingPage>(test::ScriptedGovernance::steps(test::branchGovernance()));
+        page.window()->resize(1100, 1650);
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        save(*page.window(), QStringLiteral("branch-linking") + suffix);
+
+        BranchLinkingController &controller = page.controller();
+        const Json link { { "id", "l1" }, { "status", "ACTIVE" } };
+        controller.run(controller.unlink(link), [](const ApiFailure &) {});
+        QDialog *plan = test::shownDialog("separationPlan");
+        ASSERT_NE(plan, nullptr);
+        save(*plan, QStringLiteral("branch-separation-plan") + suffix);
+        plan->reject();
+
+        controller.run(
+            [](BranchLinkingController &c) -> Task<> {
+                const auto chosen = co_await c.reviewedAgreement(
+                    QStringLiteral("branch_unlink"), QStringLiteral("Nizwa · 00017"));
+                (void)chosen;
+            }(controller),
+            [](const ApiFailure &) {});
+        QDialog *agreement = test::shownDialog("branchAgreement");
+        ASSERT_NE(agreement, nullptr);
+        agreement->findChild<QToolButton *>(QStringLiteral("expand"))->click();
+        save(*agreement, QStringLiteral("branch-agreement") + suffix);
+        agreement->reject();
+
+        controller.run(controller.separationRequest(QStringLiteral("u9")), [](const ApiFailure &) {});
+        QDialog *request = test::shownDialog("separationRequest");
+        ASSERT_NE(request, nullptr);
+        save(*request, QStringLiteral("branch-separation-request") + suffix);
+        request->reject();
+        closePage();
+    }
+};
+
+TEST_F(BranchLinkingScreenshots, InArabic)
+{
+    takeAll("ar");
+}
+
+TEST_F(BranchLinkingScreenshots, InEnglish)
+{
+    takeAll("en");
+}
+
+} // namespace
+} // namespace rarade
