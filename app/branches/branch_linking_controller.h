@@ -60,6 +60,15 @@ public:
     Task<> unifiedCases();
     Task<> stopSharing(Json link);
     Task<> unlink(Json link);
+    // Registers a new branch identity of the own office.
+    Task<> createBranch();
+    // Asks to link an own branch with another office's: the target verified by its serial, a
+    // reviewed agreement, the scopes and case actions, the account password. Only for an office
+    // owner holding "branches.manage"; for anyone else it does nothing.
+    Task<> createLink();
+    bool mayRequestLinks() const;
+    // The detail dialog of a link request, then the action chosen in it on the detail answer.
+    Task<> requestDetail(Json record);
     // Completes when its dialog closed; the action chosen there runs on after it.
     Task<> separationRequest(QString id);
     // The id of the reviewed agreement version chosen for purpose; none when there is none or the
@@ -68,6 +77,17 @@ public:
         QString purpose, std::optional<QString> verifiedBranch = {});
 
 private:
+    // What the link request form sends besides its own fields.
+    struct LinkRequestDraft {
+        Json target;
+        bool sameOwner = false;
+        QString agreement;
+    };
+
+    Task<> createLinkNow();
+    Task<> verifyTarget(std::shared_ptr<Json> access, std::shared_ptr<Json> target, url::QueryItems values);
+    Task<> sendLinkRequest(std::shared_ptr<LinkRequestDraft> draft, url::QueryItems values, QString key);
+    Task<> postForm(QString path, url::QueryItems values, QString key);
     Task<> readList(int generation, QString path, QString label, RecordListModel *model,
         std::shared_ptr<QStringList> failed);
     Task<std::optional<QString>> proof(BranchProofRequest request);

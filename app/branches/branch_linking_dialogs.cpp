@@ -49,6 +49,17 @@ QLabel *leftToRightLabel(const QString &text, QWidget *parent, const char *name)
     return label;
 }
 
+void closeRowAndOpen(WrappingRow *row, QDialog *dialog, QBoxLayout *layout, const QString &closeText)
+{
+    auto *close = new QPushButton(closeText, row);
+    close->setObjectName(QStringLiteral("close"));
+    setButtonVariant(close, "text");
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->add(close);
+    layout->addWidget(row);
+    dialog->open();
+}
+
 QString heldTimestamp(const PageContext &context, const QString &timestamp)
 {
     const QString shown = governance_widgets::displayLocalTimestamp(timestamp);
@@ -187,14 +198,8 @@ Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &c
     if (branchFlag(request, "can_rollback")) {
         choice("rollbackBranchOperation", SeparationAction::rollback);
     }
-    auto *close = new QPushButton(strings(QStringLiteral("close")), buttons);
-    close->setObjectName(QStringLiteral("close"));
-    setButtonVariant(close, "text");
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    buttons->add(close);
-    parts.layout->addWidget(buttons);
     dialog->resize(600, 360);
-    dialog->open();
+    closeRowAndOpen(buttons, dialog, parts.layout, strings(QStringLiteral("close")));
     const int result = co_await awaitDialog(dialog);
     if (result < firstChoice) {
         co_return SeparationAction::close;

@@ -9,8 +9,14 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
+class QDialog;
 class QLabel;
 class QWidget;
+
+namespace rarade {
+class WrappingRow;
+}
 
 // The branch linking page's own dialogs: the separation plan to confirm, the choice of a reviewed
 // agreement and a separation request with the actions it allows. Each opens with open() over host,
@@ -30,6 +36,10 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
 // Selectable text that reads left to right in both languages, at the reading start: a serial or
 // a hash.
 QLabel *leftToRightLabel(const QString &text, QWidget *parent, const char *name);
+
+// The Close button that ends the row of a dialog's actions, then the row under the dialog's body,
+// and the dialog opened.
+void closeRowAndOpen(WrappingRow *row, QDialog *dialog, QBoxLayout *layout, const QString &closeText);
 
 // A server time as the dialogs show it: local, and kept in its order inside Arabic text.
 QString heldTimestamp(const PageContext &context, const QString &timestamp);

@@ -72,6 +72,14 @@ BranchLinkingPage::BranchLinkingPage(const PageContext &context, GovernanceSteps
     header->addWidget(plainLabel(strings(QStringLiteral("branches")), this,
                           { .name = "title", .role = TextRole::headlineSmall }),
         1);
+    if (controller_->mayRequestLinks()) {
+        auto *request = new QPushButton(strings(QStringLiteral("requestBranchLink")), this);
+        request->setObjectName(QStringLiteral("requestBranchLink"));
+        setButtonVariant(request, "filled");
+        request->setIcon(glyphIcon(outlinedIcon("link"), 20, theme.scheme.onPrimary));
+        connect(request, &QPushButton::clicked, this, [this] { start(controller_->createLink()); });
+        header->addWidget(request);
+    }
     // Pull-to-refresh of a touch screen: a refresh button on the desktop.
     auto *refresh = new QPushButton(inlineText(arabic, "تحديث", "Refresh"), this);
     refresh->setObjectName(QStringLiteral("refresh"));
@@ -100,6 +108,12 @@ BranchLinkingPage::BranchLinkingPage(const PageContext &context, GovernanceSteps
     manageButtons_ = new QWidget(this);
     auto *manage = new QHBoxLayout(manageButtons_);
     manage->setContentsMargins(0, 0, 0, 0);
+    auto *register_ = new QPushButton(strings(QStringLiteral("newBranchIdentity")), manageButtons_);
+    register_->setObjectName(QStringLiteral("newBranchIdentity"));
+    setButtonVariant(register_, "outlined");
+    register_->setIcon(glyphIcon(outlinedIcon("add_business"), 18, theme.scheme.primary));
+    connect(register_, &QPushButton::clicked, this, [this] { start(controller_->createBranch()); });
+    manage->addWidget(register_);
     auto *unified = new QPushButton(strings(QStringLiteral("unifiedCases")), manageButtons_);
     unified->setObjectName(QStringLiteral("unifiedCases"));
     setButtonVariant(unified, "outlined");
@@ -219,7 +233,9 @@ QWidget *BranchLinkingPage::linkRequestCard(int row, QWidget *parent)
     connect(activate, &QPushButton::clicked, this,
         [this, controller, request] { start(controller->activateLink(request)); });
     lines->addWidget(activate, 0, Qt::AlignLeading);
-    auto *card = new ReferenceCard(body, false, false, {}, QMargins(16, 12, 16, 12), parent);
+    auto *card = new ReferenceCard(
+        body, false, false, [this, controller, request] { start(controller->requestDetail(request)); },
+        QMargins(16, 12, 16, 12), parent);
     card->setObjectName(QStringLiteral("linkRequest-") + model.value(row, "id").toString());
     return card;
 }

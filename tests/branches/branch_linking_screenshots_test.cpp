@@ -1,6 +1,7 @@
 // Pictures of the branch linking page for a person to look at: its sections filled, the separation
 // plan, the agreement choice and a separation request, in Arabic and in English.
 #include "tests/branches/branch_linking_test_support.h"
+#include "tests/office/shown_form.h"
 #include "tests/support/screenshot_test.h"
 
 #include <QToolButton>
@@ -108,6 +109,61 @@ protected:
         request->reject();
         closePage();
     }
+
+    // The verify form, the request form of each ownership and a request's detail.
+    void takeRequests(const char *language)
+    {
+        language_ = language;
+        const QString suffix = QLatin1String("-") + QLatin1String(language);
+        server_->route("GET", "/api/v1/branches/link-requests/7",
+            jsonReply(Json { { "id", 7 }, { "display_name", "مكتب صحار للمحاماة" },
+                { "lifecycle_state", "PARTIALLY_APPROVED" },
+                { "source_branch", Json { { "name", "Muscat" }, { "serial", "00001" } } },
+                { "target_branch", nullptr },
+                { "requested_scopes", Json::array({ "administrative", "cases", "finance" }) },
+                { "attempt_count", 2 }, { "last_failure_code", "timeout" },
+                { "preparation_expires_at", "2026-03-05T05:07:59Z" },
+                { "consent_requests",
+                    Json::array({ Json { { "id", "c1" }, { "purpose", "branch_finance_share" },
+                                      { "status", "PENDING_APPROVAL" } },
+                        Json { { "id", "c2" }, { "purpose", "branch_link" }, { "status", "APPROVED" } } }) },
+                { "can_submit", true }, { "can_activate", true }, { "can_resume", true },
+                { "can_cancel", true }, { "can_rollback", true },
+                { "rejection_proof", test::proofOf("reject") } }));
+        auto &page = open<BranchLinkingPage>(test::ScriptedGovernance::steps(test::branchGovernance()));
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        BranchLinkingController &controller = page.controller();
+        for (const char *ownership : { "other_owner", "same_owner" }) {
+            server_->route("GET", "/api/v1/branches/link-target",
+                jsonReply(
+                    Json { { "name", "فرع صحار" }, { "serial", "00003" }, { "ownership", ownership } }));
+            controller.run(controller.createLink(), [](const ApiFailure &) {});
+            EditDialog *verify = test::shownForm();
+            ASSERT_NE(verify, nullptr);
+            verify->controller().setText(0, QStringLiteral("00003"));
+            if (QLatin1String(ownership) == QLatin1String("other_owner")) {
+                save(*verify, QStringLiteral("branch-verify") + suffix);
+            }
+            test::saveForm(*verify);
+            ASSERT_TRUE(test::chooseFirstAgreement());
+            EditDialog *form = nullptr;
+            ASSERT_TRUE(processUntil([&] {
+                form = test::shownForm();
+                return form && form->controller().fields().size() > 1;
+            }));
+            form->resize(640, 900);
+            save(*form, QStringLiteral("branch-request-") + QLatin1String(ownership) + suffix);
+            form->reject();
+            processUntil([&] { return !form->isVisible(); });
+        }
+        controller.run(controller.requestDetail(Json { { "id", 7 } }), [](const ApiFailure &) {});
+        QDialog *detail = test::shownDialog("linkRequestDetail");
+        ASSERT_NE(detail, nullptr);
+        detail->resize(700, 820);
+        save(*detail, QStringLiteral("branch-request-detail") + suffix);
+        test::dismiss(detail);
+        closePage();
+    }
 };
 
 TEST_F(BranchLinkingScreenshots, InArabic)
@@ -118,6 +174,16 @@ TEST_F(BranchLinkingScreenshots, InArabic)
 TEST_F(BranchLinkingScreenshots, InEnglish)
 {
     takeAll("en");
+}
+
+TEST_F(BranchLinkingScreenshots, LinkRequestsInArabic)
+{
+    takeRequests("ar");
+}
+
+TEST_F(BranchLinkingScreenshots, LinkRequestsInEnglish)
+{
+    takeRequests("en");
 }
 
 } // namespace

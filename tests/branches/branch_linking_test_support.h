@@ -83,6 +83,19 @@ inline void dismiss(QDialog *dialog)
     processUntil([&] { return !held || !held->isVisible(); });
 }
 
+// Opens the first version of the agreement dialog shown now and selects it; false when none shows.
+inline bool chooseFirstAgreement()
+{
+    QDialog *dialog = shownDialog("branchAgreement");
+    if (!dialog) {
+        return false;
+    }
+    QWidget *card = dialog->findChild<QWidget *>(QStringLiteral("agreementVersion"));
+    card->findChild<QAbstractButton *>(QStringLiteral("expand"))->click();
+    card->findChild<QAbstractButton *>(QStringLiteral("select"))->click();
+    return true;
+}
+
 // Clicks the button of this name in widget.
 inline void press(QWidget *widget, const char *name)
 {
