@@ -17,7 +17,7 @@ namespace rarade {
 
 namespace {
 
-QString text(const Json &record, const char *key)
+QString fieldText(const Json &record, const char *key)
 {
     return forms::textForm(json::find(record, key));
 }
@@ -42,7 +42,7 @@ RecordListModel *ownBranchModel(const Strings &strings, QObject *parent)
         { .key = "name",
             .format = [](const Json &record) -> QVariant {
                 const Json *name = json::find(record, "name");
-                return name && !name->is_null() ? forms::textForm(name) : text(record, "legacy_label");
+                return name && !name->is_null() ? forms::textForm(name) : fieldText(record, "legacy_label");
             } },
         { .key = "serial" },
     };
@@ -54,7 +54,7 @@ RecordListModel *linkRequestModel(const Strings &strings, QObject *parent)
     std::vector<ColumnSpec> columns {
         { .key = "title",
             .format = [strings](const Json &record) -> QVariant {
-                const QString name = text(record, "display_name");
+                const QString name = fieldText(record, "display_name");
                 return name.isEmpty() ? strings(QStringLiteral("linkRequestPending")) : name;
             } },
         stateColumn(strings),
@@ -76,7 +76,8 @@ RecordListModel *consentModel(const Strings &strings, QObject *parent)
         {
             { .key = "purpose",
                 .format = [strings](const Json &record) -> QVariant {
-                    return strings(consentPurposeLabel(text(record, "purpose")));
+                    const QString purpose = fieldText(record, "purpose");
+                    return strings(consentPurposeLabel(purpose));
                 } },
             { .key = "status",
                 .format = [strings](const Json &record) -> QVariant {
@@ -529,10 +530,11 @@ Task<> BranchLinkingController::unlinkNow(Json link)
     const Json *branches = json::find(manifest, "branches");
     for (const Json &row : branches ? api::records(*branches) : std::vector<Json> {}) {
         const auto count = [&](const char *label, const char *key) {
-            return strings(QLatin1String(label)) + QStringLiteral(": ") + text(row, key);
+            return strings(QLatin1String(label)) + QStringLiteral(": ") + fieldText(row, key);
         };
-        lines << QStringList { text(row, "serial"), count("cases", "cases"), count("documents", "documents"),
-            count("tasks", "tasks"), count("financialObligations", "finance_claims") }
+        lines << QStringList { fieldText(row, "serial"), count("cases", "cases"),
+            count("documents", "documents"), count("tasks", "tasks"),
+            count("financialObligations", "finance_claims") }
                      .join(QStringLiteral(" · "));
     }
     const Json *disputes = json::find(manifest, "unresolved_disputes");
@@ -565,7 +567,7 @@ Task<> BranchLinkingController::unlinkNow(Json link)
     if (!shown()) {
         co_return;
     }
-    const QString createdId = created.is_object() ? text(created, "id") : QString();
+    const QString createdId = created.is_object() ? fieldText(created, "id") : QString();
     co_await separationRequest(createdId);
     if (shown()) {
         co_await load();
@@ -605,7 +607,7 @@ Task<> BranchLinkingController::separationRequest(QString id)
     case SeparationAction::close:
         break;
     case SeparationAction::review:
-        run(reviewOnly(text(request, "consent_id")), ignore);
+        run(reviewOnly(fieldText(request, "consent_id")), ignore);
         break;
     case SeparationAction::activate:
         run(told(separationActivation(request)), ignore);

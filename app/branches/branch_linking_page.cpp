@@ -9,6 +9,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/kit/scoped_permission_legend.h"
+#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
@@ -66,19 +67,21 @@ BranchLinkingPage::BranchLinkingPage(const PageContext &context, GovernanceSteps
     setWindowTitle(strings(QStringLiteral("branches")));
     setLayoutDirection(context.direction());
     const Theme &theme = Theme::of(this);
-    QVBoxLayout *column = scrollingColumn(this);
+    // A phone-wide window wraps the page's rows rather than scrolling it sideways.
+    ScrollingOptions scrolling;
+    scrolling.sideways = false;
+    QVBoxLayout *column = scrollingColumn(this, scrolling);
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(plainLabel(strings(QStringLiteral("branches")), this,
-                          { .name = "title", .role = TextRole::headlineSmall }),
-        1);
+    column->addWidget(plainLabel(
+        strings(QStringLiteral("branches")), this, { .name = "title", .role = TextRole::headlineSmall }));
+    auto *header = new WrappingRow(8, this);
     if (controller_->mayRequestLinks()) {
         auto *request = new QPushButton(strings(QStringLiteral("requestBranchLink")), this);
         request->setObjectName(QStringLiteral("requestBranchLink"));
         setButtonVariant(request, "filled");
         request->setIcon(glyphIcon(outlinedIcon("link"), 20, theme.scheme.onPrimary));
         connect(request, &QPushButton::clicked, this, [this] { start(controller_->createLink()); });
-        header->addWidget(request);
+        header->add(request);
     }
     // Pull-to-refresh of a touch screen: a refresh button on the desktop.
     auto *refresh = new QPushButton(inlineText(arabic, "تحديث", "Refresh"), this);
@@ -86,8 +89,8 @@ BranchLinkingPage::BranchLinkingPage(const PageContext &context, GovernanceSteps
     setButtonVariant(refresh, "text");
     refresh->setIcon(glyphIcon(outlinedIcon("refresh"), 20, theme.scheme.primary));
     connect(refresh, &QPushButton::clicked, this, [this] { start(controller_->load()); });
-    header->addWidget(refresh);
-    column->addLayout(header);
+    header->add(refresh);
+    column->addWidget(header);
 
     auto *identity = new PlainCard(this);
     identity->setObjectName(QStringLiteral("identityCard"));
@@ -105,22 +108,20 @@ BranchLinkingPage::BranchLinkingPage(const PageContext &context, GovernanceSteps
     identityLines->addLayout(ownBranches_);
     column->addWidget(identity);
 
-    manageButtons_ = new QWidget(this);
-    auto *manage = new QHBoxLayout(manageButtons_);
-    manage->setContentsMargins(0, 0, 0, 0);
+    auto *manage = new WrappingRow(8, this);
+    manageButtons_ = manage;
     auto *register_ = new QPushButton(strings(QStringLiteral("newBranchIdentity")), manageButtons_);
     register_->setObjectName(QStringLiteral("newBranchIdentity"));
     setButtonVariant(register_, "outlined");
     register_->setIcon(glyphIcon(outlinedIcon("add_business"), 18, theme.scheme.primary));
     connect(register_, &QPushButton::clicked, this, [this] { start(controller_->createBranch()); });
-    manage->addWidget(register_);
+    manage->add(register_);
     auto *unified = new QPushButton(strings(QStringLiteral("unifiedCases")), manageButtons_);
     unified->setObjectName(QStringLiteral("unifiedCases"));
     setButtonVariant(unified, "outlined");
     unified->setIcon(glyphIcon(outlinedIcon("folder_shared"), 18, theme.scheme.primary));
     connect(unified, &QPushButton::clicked, this, [this] { start(controller_->unifiedCases()); });
-    manage->addWidget(unified);
-    manage->addStretch(1);
+    manage->add(unified);
     column->addWidget(manageButtons_);
 
     busy_ = busyBar(this, { .name = "busy" });
