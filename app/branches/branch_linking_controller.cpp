@@ -159,6 +159,34 @@ Task<> BranchLinkingController::told(Task<> flow)
     }
 }
 
+std::optional<QString> BranchLinkingController::toldPath(std::initializer_list<api::PathPart> parts)
+{
+    try {
+        return api::path(parts);
+    } catch (const ApiFailure &failure) {
+        tell(failure);
+        return std::nullopt;
+    }
+}
+
+Task<std::optional<Json>> BranchLinkingController::toldRead(QString path)
+{
+    std::optional<ApiFailure> failure;
+    std::optional<Json> answer;
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abortSignal();
+        Json read = co_await context().api().get(std::move(path), std::move(options));
+        answer = std::move(read);
+    } catch (const ApiFailure &error) {
+        failure = error;
+    }
+    if (failure) {
+        tell(*failure);
+    }
+    co_return answer;
+}
+
 Task<Json> BranchLinkingController::loadAccess()
 {
     ApiClient::GetOptions options;
@@ -283,19 +311,17 @@ Task<> BranchLinkingController::transition(Json request, QString action, bool se
     }
     const QString key = branchOperationKey(request, action);
     const QByteArray word = latin(action);
-    QString path;
-    try {
-        path = api::path({ "branches", separation ? "unlink-requests" : "link-requests",
+    const std::optional<QString> path
+        = toldPath({ "branches", separation ? "unlink-requests" : "link-requests",
             api::Id { branchRecordId(request) }, word.constData() });
-    } catch (const ApiFailure &failure) {
-        tell(failure);
+    if (!path) {
         co_return;
     }
     if (action == QLatin1String("submit")) {
         EditFormOptions options;
         options.sensitive = true;
         FormSubmit submit
-            = [this, path, key](url::QueryItems, QString) { return post(path, Json::object(), key); };
+            = [this, path = *path, key](url::QueryItems, QString) { return post(path, Json::object(), key); };
         const auto sent = co_await untilClosed(
             forms::editForm(host(), context(), QStringLiteral("submitForOwnerApproval"),
                 std::vector<FieldSpec>(), std::move(submit), std::move(options)));
@@ -319,7 +345,7 @@ Task<> BranchLinkingController::transition(Json request, QString action, bool se
     body["mfa_proof_id"] = json::toStd(*proofId);
     std::optional<ApiFailure> refused;
     try {
-        co_await post(path, std::move(body), key);
+        co_await post(*path, std::move(body), key);
     } catch (const ApiFailure &failure) {
         refused = failure;
     }
@@ -354,14 +380,12 @@ Task<> BranchLinkingController::activateLink(Json request, bool resume)
     }
     // Activating and resuming share one key: the server treats a resume as the same operation.
     const QString key = branchOperationKey(request, QStringLiteral("activate"));
-    QString path;
-    try {
-        path = api::path({ "branches", "link-requests", api::Id { branchRecordId(request) },
-            resume ? "resume" : "activate" });
-    } catch (const ApiFailure &failure) {
-        tell(failure);
+    const std::optional<QString> target = toldPath(
+        { "branches", "link-requests", api::Id { branchRecordId(request) }, resume ? "resume" : "activate" });
+    if (!target) {
         co_return;
     }
+    const QString path = *target;
     const Json *scopes = json::find(request, "requested_scopes");
     if (scopes && scopes->is_array()
         && std::find(scopes->begin(), scopes->end(), Json("finance")) != scopes->end()) {
@@ -485,13 +509,12 @@ Task<> BranchLinkingController::unifiedCases()
 
 Task<> BranchLinkingController::stopSharing(Json link)
 {
-    QString path;
-    try {
-        path = api::path({ "branches", "links", api::Id { branchRecordId(link) }, "stop-sharing" });
-    } catch (const ApiFailure &failure) {
-        tell(failure);
+    const std::optional<QString> target
+        = toldPath({ "branches", "links", api::Id { branchRecordId(link) }, "stop-sharing" });
+    if (!target) {
         co_return;
     }
+    const QString path = *target;
     const bool arabic = context().isArabic();
     EditFormOptions options;
     options.sensitive = true;
@@ -576,28 +599,22 @@ Task<> BranchLinkingController::unlinkNow(Json link)
 
 Task<> BranchLinkingController::separationRequest(QString id)
 {
-    std::optional<QString> failure;
-    Json request;
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const QString path = api::path({ "branches", "unlink-requests", api::Id { id } });
-        Json answer = co_await context().api().get(path, std::move(options));
-        request = std::move(answer);
-        if (!request.is_object()) {
-            failure = context().strings()(QStringLiteral("invalidResponse"));
-        }
-    } catch (const ApiFailure &error) {
-        failure = forms::failureText(context().strings(), error);
+    const std::optional<QString> path = toldPath({ "branches", "unlink-requests", api::Id { id } });
+    if (!path) {
+        co_return;
     }
-    if (failure) {
-        tell(*failure);
+    const std::optional<Json> request = co_await toldRead(*path);
+    if (!request) {
+        co_return;
+    }
+    if (!request->is_object()) {
+        tell(context().strings()(QStringLiteral("invalidResponse")));
         co_return;
     }
     if (!shown()) {
         co_return;
     }
-    const SeparationAction chosen = co_await untilClosed(showSeparationRequest(host(), context(), request));
+    const SeparationAction chosen = co_await untilClosed(showSeparationRequest(host(), context(), *request));
     if (!shown()) {
         co_return;
     }
@@ -607,16 +624,16 @@ Task<> BranchLinkingController::separationRequest(QString id)
     case SeparationAction::close:
         break;
     case SeparationAction::review:
-        run(reviewOnly(fieldText(request, "consent_id")), ignore);
+        run(reviewOnly(fieldText(*request, "consent_id")), ignore);
         break;
     case SeparationAction::activate:
-        run(told(separationActivation(request)), ignore);
+        run(told(separationActivation(*request)), ignore);
         break;
     case SeparationAction::cancel:
-        run(transition(request, QStringLiteral("cancel"), true), ignore);
+        run(transition(*request, QStringLiteral("cancel"), true), ignore);
         break;
     case SeparationAction::rollback:
-        run(transition(request, QStringLiteral("rollback"), true), ignore);
+        run(transition(*request, QStringLiteral("rollback"), true), ignore);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
+#include "app/net/api/api.h"
 #include "app/office/governance_steps.h"
 #include "app/ui/page/page_controller.h"
 
@@ -71,6 +72,15 @@ public:
     Task<> requestDetail(Json record);
     // Completes when its dialog closed; the action chosen there runs on after it.
     Task<> separationRequest(QString id);
+    // The link's ownership disputes; completes when their dialog closed, the step chosen there
+    // runs on after it.
+    Task<> disputes(Json link);
+    // Records a dispute over a record of the own office; the page reloads either way.
+    Task<> newDispute(Json link);
+    // A settlement under a reviewed agreement, proved by the dispute's create proof.
+    Task<> requestSettlement(Json link, Json dispute);
+    // The documented resolution, proved by the dispute's resolve proof.
+    Task<> resolveSettlement(Json link, Json dispute);
     // The id of the reviewed agreement version chosen for purpose; none when there is none or the
     // user cancelled. A failed read is the caller's.
     Task<std::optional<QString>> reviewedAgreement(
@@ -96,8 +106,14 @@ private:
     Task<> activateFinance(Json request, QString path, QString key);
     Task<> unlinkNow(Json link);
     Task<> separationActivation(Json request);
+    Task<> requestSettlementNow(Json link, Json dispute);
+    Task<> resolveSettlementNow(Json link, Json dispute);
     // The consent review of a separation request, which leaves the page as it is.
     Task<> reviewOnly(QString consentId);
+    // The path, or none once its refusal was told: an id the path cannot hold sends nothing.
+    std::optional<QString> toldPath(std::initializer_list<api::PathPart> parts);
+    // The answer of a read at path; none once its failure was told.
+    Task<std::optional<Json>> toldRead(QString path);
     // Runs flow and tells its ApiFailure as a notice while the page is shown.
     Task<> told(Task<> flow);
     void tell(const QString &text);

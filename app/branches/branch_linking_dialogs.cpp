@@ -111,7 +111,7 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
         plainLabel(strings(QStringLiteral("agreementReviewedNotZezivAdvice")), parts.content));
     for (size_t i = 0; i < versions.size(); ++i) {
         const Json &version = versions[i];
-        auto *body = new QWidget;
+        auto *body = new QWidget(parts.content);
         auto *lines = new QVBoxLayout(body);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->addWidget(

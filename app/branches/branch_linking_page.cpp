@@ -302,6 +302,8 @@ QWidget *BranchLinkingPage::linkCard(int row, QWidget *parent)
               connect(button, &QToolButton::clicked, this, [this, flow = std::move(flow)] { start(flow()); });
               buttons->addWidget(button);
           };
+    icon("ownershipDisputes", strings(QStringLiteral("ownershipDisputes")), "balance",
+        [controller, link] { return controller->disputes(link); });
     icon("unlinkBranches", strings(QStringLiteral("unlinkBranches")), "link_off",
         [controller, link] { return controller->stopSharing(link); });
     icon("unlink", inlineText(context().isArabic(), "إجراءات الفصل الإداري", "Administrative separation"),

@@ -248,27 +248,23 @@ Task<> BranchLinkingController::createLinkNow()
 
 Task<> BranchLinkingController::requestDetail(Json record)
 {
-    std::optional<ApiFailure> failure;
-    Json detail;
-    try {
-        const QString path = api::path({ "branches", "link-requests", api::Id { branchRecordId(record) } });
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        Json answer = co_await context().api().get(path, std::move(options));
-        detail = std::move(answer);
-        if (!detail.is_object()) {
-            throw ApiFailure::invalidResponse();
-        }
-    } catch (const ApiFailure &error) {
-        failure = error;
+    const std::optional<QString> path
+        = toldPath({ "branches", "link-requests", api::Id { branchRecordId(record) } });
+    if (!path) {
+        co_return;
     }
-    if (failure) {
-        tell(*failure);
+    const std::optional<Json> read = co_await toldRead(*path);
+    if (!read) {
+        co_return;
+    }
+    if (!read->is_object()) {
+        tell(ApiFailure::invalidResponse());
         co_return;
     }
     if (!shown()) {
         co_return;
     }
+    const Json detail = *read;
     const LinkRequestChoice chosen = co_await untilClosed(showLinkRequest(host(), context(), detail));
     if (!shown()) {
         co_return;

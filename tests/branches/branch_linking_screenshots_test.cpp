@@ -164,6 +164,33 @@ protected:
         test::dismiss(detail);
         closePage();
     }
+
+    // The disputes of a link and the form that records one.
+    void takeDisputes(const char *language)
+    {
+        language_ = language;
+        const QString suffix = QLatin1String("-") + QLatin1String(language);
+        server_->route("GET", "/api/v1/branches/links/l1/disputes",
+            jsonReply(Json { { "items",
+                Json::array({ Json { { "id", "d1" }, { "status", "OPEN" },
+                                  { "reason", "القضية مسجلة لدى فرع مسقط" },
+                                  { "resolved_consent_id", "k1" } },
+                    Json { { "id", "d2" }, { "status", "CLOSED" }, { "details_withheld", true } } }) } }));
+        auto &page = open<BranchLinkingPage>(test::ScriptedGovernance::steps(test::branchGovernance()));
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        BranchLinkingController &controller = page.controller();
+        controller.run(controller.disputes(Json { { "id", "l1" } }), [](const ApiFailure &) {});
+        QDialog *list = test::shownDialog("ownershipDisputes");
+        ASSERT_NE(list, nullptr);
+        save(*list, QStringLiteral("branch-disputes") + suffix);
+        list->findChild<QPushButton *>(QStringLiteral("recordDispute"))->click();
+        EditDialog *form = test::shownForm();
+        ASSERT_NE(form, nullptr);
+        save(*form, QStringLiteral("branch-dispute-form") + suffix);
+        form->reject();
+        processUntil([&] { return !page.controller().loading(); });
+        closePage();
+    }
 };
 
 TEST_F(BranchLinkingScreenshots, InArabic)
@@ -184,6 +211,16 @@ TEST_F(BranchLinkingScreenshots, LinkRequestsInArabic)
 TEST_F(BranchLinkingScreenshots, LinkRequestsInEnglish)
 {
     takeRequests("en");
+}
+
+TEST_F(BranchLinkingScreenshots, DisputesInArabic)
+{
+    takeDisputes("ar");
+}
+
+TEST_F(BranchLinkingScreenshots, DisputesInEnglish)
+{
+    takeDisputes("en");
 }
 
 } // namespace
