@@ -72,6 +72,14 @@ public:
     Task<> requestDetail(Json record);
     // Completes when its dialog closed; the action chosen there runs on after it.
     Task<> separationRequest(QString id);
+    // The link's grants to roles and users of its branches; completes when their dialog closed,
+    // the creation or revocation chosen there runs on after it.
+    Task<> manageGrants(Json link);
+    // Grants a role or a user of a linked branch actions over an own branch's cases.
+    Task<> createGrant(Json link);
+    // The ids of the own cases chosen for a grant of specific cases; none when cancelled.
+    Task<std::optional<QStringList>> selectOwnCases();
+    Task<> revokeGrant(Json link, Json grant);
     // The link's ownership disputes; completes when their dialog closed, the step chosen there
     // runs on after it.
     Task<> disputes(Json link);
@@ -107,6 +115,9 @@ private:
     Task<> unlinkNow(Json link);
     Task<> separationActivation(Json request);
     Task<> requestSettlementNow(Json link, Json dispute);
+    Task<> createGrantNow(Json link);
+    Task<> shapeGrant(std::shared_ptr<Json> body, url::QueryItems values);
+    Task<> revokeGrantNow(Json link, Json grant);
     Task<> resolveSettlementNow(Json link, Json dispute);
     // The consent review of a separation request, which leaves the page as it is.
     Task<> reviewOnly(QString consentId);

@@ -302,6 +302,8 @@ QWidget *BranchLinkingPage::linkCard(int row, QWidget *parent)
               connect(button, &QToolButton::clicked, this, [this, flow = std::move(flow)] { start(flow()); });
               buttons->addWidget(button);
           };
+    icon("linkedCasePermissions", strings(QStringLiteral("linkedCasePermissions")), "admin_panel_settings",
+        [controller, link] { return controller->manageGrants(link); });
     icon("ownershipDisputes", strings(QStringLiteral("ownershipDisputes")), "balance",
         [controller, link] { return controller->disputes(link); });
     icon("unlinkBranches", strings(QStringLiteral("unlinkBranches")), "link_off",

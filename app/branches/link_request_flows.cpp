@@ -2,6 +2,7 @@
 // asking to link a branch with another office's, and a request's detail dialog.
 #include "app/branches/branch_linking_controller.h"
 
+#include "app/branches/branch_linking_fields.h"
 #include "app/branches/link_request_dialog.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -16,38 +17,8 @@
 
 namespace rarade {
 
-namespace {
-
-constexpr const char *caseActions[]
-    = { "read", "create", "update", "delete", "download", "print", "export", "manage" };
-const char *const actionLabels[] = { "caseRead", "caseCreate", "caseUpdate", "caseDelete", "caseDownload",
-    "casePrint", "caseExport", "caseManage" };
-
-QString valueOf(const url::QueryItems &values, const char *key)
-{
-    for (const auto &[name, value] : values) {
-        if (name == QLatin1String(key)) {
-            return value;
-        }
-    }
-    return {};
-}
-
-FieldSpec required(const char *key, const char *label)
-{
-    return { .key = QLatin1String(key), .label = QLatin1String(label), .required = true };
-}
-
-FieldSpec yesNo(const char *key, const char *label, bool yes)
-{
-    FieldSpec field = required(key, label);
-    field.options = url::QueryItems { { QStringLiteral("true"), QStringLiteral("true") },
-        { QStringLiteral("false"), QStringLiteral("false") } };
-    field.initial = yes ? QStringLiteral("true") : QStringLiteral("false");
-    return field;
-}
-
-} // namespace
+using branch_fields::required;
+using branch_fields::valueOf;
 
 bool BranchLinkingController::mayRequestLinks() const
 {
@@ -112,13 +83,8 @@ Task<> BranchLinkingController::createLink()
 Task<> BranchLinkingController::sendLinkRequest(
     std::shared_ptr<LinkRequestDraft> draft, url::QueryItems values, QString key)
 {
-    QStringList actions;
-    for (size_t i = 0; i < std::size(caseActions); ++i) {
-        if (draft->sameOwner
-            || valueOf(values, (std::string("action_") + caseActions[i]).c_str()) == u"true") {
-            actions << QLatin1String(caseActions[i]);
-        }
-    }
+    const QStringList actions
+        = draft->sameOwner ? branch_fields::allCaseActions() : branch_fields::chosenCaseActions(values);
     const QString scope = valueOf(values, "link_scope");
     QStringList scopes { QStringLiteral("administrative") };
     if (draft->sameOwner || scope == u"all") {
@@ -211,9 +177,8 @@ Task<> BranchLinkingController::createLinkNow()
                   { QStringLiteral("all"), QStringLiteral("allLinkScopes") } };
         scope.initial = QStringLiteral("cases");
         fields.push_back(std::move(scope));
-        for (size_t i = 0; i < std::size(caseActions); ++i) {
-            const std::string key = std::string("action_") + caseActions[i];
-            fields.push_back(yesNo(key.c_str(), actionLabels[i], i == 0));
+        for (FieldSpec &action : branch_fields::caseActionFields()) {
+            fields.push_back(std::move(action));
         }
     }
     FieldSpec password = required("password", "password");

@@ -1,5 +1,7 @@
 // Pictures of the branch linking page for a person to look at: its sections filled, the separation
 // plan, the agreement choice and a separation request, in Arabic and in English.
+#include "app/branches/branch_grants.h"
+#include "app/net/api/api_client.h"
 #include "tests/branches/branch_linking_test_support.h"
 #include "tests/office/shown_form.h"
 #include "tests/support/screenshot_test.h"
@@ -191,6 +193,46 @@ protected:
         processUntil([&] { return !page.controller().loading(); });
         closePage();
     }
+
+    // A link's grants, the grant form and the chosen cases.
+    void takeGrants(const char *language)
+    {
+        language_ = language;
+        const QString suffix = QLatin1String("-") + QLatin1String(language);
+        server_->route("GET", "/api/v1/branches/links/l1/grants",
+            jsonReply(Json { { "items",
+                Json::array({ Json { { "id", "g1" }, { "role", "LAWYER" }, { "mode", "specific_cases" },
+                                  { "actions", Json::array({ "read", "print" }) } },
+                    Json { { "id", "g2" }, { "user_id", "u-9" }, { "mode", "branch_only" },
+                        { "actions", Json::array({ "read" }) },
+                        { "revoked_at", "2026-01-01T00:00:00Z" } } }) } }));
+        auto &page = open<BranchLinkingPage>(test::ScriptedGovernance::steps(test::branchGovernance()));
+        ASSERT_TRUE(processUntil([&] { return !page.controller().loading(); }));
+        BranchLinkingController &controller = page.controller();
+        const Json link { { "id", "l1" },
+            { "source_branch",
+                Json { { "id", "bs" }, { "serial", "00001" },
+                    { "tenant_id", session_->api().office().toStdString() } } },
+            { "target_branch", Json { { "id", "bt" }, { "serial", "00017" }, { "tenant_id", "nizwa" } } } };
+        controller.run(controller.manageGrants(link), [](const ApiFailure &) {});
+        QDialog *list = test::shownDialog("linkedCasePermissions");
+        ASSERT_NE(list, nullptr);
+        save(*list, QStringLiteral("branch-grants") + suffix);
+        list->findChild<QPushButton *>(QStringLiteral("grantLinkedPermission"))->click();
+        EditDialog *form = test::shownForm();
+        ASSERT_NE(form, nullptr);
+        form->resize(640, 900);
+        save(*form, QStringLiteral("branch-grant-form") + suffix);
+        form->reject();
+        OwnCasesDialog cases(page.controller().context());
+        cases.add(Json { { "id", "c1" }, { "name", "قضية إيجار 2026/14" },
+            { "client", Json { { "name", "ليلى الحارثي" } } } });
+        cases.add(Json { { "id", "c2" }, { "name", "Commercial claim 118" } });
+        cases.show();
+        save(cases, QStringLiteral("branch-chosen-cases") + suffix);
+        cases.hide();
+        closePage();
+    }
 };
 
 TEST_F(BranchLinkingScreenshots, InArabic)
@@ -211,6 +253,16 @@ TEST_F(BranchLinkingScreenshots, LinkRequestsInArabic)
 TEST_F(BranchLinkingScreenshots, LinkRequestsInEnglish)
 {
     takeRequests("en");
+}
+
+TEST_F(BranchLinkingScreenshots, GrantsInArabic)
+{
+    takeGrants("ar");
+}
+
+TEST_F(BranchLinkingScreenshots, GrantsInEnglish)
+{
+    takeGrants("en");
 }
 
 TEST_F(BranchLinkingScreenshots, DisputesInArabic)
