@@ -37,6 +37,7 @@ void registerApplicationPages(ShellPages &pages)
     registerCasePages(pages);
     registerSharedCasePages(pages);
     registerUnifiedBranchPages(pages);
+    registerBranchPages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
     registerPlatformPages(pages);

@@ -86,6 +86,8 @@ void registerSharedCasePages(ShellPages &pages);
 // app/branches: the unified case and finance browsers of linked branches and the platform owner's
 // branch-link complaints.
 void registerUnifiedBranchPages(ShellPages &pages);
+// app/branches: the branch linking page, from the shell's branches row and the settings tab.
+void registerBranchPages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);

@@ -966,8 +966,8 @@ constexpr StringEntry kTable[] = {
     { u"confirmHumanReview", u"تأكيد إتمام المراجعة البشرية" },
     { u"caseAccessMode", u"نطاق الوصول إلى القضايا" },
     { u"specificCases", u"قضايا محددة" },
-    { u"selectedBranches", u"الفروع المختارة" },
-    { u"allLinkedCases", u"جميع القضايا المرتبطة" },
+    { u"selectedBranches", u"الفروع المرتبطة المختارة" },
+    { u"allLinkedCases", u"جميع القضايا المرتبطة المعتمدة" },
     { u"caseIds", u"معرّفات القضايا" },
     { u"granteeBranch", u"الفرع المستفيد" },
     { u"grantUserId", u"معرّف المستخدم (أو اختر دورًا)" },
@@ -975,7 +975,7 @@ constexpr StringEntry kTable[] = {
     { u"continue", u"متابعة" },
     { u"activateSeparation", u"التحقق من النسخة الاحتياطية وتفعيل الفصل" },
     { u"grantLinkedPermission", u"منح وصول صريح مرتبط" },
-    { u"branchOnlyCases", u"قضايا هذا الفرع فقط" },
+    { u"branchOnlyCases", u"قضايا الفرع نفسه فقط (الوصول بين الفروع مغلق)" },
     { u"separationRequests", u"طلبات الفصل" },
     { u"formalDeviceTransfer", u"النقل الرسمي للجهاز" },
     { u"requestDeviceTransfer", u"طلب نقل جهاز" },
@@ -1346,6 +1346,9 @@ constexpr StringEntry kTable[] = {
     { u"desktopStatusStayed", u"موقوف" },
     { u"desktopStatusFinished", u"منتهٍ" },
     { u"supportFileLimit", u"استخدم PDF أو DOCX أو PNG أو JPEG بحد 8 ميغابايت لكل مرفق دعم." },
+    // The grants of linked branches: the recipient kind and the revoke button.
+    { u"grantRecipientKind", u"نوع المستلم" },
+    { u"revokeGrant", u"إلغاء الصلاحية" },
 };
 
 } // namespace

@@ -998,8 +998,8 @@ constexpr StringEntry kTable[] = {
     { u"confirmHumanReview", u"Confirm completed human review" },
     { u"caseAccessMode", u"Case access scope" },
     { u"specificCases", u"Specific cases" },
-    { u"selectedBranches", u"Selected branches" },
-    { u"allLinkedCases", u"All linked cases" },
+    { u"selectedBranches", u"Selected linked branches" },
+    { u"allLinkedCases", u"All approved linked cases" },
     { u"caseIds", u"Case identifiers" },
     { u"granteeBranch", u"Recipient branch" },
     { u"grantUserId", u"User ID (or choose a role)" },
@@ -1007,7 +1007,7 @@ constexpr StringEntry kTable[] = {
     { u"continue", u"Continue" },
     { u"activateSeparation", u"Verify backup and activate separation" },
     { u"grantLinkedPermission", u"Grant explicit linked access" },
-    { u"branchOnlyCases", u"This branch's cases only" },
+    { u"branchOnlyCases", u"Own branch only (cross-branch access off)" },
     { u"separationRequests", u"Separation requests" },
     { u"formalDeviceTransfer", u"Formal device transfer" },
     { u"requestDeviceTransfer", u"Request device transfer" },
@@ -1396,6 +1396,9 @@ constexpr StringEntry kTable[] = {
     { u"desktopStatusStayed", u"Stayed" },
     { u"desktopStatusFinished", u"Finished" },
     { u"supportFileLimit", u"Use PDF, DOCX, PNG or JPEG, up to 8 MiB per support attachment." },
+    // The grants of linked branches: the recipient kind and the revoke button.
+    { u"grantRecipientKind", u"Recipient type" },
+    { u"revokeGrant", u"Revoke access" },
 };
 
 } // namespace

@@ -18,11 +18,12 @@ const QStringList &demoOfficePermissions(bool ownerPreview)
         QStringLiteral("tasks.read"),
         QStringLiteral("zeziv.read"),
     };
-    // The owner's devices and maintenance modules read the office's devices, its enrollment
-    // requests and its maintenance requests; deciding them still meets the demo's refusal of writes.
+    // The owner's devices, maintenance and branches modules read the office's devices, its
+    // enrollment requests, its maintenance requests and its branch links; deciding them still meets
+    // the demo's refusal of writes.
     static const QStringList ownerPermissions = permissions
         + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read"),
-              QStringLiteral("maintenance.approve") };
+              QStringLiteral("maintenance.approve"), QStringLiteral("branches.manage") };
     return ownerPreview ? ownerPermissions : permissions;
 }
 

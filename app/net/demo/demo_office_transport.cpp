@@ -1,6 +1,7 @@
 #include "app/net/demo/demo_office_transport.h"
 
 #include "app/net/demo/demo_attendance.h"
+#include "app/net/demo/demo_branch_linking.h"
 #include "app/net/demo/demo_devices.h"
 #include "app/net/demo/demo_library.h"
 #include "app/net/demo/demo_maintenance.h"
@@ -247,7 +248,10 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         branch["id"] = "demo-branch-main";
         branch["name"] = officeName;
         branch["zeziv_office_name"] = officeName;
+        branch["serial"] = "00000";
         Json body = Json::object();
+        body["can_manage"] = true;
+        body["principal_branch_id"] = "demo-branch-main";
         body["own_branches"] = Json::array({ std::move(branch) });
         return Answer { 200, std::move(body) };
     }
@@ -318,6 +322,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
         Json body = Json::object();
         body["items"] = Json::array({ std::move(invitation) });
         return Answer { 200, std::move(body) };
+    }
+    if (std::optional<Json> branches = demo::branchLinkingAnswer(path, clock_.nowUtc())) {
+        return Answer { 200, std::move(*branches) };
     }
     if (std::optional<Json> maintenance = demo::maintenanceAnswer(path, clock_.nowUtc())) {
         return Answer { 200, std::move(*maintenance) };

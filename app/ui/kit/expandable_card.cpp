@@ -15,6 +15,12 @@ namespace rarade {
 
 QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, const QString &name)
 {
+    return expandableCard(title, QString(), body, parent, name);
+}
+
+QWidget *expandableCard(
+    const QString &title, const QString &subtitle, QWidget *body, QWidget *parent, const QString &name)
+{
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +46,14 @@ QWidget *expandableCard(const QString &title, QWidget *body, QWidget *parent, co
     alignAtReadingStart(label);
     head->addWidget(label, 1);
     column->addLayout(head);
+    if (!subtitle.isEmpty()) {
+        auto *under = new QLabel(subtitle, inner);
+        under->setObjectName(QStringLiteral("expand-subtitle"));
+        under->setTextFormat(Qt::PlainText);
+        under->setWordWrap(true);
+        alignAtReadingStart(under);
+        column->addWidget(under);
+    }
     body->setParent(inner);
     body->setVisible(false);
     column->addWidget(body);

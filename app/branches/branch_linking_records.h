@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+// How the branch pages read the server's branch records: ids and states as text, the fixed keys of
+// lifecycle actions, the proof a record names for an action, and the labels of its vocabularies.
+namespace rarade {
+
+class Strings;
+
+// The record's "lifecycle_state", else its "status", else "status": a catalog key to show.
+QString branchLifecycleState(const Json &record);
+// "branch-<id>-<action>": the same action on the same request always reaches the server with the
+// same key, so a repeat after a lost answer is recognised.
+QString branchOperationKey(const Json &record, const QString &action);
+// The record's "id" as text; empty when it has none.
+QString branchRecordId(const Json &record);
+// Only a JSON true counts: the server's flags are never guessed from other values.
+bool branchFlag(const Json &record, const char *key);
+
+// What the proof of one operation must be bound to, handed unchanged to the authenticator step.
+struct BranchProofRequest {
+    QString purpose;
+    QString requestId;
+    QString scopeHash;
+};
+// The proof request stored under key; none when that key holds no map.
+std::optional<BranchProofRequest> branchProofRequest(const Json &record, const char *key);
+
+// The catalog key of a consent purpose's label; "ownerConsent" for one outside the vocabulary.
+QString consentPurposeLabel(const QString &purpose);
+// A link's sides as "name · serial", the source first, joined by " ↔ "; a side that is not a map
+// is left out.
+QString branchLinkSides(const Json &link);
+// An agreement version that may be chosen: reviewed, with the qualified review attested.
+bool usableAgreementVersion(const Json &version);
+
+} // namespace rarade
