@@ -9,6 +9,7 @@
 #include "tests/support/fake_report_desktop.h"
 #include "tests/support/page_test.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,8 @@ protected:
         options.desktop = &desktop_;
         auto &page = open<UnifiedCaseBrowser>(std::move(options));
         EXPECT_TRUE(idle(page.controller()));
+        // Cards added to a shown list are shown by a posted event of their own.
+        QCoreApplication::processEvents();
         return page;
     }
     static bool idle(const UnifiedListController &controller)

@@ -20,6 +20,8 @@ protected:
     {
         auto &page = open<UnifiedFinanceBrowser>();
         EXPECT_TRUE(idle(page.controller()));
+        // Cards added to a shown list are shown by a posted event of their own.
+        QCoreApplication::processEvents();
         return page;
     }
     static Json records(int n)
