@@ -255,7 +255,7 @@ QWidget *SharedCaseFolderReviewPage::officesView(QWidget *parent)
         auto *line = new QHBoxLayout(heading);
         line->setContentsMargins(0, 8, 0, 0);
         line->addWidget(
-            new GlyphIcon(filledIcon("mail"), 20, Theme::of(this).scheme.onSurfaceVariant, heading));
+            new GlyphIcon(filledIcon("email"), 20, Theme::of(this).scheme.onSurfaceVariant, heading));
         line->addWidget(plainLabel(ar(text::linkInvitations), heading, { .role = TextRole::titleSmall }), 1);
         list->addWidget(heading);
     }
