@@ -20,9 +20,10 @@ const QStringList &demoOfficePermissions(bool ownerPreview)
     };
     // The owner's devices and maintenance modules read the office's devices, its enrollment
     // requests and its maintenance requests; deciding them still meets the demo's refusal of writes.
+    // Employee affairs shows the owner's own record and the office's staff and credentials.
     static const QStringList ownerPermissions = permissions
         + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read"),
-              QStringLiteral("maintenance.approve") };
+              QStringLiteral("maintenance.approve"), QStringLiteral("administration.self") };
     return ownerPreview ? ownerPermissions : permissions;
 }
 

@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_administration.h"
 #include "app/net/demo/demo_devices.h"
 #include "app/net/demo/demo_library.h"
 #include "app/net/demo/demo_maintenance.h"
@@ -327,6 +328,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
         return Answer { 200, std::move(*payroll) };
+    }
+    if (std::optional<Json> administration = demo::administrationAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*administration) };
     }
     if (std::optional<Json> library = demo::privateLibraryAnswer(path, url)) {
         return Answer { 200, std::move(*library) };
