@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -61,6 +62,28 @@ inline double processUntil(const std::function<bool()> &done)
     }
     return longest;
 }
+
+// Tells when a widget of one object name has been painted.
+class NamedPaintWatch : public QObject {
+public:
+    explicit NamedPaintWatch(QLatin1String name)
+        : name_(name)
+    {
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == name_) {
+            painted = true;
+        }
+        return false;
+    }
+
+private:
+    QLatin1String name_;
+};
 
 inline double median(std::vector<double> times)
 {

@@ -76,21 +76,6 @@ void routes(test::FakeOfficeServer &server)
     serve(server, "/sessions", hearings, false);
 }
 
-// Tells when a list of the bag has been painted.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("bag-list")) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
 Task<> keep(QByteArray *into, QByteArray pdf)
 {
     *into = std::move(pdf);
@@ -117,7 +102,7 @@ int measure()
             page->controller().error().toStdString().c_str());
         return 1;
     }
-    PaintWatch watch;
+    bench::NamedPaintWatch watch(QLatin1String("bag-list"));
     qApp->installEventFilter(&watch);
     const QString typed = QStringLiteral("متابعة ملف");
     std::vector<double> keystrokes;

@@ -90,7 +90,7 @@ void addCaseActionControls(CasePageSeams &seams)
     seams.headerButtons.push_back([](CasePage &page, CasePlace &place) {
         CasePageController &state = page.controller();
         if (state.canWrite("cases.write")) {
-            button(page, place, state.bilingual("تعديل رقم الملف", "Edit file number"),
+            button(page, place, state.context().text("تعديل رقم الملف", "Edit file number"),
                 "edit-case-file-number", case_actions::editFileNumber);
         }
     });
@@ -100,9 +100,9 @@ void addCaseActionControls(CasePageSeams &seams)
             return;
         }
         tiles.push_back({ .icon = filledIcon("event"),
-            .title = state.bilingual("جدولة جلسة", "Schedule hearing"),
+            .title = state.context().text("جدولة جلسة", "Schedule hearing"),
             .subtitle
-            = state.bilingual("أضف موعد الجلسة إلى جدول المكتب", "Add a hearing to the office calendar"),
+            = state.context().text("أضف موعد الجلسة إلى جدول المكتب", "Add a hearing to the office calendar"),
             .onTap = [page = &page] { start(*page, case_actions::scheduleHearing); },
             .key = QStringLiteral("case-schedule-hearing") });
     });

@@ -81,7 +81,7 @@ QPushButton *reassignButton(CasePage &page, QWidget *parent, std::optional<QStri
     const CasePageController &controller = page.controller();
     auto *button
         = new QPushButton(glyphIcon(filledIcon("swap_horiz"), 18, page.context().theme().scheme.primary),
-            controller.bilingual("إعادة إسناد", "Reassign"), parent);
+            controller.context().text("إعادة إسناد", "Reassign"), parent);
     button->setObjectName(QStringLiteral("reassign-") + taskId.value_or(controller.caseId()));
     setButtonVariant(button, "outlined");
     QObject::connect(button, &QPushButton::clicked, &page,
@@ -119,7 +119,7 @@ void addAssignButtons(CasePageSeams &seams)
         CasePageController &controller = page.controller();
         auto *button = new QPushButton(
             glyphIcon(filledIcon("assignment_ind"), 18, page.context().theme().scheme.primary),
-            controller.bilingual("تكليف محامٍ", "Assign a lawyer"), place.parent());
+            controller.context().text("تكليف محامٍ", "Assign a lawyer"), place.parent());
         button->setObjectName(QStringLiteral("assign-case-lawyer"));
         setButtonVariant(button, "outlined");
         QObject::connect(button, &QPushButton::clicked, &page,
@@ -131,7 +131,7 @@ void addAssignButtons(CasePageSeams &seams)
             return;
         }
         const QString tip
-            = page.controller().bilingual("تكليف محامٍ بهذا المستند", "Assign this document to a lawyer");
+            = page.controller().context().text("تكليف محامٍ بهذا المستند", "Assign this document to a lawyer");
         auto *button = new QToolButton(place.parent());
         button->setObjectName(
             QStringLiteral("assign-case-document-") + forms::textForm(json::find(document, "id")));

@@ -88,7 +88,7 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
     line->setObjectName(QStringLiteral("document-facts"));
     column->addWidget(line);
     if (duplicates.contains(model.value(row, "name_key").toString())) {
-        auto *duplicate = plainLabel(state.bilingual("اسم مكرر", "Duplicate name"), content);
+        auto *duplicate = plainLabel(state.context().text("اسم مكرر", "Duplicate name"), content);
         duplicate->setObjectName(QStringLiteral("document-duplicate"));
         tint(duplicate, error);
         column->addWidget(duplicate);
@@ -96,8 +96,8 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(4);
-    auto *open = new QPushButton(
-        glyphIcon(filledIcon("folder_open"), 18, palette.ink()), state.bilingual("فتح", "Open"), content);
+    auto *open = new QPushButton(glyphIcon(filledIcon("folder_open"), 18, palette.ink()),
+        state.context().text("فتح", "Open"), content);
     open->setObjectName(QStringLiteral("document-open"));
     QObject::connect(open, &QPushButton::clicked, &page,
         [&page, document] { page.run(page.controller().previewDocument(document)); });
@@ -119,8 +119,8 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
         const bool signable = writable && model.value(row, "signable").toBool()
             && (badge == QLatin1String("PDF") || badge == QLatin1String("DOCX"));
         if (signable) {
-            auto *sign = iconButton("draw", state.bilingual("التوقيع الإلكتروني", "Electronic signature"),
-                "document-sign", content);
+            auto *sign = iconButton("draw",
+                state.context().text("التوقيع الإلكتروني", "Electronic signature"), "document-sign", content);
             QObject::connect(sign, &QToolButton::clicked, menu, [menu] {
                 QMetaObject::invokeMethod(menu, "action", Q_ARG(QString, QStringLiteral("sign")));
             });
@@ -397,7 +397,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
 
     auto *searchRow = new QHBoxLayout;
     search->setParent(content);
-    search->setPlaceholderText(state.bilingual("بحث بنوع المستند", "Search document type"));
+    search->setPlaceholderText(state.context().text("بحث بنوع المستند", "Search document type"));
     search->setAccessibleName(search->placeholderText());
     search->show();
     searchRow->addWidget(search, 1);
@@ -419,7 +419,7 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
         const char *kind;
         QString label;
         qint64 count;
-    } kinds[] = { { "All", state.bilingual("الكل", "All"), state.documentsTotal() },
+    } kinds[] = { { "All", state.context().text("الكل", "All"), state.documentsTotal() },
         { "Word", QStringLiteral("Word"), word }, { "PDF", QStringLiteral("PDF"), pdf } };
     for (const auto &kind : kinds) {
         const QString key = QString::fromLatin1(kind.kind);
@@ -434,9 +434,10 @@ QWidget *section(CasePage &page, QLineEdit *search, QWidget *parent)
 
     const QSet<QString> &duplicates = state.duplicateDocumentNames();
     if (!duplicates.isEmpty()) {
-        auto *warning = plainLabel(state.bilingual("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
-                                       "Check duplicate file names before printing"),
-            content);
+        auto *warning
+            = plainLabel(state.context().text("تنبيه قبل الطباعة · أسماء متكررة في الملفات المعروضة",
+                             "Check duplicate file names before printing"),
+                content);
         warning->setObjectName(QStringLiteral("document-duplicates-warning"));
         QFont bold = warning->font();
         bold.setBold(true);

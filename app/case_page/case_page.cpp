@@ -307,10 +307,10 @@ QWidget *CasePage::header(QWidget *parent)
     figures.emplace_back(s(QStringLiteral("court")), shownText(record, "court"));
     const QString stage = json::textOr(record, "case_stage");
     if (stage == QLatin1String("prosecution")) {
-        figures.emplace_back(
-            state.bilingual("الجهة", "Authority"), state.bilingual("نيابة عامة", "Public Prosecution"));
+        figures.emplace_back(state.context().text("الجهة", "Authority"),
+            state.context().text("نيابة عامة", "Public Prosecution"));
     } else if (const auto label = stageLabel(s, stage)) {
-        figures.emplace_back(state.bilingual("درجة المحكمة", "Court stage"), *label);
+        figures.emplace_back(state.context().text("درجة المحكمة", "Court stage"), *label);
     }
     const QString lawyer = text_cut::shown(json::textOr(record, "assigned_lawyer_name").trimmed());
     figures.emplace_back(
@@ -332,7 +332,7 @@ QWidget *CasePage::header(QWidget *parent)
     buttons->setVisible(place.count() > 0);
     auto *pill = new StatusPill(s, json::textOr(record, "status"), true);
     pill->setObjectName(QStringLiteral("case-status"));
-    auto *head = new CaseFileHeader(state.bilingual("القضية", "Case"), shownText(record, "number"),
+    auto *head = new CaseFileHeader(state.context().text("القضية", "Case"), shownText(record, "number"),
         s(QStringLiteral("client")), shownText(client, "name"), figures, pill, buttons, parent);
     head->setObjectName(QStringLiteral("case-header"));
     return head;
@@ -344,8 +344,8 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     std::vector<CaseTile> tiles;
     if (state.canWrite("documents.write")) {
         tiles.push_back({ .icon = filledIcon("upload_file"),
-            .title = state.bilingual("إضافة مستند", "Add document"),
-            .subtitle = state.bilingual(
+            .title = state.context().text("إضافة مستند", "Add document"),
+            .subtitle = state.context().text(
                 "من الجهاز أو الهاتف أو القوالب الجاهزة", "From your device, phone or ready templates"),
             .onTap = [this] { run(controller_->upload(false)); },
             .key = QStringLiteral("case-add-document"),
@@ -354,8 +354,8 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     std::vector<CaseTile> later;
     if (state.canWrite("documents.write")) {
         later.push_back({ .icon = filledIcon("description"),
-            .title = state.bilingual("إنشاء من قالب", "Create from template"),
-            .subtitle = state.bilingual("اختر من قوالب مكتبك", "Choose an office template"),
+            .title = state.context().text("إنشاء من قالب", "Create from template"),
+            .subtitle = state.context().text("اختر من قوالب مكتبك", "Choose an office template"),
             .onTap = [this] { run(controller_->fromTemplate()); },
             .key = QStringLiteral("case-document-from-template") });
     }
@@ -368,7 +368,7 @@ QWidget *CasePage::quickAccess(QWidget *parent)
     for (const CaseTile &tile : tiles) {
         grid->add(actionTile(tile, grid));
     }
-    auto *panel = new ReferenceSection(state.bilingual("الوصول السريع", "Quick access"),
+    auto *panel = new ReferenceSection(state.context().text("الوصول السريع", "Quick access"),
         roundedIcon("grid_view"), grid, {}, nullptr, false, parent);
     panel->setObjectName(QStringLiteral("case-quick-access"));
     return panel;
@@ -380,7 +380,7 @@ QWidget *CasePage::caseButtons(QWidget *parent)
     auto *row = new WrappingRow(8, parent);
     row->setObjectName(QStringLiteral("case-buttons"));
     if (state.canWrite("documents.write")) {
-        auto *poa = new QPushButton(state.bilingual("إضافة وكالة", "Add power of attorney"));
+        auto *poa = new QPushButton(state.context().text("إضافة وكالة", "Add power of attorney"));
         poa->setObjectName(QStringLiteral("case-add-power-of-attorney"));
         connect(poa, &QPushButton::clicked, this, [this] { run(controller_->upload(true)); });
         row->add(poa);
@@ -405,7 +405,7 @@ QWidget *CasePage::sectionChooser(QWidget *parent)
     const std::pair<const char *, QString> sections[] = {
         { "documents", s(QStringLiteral("documents")) + dot + QString::number(state.documentsTotal()) },
         { "sessions", s(QStringLiteral("sessions")) + dot + QString::number(state.sessionsTotal()) },
-        { "caseWorkLog", state.bilingual("الفريق والإجراءات", "Team and activity") },
+        { "caseWorkLog", state.context().text("الفريق والإجراءات", "Team and activity") },
         { "tasks", s(QStringLiteral("tasks")) + dot + QString::number(state.tasksTotal()) },
         { "caseDocketAliases", s(QStringLiteral("caseDocketAliases")) },
         { "linkedCases", s(QStringLiteral("linkedCases")) },

@@ -193,11 +193,6 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
 
 CasePageController::~CasePageController() = default;
 
-QString CasePageController::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(s().isArabic(), arabic, english);
-}
-
 std::vector<Json> CasePageController::sessions() const
 {
     return caseRecord_ ? recordsOf(json::find(*caseRecord_, "sessions")) : std::vector<Json> {};

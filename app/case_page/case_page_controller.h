@@ -49,8 +49,6 @@ public:
 
     const QString &caseId() const { return caseId_; }
     const Strings &s() const { return context().strings(); }
-    // The Arabic or the English text, by the page's language (a pair the page writes inline).
-    QString bilingual(const char *arabic, const char *english) const;
 
     const QString &selectedSection() const { return selectedSection_; }
     const QString &fileKindFilter() const { return fileKindFilter_; }

@@ -117,8 +117,9 @@ QWidget *CasePage::section(const QString &key, std::vector<QWidget *> rows, QWid
     if (after) {
         column->addWidget(after, 0, Qt::AlignHCenter);
     }
-    const QString title
-        = key == QLatin1String("documents") ? controller_->bilingual("ملفات القضية", "Case files") : s(key);
+    const QString title = key == QLatin1String("documents")
+        ? controller_->context().text("ملفات القضية", "Case files")
+        : s(key);
     auto *panel
         = new ReferenceSection(title, outlinedIcon("folder_open"), content, {}, nullptr, false, parent);
     panel->setObjectName(QStringLiteral("case-panel-") + key);
@@ -296,7 +297,7 @@ QWidget *CasePage::mainColumn(QWidget *parent)
             section(QStringLiteral("linkedCases"), linkRows(main), main, &options_.seams.linkedCasesTop));
     } else if (is("caseWorkLog")) {
         if (!state.activity()) {
-            auto *note = plainLabel(state.bilingual("تعذر تحميل سجل المحامين حاليًا",
+            auto *note = plainLabel(state.context().text("تعذر تحميل سجل المحامين حاليًا",
                                         "Lawyer activity is temporarily unavailable"),
                 main, "work-log-unavailable");
             auto *panel = new ReferenceSection(context_.strings()(QStringLiteral("caseWorkLog")),
@@ -359,18 +360,18 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
         big.setBold(true);
         day->setFont(big);
         nextColumn->addWidget(day);
-        auto *open = new QPushButton(state.bilingual("فتح الجلسة", "Open hearing"), next);
+        auto *open = new QPushButton(state.context().text("فتح الجلسة", "Open hearing"), next);
         open->setObjectName(QStringLiteral("open-next-hearing"));
         setButtonVariant(open, "filled");
         connect(
             open, &QPushButton::clicked, this, [this, hearing] { run(controller_->openHearing(hearing)); });
         nextColumn->addWidget(open, 0, Qt::AlignLeading);
     } else {
-        nextColumn->addWidget(plainLabel(state.bilingual("لا توجد جلسة قادمة ضمن المواعيد المعروضة",
+        nextColumn->addWidget(plainLabel(state.context().text("لا توجد جلسة قادمة ضمن المواعيد المعروضة",
                                              "No upcoming hearing in the listed dates"),
             next, "next-hearing-none"));
     }
-    auto *nextPanel = new ReferenceSection(state.bilingual("الجلسة القادمة", "Next hearing"),
+    auto *nextPanel = new ReferenceSection(state.context().text("الجلسة القادمة", "Next hearing"),
         outlinedIcon("event"), next, {}, nullptr, false, aside);
     nextPanel->setObjectName(QStringLiteral("case-next-hearing"));
     column->addWidget(nextPanel);
@@ -383,10 +384,10 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     if (state.can("documents.read")) {
         glance.emplace_back(s(QStringLiteral("documents")), state.documentsTotal());
     }
-    glance.emplace_back(state.bilingual("أسماء مكررة", "Duplicate names"), duplicates);
+    glance.emplace_back(state.context().text("أسماء مكررة", "Duplicate names"), duplicates);
     glance.emplace_back(
-        state.bilingual("جلسات قادمة", "Upcoming hearings"), static_cast<qint64>(upcoming.size()));
-    glance.emplace_back(state.bilingual("مهام مفتوحة", "Open tasks"), openTasks);
+        state.context().text("جلسات قادمة", "Upcoming hearings"), static_cast<qint64>(upcoming.size()));
+    glance.emplace_back(state.context().text("مهام مفتوحة", "Open tasks"), openTasks);
     auto *figures = new QWidget;
     auto *figureColumn = new QVBoxLayout(figures);
     figureColumn->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +401,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
         line->addWidget(count);
         figureColumn->addLayout(line);
     }
-    auto *glancePanel = new ReferenceSection(state.bilingual("نظرة سريعة", "At a glance"),
+    auto *glancePanel = new ReferenceSection(state.context().text("نظرة سريعة", "At a glance"),
         filledIcon("trending_up"), figures, {}, nullptr, false, aside);
     glancePanel->setObjectName(QStringLiteral("case-at-a-glance"));
     column->addWidget(glancePanel);
@@ -413,11 +414,12 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     bold.setBold(true);
     name->setFont(bold);
     teamColumn->addWidget(name);
-    teamColumn->addWidget(plainLabel(state.bilingual("محامي المتابعة الدائمة", "Ongoing case lawyer"), team));
+    teamColumn->addWidget(
+        plainLabel(state.context().text("محامي المتابعة الدائمة", "Ongoing case lawyer"), team));
     auto *teamRow
         = new RaisedResultRow(team, [this] { controller_->selectSection(QStringLiteral("caseWorkLog")); });
     teamRow->setObjectName(QStringLiteral("case-team-row"));
-    auto *teamPanel = new ReferenceSection(state.bilingual("فريق القضية", "Case team"),
+    auto *teamPanel = new ReferenceSection(state.context().text("فريق القضية", "Case team"),
         outlinedIcon("groups"), teamRow, {}, nullptr, false, aside);
     teamPanel->setObjectName(QStringLiteral("case-team"));
     column->addWidget(teamPanel);

@@ -156,12 +156,10 @@ QString DailyBagController::text(const char *arabic, const char *english) const
 
 void DailyBagController::start()
 {
-    const auto listen = [this](Qt::ApplicationState state) { lifecycle(state); };
-    if (options_.lifecycle) {
-        options_.lifecycle(this, listen);
-    } else if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, listen);
-    }
+    foreground_.listen(this, options_.lifecycle, [this] {
+        page_ = 1;
+        load();
+    });
     load();
     tick();
 }
@@ -173,18 +171,6 @@ void DailyBagController::tick()
         load();
         tick();
     });
-}
-
-void DailyBagController::lifecycle(Qt::ApplicationState state)
-{
-    // A window that only lost the focus stays in the foreground.
-    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
-        background_ = true;
-    } else if (state == Qt::ApplicationActive && background_) {
-        background_ = false;
-        page_ = 1;
-        load();
-    }
 }
 
 void DailyBagController::load()

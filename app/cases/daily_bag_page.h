@@ -6,6 +6,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/page/foreground_return.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ class Pager;
 struct DailyBagPageOptions {
     // Tells receiver of the application's life-cycle changes while it lives; null: the
     // application's own (QGuiApplication::applicationStateChanged).
-    std::function<void(QObject *receiver, std::function<void(Qt::ApplicationState)>)> lifecycle;
+    LifecycleSource lifecycle;
     // The print service: a job of that name for the PDF's bytes; fails when it cannot print.
     // Null: printing fails.
     std::function<Task<>(QWidget *parent, QString jobName, QByteArray pdf)> print;
@@ -89,7 +90,6 @@ private:
     Task<> afterPush(QString page, Json args, bool reload);
     Task<> openDocuments(Json item);
     Task<> printNow(QStringList paragraphs);
-    void lifecycle(Qt::ApplicationState state);
     void tick();
     QString text(const char *arabic, const char *english) const;
 
@@ -104,7 +104,7 @@ private:
     bool loading_ = false;
     QString error_;
     int generation_ = 0;
-    bool background_ = false;
+    ForegroundReturn foreground_;
     TimerHandle timer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/core/pdf_thread.h"
+#include "app/ui/reading_direction.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -87,7 +88,7 @@ QByteArray render(const QString &heading, const QStringList &paragraphs, bool ar
     document.setDocumentMargin(0);
     document.setPageSize(body.size());
     QTextOption option = document.defaultTextOption();
-    option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(readingDirection(arabic));
     document.setDefaultTextOption(option);
 
     // Block margins are laid out in 96ths of an inch and scaled to the writer.
@@ -96,7 +97,7 @@ QByteArray render(const QString &heading, const QStringList &paragraphs, bool ar
     // One edit: the layout runs once over the whole text, not again after every insert.
     cursor.beginEditBlock();
     QTextBlockFormat format;
-    format.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    format.setLayoutDirection(readingDirection(arabic));
     format.setAlignment(Qt::AlignJustify);
     format.setBottomMargin(after);
     cursor.setBlockFormat(format);

@@ -11,6 +11,7 @@
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -49,7 +50,7 @@ DistributionDialog::DistributionDialog(DistributionController *state, QString ti
 {
     state_->setParent(this);
     setModal(true);
-    setLayoutDirection(state_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(state_->arabic()));
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     auto *heading = plainLabel(title, this, { .name = "title", .role = TextRole::titleLarge });

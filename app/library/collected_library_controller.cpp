@@ -38,7 +38,7 @@ std::vector<ColumnSpec> itemColumns()
     };
 }
 
-std::vector<RowValueSpec> itemValues()
+std::vector<RowValueSpec> itemValues(bool arabic)
 {
     return {
         { "id", [](const Json &record) -> QVariant { return entryId(record); } },
@@ -51,6 +51,11 @@ std::vector<RowValueSpec> itemValues()
             [](const Json &record) -> QVariant { return json::boolean(record, "text_available") == true; } },
         { "sourceUrl",
             [](const Json &record) -> QVariant { return idText(json::find(record, "source_url")); } },
+        { "notice",
+            [arabic](const Json &record) -> QVariant { return jurisdictionNotice(record, arabic).text; } },
+        { "comparative",
+            [arabic](
+                const Json &record) -> QVariant { return jurisdictionNotice(record, arabic).comparative; } },
     };
 }
 
@@ -60,7 +65,8 @@ CollectedLibraryController::CollectedLibraryController(
     PageContext context, LibraryReadOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
-    , items_(new RecordListModel(itemColumns(), itemValues(), this->context().strings(), this))
+    , items_(new RecordListModel(
+          itemColumns(), itemValues(this->context().isArabic()), this->context().strings(), this))
 {
 }
 

@@ -197,7 +197,7 @@ CollectedLibraryPage::CollectedLibraryPage(
     setObjectName(QStringLiteral("CollectedLibraryPage"));
     search_->setObjectName(QStringLiteral("library-search-field"));
     search_->setPlaceholderText(
-        t("كلمات من القانون أو السؤال — ثم بحث", "Law or question keywords — then search"));
+        context_.text("كلمات من القانون أو السؤال — ثم بحث", "Law or question keywords — then search"));
     search_->setClearButtonEnabled(true);
     search_->addAction(
         glyphIcon(filledIcon("search"), 18, palette().color(QPalette::Text)), QLineEdit::LeadingPosition);
@@ -229,11 +229,6 @@ CollectedLibraryPage::CollectedLibraryPage(
     if (!showWebLibrary()) {
         controller_->reload();
     }
-}
-
-QString CollectedLibraryPage::t(const char *arabic, const char *english) const
-{
-    return inlineText(arabic_, arabic, english);
 }
 
 bool CollectedLibraryPage::showWebLibrary() const
@@ -294,12 +289,13 @@ QWidget *CollectedLibraryPage::indexPage()
     bar->setObjectName(QStringLiteral("library-title-bar"));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(24, 12, 24, 12);
-    auto *title = plainLabel(t("ZIRORE VAVOZ | المكتبة القانونية", "ZIRORE VAVOZ | Zeziv library"), bar,
-        PlainLabelOptions { .name = "library-title", .wrap = false });
+    auto *title
+        = plainLabel(context_.text("ZIRORE VAVOZ | المكتبة القانونية", "ZIRORE VAVOZ | Zeziv library"), bar,
+            PlainLabelOptions { .name = "library-title", .wrap = false });
     setPixelFont(title, 18, true);
     barRow->addWidget(title, 1);
     if (options_.tools) {
-        auto *tools = new QPushButton(t("المصادر والأدوات", "Sources and tools"), bar);
+        auto *tools = new QPushButton(context_.text("المصادر والأدوات", "Sources and tools"), bar);
         tools->setObjectName(QStringLiteral("library-tools"));
         connect(tools, &QPushButton::clicked, this,
             [this] { controller_->run(options_.tools(context_), [](const Error &) {}); });
@@ -328,9 +324,9 @@ QWidget *CollectedLibraryPage::indexPage()
 
     auto *pager = new QHBoxLayout;
     pager->setContentsMargins(24, 8, 24, 12);
-    previous_ = new QPushButton(t("السابق", "Previous"), page);
+    previous_ = new QPushButton(context_.text("السابق", "Previous"), page);
     previous_->setObjectName(QStringLiteral("library-previous"));
-    next_ = new QPushButton(t("التالي", "Next"), page);
+    next_ = new QPushButton(context_.text("التالي", "Next"), page);
     next_->setObjectName(QStringLiteral("library-next"));
     totalLabel_ = new QLabel(page);
     totalLabel_->setObjectName(QStringLiteral("library-total"));
@@ -358,8 +354,9 @@ QWidget *CollectedLibraryPage::libraryHero()
     auto *lines = new QVBoxLayout(text);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
-    auto *kicker = plainLabel(
-        t("المكتبة القانونية · سلطنة عُمان", "Zeziv library · Sultanate of Oman"), text, "library-kicker");
+    auto *kicker
+        = plainLabel(context_.text("المكتبة القانونية · سلطنة عُمان", "Zeziv library · Sultanate of Oman"),
+            text, "library-kicker");
     setPixelFont(kicker, 13, true);
     lines->addWidget(kicker);
     const Theme &theme = Theme::of(this);
@@ -368,20 +365,20 @@ QWidget *CollectedLibraryPage::libraryHero()
     headline->setObjectName(QStringLiteral("library-headline"));
     headline->setTextFormat(Qt::RichText);
     headline->setWordWrap(true);
-    headline->setText(t("تشريعات عُمان ", "Omani legislation ").toHtmlEscaped()
+    headline->setText(context_.text("تشريعات عُمان ", "Omani legislation ").toHtmlEscaped()
         + QStringLiteral("<span style=\"color:") + cssColor(theme.scheme.primary) + QStringLiteral("\">")
-        + t("في متناول قضيتك", "at your fingertips").toHtmlEscaped() + QStringLiteral("</span>"));
+        + context_.text("في متناول قضيتك", "at your fingertips").toHtmlEscaped() + QStringLiteral("</span>"));
     const QWidget *shown = window();
     setPixelFont(headline, shown && shown->width() > 900 ? 34 : 26, true);
     alignAtReadingStart(headline);
     lines->addWidget(headline);
-    lines->addWidget(plainLabel(t("القوانين والمراسيم والقرارات والأحكام والمبادئ في مكان واحد.",
+    lines->addWidget(plainLabel(context_.text("القوانين والمراسيم والقرارات والأحكام والمبادئ في مكان واحد.",
                                     "Laws, decrees, decisions, judgments and principles in one place."),
         text, "library-tagline"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(search_, 1);
     search_->show();
-    searchButton_ = new QPushButton(t("بحث", "Search"), text);
+    searchButton_ = new QPushButton(context_.text("بحث", "Search"), text);
     searchButton_->setObjectName(QStringLiteral("library-search"));
     connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });
     searchRow->addWidget(searchButton_);
@@ -407,7 +404,7 @@ QWidget *CollectedLibraryPage::filterSection()
     layout->setContentsMargins(16, 12, 16, 12);
     auto *toggle = new QToolButton(section);
     toggle->setObjectName(QStringLiteral("library-filters-toggle"));
-    toggle->setText(t("تصفية النتائج", "Filter results"));
+    toggle->setText(context_.text("تصفية النتائج", "Filter results"));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setArrowType(Qt::DownArrow);
     toggle->setCheckable(true);
@@ -427,8 +424,8 @@ QWidget *CollectedLibraryPage::filterSection()
     countryChips_->layout()->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(countryChips_);
     inside->addWidget(plainLabel(
-        t("نتائج البحث مقتطفات من المصادر وليست فتوى قانونية. تُعرض جهة النشر؛ جهة إصدار التشريع "
-          "وحالته تحتاجان المراجعة.",
+        context_.text("نتائج البحث مقتطفات من المصادر وليست فتوى قانونية. تُعرض جهة النشر؛ جهة إصدار التشريع "
+                      "وحالته تحتاجان المراجعة.",
             "Results are source passages, not legal advice. Publisher, issuing authority and legal "
             "currency require review."),
         body, "library-filters-note"));
@@ -478,7 +475,7 @@ void CollectedLibraryPage::refresh()
     refreshResults();
     previous_->setEnabled(controller_->canGoPrevious());
     next_->setEnabled(controller_->canGoNext());
-    totalLabel_->setText(QString::number(controller_->total()) + u' ' + t("نتيجة", "results"));
+    totalLabel_->setText(QString::number(controller_->total()) + u' ' + context_.text("نتيجة", "results"));
 }
 
 void CollectedLibraryPage::refreshChips()
@@ -518,7 +515,7 @@ void CollectedLibraryPage::refreshChips()
     rebuild(kindChips_, kinds, controller_->kind(), "kind-", &CollectedLibraryController::chooseKind);
 
     publisher_->clear();
-    publisher_->addItem(t("جميع الجهات الناشرة", "All publishers"), QString());
+    publisher_->addItem(context_.text("جميع الجهات الناشرة", "All publishers"), QString());
     for (const QString &name : controller_->authorities()) {
         publisher_->addItem(text_cut::shown(name, 60), name);
     }
@@ -535,13 +532,13 @@ void CollectedLibraryPage::refreshHero()
     const Json &summary = controller_->summary();
     QStringList counts;
     if (const Json *total = json::find(summary, "total"); total && total->is_number()) {
-        counts.append(QString::fromStdString(total->dump()) + u' ' + t("وثيقة", "documents"));
+        counts.append(QString::fromStdString(total->dump()) + u' ' + context_.text("وثيقة", "documents"));
     }
     if (const Json *publishers = json::find(summary, "by_publisher"); publishers && publishers->is_object()) {
-        counts.append(QString::number(publishers->size()) + u' ' + t("جهة ناشرة", "publishers"));
+        counts.append(QString::number(publishers->size()) + u' ' + context_.text("جهة ناشرة", "publishers"));
     }
     if (const Json *text = json::find(summary, "text_available"); text && text->is_number()) {
-        counts.append(QString::fromStdString(text->dump()) + u' ' + t("بنص متاح", "with text"));
+        counts.append(QString::fromStdString(text->dump()) + u' ' + context_.text("بنص متاح", "with text"));
     }
     counts_->setText(counts.join(QStringLiteral(" · ")));
     counts_->setVisible(!counts.isEmpty());
@@ -586,7 +583,7 @@ void CollectedLibraryPage::refreshState(bool changed)
         state_ = new ResultsSkeleton(5, arabic_, index_);
         state_->setObjectName(QStringLiteral("library-skeleton"));
     } else if (part == StatePart::back) {
-        auto *back = new QPushButton(t("عودة إلى فهرس المكتبة", "Back to library index"), index_);
+        auto *back = new QPushButton(context_.text("عودة إلى فهرس المكتبة", "Back to library index"), index_);
         back->setObjectName(QStringLiteral("library-back"));
         connect(back, &QPushButton::clicked, this, [this] {
             search_->clear();
@@ -611,13 +608,14 @@ QWidget *CollectedLibraryPage::browseSections()
     latest->setObjectName(QStringLiteral("library-latest"));
     auto *latestColumn = new QVBoxLayout(latest);
     latestColumn->setContentsMargins(16, 14, 16, 14);
-    auto *latestTitle = plainLabel(t("أحدث الإضافات", "Latest additions"), latest, "library-latest-title");
+    auto *latestTitle
+        = plainLabel(context_.text("أحدث الإضافات", "Latest additions"), latest, "library-latest-title");
     setPixelFont(latestTitle, 16, true);
     latestColumn->addWidget(latestTitle);
     const std::vector<Json> &recent = controller_->recent();
     if (recent.empty()) {
-        latestColumn->addWidget(
-            plainLabel(t("لا توجد إضافات متاحة", "No additions available"), latest, "library-no-recent"));
+        latestColumn->addWidget(plainLabel(
+            context_.text("لا توجد إضافات متاحة", "No additions available"), latest, "library-no-recent"));
     }
     for (size_t i = 0; i < std::min<size_t>(recentShown, recent.size()); ++i) {
         auto *title
@@ -636,10 +634,11 @@ QWidget *CollectedLibraryPage::browseSections()
     auto *column = new QVBoxLayout(catalogue);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *explore = plainLabel(t("استكشف المكتبة", "Explore the library"), catalogue, "library-explore");
+    auto *explore
+        = plainLabel(context_.text("استكشف المكتبة", "Explore the library"), catalogue, "library-explore");
     setPixelFont(explore, 20, true);
     column->addWidget(explore);
-    column->addWidget(plainLabel(t("التشريعات • الأحكام • الجريدة الرسمية • الكتب والمراجع",
+    column->addWidget(plainLabel(context_.text("التشريعات • الأحكام • الجريدة الرسمية • الكتب والمراجع",
                                      "Legislation • Judgments • Official gazette • Books and references"),
         catalogue));
     LibraryReferenceGrid::Options grid;
@@ -653,8 +652,8 @@ QWidget *CollectedLibraryPage::browseSections()
     }
     grid.onOpen = [this](const QString &key) { controller_->chooseKind(key); };
     column->addWidget(new LibraryReferenceGrid(std::move(grid), catalogue));
-    auto *ministries
-        = plainLabel(t("الوزارات والهيئات", "Ministries and authorities"), catalogue, "library-ministries");
+    auto *ministries = plainLabel(
+        context_.text("الوزارات والهيئات", "Ministries and authorities"), catalogue, "library-ministries");
     setPixelFont(ministries, 18, true);
     column->addWidget(ministries);
     if (!publishers.empty()) {
@@ -663,7 +662,7 @@ QWidget *CollectedLibraryPage::browseSections()
             publishers, shown ? shown->width() : width(),
             [this](const QString &name) { controller_->chooseAuthority(name); }, catalogue));
     }
-    auto *principles = new QPushButton(t("المبادئ القضائية", "Judicial principles"), catalogue);
+    auto *principles = new QPushButton(context_.text("المبادئ القضائية", "Judicial principles"), catalogue);
     principles->setObjectName(QStringLiteral("library-principles"));
     principles->setMinimumHeight(56);
     connect(principles, &QPushButton::clicked, this, [this] {
@@ -695,14 +694,15 @@ QWidget *CollectedLibraryPage::resultCard(int row)
     column->addWidget(title);
     column->addWidget(
         plainLabel(items.value(row, "publishing_authority").toString(), card, "library-result-publisher"));
-    column->addWidget(new ZezivJurisdictionNotice(entry, arabic_, card));
+    column->addWidget(new ZezivJurisdictionNotice(
+        { items.value(row, "notice").toString(), items.value(row, "comparative").toBool() }, card));
     column->addWidget(plainLabel(items.value(row, "reviewed").toBool()
-            ? t("تمت المراجعة", "Reviewed")
-            : t("بانتظار مراجعة المصدر والتحديثات", "Pending source and currency review"),
+            ? context_.text("تمت المراجعة", "Reviewed")
+            : context_.text("بانتظار مراجعة المصدر والتحديثات", "Pending source and currency review"),
         card, "library-result-review"));
     if (!items.value(row, "textAvailable").toBool()) {
-        column->addWidget(plainLabel(
-            t("البحث داخل هذا الملف يحتاج استخراج النص أو OCR.", "Full-text search needs extraction or OCR."),
+        column->addWidget(plainLabel(context_.text("البحث داخل هذا الملف يحتاج استخراج النص أو OCR.",
+                                         "Full-text search needs extraction or OCR."),
             card, "library-result-ocr"));
     }
     const QString excerpt = items.value(row, "excerpt").toString();
@@ -712,11 +712,11 @@ QWidget *CollectedLibraryPage::resultCard(int row)
         column->addWidget(passage);
     }
     auto *buttons = new QHBoxLayout;
-    auto *read = new QPushButton(t("قراءة النص وتنزيل PDF", "Read text and download PDF"), card);
+    auto *read = new QPushButton(context_.text("قراءة النص وتنزيل PDF", "Read text and download PDF"), card);
     read->setObjectName(QStringLiteral("library-result-read"));
     read->setIcon(glyphIcon(filledIcon("picture_as_pdf"), 18, palette().color(QPalette::ButtonText)));
     connect(read, &QPushButton::clicked, this, [this, entry] { controller_->openTextDialog(entry); });
-    auto *original = new QPushButton(t("المصدر الأصلي", "Original source"), card);
+    auto *original = new QPushButton(context_.text("المصدر الأصلي", "Original source"), card);
     original->setObjectName(QStringLiteral("library-result-source"));
     const QString address = items.value(row, "sourceUrl").toString();
     connect(original, &QPushButton::clicked, this, [this, address] { controller_->source(address); });
@@ -751,7 +751,7 @@ void CollectedLibraryPage::refreshResults()
             column->addWidget(resultCard(row));
         }
         if (rows == 0 && !controller_->errorText()) {
-            column->addWidget(plainLabel(t("لا توجد مستندات مطابقة أو منشورة لهذا الحساب.",
+            column->addWidget(plainLabel(context_.text("لا توجد مستندات مطابقة أو منشورة لهذا الحساب.",
                                              "No matching or published documents for this account."),
                 results_, "library-no-results"));
         }

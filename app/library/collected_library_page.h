@@ -81,7 +81,6 @@ private:
     void refreshState(bool changed);
     void refreshResults();
     void startSearch();
-    QString t(const char *arabic, const char *english) const;
 
     PageContext context_;
     CollectedLibraryOptions options_;

@@ -13,22 +13,74 @@
 
 namespace rarade::library {
 
+QString citationLine(const Json &citation, bool arabic)
+{
+    QStringList parts { idText(json::find(citation, "title")), idText(json::find(citation, "author")) };
+    const struct {
+        const char *key, *arabic, *english;
+    } labelled[] = { { "edition", "الطبعة", "Edition" }, { "volume", "الجزء", "Volume" },
+        { "page", "الصفحة", "Page" } };
+    for (const auto &part : labelled) {
+        const QString value = idText(json::find(citation, part.key));
+        if (!value.isEmpty()) {
+            parts.append(inlineText(arabic, part.arabic, part.english) + QStringLiteral(": ") + value);
+        }
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" — "));
+}
+
+CollectedTextFacts collectedTextFacts(const Json &entry, bool arabic)
+{
+    CollectedTextFacts facts;
+    facts.title = idText(json::find(entry, "title"));
+    facts.publisher = idText(json::find(entry, "publishing_authority"));
+    facts.notice = jurisdictionNotice(entry, arabic);
+    const QString kind = json::textOr(entry, "kind");
+    facts.described = kind == u"book" || kind == u"reference";
+    if (facts.described) {
+        const struct {
+            const char *key, *arabic, *english;
+        } fields[] = { { "author", "المؤلف", "Author" }, { "edition", "الطبعة", "Edition" },
+            { "language", "اللغة", "Language" }, { "country", "الدولة", "Country" },
+            { "pages_total", "الصفحات", "Pages" },
+            { "file_size_mb", "حجم PDF بالميجابايت", "PDF size in MB" } };
+        for (const auto &field : fields) {
+            const Json *value = json::find(entry, field.key);
+            if (!value || value->is_null()) {
+                continue;
+            }
+            const QString shown = value->is_string() ? QString::fromStdString(value->get<std::string>())
+                                                     : QString::fromStdString(value->dump());
+            facts.metadata.append(
+                inlineText(arabic, field.arabic, field.english) + QStringLiteral(": ") + shown);
+        }
+    }
+    facts.generatedPdf
+        = json::text(entry, "pdf_origin") == QLatin1String("generated_from_published_text_not_original");
+    facts.announcementOnly = json::boolean(entry, "announcement_only") == true;
+    if (const Json *cited = json::find(entry, "source_citations"); cited && cited->is_array()) {
+        for (const Json &citation : *cited) {
+            facts.citations.append(citationLine(citation, arabic));
+        }
+    }
+    facts.stored = json::contains(entry, "file_sha256");
+    facts.originalOnly = json::boolean(entry, "original_only") == true;
+    return facts;
+}
+
 CollectedTextController::CollectedTextController(
     PageContext context, Json entry, LibraryReadOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , entry_(std::move(entry))
+    , facts_(collectedTextFacts(entry_, this->context().isArabic()))
     , options_(std::move(options))
 {
 }
 
-QString CollectedTextController::t(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 void CollectedTextController::fail(const char *arabic, const char *english)
 {
-    error_ = t(arabic, english);
+    error_ = context().text(arabic, english);
     emit changed();
 }
 

@@ -2,10 +2,12 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/library/library_anchor.h"
 #include "app/native/public_link.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +27,28 @@ struct LibraryReadOptions {
     LinkOpener opener;
 };
 
+// "title — author — Edition: 2 — Page: 14" of one of an entry's source citations.
+QString citationLine(const Json &citation, bool arabic);
+
+// What the dialog shows of the entry itself, read once from its record.
+struct CollectedTextFacts {
+    QString title;
+    QString publisher;
+    JurisdictionNoticeText notice;
+    // A book or reference: its metadata row ("Author: …", "Pages: …", …).
+    bool described = false;
+    QStringList metadata;
+    // Generated from the published text, not a scan of the gazette.
+    bool generatedPdf = false;
+    bool announcementOnly = false;
+    QStringList citations;
+    // Its PDF is kept: it opens in the app and downloads.
+    bool stored = false;
+    bool originalOnly = false;
+};
+
+CollectedTextFacts collectedTextFacts(const Json &entry, bool arabic);
+
 class CollectedTextController : public PageController {
     Q_OBJECT
 public:
@@ -35,6 +59,7 @@ public:
         PageContext context, Json entry, LibraryReadOptions options, QObject *parent = nullptr);
 
     const Json &entry() const { return entry_; }
+    const CollectedTextFacts &facts() const { return facts_; }
     const QString &text() const { return text_; }
     qint64 offset() const { return offset_; }
     qint64 total() const { return total_; }
@@ -60,10 +85,10 @@ private:
     Task<> downloadNow();
     Task<> shareOriginal(ReportDesktop *desktop);
     Task<> openOfficialNow();
-    QString t(const char *arabic, const char *english) const;
     void fail(const char *arabic, const char *english);
 
     Json entry_;
+    CollectedTextFacts facts_;
     LibraryReadOptions options_;
     QString text_;
     qint64 offset_ = 0;

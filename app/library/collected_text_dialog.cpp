@@ -21,40 +21,22 @@
 
 namespace rarade::library {
 
-QString citationLine(const Json &citation, bool arabic)
-{
-    QStringList parts { idText(json::find(citation, "title")), idText(json::find(citation, "author")) };
-    const struct {
-        const char *key, *arabic, *english;
-    } labelled[] = { { "edition", "الطبعة", "Edition" }, { "volume", "الجزء", "Volume" },
-        { "page", "الصفحة", "Page" } };
-    for (const auto &part : labelled) {
-        const QString value = idText(json::find(citation, part.key));
-        if (!value.isEmpty()) {
-            parts.append(inlineText(arabic, part.arabic, part.english) + QStringLiteral(": ") + value);
-        }
-    }
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(" — "));
-}
-
 CollectedTextDialog::CollectedTextDialog(
     const PageContext &context, Json entry, LibraryReadOptions options, QWidget *parent)
     : QDialog(parent)
     , controller_(new CollectedTextController(context, std::move(entry), std::move(options), this))
     , arabic_(context.isArabic())
 {
-    const Json &record = controller_->entry();
+    const CollectedTextFacts &facts = controller_->facts();
     const auto t
         = [this](const char *arabic, const char *english) { return inlineText(arabic_, arabic, english); };
     setObjectName(QStringLiteral("collected-text-dialog"));
-    setWindowTitle(text_cut::shown(idText(json::find(record, "title")), text_cut::lineLength));
+    setWindowTitle(text_cut::shown(facts.title, text_cut::lineLength));
     setWindowDirection(this, context);
     resize(1000, 600);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = plainLabel(
-        text_cut::shown(idText(json::find(record, "title")), text_cut::lineLength), this, "text-title");
+    auto *title = plainLabel(text_cut::shown(facts.title, text_cut::lineLength), this, "text-title");
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPixelSize(18);
@@ -64,38 +46,25 @@ CollectedTextDialog::CollectedTextDialog(
     auto *head = new QWidget(this);
     auto *column = new QVBoxLayout(head);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainLabel(idText(json::find(record, "publishing_authority")), head, "text-publisher"));
-    column->addWidget(new ZezivJurisdictionNotice(record, arabic_, head));
-    const QString kind = json::textOr(record, "kind");
-    if (kind == u"book" || kind == u"reference") {
+    column->addWidget(plainLabel(facts.publisher, head, "text-publisher"));
+    column->addWidget(new ZezivJurisdictionNotice(facts.notice, head));
+    if (facts.described) {
         auto *row = new WrappingRow(12, head);
         row->setObjectName(QStringLiteral("text-metadata"));
-        const struct {
-            const char *key, *arabic, *english;
-        } fields[] = { { "author", "المؤلف", "Author" }, { "edition", "الطبعة", "Edition" },
-            { "language", "اللغة", "Language" }, { "country", "الدولة", "Country" },
-            { "pages_total", "الصفحات", "Pages" },
-            { "file_size_mb", "حجم PDF بالميجابايت", "PDF size in MB" } };
-        for (const auto &field : fields) {
-            const Json *value = json::find(record, field.key);
-            if (!value || value->is_null()) {
-                continue;
-            }
-            const QString shown = value->is_string() ? QString::fromStdString(value->get<std::string>())
-                                                     : QString::fromStdString(value->dump());
-            metadata_.append(t(field.arabic, field.english) + QStringLiteral(": ") + shown);
-            auto *item = plainLabel(metadata_.back(), row);
+        for (const QString &line : facts.metadata) {
+            metadata_.append(line);
+            auto *item = plainLabel(line, row);
             item->setWordWrap(false);
             row->add(item);
         }
         column->addWidget(row);
     }
-    if (json::text(record, "pdf_origin") == QLatin1String("generated_from_published_text_not_original")) {
+    if (facts.generatedPdf) {
         column->addWidget(plainLabel(t("ملف PDF مولّد من النص المنشور، وليس صورة الجريدة الرسمية.",
                                          "PDF generated from published text, not an official gazette scan."),
             head, "text-generated"));
     }
-    if (json::boolean(record, "announcement_only") == true) {
+    if (facts.announcementOnly) {
         column->addWidget(
             plainLabel(t("إعلان صدور موثق. النص الكامل والملحقات بانتظار إتاحتها من المصدر الرسمي؛ "
                          "يمكنك فتح إعلان المصدر أدناه.",
@@ -109,12 +78,9 @@ CollectedTextDialog::CollectedTextDialog(
                        "Extracted text; compare PDF for formatting and numbers. Currency and amendments "
                        "require review."),
             head, "text-extracted"));
-    if (const Json *cited = json::find(record, "source_citations"); cited && cited->is_array()) {
-        for (const Json &citation : *cited) {
-            citations_.append(citationLine(citation, arabic_));
-            auto *label = plainLabel(citations_.back(), head, "text-citation");
-            column->addWidget(label);
-        }
+    for (const QString &line : facts.citations) {
+        citations_.append(line);
+        column->addWidget(plainLabel(line, head, "text-citation"));
     }
     layout->addWidget(head);
 
@@ -164,17 +130,16 @@ CollectedTextDialog::CollectedTextDialog(
         actions_.append(button);
         return button;
     };
-    const bool stored = json::contains(record, "file_sha256");
-    if (stored) {
+    if (facts.stored) {
         preview_ = action("text-open-reference", t("فتح المرجع داخل التطبيق", "Open reference in app"),
             [this] { controller_->preview(); });
         preview_->setIcon(glyphIcon(filledIcon("menu_book"), 18, palette().color(QPalette::ButtonText)));
     }
-    if (json::boolean(record, "original_only") == true) {
+    if (facts.originalOnly) {
         action("text-official", t("فتح الأصل لدى الوزارة", "Open official original"),
             [this] { controller_->openOfficial(); });
     }
-    if (stored) {
+    if (facts.stored) {
         action("text-download", t("تنزيل PDF", "Download PDF"), [this] { controller_->download(); });
     }
     action("text-close", t("إغلاق", "Close"), [this] { reject(); });

@@ -48,6 +48,5 @@ private:
 };
 
 // "Title — Author — Edition: 2 — Volume: 1 — Page: 4", the parts present and not empty.
-QString citationLine(const Json &citation, bool arabic);
 
 } // namespace rarade::library

@@ -1,6 +1,7 @@
 #include "app/library/library_anchor.h"
 
 #include "app/net/api/api.h"
+#include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -135,6 +136,28 @@ Json librarySourceEntry(const Json &entry)
 QString entryPath(const QString &id, const char *leaf)
 {
     return api::path({ "zeziv/collected-library", api::Id { id }, leaf });
+}
+
+JurisdictionNoticeText jurisdictionNotice(const Json &entry, bool arabic)
+{
+    const QString country = idText(json::find(entry, "country"));
+    if (!country.isEmpty() && country != u"OM") {
+        return { arabic ? QStringLiteral("مرجع مقارن من ") + country
+                    + QStringLiteral(" — ليس تشريعًا عُمانيًا. تُراجع ملاءمته للمسألة والنص العُماني النافذ.")
+                        : QStringLiteral("Comparative reference from ") + country
+                    + QStringLiteral(
+                        "; not Omani legislation. Check applicability against current Omani law."),
+            true };
+    }
+    const QString kind = json::textOr(entry, "kind");
+    if (kind == u"book" || kind == u"reference" || kind == u"journal_article") {
+        return { inlineText(arabic, "مرجع فقهي أو قضائي — يُرجع إلى التشريع العُماني النافذ عند التطبيق.",
+                     "Zeziv reference; application requires checking current Omani legislation."),
+            false };
+    }
+    return { inlineText(arabic, "حالة نفاذ النص وتعديلاته تحتاج تحققًا مستقلًا من المصدر الرسمي.",
+                 "Verify legal currency and amendments against the official source."),
+        false };
 }
 
 } // namespace rarade::library

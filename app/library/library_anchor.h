@@ -34,6 +34,17 @@ LibraryAnchor libraryResultAnchor(const Json &entry);
 // A copy of the entry whose "id" is the anchor's source and whose "page_number" is its page.
 Json librarySourceEntry(const Json &entry);
 
+// The one line under every library entry that says how far it binds in Oman: a foreign source is a
+// comparative reference only, a book a scholarly one, and anything else still needs its currency
+// checked against the official source.
+struct JurisdictionNoticeText {
+    QString text;
+    // A foreign source: shown in the warning colour, else in muted grey.
+    bool comparative = false;
+};
+
+JurisdictionNoticeText jurisdictionNotice(const Json &entry, bool arabic);
+
 // "/zeziv/collected-library/<id>/<leaf>", the id one segment (api::path refuses an empty or dotted
 // one before anything is sent).
 QString entryPath(const QString &id, const char *leaf);

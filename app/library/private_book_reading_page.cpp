@@ -1,10 +1,6 @@
 #include "app/library/private_book_reading_page.h"
 
-#include "app/library/library_anchor.h"
 #include "app/library/private_list.h"
-#include "app/library/private_pdf_dialog.h"
-#include "app/net/api/api.h"
-#include "app/net/api/api_client.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -12,8 +8,6 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,30 +17,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
-
 namespace rarade {
 
 namespace {
-
-// A number of the analysis as a whole count, 0 when it is not one.
-qint64 count(const Json &analysis, const char *key)
-{
-    const Json *value = json::find(analysis, key);
-    if (!value || !value->is_number()) {
-        return 0;
-    }
-    return value->is_number_integer() ? json::asInteger(*value).value_or(0) : qint64(value->get<double>());
-}
-
-std::vector<RowValueSpec> itemValues()
-{
-    return {
-        { "page", [](const Json &item) -> QVariant { return library::idText(json::find(item, "page")); } },
-        { "text", [](const Json &item) -> QVariant { return json::textOr(item, "text"); } },
-    };
-}
 
 // The heading of a part that opens and closes, closed at first: its chevron turns as it does.
 QPushButton *toggleHeading(const QString &title, const char *name, QWidget *parent)
@@ -89,107 +62,6 @@ QLabel *selectable(const QString &text, QWidget *parent, const char *name)
 
 } // namespace
 
-PrivateBookReadingController::PrivateBookReadingController(PageContext context, Json book, QObject *parent)
-    : PageController(std::move(context), parent)
-    , book_(std::move(book))
-    , items_(std::make_unique<RecordListModel>(
-          std::vector<ColumnSpec> {}, itemValues(), this->context().strings()))
-{
-}
-
-PrivateBookReadingController::~PrivateBookReadingController() = default;
-
-qint64 PrivateBookReadingController::pageCount() const
-{
-    return std::clamp<qint64>((total_ + 9) / pageSize, 1, maxPages);
-}
-
-void PrivateBookReadingController::search()
-{
-    page_ = 1;
-    start();
-}
-
-void PrivateBookReadingController::previous()
-{
-    if (canGoBack()) {
-        --page_;
-        start();
-    }
-}
-
-void PrivateBookReadingController::next()
-{
-    if (canGoOn()) {
-        ++page_;
-        start();
-    }
-}
-
-void PrivateBookReadingController::start()
-{
-    // Failures become the page's error text inside load itself.
-    run(load(), [](const Error &) {});
-}
-
-Task<> PrivateBookReadingController::load()
-{
-    const quint64 generation = ++generation_;
-    busy_ = true;
-    errorText_.reset();
-    emit changed();
-    bool failed = false;
-    try {
-        const QString path
-            = api::path({ "platform/private-library/books", api::Id { library::entryId(book_) }, "pages" });
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        options.query = url::QueryItems { { QStringLiteral("q"), query_ },
-            { QStringLiteral("page"), QString::number(page_) },
-            { QStringLiteral("page_size"), QString::number(pageSize) } };
-        Json answer = co_await context().api().get(path, std::move(options));
-        if (generation != generation_) {
-            co_return;
-        }
-        const Json *items = json::find(answer, "items");
-        const Json *total = json::find(answer, "total");
-        if (!items || !items->is_array() || !total || !total->is_number()
-            || (total->is_number_float() && !std::isfinite(total->get<double>()))) {
-            throw FormatError("invalid_response");
-        }
-        std::vector<Json> records;
-        for (const Json &item : *items) {
-            if (item.is_object()) {
-                records.push_back(item);
-            }
-        }
-        items_->reset(std::move(records));
-        total_ = std::max<qint64>(0, count(answer, "total"));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
-    if (generation != generation_) {
-        co_return;
-    }
-    if (failed) {
-        errorText_
-            = inlineText(context().isArabic(), "تعذر تحميل فهرس الكتاب", "Could not load the book index");
-    }
-    busy_ = false;
-    emit changed();
-}
-
-void PrivateBookReadingController::original()
-{
-    run(showPrivatePdf(*this, book_, PrivatePdfLook::framed), [this](const Error &) {
-        errorText_
-            = inlineText(context().isArabic(), "تعذر فتح الأصل المحفوظ", "Could not open the retained PDF");
-        emit changed();
-    });
-}
-
 PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json book, QWidget *parent)
     : QWidget(parent)
 {
@@ -198,11 +70,9 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     const bool arabic = context.isArabic();
     const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const Theme &theme = Theme::of(this);
-    const Json *found = json::find(book, "book_analysis");
-    const Json analysis = found && found->is_object() ? *found : Json::object();
-    const QString title = json::textOr(book, "title");
-    const QString author = json::textOr(book, "author");
     controller_ = new PrivateBookReadingController(context, std::move(book), this);
+    const PrivateBookFacts &facts = controller_->facts();
+    const QString &title = facts.title;
     setWindowTitle(title);
 
     auto *outer = new QVBoxLayout(this);
@@ -235,12 +105,11 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     bold.setBold(true);
     heading->setFont(bold);
     column->addWidget(heading);
-    column->addWidget(plainLabel(t("المؤلف", "Author") + QStringLiteral(": ") + author + QStringLiteral(" • ")
-            + t("الصفحات النصية", "Text pages") + QStringLiteral(": ")
-            + QString::number(count(analysis, "text_pages")) + QStringLiteral(" / ")
-            + QString::number(count(analysis, "pages")),
+    column->addWidget(plainLabel(t("المؤلف", "Author") + QStringLiteral(": ") + facts.author
+            + QStringLiteral(" • ") + t("الصفحات النصية", "Text pages") + QStringLiteral(": ")
+            + QString::number(facts.textPages) + QStringLiteral(" / ") + QString::number(facts.pages),
         content, "private-book-facts"));
-    if (json::text(analysis, "status") != QStringLiteral("TEXT_INDEXED")) {
+    if (!facts.indexed) {
         auto *warning = new PlainCard(content);
         warning->setObjectName(QStringLiteral("private-book-ocr"));
         auto *inside = new QVBoxLayout(warning);
@@ -255,39 +124,27 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
         inside->addWidget(line);
         column->addWidget(warning);
     }
-    QStringList keywords;
-    if (const Json *list = json::find(analysis, "keywords"); list && list->is_array()) {
-        for (const Json &keyword : *list) {
-            if (const std::optional<QString> text = json::asText(keyword)) {
-                keywords.append(*text);
-            }
-        }
-    }
     column->addWidget(
-        plainLabel(t("مؤشرات الموضوع: ", "Topic indicators: ") + keywords.join(QStringLiteral("، ")), content,
-            PlainLabelOptions { .name = "private-book-keywords" }));
-    const Json *excerpts = json::find(analysis, "excerpts");
-    if (excerpts && excerpts->is_array() && !excerpts->empty()) {
+        plainLabel(t("مؤشرات الموضوع: ", "Topic indicators: ") + facts.keywords.join(QStringLiteral("، ")),
+            content, PlainLabelOptions { .name = "private-book-keywords" }));
+    if (!facts.excerpts.empty()) {
         QVBoxLayout *rows = collapsedSection(
             t("مقتطفات تعريفية آلية من الكتاب", "Automatically extracted introductory passages"),
             "private-book-excerpts", content, column);
-        for (const Json &excerpt : *excerpts) {
-            rows->addWidget(plainLabel(
-                t("صفحة PDF", "PDF page") + u' ' + library::idText(json::find(excerpt, "page")), content,
+        for (const PrivateBookPageLine &excerpt : facts.excerpts) {
+            rows->addWidget(plainLabel(t("صفحة PDF", "PDF page") + u' ' + excerpt.page, content,
                 PlainLabelOptions { .name = "private-book-excerpt-page", .role = TextRole::labelLarge }));
-            rows->addWidget(selectable(json::textOr(excerpt, "text"), content, "private-book-excerpt"));
+            rows->addWidget(selectable(excerpt.text, content, "private-book-excerpt"));
         }
     }
-    const Json *headings = json::find(analysis, "headings");
-    if (headings && headings->is_array() && !headings->empty()) {
+    if (!facts.headings.empty()) {
         QVBoxLayout *rows = collapsedSection(
             t("عناوين الأبواب والفصول المستخرجة", "Extracted chapter and section headings"),
             "private-book-headings", content, column);
-        for (const Json &entry : *headings) {
+        for (const PrivateBookPageLine &entry : facts.headings) {
             auto *row = new QHBoxLayout;
-            row->addWidget(
-                plainLabel(json::textOr(entry, "title"), content, "private-book-heading-title"), 1);
-            row->addWidget(plainLabel(library::idText(json::find(entry, "page")), content,
+            row->addWidget(plainLabel(entry.text, content, "private-book-heading-title"), 1);
+            row->addWidget(plainLabel(entry.page, content,
                 PlainLabelOptions { .name = "private-book-heading-page", .wrap = false }));
             rows->addLayout(row);
         }
@@ -393,7 +250,7 @@ QWidget *PrivateBookReadingPage::itemCard(int row, QWidget *parent)
     card->setObjectName(QStringLiteral("private-book-item-") + QString::number(row));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 10, 16, 10);
-    QPushButton *toggle = toggleHeading(json::textOr(controller_->book(), "title") + QStringLiteral(" — ")
+    QPushButton *toggle = toggleHeading(controller_->facts().title + QStringLiteral(" — ")
             + inlineText(arabic, "صفحة PDF", "PDF page") + u' ' + items.value(row, "page").toString(),
         "private-book-item-title", card);
     auto *heading = new QHBoxLayout;

@@ -23,6 +23,7 @@ void registerApplicationPages(ShellPages &pages)
     registerWhatsAppManualTaskPages(pages);
     registerIntercomPages(pages);
     registerWhatsAppSettingsPages(pages);
+    registerWhatsAppAssistantPages(pages);
     registerOfficePages(pages);
     registerRegistrationReviewPages(pages);
     registerOfficeInvitePages(pages);
@@ -33,8 +34,11 @@ void registerApplicationPages(ShellPages &pages)
     registerAdministrationPages(pages);
     registerModulePages(pages);
     registerCasePages(pages);
+    registerSharedCasePages(pages);
+    registerUnifiedBranchPages(pages);
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
+    registerPlatformPages(pages);
     // The shell's own: the host around every page, which changes nothing of how the page looks,
     // and the desktop chrome's web view.
     pages.addHost(QStringLiteral("PanelEntrance"),

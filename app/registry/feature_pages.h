@@ -73,15 +73,25 @@ void registerModulePages(ShellPages &pages);
 void registerIntercomPages(ShellPages &pages);
 // app/whatsapp: the office's reminder rules and reply controls, and a lawyer's own sending mode.
 void registerWhatsAppSettingsPages(ShellPages &pages);
+// app/whatsapp: the assistant page at "whatsapp".
+void registerWhatsAppAssistantPages(ShellPages &pages);
 // app/case_page: a case's own page, its deadlines and required actions, hearing decisions and task
 // completion.
 void registerCasePages(ShellPages &pages);
+// app/branches: the case folders shared with other offices, over the shell's review model or its
+// connection.
+void registerSharedCasePages(ShellPages &pages);
+// app/branches: the unified case and finance browsers of linked branches and the platform owner's
+// branch-link complaints.
+void registerUnifiedBranchPages(ShellPages &pages);
 // app/dashboard: notification choices, the private calendar, the published design host and the
 // home header image.
 void registerDashboardPages(ShellPages &pages);
 // app/dashboard/workbench: the developer workbench, alone and in the platform owner's shell, and
 // the desktop end of phone uploads.
 void registerWorkbenchPages(ShellPages &pages);
+// app/platform: the platform owner's measurements of storage, activity and servers.
+void registerPlatformPages(ShellPages &pages);
 
 namespace wiring {
 

@@ -17,6 +17,7 @@
 #include "app/shell/staying_navigator.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/qt_translations.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QGuiApplication>
@@ -212,7 +213,7 @@ void BootstrapApp::rebuild()
         return;
     }
     // Dialogs and popups, windows of their own, follow the chosen language too.
-    QGuiApplication::setLayoutDirection(controller_->arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(readingDirection(controller_->arabic()));
     useQtTranslations(controller_->arabic());
     QWidget *next = controller_->ready() ? applicationView() : startView();
     if (content_) {
@@ -227,7 +228,7 @@ QWidget *BootstrapApp::startView()
 {
     const bool arabic = controller_->arabic();
     const Strings strings = Strings::forLanguage(arabic);
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     auto *view = new QWidget(this);
     view->setObjectName(u"bootstrap"_qs);
     view->setLayoutDirection(layoutDirection());
@@ -275,7 +276,7 @@ QWidget *BootstrapApp::startView()
 QWidget *BootstrapApp::applicationView()
 {
     const bool arabic = controller_->arabic();
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     applicationShown_ = true;
     if (!applicationHost_) {
         return application(this);

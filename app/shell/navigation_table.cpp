@@ -57,6 +57,7 @@ constexpr NavItem kTable[] = {
     { "faq", "help_outline", rounded, nullptr },
     { "connectedMail", "alternate_email", filled, "messages.read" },
     { "zezivSources", "travel_explore", filled, "zeziv.read" },
+    { "whatsapp", "chat", outlined, "messages.read" },
 };
 
 constexpr int kPlatformKeys = 14;

@@ -142,6 +142,7 @@ PageChoice pageFor(const PageSwitchInput &input)
         { "zeziv", "CollectedLibraryPage" },
         { "platformLibrary", "PrivateZezivLibraryPage" },
         { "intercom", "OfficeIntercomPage" },
+        { "whatsapp", "WhatsAppAssistant" },
     };
     if (is("platformActivity") || is("platformStorage")) {
         Json values = Json { { "storage", is("platformStorage") } };

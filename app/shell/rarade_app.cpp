@@ -13,6 +13,7 @@
 #include "app/sign_in/password_recovery_page.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/qt_translations.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/user_typography.h"
 
 #include <QGuiApplication>
@@ -220,7 +221,7 @@ void RaradeApp::rebuild()
             demoBar_->setPalette(palette);
         }
     }
-    setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic_));
     window()->setLayoutDirection(layoutDirection());
     // Dialogs, menus and popups are windows of their own: they take the application's direction,
     // not their parent's. Only the direction: an Arabic locale would write Arabic-Indic digits.

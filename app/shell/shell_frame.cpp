@@ -5,6 +5,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/tappable.h"
 #include "app/ui/palette.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QEvent>
@@ -298,7 +299,7 @@ QWidget *topBar(
         inlineText(arabic, u"إعدادات حسابي والمكتب", u"Account and office settings"), bar);
     auto *menu = new QMenu(account);
     menu->setObjectName(u"account-menu"_qs);
-    menu->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    menu->setLayoutDirection(readingDirection(arabic));
     QAction *fonts = menu->addAction(inlineText(arabic, u"خطوط حسابي", u"My account fonts"));
     fonts->setObjectName(u"account-menu-fonts"_qs);
     QObject::connect(fonts, &QAction::triggered, bar, [open = actions.openFonts] { open(); });
@@ -322,7 +323,7 @@ QWidget *topBar(
 
     auto *search = new QLineEdit(bar);
     search->setObjectName(u"global-search"_qs);
-    search->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    search->setLayoutDirection(readingDirection(arabic));
     search->setPlaceholderText(model.searchHint);
     search->setText(model.searchText);
     search->setEnabled(model.searchEnabled);

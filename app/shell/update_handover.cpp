@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/native/idle_time.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/strings.h"
 
 #include <QAbstractButton>
@@ -50,7 +51,7 @@ Task<bool> confirmWindowsUpdate(bool arabic)
     const Strings strings = Strings::forLanguage(arabic);
     auto *box = new QMessageBox;
     // Before the content, so that the icon and the buttons are placed for the direction.
-    box->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    box->setLayoutDirection(readingDirection(arabic));
     box->setIcon(QMessageBox::Information);
     box->setWindowTitle(strings(u"updateRequiredTitle"_qs));
     box->setText(strings(u"updateReadyText"_qs));

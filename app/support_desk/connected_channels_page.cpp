@@ -6,6 +6,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/reading_direction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ ConnectedChannelsPage::ConnectedChannelsPage(const PageContext &context, bool ar
     , controller_(new ConnectedChannelsController(context, arabic, settingsMode, std::move(options), this))
 {
     setObjectName(QStringLiteral("ConnectedChannelsPage"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     if (settingsMode) {
         setWindowTitle(inlineText(arabic, "إعدادات Gmail", "Gmail settings"));
     }

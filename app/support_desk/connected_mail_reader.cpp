@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/reading_direction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -19,14 +20,6 @@
 namespace rarade {
 
 namespace {
-
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
 
 // Server text: selectable, never read as markup.
 QLabel *selectable(QLabel *label)
@@ -45,7 +38,7 @@ ConnectedMailReader::ConnectedMailReader(
 {
     setObjectName(QStringLiteral("ConnectedMailReader"));
     setWindowTitle(inlineText(arabic, "قراءة الرسالة", "Read message"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     stack_ = loadingStack(this, { .name = "messageLoading" });
 
     auto *failed = new QWidget(stack_);
@@ -94,7 +87,7 @@ QWidget *ConnectedMailReader::messageView(const ConnectedMailReaderController::M
     column->addWidget(selectable(plainLabel(
         inlineText(arabic, "إلى", "To") + QStringLiteral(": ") + isolatedRun(message.to), view, "to")));
     column->addWidget(selectable(tintedLabel(message.date, Tint::muted, view, { .name = "date" })));
-    column->addWidget(divider(view));
+    column->addWidget(dividerLine(view));
     if (message.incomplete) {
         column->addWidget(tintedLabel(inlineText(arabic, "قد يكون نص الرسالة غير مكتمل؛ لم تُحمّل بعض الأجزاء.",
                                           "Message text may be incomplete; some parts were not loaded."),
@@ -104,7 +97,7 @@ QWidget *ConnectedMailReader::messageView(const ConnectedMailReaderController::M
         selectable(plainLabel(message.text, view, { .name = "text", .role = TextRole::bodyLarge })));
     const RecordListModel &attachments = controller_->attachments();
     if (attachments.rowCount() > 0) {
-        column->addWidget(divider(view));
+        column->addWidget(dividerLine(view));
         QLabel *heading
             = plainLabel(inlineText(arabic, "المرفقات — أسماء الملفات", "Attachments — file names"), view,
                 { .name = "attachmentsHeading", .role = TextRole::titleSmall });

@@ -3,6 +3,7 @@
 #include "app/support_desk/intercom_controller.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ OfficeIntercomCallControls::OfficeIntercomCallControls(
     , mute_(new QPushButton(this))
     , hangup_(new QPushButton(this))
 {
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     const Theme &theme = Theme::of(this);
     title_->setObjectName(QStringLiteral("intercom-title"));
     title_->setFont(theme.font(TextRole::titleMedium));

@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ OfficeIntercomPanel::OfficeIntercomPanel(PageContext context, bool arabic, bool 
     , status_(new QLabel(picker_))
 {
     setObjectName(QStringLiteral("OfficeIntercomPanel"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     const Theme &theme = Theme::of(this);
     colleague_->setObjectName(QStringLiteral("intercom-colleague"));
     colleague_->setPlaceholderText(

@@ -3,6 +3,7 @@
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/reading_direction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ OfficeContactPage::OfficeContactPage(const PageContext &context, bool arabic, QW
 {
     setObjectName(QStringLiteral("OfficeContactPage"));
     setWindowTitle(inlineText(arabic, "بيانات التواصل مع المكتب", "Office contact details"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     stack_ = loadingStack(this, { .name = "contactLoading" });
 
     auto *formPage = new QWidget(stack_);

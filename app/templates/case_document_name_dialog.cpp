@@ -5,6 +5,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ Task<std::optional<QString>> askCaseDocumentName(
     dialog->setObjectName(QStringLiteral("case-document-name"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(inlineText(arabic, "اسم المستند في القضية", "Case document name"));
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);

@@ -4,6 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/http/curl_transport.h"
 #include "app/templates/template_preview_window.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -220,7 +221,7 @@ Task<bool> launchTemplatePreview(QStringList arguments, TemplatePreviewLaunchOpt
 
     const bool arabic = preview_text::arabic(record);
     // Dialogs and menus are windows of their own: they take the application's direction.
-    QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(readingDirection(arabic));
     installTemplatePreviewTheme();
     auto *window = new TemplatePreviewWindow(std::move(record),
         [address, options](bool approve) { return postTemplatePreviewDecision(address, approve, options); });

@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -303,7 +304,7 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
 {
     using namespace preview_text;
     setObjectName(QStringLiteral("TemplatePreviewWindow"));
-    setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic_));
     const Theme &theme = Theme::of(this);
     const QString title
         = json::find(preview_, "title") ? valueText(*json::find(preview_, "title")) : QString();

@@ -158,6 +158,23 @@ struct ShareColours {
     bool operator==(const ShareColours &) const = default;
 };
 
+// The platform owner's console: the server and service states (teal passed, blue-grey running
+// without a check, orange anything else, red a disk nearly full), the system disk's indigo, the
+// three parts of cloud storage (documents blue, backups green, other orange), and the light tints
+// of a sound and of a doubtful upload check.
+struct PlatformColours {
+    QColor teal = QColor::fromRgba(0xFF00897B);
+    QColor blueGrey = QColor::fromRgba(0xFF546E7A);
+    QColor orange = QColor::fromRgba(0xFFEF6C00);
+    QColor red = QColor::fromRgba(0xFFD32F2F);
+    QColor indigo = QColor::fromRgba(0xFF3949AB);
+    QColor blue = QColor::fromRgba(0xFF1E88E5);
+    QColor green = QColor::fromRgba(0xFF43A047);
+    QColor calmTint = QColor::fromRgba(0xFFE0F2F1);
+    QColor attentionTint = QColor::fromRgba(0xFFFFF3E0);
+    bool operator==(const PlatformColours &) const = default;
+};
+
 // The icon size and opacity of a subtree.
 struct IconTheme {
     std::optional<double> size;
@@ -170,6 +187,7 @@ struct Theme {
     ColorScheme scheme;
     ActionColours actions;
     ShareColours share;
+    PlatformColours platform;
     QColor canvas;
     TextTheme text;
     TextScaler scaler;

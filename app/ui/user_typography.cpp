@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/net/session/token_vault.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -236,7 +237,7 @@ Task<> showTypographySettings(QWidget *place, bool arabic)
     auto t = [&strings](const char *key) { return strings(QLatin1String(key)); };
     auto *dialog = new QDialog(place);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic));
     dialog->setWindowTitle(t("typographyTitle"));
     auto *controller = new TypographySettingsController(*typography, arabic, dialog);
     const Theme &theme = Theme::of(place);

@@ -47,7 +47,7 @@ TEST(JurisdictionNotice, TellsHowFarAnEntryBindsInOman)
         const JurisdictionNoticeText notice = jurisdictionNotice(row.entry, row.arabic);
         EXPECT_EQ(notice.text, QString::fromUtf8(row.text)) << row.entry.dump();
         EXPECT_EQ(notice.comparative, row.comparative) << row.entry.dump();
-        const ZezivJurisdictionNotice label(row.entry, row.arabic);
+        const ZezivJurisdictionNotice label(notice);
         const LibraryColours colours = libraryColours(Theme::application());
         EXPECT_EQ(
             label.palette().color(QPalette::WindowText), row.comparative ? colours.warning : colours.muted);

@@ -7,9 +7,9 @@
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "tests/dashboard/device_zone.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/device_zone.h"
 
 #include <nlohmann/json.hpp>
 

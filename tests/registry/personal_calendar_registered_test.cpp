@@ -3,9 +3,9 @@
 // no offset) hand over.
 #include "app/dashboard/personal/personal_calendar.h"
 #include "app/registry/application_pages.h"
-#include "tests/dashboard/device_zone.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
+#include "tests/support/device_zone.h"
 
 #include <nlohmann/json.hpp>
 

@@ -74,7 +74,7 @@ TEST(NavigationTable, KeysAreUniqueAndSharedGlyphsStayApartByKey)
     for (const nav::NavItem &row : nav::table()) {
         EXPECT_TRUE(keys.insert(row.keyText()).second) << row.key;
     }
-    EXPECT_EQ(keys.size(), 48u);
+    EXPECT_EQ(keys.size(), 49u);
     EXPECT_EQ(nav::item(u"platformComms"_qs)->icon(), nav::item(u"support"_qs)->icon());
     EXPECT_EQ(nav::item(u"owner"_qs)->icon(), nav::item(u"officeAdministration"_qs)->icon());
     for (const char *notRow : { "documents", "search", "mobileServices", "officeContact" }) {
@@ -127,6 +127,10 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
             "officeAdministration reports" },
         { "lawyer without finance.read", preview("LAWYER", split("cases.read messages.read")), nullptr,
             "finance intercom", "inbox connectedMail" },
+        { "secretary without messages.read", preview("SECRETARY", split("cases.read")), nullptr, "",
+            "whatsapp" },
+        { "platform owner reading messages",
+            preview("PLATFORM_OWNER", split("platform.manage messages.read")), nullptr, "", "whatsapp" },
         { "secretary without finance.read", preview("SECRETARY", split("cases.read")), nullptr, "",
             "finance sharedCaseFolders actionRequired" },
         { "secretary holding the owner's keys",
@@ -153,6 +157,16 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
             EXPECT_FALSE(keys.contains(key)) << key.toStdString();
         }
     }
+}
+
+TEST(Destinations, TheWhatsAppAssistantComesLastForThoseWhoReadMessages)
+{
+    const auto lawyer = preview("LAWYER", split("cases.read messages.read"))();
+    const QStringList keys = nav::visibleKeys(SessionFacts::of(*lawyer, false));
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.last(), u"whatsapp"_qs);
+    EXPECT_EQ(nav::sectionOf(u"whatsapp"_qs), nav::Section::system);
+    EXPECT_EQ(nav::item(u"whatsapp"_qs)->icon(), outlinedIcon("chat"));
 }
 
 TEST(Destinations, AChoiceResolvesItsKeyAndCountsOnlyCompletedChoices)
@@ -214,6 +228,10 @@ TEST(Destinations, TheFallbackReplacesOnlyKeysTheSessionMayNotSee)
             false, "dashboard" },
         { "storage sub-view of an office user", preview("OFFICE_OWNER", split("cases.read")),
             "platformStorage/uploads", false, "dashboard" },
+        { "whatsapp stays for a reader of messages", preview("LAWYER", split("cases.read messages.read")),
+            "whatsapp", false, "whatsapp" },
+        { "whatsapp goes without messages.read", preview("LAWYER", split("cases.read")), "whatsapp", false,
+            "dashboard" },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -249,6 +267,8 @@ TEST(Destinations, LabelsAreFixedPairsOrTheCatalogsAndTheOwnerIsOfficesForThePla
     EXPECT_EQ(nav::navigationLabel(u"owner"_qs, platformFacts, english), u"Offices"_qs);
     EXPECT_EQ(nav::navigationLabel(u"owner"_qs, ownerFacts, english), english(u"owner"_qs));
     EXPECT_EQ(nav::navigationLabel(u"dailyBag"_qs, ownerFacts, arabic), u"حقيبة المحامي اليومية"_qs);
+    EXPECT_EQ(nav::navigationLabel(u"whatsapp"_qs, ownerFacts, arabic), u"WhatsApp"_qs);
+    EXPECT_EQ(nav::navigationLabel(u"whatsapp"_qs, ownerFacts, english), u"WhatsApp"_qs);
     EXPECT_EQ(nav::navigationLabel(u"cases"_qs, ownerFacts, arabic), u"القضايا"_qs);
     // The office renames catalog labels, never the fixed ones.
     Json overrides = Json::object();

@@ -66,14 +66,15 @@ void addLiterals(const QString &source, const QString &part, qsizetype at, std::
 
 // The keys a source file names: the literal arguments of the catalog's calls (a catalog value or a
 // helper that takes one: strings(...), strings_(...), .call(...), .builtIn(...), text(strings, ...),
-// t(...), a catalog made on the spot and called at once), the key member of the rows of a lookup
+// t(...), a catalog made on the spot and called at once; a member text(...) is the context's inline
+// pair), the key member of the rows of a lookup
 // table whose row type has a member named "key", and the entries of an array named "keys".
 std::vector<KeyUse> keyUses(const QString &source)
 {
     std::vector<KeyUse> uses;
 
-    static const QRegularExpression call(
-        QStringLiteral(R"re((\bStrings\s+)?(?<!::)\b(strings_?|arabic|english|t|text|call|builtIn)\s*\()re"));
+    static const QRegularExpression call(QStringLiteral(
+        R"re((\bStrings\s+)?(?<!::)\b(strings_?|arabic|english|t|call|builtIn|(?<![.>])text)\s*\()re"));
     auto calls = call.globalMatch(source);
     while (calls.hasNext()) {
         const auto match = calls.next();
@@ -165,6 +166,7 @@ TEST(CatalogKeysTest, FindsTheKeysOfEveryKindOfUse)
         { "a declared catalog's language is no key", R"(const Strings arabic(QStringLiteral("ar"));)", {} },
         { "a text that is no key", R"(strings(QStringLiteral("Not a key")))", {} },
         { "a record's field is no key", R"(json::text(entry, "default_label"))", {} },
+        { "an inline pair through the context is no key", R"(context().text("مفتوح", "Open"))", {} },
         { "the key member of table rows",
             "struct Row {\n    int status;\n    const char *key;\n};\n"
             "constexpr std::array kRows { Row { 404, \"recordNotFound\" }, Row { 409, \"recordConflict\" } "

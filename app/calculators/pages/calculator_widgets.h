@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/kit/collapsible.h"
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/typography.h"
 
@@ -31,26 +32,6 @@ protected:
 
 private:
     int spacing_;
-};
-
-// A titled section that opens and closes; closed at first.
-class Collapsible : public QWidget {
-    Q_OBJECT
-public:
-    Collapsible(const QString &title, QWidget *parent = nullptr);
-    QVBoxLayout *content() const { return content_; }
-    QPushButton *header() const { return header_; }
-    void setOpen(bool open);
-    bool isOpen() const;
-    // Fills the content when the section is first opened: a long list of closed sections costs
-    // only its headers.
-    void fillWhenOpened(std::function<void(QVBoxLayout *content)> fill);
-
-private:
-    std::function<void(QVBoxLayout *)> fill_;
-    QPushButton *header_;
-    QWidget *body_;
-    QVBoxLayout *content_;
 };
 
 // Widgets that survive a redraw under the same identity: a field being typed into keeps its text,

@@ -58,7 +58,7 @@ private:
     QWidget *farEditor(QWidget *parent);
     QWidget *maternalLink(int index, QWidget *parent);
     // A collapsed section that stays open across redraws once opened.
-    calculator_widgets::Collapsible *section(const QString &identity, const QString &title, QWidget *parent);
+    Collapsible *section(const QString &identity, const QString &title, QWidget *parent);
 
     PageContext context_;
     CalculatorOfficeIdentity &identity_;

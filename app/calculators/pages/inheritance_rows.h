@@ -11,9 +11,7 @@
 
 namespace rarade {
 
-namespace calculator_widgets {
 class Collapsible;
-}
 
 // The persons of a division, a row each: the card's title, its amount, the title of its details and
 // their lines, and whether they are open.
@@ -82,7 +80,7 @@ private:
     QWidget *card_;
     QLabel *name_;
     QLabel *amount_;
-    calculator_widgets::Collapsible *section_;
+    Collapsible *section_;
     mutable std::vector<QLabel *> lines_;
     mutable int measuredWidth_ = -1;
     mutable int closedHeight_ = 0;

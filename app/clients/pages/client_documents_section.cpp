@@ -112,8 +112,8 @@ ClientDocumentsSection::ClientDocumentsSection(
     column->addWidget(list_);
 
     const QString title = identity
-        ? bilingual("وثائق هوية الموكل", "Client identity documents")
-        : bilingual("وكالة الموكل للمكتب ومستنداته", "Office power of attorney and client documents");
+        ? context_.text("وثائق هوية الموكل", "Client identity documents")
+        : context_.text("وكالة الموكل للمكتب ومستنداته", "Office power of attorney and client documents");
     auto *section = new ReferenceSection(
         title, outlinedIcon(identity ? "badge" : "folder_open"), content, {}, nullptr, false, this);
     section->setObjectName(prefix + QStringLiteral("-panel"));
@@ -124,19 +124,14 @@ ClientDocumentsSection::ClientDocumentsSection(
     controller_->reload();
 }
 
-QString ClientDocumentsSection::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context_.isArabic(), arabic, english);
-}
-
 void ClientDocumentsSection::rebuild()
 {
     // Without the permission the section shows nothing at all.
     setVisible(context_.can(QStringLiteral("documents.read")));
     const ClientDocumentsController &state = *controller_;
     search_->setPlaceholderText(state.casesView()
-            ? bilingual("بحث في قضايا هذا الموكل", "Search client cases")
-            : bilingual("بحث في مستندات هذا الموكل", "Search this client’s documents"));
+            ? context_.text("بحث في قضايا هذا الموكل", "Search client cases")
+            : context_.text("بحث في مستندات هذا الموكل", "Search this client’s documents"));
     if (search_->text() != state.searchText()) {
         search_->setText(state.searchText());
     }
@@ -172,8 +167,8 @@ void ClientDocumentsSection::fillControls(QVBoxLayout *column, QWidget *parent)
             options.key = QString::fromLatin1(key);
             // Choosing the selected chip again reads the list again.
             auto *made = shortcut_filter::shortcutFilter(
-                bilingual(arabic, english), [controller, choose](bool) { (controller->*choose)(); }, selected,
-                std::move(options));
+                context_.text(arabic, english), [controller, choose](bool) { (controller->*choose)(); },
+                selected, std::move(options));
             made->setEnabled(!loading);
             chips->add(made);
         };
@@ -192,7 +187,7 @@ void ClientDocumentsSection::fillControls(QVBoxLayout *column, QWidget *parent)
         buttons->setObjectName(prefix + QStringLiteral("-adds"));
         const QColor tint = Theme::of(this).scheme.primary;
         for (const ClientDocumentPreset &preset : state.presets()) {
-            auto *button = new QPushButton(bilingual(preset.arabic, preset.english));
+            auto *button = new QPushButton(context_.text(preset.arabic, preset.english));
             button->setObjectName(
                 prefix + QStringLiteral("-add-") + preset.type.value_or(QStringLiteral("document")));
             button->setIcon(glyphIcon(filledIcon("upload_file"), 18, tint));
@@ -224,10 +219,10 @@ void ClientDocumentsSection::fillList(QVBoxLayout *column, QWidget *parent)
     if (state.records().empty()) {
         QString none;
         if (state.identity()) {
-            none = bilingual("لم ترفق وثائق هوية متاحة ضمن صلاحياتك.",
+            none = context_.text("لم ترفق وثائق هوية متاحة ضمن صلاحياتك.",
                 "No identity documents are available within your permissions.");
         } else if (state.powerOfAttorney() && !state.casesView()) {
-            none = bilingual("لا توجد وكالات متاحة لهذا الموكل ضمن صلاحياتك.",
+            none = context_.text("لا توجد وكالات متاحة لهذا الموكل ضمن صلاحياتك.",
                 "No powers of attorney are available for this client within your permissions.");
         } else {
             none = strings(QStringLiteral("noResults"));
@@ -319,7 +314,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
             line(strings(QStringLiteral("title")), title, QStringLiteral("documentTitle"));
         }
         if (const QString date = member(record, "document_date"); !date.isEmpty()) {
-            line(bilingual("تاريخ المستند", "Document date"), writtenNumbers(date, arabic),
+            line(context_.text("تاريخ المستند", "Document date"), writtenNumbers(date, arabic),
                 QStringLiteral("documentDate"));
         }
         if (const QString notes = member(record, "notes"); !notes.isEmpty()) {
@@ -347,10 +342,10 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
         if (const Json *expiry = state.expiry(id)) {
             const Json *on = json::find(*expiry, "expires_on");
             auto *made = (on && !on->is_null())
-                ? plain(bilingual("تاريخ الانتهاء", "Expiry date") + QStringLiteral(": ")
+                ? plain(context_.text("تاريخ الانتهاء", "Expiry date") + QStringLiteral(": ")
                         + writtenNumbers(forms::textForm(on), arabic),
                     content)
-                : plain(bilingual("لم يحدد تاريخ انتهاء", "No expiry date recorded"), content);
+                : plain(context_.text("لم يحدد تاريخ انتهاء", "No expiry date recorded"), content);
             made->setObjectName(QStringLiteral("expiry"));
             lines->addWidget(made);
         }
@@ -361,7 +356,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
             connect(retry, &QPushButton::clicked, this, [this, id] { controller_->retryExpiry(id); });
             lines->addWidget(retry, 0, Qt::AlignLeading);
         }
-        auto *view = new QPushButton(bilingual("عرض المستند", "View document"), content);
+        auto *view = new QPushButton(context_.text("عرض المستند", "View document"), content);
         view->setObjectName(prefix + QStringLiteral("-preview-") + id);
         view->setIcon(glyphIcon(filledIcon("visibility"), 18, theme.scheme.primary));
         connect(view, &QPushButton::clicked, this, [this, record] { controller_->view(record, this); });
@@ -379,7 +374,7 @@ QWidget *ClientDocumentsSection::pictureOf(const QByteArray &bytes, QWidget *par
         picture_ = QPixmap::fromImage(QImage::fromData(bytes));
     }
     if (picture_.isNull()) {
-        auto *label = plain(bilingual("تعذر عرض الصورة؛ افتح المستند للمراجعة.",
+        auto *label = plain(context_.text("تعذر عرض الصورة؛ افتح المستند للمراجعة.",
                                 "Image unavailable; open the document to review."),
             parent);
         label->setObjectName(QStringLiteral("photoUnavailable"));

@@ -33,7 +33,6 @@ private:
     QWidget *documentRow(const Json &record, QWidget *parent);
     QWidget *caseRow(const Json &record, QWidget *parent);
     QWidget *pictureOf(const QByteArray &bytes, QWidget *parent);
-    QString bilingual(const char *arabic, const char *english) const;
 
     PageContext context_;
     bool sharedReadOnly_;

@@ -69,11 +69,6 @@ ClientPortalController::ClientPortalController(PageContext context, QString clie
 {
 }
 
-QString ClientPortalController::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 QString ClientPortalController::basePath() const
 {
     return api::path({ "clients", api::Id { clientId_ }, "portal" });
@@ -170,9 +165,9 @@ Task<> ClientPortalController::load()
 Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QString title, bool secret)
 {
     auto *dialog = new detail::PortalPrompt(
-        title, secret, bilingual("إلغاء", "Cancel"), bilingual("تأكيد", "Confirm"), over);
+        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLayoutDirection(context().isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(context().direction());
     // Taken as the dialog closes: it is gone by the time the wait ends.
     auto typed = std::make_shared<std::optional<QString>>();
     QObject::connect(
@@ -190,7 +185,8 @@ Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiCli
     // The platform owner is not asked; an empty password is sent as it is, for the server to refuse.
     QString password;
     if (!platformOwner()) {
-        auto typed = co_await prompt(over, bilingual("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
+        auto typed
+            = co_await prompt(over, context().text("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
         if (!typed) {
             co_return;
         }
@@ -231,7 +227,7 @@ Task<> ClientPortalController::issue(QWidget *over)
         co_return;
     }
     auto typed = co_await prompt(
-        over, bilingual("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
+        over, context().text("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
     const QString civilId = typed.value_or(QString()).trimmed();
     if (civilId.isEmpty()) {
         co_return;

@@ -80,7 +80,6 @@ public:
 private:
     Task<> issue(QWidget *over);
     bool platformOwner() const;
-    QString bilingual(const char *arabic, const char *english) const;
 
     QString clientId_;
     bool loading_ = true;

@@ -37,7 +37,7 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     , controller_(new ClientPortalController(context, std::move(clientId), this))
 {
     setObjectName(QStringLiteral("clientPortal"));
-    setWindowTitle(bilingual("بوابة الموكل", "Client portal"));
+    setWindowTitle(context_.text("بوابة الموكل", "Client portal"));
     const Theme &theme = Theme::of(this);
     QVBoxLayout *column = scrollingColumn(this, { .margins = QMargins(16, 12, 16, 12), .spacing = 10 });
     QWidget *body = column->parentWidget();
@@ -59,12 +59,12 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
         label->setWordWrap(true);
         column->addWidget(label);
     };
-    note(bilingual(
+    note(context_.text(
         "بعد حفظ مستجدات الجلسة اختر إبلاغ الموكل وحدد المعلومات. الرابط مؤقت وينتهي بعد 30 دقيقة من "
         "أول فتح، ويتحقق من البطاقة والهاتف المسجلين.",
         "After saving a session result, choose to notify the client and select information. Links expire 30 "
         "minutes after first open and verify registered ID and phone."));
-    note(bilingual(
+    note(context_.text(
         "تحديث البطاقة أو الهاتف أو إيقاف البوابة يلغي الروابط السابقة. الوصول من خارج المكتب يتطلب "
         "عنوان HTTPS عامًا موثوقًا.",
         "Changing identity or phone, or disabling the portal, revokes previous links. Remote access requires "
@@ -91,27 +91,27 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
         return shown;
     };
     identity_ = button(
-        "registerIdentity", bilingual("تسجيل / تحديث هوية الموكل", "Register / update client identity"));
+        "registerIdentity", context_.text("تسجيل / تحديث هوية الموكل", "Register / update client identity"));
     identity_->setIcon(glyphIcon(filledIcon("badge"), 20, theme.scheme.primary));
-    revoke_ = button("revokeLinks", bilingual("إيقاف الروابط", "Revoke links"));
-    reset_ = button("resetCredentials", bilingual("إعادة ضبط بيانات دخول الموكل", "Reset credentials"));
+    revoke_ = button("revokeLinks", context_.text("إيقاف الروابط", "Revoke links"));
+    reset_ = button("resetCredentials", context_.text("إعادة ضبط بيانات دخول الموكل", "Reset credentials"));
     buttons->addStretch();
     column->addLayout(buttons);
     connect(identity_, &QPushButton::clicked, this, [this] { controller_->registerIdentity(this); });
     connect(revoke_, &QPushButton::clicked, this, [this] { controller_->revokeLinks(this); });
     connect(reset_, &QPushButton::clicked, this, [this] { controller_->resetCredentials(this); });
 
-    heading(bilingual("إتاحة المستندات — لا يظهر أي مستند قبل تصريحك",
+    heading(context_.text("إتاحة المستندات — لا يظهر أي مستند قبل تصريحك",
                 "Document publication — hidden until you allow it"),
         "documentsHeading");
     documents_ = new QVBoxLayout;
     column->addLayout(documents_);
     auto *paging = new QHBoxLayout;
-    previous_ = new QPushButton(bilingual("السابق", "Previous"), body);
+    previous_ = new QPushButton(context_.text("السابق", "Previous"), body);
     previous_->setObjectName(QStringLiteral("previous"));
     pageNumber_ = new QLabel(body);
     pageNumber_->setObjectName(QStringLiteral("pageNumber"));
-    next_ = new QPushButton(bilingual("التالي", "Next"), body);
+    next_ = new QPushButton(context_.text("التالي", "Next"), body);
     next_->setObjectName(QStringLiteral("next"));
     paging->addWidget(previous_);
     paging->addWidget(pageNumber_);
@@ -121,18 +121,13 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     connect(previous_, &QPushButton::clicked, controller_, &ClientPortalController::previousPage);
     connect(next_, &QPushButton::clicked, controller_, &ClientPortalController::nextPage);
 
-    heading(bilingual("آخر نشاط البوابة", "Recent portal activity"), "eventsHeading");
+    heading(context_.text("آخر نشاط البوابة", "Recent portal activity"), "eventsHeading");
     events_ = new QVBoxLayout;
     column->addLayout(events_);
     column->addStretch();
 
     connect(controller_, &PageController::changed, this, &ClientPortalPage::refresh);
     controller_->reload();
-}
-
-QString ClientPortalPage::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context_.isArabic(), arabic, english);
 }
 
 void ClientPortalPage::refresh()
@@ -168,8 +163,8 @@ void ClientPortalPage::fillLists()
         texts->addWidget(client_labels::plain(
             forms::textForm(json::find(document, "name")), line, TextStyle { .weight = 600 }));
         texts->addWidget(client_labels::plain(
-            bilingual("الإصدار", "Version") + u' ' + forms::textForm(json::find(document, "version")), line,
-            TextStyle { .color = theme.scheme.onSurfaceVariant }));
+            context_.text("الإصدار", "Version") + u' ' + forms::textForm(json::find(document, "version")),
+            line, TextStyle { .color = theme.scheme.onSurfaceVariant }));
         row->addLayout(texts, 1);
         auto *toggle = new QCheckBox(line);
         toggle->setObjectName(QStringLiteral("publish-") + id);

@@ -26,7 +26,6 @@ public:
 private:
     void refresh();
     void fillLists();
-    QString bilingual(const char *arabic, const char *english) const;
 
     PageContext context_;
     ClientPortalController *controller_;

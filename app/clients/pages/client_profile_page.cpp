@@ -79,7 +79,7 @@ ClientProfilePage::ClientProfilePage(
     layout->setSpacing(12);
 
     auto *bar = new QHBoxLayout;
-    auto *title = new UserText(bilingual("ملف الموكل", "Client profile"),
+    auto *title = new UserText(context_.text("ملف الموكل", "Client profile"),
         theme.text[TextRole::headlineSmall].merged(TextStyle { .weight = 700 }), this);
     title->setObjectName(QStringLiteral("profileTitle"));
     alignAtReadingStart(title);
@@ -93,9 +93,10 @@ ClientProfilePage::ClientProfilePage(
         bar->addWidget(tool);
         return tool;
     };
-    edit_ = button("client-edit-details", "edit", bilingual("تعديل بيانات الموكل", "Edit client details"));
+    edit_
+        = button("client-edit-details", "edit", context_.text("تعديل بيانات الموكل", "Edit client details"));
     portal_ = button("client-portal", "admin_panel_settings",
-        bilingual("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
+        context_.text("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
     QToolButton *refresh = button("refresh", "refresh", context_.strings()(QStringLiteral("refresh")));
     connect(edit_, &QToolButton::clicked, this, [this] { controller_->editDetails(this); });
     connect(portal_, &QToolButton::clicked, controller_, &ClientProfileController::openPortal);
@@ -108,11 +109,6 @@ ClientProfilePage::ClientProfilePage(
     connect(controller_, &PageController::changed, this, &ClientProfilePage::rebuild);
     rebuild();
     controller_->reload();
-}
-
-QString ClientProfilePage::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context_.isArabic(), arabic, english);
 }
 
 void ClientProfilePage::rebuild()
@@ -176,7 +172,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     }
     if (shared) {
         auto *note = client_labels::plain(
-            bilingual("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
+            context_.text("بيانات موكل مشتركة للقراءة فقط — تبقى القضايا والمرفقات حسب الصلاحيات.",
                 "Shared client details are read-only. Cases and attachments keep their permissions."),
             parent, TextStyle { .weight = 600, .color = theme.scheme.onSurfaceVariant });
         note->setObjectName(QStringLiteral("sharedNote"));
@@ -231,8 +227,8 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         + forms::truncatedInteger(json::find(counts, "on_hold")).value_or(0);
     auto *caseTiles = new CaseHomeMetrics(
         {
-            CaseMetric {
-                bilingual("إجمالي القضايا", "Total cases"), countOf(counts, "total"), filledIcon("folder") },
+            CaseMetric { context_.text("إجمالي القضايا", "Total cases"), countOf(counts, "total"),
+                filledIcon("folder") },
             CaseMetric {
                 strings(QStringLiteral("activeCases")), QString::number(active), filledIcon("folder_open") },
             CaseMetric { strings(QStringLiteral("closedCases")), countOf(counts, "closed"),
@@ -250,7 +246,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         auto *head = new QHBoxLayout;
         head->addWidget(new GlyphIcon(filledIcon("lock"), 20, theme.scheme.primary, fees));
         head->addWidget(
-            client_labels::plain(bilingual("الأتعاب — مالك المكتب فقط", "Fees — office owner only"), fees,
+            client_labels::plain(context_.text("الأتعاب — مالك المكتب فقط", "Fees — office owner only"), fees,
                 TextStyle { .size = 16, .weight = 700 }),
             1);
         feeLines->addLayout(head);
@@ -268,7 +264,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
             auto *label = client_labels::plain(QString(), fees,
                 amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
             text_cut::showLine(label,
-                bilingual(amount.arabic, amount.english) + QStringLiteral(": ")
+                context_.text(amount.arabic, amount.english) + QStringLiteral(": ")
                     + leftToRight(orDash(value) + QStringLiteral(" OMR"), arabic));
             label->setObjectName(QStringLiteral("fee-") + QLatin1String(amount.key));
             feeLines->addWidget(label);
@@ -279,7 +275,7 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     }
 
     auto *heading
-        = client_labels::plain(bilingual("جميع القضايا السابقة والحالية", "Current and previous cases"),
+        = client_labels::plain(context_.text("جميع القضايا السابقة والحالية", "Current and previous cases"),
             parent, TextStyle { .size = 17, .weight = 700 });
     heading->setObjectName(QStringLiteral("casesHeading"));
     column->addWidget(heading);
@@ -355,8 +351,8 @@ QWidget *ClientProfilePage::caseCard(int row, QWidget *parent)
     auto *end = new QVBoxLayout;
     end->addWidget(new StatusPill(context_.strings(), text_cut::shown(value("status")), false, content), 0,
         Qt::AlignHCenter);
-    end->addWidget(
-        client_labels::plain(bilingual("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
+    end->addWidget(client_labels::plain(
+        context_.text("تفاصيل القضية", "Case details"), content, TextStyle { .size = 12 }));
     line->addLayout(end);
     const QString id = value("id");
     auto *card = new ReferenceCard(

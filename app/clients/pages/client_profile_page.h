@@ -46,7 +46,6 @@ private:
     void fillColumn(QVBoxLayout *column, QWidget *parent);
     // The card of the cases' row.
     QWidget *caseCard(int row, QWidget *parent);
-    QString bilingual(const char *arabic, const char *english) const;
     // The section of this place, made once and kept across redraws (made again only when the
     // client's shared read-only flag changed), so that its search, filter and page stay.
     QWidget *sectionFor(ClientProfileSection section, bool sharedReadOnly);

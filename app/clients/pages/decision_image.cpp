@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/reading_direction.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -44,7 +45,7 @@ Block block(QString text, int size, bool arabic, double width, Qt::Alignment ali
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     Block out { std::make_unique<QTextLayout>(text, font), 0 };
     QTextOption option;
-    option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(readingDirection(arabic));
     // Absolute: with a right-to-left option, the leading alignment would put the line at the left.
     option.setAlignment(alignment | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

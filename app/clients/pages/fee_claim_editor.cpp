@@ -9,6 +9,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/record_picker.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
@@ -40,11 +41,6 @@ FeeClaimController::FeeClaimController(PageContext context, QObject *parent)
     : PageController(std::move(context), parent)
 {
     texts_[upfront] = QStringLiteral("0");
-}
-
-QString FeeClaimController::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
 }
 
 void FeeClaimController::setText(Field field, QString text)
@@ -108,8 +104,8 @@ void FeeClaimController::chooseDate(QWidget *over)
 
 Task<> FeeClaimController::chooseDateNow(QWidget *over)
 {
-    const QString title = instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
-                                       : bilingual("تاريخ الاستحقاق", "Due date");
+    const QString title = instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
+                                       : context().text("تاريخ الاستحقاق", "Due date");
     auto picked = co_await untilClosed(
         forms::chooseDate(over, title, date_.value_or(today()), forms::DateRange { firstDay, lastDay }));
     if (picked) {
@@ -138,7 +134,8 @@ QString FeeClaimController::check(Field field) const
     const QString &typed = texts_[field];
     const auto money = [&](qint64 minimum) {
         const auto baisa = salaryBaisa(typed);
-        return baisa && *baisa >= minimum ? QString() : bilingual("أدخل مبلغاً صحيحاً", "Enter a valid amount");
+        return baisa && *baisa >= minimum ? QString()
+                                          : context().text("أدخل مبلغاً صحيحاً", "Enter a valid amount");
     };
     switch (field) {
     case description:
@@ -151,7 +148,7 @@ QString FeeClaimController::check(Field field) const
         return instalments_ ? money(1) : QString();
     case notes:
         return typed.trimmed().size() < 3
-            ? bilingual("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
+            ? context().text("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
             : QString();
     case fieldCount:
         break;
@@ -174,7 +171,7 @@ std::optional<Json> FeeClaimController::review()
     const qint64 upfrontBaisa = baisaOrZero(texts_[upfront]);
     const auto entries = instalments_ ? schedule() : std::nullopt;
     if (!case_ || upfrontBaisa > totalBaisa || !date_ || (instalments_ && !entries)) {
-        error_ = bilingual("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
+        error_ = context().text("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
             "Choose a case and date, and check amounts (maximum 120 instalments).");
         emit changed();
         return std::nullopt;
@@ -205,7 +202,7 @@ QString FeeClaimController::caseLabel() const
             }
         }
     }
-    return bilingual("اختيار القضية", "Choose case");
+    return context().text("اختيار القضية", "Choose case");
 }
 
 QString FeeClaimController::dateLabel() const
@@ -213,8 +210,8 @@ QString FeeClaimController::dateLabel() const
     if (date_) {
         return QStringLiteral("%1/%2/%3").arg(date_->day()).arg(date_->month()).arg(date_->year());
     }
-    return instalments_ ? bilingual("تاريخ أول قسط", "First instalment date")
-                        : bilingual("تاريخ الاستحقاق", "Due date");
+    return instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
+                        : context().text("تاريخ الاستحقاق", "Due date");
 }
 
 FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
@@ -228,7 +225,7 @@ FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     setObjectName(QStringLiteral("feeClaimEditor"));
     setModal(true);
     setWindowTitle(inlineText(arabic, "مطالبة أتعاب جديدة", "New fee claim"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     resize(560, 720);
 
     auto *outer = new QVBoxLayout(this);

@@ -76,7 +76,6 @@ public:
 private:
     Task<> chooseCaseNow(QWidget *over);
     Task<> chooseDateNow(QWidget *over);
-    QString bilingual(const char *arabic, const char *english) const;
 
     std::array<QString, fieldCount> texts_ { {} };
     std::array<QString, fieldCount> checks_ { {} };

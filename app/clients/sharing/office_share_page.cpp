@@ -9,6 +9,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/record_picker.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -183,7 +184,7 @@ Task<bool> OfficeShareController::confirmMessage(QWidget *over, QString body)
     dialog->setObjectName(QStringLiteral("officeShareConfirm"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    dialog->setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic_));
     applyCompactWorkspace(dialog);
     dialog->setWindowTitle(text("تأكيد المشاركة من واتساب المكتب", "Confirm office WhatsApp sharing"));
     auto *layout = new QVBoxLayout(dialog);
@@ -305,7 +306,7 @@ OfficeSharePage::OfficeSharePage(PageContext context, bool arabic, QString name,
           context, arabic, std::move(document), std::move(text), std::move(confirmPassword), this))
 {
     setObjectName(QStringLiteral("officeSharePage"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     applyCompactWorkspace(this);
     const Theme &theme = Theme::of(this);
     auto *layout = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ QDialog *modalDialog(QWidget *page, bool arabic, const char *key, const QString 
     dialog->setObjectName(QLatin1String(key));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic));
     applyCompactWorkspace(dialog);
     dialog->setWindowTitle(title);
     auto *layout = new QVBoxLayout(dialog);

@@ -7,6 +7,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,7 @@ Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool a
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("documentSource"));
     dialog->setWindowTitle(inlineText(arabic, u"إضافة مستند", u"Add document"));
-    dialog->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog->setLayoutDirection(readingDirection(arabic));
     dialog->setModal(true);
     auto *layout = new QVBoxLayout(dialog);
     struct Row {

@@ -16,6 +16,7 @@
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/not_in_this_build_page.h"
+#include "app/ui/reading_direction.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ QWidget *plainTextView(const QByteArray &bytes, bool arabic, QWidget *parent)
     view->setReadOnly(true);
     // Lines start where the reader starts, as the rest of the dialog does.
     QTextOption option = view->document()->defaultTextOption();
-    option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(readingDirection(arabic));
     option.setAlignment(Qt::AlignAbsolute | (arabic ? Qt::AlignRight : Qt::AlignLeft));
     view->document()->setDefaultTextOption(option);
     view->setPlainText(text);

@@ -9,8 +9,10 @@
 #include "app/net/demo/demo_payroll.h"
 #include "app/net/demo/demo_private_library.h"
 #include "app/net/demo/demo_support.h"
+#include "app/net/demo/demo_unified_branches.h"
 #include "app/net/demo/demo_whatsapp_settings.h"
 #include "app/net/demo/demo_whatsapp_tasks.h"
+#include "app/net/demo/demo_whatsapp_workflow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -332,6 +334,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     if (std::optional<Json> administration = demo::administrationAnswer(path, url, clock_.nowUtc())) {
         return Answer { 200, std::move(*administration) };
     }
+    if (std::optional<Json> unified = demo::unifiedBranchesAnswer(path, url)) {
+        return Answer { 200, std::move(*unified) };
+    }
     if (std::optional<Json> library = demo::privateLibraryAnswer(path, url)) {
         return Answer { 200, std::move(*library) };
     }
@@ -344,6 +349,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> tasks = demo::whatsAppManualTasksAnswer(path)) {
         return Answer { 200, std::move(*tasks) };
+    }
+    if (std::optional<Json> workflow = demo::whatsAppWorkflowAnswer(path)) {
+        return Answer { 200, std::move(*workflow) };
     }
     if (path == u"/office/contact") {
         Json body = Json::object();

@@ -3,6 +3,7 @@
 #include "app/ui/kit/inline_text.h"
 
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/reading_direction.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -38,7 +39,7 @@ AdminFormDialog::AdminFormDialog(
 {
     setObjectName(QStringLiteral("adminForm"));
     setWindowTitle(title);
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);

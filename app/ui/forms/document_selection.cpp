@@ -7,6 +7,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/reading_direction.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,7 +182,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
 {
     setObjectName(QStringLiteral("documentSelection"));
     setModal(true);
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     const QString title = inlineText(arabic, u"إرفاق مستندات المكتب", u"Attach office documents");
     setWindowTitle(title);
     auto *outer = new QVBoxLayout(this);

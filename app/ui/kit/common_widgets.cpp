@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -77,6 +78,14 @@ void retire(QWidget *piece)
     piece->hide();
     piece->setParent(nullptr);
     piece->deleteLater();
+}
+
+QWidget *dividerLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
 }
 
 QScrollArea *scrollArea(QWidget *parent, const ScrollingOptions &options)

@@ -34,6 +34,9 @@ QString displayAmount(const QVariant &value);
 // comes back, since the piece may be the sender of the click that replaced it.
 void retire(QWidget *piece);
 
+// The thin line between the parts of a dialog or a card.
+QWidget *dividerLine(QWidget *parent);
+
 // How a scrolling part of a page is set: the scroll area's object name, whether its content may
 // scroll sideways, whether what lies under it shows through, and the margins and spacing of the
 // column inside (the style's when unset).

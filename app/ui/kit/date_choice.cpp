@@ -1,6 +1,7 @@
 #include "app/ui/kit/date_choice.h"
 
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 #include "app/ui/theme_arabic_dates.h"
 
@@ -70,7 +71,7 @@ DayCalendar::DayCalendar(bool arabic, QWidget *parent)
     : QCalendarWidget(parent)
     , arabic_(arabic)
 {
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     // The month arrows in the header's text colour: the style's own pictures are green. Set after
     // the direction, whose change gives the calendar its own pictures again.
     const QColor onHeader = palette().color(QPalette::HighlightedText);
@@ -173,7 +174,7 @@ Task<std::optional<QDate>> chooseDate(
     auto *picker = new QDialog(parent);
     picker->setObjectName(QStringLiteral("datePicker"));
     picker->setWindowTitle(title);
-    picker->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    picker->setLayoutDirection(readingDirection(arabic));
     auto *layout = new QVBoxLayout(picker);
     auto *calendar = new DayCalendar(arabic, picker);
     calendar->setObjectName(QStringLiteral("calendar"));

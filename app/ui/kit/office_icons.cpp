@@ -84,7 +84,9 @@ const GlyphCode glyphCodes[] = {
     // The connected mail reader's and a support request's attachments.
     { u"attach_file", 0xE226 },
     // A source PDF's button (the legal unit page, the library's readers).
-    { u"picture_as_pdf", 0xE415 }
+    { u"picture_as_pdf", 0xE415 },
+    // The WhatsApp assistant's destination, view chooser and cards.
+    { u"chat", 0xE0B7 }, { u"dashboard", 0xE871 }
 };
 
 } // namespace

@@ -58,6 +58,11 @@ public:
     const Strings &strings() const { return strings_; }
     bool isArabic() const { return strings_.isArabic(); }
     Qt::LayoutDirection direction() const { return strings().direction(); }
+    // One of a pair of fixed texts written inline, in the reader's language.
+    QString text(const char *arabic, const char *english) const
+    {
+        return QString::fromUtf8(isArabic() ? arabic : english);
+    }
 
     Navigator &navigator() const { return *navigator_; }
     void notice(QWidget *where, const QString &text) const;

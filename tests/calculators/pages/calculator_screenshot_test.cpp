@@ -55,7 +55,7 @@ protected:
 
     void openSection(QWidget &page, const QString &name)
     {
-        if (auto *section = shown<calculator_widgets::Collapsible>(page, name)) {
+        if (auto *section = shown<Collapsible>(page, name)) {
             section->setOpen(true);
         }
     }

@@ -217,8 +217,7 @@ TEST_F(InheritancePageTest, ASiblingAddedOnReviewReopensTheSiblingsStep)
     openShipped();
     pickExample(QStringLiteral("original"));
     ASSERT_FALSE(find(QStringLiteral("inheritance-complete-missing")));
-    auto *section
-        = find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-section-review-blocked"));
+    auto *section = find<Collapsible>(QStringLiteral("inheritance-section-review-blocked"));
     ASSERT_NE(section, nullptr);
     section->setOpen(true);
     auto *add = find<QToolButton>(QStringLiteral("inheritance-add-relative"));
@@ -234,8 +233,7 @@ TEST_F(InheritancePageTest, ASiblingAddedOnReviewReopensTheSiblingsStep)
     auto *complete = find<QPushButton>(QStringLiteral("inheritance-complete-missing"));
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->text(), s("استكمال الإخوة والأخوات"));
-    EXPECT_TRUE(find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-section-review-blocked"))
-                    ->isOpen());
+    EXPECT_TRUE(find<Collapsible>(QStringLiteral("inheritance-section-review-blocked"))->isOpen());
     const QString revision = QString::number(page().controller().revision());
     EXPECT_TRUE(find(QStringLiteral("inheritance-") + revision + QStringLiteral("-sisters-main")));
     complete->click();
@@ -256,7 +254,7 @@ TEST_F(InheritancePageTest, FarAgnateEditorStopsAtThirtyTwoGroupsAndNamesAnUnfin
     EXPECT_EQ(page().controller().flow().answers().at("farKin").size(), 32u);
     EXPECT_FALSE(find(QStringLiteral("inheritance-add-far")));
 
-    find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-section-far-details-0"))->setOpen(true);
+    find<Collapsible>(QStringLiteral("inheritance-section-far-details-0"))->setOpen(true);
     const QString revision = QString::number(page().controller().revision());
     auto *down = find<QLineEdit>(QStringLiteral("inheritance-") + revision + QStringLiteral("-down-group0"));
     ASSERT_NE(down, nullptr);
@@ -319,8 +317,7 @@ TEST_F(InheritancePageTest, OriginalExampleResult)
         EXPECT_TRUE(texts.contains(s(expected))) << expected;
     }
     QStringList sections = rowTexts(*rows, InheritanceRowsModel::HeaderRole);
-    for (auto *section :
-        find(QStringLiteral("inheritance-result-view"))->findChildren<calculator_widgets::Collapsible *>()) {
+    for (auto *section : find(QStringLiteral("inheritance-result-view"))->findChildren<Collapsible *>()) {
         if (!rows->isAncestorOf(section)) {
             sections << section->header()->text();
         }
@@ -464,7 +461,7 @@ TEST_F(InheritancePageTest, CitedLinksOpenAndAFailureShowsNothing)
     openShipped();
     pickExample(QStringLiteral("original"));
     showResult();
-    find<calculator_widgets::Collapsible>(QStringLiteral("inheritance-details"))->setOpen(true);
+    find<Collapsible>(QStringLiteral("inheritance-details"))->setOpen(true);
     click(QStringLiteral("inheritance-law-link"));
     ASSERT_EQ(links_.opened.size(), 1);
     const QUrl law(links_.opened.at(0));

@@ -1,5 +1,5 @@
 #include "app/dashboard/home/today_agenda.h"
-#include "tests/dashboard/device_zone.h"
+#include "tests/support/device_zone.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>

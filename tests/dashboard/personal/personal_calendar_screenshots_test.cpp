@@ -5,7 +5,7 @@
 #include "app/dashboard/personal/personal_calendar.h"
 #include "app/dashboard/personal/personal_event_editor.h"
 #include "app/ui/theme.h"
-#include "tests/dashboard/device_zone.h"
+#include "tests/support/device_zone.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "app/dashboard/personal/personal_event_editor.h"
 #include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/shortcut_filter.h"
-#include "tests/dashboard/device_zone.h"
+#include "tests/support/device_zone.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>

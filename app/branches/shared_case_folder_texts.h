@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+// The fixed Arabic texts of the shared case folders. These pages are Arabic whatever the program's
+// language, so their texts live here rather than in the catalogue.
+namespace rarade::shared_folder_text {
+
+// One of these texts as the widgets take it.
+inline QString ar(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The model's refusals, each carried by a SharedFolderRefusal.
+inline constexpr const char *officeUnavailable = "رقم المكتب غير متاح للربط.";
+inline constexpr const char *alreadyLinked = "توجد دعوة معلّقة أو مجلد مشترك لهذا المكتب.";
+inline constexpr const char *decisionForReceivingOwner = "قرار الدعوة متاح لمالك المكتب المستلم.";
+inline constexpr const char *folderUnavailable = "المجلد المشترك غير متاح.";
+inline constexpr const char *chooseOwnCase = "اختر قضية من قضايا مكتبك.";
+inline constexpr const char *caseAlreadyAdded = "هذه القضية مضافة إلى المجلد.";
+inline constexpr const char *removeOwnCasesOnly = "يمكن إزالة القضايا التي أضافها مكتبك فقط.";
+inline constexpr const char *closeForOwner = "حذف المجلد متاح لمالك المكتب.";
+inline constexpr const char *wrongPassword = "كلمة المرور غير صحيحة.";
+
+// The shared cases page.
+inline constexpr const char *pageTitle = "القضايا المشتركة";
+inline constexpr const char *partnerships = "شراكات المكتب";
+inline constexpr const char *addOffice = "إضافة مكتب";
+inline constexpr const char *reviewPreview = "معاينة ببيانات تجريبية";
+inline constexpr const char *roleOwner = "مالك المكتب";
+inline constexpr const char *roleLawyer = "محامٍ";
+inline constexpr const char *refresh = "تحديث";
+inline constexpr const char *retry = "إعادة المحاولة";
+inline constexpr const char *serviceNotEnabled = "خدمة القضايا المشتركة غير مفعّلة على خادم هذا المكتب.";
+inline constexpr const char *loadFailed = "تعذر تحميل القضايا المشتركة. تحقق من الاتصال أو أعد المحاولة.";
+inline constexpr const char *linkedOffices = "المكاتب المرتبطة";
+inline constexpr const char *sharedCases = "القضايا المشتركة";
+inline constexpr const char *incomingInvitations = "الدعوات الواردة";
+inline constexpr const char *sentInvitations = "الدعوات المرسلة";
+inline constexpr const char *noFolders = "لا توجد مجلدات مشتركة.";
+inline constexpr const char *officeNumber = "رقم المكتب";
+inline constexpr const char *caseWord = "قضية";
+inline constexpr const char *linkInvitations = "دعوات الربط";
+inline constexpr const char *incoming = "دعوة واردة";
+inline constexpr const char *awaitingApproval = "بانتظار موافقة المكتب";
+inline constexpr const char *reject = "رفض";
+inline constexpr const char *accept = "قبول";
+inline constexpr const char *cancel = "إلغاء";
+inline constexpr const char *confirm = "تأكيد";
+inline constexpr const char *ok = "موافق";
+
+// The invitation.
+inline constexpr const char *serialField = "الرقم التسلسلي للمكتب";
+inline constexpr const char *checking = "جارٍ التحقق…";
+inline constexpr const char *checkNumber = "تحقق من الرقم";
+inline constexpr const char *approvalSentence = "بعد إرسال الدعوة، تبدأ مشاركة القضايا عند موافقة المكتب.";
+inline constexpr const char *lookupNeedsService
+    = "يلزم تفعيل خدمة القضايا المشتركة على خادم المكتب قبل إرسال الدعوات.";
+inline constexpr const char *noOfficeWithNumber = "لم يُعثر على مكتب بهذا الرقم.";
+inline constexpr const char *lookupFailed = "تعذر التحقق من المكتب.";
+inline constexpr const char *inviteFailed = "تعذر إرسال الدعوة.";
+
+// Decisions and deletion.
+inline constexpr const char *acceptTitle = "قبول طلب ربط المكتب";
+inline constexpr const char *rejectTitle = "رفض طلب ربط المكتب";
+inline constexpr const char *decisionFailed = "تعذر حفظ قرار الدعوة.";
+inline constexpr const char *deleteTitle = "حذف المجلد المشترك لدى المكتبين";
+inline constexpr const char *password = "كلمة المرور";
+inline constexpr const char *deleteFolder = "حذف المجلد";
+inline constexpr const char *deleteFailed = "تعذر حذف المجلد.";
+
+// The folder view.
+inline constexpr const char *sharedCasesOf = "القضايا المشتركة • ";
+inline constexpr const char *backToOffices = "العودة إلى المكاتب المشتركة";
+inline constexpr const char *total = "الإجمالي";
+inline constexpr const char *fromOurOffice = "من مكتبنا";
+inline constexpr const char *fromOtherOffice = "من المكتب الآخر";
+inline constexpr const char *currentView = "العرض الحالي";
+inline constexpr const char *all = "الكل";
+inline constexpr const char *searchCases = "بحث في القضايا المشتركة";
+inline constexpr const char *caseHeading = "القضية";
+inline constexpr const char *caseNumberHeading = "رقم القضية";
+inline constexpr const char *courtHeading = "المحكمة";
+inline constexpr const char *noMatchingCases = "لا توجد قضايا مطابقة.";
+
+} // namespace rarade::shared_folder_text

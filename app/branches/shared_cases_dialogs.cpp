@@ -1,0 +1,238 @@
+#include "app/branches/shared_cases_dialogs.h"
+
+#include "app/branches/shared_case_folder_texts.h"
+#include "app/branches/shared_cases_controller.h"
+#include "app/branches/shared_cases_pieces.h"
+#include "app/net/api/api_failure.h"
+#include "app/ui/kit/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace text = shared_folder_text;
+using text::ar;
+
+namespace {
+
+// These dialogs are Arabic and right to left whatever the program's language.
+void arabicDialog(QDialog *dialog, const char *title, int width)
+{
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setWindowTitle(ar(title));
+    dialog->setFixedWidth(width);
+}
+
+QString lookupFailureText(std::exception_ptr failure, bool serviceKnownMissing)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SharedFolderRefusal &refusal) {
+        return refusal.text();
+    } catch (const ApiFailure &error) {
+        if (error.status() == 404) {
+            return ar(serviceKnownMissing ? text::lookupNeedsService : text::noOfficeWithNumber);
+        }
+    } catch (...) {
+    }
+    return ar(text::lookupFailed);
+}
+
+} // namespace
+
+SharedFolderInviteDialog::SharedFolderInviteDialog(
+    SharedCasesController &page, std::shared_ptr<QString> chosen, QWidget *parent)
+    : QDialog(parent)
+    , page_(page)
+    , chosen_(std::move(chosen))
+    , checks_(new PageController(page.context(), this))
+{
+    setObjectName(QStringLiteral("sharedFolderInvite"));
+    arabicDialog(this, text::addOffice, fixedWidth);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(ar(text::addOffice), this, { .role = TextRole::titleMedium }));
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("serialField"));
+    field_->setPlaceholderText(ar(text::serialField));
+    field_->setInputMethodHints(Qt::ImhDigitsOnly);
+    column->addWidget(field_);
+
+    foundLine_ = new QWidget(this);
+    auto *found = new QVBoxLayout(foundLine_);
+    found->setContentsMargins(0, 0, 0, 0);
+    foundName_ = plainLabel(QString(), foundLine_, { .name = "foundOffice", .role = TextRole::titleSmall });
+    foundSerial_ = plainLabel(QString(), foundLine_, "foundSerial");
+    found->addWidget(foundName_);
+    found->addWidget(foundSerial_);
+    found->addWidget(plainLabel(ar(text::approvalSentence), foundLine_, "approvalSentence"));
+    column->addWidget(foundLine_);
+    error_ = errorLine(this, { .name = "inviteError" });
+    column->addWidget(error_);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
+    action_ = sharedFolderButton(text::checkNumber, "check", this);
+    action_->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(action_);
+    column->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(field_, &QLineEdit::textChanged, this, &SharedFolderInviteDialog::edited);
+    connect(action_, &QPushButton::clicked, this, [this] {
+        if (office_) {
+            *chosen_ = office_->serial;
+            accept();
+        } else {
+            checks_->run(check(), [](const ApiFailure &) {});
+        }
+    });
+    field_->setFocus();
+    refresh();
+}
+
+SharedFolderInviteDialog::~SharedFolderInviteDialog() = default;
+
+void SharedFolderInviteDialog::edited(const QString &text)
+{
+    typed_ = sharedFolderSearchable(text);
+    office_.reset();
+    error_->clear();
+    error_->hide();
+    refresh();
+}
+
+Task<> SharedFolderInviteDialog::check()
+{
+    checking_ = true;
+    error_->hide();
+    refresh();
+    const QString noted = typed_;
+    std::optional<SharedFolderReviewOffice> found;
+    std::exception_ptr failure;
+    try {
+        SharedFolderReviewOffice office = co_await page_.lookup(noted, checks_->abortSignal());
+        found = std::move(office);
+    } catch (const AbortError &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A serial edited meanwhile is another question: this answer is not its.
+    if (typed_ == noted) {
+        if (found) {
+            office_ = std::move(found);
+            error_->hide();
+        } else {
+            error_->setText(lookupFailureText(failure, page_.loadError() == ar(text::serviceNotEnabled)));
+            error_->show();
+        }
+    }
+    checking_ = false;
+    refresh();
+}
+
+void SharedFolderInviteDialog::refresh()
+{
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    field_->setEnabled(!checking_);
+    foundLine_->setVisible(office_.has_value());
+    if (office_) {
+        foundName_->setText(office_->name);
+        foundSerial_->setText(office_->serial);
+        action_->setText(ar(text::ok));
+        action_->setEnabled(true);
+    } else {
+        action_->setText(ar(checking_ ? text::checking : text::checkNumber));
+        action_->setEnabled(!checking_ && fiveDigits.match(typed_).hasMatch());
+    }
+}
+
+SharedFolderCloseDialog::SharedFolderCloseDialog(
+    SharedCasesController &page, SharedFolder folder, QWidget *parent)
+    : QDialog(parent)
+    , page_(page)
+    , folder_(std::move(folder))
+    , closing_(new PageController(page.context(), this))
+{
+    setObjectName(QStringLiteral("sharedFolderClose"));
+    arabicDialog(this, text::deleteTitle, fixedWidth);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(ar(text::deleteTitle), this, { .role = TextRole::titleMedium }));
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("passwordField"));
+    field_->setPlaceholderText(ar(text::password));
+    field_->setEchoMode(QLineEdit::Password);
+    column->addWidget(field_);
+    error_ = errorLine(this, { .name = "closeError" });
+    column->addWidget(error_);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
+    action_ = sharedFolderButton(text::deleteFolder, "deleteFolder", this);
+    buttons->addWidget(cancel);
+    buttons->addWidget(action_);
+    column->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+        error_->hide();
+        refresh();
+    });
+    connect(
+        action_, &QPushButton::clicked, this, [this] { closing_->run(close(), [](const ApiFailure &) {}); });
+    field_->setFocus();
+    refresh();
+}
+
+SharedFolderCloseDialog::~SharedFolderCloseDialog() = default;
+
+Task<> SharedFolderCloseDialog::close()
+{
+    busy_ = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        co_await page_.closeFolder(folder_, field_->text());
+    } catch (const AbortError &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        accept();
+        co_return;
+    }
+    busy_ = false;
+    QString shown = ar(text::deleteFailed);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SharedFolderRefusal &refusal) {
+        shown = refusal.text();
+    } catch (const ApiFailure &error) {
+        // Any 403 is the server's refusal of the password.
+        if (error.status() == 403) {
+            shown = ar(text::wrongPassword);
+        }
+    } catch (...) {
+    }
+    error_->setText(shown);
+    error_->show();
+    refresh();
+}
+
+void SharedFolderCloseDialog::refresh()
+{
+    action_->setEnabled(!busy_ && !field_->text().isEmpty());
+}
+
+} // namespace rarade
+
+#include "moc_shared_cases_dialogs.cpp"

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/branches/shared_case_folder_model.h"
+#include "app/core/task.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace rarade {
+
+class PageController;
+class SharedCasesController;
+
+// "إضافة مكتب": a serial typed and checked against the model or the server. It closes accepted with
+// the found office's serial in `chosen`. An answer for a serial no longer in the field is dropped.
+class SharedFolderInviteDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 420;
+
+    SharedFolderInviteDialog(SharedCasesController &page, std::shared_ptr<QString> chosen, QWidget *parent);
+    ~SharedFolderInviteDialog() override;
+
+    QLineEdit *field() const { return field_; }
+    QPushButton *action() const { return action_; }
+    QLabel *found() const { return foundName_; }
+    QLabel *error() const { return error_; }
+
+private:
+    void edited(const QString &text);
+    Task<> check();
+    void refresh();
+
+    SharedCasesController &page_;
+    std::shared_ptr<QString> chosen_;
+    // Ends the check with the dialog.
+    PageController *checks_;
+    QLineEdit *field_;
+    QWidget *foundLine_;
+    QLabel *foundName_;
+    QLabel *foundSerial_;
+    QLabel *error_;
+    QPushButton *action_;
+    QString typed_;
+    bool checking_ = false;
+    std::optional<SharedFolderReviewOffice> office_;
+};
+
+// "حذف المجلد المشترك لدى المكتبين": the password, checked by the model or the server. It stays open
+// on a refusal with its text under the field, and closes accepted once the folder is deleted.
+class SharedFolderCloseDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 420;
+
+    SharedFolderCloseDialog(SharedCasesController &page, SharedFolder folder, QWidget *parent);
+    ~SharedFolderCloseDialog() override;
+
+    QLineEdit *field() const { return field_; }
+    QPushButton *action() const { return action_; }
+    QLabel *error() const { return error_; }
+
+private:
+    Task<> close();
+    void refresh();
+
+    SharedCasesController &page_;
+    SharedFolder folder_;
+    PageController *closing_;
+    QLineEdit *field_;
+    QLabel *error_;
+    QPushButton *action_;
+    bool busy_ = false;
+};
+
+} // namespace rarade

@@ -1,0 +1,46 @@
+// The platform owner's measurements, under the names the shell's "platformStorage",
+// "platformActivity" and "platformServers" routes ask for.
+#include "app/registry/feature_pages.h"
+
+// The pages' headers hold records by value.
+#include <nlohmann/json.hpp>
+
+#include "app/platform/owner/platform_servers_page.h"
+#include "app/platform/platform_metrics_page.h"
+#include "app/shell/launch_deep_links.h"
+#include "app/shell/main_shell.h"
+#include "app/shell/shell_pages.h"
+#include "app/ui/page/page_context.h"
+
+namespace rarade {
+
+namespace {
+
+// Whether the run was started to show the storage panel's sample upload alerts: the shell's own
+// links, as a previewed shell keeps its own, else the process's.
+bool storageAlertsPreview(const PageContext &context)
+{
+    auto *shell = dynamic_cast<MainShell *>(&context.navigator());
+    const LaunchDeepLinks &links = shell ? shell->deepLinks() : launchDeepLinks();
+    return links.storageAlertsPreview;
+}
+
+} // namespace
+
+void registerPlatformPages(ShellPages &pages)
+{
+    pages.addPage(QStringLiteral("PlatformMetricsPage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            PlatformMetricsOptions options;
+            options.storage = json::boolean(args, "storage").value_or(false);
+            options.focus = json::text(args, "focus");
+            options.alertsExpanded = storageAlertsPreview(context);
+            return new PlatformMetricsPage(context, std::move(options), parent);
+        });
+    pages.addPage(QStringLiteral("PlatformServersPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new PlatformServersPage(context, storageAlertsPreview(context), parent);
+        });
+}
+
+} // namespace rarade

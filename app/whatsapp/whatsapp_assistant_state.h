@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/clients/sharing/office_share_page.h"
+#include "app/core/json.h"
+#include "app/ui/page/foreground_return.h"
+#include "app/ui/page/page_controller.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The state of the office's WhatsApp assistant page: the seven records one load reads, the guarded
+// action runner every write goes through, the reply to an incoming message, and the counts and
+// short lists the overview draws. The server sends; this reads, shows and asks.
+namespace rarade {
+
+class RecordListModel;
+
+struct WhatsAppAssistantOptions {
+    // Asked before an owner's change of the reply settings (the registry's account password check).
+    SharePasswordCheck confirmPassword;
+    // Where the return to the foreground is heard; null: the application's own.
+    LifecycleSource lifecycle;
+};
+
+class WhatsAppAssistantState : public PageController {
+    Q_OBJECT
+public:
+    enum View { overview = 0, conversations = 1, templatesView = 2, messageLog = 3 };
+    using Operation = std::function<Task<>()>;
+
+    // The seven reads of one load, in the order they start.
+    static const std::vector<const char *> &loadPaths();
+    static constexpr const char *repliesPath = "/channels/whatsapp/assistant/replies";
+
+    WhatsAppAssistantState(PageContext context, WhatsAppAssistantOptions options, QObject *parent = nullptr);
+    ~WhatsAppAssistantState() override;
+
+    // The first load and the life-cycle listener.
+    void start();
+    // Dropped, not queued, while a load or an action runs.
+    void load();
+    // Runs op unless busy, then reloads; a failure shows one fixed text after the reload.
+    void action(Operation op);
+    // The reply form for this row of the inbox.
+    void replyTo(int inboxRow);
+
+    int view() const { return view_; }
+    void setView(int view);
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool manualRepliesEnabled() const { return manualRepliesEnabled_; }
+    void setManualRepliesEnabled(bool on);
+
+    // "OFFICE_OWNER", "PLATFORM_OWNER" or "LAWYER".
+    bool manage() const;
+    // Reply buttons exist for a manager holding "messages.write".
+    bool mayReply() const;
+    bool mayWrite() const;
+
+    const Json &connection() const { return connection_; }
+    const Json &policy() const { return policy_; }
+    bool signupAvailable() const { return signupAvailable_; }
+    bool ready() const;
+    const std::vector<Json> &templates() const { return templates_; }
+    // Bumped by every stored load: the panels get the templates again.
+    int loads() const { return loads_; }
+
+    // "name", "language", "status", "time"; row values "sender" (with the reason), "good", "group",
+    // "pending", "scheduledAt".
+    RecordListModel &outbox() const { return *outbox_; }
+    // "sender", "text"; row value "id".
+    RecordListModel &inbox() const { return *inbox_; }
+
+    struct Counts {
+        int scheduled = 0, held = 0, delivered = 0, approved = 0;
+        bool operator==(const Counts &) const = default;
+    };
+    const Counts &counts() const { return counts_; }
+    // Rows of the outbox: the first four queued, the first three held.
+    const std::vector<int> &schedule() const { return schedule_; }
+    const std::vector<int> &decisions() const { return decisions_; }
+
+    const WhatsAppAssistantOptions &options() const { return options_; }
+
+private:
+    Task<> loadNow(QString identity);
+    Task<> actionNow(Operation op);
+    Task<> replyNow(Json entry);
+    void store(std::vector<Json> answers, Json policy);
+    QString text(const char16_t *arabic, const char16_t *english) const;
+
+    WhatsAppAssistantOptions options_;
+    int view_ = overview;
+    Json connection_ = Json::object();
+    Json policy_ = Json::object();
+    bool signupAvailable_ = false;
+    std::vector<Json> templates_;
+    std::unique_ptr<RecordListModel> outbox_;
+    std::unique_ptr<RecordListModel> inbox_;
+    Counts counts_;
+    std::vector<int> schedule_, decisions_;
+    std::optional<QString> error_;
+    bool busy_ = false;
+    bool manualRepliesEnabled_ = false;
+    ForegroundReturn foreground_;
+    int loads_ = 0;
+};
+
+} // namespace rarade

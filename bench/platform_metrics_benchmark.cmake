@@ -1,0 +1,2 @@
+rarade_benchmark(platform_metrics_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform_metrics_benchmark.cpp
+  DEPENDS rarade_platform rarade_page_test_support)

@@ -1,0 +1,2 @@
+rarade_benchmark(whatsapp_assistant_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/whatsapp_assistant_benchmark.cpp
+  DEPENDS rarade_whatsapp rarade_page_test_support)
