@@ -2,9 +2,12 @@
 
 #include "app/administration/administration_page_controller.h"
 #include "app/administration/administration_pager.h"
+#include "app/administration/employee_attendance.h"
 #include "app/administration/employee_certificates.h"
 #include "app/administration/leave_sections.h"
 #include "app/administration/office_credentials.h"
+#include "app/administration/own_salary.h"
+#include "app/administration/work_attendance_history.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
@@ -49,14 +52,15 @@ AdministrationPage::AdministrationPage(const PageContext &context, QWidget *pare
     refresh_ = new QToolButton(this);
     refresh_->setObjectName(QStringLiteral("refreshAdministration"));
     refresh_->setIcon(glyphIcon(filledIcon("refresh"), 22, theme.scheme.primary));
-    refresh_->setToolTip(c.t("تحديث", "Refresh"));
+    refresh_->setToolTip(c.context().text("تحديث", "Refresh"));
     refresh_->setAccessibleName(refresh_->toolTip());
     refresh_->setAutoRaise(true);
     connect(
         refresh_, &QToolButton::clicked, controller_, [controller = controller_] { controller->refresh(); });
-    column->addWidget(new ReferencePageHeader(c.t("شؤون الموظفين", "Employee affairs"),
-        c.manager() ? c.t("إدارة فريق المكتب ووثائقه", "Office team and credentials")
-                    : c.t("الحضور والراتب والإجازات والشهادات", "Attendance, pay, leave and certificates"),
+    column->addWidget(new ReferencePageHeader(c.context().text("شؤون الموظفين", "Employee affairs"),
+        c.manager() ? c.context().text("إدارة فريق المكتب ووثائقه", "Office team and credentials")
+                    : c.context().text(
+                        "الحضور والراتب والإجازات والشهادات", "Attendance, pay, leave and certificates"),
         filledIcon("groups"), refresh_, this));
 
     if (c.manager()) {
@@ -74,7 +78,7 @@ AdministrationPage::AdministrationPage(const PageContext &context, QWidget *pare
         auto *row = new WrappingRow(8, this);
         ownerRow_ = row;
         ownerRow_->setObjectName(QStringLiteral("ownerAttendance"));
-        choose_ = new QPushButton(c.t("اختر موظفًا لعرض دوامه", "Select employee attendance"));
+        choose_ = new QPushButton(c.context().text("اختر موظفًا لعرض دوامه", "Select employee attendance"));
         choose_->setObjectName(QStringLiteral("chooseAttendance"));
         connect(choose_, &QPushButton::clicked, controller_,
             [controller = controller_] { controller->chooseAttendanceEmployee(); });
@@ -82,7 +86,7 @@ AdministrationPage::AdministrationPage(const PageContext &context, QWidget *pare
         officeView_->setObjectName(QStringLiteral("officeViewToggle"));
         connect(officeView_, &QPushButton::clicked, controller_,
             [controller = controller_] { controller->toggleOfficeView(); });
-        showMine_ = new QPushButton(c.t("عرض دوامي", "Show my attendance"));
+        showMine_ = new QPushButton(c.context().text("عرض دوامي", "Show my attendance"));
         showMine_->setObjectName(QStringLiteral("showMyAttendance"));
         connect(showMine_, &QPushButton::clicked, controller_,
             [controller = controller_] { controller->showMyAttendance(); });
@@ -129,19 +133,26 @@ void AdministrationPage::redraw()
     }
     if (ownerRow_) {
         ownerRow_->setVisible(staffSection);
-        officeView_->setText(c.officeView() ? c.t("الكشف الفردي", "Individual report")
-                                            : c.t("دوام المكتب اليومي", "Office attendance by day"));
+        officeView_->setText(c.officeView()
+                ? c.context().text("الكشف الفردي", "Individual report")
+                : c.context().text("دوام المكتب اليومي", "Office attendance by day"));
         showMine_->setVisible(!c.officeView() && c.chosenEmployee().has_value());
     }
 
     // The panels are taken out before the rest goes, and put back in their places.
-    if (achievements_) {
-        dynamicColumn_->removeWidget(achievements_);
+    for (QWidget *panel : { history_, static_cast<QWidget *>(attendance_), static_cast<QWidget *>(salary_),
+             static_cast<QWidget *>(achievements_) }) {
+        if (panel) {
+            dynamicColumn_->removeWidget(panel);
+        }
     }
     retireAll(dynamicColumn_);
     if (!staffSection) {
-        if (achievements_) {
-            achievements_->hide();
+        for (QWidget *panel : { history_, static_cast<QWidget *>(attendance_),
+                 static_cast<QWidget *>(salary_), static_cast<QWidget *>(achievements_) }) {
+            if (panel) {
+                panel->hide();
+            }
         }
         dynamicColumn_->addWidget(credentialSection(c, dynamic_));
         return;
@@ -161,13 +172,47 @@ void AdministrationPage::redraw()
 void AdministrationPage::placePanels()
 {
     AdministrationController &c = *controller_;
+    const bool officeView = c.owner() && c.officeView();
+    // The office's history lives while the view is on.
+    if (officeView && !history_) {
+        auto *history = new WorkAttendanceHistory(context_);
+        history_ = new ReferenceSection(c.context().text("دوام الموظفين", "Employee attendance"),
+            filledIcon("schedule"), history, {}, nullptr, false, dynamic_);
+        history_->setObjectName(QStringLiteral("officeAttendance"));
+    } else if (!officeView && history_) {
+        retire(history_);
+        history_ = nullptr;
+    }
+    if (history_) {
+        history_->show();
+        dynamicColumn_->addWidget(history_);
+    }
+    // The panels below are made once and kept: a reload of the hub reads none of them again.
+    const bool attendance = !officeView && (c.hasOwnRecord() || c.chosenEmployee());
+    const std::optional<QString> employee = c.chosenEmployeeId();
+    if (attendance && !attendance_) {
+        attendance_ = new EmployeeAttendancePanel(context_, employee, dynamic_);
+        attendanceOf_ = employee;
+    } else if (attendance && employee != attendanceOf_) {
+        attendance_->setEmployeeId(employee);
+        attendanceOf_ = employee;
+    }
+    if (c.hasOwnRecord() && !salary_) {
+        salary_ = new OwnSalaryPanel(context_, dynamic_);
+    }
     if (c.hasOwnRecord() && !achievements_) {
-        // Made once, in own mode: a reload of the hub does not read the certificates again.
         achievements_ = new EmployeeAchievementsPanel(context_, std::nullopt, dynamic_);
     }
-    if (achievements_) {
-        achievements_->setVisible(c.hasOwnRecord());
-        dynamicColumn_->addWidget(achievements_);
+    const std::pair<QWidget *, bool> panels[] = {
+        { attendance_, attendance },
+        { salary_, c.hasOwnRecord() },
+        { achievements_, c.hasOwnRecord() },
+    };
+    for (const auto &[panel, shown] : panels) {
+        if (panel) {
+            panel->setVisible(shown);
+            dynamicColumn_->addWidget(panel);
+        }
     }
 }
 
@@ -177,9 +222,9 @@ QWidget *AdministrationPage::chips(QWidget *parent)
     auto *row = new WrappingRow(8, parent);
     row->setObjectName(QStringLiteral("sectionChips"));
     const std::pair<QString, IconGlyph> choices[] = {
-        { c.t("الموظفون والإجازات", "Employees and leave"), filledIcon("groups") },
-        { c.t("تراخيص المكتب", "Office licenses"), filledIcon("verified") },
-        { c.t("بطاقات المحامين", "Lawyer cards"), filledIcon("badge") },
+        { c.context().text("الموظفون والإجازات", "Employees and leave"), filledIcon("groups") },
+        { c.context().text("تراخيص المكتب", "Office licenses"), filledIcon("verified") },
+        { c.context().text("بطاقات المحامين", "Lawyer cards"), filledIcon("badge") },
     };
     for (int section = 0; section < 3; ++section) {
         auto *chip
@@ -196,11 +241,12 @@ QWidget *AdministrationPage::metrics(QWidget *parent)
     AdministrationController &c = *controller_;
     auto *tiles = new ReferenceMetrics(
         {
-            { c.t("الموظفون", "Employees"), QString::number(c.employeesTotal()), filledIcon("groups") },
-            { c.t("طلبات الإجازة", "Leave requests"), QString::number(c.requestsTotal()),
+            { c.context().text("الموظفون", "Employees"), QString::number(c.employeesTotal()),
+                filledIcon("groups") },
+            { c.context().text("طلبات الإجازة", "Leave requests"), QString::number(c.requestsTotal()),
                 filledIcon("event_note") },
-            { c.t("التراخيص والبطاقات", "Credentials"), QString::number(c.credentials().rowCount()),
-                filledIcon("verified") },
+            { c.context().text("التراخيص والبطاقات", "Credentials"),
+                QString::number(c.credentials().rowCount()), filledIcon("verified") },
         },
         parent);
     tiles->setObjectName(QStringLiteral("hubMetrics"));
@@ -215,7 +261,8 @@ QWidget *AdministrationPage::employeesSection(QWidget *parent)
     const RecordListModel &employees = c.employees();
     if (employees.rowCount() == 0) {
         column->addWidget(
-            plainLabel(c.t("لا يوجد موظفون في هذا العرض", "No employees in this view"), body, "noEmployees"));
+            plainLabel(c.context().text("لا يوجد موظفون في هذا العرض", "No employees in this view"), body,
+                "noEmployees"));
     } else {
         std::vector<ReferenceTableRow> rows;
         for (int row = 0; row < employees.rowCount(); ++row) {
@@ -233,10 +280,10 @@ QWidget *AdministrationPage::employeesSection(QWidget *parent)
         }
         auto *table = new ReferenceTable(
             {
-                { textPiece(c.t("الموظف", "Employee")) },
-                { textPiece(c.t("المسمى الوظيفي", "Job title")) },
-                { textPiece(c.t("الإجازة السنوية", "Annual leave")) },
-                { textPiece(c.t("الملف", "Profile")) },
+                { textPiece(c.context().text("الموظف", "Employee")) },
+                { textPiece(c.context().text("المسمى الوظيفي", "Job title")) },
+                { textPiece(c.context().text("الإجازة السنوية", "Annual leave")) },
+                { textPiece(c.context().text("الملف", "Profile")) },
             },
             std::move(rows), 640, body);
         table->setObjectName(QStringLiteral("employeesTable"));
@@ -254,22 +301,23 @@ QWidget *AdministrationPage::employeesSection(QWidget *parent)
     auto *actions = new QWidget(parent);
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *add = new QPushButton(c.t("إضافة موظف", "Add employee"), actions);
+    auto *add = new QPushButton(c.context().text("إضافة موظف", "Add employee"), actions);
     add->setObjectName(QStringLiteral("addEmployee"));
     add->setEnabled(!c.loading());
     connect(
         add, &QPushButton::clicked, controller_, [controller = controller_] { controller->addEmployee(); });
     row->addWidget(add);
     if (c.owner()) {
-        auto *policy = new QPushButton(c.t("سياسة الإجازات", "Leave policy"), actions);
+        auto *policy = new QPushButton(c.context().text("سياسة الإجازات", "Leave policy"), actions);
         policy->setObjectName(QStringLiteral("leavePolicy"));
         policy->setEnabled(!c.loading());
         connect(policy, &QPushButton::clicked, controller_,
             [controller = controller_] { controller->policyDialog(); });
         row->addWidget(policy);
     }
-    auto *section = new ReferenceSection(c.t("موظفو المكتب", "Office employees"), filledIcon("badge"), body,
-        c.t("اختر الموظف لعرض ملفه وبياناته والراتب والإجازات",
+    auto *section = new ReferenceSection(c.context().text("موظفو المكتب", "Office employees"),
+        filledIcon("badge"), body,
+        c.context().text("اختر الموظف لعرض ملفه وبياناته والراتب والإجازات",
             "Open an employee to view profile, salary and leave"),
         actions, false, parent);
     section->setObjectName(QStringLiteral("officeEmployees"));

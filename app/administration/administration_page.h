@@ -2,7 +2,10 @@
 
 #include "app/ui/page/page_context.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -17,6 +20,8 @@ namespace rarade {
 
 class AdministrationController;
 class EmployeeAchievementsPanel;
+class EmployeeAttendancePanel;
+class OwnSalaryPanel;
 
 class AdministrationPage : public QWidget {
     Q_OBJECT
@@ -33,6 +38,11 @@ public:
     QPushButton *showMineButton() const { return showMine_; }
     // Null until the own record is first read.
     EmployeeAchievementsPanel *achievements() const { return achievements_; }
+    OwnSalaryPanel *ownSalary() const { return salary_; }
+    // Null until the own record is read or an employee is chosen.
+    EmployeeAttendancePanel *attendance() const { return attendance_; }
+    // The section over the office's attendance history; null while the office view is off.
+    QWidget *officeAttendance() const { return history_; }
     // The section cards shown now, by object name, in order.
     QStringList shownSections() const;
 
@@ -54,6 +64,11 @@ private:
     QPushButton *officeView_ = nullptr;
     QPushButton *showMine_ = nullptr;
     EmployeeAchievementsPanel *achievements_ = nullptr;
+    OwnSalaryPanel *salary_ = nullptr;
+    EmployeeAttendancePanel *attendance_ = nullptr;
+    // The employee the attendance panel was last given.
+    std::optional<QString> attendanceOf_;
+    QWidget *history_ = nullptr;
     QWidget *dynamic_;
     QVBoxLayout *dynamicColumn_;
 };

@@ -164,11 +164,6 @@ bool AdministrationController::owner() const
     return context().session().role() == u"OFFICE_OWNER";
 }
 
-QString AdministrationController::t(const char *arabicText, const char *englishText) const
-{
-    return inlineText(arabic(), arabicText, englishText);
-}
-
 AdministrationController::Balance AdministrationController::balance() const
 {
     const Json *balance = json::find(own_, "balance");
@@ -266,7 +261,7 @@ Task<> AdministrationController::loadNow(int generation)
         if (current(generation)) {
             own_ = Json::object();
             ownLeaves_->clear();
-            ownMessage_ = failure.status() == 404 ? t("اطلب من مالك المكتب ربط حسابك بسجل موظف.",
+            ownMessage_ = failure.status() == 404 ? context().text("اطلب من مالك المكتب ربط حسابك بسجل موظف.",
                               "Ask the office owner to link your employee record.")
                                                   : forms::failureText(context().strings(), failure);
         }

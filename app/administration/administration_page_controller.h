@@ -40,7 +40,6 @@ public:
     bool manager() const;
     bool owner() const;
     bool arabic() const { return context().isArabic(); }
-    QString t(const char *arabicText, const char *englishText) const;
 
     bool loading() const { return loading_; }
     const std::optional<QString> &error() const { return error_; }

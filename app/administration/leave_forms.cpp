@@ -100,7 +100,7 @@ void AdministrationController::request()
             .date = true },
         { .key = QStringLiteral("notes"), .label = QStringLiteral("notes"), .multiline = true },
     };
-    run(form(t("تقديم طلب إجازة", "Request leave"), std::move(fields),
+    run(form(context().text("تقديم طلب إجازة", "Request leave"), std::move(fields),
         QStringLiteral("/administration/leaves"), {}));
 }
 
@@ -119,7 +119,8 @@ void AdministrationController::decide(int row, bool approved)
     const QString id = staffRequests().value(row, "id").toString();
     FormOptions options;
     options.extra = Json { { "approved", approved } };
-    run(form(approved ? t("الموافقة على الإجازة", "Approve leave") : t("رفض الإجازة", "Reject leave"),
+    run(form(approved ? context().text("الموافقة على الإجازة", "Approve leave")
+                      : context().text("رفض الإجازة", "Reject leave"),
         std::move(fields), api::path({ "administration", "leaves", api::Id { id }, "decision" }),
         std::move(options)));
 }
@@ -137,8 +138,8 @@ void AdministrationController::addHoliday()
         { .key = QStringLiteral("name"), .label = QStringLiteral("name"), .required = true },
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
     };
-    run(form(t("إضافة عطلة رسمية", "Add official holiday"), std::move(fields), QStringLiteral("/hr/holidays"),
-        {}));
+    run(form(context().text("إضافة عطلة رسمية", "Add official holiday"), std::move(fields),
+        QStringLiteral("/hr/holidays"), {}));
 }
 
 void AdministrationController::policyDialog()
@@ -150,21 +151,22 @@ void AdministrationController::policyDialog()
 
 Task<> AdministrationController::policyNow()
 {
-    const url::QueryItems yesOrNo { { QStringLiteral("yes"), t("نعم", "Yes") },
-        { QStringLiteral("no"), t("لا", "No") } };
+    const url::QueryItems yesOrNo { { QStringLiteral("yes"), context().text("نعم", "Yes") },
+        { QStringLiteral("no"), context().text("لا", "No") } };
     std::vector<FieldSpec> fields {
         { .key = QStringLiteral("weekends"),
-            .label = t("احتساب نهاية الأسبوع", "Count weekends"),
+            .label = context().text("احتساب نهاية الأسبوع", "Count weekends"),
             .required = true,
             .initial = yesNo(policy(), "include_weekends"),
             .options = yesOrNo },
         { .key = QStringLiteral("holidays"),
-            .label = t("احتساب العطل الرسمية", "Count holidays"),
+            .label = context().text("احتساب العطل الرسمية", "Count holidays"),
             .required = true,
             .initial = yesNo(policy(), "include_holidays"),
             .options = yesOrNo },
         { .key = QStringLiteral("weekend_days"),
-            .label = t("أيام نهاية الأسبوع: الاثنين 0 … الأحد 6", "Weekend days: Monday 0 … Sunday 6"),
+            .label
+            = context().text("أيام نهاية الأسبوع: الاثنين 0 … الأحد 6", "Weekend days: Monday 0 … Sunday 6"),
             .required = true,
             .initial = weekendText(policy()) },
     };
@@ -174,7 +176,7 @@ Task<> AdministrationController::policyNow()
                             QString) { return putPolicy(api, version, std::move(values)); };
     EditFormOptions options;
     options.sensitive = true;
-    const QString title = t("سياسة احتساب الإجازات", "Leave counting policy");
+    const QString title = context().text("سياسة احتساب الإجازات", "Leave counting policy");
     co_await untilClosed(
         forms::editForm(host(), context(), title, std::move(fields), std::move(submit), std::move(options)));
     if (shown()) {

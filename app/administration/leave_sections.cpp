@@ -76,23 +76,25 @@ QWidget *ownLeaveSection(AdministrationController &controller, QWidget *parent)
     if (controller.hasOwnRecord()) {
         const AdministrationController::Balance balance = controller.balance();
         layout->addWidget(new ReferenceMetrics({
-            { controller.t("الرصيد المستحق", "Entitlement"), balance.entitlement,
+            { controller.context().text("الرصيد المستحق", "Entitlement"), balance.entitlement,
                 filledIcon("event_available") },
-            { controller.t("المستخدم", "Used"), balance.used, filledIcon("event_busy") },
-            { controller.t("المتبقي", "Remaining"), balance.remaining, filledIcon("event_note") },
+            { controller.context().text("المستخدم", "Used"), balance.used, filledIcon("event_busy") },
+            { controller.context().text("المتبقي", "Remaining"), balance.remaining,
+                filledIcon("event_note") },
         }));
         const RecordListModel &leaves = controller.ownLeaves();
         if (leaves.rowCount() > 0) {
             layout->addWidget(modelRows(leaves, "title", "detail", arabic));
         }
-        request = new QPushButton(controller.t("طلب إجازة", "Request leave"));
+        request = new QPushButton(controller.context().text("طلب إجازة", "Request leave"));
         request->setObjectName(QStringLiteral("requestLeave"));
         request->setEnabled(!controller.loading());
         QObject::connect(request, &QPushButton::clicked, &controller,
             [controller = &controller] { controller->request(); });
     }
-    auto *section = new ReferenceSection(controller.t("رصيدي وطلباتي", "My balance and requests"),
-        filledIcon("date_range"), body, {}, request, false, parent);
+    auto *section
+        = new ReferenceSection(controller.context().text("رصيدي وطلباتي", "My balance and requests"),
+            filledIcon("date_range"), body, {}, request, false, parent);
     section->setObjectName(QStringLiteral("ownLeave"));
     return section;
 }
@@ -104,8 +106,9 @@ QWidget *staffRequestsSection(AdministrationController &controller, QWidget *par
     QWidget *body = column(parent, &layout);
     const RecordListModel &requests = controller.staffRequests();
     if (requests.rowCount() == 0) {
-        layout->addWidget(plainLabel(
-            controller.t("لا توجد طلبات في هذا العرض", "No requests in this view"), body, "noRequests"));
+        layout->addWidget(
+            plainLabel(controller.context().text("لا توجد طلبات في هذا العرض", "No requests in this view"),
+                body, "noRequests"));
     } else {
         std::function<void(int, QWidget *, QHBoxLayout *)> buttons;
         if (controller.owner()) {
@@ -120,8 +123,8 @@ QWidget *staffRequestsSection(AdministrationController &controller, QWidget *par
                         approve ? QStringLiteral("approveLeave") : QStringLiteral("rejectLeave"));
                     button->setIcon(glyphIcon(filledIcon(approve ? "check_circle" : "cancel"), 22,
                         approve ? theme.scheme.primary : theme.scheme.error));
-                    const QString tip
-                        = approve ? controller->t("موافقة", "Approve") : controller->t("رفض", "Reject");
+                    const QString tip = approve ? controller->context().text("موافقة", "Approve")
+                                                : controller->context().text("رفض", "Reject");
                     button->setToolTip(tip);
                     button->setAccessibleName(tip);
                     button->setAutoRaise(true);
@@ -141,7 +144,7 @@ QWidget *staffRequestsSection(AdministrationController &controller, QWidget *par
         controller.requestsPage(), controller.requestsTotal(), std::move(onPage), arabic, body);
     pager->setObjectName(QStringLiteral("requestsPager"));
     layout->addWidget(pager);
-    auto *section = new ReferenceSection(controller.t("طلبات الموظفين", "Staff requests"),
+    auto *section = new ReferenceSection(controller.context().text("طلبات الموظفين", "Staff requests"),
         filledIcon("pending_actions"), body, {}, nullptr, false, parent);
     section->setObjectName(QStringLiteral("staffRequests"));
     return section;
@@ -154,17 +157,17 @@ QWidget *holidaysSection(AdministrationController &controller, QWidget *parent)
     QWidget *body = column(parent, &layout);
     const RecordListModel &holidays = controller.holidays();
     if (holidays.rowCount() == 0) {
-        layout->addWidget(
-            plainLabel(controller.t("لا توجد عطل مسجلة", "No holidays recorded"), body, "noHolidays"));
+        layout->addWidget(plainLabel(
+            controller.context().text("لا توجد عطل مسجلة", "No holidays recorded"), body, "noHolidays"));
     } else {
         layout->addWidget(modelRows(holidays, "name", "holiday_date", arabic));
     }
-    auto *add = new QPushButton(controller.t("إضافة عطلة", "Add holiday"));
+    auto *add = new QPushButton(controller.context().text("إضافة عطلة", "Add holiday"));
     add->setObjectName(QStringLiteral("addHoliday"));
     add->setEnabled(!controller.loading());
     QObject::connect(
         add, &QPushButton::clicked, &controller, [controller = &controller] { controller->addHoliday(); });
-    auto *section = new ReferenceSection(controller.t("العطل الرسمية", "Official holidays"),
+    auto *section = new ReferenceSection(controller.context().text("العطل الرسمية", "Official holidays"),
         filledIcon("calendar_month"), body, {}, add, false, parent);
     section->setObjectName(QStringLiteral("holidays"));
     return section;

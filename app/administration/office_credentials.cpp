@@ -56,7 +56,7 @@ void AdministrationController::credential(QString kind, std::optional<int> row)
     const bool card = kind == u"lawyer_card";
     std::vector<FieldSpec> fields {
         { .key = QStringLiteral("title"),
-            .label = t("نوع الترخيص / اسم البطاقة", "License type / card name"),
+            .label = context().text("نوع الترخيص / اسم البطاقة", "License type / card name"),
             .required = true,
             .initial = initial("title") },
     };
@@ -68,7 +68,7 @@ void AdministrationController::credential(QString kind, std::optional<int> row)
             .picker = QStringLiteral("users") });
     }
     fields.push_back({ .key = QStringLiteral("expires_on"),
-        .label = t("تاريخ الانتهاء", "Expiry date"),
+        .label = context().text("تاريخ الانتهاء", "Expiry date"),
         .required = true,
         .date = true,
         .initial = initial("expires_on") });
@@ -78,7 +78,8 @@ void AdministrationController::credential(QString kind, std::optional<int> row)
     const QString path = row ? api::path({ "administration", "credentials",
                              api::Id { credentials().value(*row, "id").toString() } })
                              : QStringLiteral("/administration/credentials");
-    run(form(card ? t("بطاقة المحامي", "Lawyer card") : t("ترخيص المكتب", "Office license"),
+    run(form(card ? context().text("بطاقة المحامي", "Lawyer card")
+                  : context().text("ترخيص المكتب", "Office license"),
         std::move(fields), path, std::move(options)));
 }
 
@@ -92,7 +93,7 @@ void AdministrationController::upload(int row)
 Task<> AdministrationController::uploadNow(RequestGuard account, QString id)
 {
     localFailure_ = QStringLiteral("error");
-    const QString title = t("إرفاق صورة أو PDF", "Attach photo or PDF");
+    const QString title = context().text("إرفاق صورة أو PDF", "Attach photo or PDF");
     std::optional<PickedFile> file = co_await untilClosed(pickEmployeeFile(host(), title));
     localFailure_.clear();
     if (!holds(account) || !file || !file->bytes || file->bytes->isEmpty()) {
@@ -125,8 +126,8 @@ Task<> AdministrationController::downloadNow(RequestGuard account, QString id, Q
     }
     // The title is the server's: it must not lead the file out of the folder the user chose.
     const QString name = offline::plainNameOr(title, QStringLiteral("attachment"));
-    std::optional<QString> target
-        = co_await untilClosed(pickAttachmentTarget(host(), t("فتح المرفق", "Open attachment"), name, bytes));
+    std::optional<QString> target = co_await untilClosed(
+        pickAttachmentTarget(host(), context().text("فتح المرفق", "Open attachment"), name, bytes));
     if (target && holds(account)) {
         localFailure_ = QStringLiteral("saveCopyUnavailable");
         co_await untilClosed(offline::writeLocalFile(*target, std::move(bytes)));
@@ -146,7 +147,7 @@ QWidget *credentialSection(AdministrationController &controller, QWidget *parent
             rows.push_back(row);
         }
     }
-    auto *add = new QPushButton(controller.t("إضافة", "Add"));
+    auto *add = new QPushButton(controller.context().text("إضافة", "Add"));
     add->setObjectName(QStringLiteral("addCredential"));
     add->setEnabled(!controller.loading());
     QObject::connect(add, &QPushButton::clicked, &controller,
@@ -165,20 +166,20 @@ QWidget *credentialSection(AdministrationController &controller, QWidget *parent
             plainLabel(writtenNumbers(records.cell(row, records.columnOf("detail")).toString(), arabic), body,
                 "credentialDetail"));
         line->addLayout(texts, 1);
-        auto *renew
-            = rowAction(body, "renewCredential", "edit", controller->t("تجديد / تعديل", "Renew / edit"));
+        auto *renew = rowAction(
+            body, "renewCredential", "edit", controller->context().text("تجديد / تعديل", "Renew / edit"));
         const QString kind = records.value(row, "kind").toString();
         QObject::connect(renew, &QToolButton::clicked, controller,
             [controller, kind, row] { controller->credential(kind, row); });
         line->addWidget(renew);
         auto *attach = rowAction(body, "attachCredential", "attach_file",
-            controller->t("إرفاق صورة أو PDF", "Attach photo or PDF"));
+            controller->context().text("إرفاق صورة أو PDF", "Attach photo or PDF"));
         QObject::connect(
             attach, &QToolButton::clicked, controller, [controller, row] { controller->upload(row); });
         line->addWidget(attach);
         if (records.value(row, "has_attachment").toBool()) {
-            auto *open = rowAction(
-                body, "openCredential", "open_in_new", controller->t("فتح المرفق", "Open attachment"));
+            auto *open = rowAction(body, "openCredential", "open_in_new",
+                controller->context().text("فتح المرفق", "Open attachment"));
             QObject::connect(
                 open, &QToolButton::clicked, controller, [controller, row] { controller->download(row); });
             line->addWidget(open);
@@ -188,16 +189,16 @@ QWidget *credentialSection(AdministrationController &controller, QWidget *parent
     };
     QWidget *body = nullptr;
     if (rows.empty()) {
-        body = plainLabel(controller.t("لا توجد سجلات", "No records"), nullptr, "noCredentials");
+        body = plainLabel(controller.context().text("لا توجد سجلات", "No records"), nullptr, "noCredentials");
     } else {
         body = new PagedResultRows(int(rows.size()), quintptr(section), rowBuilder);
     }
     const QString title = section == AdministrationController::licenseSection
-        ? controller.t("تراخيص المكتب", "Office licenses")
-        : controller.t("بطاقات المحامين", "Lawyer cards");
+        ? controller.context().text("تراخيص المكتب", "Office licenses")
+        : controller.context().text("بطاقات المحامين", "Lawyer cards");
     auto *card = new ReferenceSection(title,
         filledIcon(section == AdministrationController::licenseSection ? "verified" : "badge"), body,
-        controller.t("تذكيرات تلقائية قبل الانتهاء ومتابعة التجديد",
+        controller.context().text("تذكيرات تلقائية قبل الانتهاء ومتابعة التجديد",
             "Automatic expiry reminders and renewal tracking"),
         add, false, parent);
     card->setObjectName(QStringLiteral("credentialSection"));

@@ -2,8 +2,11 @@
 // of the managers' reads and where their failures show, overlapping loads, the owner's attendance
 // views, the pagers and the employees table.
 #include "app/administration/administration_pager.h"
+#include "app/administration/employee_attendance.h"
 #include "app/administration/employee_certificates.h"
 #include "app/administration/employee_profile.h"
+#include "app/administration/own_salary.h"
+#include "app/administration/work_attendance_history.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/kit/registers.h"
 #include "app/ui/page/record_list_model.h"
@@ -69,9 +72,13 @@ TEST_F(AdministrationPageTest, AMemberWithoutAnEmployeeRecordSeesOnlyTheOwnSecti
         EXPECT_EQ(lines[1], QString::fromUtf8(c.line));
         EXPECT_FALSE(named(&page, "requestLeave"));
         EXPECT_FALSE(page.achievements());
+        EXPECT_FALSE(page.attendance());
+        EXPECT_FALSE(page.ownSalary());
         EXPECT_FALSE(page.chooseButton());
         EXPECT_TRUE(page.errorLabel()->isHidden());
         EXPECT_TRUE(requestsTo(test::achievementsPath).empty());
+        EXPECT_TRUE(requestsTo(test::timesheetPath).empty());
+        EXPECT_TRUE(requestsTo(test::ownSalaryPath).empty());
     }
 }
 
@@ -208,9 +215,11 @@ TEST_F(AdministrationPageTest, EachRoleSeesItsPieces)
             QStringLiteral("holidays") }
                                              : QStringList { QStringLiteral("ownLeave") };
         QStringList shown = page.shownSections();
-        shown.removeAll(QStringLiteral("employeeAchievements"));
-        EXPECT_EQ(shown, sections);
-        EXPECT_TRUE(page.achievements() && page.achievements()->isVisibleTo(&page));
+        // The panels with reads of their own come first.
+        EXPECT_EQ(shown.mid(0, 3),
+            (QStringList { QStringLiteral("employeeAttendance"), QStringLiteral("ownSalary"),
+                QStringLiteral("employeeAchievements") }));
+        EXPECT_EQ(shown.mid(3), sections);
         EXPECT_EQ(hubReads().size() - before, manager ? 6u : 1u);
     }
 }
@@ -265,20 +274,39 @@ TEST_F(AdministrationPageTest, TheOwnersAttendanceButtonsFollowTheViewAndTheChos
             { "total", 1 } }));
     AdministrationPage &page = hub();
     AdministrationController &c = page.controller();
+    EmployeeAttendancePanel *panel = page.attendance();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->controller().employeeId(), std::nullopt);
     EXPECT_EQ(page.officeViewButton()->text(), QStringLiteral("Office attendance by day"));
     EXPECT_FALSE(page.showMineButton()->isVisibleTo(&page));
     click(page.chooseButton());
     pickFirst();
     ASSERT_TRUE(processUntil([&] { return c.chosenEmployeeId() == QStringLiteral("e2"); }));
+    test::settleWidgets();
     EXPECT_TRUE(page.showMineButton()->isVisibleTo(&page));
+    // The living panel follows the choice.
+    EXPECT_EQ(page.attendance(), panel);
+    EXPECT_EQ(panel->controller().employeeId(), QStringLiteral("e2"));
     click(page.officeViewButton());
+    test::settleWidgets();
     EXPECT_TRUE(c.officeView());
     EXPECT_EQ(page.officeViewButton()->text(), QStringLiteral("Individual report"));
     EXPECT_FALSE(page.showMineButton()->isVisibleTo(&page));
+    ASSERT_TRUE(page.officeAttendance());
+    EXPECT_TRUE(page.officeAttendance()->isVisibleTo(&page));
+    EXPECT_TRUE(page.officeAttendance()->findChild<WorkAttendanceHistory *>());
+    EXPECT_TRUE(texts(page.officeAttendance()).contains(QStringLiteral("Employee attendance")));
+    EXPECT_FALSE(panel->isVisibleTo(&page));
     click(page.officeViewButton());
+    test::settleWidgets();
+    EXPECT_FALSE(page.officeAttendance());
+    EXPECT_TRUE(panel->isVisibleTo(&page));
+    EXPECT_EQ(panel->controller().employeeId(), QStringLiteral("e2"));
     EXPECT_TRUE(page.showMineButton()->isVisibleTo(&page));
     click(page.showMineButton());
+    test::settleWidgets();
     EXPECT_FALSE(c.chosenEmployeeId());
+    EXPECT_EQ(panel->controller().employeeId(), std::nullopt);
     EXPECT_FALSE(page.showMineButton()->isVisibleTo(&page));
     // Choosing an employee ends the office view.
     click(page.officeViewButton());
@@ -291,17 +319,27 @@ TEST_F(AdministrationPageTest, TheOwnersAttendanceButtonsFollowTheViewAndTheChos
 TEST_F(AdministrationPageTest, AReloadReadsTheOwnPanelsNoSecondTime)
 {
     AdministrationPage &page = hub();
-    EmployeeAchievementsPanel *achievements = page.achievements();
-    ASSERT_TRUE(achievements);
-    ASSERT_TRUE(processUntil([&] { return requestsTo(test::achievementsPath).size() == 1; }));
+    const auto shownPanels = [&page] {
+        return std::vector<QWidget *> { page.attendance(), page.ownSalary(), page.achievements() };
+    };
+    const std::vector<QWidget *> panels = shownPanels();
+    const QByteArray paths[] = { test::timesheetPath, test::ownSalaryPath, test::achievementsPath };
+    for (const QByteArray &path : paths) {
+        ASSERT_TRUE(processUntil([&] { return requestsTo(path).size() == 1; })) << path.constData();
+    }
     click(page.refreshButton());
     ASSERT_TRUE(settled(page));
     page.controller().setSection(1);
     page.controller().setSection(0);
     test::settleWidgets();
-    EXPECT_EQ(page.achievements(), achievements);
-    EXPECT_TRUE(achievements->isVisibleTo(&page));
-    EXPECT_EQ(requestsTo(test::achievementsPath).size(), 1u);
+    EXPECT_EQ(shownPanels(), panels);
+    for (QWidget *panel : panels) {
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->isVisibleTo(&page));
+    }
+    for (const QByteArray &path : paths) {
+        EXPECT_EQ(requestsTo(path).size(), 1u) << path.constData();
+    }
 }
 
 TEST_F(AdministrationPageTest, ThePagerCountsPagesOfTwentyOfAnyTotal)

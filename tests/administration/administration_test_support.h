@@ -19,6 +19,10 @@ inline QByteArray hubPath(const char *path)
     return QByteArray("/api/v1") + path;
 }
 
+inline const QByteArray timesheetPath = "/api/v1/administration/attendance/timesheet";
+inline const QByteArray ownSalaryPath = "/api/v1/administration/attendance/salary";
+inline const QByteArray shiftsPath = "/api/v1/work-attendance/shifts";
+
 inline Json ownRecord()
 {
     return Json { { "employee_id", "e1" },
@@ -54,6 +58,18 @@ inline void serveHub(FakeOfficeServer &server, bool arabic = false)
 {
     const auto pick = [arabic](const char *ar, const char *en) { return std::string(arabic ? ar : en); };
     server.route("GET", "/api/v1/auth/reauth-status", jsonReply(R"({"recent":true,"valid_for_seconds":60})"));
+    server.route("GET", timesheetPath,
+        jsonReply(Json { { "employee_name", pick("سالم الحارثي", "Salim Al-Harthy") },
+            { "worked_seconds", 30600 }, { "worked_seconds_by_day", Json { { "2025-03-02", 30600 } } },
+            { "shifts",
+                Json::array({ Json { { "started_local", "2025-03-02T08:00:00" },
+                    { "ended_local", "2025-03-02T16:30:00" },
+                    { "start_location",
+                        Json { { "name", pick("مكتب الخوير", "Al Khuwair office") } } } } }) } }));
+    server.route("GET", ownSalaryPath,
+        jsonReply(
+            R"({"basic_salary": "650.500", "gross": "875.500", "deduction": "10.000", "total": "865.500"})"));
+    server.route("GET", shiftsPath, jsonReply(R"({"items": [], "total": 0})"));
     server.route("GET", hubPath("/administration/me"), jsonReply(ownRecord()));
     server.route("GET", hubPath("/administration/policy"),
         jsonReply(Json { { "include_weekends", false }, { "include_holidays", true },
@@ -126,7 +142,9 @@ protected:
         for (const FakeRequest &request : server_->requests()) {
             const QString path = QString::fromLatin1(request.path);
             const bool hub = path.startsWith(u"/api/v1/hr/") || path.startsWith(u"/api/v1/administration/");
-            if (request.method == "GET" && hub && !path.contains(u"achievements")) {
+            // The panels' own reads are not the hub's.
+            const bool panel = path.contains(u"achievements") || path.contains(u"/attendance/");
+            if (request.method == "GET" && hub && !panel) {
                 paths << path.mid(7);
             }
         }
