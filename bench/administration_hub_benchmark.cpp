@@ -45,6 +45,10 @@ struct Office : bench::BenchmarkOffice {
                                                { "remaining", "25.500" } } },
                     { "leaves", Json::array() } }));
             server.route("GET", "/api/v1/administration/achievements", test::jsonReply(R"({"items": []})"));
+            server.route("GET", "/api/v1/administration/attendance/timesheet",
+                test::jsonReply(R"({"worked_seconds": 0, "worked_seconds_by_day": {}, "shifts": []})"));
+            server.route("GET", "/api/v1/administration/attendance/salary",
+                test::jsonReply(R"({"basic_salary": "650.500", "gross": "875.500", "total": "865.500"})"));
             server.route("GET", "/api/v1/administration/policy", test::jsonReply(R"({"version": 1})"));
             server.route("GET", "/api/v1/administration/credentials",
                 test::jsonReply(Json { { "items", listOf(1000, [](int i) {
