@@ -111,7 +111,8 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
     } rows[] = {
         { "demo owner", demo(true),
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
-            "tasks intercom zezivCalculators notifications devices maintenance settings officeAdministration "
+            "tasks intercom hr zezivCalculators notifications devices maintenance settings "
+            "officeAdministration "
             "faq" },
         { "demo visitor", demo(false),
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
