@@ -33,12 +33,6 @@ namespace {
 
 const QString achievementsPath = QStringLiteral("/administration/achievements");
 
-// The attachment address the office credentials use too.
-QString attachmentPath(const QString &id)
-{
-    return api::path({ "administration", "credentials", api::Id { id }, "attachment" });
-}
-
 Task<> postAchievement(ApiClient *api, RequestGuard account, url::QueryItems values, QString key)
 {
     // Signed in elsewhere meanwhile: the dialog closes and nothing is sent.
@@ -201,7 +195,7 @@ Task<> EmployeeAchievementsController::attachNow(RequestGuard account, QString i
     localFailure_.clear();
     if (holds(account) && file && file->bytes && !file->bytes->isEmpty()) {
         ApiClient::UploadOptions options;
-        options.path = attachmentPath(id);
+        options.path = credentialAttachmentPath(id);
         options.abort = abortSignal();
         co_await context().api().upload(file->name, *file->bytes, Json::object(), std::move(options));
         if (holds(account)) {
@@ -216,12 +210,11 @@ Task<> EmployeeAchievementsController::saveNow(RequestGuard account, QString id)
 {
     ApiClient::DownloadOptions options;
     options.abort = abortSignal();
-    QByteArray bytes = co_await context().api().download(attachmentPath(id), std::move(options));
+    QByteArray bytes = co_await context().api().download(credentialAttachmentPath(id), std::move(options));
     if (holds(account)) {
-        const QString extension = attachmentExtension(bytes);
         const QString title = inlineText(context().isArabic(), "حفظ المرفق", "Save attachment");
-        std::optional<QString> target = co_await untilClosed(employeeFileDesktop().pickSaveFile(
-            host(), title, QStringLiteral("achievement.") + extension, extension));
+        std::optional<QString> target
+            = co_await untilClosed(pickAttachmentTarget(host(), title, QStringLiteral("achievement"), bytes));
         if (target && holds(account)) {
             localFailure_ = QStringLiteral("saveCopyUnavailable");
             co_await untilClosed(offline::writeLocalFile(*target, std::move(bytes)));

@@ -1,5 +1,6 @@
 #include "app/administration/employee_file_seams.h"
 
+#include "app/net/api/api.h"
 #include "app/offline/local_files_io.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/report_desktop.h"
@@ -54,6 +55,19 @@ ReportDesktop &employeeFileDesktop()
 {
     ReportDesktop *desktop = seamsInUse().desktop;
     return desktop ? *desktop : ReportDesktop::system();
+}
+
+QString credentialAttachmentPath(const QString &id)
+{
+    return api::path({ "administration", "credentials", api::Id { id }, "attachment" });
+}
+
+Task<std::optional<QString>> pickAttachmentTarget(
+    QWidget *parent, QString title, QString baseName, QByteArray bytes)
+{
+    const QString extension = attachmentExtension(bytes);
+    co_return co_await employeeFileDesktop().pickSaveFile(
+        parent, std::move(title), baseName + QLatin1Char('.') + extension, extension);
 }
 
 QString attachmentExtension(const QByteArray &bytes)

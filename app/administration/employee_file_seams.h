@@ -33,6 +33,14 @@ const EmployeeFileSeams &employeeFileSeams();
 Task<std::optional<PickedFile>> pickEmployeeFile(QWidget *parent, QString title);
 ReportDesktop &employeeFileDesktop();
 
+// The attachment of a credential or certificate: both live under the credentials' address.
+QString credentialAttachmentPath(const QString &id);
+
+// The save dialog over parent for a downloaded attachment: offered as baseName with the extension
+// of its bytes, the only one allowed. The chosen path, none when the user cancelled.
+Task<std::optional<QString>> pickAttachmentTarget(
+    QWidget *parent, QString title, QString baseName, QByteArray bytes);
+
 // The extension a downloaded attachment is saved under, from its first byte: "pdf" for "%",
 // "png" for 137, else "jpg"; four bytes or fewer are "jpg" too.
 QString attachmentExtension(const QByteArray &bytes);

@@ -1,8 +1,10 @@
 // The administration pages and dialogs under the names their callers ask for: the settings hub's
 // governance panels, the finance body's salaries register with the employee profile it opens, the
-// HR module's employee registration, and the timesheet, own salary and office shifts by day.
+// HR module's employee registration, the timesheet, own salary and office shifts by day, and the
+// shell's employee affairs hub.
 #include "app/registry/feature_pages.h"
 
+#include "app/administration/administration_page.h"
 #include "app/administration/employee_attendance.h"
 #include "app/administration/employee_profile.h"
 #include "app/administration/employee_registration.h"
@@ -77,6 +79,11 @@ void registerAdministrationPages(ShellPages &pages)
     pages.addDialog(QStringLiteral("registerStaff"),
         [](QWidget *parent, const PageContext &context, const PageArgs &) -> Task<Json> {
             return registeredAnswer(registerStaff(parent, context));
+        });
+    // The shell's "hr" destination, keyed by server, office, user and language.
+    pages.addPage(QStringLiteral("AdministrationPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new AdministrationPage(context, parent);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "app/net/demo/demo_office_transport.h"
 
+#include "app/net/demo/demo_administration.h"
 #include "app/net/demo/demo_attendance.h"
 #include "app/net/demo/demo_branch_linking.h"
 #include "app/net/demo/demo_devices.h"
@@ -337,6 +338,9 @@ DemoTransport::Answer DemoTransport::read(const QString &path, const QUrl &url)
     }
     if (std::optional<Json> payroll = demo::payrollAnswer(path, url)) {
         return Answer { 200, std::move(*payroll) };
+    }
+    if (std::optional<Json> administration = demo::administrationAnswer(path, url, clock_.nowUtc())) {
+        return Answer { 200, std::move(*administration) };
     }
     if (std::optional<Json> unified = demo::unifiedBranchesAnswer(path, url)) {
         return Answer { 200, std::move(*unified) };

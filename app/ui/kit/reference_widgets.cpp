@@ -361,8 +361,12 @@ ReferencePageHeader::ReferencePageHeader(
     row->addWidget(new ReferenceIcon(std::move(icon), 52, false, this), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(styledLabel(subtitle, cairo(12, 800, palette.brand()), this));
-    texts->addWidget(styledLabel(title, cairo(29, 900, palette.ink()), this));
+    // Both lines wrap: a long title beside the tile and the action is wider than a phone.
+    for (QLabel *line : { styledLabel(subtitle, cairo(12, 800, palette.brand()), this),
+             styledLabel(title, cairo(29, 900, palette.ink()), this) }) {
+        line->setWordWrap(true);
+        texts->addWidget(line);
+    }
     row->addLayout(texts, 1);
     if (action) {
         row->addWidget(action, 0, Qt::AlignVCenter);

@@ -1,0 +1,2 @@
+rarade_benchmark(administration_hub_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/administration_hub_benchmark.cpp
+  DEPENDS rarade_administration rarade_page_test_support)
