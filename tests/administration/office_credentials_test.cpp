@@ -29,9 +29,11 @@ protected:
         test::settleWidgets();
         return page;
     }
-    // The row buttons of this name in the section shown.
+    // The row buttons of this name in the section shown. A redraw's new section shows on the loop's
+    // next turns.
     static QList<QToolButton *> buttons(AdministrationPage &page, const char *name)
     {
+        test::settleWidgets();
         QWidget *section = named(&page, "credentialSection");
         EXPECT_TRUE(section);
         return section ? section->findChildren<QToolButton *>(QString::fromLatin1(name))
@@ -249,7 +251,9 @@ TEST_F(OfficeCredentialsTest, ARefusedTransferOrAnUnreadableFileShowsItsTextWith
         SCOPED_TRACE(c.what);
         picked_->next = c.picked;
         const int loads = hubLoads();
-        click(buttons(page, c.button).front());
+        const QList<QToolButton *> found = buttons(page, c.button);
+        ASSERT_FALSE(found.isEmpty());
+        click(found.front());
         ASSERT_TRUE(processUntil([&] { return page.errorLabel()->text() == QString::fromLatin1(c.text); }));
         EXPECT_FALSE(page.errorLabel()->isHidden());
         EXPECT_EQ(hubLoads(), loads);
