@@ -162,8 +162,11 @@ protected:
         }
         return shown;
     }
+    // The shown widget of this name. A redraw's new pieces show on the loop's next turns, which a
+    // loaded machine may not have reached yet.
     template<class W = QWidget> static W *named(const QWidget *root, const char *name)
     {
+        settleWidgets();
         for (W *widget : root->findChildren<W *>(QString::fromLatin1(name))) {
             if (widget->isVisibleTo(root->window())) {
                 return widget;

@@ -157,6 +157,8 @@ protected:
     // Clicks and waits for any read the click starts to end.
     void click(QWidget *widget, EmployeeAttendancePanel &panel)
     {
+        // The line takes the click inside its laid-out place.
+        test::settleWidgets();
         QTest::mouseClick(widget, Qt::LeftButton);
         EXPECT_TRUE(processUntil([&] { return settled(panel); }));
     }
