@@ -8,6 +8,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/busy_bar.h"
+#include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/record_list_model.h"
@@ -45,13 +46,6 @@ QString textOf(const Json &request, const char *key)
     return forms::textForm(json::find(request, key));
 }
 
-// Seconds since the epoch; an absent or unreadable expiry counts 0, so such a request has lapsed.
-double expiresAt(const Json &request)
-{
-    const Json *expires = json::find(request, "expires_at");
-    return expires && expires->is_number() ? expires->get<double>() : 0;
-}
-
 bool owner(AppSession &session)
 {
     return session.principal() && session.role() == QLatin1String("PLATFORM_OWNER")
@@ -80,6 +74,20 @@ FieldSpec capacityField(const char *key, const char16_t *label)
 } // namespace
 
 namespace owner_enrollment {
+
+QString title(const Json &request)
+{
+    const QString name = contactText(request, "office_name");
+    return name.isEmpty() ? textOf(request, "office_id") : name;
+}
+
+bool expired(const Json &request, qint64 nowMs)
+{
+    // An absent or unreadable expiry counts 0, so such a request has lapsed.
+    const Json *expires = json::find(request, "expires_at");
+    const double seconds = expires && expires->is_number() ? expires->get<double>() : 0;
+    return seconds * 1000 <= double(nowMs);
+}
 
 Scope scopeOf(AppSession &session)
 {
@@ -147,11 +155,7 @@ OwnerEnrollmentController::OwnerEnrollmentController(PageContext context, QWidge
 {
     std::vector<ColumnSpec> columns { { .key = "title" } };
     std::vector<RowValueSpec> values {
-        { "title",
-            [](const Json &request) -> QVariant {
-                const QString name = contactText(request, "office_name");
-                return name.isEmpty() ? textOf(request, "office_id") : name;
-            } },
+        { "title", [](const Json &request) -> QVariant { return owner_enrollment::title(request); } },
         { "contact",
             [](const Json &request) -> QVariant {
                 return contactText(request, "owner_name") + QStringLiteral(" · ")
@@ -171,8 +175,8 @@ OwnerEnrollmentController::OwnerEnrollmentController(PageContext context, QWidge
         // Read when the rows load: the panel's notion of "now" is its load's.
         { "expired",
             [this](const Json &request) -> QVariant {
-                return expiresAt(request) * 1000
-                    <= double(this->context().clock().nowUtc().toMSecsSinceEpoch());
+                return owner_enrollment::expired(
+                    request, this->context().clock().nowUtc().toMSecsSinceEpoch());
             } },
         { "reviewable",
             [](const Json &request) -> QVariant {
@@ -363,12 +367,8 @@ void OwnerEnrollmentPanel::redraw()
     const bool current = controller.current();
     notice_->setVisible(!current);
     body_->setVisible(current);
-    // Taken out of the tree at once, so that the panel never finds an old card, and freed later,
-    // as a card's own button may be the one whose click led here.
     for (QWidget *card : cards_) {
-        card->hide();
-        card->setParent(nullptr);
-        card->deleteLater();
+        retire(card);
     }
     cards_.clear();
     if (!current) {

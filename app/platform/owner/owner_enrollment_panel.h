@@ -41,6 +41,12 @@ Scope scopeOf(AppSession &session);
 // list of objects; any other shape fails with "invalid_response".
 std::vector<Json> rows(const Json &answer);
 
+// A request's title: its office's name, else its "office_id".
+QString title(const Json &request);
+// Whether the request has lapsed at nowMs: its "expires_at" (seconds; absent counts 0) is not
+// later.
+bool expired(const Json &request, qint64 nowMs);
+
 // The approve body of the form's values: three whole numbers within their bounds, users and
 // computers per user no more than devices; else fails with "validateInput" 422, a local check.
 Json capacity(const url::QueryItems &values);
