@@ -11,6 +11,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/reference_widgets.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -346,10 +347,18 @@ OwnerEnrollmentPanel::OwnerEnrollmentPanel(const PageContext &context, QWidget *
     column->addWidget(error_);
     empty_ = plainLabel(QString::fromUtf16(u"لا توجد طلبات تسجيل."), body_, "enrollment-empty");
     column->addWidget(empty_);
-    list_ = new QVBoxLayout;
-    list_->setSpacing(8);
-    column->addLayout(list_);
-    column->addStretch();
+    // The list scrolls under the fixed header; a hundred requests stay reachable.
+    ScrollingOptions scrolling;
+    scrolling.name = "enrollment-list";
+    scrolling.sideways = false;
+    scrolling.seeThrough = true;
+    scrolling.margins = QMargins(0, 0, 0, 0);
+    scrolling.spacing = 8;
+    const ScrollingPart list = scrollingPart(body_, scrolling);
+    list_ = list.column;
+    list_->addStretch();
+    listContent_ = list.content;
+    column->addWidget(list.scroll, 1);
     outer->addWidget(body_);
 
     connect(refresh_, &QPushButton::clicked, controller_, &OwnerEnrollmentController::load);
@@ -382,26 +391,29 @@ void OwnerEnrollmentPanel::redraw()
     const RecordListModel &requests = controller.requests();
     empty_->setVisible(requests.rowCount() == 0 && !controller.loading() && controller.error().isEmpty());
     for (int i = 0; i < requests.rowCount(); ++i) {
-        auto *card = new QWidget(body_);
-        card->setObjectName(QStringLiteral("enrollment-request"));
-        auto *rows = new QVBoxLayout(card);
-        rows->addWidget(platform_widgets::line(
-            requests.value(i, "title").toString(), card, "enrollment-request-title", TextRole::titleSmall));
+        auto *content = new QWidget;
+        auto *rows = new QVBoxLayout(content);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(platform_widgets::line(requests.value(i, "title").toString(), content,
+            "enrollment-request-title", TextRole::titleSmall));
         rows->addWidget(
-            plainLabel(requests.value(i, "contact").toString(), card, "enrollment-request-contact"));
-        rows->addWidget(plainLabel(requests.value(i, "state").toString(), card, "enrollment-request-state"));
+            plainLabel(requests.value(i, "contact").toString(), content, "enrollment-request-contact"));
+        rows->addWidget(
+            plainLabel(requests.value(i, "state").toString(), content, "enrollment-request-state"));
         if (requests.value(i, "expired").toBool()) {
             rows->addWidget(
-                plainLabel(QString::fromUtf16(u"انتهت صلاحية الطلب"), card, "enrollment-request-expired"));
+                plainLabel(QString::fromUtf16(u"انتهت صلاحية الطلب"), content, "enrollment-request-expired"));
         } else if (requests.value(i, "reviewable").toBool()) {
-            auto *review = new QPushButton(QString::fromUtf16(u"مراجعة واعتماد السعة"), card);
+            auto *review = new QPushButton(QString::fromUtf16(u"مراجعة واعتماد السعة"), content);
             review->setObjectName(QStringLiteral("enrollment-") + requests.value(i, "office_id").toString());
             setButtonVariant(review, "outlined");
             review->setEnabled(!controller.busy());
             connect(review, &QPushButton::clicked, controller_, [this, i] { controller_->review(i); });
             rows->addWidget(review, 0, Qt::AlignLeading);
         }
-        list_->addWidget(card);
+        auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 12, 16, 12), listContent_);
+        card->setObjectName(QStringLiteral("enrollment-request"));
+        list_->insertWidget(list_->count() - 1, card);
         cards_.push_back(card);
     }
 }

@@ -103,6 +103,7 @@ private:
     QLabel *error_;
     QLabel *empty_;
     QVBoxLayout *list_;
+    QWidget *listContent_;
     std::vector<QWidget *> cards_;
 };
 

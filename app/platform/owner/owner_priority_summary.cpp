@@ -177,6 +177,7 @@ OwnerPrioritySummary::OwnerPrioritySummary(const PageContext &context,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ReferenceCard(content));
+    outer->addStretch();
 
     connect(retry_, &QPushButton::clicked, controller_, &OwnerPriorityController::load);
     connect(open, &QPushButton::clicked, controller_, &OwnerPriorityController::openRequests);
