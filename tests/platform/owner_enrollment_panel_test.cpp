@@ -5,6 +5,7 @@
 #include "app/ui/page/record_list_model.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/platform/platform_test_support.h"
+#include "tests/support/edit_dialog_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -190,6 +191,25 @@ TEST_F(EnrollmentPanel, AnOfficeIdStaysOneSegmentOrNothingIsSent)
     for (const FakeRequest &sent : server_->requests()) {
         EXPECT_FALSE(sent.method == "POST" && !sent.path.contains("a%2Fb")) << sent.path.toStdString();
     }
+}
+
+TEST_F(EnrollmentPanel, AFractionStaysInTheFormAndSendsNothing)
+{
+    answer(Json::array({ request("office-1") }));
+    OwnerEnrollmentPanel &panel = openLoaded();
+    button(panel, u"enrollment-office-1"_qs)->click();
+    EditDialog *form = shownWindow<EditDialog>();
+    ASSERT_NE(form, nullptr);
+    EditDialogController &controller = form->controller();
+    ASSERT_TRUE(processUntil([&] { return !controller.passwordShown(); }));
+    controller.setText(test::fieldIndex(*form, "users"), u"1.5"_qs);
+    controller.save();
+    test::settleWidgets();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(controller.fieldError(test::fieldIndex(*form, "users")).has_value())
+        << "the form's own whole-number check";
+    EXPECT_TRUE(requestsTo("/api/v1/platform/office-enrollment/requests/office-1/approve", "POST").empty());
+    form->reject();
 }
 
 TEST_F(EnrollmentPanel, AServerRefusalStaysInTheFormWithoutAReload)
