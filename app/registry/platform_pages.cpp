@@ -5,6 +5,7 @@
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
+#include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_metrics_page.h"
 #include "app/shell/launch_deep_links.h"
@@ -40,6 +41,10 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("PlatformServersPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new PlatformServersPage(context, storageAlertsPreview(context), parent);
+        });
+    pages.addPage(QStringLiteral("OwnerEnrollmentPanel"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OwnerEnrollmentPanel(context, parent);
         });
 }
 

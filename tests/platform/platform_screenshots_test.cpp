@@ -1,13 +1,18 @@
 // Pictures of the measurements and service status pages in both languages, for a person to look
 // at (RARADE_SCREENSHOT_DIR).
+#include "app/platform/owner/owner_enrollment_panel.h"
+#include "app/platform/owner/owner_priority_summary.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_metrics_page.h"
+#include "tests/modules/act_form_driving.h"
 #include "tests/platform/platform_test_support.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <ctime>
 
@@ -78,6 +83,74 @@ TEST_F(PlatformScreenshots, ServiceStatus)
         page.window()->resize(1280, 1600);
         ASSERT_TRUE(processUntil([&page] { return page.controller().record().has_value(); }));
         save(*page.window(), QStringLiteral("platform-service-status-%1").arg(QLatin1String(language)));
+    }
+}
+
+// Enrollment requests in each of their states, as the server sends them.
+Json enrollmentRequests(qint64 now)
+{
+    return Json::parse(QStringLiteral(R"({"items": [
+      {"office_id": "noor", "state": "awaiting_review", "expires_at": %1,
+       "contact": {"office_name": "Al Noor Advocates", "owner_name": "Salim Al Harthy", "contact_email": "salim@noor.om"}},
+      {"office_id": "muscat", "state": "awaiting_review", "expires_at": %1,
+       "contact": {"office_name": "Muscat Legal Partners", "owner_name": "Aisha Al Balushi", "contact_email": "aisha@mlp.om"}},
+      {"office_id": "sohar", "state": "awaiting_review", "expires_at": %1,
+       "contact": {"office_name": "Sohar Law Chambers", "owner_name": "Khalid Al Maamari", "contact_email": "k@sohar.om"}},
+      {"office_id": "nizwa", "state": "awaiting_review", "expires_at": %2,
+       "contact": {"office_name": "Nizwa Counsel"}},
+      {"office_id": "salalah", "state": "revoked", "expires_at": %1, "contact": {"office_name": "Salalah Advocates"}},
+      {"office_id": "sur-7", "state": "awaiting_review", "expires_at": %1},
+      {"office_id": "ibri", "state": "approved", "expires_at": %1, "contact": {"office_name": "Ibri Legal"}}
+    ]})")
+                           .arg(now + 86400)
+                           .arg(now - 60)
+                           .toStdString());
+}
+
+TEST_F(PlatformScreenshots, EnrollmentRequestsAndTheirReview)
+{
+    server_->route(
+        "GET", "/api/v1/auth/reauth-status", test::jsonReply(R"({"recent":true,"valid_for_seconds":60})"));
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        server_->route("GET", "/api/v1/platform/office-enrollment/requests",
+            test::jsonReply(enrollmentRequests(context().clock().nowUtc().toSecsSinceEpoch())));
+        OwnerEnrollmentPanel &panel = open<OwnerEnrollmentPanel>();
+        panel.window()->resize(900, 1100);
+        ASSERT_TRUE(processUntil([&panel] { return !panel.controller().loading(); }));
+        save(*panel.window(), QStringLiteral("platform-enrollment-%1").arg(QLatin1String(language)));
+        panel.findChild<QPushButton *>(u"enrollment-noor"_qs)->click();
+        EditDialog *form = test::shownWindow<EditDialog>();
+        ASSERT_NE(form, nullptr);
+        form->controller().setText(0, u"501"_qs);
+        form->controller().save();
+        processUntil([form] { return form->controller().error().has_value(); });
+        save(*form, QStringLiteral("platform-enrollment-review-%1").arg(QLatin1String(language)));
+        form->reject();
+        closePage();
+    }
+}
+
+TEST_F(PlatformScreenshots, PriorityCard)
+{
+    const Json overview = Json::parse(
+        R"({"offices_total": 42, "growth_30_days": {"new_offices": 5, "previous_period_new_offices": 3, "change_vs_previous_period": "+2"}})");
+    for (const char *language : { "ar", "en" }) {
+        language_ = language;
+        server_->route("GET", "/api/v1/platform/office-enrollment/requests",
+            test::jsonReply(enrollmentRequests(context().clock().nowUtc().toSecsSinceEpoch())));
+        OwnerPrioritySummary &card = open<OwnerPrioritySummary>(
+            std::optional<PlatformOverview>(PlatformOverview::read(overview)), std::optional<QDateTime>());
+        card.window()->resize(640, 560);
+        ASSERT_TRUE(processUntil([&card] { return card.controller().loaded(); }));
+        save(*card.window(), QStringLiteral("platform-priority-%1").arg(QLatin1String(language)));
+        server_->route("GET", "/api/v1/platform/office-enrollment/requests",
+            test::jsonReply(R"({"error": {"code": "down"}})", 503));
+        card.setOverview(PlatformOverview::read(Json::parse(R"({"offices_total": 42})")),
+            QDateTime::fromSecsSinceEpoch(1));
+        ASSERT_TRUE(processUntil([&card] { return card.controller().failed(); }));
+        save(*card.window(), QStringLiteral("platform-priority-failed-%1").arg(QLatin1String(language)));
+        closePage();
     }
 }
 
