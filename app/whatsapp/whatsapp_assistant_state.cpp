@@ -320,6 +320,12 @@ void WhatsAppAssistantState::setConnection(Json connection)
     Q_EMIT changed();
 }
 
+void WhatsAppAssistantState::setError(QString error)
+{
+    error_ = std::move(error);
+    Q_EMIT changed();
+}
+
 Task<> WhatsAppAssistantState::actionNow(Operation op)
 {
     std::optional<QString> pending;

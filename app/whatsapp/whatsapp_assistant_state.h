@@ -50,6 +50,8 @@ public:
     Task<> actionAwaited(Operation op);
     // A connection read outside a load (the connection watch), shown at once.
     void setConnection(Json connection);
+    // A flow's failure shown as the page's error line.
+    void setError(QString error);
     // The reply form for this row of the inbox.
     void replyTo(int inboxRow);
     // The template editor on this record (none: a new template), then the save as a new revision

@@ -3,6 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/ask_dialog.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -169,6 +170,129 @@ Task<> WhatsAppConnectionFlows::removeNow()
         QStringLiteral("/channels/whatsapp/signup/connection"), Json::object(), std::move(options));
 }
 
+Task<> WhatsAppConnectionFlows::saveSetup(QString path, Json expectedVersion, url::QueryItems values)
+{
+    const SharePasswordCheck &check = state_.options().confirmPassword;
+    if (!check) {
+        co_return;
+    }
+    const bool confirmed = co_await check(state_.host(), state_.context());
+    // Not confirmed: the user stopped, and the form closes without saving.
+    if (!confirmed) {
+        co_return;
+    }
+    Json body = Json::object();
+    body["expected_version"] = std::move(expectedVersion);
+    for (const auto &[key, value] : values) {
+        body[key.toStdString()] = value.toStdString();
+    }
+    ApiClient::WriteOptions options;
+    options.abort = state_.abortSignal();
+    co_await state_.context().api().write(
+        QStringLiteral("PUT"), std::move(path), std::move(body), std::move(options));
+}
+
+Task<> WhatsAppConnectionFlows::setup()
+{
+    const PageContext context = state_.context();
+    const Json connection = state_.connection();
+    const bool configured = json::boolean(connection, "configured") == true;
+    const auto shown = [&](const char *key) { return forms::textForm(json::find(connection, key)); };
+    std::vector<FieldSpec> fields {
+        { .key = QStringLiteral("phone_id"),
+            .label = text(context, u"معرّف رقم المكتب لدى Meta", u"Meta office phone ID"),
+            .required = true,
+            .initial = shown("phone_id") },
+        { .key = QStringLiteral("waba_id"),
+            .label = text(context, u"معرّف حساب WhatsApp Business", u"WhatsApp Business account ID"),
+            .required = true,
+            .initial = shown("waba_id") },
+        { .key = QStringLiteral("api_version"),
+            .label = text(context, u"إصدار Meta API المعتمد", u"Supported Meta API version"),
+            .required = true,
+            .initial = shown("api_version") },
+        { .key = QStringLiteral("access_token"),
+            .label
+            = text(context, u"رمز الوصول — فارغ للاحتفاظ بالحالي", u"Access token — blank keeps current"),
+            .required = !configured,
+            .obscured = true },
+        { .key = QStringLiteral("app_secret"),
+            .label
+            = text(context, u"سر التطبيق — فارغ للاحتفاظ بالحالي", u"App secret — blank keeps current"),
+            .required = !configured,
+            .obscured = true },
+        { .key = QStringLiteral("verify_token"),
+            .label = text(context, u"رمز تحقق الويب هوك", u"Webhook verification token"),
+            .required = !configured,
+            .obscured = true },
+    };
+    const Json *version = json::find(connection, "version");
+    Json expected = version && version->is_number() ? *version : Json(0);
+    FormSubmit submit = [this, expected](url::QueryItems values, QString) {
+        return saveSetup(connectionPath, expected, std::move(values));
+    };
+    co_await state_.untilClosed(forms::editForm(state_.host(), context,
+        text(context, u"ربط واتساب لهذا المكتب", u"Connect this office’s WhatsApp"), std::move(fields),
+        std::move(submit)));
+    if (state_.shown()) {
+        state_.load();
+    }
+}
+
+Task<> WhatsAppConnectionFlows::platformSetup()
+{
+    const PageContext context = state_.context();
+    const QString platformPath = QStringLiteral("/channels/whatsapp/signup/platform");
+    Json record;
+    try {
+        ApiClient::GetOptions options;
+        options.abort = state_.abortSignal();
+        Json read = co_await context.api().get(platformPath, std::move(options));
+        record = std::move(read);
+    } catch (const Error &) {
+    }
+    if (!state_.shown()) {
+        co_return;
+    }
+    if (!record.is_object()) {
+        state_.setError(text(context, u"تعذر تحميل إعداد المنصة", u"Could not load platform setup"));
+        co_return;
+    }
+    const char *const keys[] = { "app_id", "config_id", "api_version", "public_origin" };
+    std::vector<FieldSpec> fields;
+    for (const char *key : keys) {
+        const Json *initial = json::find(record, key);
+        // A value of another kind is a record this form cannot show faithfully.
+        if (initial && !initial->is_string() && !initial->is_null()) {
+            co_return;
+        }
+        fields.push_back({ .key = QLatin1String(key),
+            .required = true,
+            .initial = initial && initial->is_string() ? std::optional<QString>(json::textOr(record, key))
+                                                       : std::nullopt });
+    }
+    fields[0].label = QStringLiteral("Meta App ID");
+    fields[1].label = QStringLiteral("Embedded Signup v4 Configuration ID");
+    fields[2].label = QStringLiteral("Meta API version");
+    fields[3].label = text(context, u"عنوان المنصة الآمن", u"Platform HTTPS origin");
+    fields.push_back({ .key = QStringLiteral("app_secret"),
+        .label = text(context, u"سر تطبيق المنصة — فارغ للاحتفاظ بالحالي",
+            u"Platform app secret — blank keeps current"),
+        .required = json::boolean(record, "configured") != true,
+        .obscured = true });
+    const Json *version = json::find(record, "version");
+    Json expected = version ? *version : Json();
+    FormSubmit submit = [this, platformPath, expected](url::QueryItems values, QString) {
+        return saveSetup(platformPath, expected, std::move(values));
+    };
+    co_await state_.untilClosed(forms::editForm(state_.host(), context,
+        text(context, u"إعداد ربط Meta مرة واحدة للمنصة", u"Configure platform Meta connection once"),
+        std::move(fields), std::move(submit)));
+    if (state_.shown()) {
+        state_.load();
+    }
+}
+
 Task<> WhatsAppConnectionFlows::openSettings()
 {
     const PageContext context = state_.context();
@@ -234,6 +358,43 @@ WhatsAppSettingsPage::WhatsAppSettingsPage(
             u"Connection is being prepared by platform support; no technical configuration is needed."),
         content, "wa-settings-support-note");
     column->addWidget(supportNote_);
+    if (context.session().role() == u"PLATFORM_OWNER") {
+        // Collapsed: support uses it once, offices never.
+        auto *toggle
+            = assistant::button(text(context, u"إعداد الربط للمنصة", u"Platform connection configuration"),
+                outlinedIcon("expand_more"), false, content);
+        toggle->setObjectName(QStringLiteral("wa-settings-platform"));
+        toggle->setCheckable(true);
+        column->addWidget(toggle, 0, Qt::AlignLeading);
+        auto *inside = new QWidget(content);
+        inside->setObjectName(QStringLiteral("wa-settings-platform-body"));
+        inside->hide();
+        auto *buttons = new QVBoxLayout(inside);
+        platformOnce_ = assistant::button(
+            text(context, u"إعداد ربط المنصة مرة واحدة", u"Configure platform connection once"),
+            outlinedIcon("settings"), false, inside);
+        platformOnce_->setObjectName(QStringLiteral("wa-settings-platform-once"));
+        platformOnce_->setFlat(true);
+        officeSupport_
+            = assistant::button(text(context, u"إعداد مكتب متقدم للدعم", u"Advanced office support setup"),
+                outlinedIcon("support_agent"), false, inside);
+        officeSupport_->setObjectName(QStringLiteral("wa-settings-office-setup"));
+        officeSupport_->setFlat(true);
+        buttons->addWidget(platformOnce_, 0, Qt::AlignLeading);
+        buttons->addWidget(officeSupport_, 0, Qt::AlignLeading);
+        column->addWidget(inside);
+        QObject::connect(toggle, &QPushButton::toggled, inside, &QWidget::setVisible);
+        QObject::connect(platformOnce_, &QPushButton::clicked, this, [this] {
+            if (state_) {
+                state_->run(flows_.platformSetup());
+            }
+        });
+        QObject::connect(officeSupport_, &QPushButton::clicked, this, [this] {
+            if (state_) {
+                state_->run(flows_.setup());
+            }
+        });
+    }
     column->addStretch();
     // The rows follow the page's state while this page is open.
     QObject::connect(&state, &PageController::changed, this, [this] { render(); });
@@ -254,6 +415,10 @@ void WhatsAppSettingsPage::render()
         remove_->setEnabled(hasLinkedAccount(connection));
     }
     supportNote_->setVisible(!state_->signupAvailable() && !configured);
+    if (platformOnce_) {
+        platformOnce_->setEnabled(!state_->busy());
+        officeSupport_->setEnabled(!state_->busy());
+    }
 }
 
 QWidget *whatsAppConnectionRow(WhatsAppAssistantState &state, WhatsAppConnectionFlows &flows, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/core/url.h"
 #include "app/ui/page/page_result.h"
 #include "app/whatsapp/number_linking.h"
 
@@ -47,6 +48,10 @@ public:
     Task<> removeOfficeConnection();
     // The settings page over the assistant page; the page reloads when it closes.
     Task<> openSettings();
+    // The platform owner's forms: this office's Meta numbers and secrets, and the platform's own
+    // one-time Meta configuration. Both reload the page once closed.
+    Task<> setup();
+    Task<> platformSetup();
 
     WhatsAppWorkflowSeams seams() const;
 
@@ -56,6 +61,9 @@ private:
     void tick();
     Task<> watchRead();
     Task<> removeNow();
+    // The password, then the PUT of "expected_version" and the submitted fields; nothing is sent
+    // when the password is not confirmed.
+    Task<> saveSetup(QString path, Json expectedVersion, url::QueryItems values);
 
     WhatsAppAssistantState &state_;
     TimerHandle watch_;
@@ -78,6 +86,8 @@ private:
     QPushButton *connect_ = nullptr;
     QPushButton *remove_ = nullptr;
     QLabel *supportNote_ = nullptr;
+    QPushButton *platformOnce_ = nullptr;
+    QPushButton *officeSupport_ = nullptr;
     WhatsAppWorkflowPanel *workflow_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "app/whatsapp/sending_workflow_panel.h"
 #include "app/whatsapp/whatsapp_assistant.h"
 #include "app/whatsapp/whatsapp_settings.h"
+#include "tests/modules/act_form_driving.h"
 
 namespace rarade::test {
 namespace {
@@ -321,6 +322,148 @@ TEST_F(ConnectionTest, TheSettingsPageRedrawsWithThePageState)
     page_->state().setConnection(Json { { "configured", true } });
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_EQ(settings.findChild<QPushButton *>(u"wa-settings-connect"_qs)->text(), u"Switch number"_qs);
+}
+
+TEST_F(ConnectionTest, TheOfficeSetupKeepsBlankSecretsOfAConfiguredConnection)
+{
+    const struct {
+        Json connection;
+        bool secretsRequired;
+        Json body;
+    } cases[] = {
+        { Json { { "configured", true }, { "version", 4 }, { "phone_id", 55 }, { "waba_id", "w" },
+              { "api_version", "v21.0" } },
+            false,
+            Json { { "expected_version", 4 }, { "phone_id", "55" }, { "waba_id", "w" },
+                { "api_version", "v21.0" } } },
+        { Json { { "phone_id", "p" }, { "waba_id", "w" }, { "api_version", "v1" } }, true,
+            Json { { "expected_version", 0 }, { "phone_id", "p" }, { "waba_id", "w" },
+                { "api_version", "v1" }, { "access_token", "t" }, { "app_secret", "s" },
+                { "verify_token", "v" } } },
+    };
+    const QByteArray setupPath = connectionPath;
+    server_->route("PUT", setupPath, jsonReply(Json::object()));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(json::compact(row.connection).toStdString());
+        serveConnection(row.connection);
+        show("PLATFORM_OWNER");
+        page_->state().run(flows().setup());
+        auto *form = shownWindow<EditDialog>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), u"Connect this office’s WhatsApp"_qs);
+        for (const FieldSpec &field : form->controller().fields()) {
+            if (field.obscured) {
+                EXPECT_EQ(field.required, row.secretsRequired) << qPrintable(field.key);
+            }
+        }
+        std::vector<std::pair<QString, QString>> typed;
+        if (row.secretsRequired) {
+            typed = { { u"access_token"_qs, u"t"_qs }, { u"app_secret"_qs, u"s"_qs },
+                { u"verify_token"_qs, u"v"_qs } };
+        }
+        const size_t before = requestsTo(setupPath, "PUT").size();
+        ASSERT_TRUE(saveForm(form, typed));
+        ASSERT_EQ(requestsTo(setupPath, "PUT").size(), before + 1);
+        EXPECT_EQ(json::compact(bodyOf(requestsTo(setupPath, "PUT").back())), json::compact(row.body));
+        closePage();
+    }
+}
+
+TEST_F(ConnectionTest, AnUnconfirmedPasswordClosesTheSetupWithoutSaving)
+{
+    serveConnection(Json { { "configured", true } });
+    show("PLATFORM_OWNER");
+    passwordAnswer_ = false;
+    page_->state().run(flows().setup());
+    auto *form = shownWindow<EditDialog>();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(saveForm(
+        form, { { u"phone_id"_qs, u"1"_qs }, { u"waba_id"_qs, u"2"_qs }, { u"api_version"_qs, u"v"_qs } }));
+    EXPECT_EQ(passwordAsked_, 1);
+    EXPECT_TRUE(requestsTo(connectionPath, "PUT").empty());
+}
+
+TEST_F(ConnectionTest, ThePlatformSetupSendsItsVersionAsItCame)
+{
+    const QByteArray platformPath = "/api/v1/channels/whatsapp/signup/platform";
+    server_->route("PUT", platformPath, jsonReply(Json::object()));
+    const struct {
+        const char *record;
+        int status;
+        bool form;
+        const char *expected; // the "expected_version" sent
+    } cases[] = {
+        { R"({"app_id":"a","config_id":"c","api_version":"v","public_origin":"https://p","configured":true,"version":"r7"})",
+            200, true, "\"r7\"" },
+        { R"({"app_id":"a","config_id":"c","api_version":"v","public_origin":"https://p","configured":true})",
+            200, true, "null" },
+        { R"({"app_id":5})", 200, false, nullptr },
+        { R"({"detail":"no"})", 500, false, nullptr },
+    };
+    show("PLATFORM_OWNER");
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.record);
+        server_->route("GET", platformPath, jsonReply(row.record, row.status));
+        const size_t reads = requestsTo(platformPath, "GET").size();
+        const size_t puts = requestsTo(platformPath, "PUT").size();
+        if (!row.form) {
+            runToEnd(flows().platformSetup());
+            EXPECT_EQ(requestsTo(platformPath, "GET").size(), reads + 1);
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            EXPECT_TRUE(std::none_of(windows.begin(), windows.end(),
+                [](QWidget *window) { return qobject_cast<EditDialog *>(window) && window->isVisible(); }));
+            EXPECT_EQ(page_->state().error().value_or(QString()),
+                row.status == 500 ? u"Could not load platform setup"_qs : QString());
+            continue;
+        }
+        page_->state().run(flows().platformSetup());
+        auto *form = shownWindow<EditDialog>();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(saveForm(form, {}));
+        ASSERT_EQ(requestsTo(platformPath, "PUT").size(), puts + 1);
+        const Json body = bodyOf(requestsTo(platformPath, "PUT").back());
+        EXPECT_EQ(json::compact(body["expected_version"]), QByteArray(row.expected));
+        EXPECT_EQ(json::textOr(body, "app_id"), u"a"_qs);
+        EXPECT_FALSE(body.contains("app_secret")) << "a blank secret keeps the stored one";
+        processUntil([&] { return !page_->state().busy(); });
+    }
+}
+
+TEST_F(ConnectionTest, OnlyThePlatformOwnerHasTheCollapsedPlatformRow)
+{
+    for (const char *role : { "OFFICE_OWNER", "PLATFORM_OWNER" }) {
+        SCOPED_TRACE(role);
+        serveConnection(Json { { "configured", true } });
+        show(role);
+        WhatsAppSettingsPage &settings = openSettings();
+        auto *toggle = settings.findChild<QPushButton *>(u"wa-settings-platform"_qs);
+        const bool platform = std::string(role) == "PLATFORM_OWNER";
+        ASSERT_EQ(toggle != nullptr, platform);
+        if (platform) {
+            auto *body = settings.findChild<QWidget *>(u"wa-settings-platform-body"_qs);
+            EXPECT_FALSE(body->isVisibleTo(&settings)) << "collapsed";
+            toggle->click();
+            EXPECT_TRUE(body->isVisibleTo(&settings));
+            auto *once = settings.findChild<QPushButton *>(u"wa-settings-platform-once"_qs);
+            auto *office = settings.findChild<QPushButton *>(u"wa-settings-office-setup"_qs);
+            EXPECT_TRUE(once->isEnabled() && office->isEnabled());
+            // A held removal keeps the page busy.
+            server_->route("DELETE", removePath, [](const FakeRequest &) {
+                FakeReply held = jsonReply(Json::object());
+                held.holdUntilReleased = true;
+                return held;
+            });
+            page_->state().run(flows().removeOfficeConnection());
+            answerRemoval("confirm");
+            ASSERT_TRUE(processUntil([&] { return page_->state().busy(); }));
+            EXPECT_FALSE(once->isEnabled() || office->isEnabled());
+            ASSERT_TRUE(processUntil([&] { return !requestsTo(removePath, "DELETE").empty(); }));
+            server_->releaseAll();
+            EXPECT_TRUE(processUntil([&] { return !page_->state().busy(); }));
+        }
+        closePage();
+        navigator_.pushedPages.clear();
+    }
 }
 
 } // namespace
