@@ -147,7 +147,7 @@ WhatsAppCompose::WhatsAppCompose(
     clientLine_ = new QPushButton(dialog_);
     clientLine_->setObjectName(QStringLiteral("compose-client"));
     clientLine_->setIcon(
-        glyphIcon(outlinedIcon("person_search"), 20, this->context().theme().scheme.primary));
+        glyphIcon(outlinedIcon("manage_search"), 20, this->context().theme().scheme.primary));
     clientLine_->setAutoDefault(false);
     connect(clientLine_, &QPushButton::clicked, this, &WhatsAppCompose::chooseClient);
     column->addWidget(clientLine_);

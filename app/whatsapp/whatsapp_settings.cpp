@@ -326,7 +326,7 @@ WhatsAppSettingsPage::WhatsAppSettingsPage(
     column->setSpacing(12);
 
     if (ownsWhatsAppConnection(context.session().role())) {
-        connect_ = assistant::button({}, outlinedIcon("phone_iphone"), false, content);
+        connect_ = assistant::button({}, outlinedIcon("phone"), false, content);
         connect_->setObjectName(QStringLiteral("wa-settings-connect"));
         QObject::connect(connect_, &QPushButton::clicked, this, [this] { flows_.connectOfficeNumber(); });
         column->addWidget(connect_, 0, Qt::AlignLeading);
@@ -432,8 +432,8 @@ QWidget *whatsAppConnectionRow(WhatsAppAssistantState &state, WhatsAppConnection
     QPushButton *switchButton = nullptr;
     QPushButton *removeButton = nullptr;
     if (ownsWhatsAppConnection(context.session().role())) {
-        connectButton = assistant::button(text(context, u"ربط رقم WhatsApp", u"Connect WhatsApp number"),
-            outlinedIcon("phone_iphone"), true, row);
+        connectButton = assistant::button(
+            text(context, u"ربط رقم WhatsApp", u"Connect WhatsApp number"), outlinedIcon("phone"), true, row);
         connectButton->setObjectName(QStringLiteral("wa-connect"));
         QObject::connect(
             connectButton, &QPushButton::clicked, &flows, &WhatsAppConnectionFlows::connectOfficeNumber);

@@ -426,5 +426,21 @@ TEST_F(ComposeTest, ClosingReloadsThePanelThenTheHost)
     EXPECT_TRUE(requestsTo(previewPath).empty()) << "nothing is sent on closing";
 }
 
+TEST_F(ComposeTest, InArabicTheDialogReadsRightToLeft)
+{
+    language_ = "ar";
+    answerPreview(Json { { "body", "مرحبا" }, { "delivery", "automatic" }, { "reason", "invalid_phone" },
+        { "preview_hash", "h" } });
+    ASSERT_TRUE(startComposing());
+    EXPECT_EQ(dialog().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(dialog().windowTitle(), u"تجهيز رسالة ومراجعتها"_qs);
+    pickClient(u"Salim"_qs);
+    chooseTemplate("ready_hearing");
+    pressPrimary();
+    EXPECT_EQ(primary()->text(), u"تأكيد الإضافة لطابور Meta"_qs);
+    EXPECT_EQ(find<QLabel>(dialog(), u"compose-preview-delivery"_qs)->text(), u"طريقة الإرسال: آلي فقط"_qs);
+    EXPECT_EQ(find<QLabel>(dialog(), u"compose-preview-reason"_qs)->text(), u"صحّح رقم هاتف الموكل"_qs);
+}
+
 } // namespace
 } // namespace rarade::test
