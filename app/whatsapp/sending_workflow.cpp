@@ -46,6 +46,16 @@ std::vector<ListOption> caseTemplateOptions(const std::vector<Json> &templates, 
         templates, [&](const Json &record) { return json::textOr(record, "category") == category; });
 }
 
+const WorkflowChoice *findWorkflowChoice(std::span<const WorkflowChoice> choices, const QString &key)
+{
+    for (const WorkflowChoice &choice : choices) {
+        if (key == QLatin1String(choice.key)) {
+            return &choice;
+        }
+    }
+    return nullptr;
+}
+
 QString tierText(const QString &tier, bool arabic)
 {
     static const struct {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 // How each kind of WhatsApp message leaves the office: the message cases, the ways a case is
@@ -42,6 +43,9 @@ inline constexpr WorkflowChoice workflowDeliveries[] = {
     { "automatic_then_manual", u"آلي، ثم يدوي عند حد Meta", u"Automatic, then manual at Meta capacity" },
     { "off", u"إيقاف هذه الحالة", u"Pause this case" },
 };
+
+// The entry of choices whose key is key; null when none is.
+const WorkflowChoice *findWorkflowChoice(std::span<const WorkflowChoice> choices, const QString &key);
 
 // The thirteen routes of a policy, in the cases' order, each exactly {"delivery", "template_key"}: an
 // unknown or absent delivery reads "manual", an absent key "".

@@ -11,6 +11,7 @@
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/sending_workflow.h"
 #include "app/whatsapp/template_library.h"
+#include "app/whatsapp/whatsapp_compose.h"
 #include "app/whatsapp/whatsapp_owner_settings.h"
 
 #include <nlohmann/json.hpp>
@@ -318,12 +319,38 @@ void WhatsAppWorkflowController::refreshCapacity()
     });
 }
 
+Task<> WhatsAppWorkflowController::installAction()
+{
+    return write(QStringLiteral("POST"),
+        QStringLiteral("/channels/whatsapp/assistant/workflow/template-library/install"), Json::object());
+}
+
 void WhatsAppWorkflowController::installTemplates()
 {
-    perform([this] {
-        return write(QStringLiteral("POST"),
-            QStringLiteral("/channels/whatsapp/assistant/workflow/template-library/install"), Json::object());
-    });
+    perform([this] { return installAction(); });
+}
+
+Task<> WhatsAppWorkflowController::compose()
+{
+    if (!hasReadyTemplate(officeTemplatesOf(library_))) {
+        std::function<Task<>()> install = [this] { return installAction(); };
+        co_await performNow(std::move(install));
+        // A failed install has shown the panel's action error.
+        if (!shown() || !hasReadyTemplate(officeTemplatesOf(library_))) {
+            co_return;
+        }
+    }
+    const QString identity = whatsAppSessionIdentity(context());
+    auto *composition = new WhatsAppCompose(context(), officeTemplatesOf(library_), host(), host());
+    composition_ = composition;
+    co_await untilClosed(composition->exec());
+    delete composition_.data();
+    if (shown() && identity == whatsAppSessionIdentity(context())) {
+        co_await loadNow(++generation_);
+        if (onChanged_) {
+            co_await untilClosed(onChanged_());
+        }
+    }
 }
 
 void WhatsAppWorkflowController::requestApproval(int row)

@@ -6,6 +6,7 @@
 #include "app/ui/kit/option_list_dialog.h"
 #include "app/ui/page/page_controller.h"
 #include "app/whatsapp/number_linking.h"
+#include "app/whatsapp/whatsapp_compose.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,6 +41,9 @@ public:
     void save();
     void refreshCapacity();
     void installTemplates();
+    // One message for one client, previewed and confirmed; the ready templates are installed first
+    // when the office has none. Completes once the dialog closed and the panel and host reloaded.
+    Task<> compose();
     // Submit or refresh approval of the library entry's template.
     void requestApproval(int row);
     // The revision dialog over the entry, then its save.
@@ -83,6 +87,8 @@ public:
 
     // The revision dialog while it is open (tests drive it).
     QDialog *revisionDialog() const { return revisionDialog_; }
+    // The composition while its dialog is open.
+    WhatsAppCompose *composition() const { return composition_; }
 
 private:
     QString text(const char16_t *arabic, const char16_t *english) const;
@@ -94,6 +100,7 @@ private:
     Task<> editFlow(Json record);
     Task<> write(QString method, QString path, Json body);
     Task<> connectAction();
+    Task<> installAction();
     void startWatch();
     void tick();
     Task<> watchRead(QString identity);
@@ -120,6 +127,7 @@ private:
     TimerHandle watch_;
     QDateTime watchDeadline_;
     QPointer<QDialog> revisionDialog_;
+    QPointer<WhatsAppCompose> composition_;
 };
 
 } // namespace rarade

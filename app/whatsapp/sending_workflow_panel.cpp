@@ -353,6 +353,11 @@ QWidget *WhatsAppWorkflowPanel::templateLibrary()
         inlineText(ar, u"إضافة القوالب الجاهزة للمكتب", u"Add ready templates to office"), !busy);
     connect(install, &QPushButton::clicked, controller_, &WhatsAppWorkflowController::installTemplates);
     column->addWidget(install, 0, Qt::AlignLeading);
+    QPushButton *compose
+        = button(tab, "workflow-compose", inlineText(ar, u"تجهيز رسالة", u"Compose a message"), !busy);
+    connect(
+        compose, &QPushButton::clicked, controller_, [this] { controller_->run(controller_->compose()); });
+    column->addWidget(compose, 0, Qt::AlignLeading);
     column->addWidget(
         plainLabel(inlineText(ar,
                        u"8 حالات × 5 لغات. الإضافة تحفظ قوالب المكتب الموجودة دون استبدالها. اختر القالب "

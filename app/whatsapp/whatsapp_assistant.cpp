@@ -1,4 +1,5 @@
 #include "app/whatsapp/whatsapp_assistant.h"
+#include "app/whatsapp/whatsapp_settings.h"
 
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -106,6 +107,8 @@ WhatsAppAssistant::WhatsAppAssistant(
     QWidget *content = column->parentWidget();
 
     // The header: the title over its line, Refresh beside them.
+    // The office number's connection and the settings page, above the header.
+    column->addWidget(whatsAppConnectionRow(*state_, *new WhatsAppConnectionFlows(*state_), content));
     auto *header = new QWidget(content);
     auto *headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 0);

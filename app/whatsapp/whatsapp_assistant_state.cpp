@@ -304,6 +304,28 @@ void WhatsAppAssistantState::action(Operation op)
     run(actionNow(std::move(op)));
 }
 
+Task<> WhatsAppAssistantState::actionAwaited(Operation op)
+{
+    if (busy_ || !op) {
+        co_return;
+    }
+    busy_ = true;
+    Q_EMIT changed();
+    co_await actionNow(std::move(op));
+}
+
+void WhatsAppAssistantState::setConnection(Json connection)
+{
+    connection_ = std::move(connection);
+    Q_EMIT changed();
+}
+
+void WhatsAppAssistantState::setError(QString error)
+{
+    error_ = std::move(error);
+    Q_EMIT changed();
+}
+
 Task<> WhatsAppAssistantState::actionNow(Operation op)
 {
     std::optional<QString> pending;

@@ -46,6 +46,12 @@ public:
     void load();
     // Runs op unless busy, then reloads; a failure shows one fixed text after the reload.
     void action(Operation op);
+    // As action, completing once the reload after it ended; at once when refused.
+    Task<> actionAwaited(Operation op);
+    // A connection read outside a load (the connection watch), shown at once.
+    void setConnection(Json connection);
+    // A flow's failure shown as the page's error line.
+    void setError(QString error);
     // The reply form for this row of the inbox.
     void replyTo(int inboxRow);
     // The template editor on this record (none: a new template), then the save as a new revision

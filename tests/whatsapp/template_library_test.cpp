@@ -128,7 +128,7 @@ TEST_F(TemplateLibraryTest, CardsShowTheirLinesAndTheApprovalThatFits)
     };
     for (bool ready : { false, true }) {
         auto &panel = openLibrary(answer, ready);
-        ASSERT_FALSE(showing(panel, "workflow-compose"));
+        ASSERT_TRUE(showing(panel, "workflow-compose"));
         const QList<QWidget *> shown = cards(panel);
         ASSERT_EQ(shown.size(), 3);
         for (int at = 0; at < 3; ++at) {
