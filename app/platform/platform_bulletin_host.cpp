@@ -114,6 +114,15 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override { event->accept(); }
 };
 
+// A card goes once the loop turns: its own button's click may be what dismissed it.
+void letGo(QWidget *card)
+{
+    if (card) {
+        card->hide();
+        card->deleteLater();
+    }
+}
+
 } // namespace
 
 PlatformBulletinFeed::PlatformBulletinFeed(PageContext context, QObject *parent)
@@ -260,14 +269,14 @@ void PlatformBulletinHost::redraw()
     const std::optional<Json> side = feed_->shown("side");
     const QString sideIdentity = side ? bulletins::identity(*side) : QString();
     if (!side || sideIdentity != sideShown_) {
-        delete side_;
+        letGo(side_);
         side_ = side ? makeSideCard(*side) : nullptr;
         sideShown_ = sideIdentity;
     }
     const std::optional<Json> modal = feed_->shown("modal");
     const QString modalIdentity = modal ? bulletins::identity(*modal) : QString();
     if (!modal || modalIdentity != modalShown_) {
-        delete barrier_;
+        letGo(barrier_);
         barrier_ = modal ? makeBarrier(*modal) : nullptr;
         modalCard_ = barrier_ ? barrier_->findChild<QWidget *>(QStringLiteral("bulletin-modal")) : nullptr;
         modalShown_ = modalIdentity;

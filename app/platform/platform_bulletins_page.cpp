@@ -221,6 +221,7 @@ PlatformBulletinsPage::PlatformBulletinsPage(const PageContext &context, QWidget
     layout->addWidget(error_);
     ScrollingOptions scrolling;
     scrolling.name = "bulletins-list";
+    scrolling.seeThrough = true;
     scrolling.sideways = false;
     scrolling.margins = QMargins(0, 0, 0, 0);
     ScrollingPart part = scrollingPart(this, scrolling);
