@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -334,10 +335,9 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
     bold.setBold(true);
     title->setFont(bold);
     top->addWidget(title, 1);
-    auto *close = new QPushButton(card);
+    auto *close = new QToolButton(card);
     close->setObjectName(QStringLiteral("bulletin-side-close"));
-    close->setFlat(true);
-    close->setFixedSize(32, 32);
+    close->setIconSize(QSize(18, 18));
     close->setIcon(glyphIcon(filledIcon("close"), 18, Theme::of(this).scheme.onSurfaceVariant));
     close->setToolTip(inlineText(arabic_, u"إغلاق الإعلان", u"Dismiss announcement"));
     close->setAccessibleName(close->toolTip());
@@ -345,7 +345,7 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
     column->addLayout(top);
     column->addWidget(bulletinBody(
         bulletins::text(bulletin, "body"), width - 24, sideBodyHeight, card, "bulletin-side-body"));
-    connect(close, &QPushButton::clicked, this,
+    connect(close, &QToolButton::clicked, this,
         [this, bulletin] { feed_->run(feed_->dismiss(bulletin), [](const ApiFailure &) {}); });
     return card;
 }

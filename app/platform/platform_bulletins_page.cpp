@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -242,12 +243,12 @@ void PlatformBulletinsPage::showEvent(QShowEvent *event)
     controller_->start();
 }
 
-QList<QPushButton *> PlatformBulletinsPage::editButtons() const
+QList<QAbstractButton *> PlatformBulletinsPage::editButtons() const
 {
-    QList<QPushButton *> buttons;
+    QList<QAbstractButton *> buttons;
     for (int i = 0; i < cards_->count(); ++i) {
         if (QWidget *card = cards_->itemAt(i)->widget()) {
-            buttons << card->findChild<QPushButton *>(QStringLiteral("bulletin-edit"));
+            buttons << card->findChild<QAbstractButton *>(QStringLiteral("bulletin-edit"));
         }
     }
     return buttons;
@@ -261,7 +262,7 @@ void PlatformBulletinsPage::redraw()
     busy_->setVisible(saving);
     error_->setText(controller_->error());
     error_->setVisible(!controller_->error().isEmpty());
-    for (QPushButton *edit : editButtons()) {
+    for (QAbstractButton *edit : editButtons()) {
         edit->setEnabled(!saving);
     }
 }
@@ -300,16 +301,16 @@ void PlatformBulletinsPage::rebuildCards()
         texts->addWidget(
             tintedLabel(items.cell(row, 1).toString(), Tint::muted, card, { .name = "bulletin-card-line" }));
         line->addLayout(texts, 1);
-        auto *edit = new QPushButton(card);
+        auto *edit = new QToolButton(card);
         edit->setObjectName(QStringLiteral("bulletin-edit"));
-        edit->setFixedSize(40, 40);
+        edit->setIconSize(QSize(20, 20));
         edit->setIcon(glyphIcon(filledIcon("edit"), 20, theme.scheme.primary));
         edit->setToolTip(inlineText(context_.isArabic(), u"تعديل", u"Edit"));
         edit->setAccessibleName(edit->toolTip());
         edit->setEnabled(!controller_->saving());
         line->addWidget(edit, 0, Qt::AlignTop);
         const Json record = items.record(row);
-        connect(edit, &QPushButton::clicked, this,
+        connect(edit, &QToolButton::clicked, this,
             [this, record] { controller_->run(controller_->edit(record)); });
         cards_->addWidget(card);
     }

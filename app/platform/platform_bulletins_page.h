@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -60,7 +61,7 @@ public:
     QPushButton *newButton() const { return new_; }
     QPushButton *refreshButton() const { return refresh_; }
     // The cards' edit buttons, in list order.
-    QList<QPushButton *> editButtons() const;
+    QList<QAbstractButton *> editButtons() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -169,7 +169,7 @@ TEST_F(BulletinOverlay, ClosingASideCardKeepsItsRevisionDismissedInTheVault)
     PlatformBulletinHost &host = openHost();
     EXPECT_EQ(titleOf(host.sideCard(), "bulletin-side-title"), u"Notice 7");
     QTest::mouseClick(
-        host.sideCard()->findChild<QPushButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
+        host.sideCard()->findChild<QAbstractButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
     EXPECT_EQ(titleOf(host.sideCard(), "bulletin-side-title"), u"Notice 8")
         << "the next one takes its place at once";
     ASSERT_TRUE(processUntil([&] { return vault->entries().count(keyOf(QStringLiteral("7:3"))) == 1; }));
@@ -266,7 +266,7 @@ TEST_F(BulletinOverlay, AFailedRefreshKeepsWhatIsShown)
     refresh(host);
     ASSERT_EQ(titleOf(host.sideCard(), "bulletin-side-title"), u"Notice 2");
     QTest::mouseClick(
-        host.sideCard()->findChild<QPushButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
+        host.sideCard()->findChild<QAbstractButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
     refresh(host);
     EXPECT_EQ(host.sideCard(), nullptr) << "a dismissal not kept still holds for this host";
 }
@@ -364,12 +364,12 @@ TEST_F(BulletinOverlay, ServerTextShowsAsItsCharactersAndLaysOutInArabic)
     EXPECT_EQ(read->text(), u"اطلعت — إغلاق");
     EXPECT_EQ(host.barrier()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(host.sideCard()->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(host.sideCard()->findChild<QPushButton *>(QStringLiteral("bulletin-side-close"))->toolTip(),
+    EXPECT_EQ(host.sideCard()->findChild<QAbstractButton *>(QStringLiteral("bulletin-side-close"))->toolTip(),
         u"إغلاق الإعلان");
     EXPECT_TRUE(test::laidOutRightToLeft(host.barrier()));
     QTest::mouseClick(read, Qt::LeftButton);
     QTest::mouseClick(
-        host.sideCard()->findChild<QPushButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
+        host.sideCard()->findChild<QAbstractButton *>(QStringLiteral("bulletin-side-close")), Qt::LeftButton);
     EXPECT_EQ(titleOf(host.sideCard(), "bulletin-side-title"), QString())
         << "a title that is no text shows empty";
 }
