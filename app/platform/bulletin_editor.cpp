@@ -195,11 +195,6 @@ void BulletinEditor::showPreview()
     connect(close, &QPushButton::clicked, preview, &QDialog::close);
     column->addWidget(close, 0, Qt::AlignTrailing);
     shownPreview_ = preview;
-    connect(preview, &QObject::destroyed, this, [this, preview] {
-        if (shownPreview_ == preview) {
-            shownPreview_ = nullptr;
-        }
-    });
     preview->open();
 }
 

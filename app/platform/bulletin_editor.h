@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -61,7 +62,8 @@ private:
     QComboBox *status_;
     QPushButton *preview_;
     QPushButton *continue_;
-    QDialog *shownPreview_ = nullptr;
+    // Clears itself when the preview closes, even while the editor goes.
+    QPointer<QDialog> shownPreview_;
 };
 
 } // namespace rarade
