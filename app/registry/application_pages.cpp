@@ -41,6 +41,7 @@ void registerApplicationPages(ShellPages &pages)
     registerDashboardPages(pages);
     registerWorkbenchPages(pages);
     registerPlatformPages(pages);
+    registerPlatformBulletinPages(pages);
     // The shell's own: the host around every page, which changes nothing of how the page looks,
     // and the desktop chrome's web view.
     pages.addHost(QStringLiteral("PanelEntrance"),

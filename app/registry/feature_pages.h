@@ -96,6 +96,8 @@ void registerDashboardPages(ShellPages &pages);
 void registerWorkbenchPages(ShellPages &pages);
 // app/platform: the platform owner's measurements of storage, activity and servers.
 void registerPlatformPages(ShellPages &pages);
+// app/platform: the announcements over every page, the owner's announcement list and the notifications.
+void registerPlatformBulletinPages(ShellPages &pages);
 
 namespace wiring {
 

@@ -1,0 +1,145 @@
+#include "app/platform/platform_notifications_page.h"
+
+#include "app/core/errors.h"
+#include "app/net/api/api_client.h"
+#include "app/platform/platform_bulletins.h"
+#include "app/platform/platform_widgets.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/notice_card.h"
+#include "app/ui/kit/plain_label.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rarade {
+
+namespace {
+
+std::vector<ColumnSpec> noticeColumns()
+{
+    std::vector<ColumnSpec> columns;
+    columns.push_back(
+        { "title", {}, [](const Json &record) -> QVariant { return bulletins::text(record, "title"); } });
+    columns.push_back(
+        { "body", {}, [](const Json &record) -> QVariant { return bulletins::text(record, "body"); } });
+    return columns;
+}
+
+// The feed's items must be a list here: a missing one is as much a failure as any other kind.
+std::vector<Json> listedItems(const Json &answer)
+{
+    const Json *items = answer.is_object() ? json::find(answer, "items") : nullptr;
+    if (!items || !items->is_array()) {
+        throw FormatError("The announcement feed holds no list");
+    }
+    return bulletins::feedItems(answer);
+}
+
+} // namespace
+
+PlatformNotificationsController::PlatformNotificationsController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+    , items_(new RecordListModel(noticeColumns(), this->context().strings(), this))
+{
+}
+
+void PlatformNotificationsController::start()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    run(load(), [](const ApiFailure &) {});
+}
+
+Task<> PlatformNotificationsController::load()
+{
+    const int generation = ++generation_;
+    const bool arabic = context().isArabic();
+    try {
+        ApiClient::GetOptions options;
+        options.abort = abortSignal();
+        const Json answer
+            = co_await context().api().get(QLatin1String(bulletins::feedPath), std::move(options));
+        std::vector<Json> items = listedItems(answer);
+        if (generation != generation_) {
+            co_return;
+        }
+        error_.clear();
+        items_->reset(std::move(items));
+    } catch (const ApiFailure &) {
+        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
+    } catch (const FormatError &) {
+        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
+    }
+    emit changed();
+}
+
+PlatformNotificationsPage::PlatformNotificationsPage(const PageContext &context, QWidget *parent)
+    : QWidget(parent)
+    , controller_(new PlatformNotificationsController(context, this))
+{
+    setObjectName(QStringLiteral("platform-notifications"));
+    const bool arabic = context.isArabic();
+    ScrollingOptions scrolling;
+    scrolling.name = "notifications-list";
+    scrolling.sideways = false;
+    QVBoxLayout *column = scrollingColumn(this, scrolling);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(platform_widgets::line(inlineText(arabic, u"الإشعارات والإعلانات السارية",
+                                                  u"Current notifications and announcements"),
+                           this, "notifications-title", TextRole::headlineSmall),
+        1);
+    refresh_ = platform_widgets::refreshButton(this, "notifications-refresh", arabic);
+    heading->addWidget(refresh_);
+    column->addLayout(heading);
+    error_ = errorLine(this, { .name = "notifications-error" });
+    column->addWidget(error_);
+    empty_ = tintedLabel(inlineText(arabic, u"لا توجد إشعارات منشورة حاليًا", u"No published notifications"),
+        Tint::muted, this, { .name = "notifications-empty" });
+    column->addWidget(empty_);
+    cards_ = new QVBoxLayout;
+    cards_->setSpacing(8);
+    column->addLayout(cards_);
+    column->addStretch(1);
+
+    connect(refresh_, &QPushButton::clicked, this, [this] { controller_->run(controller_->load()); });
+    connect(controller_, &PageController::changed, this, &PlatformNotificationsPage::redraw);
+    redraw();
+}
+
+void PlatformNotificationsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    controller_->start();
+}
+
+void PlatformNotificationsPage::redraw()
+{
+    error_->setText(controller_->error());
+    error_->setVisible(!controller_->error().isEmpty());
+    const RecordListModel &items = controller_->items();
+    empty_->setVisible(items.rowCount() == 0);
+    while (QLayoutItem *item = cards_->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    for (int row = 0; row < items.rowCount(); ++row) {
+        auto *card = new RaradeNoticeCard(items.cell(row, 0).toString(), items.cell(row, 1).toString(),
+            QStringLiteral("notifications"), false, std::nullopt, {}, this);
+        card->setObjectName(QStringLiteral("notification-card"));
+        cards_->addWidget(card);
+    }
+}
+
+} // namespace rarade
+
+#include "moc_platform_notifications_page.cpp"
