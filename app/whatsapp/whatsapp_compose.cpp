@@ -137,7 +137,7 @@ WhatsAppCompose::WhatsAppCompose(
 {
     const bool ar = this->context().isArabic();
     const ScrollingDialog made = scrollingDialog(parent, this->context(), "workflow-compose-dialog",
-        text(u"تجهيز رسالة ومراجعتها", u"Compose and review a message"));
+        this->context().text("تجهيز رسالة ومراجعتها", "Compose and review a message"));
     dialog_ = made.dialog;
     dialog_->setModal(true);
     dialog_->resize(560, 560);
@@ -152,7 +152,7 @@ WhatsAppCompose::WhatsAppCompose(
     connect(clientLine_, &QPushButton::clicked, this, &WhatsAppCompose::chooseClient);
     column->addWidget(clientLine_);
 
-    column->addWidget(plainLabel(text(u"الحالة", u"Message case"), dialog_));
+    column->addWidget(plainLabel(this->context().text("الحالة", "Message case"), dialog_));
     cases_ = new QComboBox(dialog_);
     cases_->setObjectName(QStringLiteral("compose-case"));
     for (const WorkflowChoice &choice : workflowCases) {
@@ -162,7 +162,7 @@ WhatsAppCompose::WhatsAppCompose(
     connect(cases_, &QComboBox::activated, this, [this] { setCase(cases_->currentData().toString()); });
     column->addWidget(cases_);
 
-    column->addWidget(plainLabel(text(u"القالب", u"Template"), dialog_));
+    column->addWidget(plainLabel(this->context().text("القالب", "Template"), dialog_));
     templateSlot_ = new QVBoxLayout();
     templateSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(templateSlot_);
@@ -170,16 +170,17 @@ WhatsAppCompose::WhatsAppCompose(
     valueSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(valueSlot_);
 
-    consentBox_ = new QCheckBox(text(u"لدي موافقة موثقة من الموكل على رسائل هذه الفئة",
-                                    u"I have documented client consent for this category"),
+    consentBox_ = new QCheckBox(this->context().text("لدي موافقة موثقة من الموكل على رسائل هذه الفئة",
+                                    "I have documented client consent for this category"),
         dialog_);
     consentBox_->setObjectName(QStringLiteral("compose-consent"));
     connect(consentBox_, &QCheckBox::toggled, this, &WhatsAppCompose::setConsent);
     column->addWidget(consentBox_);
     evidenceField_ = new QLineEdit(dialog_);
     evidenceField_->setObjectName(QStringLiteral("compose-evidence"));
-    evidenceField_->setPlaceholderText(text(u"مرجع الموافقة؛ اتركه فارغاً لاستخدام موافقة محفوظة",
-        u"Consent evidence; leave blank to use saved consent"));
+    evidenceField_->setPlaceholderText(
+        this->context().text("مرجع الموافقة؛ اتركه فارغاً لاستخدام موافقة محفوظة",
+            "Consent evidence; leave blank to use saved consent"));
     connect(evidenceField_, &QLineEdit::textEdited, this, &WhatsAppCompose::setEvidence);
     column->addWidget(evidenceField_);
 
@@ -200,7 +201,7 @@ WhatsAppCompose::WhatsAppCompose(
     column->addStretch();
 
     auto *buttons = new QHBoxLayout();
-    close_ = new QPushButton(text(u"إغلاق", u"Close"), dialog_);
+    close_ = new QPushButton(this->context().text("إغلاق", "Close"), dialog_);
     close_->setObjectName(QStringLiteral("compose-close"));
     primary_ = new QPushButton(dialog_);
     primary_->setObjectName(QStringLiteral("compose-primary"));
@@ -216,11 +217,6 @@ WhatsAppCompose::WhatsAppCompose(
     rebuildTemplates();
     rebuildValues();
     showState();
-}
-
-QString WhatsAppCompose::text(const char16_t *arabic, const char16_t *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
 }
 
 bool WhatsAppCompose::sameSession() const
@@ -399,8 +395,8 @@ Task<> WhatsAppCompose::pressNow()
         if (open()) {
             preview_.reset();
             context().notice(noticeOver_ ? noticeOver_.data() : dialog_.data(),
-                text(u"لم تُجهّز الرسالة. تحقق من الموافقة ولغة القالب والربط والبيانات.",
-                    u"Message not prepared. Check consent, template language, connection and values."));
+                this->context().text("لم تُجهّز الرسالة. تحقق من الموافقة ولغة القالب والربط والبيانات.",
+                    "Message not prepared. Check consent, template language, connection and values."));
         }
     }
     if (open()) {
@@ -445,7 +441,8 @@ void WhatsAppCompose::rebuildValues()
 void WhatsAppCompose::showState()
 {
     const bool ar = context().isArabic();
-    clientLine_->setText(client_ ? json::textOr(*client_, "name") : text(u"اختر الموكل", u"Choose client"));
+    clientLine_->setText(
+        client_ ? json::textOr(*client_, "name") : this->context().text("اختر الموكل", "Choose client"));
     for (QWidget *control : { static_cast<QWidget *>(clientLine_), static_cast<QWidget *>(cases_),
              static_cast<QWidget *>(templates_), static_cast<QWidget *>(consentBox_),
              static_cast<QWidget *>(close_) }) {
@@ -458,18 +455,19 @@ void WhatsAppCompose::showState()
         const QString delivery = json::textOr(*preview_, "delivery");
         const WorkflowChoice *known = findWorkflowChoice(workflowDeliveries, delivery);
         const QString shown = known ? inlineText(ar, known->arabic, known->english) : delivery;
-        previewDelivery_->setText(text(u"طريقة الإرسال", u"Sending method") + QStringLiteral(": ") + shown);
+        previewDelivery_->setText(
+            this->context().text("طريقة الإرسال", "Sending method") + QStringLiteral(": ") + shown);
         const QString reason = composeReasonText(json::textOr(*preview_, "reason"), ar);
         previewReason_->setText(reason);
         previewReason_->setVisible(!reason.isEmpty());
     }
     primary_->setEnabled(!busy_ && client_ && template_);
     if (!preview_) {
-        primary_->setText(text(u"معاينة", u"Preview"));
+        primary_->setText(this->context().text("معاينة", "Preview"));
     } else if (json::textOr(*preview_, "delivery") == u"manual") {
-        primary_->setText(text(u"إضافة لبطاقات الإرسال اليدوي", u"Add to manual cards"));
+        primary_->setText(this->context().text("إضافة لبطاقات الإرسال اليدوي", "Add to manual cards"));
     } else {
-        primary_->setText(text(u"تأكيد الإضافة لطابور Meta", u"Confirm Meta queue"));
+        primary_->setText(this->context().text("تأكيد الإضافة لطابور Meta", "Confirm Meta queue"));
     }
 }
 

@@ -66,7 +66,6 @@ public:
     Json body() const;
 
 private:
-    QString text(const char16_t *arabic, const char16_t *english) const;
     bool sameSession() const;
     bool open() const;
     void renew();
