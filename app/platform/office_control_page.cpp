@@ -380,7 +380,7 @@ namespace {
 QPushButton *fetchButton(QWidget *parent, QBoxLayout *column, bool arabic)
 {
     return rowButton(parent, column, QStringLiteral("office-control-fetch"),
-        glyphIcon(filledIcon("refresh"), 18, Theme::of(parent).scheme.primary),
+        glyphIcon(filledIcon("refresh"), 18, Theme::of(parent).scheme.onPrimary),
         inlineText(arabic, u"جلب البيانات", u"Fetch data"), "filled");
 }
 
