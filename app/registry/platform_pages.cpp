@@ -1,10 +1,12 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for.
+// "platformActivity" and "platformServers" routes ask for, and the directory of customer offices.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
+#include "app/net/api/api.h"
+#include "app/platform/office_directory.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_metrics_page.h"
@@ -45,6 +47,12 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("OwnerEnrollmentPanel"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new OwnerEnrollmentPanel(context, parent);
+        });
+    pages.addPage(QStringLiteral("PlatformOfficeDirectory"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            const Json *records = json::find(args, "records");
+            return new PlatformOfficeDirectory(
+                context, records ? api::records(*records) : std::vector<Json>(), parent);
         });
 }
 
