@@ -3,6 +3,7 @@
 #include "app/platform/platform_bulletins.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -98,7 +99,7 @@ BulletinEditor::BulletinEditor(bool arabic, const BulletinDraft &draft, QWidget 
 {
     setObjectName(QStringLiteral("bulletin-editor"));
     setWindowTitle(inlineText(arabic, u"تحرير ومعاينة الإعلان", u"Edit and preview announcement"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(readingDirection(arabic));
     setFixedWidth(650);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);

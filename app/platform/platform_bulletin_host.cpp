@@ -10,6 +10,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/palette.h"
+#include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -323,7 +324,7 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
 {
     auto *card = new BulletinCard(this);
     card->setObjectName(QStringLiteral("bulletin-side"));
-    card->setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    card->setLayoutDirection(readingDirection(arabic_));
     const int width = window()->width() >= 500 ? 320 : 260;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 10, 12);
@@ -353,7 +354,7 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
 QWidget *PlatformBulletinHost::makeBarrier(const Json &bulletin)
 {
     auto *barrier = new BulletinBarrier(this);
-    barrier->setLayoutDirection(arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
+    barrier->setLayoutDirection(readingDirection(arabic_));
     auto *card = new BulletinCard(barrier);
     card->setObjectName(QStringLiteral("bulletin-modal"));
     auto *column = new QVBoxLayout(card);
