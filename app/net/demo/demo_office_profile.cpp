@@ -20,12 +20,10 @@ const QStringList &demoOfficePermissions(bool ownerPreview)
     };
     // The owner's devices, maintenance and branches modules read the office's devices, its
     // enrollment requests, its maintenance requests and its branch links; deciding them still meets
-    // the demo's refusal of writes. Employee affairs shows the owner's own record and the office's
-    // staff and credentials.
+    // the demo's refusal of writes.
     static const QStringList ownerPermissions = permissions
         + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read"),
-              QStringLiteral("maintenance.approve"), QStringLiteral("branches.manage"),
-              QStringLiteral("administration.self") };
+              QStringLiteral("maintenance.approve"), QStringLiteral("branches.manage") };
     return ownerPreview ? ownerPermissions : permissions;
 }
 
