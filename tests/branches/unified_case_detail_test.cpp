@@ -199,7 +199,15 @@ TEST_F(UnifiedCaseDetailTest, AFailedDetailReadIsANoticeAndNoDialog)
         UnifiedCaseBrowser &page = openBrowser();
         page.controller().openRow(0);
         EXPECT_TRUE(noticed(QString::fromUtf8(c.notice)));
-        EXPECT_FALSE(shownWindow<QDialog>("linkedCase"));
+        // The notice comes after the read: no dialog is left to wait for.
+        test::settleWidgets();
+        bool dialogShown = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            dialogShown = dialogShown
+                || (qobject_cast<QDialog *>(window) && window->isVisible()
+                    && window->objectName() == QLatin1String("linkedCase"));
+        }
+        EXPECT_FALSE(dialogShown);
         closePage();
     }
 }
