@@ -2,7 +2,7 @@
 
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_controller.h"
-#include "app/branches/shared_cases_pieces.h"
+#include "app/branches/shared_folder_statistics.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/plain_label.h"
 

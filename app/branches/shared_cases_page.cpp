@@ -2,8 +2,8 @@
 
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_dialogs.h"
-#include "app/branches/shared_cases_pieces.h"
 #include "app/branches/shared_cases_rows.h"
+#include "app/branches/shared_folder_statistics.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"

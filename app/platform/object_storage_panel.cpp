@@ -2,7 +2,7 @@
 
 #include "app/platform/platform_bars.h"
 #include "app/platform/platform_formats.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/collapsible.h"
 #include "app/ui/kit/common_widgets.h"
@@ -21,8 +21,8 @@
 
 namespace rarade {
 
-using platform_widgets::leftToRight;
-using platform_widgets::line;
+using platform_page::leftToRight;
+using platform_page::line;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/platform/office_directory.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
@@ -27,7 +27,7 @@
 
 namespace rarade {
 
-using platform_widgets::leftToRight;
+using platform_page::leftToRight;
 
 namespace {
 
@@ -397,7 +397,7 @@ void OfficeControlPage::rebuild()
     if (body_) {
         retire(body_);
     }
-    ScrollingPart part = platform_widgets::body(this, "office-control-body");
+    ScrollingPart part = platform_page::body(this, "office-control-body");
     body_ = part.scroll;
     static_cast<QVBoxLayout *>(layout())->addWidget(body_, 1);
     if (!controller_->started()) {

@@ -1,7 +1,7 @@
 #include "app/platform/office_directory.h"
 
 #include "app/platform/office_control_page.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
@@ -23,7 +23,7 @@ namespace office_directory {
 QString subtitle(const Json &office, const Strings &strings, const QString &separator)
 {
     const QString serial = json::text(office, "serial").value_or(QStringLiteral("—"));
-    return platform_widgets::leftToRight(serial, strings.isArabic()) + separator
+    return platform_page::leftToRight(serial, strings.isArabic()) + separator
         + strings(json::textOr(office, "status"));
 }
 

@@ -4,7 +4,7 @@
 #include "app/modules/owner_password.h"
 #include "app/net/api/api_client.h"
 #include "app/platform/platform_bulletins.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -193,8 +193,8 @@ PlatformBulletinsPage::PlatformBulletinsPage(const PageContext &context, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
-    layout->addWidget(platform_widgets::line(inlineText(arabic, u"الإعلانات المهمة والبث الجانبي والإشعارات",
-                                                 u"Important notices, side announcements and notifications"),
+    layout->addWidget(platform_page::line(inlineText(arabic, u"الإعلانات المهمة والبث الجانبي والإشعارات",
+                                              u"Important notices, side announcements and notifications"),
         this, "bulletins-title", TextRole::headlineSmall));
     layout->addWidget(
         tintedLabel(inlineText(arabic,

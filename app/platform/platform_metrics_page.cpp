@@ -6,7 +6,7 @@
 #include "app/platform/object_storage_panel.h"
 #include "app/platform/platform_bars.h"
 #include "app/platform/platform_formats.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -30,8 +30,8 @@
 
 namespace rarade {
 
-using platform_widgets::leftToRight;
-using platform_widgets::line;
+using platform_page::leftToRight;
+using platform_page::line;
 
 namespace platform_metrics {
 
@@ -98,7 +98,7 @@ PlatformMetricsPage::PlatformMetricsPage(
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(24, 20, 24, 0);
     layout_->setSpacing(10);
-    const platform_widgets::PageTop top = platform_widgets::pageTop(this, layout_,
+    const platform_page::PageTop top = platform_page::pageTop(this, layout_,
         options_.storage ? inlineText(arabic, u"التخزين والاستهلاك", u"Storage and consumption")
                          : inlineText(arabic, u"النشاط الشهري للمستخدمين", u"Monthly user activity"),
         QStringLiteral("metrics"), arabic);
@@ -132,7 +132,7 @@ void PlatformMetricsPage::rebuild()
     if (body_) {
         retire(body_);
     }
-    ScrollingPart part = platform_widgets::body(this, "metrics-body");
+    ScrollingPart part = platform_page::body(this, "metrics-body");
     body_ = part.scroll;
     layout_->addWidget(body_, 1);
     if (options_.storage) {

@@ -3,7 +3,7 @@
 #include "app/core/errors.h"
 #include "app/net/api/api_client.h"
 #include "app/platform/platform_bulletins.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
@@ -92,11 +92,11 @@ PlatformNotificationsPage::PlatformNotificationsPage(const PageContext &context,
     scrolling.sideways = false;
     QVBoxLayout *column = scrollingColumn(this, scrolling);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(platform_widgets::line(inlineText(arabic, u"الإشعارات والإعلانات السارية",
-                                                  u"Current notifications and announcements"),
+    heading->addWidget(platform_page::line(inlineText(arabic, u"الإشعارات والإعلانات السارية",
+                                               u"Current notifications and announcements"),
                            this, "notifications-title", TextRole::headlineSmall),
         1);
-    refresh_ = platform_widgets::refreshButton(this, "notifications-refresh", arabic);
+    refresh_ = platform_page::refreshButton(this, "notifications-refresh", arabic);
     heading->addWidget(refresh_);
     column->addLayout(heading);
     error_ = errorLine(this, { .name = "notifications-error" });

@@ -2,7 +2,7 @@
 
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/record_list_model.h"
-#include "app/whatsapp/assistant_pieces.h"
+#include "app/whatsapp/whatsapp_card.h"
 
 #include <QApplication>
 #include <QHeaderView>

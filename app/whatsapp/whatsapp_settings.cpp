@@ -8,9 +8,9 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/whatsapp/assistant_pieces.h"
 #include "app/whatsapp/sending_workflow_panel.h"
 #include "app/whatsapp/whatsapp_assistant_state.h"
+#include "app/whatsapp/whatsapp_card.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "app/core/display_text.h"
 #include "app/ui/kit/wrapping_row.h"
-#include "app/whatsapp/assistant_pieces.h"
 #include "app/whatsapp/message_template.h"
+#include "app/whatsapp/whatsapp_card.h"
 
 #include <QDialog>
 #include <QFrame>

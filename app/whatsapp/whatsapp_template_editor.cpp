@@ -2,9 +2,9 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/wrapping_row.h"
-#include "app/whatsapp/assistant_pieces.h"
 #include "app/whatsapp/assistant_templates.h"
 #include "app/whatsapp/message_template.h"
+#include "app/whatsapp/whatsapp_card.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

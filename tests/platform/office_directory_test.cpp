@@ -1,7 +1,7 @@
 // The directory of customer offices: its rows and the control page a row opens.
 #include "app/platform/office_control_page.h"
 #include "app/platform/office_directory.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/reference_widgets.h"
 #include "app/ui/page/record_list_model.h"
 #include "tests/platform/platform_test_support.h"
@@ -78,7 +78,7 @@ TEST_F(OfficeDirectory, InArabicTheRowsReadRightToLeftWithTheSerialLeftToRight)
     PlatformOfficeDirectory &directory = open<PlatformOfficeDirectory>(offices());
     EXPECT_TRUE(test::laidOutRightToLeft(&directory));
     EXPECT_EQ(directory.rows().cell(0, 1).toString(),
-        platform_widgets::leftToRight(u"10234"_qs, true) + u"  ·  "_qs + context().strings()(u"active"_qs));
+        platform_page::leftToRight(u"10234"_qs, true) + u"  ·  "_qs + context().strings()(u"active"_qs));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/busy_bar.h"
@@ -321,10 +321,10 @@ OwnerEnrollmentPanel::OwnerEnrollmentPanel(const PageContext &context, QWidget *
     auto *column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(platform_widgets::line(QString::fromUtf16(u"طلبات تسجيل المكاتب"), body_,
+    heading->addWidget(platform_page::line(QString::fromUtf16(u"طلبات تسجيل المكاتب"), body_,
                            "enrollment-title", TextRole::titleLarge),
         1);
-    refresh_ = platform_widgets::refreshButton(body_, "enrollment-refresh", true);
+    refresh_ = platform_page::refreshButton(body_, "enrollment-refresh", true);
     heading->addWidget(refresh_);
     close_ = new QPushButton(body_);
     close_->setObjectName(QStringLiteral("enrollment-close"));
@@ -394,7 +394,7 @@ void OwnerEnrollmentPanel::redraw()
         auto *content = new QWidget;
         auto *rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->addWidget(platform_widgets::line(requests.value(i, "title").toString(), content,
+        rows->addWidget(platform_page::line(requests.value(i, "title").toString(), content,
             "enrollment-request-title", TextRole::titleSmall));
         rows->addWidget(
             plainLabel(requests.value(i, "contact").toString(), content, "enrollment-request-contact"));

@@ -3,7 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/net/api/api_failure.h"
 #include "app/net/session/app_session.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -217,7 +217,7 @@ void OwnerPrioritySummary::drawFacts()
     };
     for (size_t i = 0; i < std::size(facts); ++i) {
         facts_[i]->setText(facts[i].label + QStringLiteral(": ")
-            + platform_widgets::leftToRight(shown(facts[i].value), arabic));
+            + platform_page::leftToRight(shown(facts[i].value), arabic));
     }
     growthUnavailable_->setVisible(!growth);
 }

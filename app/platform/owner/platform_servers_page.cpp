@@ -5,7 +5,7 @@
 #include "app/platform/object_storage_panel.h"
 #include "app/platform/platform_bars.h"
 #include "app/platform/platform_metrics_page.h"
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/flow_grid.h"
@@ -29,8 +29,8 @@
 
 namespace rarade {
 
-using platform_widgets::leftToRight;
-using platform_widgets::line;
+using platform_page::leftToRight;
+using platform_page::line;
 
 namespace service_status {
 
@@ -163,7 +163,7 @@ PlatformServersPage::PlatformServersPage(const PageContext &context, bool alerts
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 0);
     layout->setSpacing(10);
-    const platform_widgets::PageTop top = platform_widgets::pageTop(this, layout,
+    const platform_page::PageTop top = platform_page::pageTop(this, layout,
         inlineText(arabic, u"حالة التشغيل", u"Service status"), QStringLiteral("servers"), arabic);
     refresh_ = top.refresh;
     busy_ = top.busy;
@@ -192,7 +192,7 @@ void PlatformServersPage::rebuild()
     if (body_) {
         retire(body_);
     }
-    ScrollingPart part = platform_widgets::body(this, "servers-body");
+    ScrollingPart part = platform_page::body(this, "servers-body");
     body_ = part.scroll;
     static_cast<QVBoxLayout *>(layout())->addWidget(body_, 1);
     const std::optional<PlatformMetrics> &record = controller_->record();

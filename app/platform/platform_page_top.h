@@ -15,7 +15,7 @@ class QWidget;
 
 // The pieces the console's pages share: a line of text cut to a line's length, the heading's
 // refresh button, and the scrolling body a page builds anew on each change.
-namespace rarade::platform_widgets {
+namespace rarade::platform_page {
 
 QLabel *line(const QString &text, QWidget *parent, const char *name = nullptr,
     std::optional<TextRole> role = std::nullopt);
@@ -33,4 +33,4 @@ ScrollingPart body(QWidget *page, const char *name);
 // "1.2 GB" and "2024-03-05T21:10:00Z" keep their order; English text unchanged.
 QString leftToRight(const QString &value, bool arabic);
 
-} // namespace rarade::platform_widgets
+} // namespace rarade::platform_page

@@ -1,4 +1,4 @@
-#include "app/whatsapp/assistant_pieces.h"
+#include "app/whatsapp/whatsapp_card.h"
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_box.h"
@@ -181,4 +181,4 @@ QLabel *tag(const QString &text, bool good, QWidget *parent)
 
 } // namespace rarade
 
-#include "moc_assistant_pieces.cpp"
+#include "moc_whatsapp_card.cpp"

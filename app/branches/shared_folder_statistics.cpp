@@ -1,4 +1,4 @@
-#include "app/branches/shared_cases_pieces.h"
+#include "app/branches/shared_folder_statistics.h"
 
 #include "app/branches/shared_case_folder_texts.h"
 
@@ -179,4 +179,4 @@ void SharedFolderSectionHeader::paintEvent(QPaintEvent *)
 
 } // namespace rarade
 
-#include "moc_shared_cases_pieces.cpp"
+#include "moc_shared_folder_statistics.cpp"

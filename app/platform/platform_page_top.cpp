@@ -1,4 +1,4 @@
-#include "app/platform/platform_widgets.h"
+#include "app/platform/platform_page_top.h"
 
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
@@ -13,7 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace rarade::platform_widgets {
+namespace rarade::platform_page {
 
 QLabel *line(const QString &text, QWidget *parent, const char *name, std::optional<TextRole> role)
 {
@@ -69,4 +69,4 @@ QString leftToRight(const QString &value, bool arabic)
     return arabic ? isolatedLeftToRight(value) : value;
 }
 
-} // namespace rarade::platform_widgets
+} // namespace rarade::platform_page
