@@ -162,6 +162,14 @@ Task<> WhatsAppConnectionFlows::removeOfficeConnection()
     co_await state_.actionAwaited(std::move(removal));
 }
 
+void WhatsAppConnectionFlows::removeFromSettings()
+{
+    state_.run([](WhatsAppConnectionFlows &flows) -> Task<> {
+        co_await flows.removeOfficeConnection();
+        emit flows.removalEnded();
+    }(*this));
+}
+
 Task<> WhatsAppConnectionFlows::removeNow()
 {
     ApiClient::WriteOptions options;
@@ -333,15 +341,10 @@ WhatsAppSettingsPage::WhatsAppSettingsPage(
         remove_ = assistant::button(text(context, u"حذف ربط الحساب", u"Remove linked account"),
             outlinedIcon("link_off"), false, content);
         remove_->setObjectName(QStringLiteral("wa-settings-remove"));
-        QObject::connect(remove_, &QPushButton::clicked, this, [this] {
-            QPointer<WhatsAppSettingsPage> self = this;
-            state_->run([](QPointer<WhatsAppSettingsPage> page, WhatsAppConnectionFlows &flows) -> Task<> {
-                co_await flows.removeOfficeConnection();
-                if (page) {
-                    page->finish(Json());
-                }
-            }(self, flows_));
-        });
+        QObject::connect(
+            remove_, &QPushButton::clicked, &flows_, &WhatsAppConnectionFlows::removeFromSettings);
+        // The page closes itself after a removal; gone before it ends, it hears nothing.
+        QObject::connect(&flows_, &WhatsAppConnectionFlows::removalEnded, this, [this] { finish(Json()); });
         column->addWidget(remove_, 0, Qt::AlignLeading);
     }
     std::function<Task<>()> reload = [this]() -> Task<> {

@@ -46,6 +46,13 @@ public:
     bool watching() const { return watch_.isActive(); }
     // The question, the password, then the removal through the guarded action.
     Task<> removeOfficeConnection();
+    // The same on the page's controller; removalEnded follows when it ran to its end.
+    void removeFromSettings();
+
+Q_SIGNALS:
+    void removalEnded();
+
+public:
     // The settings page over the assistant page; the page reloads when it closes.
     Task<> openSettings();
     // The platform owner's forms: this office's Meta numbers and secrets, and the platform's own
