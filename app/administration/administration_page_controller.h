@@ -105,7 +105,9 @@ public:
 
 private:
     Task<> loadNow(int generation);
-    bool current(int generation) const { return generation == generation_ && shown(); }
+    // Not shown(): the demo office answers at once, before the page is first shown; a page that has
+    // gone has ended its reads with its controller.
+    bool current(int generation) const { return generation == generation_; }
     void applyOwn(Json own);
     // A flow that ends in a reload of its own; a refusal, or a local failure, becomes the error text.
     void act(Task<> flow);

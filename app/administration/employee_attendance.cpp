@@ -132,11 +132,12 @@ EmployeeAttendanceController::EmployeeAttendanceController(
     };
     days_ = new RecordListModel(std::move(dayColumns), this->context().strings(), this);
     std::vector<ColumnSpec> shiftColumns {
-        { .key = "moments",
-            .format = [](const Json &shift) -> QVariant {
-                return timesheet::shiftMoment(shift, "started_local") + QStringLiteral(" ← ")
-                    + timesheet::shiftMoment(shift, "ended_local");
-            } },
+        { .key = "started",
+            .format
+            = [](const Json &shift) -> QVariant { return timesheet::shiftMoment(shift, "started_local"); } },
+        { .key = "ended",
+            .format
+            = [](const Json &shift) -> QVariant { return timesheet::shiftMoment(shift, "ended_local"); } },
         { .key = "places", .format = [](const Json &shift) -> QVariant { return placeNames(shift); } },
     };
     shifts_ = new RecordListModel(std::move(shiftColumns), this->context().strings(), this);
@@ -539,7 +540,12 @@ void EmployeeAttendancePanel::fillShifts()
         auto *down = new QVBoxLayout(line);
         down->setContentsMargins(0, 4, 0, 4);
         down->setSpacing(2);
-        down->addWidget(plainLabel(writtenNumbers(shifts.value(row, "moments").toString(), arabic), line,
+        // Each moment one left-to-right run: in Arabic its date and time would otherwise swap places.
+        const auto moment = [&](const char *key) {
+            const QString text = shifts.value(row, key).toString();
+            return arabic ? isolatedLeftToRight(text) : text;
+        };
+        down->addWidget(plainLabel(moment("started") + QStringLiteral(" ← ") + moment("ended"), line,
             { .name = "shiftMoments", .wrap = false }));
         const QString places = shifts.value(row, "places").toString();
         if (!places.isEmpty()) {

@@ -72,7 +72,7 @@ public:
     QString noShiftsText() const;
     // The month's days in date order: "day" (its key) and "hours".
     RecordListModel &days() const { return *days_; }
-    // The shifts of the view in the server's order: "moments" (clock-in ← clock-out) and "places".
+    // The shifts of the view in the server's order: "started", "ended" (local moments) and "places".
     RecordListModel &shifts() const { return *shifts_; }
 
     bool canPreviousMonth() const;

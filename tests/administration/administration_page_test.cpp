@@ -453,5 +453,13 @@ TEST_F(AdministrationPageTest, InArabicTheHubReadsRightToLeftAndThePagerLeftToRi
     EXPECT_TRUE(texts(&page).contains(QString::fromUtf8("شؤون الموظفين")));
 }
 
+TEST_F(AdministrationPageTest, TheDemoOfficeAnswersEveryReadOfTheOwnersHub)
+{
+    openPublicDemoAsOwner();
+    AdministrationPage &page = open<AdministrationPage>();
+    ASSERT_TRUE(settled(page)) << page.controller().answers();
+    EXPECT_FALSE(page.controller().error().has_value());
+}
+
 } // namespace
 } // namespace rarade

@@ -388,6 +388,10 @@ TEST_F(EmployeeAttendanceTest, InArabicThePanelReadsRightToLeftWithDatesAndHours
         isolatedNumbers(QStringLiteral("2026-03-02")) + QLatin1Char(' ')
             + isolatedNumbers(QStringLiteral("8:30")));
     EXPECT_EQ(panel.monthLabel()->text(), isolatedNumbers(QStringLiteral("2026-03")));
+    // A shift's date and time stay together, start first from the right.
+    EXPECT_EQ(panel.shiftLines().value(0),
+        isolatedLeftToRight(QStringLiteral("2026-03-02 08:00")) + QStringLiteral(" ← ")
+            + isolatedLeftToRight(QStringLiteral("2026-03-02 16:30")));
 }
 
 TEST_F(EmployeeAttendanceTest, TheDemoOfficeAnswersAnEmployeesMonthAndTheOwnersOwn)

@@ -61,7 +61,7 @@ TEST_F(DemoOfficeSessionTest, SignedInFromConstructionWithTheDemoPrincipalInBoth
             R"({"user":{"id":"demo-visitor","name":"مالك المكتب التجريبي 00000","role":"OFFICE_OWNER",)"
             R"("branch":"main"},"device":{"device_type":"computer"},)"
             R"("permissions":["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
-            R"("zeziv.read","devices.manage","devices.read","maintenance.approve","branches.manage"]})",
+            R"("zeziv.read","devices.manage","devices.read","maintenance.approve","branches.manage","administration.self"]})",
             "OFFICE_OWNER" },
     };
     for (const auto &form : forms) {

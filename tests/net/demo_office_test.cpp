@@ -829,7 +829,7 @@ TEST(DemoOfficeSession, PermissionsAndPrincipalAreFixedInBothForms)
         EXPECT_EQ(json::compact(principal.at("permissions")),
             QByteArray(owner
                     ? R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
-                      R"("zeziv.read","devices.manage","devices.read","maintenance.approve","branches.manage"])"
+                      R"("zeziv.read","devices.manage","devices.read","maintenance.approve","branches.manage","administration.self"])"
                     : R"(["cases.read","clients.read","documents.read","sessions.read","tasks.read",)"
                       R"("zeziv.read"])"));
     }

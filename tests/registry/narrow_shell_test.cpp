@@ -4,6 +4,7 @@
 #include "app/modules/module_page.h"
 #include "app/registry/application_pages.h"
 #include "app/shell/navigation_table.h"
+#include "app/ui/kit/registers.h"
 #include "tests/shell/program_look.h"
 #include "tests/shell/shell_test.h"
 
@@ -26,9 +27,12 @@ protected:
         QStringList found;
         for (QAbstractScrollArea *area : shell_->page()->findChildren<QAbstractScrollArea *>()) {
             const int range = area->horizontalScrollBar()->maximum();
-            // The publisher posters are a strip that scrolls sideways within itself.
+            // The publisher posters are a strip, and a reference table (the employees') a table with
+            // a minimum width, that scroll sideways within themselves.
+            const auto *table = qobject_cast<ReferenceTable *>(area->parentWidget());
             if (area->isVisibleTo(window_.get()) && range > 0
-                && !qobject_cast<library::PublisherPosters *>(area)) {
+                && !qobject_cast<library::PublisherPosters *>(area)
+                && !(table && table->scroller() == area)) {
                 found << QStringLiteral("%1 '%2' by %3")
                              .arg(QLatin1String(area->metaObject()->className()), area->objectName())
                              .arg(range);

@@ -111,7 +111,7 @@ TEST(Destinations, TheVisibleListFollowsRoleAndPermissions)
     } rows[] = {
         { "demo owner", demo(true),
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
-            "tasks intercom zezivCalculators notifications devices branches maintenance settings "
+            "tasks intercom hr zezivCalculators notifications devices branches maintenance settings "
             "officeAdministration "
             "faq" },
         { "demo visitor", demo(false),

@@ -110,7 +110,7 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     EXPECT_EQ(shownNames(u"section-"_qs).size(), 4);
     EXPECT_EQ(shownNames(u"nav-"_qs),
         split("dashboard dailyBag cases executionFiles tasks sessions clients templates zeziv archive "
-              "zezivCalculators intercom actionRequired notifications officeAdministration faq settings"));
+              "zezivCalculators intercom hr actionRequired notifications officeAdministration faq settings"));
     QStringList titles;
     for (const QString &section : shownNames(u"section-"_qs)) {
         titles << shown<QLabel>(u"section-"_qs + section)->text();
@@ -130,7 +130,7 @@ TEST_F(ShellLayout, TheDemoOwnersPhoneBarDrawerAndServices)
     EXPECT_EQ(shownNames(u"mobile-service-"_qs),
         split(
             "dashboard actionRequired sessions dailyBag cases clients executionFiles templates zeziv archive "
-            "tasks intercom zezivCalculators notifications settings officeAdministration faq"));
+            "tasks intercom hr zezivCalculators notifications settings officeAdministration faq"));
     QTest::mouseClick(shown<QWidget>(u"mobile-service-faq"_qs), Qt::LeftButton);
     settle();
     EXPECT_EQ(shell.selection().key, u"faq"_qs);

@@ -20,10 +20,12 @@ const QStringList &demoOfficePermissions(bool ownerPreview)
     };
     // The owner's devices, maintenance and branches modules read the office's devices, its
     // enrollment requests, its maintenance requests and its branch links; deciding them still meets
-    // the demo's refusal of writes.
+    // the demo's refusal of writes. Employee affairs shows the owner's own record and the office's
+    // staff and credentials.
     static const QStringList ownerPermissions = permissions
         + QStringList { QStringLiteral("devices.manage"), QStringLiteral("devices.read"),
-              QStringLiteral("maintenance.approve"), QStringLiteral("branches.manage") };
+              QStringLiteral("maintenance.approve"), QStringLiteral("branches.manage"),
+              QStringLiteral("administration.self") };
     return ownerPreview ? ownerPermissions : permissions;
 }
 
