@@ -459,6 +459,9 @@ TEST_F(AdministrationPageTest, TheDemoOfficeAnswersEveryReadOfTheOwnersHub)
     AdministrationPage &page = open<AdministrationPage>();
     ASSERT_TRUE(settled(page)) << page.controller().answers();
     EXPECT_FALSE(page.controller().error().has_value());
+    // The office's staff come in the hub's pages of twenty, as its pager counts them.
+    ASSERT_GT(page.controller().employeesTotal(), AdministrationController::pageSize);
+    EXPECT_EQ(page.controller().employees().rowCount(), AdministrationController::pageSize);
 }
 
 } // namespace

@@ -202,13 +202,16 @@ std::optional<Json> payrollAnswer(const QString &path, const QUrl &url)
     if (!salaries && path != u"/hr/employees") {
         return std::nullopt;
     }
-    const int first = (requestedPage(url) - 1) * serverPageSize;
+    // A page size asked for is kept, as the office's server keeps it; none asked reads the server's.
+    const int asked = QUrlQuery(url).queryItemValue(QStringLiteral("page_size")).toInt();
+    const int pageSize = asked >= 1 && asked <= 100 ? asked : serverPageSize;
+    const int first = (requestedPage(url) - 1) * pageSize;
     Json items = Json::array();
-    for (int i = first; i < std::min(count, first + serverPageSize); ++i) {
+    for (int i = first; i < std::min(count, first + pageSize); ++i) {
         items.push_back(salaries ? salaryOf(i) : employeeOf(i));
     }
     return Json { { "items", std::move(items) }, { "total", count }, { "page", requestedPage(url) },
-        { "page_size", serverPageSize } };
+        { "page_size", pageSize } };
 }
 
 } // namespace rarade::demo
