@@ -457,25 +457,13 @@ void PlatformHomePage::addShortcuts(QWidget *card)
     const bool arabic = context_.isArabic();
     auto *buttons = new WrappingRow(8, card);
     buttons->setObjectName(QStringLiteral("platform-home-shortcut-buttons"));
-    const QColor colour = Theme::of(this).scheme.primary;
     for (const Shortcut &shortcut : shortcutTable()) {
         const QString key = QLatin1String(shortcut.key);
         if (!options_.canOpen || !options_.canOpen(key)) {
             continue;
         }
-        auto *button = new QPushButton(buttons);
-        button->setObjectName(QStringLiteral("platform-home-shortcut-") + key);
-        auto *inside = new QHBoxLayout(button);
-        inside->setContentsMargins(10, 6, 12, 6);
-        inside->setSpacing(8);
-        auto *icon = new JourneyIcon(key, shortcut.fallback, colour, 24, button);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        inside->addWidget(icon);
-        QLabel *label = line(
-            inlineText(arabic, shortcut.arabic, shortcut.english), button, "platform-home-shortcut-label");
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        inside->addWidget(label);
-        button->setMinimumSize(inside->sizeHint());
+        auto *button = new PlatformHomeShortcut(
+            key, inlineText(arabic, shortcut.arabic, shortcut.english), shortcut.fallback, buttons);
         connect(button, &QPushButton::clicked, this, [this, key] { navigate(key); });
         buttons->add(button);
     }

@@ -160,6 +160,29 @@ bool PlatformHomeCounter::tappable() const
     return static_cast<ReferenceCard *>(card_)->tappable();
 }
 
+PlatformHomeShortcut::PlatformHomeShortcut(
+    const QString &key, const QString &label, IconGlyph fallback, QWidget *parent)
+    : QPushButton(parent)
+{
+    setObjectName(QStringLiteral("platform-home-shortcut-") + key);
+    setAccessibleName(label);
+    auto *inside = new QHBoxLayout(this);
+    inside->setContentsMargins(10, 6, 12, 6);
+    inside->setSpacing(8);
+    auto *icon = new JourneyIcon(
+        key, std::move(fallback), Theme::of(parent ? parent : this).scheme.primary, 24, this);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(icon);
+    QLabel *text = plainLabel(label, this, { .name = "platform-home-shortcut-label", .wrap = false });
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(text);
+}
+
+QSize PlatformHomeShortcut::sizeHint() const
+{
+    return layout()->sizeHint().expandedTo(QPushButton::sizeHint());
+}
+
 } // namespace rarade
 
 #include "moc_platform_home_pieces.cpp"

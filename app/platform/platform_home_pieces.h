@@ -3,6 +3,7 @@
 #include "app/ui/kit/office_icons.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -64,6 +65,17 @@ public:
 private:
     QLabel *value_;
     QWidget *card_;
+};
+
+// A shortcut button: the key's artwork and its label on one line, as wide as both.
+class PlatformHomeShortcut : public QPushButton {
+    Q_OBJECT
+public:
+    PlatformHomeShortcut(
+        const QString &key, const QString &label, IconGlyph fallback, QWidget *parent = nullptr);
+    // From the pieces in their fonts now: the style's fonts arrive after the button is made.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
 } // namespace rarade

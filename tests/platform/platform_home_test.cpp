@@ -393,7 +393,9 @@ TEST_F(PlatformHome, ShortcutsInTableOrderEachChoosingItsKey)
         const QString name = button->objectName();
         if (name.startsWith(u"platform-home-shortcut-"_qs) && button->isVisibleTo(&page)) {
             keys << name.mid(23);
-            labels << button->findChild<QLabel *>(u"platform-home-shortcut-label"_qs)->text();
+            const QLabel *label = button->findChild<QLabel *>(u"platform-home-shortcut-label"_qs);
+            labels << label->text();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "the label shows whole on its line";
             button->click();
         }
     }
@@ -494,6 +496,37 @@ TEST_F(PlatformHome, InArabicTheHomeReadsRightToLeftWithItsFiguresLeftToRight)
     EXPECT_EQ(cards(&page, "platform-home-incident"),
         QStringList {
             u"A · الرفع المباشر غير مفعّل | المستندات المفقودة أو المختلفة في الحجم: \u20663\u2069"_qs });
+}
+
+TEST(PlatformHomePieces, ACounterLabelKeepsToTwoLinesAndTheBannerToItsHeight)
+{
+    const QString longLabel = u"Customer offices registered on the platform across every region of Oman"_qs;
+    const struct {
+        const char *name;
+        QString text;
+        int width;
+        bool cut;
+    } rows[] = {
+        { "short", u"Customer offices"_qs, 200, false },
+        { "long and narrow", longLabel, 120, true },
+        { "long and wide", longLabel, 1200, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoLineLabel label(row.text);
+        label.resize(row.width, 200);
+        label.show();
+        settleWidgets();
+        EXPECT_LE(label.text().count(u'\n'), 1);
+        EXPECT_EQ(label.text().endsWith(u'…'), row.cut);
+        EXPECT_EQ(label.toolTip(), row.cut ? row.text : QString());
+        EXPECT_LE(label.heightForWidth(row.width), 2 * label.fontMetrics().lineSpacing());
+    }
+    PlatformHomeBanner banner(false);
+    banner.show();
+    settleWidgets();
+    EXPECT_GE(banner.height(), 170);
+    EXPECT_TRUE(banner.pictureLoaded());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The platform owner's shell as the program registers it: it lands on the owner's home, and each
 // destination of the owner's navigation opens its page, at a wide window's chrome and at the narrow
 // frame's drawer.
+#include "app/dashboard/workbench/developer_workbench.h"
+#include "app/modules/module_page.h"
+#include "app/modules/settings_hub.h"
 #include "app/platform/platform_home.h"
 #include "app/platform/platform_home_pieces.h"
 #include "app/registry/application_pages.h"
@@ -61,10 +64,24 @@ protected:
             showChrome();
         }
     }
-    bool notInThisBuild() const
+    template<class Page> bool shows() const
     {
         QWidget *page = shownPage();
-        return page && (qobject_cast<NotInThisBuildPage *>(page) || page->findChild<NotInThisBuildPage *>());
+        return page && (qobject_cast<Page *>(page) || page->findChild<Page *>());
+    }
+    bool notInThisBuild() const { return shows<NotInThisBuildPage>(); }
+    // The landed pages the owner's own keys open.
+    void expectLandedPage(const QString &key) const
+    {
+        if (key == u"developer") {
+            EXPECT_TRUE(shows<DeveloperWorkbench>());
+        } else if (key == u"settings") {
+            EXPECT_TRUE(shows<SettingsHub>());
+        } else if (key == u"owner") {
+            EXPECT_TRUE(shows<ModulePage>());
+        } else if (key == u"platformHome") {
+            EXPECT_TRUE(shows<PlatformHomePage>());
+        }
     }
 };
 
@@ -110,6 +127,7 @@ TEST_F(RegisteredPlatformHome, EveryDestinationOfTheOwnersNavigationOpensItsPage
         if (notInThisBuild()) {
             coming << key;
         }
+        expectLandedPage(key);
         leaveTheWorkbench(key);
     }
     EXPECT_EQ(coming, comingPages);
@@ -128,6 +146,7 @@ TEST_F(RegisteredPlatformHome, EveryDestinationOfTheOwnersNavigationOpensItsPage
         if (notInThisBuild()) {
             coming << key;
         }
+        expectLandedPage(key);
         leaveTheWorkbench(key);
     }
     EXPECT_EQ(coming, comingPages);
