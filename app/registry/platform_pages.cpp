@@ -1,5 +1,6 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for, and the directory of customer offices.
+// "platformActivity" and "platformServers" routes ask for, the directory of customer offices, and
+// the owner's home that "platformHome" asks for with the shell's visible keys.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -9,6 +10,7 @@
 #include "app/platform/office_directory.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
+#include "app/platform/platform_home.h"
 #include "app/platform/platform_metrics_page.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
@@ -53,6 +55,23 @@ void registerPlatformPages(ShellPages &pages)
             const Json *records = json::find(args, "records");
             return new PlatformOfficeDirectory(
                 context, records ? api::records(*records) : std::vector<Json>(), parent);
+        });
+    pages.addPage(QStringLiteral("PlatformHomePage"),
+        [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
+            QStringList visible;
+            if (const Json *keys = json::find(args, "visible"); keys && keys->is_array()) {
+                for (const Json &key : *keys) {
+                    if (key.is_string()) {
+                        visible << json::fromStd(key.get<std::string>());
+                    }
+                }
+            }
+            PlatformHomeOptions options;
+            options.canOpen = [visible](const QString &key) { return visible.contains(key); };
+            Navigator *navigator = &context.navigator();
+            options.choose = [navigator](const QString &key) { navigator->choose(key); };
+            options.ownerReview = json::boolean(args, "owner_view").value_or(false);
+            return new PlatformHomePage(context, std::move(options), parent);
         });
 }
 

@@ -1,0 +1,640 @@
+#include "app/platform/platform_home.h"
+
+#include "app/dashboard/design/design_scope.h"
+#include "app/dashboard/design/developer_design.h"
+#include "app/dashboard/design/published_design_dashboard.h"
+#include "app/dashboard/home/today_work_board.h"
+#include "app/modules/today_work.h"
+#include "app/net/api/api_client.h"
+#include "app/net/session/app_session.h"
+#include "app/platform/owner/owner_dashboard_insights.h"
+#include "app/platform/owner/owner_priority_summary.h"
+#include "app/platform/platform_formats.h"
+#include "app/platform/platform_home_pieces.h"
+#include "app/platform/platform_metrics_page.h"
+#include "app/platform/platform_page_top.h"
+#include "app/ui/kit/busy_bar.h"
+#include "app/ui/kit/collapsible.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/flow_grid.h"
+#include "app/ui/kit/inline_text.h"
+#include "app/ui/kit/notice_card.h"
+#include "app/ui/kit/office_icons.h"
+#include "app/ui/kit/plain_label.h"
+#include "app/ui/kit/reference_widgets.h"
+#include "app/ui/kit/wrapping_row.h"
+#include "app/ui/page/navigator.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/theme.h"
+#include "app/ui/theme_arabic_dates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace rarade {
+
+using platform_formats::plain;
+using platform_page::leftToRight;
+using platform_page::line;
+
+namespace {
+
+// The object entries of a list member of record; none for anything else.
+std::vector<Json> objectsOf(const Json *record, std::string_view key)
+{
+    std::vector<Json> out;
+    const Json *list = record ? json::find(*record, key) : nullptr;
+    if (list && list->is_array()) {
+        for (const Json &entry : *list) {
+            if (entry.is_object()) {
+                out.push_back(entry);
+            }
+        }
+    }
+    return out;
+}
+
+// A member that is there and not null.
+const Json *present(const Json &record, std::string_view key)
+{
+    const Json *value = json::find(record, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+double countOf(const Json &entry)
+{
+    const Json *count = json::find(entry, "count");
+    return count && count->is_number() ? count->get<double>() : 0;
+}
+
+ColumnSpec textColumn(const char *key)
+{
+    return { key, {}, [key](const Json &record) { return QVariant(plain(json::find(record, key))); } };
+}
+
+struct Shortcut {
+    const char *key;
+    const char16_t *arabic;
+    const char16_t *english;
+    IconGlyph fallback;
+};
+
+// The kit's nearest glyph stands in where it lacks the table's own ("apartment", "mail").
+const std::vector<Shortcut> &shortcutTable()
+{
+    static const std::vector<Shortcut> table = {
+        { "owner", u"المكاتب", u"Offices", filledIcon("business") },
+        { "platformServers", u"الخوادم", u"Servers", outlinedIcon("dns") },
+        { "platformStorage", u"التخزين والاستهلاك", u"Storage and consumption", filledIcon("storage") },
+        { "supportAdmin", u"الشكاوى والاقتراحات", u"Complaints and suggestions",
+            filledIcon("support_agent") },
+        { "platformComms", u"البريد الإلكتروني", u"Email", outlinedIcon("mail_outline") },
+        { "platformWebsite", u"إدارة الموقع", u"Website", filledIcon("language") },
+        { "platformAds", u"الإعلانات والبث", u"Announcements", outlinedIcon("campaign") },
+        { "platformLibrary", u"المكتبة الخاصة قبل الإطلاق", u"Private prelaunch library",
+            outlinedIcon("lock") },
+        { "platformSources", u"دليل المصادر", u"Source directory", filledIcon("travel_explore") },
+        { "platformChat", u"ChatGPT للتطوير", u"Development chat", filledIcon("auto_awesome") },
+        { "developer", u"وضع المطور", u"Developer mode", filledIcon("code") },
+    };
+    return table;
+}
+
+QWidget *slotWidget(QWidget *parent, const char *name)
+{
+    auto *slot = new QWidget(parent);
+    slot->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    slot->hide();
+    return slot;
+}
+
+} // namespace
+
+PlatformHomeController::PlatformHomeController(PageContext context, QObject *parent)
+    : PageController(std::move(context), parent)
+{
+    const bool arabic = this->context().isArabic();
+    const Strings &strings = this->context().strings();
+    incidents_ = new RecordListModel(
+        {
+            { "title", {},
+                [arabic](const Json &entry) {
+                    const Json *incident = present(entry, "incident");
+                    const Json *health
+                        = incident && incident->is_object() ? present(*incident, "health") : nullptr;
+                    const QString h = health ? plain(health) : plain(json::find(entry, "health"));
+                    return QVariant(plain(json::find(entry, "name")) + QStringLiteral(" · ")
+                        + (h == u"disabled"
+                                ? inlineText(arabic, u"الرفع المباشر غير مفعّل", u"Direct upload disabled")
+                                : inlineText(
+                                    arabic, u"مستندات تحتاج التحقق", u"Documents need verification")));
+                } },
+            { "text", {},
+                [this, arabic](const Json &entry) {
+                    const Json *incident = present(entry, "incident");
+                    const Json *missing
+                        = incident && incident->is_object() ? present(*incident, "missing") : nullptr;
+                    if (!missing) {
+                        missing = present(entry, "missing");
+                    }
+                    QString text = inlineText(arabic, u"المستندات المفقودة أو المختلفة في الحجم",
+                                       u"Missing or size-mismatched documents")
+                        + QStringLiteral(": ") + leftToRight(plain(missing), arabic);
+                    if (!storageReady_ || json::text(entry, "health") == QStringLiteral("unknown")) {
+                        text += inlineText(arabic, u" · بانتظار فحص جديد", u" · awaiting verification");
+                    }
+                    return QVariant(text);
+                } },
+        },
+        { { "id", [](const Json &entry) { return QVariant(plain(json::find(entry, "id"))); } } }, strings,
+        this);
+    warnings_ = new RecordListModel({ textColumn("title"), textColumn("message") }, strings, this);
+    supportWork_
+        = new RecordListModel({ { "title", {},
+                                  [arabic](const Json &entry) {
+                                      return QVariant(inlineText(arabic, u"طلبات الدعم", u"Support tickets")
+                                          + QStringLiteral(" · ") + plain(json::find(entry, "status"))
+                                          + QStringLiteral(" (") + plain(json::find(entry, "count")) + u')');
+                                  } } },
+            { { "lane",
+                [this](const Json &entry) {
+                    return QVariant(today_work_board::workLane(entry, this->context().clock().nowUtc()));
+                } } },
+            strings, this);
+    recentOffices_ = new RecordListModel({ textColumn("name"), textColumn("status") }, strings, this);
+}
+
+void PlatformHomeController::start()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    load();
+    arm();
+}
+
+void PlatformHomeController::arm()
+{
+    timer_ = context().timers().start(refreshEvery, [this] {
+        load();
+        arm();
+    });
+}
+
+void PlatformHomeController::load()
+{
+    if (loading_) {
+        return;
+    }
+    loading_ = true;
+    Q_EMIT changed();
+    run(readOverview(), [this](const ApiFailure &) {
+        // The last overview stays on screen under the failure.
+        error_ = inlineText(
+            context().isArabic(), u"تعذر تحديث ملخص المنصة", u"Could not refresh platform summary");
+        afterOverview();
+    });
+}
+
+Task<> PlatformHomeController::readOverview()
+{
+    ApiClient::GetOptions options;
+    options.abort = abortSignal();
+    Json answer = co_await context().api().get(QStringLiteral("/platform/overview"), std::move(options));
+    PlatformOverview overview = PlatformOverview::read(std::move(answer));
+    overview_ = std::move(overview);
+    error_.clear();
+    updatedAt_ = context().clock().nowUtc().toLocalTime();
+    recentOffices_->reset(objectsOf(&overview_->record, "recent_offices"));
+    afterOverview();
+}
+
+void PlatformHomeController::afterOverview()
+{
+    Q_EMIT changed();
+    // Only once the overview has ended, either way: the two reads never run together.
+    run(readMetrics(), [this](const ApiFailure &) {
+        storageReady_ = false;
+        incidents_->reset(incidentRecords_);
+        finish();
+    });
+}
+
+Task<> PlatformHomeController::readMetrics()
+{
+    PlatformMetrics metrics = co_await platform_metrics::read(context(), abortSignal());
+    apply(std::move(metrics));
+    finish();
+}
+
+void PlatformHomeController::apply(PlatformMetrics metrics)
+{
+    const Json *storage = json::find(metrics.record, "storage");
+    const Json *objectStorage
+        = storage && storage->is_object() ? json::find(*storage, "object_storage") : nullptr;
+    const bool isObject = objectStorage && objectStorage->is_object();
+    const Json *limits = isObject ? json::find(*objectStorage, "office_limits") : nullptr;
+    const bool limitsListed = limits && limits->is_array();
+    storageReady_
+        = isObject && json::text(*objectStorage, "status") == QStringLiteral("healthy") && limitsListed;
+    if (isObject) {
+        warnings_->reset(objectsOf(objectStorage, "usage_warnings"));
+    }
+    // Storage not measured as healthy keeps the incidents already known.
+    if (storageReady_ || (incidentRecords_.empty() && limitsListed)) {
+        incidentRecords_.clear();
+        for (Json &entry : objectsOf(objectStorage, "office_limits")) {
+            const std::optional<QString> health = json::text(entry, "health");
+            if (present(entry, "incident") || health == QStringLiteral("missing")
+                || health == QStringLiteral("disabled")) {
+                incidentRecords_.push_back(std::move(entry));
+            }
+        }
+    }
+    incidents_->reset(incidentRecords_);
+    std::vector<Json> work;
+    for (Json &entry : objectsOf(&metrics.record, "support_counts")) {
+        if (countOf(entry) > 0) {
+            work.push_back(std::move(entry));
+        }
+    }
+    supportWork_->reset(std::move(work));
+    metrics_ = std::move(metrics);
+}
+
+void PlatformHomeController::finish()
+{
+    loading_ = false;
+    Q_EMIT changed();
+}
+
+std::optional<qint64> PlatformHomeController::openSupport() const
+{
+    if (!metrics_) {
+        return std::nullopt;
+    }
+    qint64 open = 0;
+    for (const Json &entry : objectsOf(&metrics_->record, "support_counts")) {
+        const std::optional<QString> status = json::text(entry, "status");
+        if (status != QStringLiteral("CLOSED") && status != QStringLiteral("RESOLVED")) {
+            open += qint64(std::trunc(countOf(entry)));
+        }
+    }
+    return open;
+}
+
+bool PlatformHomeController::mayManage() const
+{
+    const AppSession &session = context().session();
+    return session.role() == QStringLiteral("PLATFORM_OWNER")
+        && session.can(QStringLiteral("platform.manage"));
+}
+
+void PlatformHomeController::openAgreement()
+{
+    run(agreement());
+}
+
+Task<> PlatformHomeController::agreement()
+{
+    Json args = Json::object();
+    Task<Json> push = context().navigator().pushNamed(QStringLiteral("AgreementEditor"), std::move(args));
+    Json answer = co_await untilClosed(std::move(push));
+    Q_UNUSED(answer);
+}
+
+PlatformHomePage::PlatformHomePage(const PageContext &context, PlatformHomeOptions options, QWidget *parent)
+    : QWidget(parent)
+    , context_(context)
+    , options_(std::move(options))
+    , controller_(new PlatformHomeController(context, this))
+{
+    setObjectName(QStringLiteral("platform-home-page"));
+    setWindowTitle(inlineText(context.isArabic(), u"نظرة شاملة على المنصة", u"Platform overview"));
+    const bool arabic = context.isArabic();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ScrollingPart part = platform_page::body(this, "platform-home-body");
+    layout->addWidget(part.scroll);
+    QWidget *body = part.content;
+    QVBoxLayout *column = part.column;
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(14);
+    addTop(column, body);
+    storageSlot_ = slotWidget(body, "platform-home-storage");
+    column->addWidget(storageSlot_);
+    BusyBarOptions busy;
+    busy.thin = true;
+    busy.name = "platform-home-loading";
+    busy_ = busyBar(body, busy);
+    column->addWidget(busy_);
+    error_ = errorLine(body, { .name = "platform-home-error" });
+    column->addWidget(error_);
+    workSlot_ = slotWidget(body, "platform-home-work");
+    column->addWidget(workSlot_);
+    priority_ = new OwnerPrioritySummary(context, std::nullopt, std::nullopt, body);
+    column->addWidget(priority_);
+    supportSlot_ = slotWidget(body, "platform-home-support-slot");
+    column->addWidget(supportSlot_);
+    OwnerInsightsOptions insights;
+    insights.arabic = arabic;
+    insights.preview = platform_metrics::previewSession(context);
+    insights.navigate = [this](const QString &key) { navigate(key); };
+    insights_ = new OwnerDashboardInsights(std::move(insights), body);
+    column->addWidget(insights_);
+    recent_ = new Collapsible(inlineText(arabic, u"أحدث المكاتب", u"Recent offices"), body);
+    recent_->setObjectName(QStringLiteral("platform-home-recent"));
+    recentSlot_ = slotWidget(recent_, "platform-home-recent-rows");
+    recent_->content()->addWidget(recentSlot_);
+    column->addWidget(recent_);
+    shortcuts_ = new Collapsible(
+        inlineText(arabic, u"أدوات الإدارة والوصول السريع", u"Management and quick access"), body);
+    shortcuts_->setObjectName(QStringLiteral("platform-home-shortcuts"));
+    addShortcuts(shortcuts_);
+    column->addWidget(shortcuts_);
+    customSlot_ = slotWidget(body, "platform-home-custom");
+    column->addWidget(customSlot_);
+    column->addStretch();
+    design_ = new DesignReader(this, [this] { drawCustomPanels(); });
+    connect(controller_, &PageController::changed, this, &PlatformHomePage::redraw);
+    redraw();
+    drawCustomPanels();
+}
+
+void PlatformHomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    controller_->start();
+}
+
+void PlatformHomePage::navigate(const QString &key)
+{
+    if (options_.canOpen && options_.canOpen(key.section(u'/', 0, 0)) && options_.choose) {
+        options_.choose(key);
+    }
+}
+
+void PlatformHomePage::addTop(QVBoxLayout *column, QWidget *body)
+{
+    const bool arabic = context_.isArabic();
+    if (options_.ownerReview) {
+        column->addWidget(new PlatformHomeBanner(arabic, body));
+        auto *grid
+            = new FlowGrid({ .columns = [](int width) { return width >= 760 ? 4 : 2; }, .gap = 12 }, body);
+        grid->setObjectName(QStringLiteral("platform-home-counters"));
+        const struct {
+            const char *key;
+            const char16_t *arabic;
+            const char16_t *english;
+            IconGlyph icon;
+        } cards[] = {
+            { "owner", u"المكاتب المشتركة", u"Customer offices", filledIcon("business") },
+            { "supportAdmin", u"طلبات الدعم المفتوحة", u"Open support tickets", filledIcon("support_agent") },
+        };
+        for (const auto &card : cards) {
+            const QString key = QLatin1String(card.key);
+            std::function<void()> tap;
+            if (options_.canOpen && options_.canOpen(key)) {
+                tap = [this, key] { navigate(key); };
+            }
+            auto *counter = new PlatformHomeCounter(
+                inlineText(arabic, card.arabic, card.english), card.icon, tap, grid);
+            counter->setObjectName(QStringLiteral("platform-home-counter-") + key);
+            grid->add(counter);
+            counters_.push_back(counter);
+        }
+        column->addWidget(grid);
+    }
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    if (!options_.ownerReview) {
+        texts->addWidget(line(inlineText(arabic, u"نظرة شاملة على المنصة", u"Platform overview"), header,
+            "platform-home-title", TextRole::headlineSmall));
+    }
+    updated_ = line(QString(), header, "platform-home-updated", TextRole::bodySmall);
+    texts->addWidget(updated_);
+    row->addLayout(texts, 1);
+    if (controller_->mayManage()) {
+        auto *agreement
+            = new QPushButton(inlineText(arabic, u"اتفاقية الاستخدام", u"Usage agreement"), header);
+        agreement->setObjectName(QStringLiteral("platform-home-agreement"));
+        connect(agreement, &QPushButton::clicked, controller_, &PlatformHomeController::openAgreement);
+        row->addWidget(agreement);
+    }
+    refresh_ = new QPushButton(glyphIcon(filledIcon("refresh"), 20, Theme::of(body).scheme.primary),
+        inlineText(arabic, u"تحديث", u"Refresh"), header);
+    refresh_->setObjectName(QStringLiteral("platform-home-refresh"));
+    connect(refresh_, &QPushButton::clicked, controller_, &PlatformHomeController::load);
+    row->addWidget(refresh_);
+    if (options_.ownerReview) {
+        auto *card = new ReferenceCard(header, false, true, {}, QMargins(16, 12, 16, 12), body);
+        card->setObjectName(QStringLiteral("platform-home-header-card"));
+        column->addWidget(card);
+    } else {
+        header->setParent(body);
+        column->addWidget(header);
+    }
+}
+
+void PlatformHomePage::addShortcuts(QWidget *card)
+{
+    const bool arabic = context_.isArabic();
+    auto *buttons = new WrappingRow(8, card);
+    buttons->setObjectName(QStringLiteral("platform-home-shortcut-buttons"));
+    for (const Shortcut &shortcut : shortcutTable()) {
+        const QString key = QLatin1String(shortcut.key);
+        if (!options_.canOpen || !options_.canOpen(key)) {
+            continue;
+        }
+        auto *button = new PlatformHomeShortcut(
+            key, inlineText(arabic, shortcut.arabic, shortcut.english), shortcut.fallback, buttons);
+        connect(button, &QPushButton::clicked, this, [this, key] { navigate(key); });
+        buttons->add(button);
+    }
+    shortcuts_->content()->addWidget(buttons);
+}
+
+void PlatformHomePage::refill(QWidget *slot, QWidget *piece)
+{
+    for (QWidget *shown : slot->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        retire(shown);
+    }
+    if (piece) {
+        slot->layout()->addWidget(piece);
+    }
+    slot->setVisible(piece != nullptr);
+}
+
+void PlatformHomePage::redraw()
+{
+    const bool arabic = context_.isArabic();
+    const std::optional<PlatformOverview> &overview = controller_->overview();
+    if (!counters_.empty()) {
+        counters_[0]->setValue(
+            leftToRight(overview ? overview->officesTotal : platform_formats::missing(), arabic));
+        const std::optional<qint64> open = controller_->openSupport();
+        counters_[1]->setValue(open ? QString::number(*open) : platform_formats::missing());
+    }
+    const std::optional<QDateTime> &updatedAt = controller_->updatedAt();
+    if (updatedAt) {
+        const QLocale locale = arabic ? QLocale(QLocale::Arabic, QLocale::Oman) : QLocale(QLocale::English);
+        const QString time = WesternDigitArabicMaterial::westernDigits(
+            locale.toString(updatedAt->time(), QLocale::ShortFormat));
+        updated_->setText(inlineText(arabic, u"آخر تحديث", u"Updated") + u' ' + leftToRight(time, arabic));
+    }
+    updated_->setVisible(updatedAt.has_value());
+    refresh_->setEnabled(!controller_->loading());
+    drawStorage();
+    busy_->setVisible(controller_->loading());
+    error_->setText(controller_->error());
+    error_->setVisible(!controller_->error().isEmpty());
+    drawWork();
+    if (updatedAt != handedAt_) {
+        handedAt_ = updatedAt;
+        priority_->setOverview(overview, updatedAt);
+    }
+    insights_->setRecords(
+        overview ? &*overview : nullptr, controller_->metrics() ? &*controller_->metrics() : nullptr);
+    drawRecentOffices();
+}
+
+void PlatformHomePage::drawStorage()
+{
+    if (!controller_->mayManage()) {
+        refill(storageSlot_, nullptr);
+        return;
+    }
+    const RecordListModel &incidents = controller_->incidents();
+    const RecordListModel &warnings = controller_->warnings();
+    if (incidents.rowCount() == 0 && warnings.rowCount() == 0) {
+        refill(storageSlot_, nullptr);
+        return;
+    }
+    auto *cards = new QWidget;
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const QString notifications = QStringLiteral("notifications");
+    for (int row = 0; row < incidents.rowCount(); ++row) {
+        const QString key = QStringLiteral("platformStorage/") + incidents.value(row, "id").toString();
+        auto *card = new RaradeNoticeCard(
+            incidents.cell(row, 0).toString(), incidents.cell(row, 1).toString(), notifications, true,
+            std::nullopt, [this, key] { navigate(key); }, cards);
+        card->setObjectName(QStringLiteral("platform-home-incident"));
+        column->addWidget(card);
+    }
+    for (int row = 0; row < warnings.rowCount(); ++row) {
+        auto *card = new RaradeNoticeCard(
+            warnings.cell(row, 0).toString(), warnings.cell(row, 1).toString(), notifications, true,
+            std::nullopt, [this] { navigate(QStringLiteral("platformStorage")); }, cards);
+        card->setObjectName(QStringLiteral("platform-home-warning"));
+        column->addWidget(card);
+    }
+    refill(storageSlot_, cards);
+}
+
+void PlatformHomePage::drawWork()
+{
+    const bool arabic = context_.isArabic();
+    const RecordListModel &work = controller_->supportWork();
+    if (work.rowCount() > 0 && context_.session().can(QStringLiteral("platform.manage"))) {
+        TodayWorkBoardOptions options;
+        options.arabic = arabic;
+        options.title = inlineText(arabic, u"أعمال المنصة", u"Platform work");
+        options.modes = TodayWorkModeStore::of(this);
+        for (int row = 0; row < work.rowCount(); ++row) {
+            TodayWorkItem item;
+            item.lane = work.value(row, "lane").toInt();
+            item.module = QStringLiteral("supportAdmin");
+            item.record = work.record(row);
+            item.title = work.cell(row, 0).toString();
+            options.items.push_back(std::move(item));
+        }
+        options.open = [this](const TodayWorkItem &) { navigate(QStringLiteral("supportAdmin")); };
+        auto *board = new TodayWorkBoard(context_, std::move(options));
+        board->setObjectName(QStringLiteral("platform-home-board"));
+        refill(workSlot_, board);
+    } else {
+        refill(workSlot_, nullptr);
+    }
+    const std::optional<qint64> open = controller_->openSupport();
+    if (open && *open > 0 && options_.canOpen && options_.canOpen(QStringLiteral("supportAdmin"))) {
+        auto *inside = new QWidget;
+        auto *column = new QVBoxLayout(inside);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(line(inlineText(arabic, u"طلبات دعم تحتاج المتابعة", u"Support needs attention"),
+            inside, "platform-home-support-title", TextRole::titleMedium));
+        column->addWidget(line(leftToRight(QString::number(*open), arabic) + u' '
+                + inlineText(arabic, u"طلب مفتوح", u"open requests"),
+            inside, "platform-home-support-subtitle"));
+        auto *card = new ReferenceCard(
+            inside, false, true, [this] { navigate(QStringLiteral("supportAdmin")); },
+            QMargins(16, 14, 16, 14));
+        card->setObjectName(QStringLiteral("platform-home-support"));
+        refill(supportSlot_, card);
+    } else {
+        refill(supportSlot_, nullptr);
+    }
+}
+
+void PlatformHomePage::drawRecentOffices()
+{
+    const bool arabic = context_.isArabic();
+    const RecordListModel &offices = controller_->recentOffices();
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const bool tappable = options_.canOpen && options_.canOpen(QStringLiteral("owner"));
+    for (int row = 0; row < offices.rowCount(); ++row) {
+        auto *inside = new QWidget;
+        auto *line_ = new QHBoxLayout(inside);
+        line_->setContentsMargins(0, 0, 0, 0);
+        line_->addWidget(line(offices.cell(row, 0).toString(), inside, "platform-home-recent-name"), 1);
+        line_->addWidget(line(offices.cell(row, 1).toString(), inside, "platform-home-recent-status"));
+        std::function<void()> tap;
+        if (tappable) {
+            tap = [this] { navigate(QStringLiteral("owner")); };
+        }
+        auto *card = new ReferenceCard(inside, false, false, std::move(tap), QMargins(12, 10, 12, 10), rows);
+        card->setObjectName(QStringLiteral("platform-home-recent-office"));
+        column->addWidget(card);
+    }
+    if (controller_->overview() && offices.rowCount() == 0) {
+        column->addWidget(line(inlineText(arabic, u"لا توجد مكاتب مشتركة بعد", u"No customer offices yet"),
+            rows, "platform-home-no-offices"));
+    }
+    refill(recentSlot_, rows);
+}
+
+void PlatformHomePage::drawCustomPanels()
+{
+    DeveloperDesign *design = design_ ? design_->design() : nullptr;
+    if (design && design->published()) {
+        auto *panels = new PublishedDesignDashboard(design, {}, true);
+        panels->setObjectName(QStringLiteral("platform-home-custom-panels"));
+        refill(customSlot_, panels);
+    } else {
+        refill(customSlot_, nullptr);
+    }
+}
+
+} // namespace rarade
+
+#include "moc_platform_home.cpp"
