@@ -221,6 +221,31 @@ TEST_F(PlatformChat, WhileAQuestionIsOutTheControlsWaitAndTheInputHoldsItsLimit)
     }
 }
 
+TEST_F(PlatformChat, LeavingThePageMidQuestionOrMidFormEndsItsFlows)
+{
+    test::FakeReply held = test::jsonReply(answer("Late"));
+    held.holdUntilReleased = true;
+    server_->route("POST", chatPath, held);
+    PlatformChatPage &asking = open<PlatformChatPage>();
+    asking.input()->setPlainText(QStringLiteral("Question"));
+    QTest::mouseClick(asking.sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return requestsTo(chatPath).size() == 1; }));
+    closePage();
+    server_->releaseAll();
+    test::settleWidgets();
+
+    PlatformChatPage &configuring = open<PlatformChatPage>();
+    QTest::mouseClick(configuring.settingsButton(), Qt::LeftButton);
+    ASSERT_NE(test::shownWindow<AdminFormDialog>(), nullptr);
+    closePage();
+    test::settleWidgets();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(widget->isVisible() && qobject_cast<AdminFormDialog *>(widget))
+            << "the form goes with its page";
+    }
+    EXPECT_TRUE(requestsTo(settingsPath, "PUT").empty());
+}
+
 TEST_F(PlatformChat, TheSettingsSendTheReadVersionAndABlankKeyAsNull)
 {
     PlatformChatPage &page = open<PlatformChatPage>();
