@@ -252,6 +252,40 @@ TEST_F(AgreementEditorPage, AnAnswerShortOfAnOperatorTextChangesNothing)
     EXPECT_EQ(page.input(0)->text(), u"Typed name");
 }
 
+TEST_F(AgreementEditorPage, WhileARequestRunsTheControlsWaitAndNoOtherStarts)
+{
+    AgreementEditor &page = openLoaded();
+    page.confirmBox()->click();
+    test::FakeReply held = test::jsonReply(agreement(5));
+    held.holdUntilReleased = true;
+    server_->route("GET", agreementPath, held);
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return requestsTo(agreementPath, "GET").size() == 2; }));
+    test::settleWidgets();
+    QList<QWidget *> controls { page.refreshButton(), page.confirmBox(), page.publishButton(),
+        page.saveButton() };
+    for (size_t i = 0; i < agreement_editor::fieldCount; ++i) {
+        controls << page.input(i);
+    }
+    for (QWidget *control : controls) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
+    using Mode = AgreementEditorController::Mode;
+    for (Mode mode : { Mode::load, Mode::save, Mode::publish }) {
+        page.controller().run(page.controller().update(mode));
+    }
+    test::settleWidgets();
+    EXPECT_EQ(requestsTo(agreementPath, "GET").size(), 2u);
+    EXPECT_TRUE(requestsTo(draftPath).empty());
+    EXPECT_TRUE(requestsTo(publishPath).empty());
+    server_->releaseAll();
+    ASSERT_TRUE(idle(page));
+    test::settleWidgets();
+    EXPECT_EQ(page.controller().record()->revision, 5);
+    EXPECT_TRUE(page.refreshButton()->isEnabled());
+    EXPECT_FALSE(page.confirmBox()->isChecked()) << "the new preview starts unticked";
+}
+
 TEST_F(AgreementEditorPage, ThePreviewShowsItsCharactersAndTheArabicFaceReadsRightToLeft)
 {
     language_ = "ar";
