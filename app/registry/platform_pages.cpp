@@ -1,6 +1,7 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
 // "platformActivity" and "platformServers" routes ask for, the directory of customer offices, and
-// the owner's home that "platformHome" asks for with the shell's visible keys.
+// the owner's home that "platformHome" asks for with the shell's visible keys, and the owner's
+// editors: the development chat, the public website and the usage agreement.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -8,10 +9,13 @@
 
 #include "app/net/api/api.h"
 #include "app/platform/office_directory.h"
+#include "app/platform/owner/agreement_editor.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
+#include "app/platform/platform_chat_page.h"
 #include "app/platform/platform_home.h"
 #include "app/platform/platform_metrics_page.h"
+#include "app/platform/platform_website_page.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
@@ -72,6 +76,18 @@ void registerPlatformPages(ShellPages &pages)
             options.choose = [navigator](const QString &key) { navigator->choose(key); };
             options.ownerReview = json::boolean(args, "owner_view").value_or(false);
             return new PlatformHomePage(context, std::move(options), parent);
+        });
+    pages.addPage(QStringLiteral("PlatformChatPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new PlatformChatPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("PlatformWebsitePage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new PlatformWebsitePage(context, parent);
+        });
+    pages.addPage(QStringLiteral("AgreementEditor"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new AgreementEditor(context, parent);
         });
 }
 

@@ -86,7 +86,7 @@ protected:
 };
 
 // The owner's pages that are still to come in this build.
-const QStringList comingPages = { u"platformUpdates"_qs, u"platformChat"_qs, u"platformWebsite"_qs };
+const QStringList comingPages = { u"platformUpdates"_qs };
 
 TEST_F(RegisteredPlatformHome, TheOwnerLandsOnTheHomeWithItsSummary)
 {
