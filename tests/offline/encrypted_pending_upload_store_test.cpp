@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -153,6 +154,28 @@ TEST_F(RecordStoreTest, RecordsOfEverySizeSealTheirWholeJsonText)
         EXPECT_EQ(got->bytes, bytes);
         EXPECT_EQ(got->metadata, metadata);
         EXPECT_EQ(got->journalled, c.journalled);
+    }
+
+    // The size a record is counted at before it is written is the size of its file: beside other
+    // files that fill the scope up to the limit exactly it is taken, beside one byte more refused.
+    const PendingRecord large { QByteArray(2 * piece + 2, 'r'), record("").metadata, 5 };
+    runToEnd(files->put(scopeA, idTwo, large));
+    const qint64 size = QFileInfo(path(scopeA, idTwo)).size();
+    for (const qint64 over : { 0, 1 }) {
+        SCOPED_TRACE(over);
+        const QString scope = digest(over == 0 ? "exactly full" : "one byte over");
+        runToEnd(files->ids(scope));
+        QFile filler(path(scope, digest("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(filler.resize(pendingScopeByteLimit - size + over));
+        filler.close();
+        auto fresh = store();
+        if (over == 0) {
+            EXPECT_NO_THROW(runToEnd(fresh->put(scope, idTwo, large)));
+        } else {
+            expectFailure<PendingQueueFull>(
+                [&] { runToEnd(fresh->put(scope, idTwo, large)); }, "Private upload queue is full");
+        }
     }
 }
 
