@@ -1,2 +1,2 @@
 rarade_benchmark(document_upload_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/document_upload_benchmark.cpp
-  DEPENDS rarade_documents rarade_page_test_support)
+  DEPENDS rarade_documents rarade_offline rarade_page_test_support)

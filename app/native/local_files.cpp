@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rarade::native {
 
@@ -318,7 +319,25 @@ std::optional<QByteArray> PosixFiles::read(const QString &path)
     }
 }
 
+void LocalFiles::writeDurablyInPieces(const QString &path, const Pieces &next)
+{
+    QByteArray whole;
+    for (QByteArray piece; next(piece);) {
+        whole += piece;
+    }
+    writeDurably(path, whole);
+}
+
 void PosixFiles::writeDurably(const QString &path, const QByteArray &bytes)
+{
+    bool given = false;
+    writeDurablyInPieces(path, [&](QByteArray &piece) {
+        piece = bytes;
+        return !std::exchange(given, true);
+    });
+}
+
+void PosixFiles::writeDurablyInPieces(const QString &path, const Pieces &next)
 {
     check(FileOperation::Write, path);
     Descriptor fd(retrying(
@@ -326,14 +345,16 @@ void PosixFiles::writeDurably(const QString &path, const QByteArray &bytes)
     if (fd.get() < 0) {
         fail("Writing", path, errno);
     }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = retrying(
-            [&] { return ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done)); });
-        if (n < 0) {
-            fail("Writing", path, errno);
+    for (QByteArray bytes; next(bytes);) {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = retrying(
+                [&] { return ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done)); });
+            if (n < 0) {
+                fail("Writing", path, errno);
+            }
+            done += n;
         }
-        done += n;
     }
     if (::fsync(fd.get()) != 0) {
         fail("Flushing", path, errno);

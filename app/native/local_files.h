@@ -56,6 +56,10 @@ public:
     virtual std::optional<QByteArray> read(const QString &path) = 0;
     // Creates or truncates the file (mode 0600), writes bytes and flushes them to disk.
     virtual void writeDurably(const QString &path, const QByteArray &bytes) = 0;
+    // The same write, of the pieces next gives until it returns false, so that a large file is
+    // never held whole; one Write operation. This default gathers them for one writeDurably.
+    using Pieces = std::function<bool(QByteArray &piece)>;
+    virtual void writeDurablyInPieces(const QString &path, const Pieces &next);
     // Puts from in the place of to in one step, replacing what was there.
     virtual void replace(const QString &from, const QString &to) = 0;
     // The same step without flushing the folder: the new name survives a crash only once a later
@@ -98,6 +102,7 @@ public:
     void makeFolder(const QString &path) override;
     std::optional<QByteArray> read(const QString &path) override;
     void writeDurably(const QString &path, const QByteArray &bytes) override;
+    void writeDurablyInPieces(const QString &path, const Pieces &next) override;
     void replace(const QString &from, const QString &to) override;
     void replaceUnsynced(const QString &from, const QString &to) override;
     bool remove(const QString &path) override;

@@ -49,6 +49,8 @@ struct CoreWriteJournal::Attempt {
     QString scope;
     QString id;
     QByteArray canonical;
+    // The sender is handed the body parsed from canonical; else a null body.
+    bool bodyToSender = true;
     QString digest;
     qint64 journalled = 0;
     std::shared_ptr<Json> metadata;
@@ -56,6 +58,21 @@ struct CoreWriteJournal::Attempt {
     bool stored = false;
     // The route callback could not store the route: nothing was sent.
     bool routeUnsaved = false;
+
+    static std::shared_ptr<Attempt> of(Sender send, RejectionTest rejected, QString method, QString operation,
+        QString path, QString scope, QByteArray canonical, bool bodyToSender)
+    {
+        auto write = std::make_shared<Attempt>();
+        write->send = std::move(send);
+        write->rejected = std::move(rejected);
+        write->method = std::move(method);
+        write->operation = std::move(operation);
+        write->path = std::move(path);
+        write->scope = std::move(scope);
+        write->canonical = std::move(canonical);
+        write->bodyToSender = bodyToSender;
+        return write;
+    }
 };
 
 CoreWriteJournal::LockRunner CoreWriteJournal::lockRunner(RecoveryStore files)
@@ -111,20 +128,29 @@ qint64 CoreWriteJournal::nextStamp()
 Task<Json> CoreWriteJournal::execute(Sender send, Json body, QString method, QString operation, QString path,
     RejectionTest rejected, QString scope, ExecuteOptions options)
 {
-    auto write = std::make_shared<Attempt>();
-    write->id = id(method, path, operation);
-    write->canonical = bytes(body);
+    auto write = Attempt::of(std::move(send), std::move(rejected), std::move(method), std::move(operation),
+        std::move(path), std::move(scope), bytes(body), true);
+    // Only its bytes are kept while the write lasts.
+    body = Json();
+    co_return co_await start(std::move(write), options);
+}
+
+Task<Json> CoreWriteJournal::executeCanonical(Sender send, QByteArray canonical, QString method,
+    QString operation, QString path, RejectionTest rejected, QString scope, ExecuteOptions options)
+{
+    auto write = Attempt::of(std::move(send), std::move(rejected), std::move(method), std::move(operation),
+        std::move(path), std::move(scope), std::move(canonical), false);
+    co_return co_await start(std::move(write), options);
+}
+
+Task<Json> CoreWriteJournal::start(std::shared_ptr<Attempt> write, ExecuteOptions options)
+{
+    write->id = id(write->method, write->path, write->operation);
     if (options.maximumBytes < 1 || options.maximumBytes > largestMaximum
         || write->canonical.size() > options.maximumBytes) {
         throw FormatError("Write exceeds limit");
     }
     write->digest = sha256Hex(write->canonical);
-    write->send = std::move(send);
-    write->rejected = std::move(rejected);
-    write->method = std::move(method);
-    write->operation = std::move(operation);
-    write->path = std::move(path);
-    write->scope = std::move(scope);
     const QString name = lockName(write->scope, write->id);
     std::function<Task<Json>()> action = [this, write] { return attempt(write); };
     co_return co_await lock_(write->scope, name, std::move(action));
@@ -190,17 +216,19 @@ Task<Json> CoreWriteJournal::attempt(std::shared_ptr<Attempt> write)
     }
 
     CoreWriteRecord record { metadata,
-        Json::parse(write->canonical.constBegin(), write->canonical.constEnd()), write->journalled };
+        write->bodyToSender ? Json::parse(write->canonical.constBegin(), write->canonical.constEnd())
+                            : Json(),
+        write->journalled };
     // Until its first write the entry is known only here: listed by pending all the same, so that a
     // second write of the same body finds its key and meets its lock.
-    const Unwritten unwritten(this, write, record);
+    const Unwritten unwritten(this, write);
     RouteCallback callback = [this, write](QString chosen, std::optional<QString> node) {
         return saveRoute(write, std::move(chosen), std::move(node));
     };
     Json answer;
     std::exception_ptr failure;
     try {
-        auto sent = co_await write->send(record, callback);
+        auto sent = co_await write->send(std::move(record), callback);
         answer = std::move(sent);
     } catch (...) {
         failure = std::current_exception();
@@ -352,13 +380,12 @@ Task<> CoreWriteJournal::saveRoute(
     metadata = std::move(chosen);
 }
 
-CoreWriteJournal::Unwritten::Unwritten(
-    CoreWriteJournal *journal, std::shared_ptr<Attempt> write, const CoreWriteRecord &record)
+CoreWriteJournal::Unwritten::Unwritten(CoreWriteJournal *journal, std::shared_ptr<Attempt> write)
     : journal_(journal)
     , write_(std::move(write))
 {
     if (!write_->stored) {
-        journal_->unwritten_[write_->scope][write_->id] = record;
+        journal_->unwritten_[write_->scope][write_->id] = write_;
     }
 }
 
@@ -378,7 +405,7 @@ Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
     std::vector<CoreWriteRecord> records;
     auto ids = co_await store_->ids(scope);
     if (const auto own = unwritten_.find(scope); own != unwritten_.end()) {
-        for (const auto &[entryId, record] : own->second) {
+        for (const auto &[entryId, write] : own->second) {
             ids.push_back(entryId);
         }
         std::sort(ids.begin(), ids.end());
@@ -387,9 +414,9 @@ Task<std::vector<CoreWriteRecord>> CoreWriteJournal::pending(QString scope)
     for (const QString &entryId : ids) {
         if (const auto own = unwritten_.find(scope); own != unwritten_.end()) {
             if (const auto found = own->second.find(entryId); found != own->second.end()) {
-                const CoreWriteRecord &record = found->second;
+                const Attempt &write = *found->second;
                 records.push_back(CoreWriteRecord {
-                    std::make_shared<Json>(*record.metadata), record.body, record.journalled });
+                    std::make_shared<Json>(*write.metadata), parseBody(write.canonical), write.journalled });
                 continue;
             }
         }

@@ -36,6 +36,8 @@ public:
 
     Task<Json> execute(Sender send, Json body, QString method, QString operation, QString path,
         RejectionTest rejected, QString scope, ExecuteOptions options = {}) override;
+    Task<Json> executeCanonical(Sender send, QByteArray canonical, QString method, QString operation,
+        QString path, RejectionTest rejected, QString scope, ExecuteOptions options = {}) override;
     Task<std::vector<CoreWriteRecord>> pending(QString scope) override;
 
     static QString receiptScope(const QString &scope);
@@ -46,6 +48,7 @@ public:
 
 private:
     struct Attempt;
+    Task<Json> start(std::shared_ptr<Attempt> write, ExecuteOptions options);
     Task<Json> attempt(std::shared_ptr<Attempt> write);
     Task<> saveRoute(std::shared_ptr<Attempt> write, QString route, std::optional<QString> origin);
     // The entry with this metadata, flushed; a new entry through putMakingRoom.
@@ -60,7 +63,7 @@ private:
     // An attempt's entry before its first write, listed by pending while the attempt lasts.
     class Unwritten {
     public:
-        Unwritten(CoreWriteJournal *journal, std::shared_ptr<Attempt> write, const CoreWriteRecord &record);
+        Unwritten(CoreWriteJournal *journal, std::shared_ptr<Attempt> write);
         ~Unwritten();
         Unwritten(const Unwritten &) = delete;
         Unwritten &operator=(const Unwritten &) = delete;
@@ -71,8 +74,8 @@ private:
     };
 
     std::shared_ptr<PendingUploadStore> store_;
-    // By scope and write id.
-    std::map<QString, std::map<QString, CoreWriteRecord>> unwritten_;
+    // By scope and write id; their records are made from them when they are listed.
+    std::map<QString, std::map<QString, std::shared_ptr<Attempt>>> unwritten_;
     LockRunner lock_;
     const Clock &clock_;
     qint64 lastStamp_ = 0;

@@ -193,6 +193,20 @@ QUrl DirectUploads::stagingAddress(
 Task<Json> DirectUploads::directUpload(
     ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key)
 {
+    co_return co_await send(api, std::move(fileName), std::move(bytes), std::move(fields), std::move(path),
+        std::move(key), false);
+}
+
+Task<Json> DirectUploads::journalledDirectUpload(
+    ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path, QString key)
+{
+    co_return co_await send(api, std::move(fileName), std::move(bytes), std::move(fields), std::move(path),
+        std::optional<QString>(std::move(key)), true);
+}
+
+Task<Json> DirectUploads::send(ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path,
+    std::optional<QString> key, bool kept)
+{
     if (api.directUserId().isEmpty() || !api.token()) {
         throw failure("unauthorized", 401);
     }
@@ -211,7 +225,8 @@ Task<Json> DirectUploads::directUpload(
     std::exception_ptr error;
     Json receipt;
     try {
-        auto sent = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, guard);
+        auto sent
+            = co_await upload(api, scope, attempt, std::move(described), std::move(bytes), path, guard, kept);
         receipt = std::move(sent);
     } catch (...) {
         error = std::current_exception();
@@ -224,7 +239,7 @@ Task<Json> DirectUploads::directUpload(
 }
 
 Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt, Json intent,
-    QByteArray bytes, QString path, RequestGuard guard)
+    QByteArray bytes, QString path, RequestGuard guard, bool kept)
 {
     const bool version = path.endsWith(u"/versions") || path.endsWith(u"/word-versions");
     if (version) {
@@ -237,7 +252,7 @@ Task<Json> DirectUploads::upload(ApiClient &api, QString scope, QString attempt,
             if (const Json *first = json::find(stored->metadata, "idempotency_key")) {
                 intent["idempotency_key"] = *first;
             }
-        } else {
+        } else if (!kept) {
             std::exception_ptr refused;
             try {
                 PendingRecord record { bytes, intent };

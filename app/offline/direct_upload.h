@@ -55,6 +55,8 @@ public:
 
     Task<Json> directUpload(ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path,
         std::optional<QString> key) override;
+    Task<Json> journalledDirectUpload(
+        ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path, QString key) override;
     // Prepare, PUT and complete of one intent; the receipt. With waitForProcessing false a conversion
     // still being processed returns its pending receipt.
     Task<Json> sendDirect(
@@ -89,8 +91,11 @@ public:
 private:
     struct Storage;
     Storage storage(const ApiClient &api) const;
+    // kept: the write journal keeps the file, so no attempt is stored here.
+    Task<Json> send(ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path,
+        std::optional<QString> key, bool kept);
     Task<Json> upload(ApiClient &api, QString scope, QString attempt, Json intent, QByteArray bytes,
-        QString path, RequestGuard guard);
+        QString path, RequestGuard guard, bool kept);
     Task<> rememberVersionIntent(
         ApiClient &api, QString scope, QString path, Json intent, RequestGuard guard);
     Task<> putObject(ApiClient &api, QUrl address, Json headers, QByteArray bytes, RequestGuard guard);

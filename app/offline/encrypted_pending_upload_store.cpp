@@ -58,6 +58,94 @@ void checkIdentity(const QString &value)
     }
 }
 
+qsizetype base64Size(qsizetype bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+
+// The file text of a sealed record, made a piece at a time: the record's bytes in their Base64 form,
+// that text sealed, and the sealed text in its Base64 form are each held only a piece at a time
+// beside the record, never whole. The text is the compact JSON object of the file, with the sealed
+// plain text {"metadata", "bytes", "journalled"} as its ciphertext; its size is known beforehand.
+class SealedRecordText {
+public:
+    SealedRecordText(const QByteArray &key, const QByteArray &associated, const PendingRecord &record)
+        : sealer_(key, associated)
+        , bytes_(record.bytes)
+    {
+        plainHead_ = "{\"metadata\":"
+            + json::compact(record.metadata.is_object() ? record.metadata : Json::object()) + ",\"bytes\":\"";
+        plainTail_ = QByteArrayLiteral("\"");
+        if (record.journalled != 0) {
+            plainTail_ += ",\"journalled\":" + QByteArray::number(record.journalled);
+        }
+        plainTail_ += '}';
+        fileHead_ = "{\"version\":1,\"nonce\":\"" + sealer_.nonce().toBase64() + "\",\"ciphertext\":\"";
+        const qsizetype plain = plainHead_.size() + base64Size(bytes_.size()) + plainTail_.size();
+        size_ = fileHead_.size() + base64Size(plain) + fileTail(QByteArray(sealTagSize, 0)).size();
+    }
+
+    const QByteArray &nonce() const { return sealer_.nonce(); }
+    qsizetype size() const { return size_; }
+
+    bool next(QByteArray &piece)
+    {
+        QByteArray plain;
+        switch (stage_) {
+        case Stage::done:
+            return false;
+        case Stage::head:
+            piece = fileHead_;
+            stage_ = Stage::plainHead;
+            return true;
+        case Stage::plainHead:
+            plain = plainHead_;
+            stage_ = Stage::bytes;
+            break;
+        case Stage::bytes: {
+            const qsizetype taken = std::min(pieceBytes, bytes_.size() - done_);
+            plain = bytes_.sliced(done_, taken).toBase64();
+            done_ += taken;
+            if (done_ == bytes_.size()) {
+                stage_ = Stage::plainTail;
+            }
+            break;
+        }
+        case Stage::plainTail:
+            plain = plainTail_;
+            stage_ = Stage::done;
+            break;
+        }
+        sealed_ += sealer_.update(plain);
+        if (stage_ != Stage::done) {
+            // Whole groups of three only, so that the pieces' Base64 texts join into the whole's.
+            const qsizetype whole = sealed_.size() / 3 * 3;
+            piece = sealed_.first(whole).toBase64();
+            sealed_.remove(0, whole);
+            return true;
+        }
+        piece = sealed_.toBase64() + fileTail(sealer_.finish());
+        sealed_.clear();
+        return true;
+    }
+
+private:
+    // Three bytes become four Base64 characters: pieces of whole groups.
+    static constexpr qsizetype pieceBytes = 3 * 65'536;
+    static QByteArray fileTail(const QByteArray &tag) { return "\",\"mac\":\"" + tag.toBase64() + "\"}"; }
+
+    enum class Stage { head, plainHead, bytes, plainTail, done };
+    Sealer sealer_;
+    QByteArray bytes_;
+    QByteArray plainHead_;
+    QByteArray plainTail_;
+    QByteArray fileHead_;
+    QByteArray sealed_;
+    qsizetype done_ = 0;
+    qsizetype size_ = 0;
+    Stage stage_ = Stage::head;
+};
+
 } // namespace
 
 QString EncryptedPendingUploadStore::defaultRoot()
@@ -208,21 +296,8 @@ Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord
     const QString folder = QFileInfo(path).path();
     const QString name = id + QStringLiteral(".queue");
 
-    Json plain = Json::object();
-    plain.emplace("metadata", record.metadata.is_object() ? Json(record.metadata) : Json::object());
-    plain.emplace("bytes", base64Text(record.bytes));
-    if (record.journalled != 0) {
-        plain.emplace("journalled", record.journalled);
-    }
     const auto key = co_await scopeKey(scope);
-    const SealedBox box = seal(key, json::compact(plain), associatedData(scope, id));
-    Json file = Json::object();
-    file.emplace("version", 1);
-    file.emplace("nonce", base64Text(box.nonce));
-    file.emplace("ciphertext", base64Text(box.ciphertext));
-    file.emplace("mac", base64Text(box.tag));
-    const QByteArray text = json::compact(file);
-
+    SealedRecordText text(key, associatedData(scope, id), record);
     const auto kind = json::text(record.metadata, "kind");
     const int limit
         = kind == QString::fromLatin1(pendingReceiptKind) ? pendingReceiptLimit : pendingRecordLimit;
@@ -244,9 +319,9 @@ Task<> EncryptedPendingUploadStore::put(QString scope, QString id, PendingRecord
         }
     }
     const QString temporary = folder + QLatin1Char('/') + id + QLatin1Char('.')
-        + QString::fromLatin1(box.nonce.toHex()) + QStringLiteral(".tmp");
+        + QString::fromLatin1(text.nonce().toHex()) + QStringLiteral(".tmp");
     try {
-        files_->writeDurably(temporary, text);
+        files_->writeDurablyInPieces(temporary, [&text](QByteArray &piece) { return text.next(piece); });
         files_->replace(temporary, path);
     } catch (const FileSystemError &) {
         // The temporary file is never read; leaving it would only use space.

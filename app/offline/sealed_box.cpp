@@ -45,25 +45,56 @@ QByteArray secureRandom(int size)
 
 SealedBox seal(const QByteArray &key, const QByteArray &plain, const QByteArray &associated)
 {
+    Sealer sealer(key, associated);
+    QByteArray ciphertext = sealer.update(plain);
+    QByteArray tag = sealer.finish();
+    return SealedBox { sealer.nonce(), std::move(ciphertext), std::move(tag) };
+}
+
+struct Sealer::Context {
+    CipherContext cipher = newContext();
+};
+
+Sealer::Sealer(const QByteArray &key, const QByteArray &associated)
+    : nonce_(secureRandom(sealNonceSize))
+    , context_(std::make_unique<Context>())
+{
     checkKey(key);
-    SealedBox box { secureRandom(sealNonceSize), QByteArray(plain.size(), Qt::Uninitialized),
-        QByteArray(sealTagSize, Qt::Uninitialized) };
-    auto context = newContext();
+    EVP_CIPHER_CTX *context = context_->cipher.get();
     int length = 0;
-    bool ok = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, sealNonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(box.nonce)) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &length, bytesOf(associated), int(associated.size()))
-            == 1
-        && EVP_EncryptUpdate(context.get(), reinterpret_cast<unsigned char *>(box.ciphertext.data()), &length,
-               bytesOf(plain), int(plain.size()))
-            == 1
-        && EVP_EncryptFinal_ex(context.get(), nullptr, &length) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, sealTagSize, box.tag.data()) == 1;
+    const bool ok = EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_IVLEN, sealNonceSize, nullptr) == 1
+        && EVP_EncryptInit_ex(context, nullptr, nullptr, bytesOf(key), bytesOf(nonce_)) == 1
+        && EVP_EncryptUpdate(context, nullptr, &length, bytesOf(associated), int(associated.size())) == 1;
     if (!ok) {
         throw StateError("Encryption failed");
     }
-    return box;
+}
+
+Sealer::~Sealer() = default;
+
+QByteArray Sealer::update(QByteArrayView plain)
+{
+    QByteArray ciphertext(plain.size(), Qt::Uninitialized);
+    int length = 0;
+    if (EVP_EncryptUpdate(context_->cipher.get(), reinterpret_cast<unsigned char *>(ciphertext.data()),
+            &length, reinterpret_cast<const unsigned char *>(plain.data()), int(plain.size()))
+            != 1
+        || length != plain.size()) {
+        throw StateError("Encryption failed");
+    }
+    return ciphertext;
+}
+
+QByteArray Sealer::finish()
+{
+    QByteArray tag(sealTagSize, Qt::Uninitialized);
+    int length = 0;
+    if (EVP_EncryptFinal_ex(context_->cipher.get(), nullptr, &length) != 1
+        || EVP_CIPHER_CTX_ctrl(context_->cipher.get(), EVP_CTRL_GCM_GET_TAG, sealTagSize, tag.data()) != 1) {
+        throw StateError("Encryption failed");
+    }
+    return tag;
 }
 
 QByteArray open(const QByteArray &key, const SealedBox &box, const QByteArray &associated)

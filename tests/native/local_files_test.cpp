@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,55 @@ TEST_P(EachFiles, TheFaultHookFailsExactlyTheChosenOperations)
     EXPECT_EQ(outcomes, (std::vector<int> { EACCES, EACCES, 0 }));
     files->writeDurably(path("other.tmp"), "z");
     EXPECT_NO_THROW(files->replace(path("other.tmp"), path("other"))) << "other paths are not counted";
+}
+
+TEST_P(EachFiles, AWriteInPiecesIsTheirJoinedBytesAndFailsWholeAsOneWrite)
+{
+    struct Case {
+        const char *what;
+        std::vector<QByteArray> pieces;
+    };
+    const Case cases[] = {
+        { "no piece", {} },
+        { "one empty piece", { QByteArray() } },
+        { "one piece", { "whole" } },
+        { "pieces with an empty one between", { "first ", QByteArray(), QByteArray(100'000, 's'), " last" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = make();
+        size_t given = 0;
+        files->writeDurablyInPieces(path("pieces"), [&](QByteArray &piece) {
+            if (given == c.pieces.size()) {
+                return false;
+            }
+            piece = c.pieces[given++];
+            return true;
+        });
+        QByteArray joined;
+        for (const QByteArray &piece : c.pieces) {
+            joined += piece;
+        }
+        EXPECT_EQ(files->read(path("pieces")), joined);
+    }
+    // The second write of the file fails whole; the first one stays.
+    auto files = make(failOperations(FileOperation::Write, 2, 1, ENOSPC));
+    const auto one = [](QByteArray text) {
+        return [text, given = false](QByteArray &piece) mutable {
+            piece = text;
+            return !std::exchange(given, true);
+        };
+    };
+    files->writeDurablyInPieces(path("kept"), one("first"));
+    try {
+        files->writeDurablyInPieces(path("kept"), one("second"));
+        ADD_FAILURE() << "the second write ran";
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(error.osError(), ENOSPC);
+    }
+    EXPECT_EQ(files->read(path("kept")), QByteArray("first"));
+    EXPECT_NO_THROW(files->writeDurablyInPieces(path("kept"), one("third")));
+    EXPECT_EQ(files->read(path("kept")), QByteArray("third"));
 }
 
 TEST_P(EachFiles, TellsWhatAPathIsAndMakesAndRemovesEmptyFolders)

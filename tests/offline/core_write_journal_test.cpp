@@ -132,6 +132,88 @@ TEST_F(JournalTest, KeyOrderDoesNotChangeTheBody)
     EXPECT_EQ(server.received[QStringLiteral("k")], 1);
 }
 
+// Keeps the body the sender was handed and the bodies its journal lists meanwhile, then sends.
+Task<Json> sendListing(std::shared_ptr<CoreWriteJournal> own, Server *server, std::vector<Json> *handed,
+    std::vector<Json> *listed, CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute)
+{
+    handed->push_back(record.body);
+    auto entries = co_await own->pending(scope);
+    for (const CoreWriteRecord &entry : entries) {
+        listed->push_back(entry.body);
+    }
+    co_return co_await sendTo(server, std::move(record), std::move(saveRoute));
+}
+
+// An upload's body is made as its canonical bytes, straight from the file, and journalled from them:
+// the same bytes as its JSON gives, so that a write journalled either way meets the other's receipt.
+TEST_F(JournalTest, AnUploadBodyGivenAsItsBytesIsJournalledAsItsJsonWithoutBeingHandedToTheSender)
+{
+    const auto bodyOf = [](const QString &name, const Json &fields, const QByteArray &file) {
+        Json body = Json::object();
+        body.emplace("fields", fields.is_object() ? Json(fields) : Json::object());
+        body.emplace("file_base64", file.toBase64().toStdString());
+        body.emplace("name", json::toStd(name));
+        return body;
+    };
+    QByteArray large(2 * 3 * 65'536 + 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        large[i] = char(i % 253);
+    }
+    struct Case {
+        const char *what;
+        QString name;
+        Json fields;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        { "fields out of order", QStringLiteral("عقد.pdf"),
+            parsed(R"({"case_id":"c-1","access_scope":"office"})"), "contract" },
+        { "escaped name, empty file", QStringLiteral("a \"quoted\"\\name\n\u0001😀"), Json::object(),
+            QByteArray() },
+        { "no fields object", QStringLiteral("x"), Json(), "x" },
+        { "nested fields, a file of several pieces", QStringLiteral("big.pdf"),
+            parsed(R"({"n":1.5,"nested":{"b":2,"a":[1,"ü"]}})"), large },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CoreWriteOutbox::uploadBytes(c.name, c.fields, c.file),
+            CoreWriteOutbox::bytes(bodyOf(c.name, c.fields, c.file)));
+    }
+
+    const Json fields = parsed(R"({"case_id":"c-1"})");
+    const Json body = bodyOf(QStringLiteral("عقد.pdf"), fields, large);
+    auto j = journal();
+    std::vector<Json> handed;
+    std::vector<Json> listed;
+    Server *s = &server;
+    std::vector<Json> *seenHanded = &handed;
+    std::vector<Json> *seenListed = &listed;
+    const CoreWriteOutbox::Sender lost
+        = [j, s, seenHanded, seenListed](CoreWriteRecord record, CoreWriteOutbox::RouteCallback save) {
+              return sendListing(j, s, seenHanded, seenListed, std::move(record), std::move(save));
+          };
+    // The answer is lost: the entry stays, and a write of the same body as JSON is the same write.
+    server.fail = std::make_exception_ptr(TimeoutError("timed out"));
+    EXPECT_THROW(runToEnd(j->executeCanonical(lost,
+                     CoreWriteOutbox::uploadBytes(QStringLiteral("عقد.pdf"), fields, large), post,
+                     QStringLiteral("k"), clients, rejectedByServer, scope)),
+        TimeoutError);
+    EXPECT_EQ(handed, std::vector<Json> { Json() });
+    EXPECT_EQ(listed, std::vector<Json> { body });
+    const auto entries = runToEnd(j->pending(scope));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].body, body);
+    server.fail = nullptr;
+    const Json answer = run(*journal(), body, QStringLiteral("k"));
+    EXPECT_TRUE(runToEnd(j->pending(scope)).empty());
+    EXPECT_EQ(runToEnd(j->executeCanonical(lost,
+                  CoreWriteOutbox::uploadBytes(QStringLiteral("عقد.pdf"), fields, large), post,
+                  QStringLiteral("k"), clients, rejectedByServer, scope)),
+        answer);
+    EXPECT_EQ(server.sends, 2);
+    EXPECT_EQ(server.received[QStringLiteral("k")], 1);
+}
+
 TEST_F(JournalTest, AnsweredWriteReturnsItsReceiptAndSendsNothing)
 {
     auto j = journal();

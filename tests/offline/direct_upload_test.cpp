@@ -1,4 +1,5 @@
 #include "app/net/http/curl_transport.h"
+#include "app/offline/core_write_journal.h"
 #include "app/offline/direct_upload.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/upload_client.h"
@@ -264,6 +265,44 @@ TEST_F(DirectUpload, TheAttemptIsStoredBeforeThePutAndRemovedOnlyAfterTheReceipt
         EXPECT_EQ(
             put.header(QByteArray::fromStdString(name)), QByteArray::fromStdString(value.get<std::string>()));
     }
+}
+
+// With the write journal bound the journal alone keeps the file: the direct route stores no attempt
+// of its own, and the journal's replay sends the file again under its first key.
+TEST_F(DirectUpload, AJournalledUploadIsKeptOnlyByTheJournalWhichReplaysItUnderItsKey)
+{
+    storage.route("PUT", stagingPath, FakeReply { .status = 500, .holdUntilReleased = true });
+    auto options = apiOptions();
+    options.coreWrites = std::make_shared<offline::CoreWriteJournal>(store,
+        offline::CoreWriteJournal::lockRunner(offline::RecoveryStore(
+            native::PosixFiles::system(), clients.dir.path() + QStringLiteral("/rarade_recovery"))));
+    client_ = clients.start(std::move(options));
+    client_->bindDirectIdentity(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice).toUpper());
+    client_->bindCoreWrites(QString::fromLatin1(uploadUser), QString::fromLatin1(uploadOffice));
+    const auto journalled = [&] { return runToEnd(store->ids(client_->fileWriteScope())); };
+    const QByteArray bytes(300'000, 'p');
+    auto end = started(upload(bytes, QStringLiteral("key-1")));
+    ASSERT_TRUE(processUntil([&] { return storage.requestCount() == 1; }));
+    EXPECT_EQ(journalled().size(), 1u);
+    EXPECT_TRUE(stored().empty());
+    storage.releaseAll();
+    ASSERT_TRUE(finished(end));
+    EXPECT_FALSE(end->value);
+    EXPECT_EQ(journalled().size(), 1u);
+    EXPECT_TRUE(stored().empty());
+
+    storage.route("PUT", stagingPath, FakeReply {});
+    runToEnd(client_->resumePendingCoreWrites());
+    EXPECT_TRUE(journalled().empty());
+    EXPECT_TRUE(stored().empty());
+    const auto prepares = requestsTo("/prepare");
+    ASSERT_EQ(prepares.size(), 2u);
+    for (const FakeRequest &prepare : prepares) {
+        EXPECT_EQ(json::text(json::parse(prepare.body), "idempotency_key"), QStringLiteral("key-1"));
+    }
+    ASSERT_EQ(storage.requestCount(), 2);
+    EXPECT_EQ(storage.requests().back().body, bytes);
+    EXPECT_EQ(requestsTo("/complete").size(), 1u);
 }
 
 TEST_F(DirectUpload, APutAnswered412CountsAsSuccessAndAFailedPutKeepsTheAttempt)

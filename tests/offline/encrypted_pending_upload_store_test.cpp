@@ -1,3 +1,4 @@
+#include "app/offline/base64_member.h"
 #include "app/offline/encrypted_pending_upload_store.h"
 #include "app/offline/sealed_box.h"
 #include "tests/offline/offline_test_support.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -104,6 +106,77 @@ TEST_F(RecordStoreTest, KeepsRecordsEncryptedPerScope)
     runToEnd(files->remove(scopeA, idTwo));
     EXPECT_EQ(runToEnd(files->ids(scopeA)), std::vector<QString> { idOne });
     EXPECT_TRUE(runToEnd(files->ids(scopeB)).empty());
+}
+
+// A record is sealed and encoded a piece at a time: whatever its size against the pieces, its file
+// holds the sealed text the record's JSON object gives, and it reads back whole.
+TEST_F(RecordStoreTest, RecordsOfEverySizeSealTheirWholeJsonText)
+{
+    constexpr qsizetype piece = 3 * 65'536;
+    struct Case {
+        qsizetype size;
+        qint64 journalled;
+    };
+    const Case cases[] = { { 0, 0 }, { 1, 0 }, { 2, 7 }, { 3, 0 }, { piece - 1, 0 },
+        { piece, 1'700'000'000'000'001 }, { piece + 1, 0 }, { 2 * piece + 2, 5 } };
+    auto files = store();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        QByteArray bytes(c.size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            bytes[i] = char(i * 7 + i / 251);
+        }
+        Json metadata = Json::object();
+        metadata.emplace("kind", "upload");
+        metadata.emplace("name", "عقد \"الإيجار\".pdf");
+        runToEnd(files->put(scopeA, idOne, PendingRecord { bytes, metadata, c.journalled }));
+
+        QFile file(path(scopeA, idOne));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const Json outer = Json::parse(text.constBegin(), text.constEnd());
+        const auto key = vault->entries().find(EncryptedPendingUploadStore::vaultKey(scopeA));
+        ASSERT_NE(key, vault->entries().end());
+        const SealedBox box { base64Member(outer, "nonce"), base64Member(outer, "ciphertext"),
+            base64Member(outer, "mac") };
+        Json plain = Json::object();
+        plain.emplace("metadata", Json(metadata));
+        plain.emplace("bytes", bytes.toBase64().toStdString());
+        if (c.journalled != 0) {
+            plain.emplace("journalled", c.journalled);
+        }
+        EXPECT_EQ(open(QByteArray::fromBase64(key->second.toLatin1()), box,
+                      (scopeA + QLatin1Char('/') + idOne).toUtf8()),
+            json::compact(plain));
+
+        const auto got = runToEnd(files->get(scopeA, idOne));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->bytes, bytes);
+        EXPECT_EQ(got->metadata, metadata);
+        EXPECT_EQ(got->journalled, c.journalled);
+    }
+
+    // The size a record is counted at before it is written is the size of its file: beside other
+    // files that fill the scope up to the limit exactly it is taken, beside one byte more refused.
+    const PendingRecord large { QByteArray(2 * piece + 2, 'r'), record("").metadata, 5 };
+    runToEnd(files->put(scopeA, idTwo, large));
+    const qint64 size = QFileInfo(path(scopeA, idTwo)).size();
+    for (const qint64 over : { 0, 1 }) {
+        SCOPED_TRACE(over);
+        const QString scope = digest(over == 0 ? "exactly full" : "one byte over");
+        runToEnd(files->ids(scope));
+        QFile filler(path(scope, digest("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(filler.resize(pendingScopeByteLimit - size + over));
+        filler.close();
+        auto fresh = store();
+        if (over == 0) {
+            EXPECT_NO_THROW(runToEnd(fresh->put(scope, idTwo, large)));
+        } else {
+            expectFailure<PendingQueueFull>(
+                [&] { runToEnd(fresh->put(scope, idTwo, large)); }, "Private upload queue is full");
+        }
+    }
 }
 
 TEST_F(RecordStoreTest, MovedOrDamagedRecordsFailAndStayOnDisk)

@@ -362,10 +362,11 @@ private:
     // The request road itself.
     Task<Json> _request(QString method, QString path, RequestOptions options = {});
     // The server route of an upload, and the switch to the direct route.
+    // journalled: the write journal keeps the file until it is answered, under key.
     Task<Json> _remoteUpload(QString fileName, QByteArray bytes, Json fields, std::optional<QString> key,
-        QString path, std::optional<AbortSignal> abort = std::nullopt);
-    Task<Json> _directUpload(
-        QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key);
+        QString path, std::optional<AbortSignal> abort = std::nullopt, bool journalled = false);
+    Task<Json> _directUpload(QString fileName, QByteArray bytes, Json fields, QString path,
+        std::optional<QString> key, bool journalled);
 
     Task<QByteArray> _downloadFromOracle(
         QString path, RequestContext context, std::optional<AbortSignal> abort = std::nullopt);

@@ -128,10 +128,8 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
     const RequestContext context = _requestContext();
     const QString scope = fileWriteScope();
     const QString key = options.key ? *options.key : api::requestKey();
-    Json body = Json::object();
-    body.emplace("name", json::toStd(fileName));
-    body.emplace("fields", fields.is_object() ? fields : Json::object());
-    body.emplace("file_base64", bytes.toBase64().toStdString());
+    // The journal's body, made straight from the file: the file is held beside it once.
+    QByteArray body = CoreWriteOutbox::uploadBytes(fileName, fields, bytes);
 
     CoreWriteOutbox::Sender send = [this, context, fileName, bytes, fields, path, abort](
                                        CoreWriteRecord record, CoreWriteOutbox::RouteCallback saveRoute) {
@@ -144,8 +142,8 @@ Task<Json> ApiClient::upload(QString fileName, QByteArray bytes, Json fields, Up
     Json answer;
     try {
         // The journal goes on with the upload for a caller that leaves; it stays pending if unsent.
-        auto sent = co_await untilAborted(coreWrites_->execute(std::move(send), std::move(body), method, key,
-                                              path, uploadRefused, scope, limit),
+        auto sent = co_await untilAborted(coreWrites_->executeCanonical(std::move(send), std::move(body),
+                                              method, key, path, uploadRefused, scope, limit),
             abort);
         answer = std::move(sent);
     } catch (...) {
@@ -189,7 +187,7 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
     const std::optional<QString> origin = record.origin();
     if (route == u"cloud") {
         co_return co_await _remoteUpload(std::move(fileName), std::move(bytes), std::move(fields),
-            record.operation(), std::move(path), std::move(abort));
+            record.operation(), std::move(path), std::move(abort), true);
     }
     if (route != u"local" || !origin) {
         throw ApiFailure::invalidResponse();
@@ -209,7 +207,7 @@ Task<Json> ApiClient::sendJournalledUpload(RequestContext context, QString fileN
 }
 
 Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fields,
-    std::optional<QString> key, QString path, std::optional<AbortSignal> abort)
+    std::optional<QString> key, QString path, std::optional<AbortSignal> abort, bool journalled)
 {
     const RequestContext context = _requestContext();
     if (path == u"/manual-word-templates" && !(directObjectStorage_ && oracleDirectUploads_)) {
@@ -217,9 +215,10 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
         throw failure("serviceUnavailable", 503);
     }
     if (directObjectStorage_ && directPath(path)) {
-        // The direct route keeps its own pending record; a caller that leaves stops only waiting.
+        // The direct route keeps its own pending record unless the journal keeps the file; a caller
+        // that leaves stops only waiting.
         auto sent = co_await untilAborted(_directUpload(std::move(fileName), std::move(bytes),
-                                              std::move(fields), std::move(path), std::move(key)),
+                                              std::move(fields), std::move(path), std::move(key), journalled),
             abort);
         co_return sent;
     }
@@ -256,11 +255,15 @@ Task<Json> ApiClient::_remoteUpload(QString fileName, QByteArray bytes, Json fie
     co_return value;
 }
 
-Task<Json> ApiClient::_directUpload(
-    QString fileName, QByteArray bytes, Json fields, QString path, std::optional<QString> key)
+Task<Json> ApiClient::_directUpload(QString fileName, QByteArray bytes, Json fields, QString path,
+    std::optional<QString> key, bool journalled)
 {
     if (!directUploads_) {
         throw failure("serviceUnavailable", 503);
+    }
+    if (journalled && key) {
+        co_return co_await directUploads_->journalledDirectUpload(*this, std::move(fileName),
+            std::move(bytes), std::move(fields), std::move(path), std::move(*key));
     }
     co_return co_await directUploads_->directUpload(
         *this, std::move(fileName), std::move(bytes), std::move(fields), std::move(path), std::move(key));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The small seams of ApiClient that later parts of the application fill in. The request road calls
 // them at fixed points; until their implementations come (the offline subsystem in app/offline/ and
@@ -52,6 +53,14 @@ public:
     virtual Task<Json> directUpload(ApiClient &api, QString fileName, QByteArray bytes, Json fields,
         QString path, std::optional<QString> key)
         = 0;
+    // The same upload of a file the write journal keeps, and replays under key, until it is
+    // answered: no pending record of its own. This default is directUpload.
+    virtual Task<Json> journalledDirectUpload(
+        ApiClient &api, QString fileName, QByteArray bytes, Json fields, QString path, QString key)
+    {
+        return directUpload(api, std::move(fileName), std::move(bytes), std::move(fields), std::move(path),
+            std::optional<QString>(std::move(key)));
+    }
 };
 
 } // namespace rarade

@@ -65,6 +65,11 @@ public:
     virtual Task<Json> execute(Sender send, Json body, QString method, QString operation, QString path,
         RejectionTest rejected, QString scope, ExecuteOptions options = {})
         = 0;
+    // The same write of a body given as its canonical bytes (bytes() of it), for a body too large
+    // to keep beside them: its sender is handed a record whose body is null. This default parses
+    // the bytes for execute.
+    virtual Task<Json> executeCanonical(Sender send, QByteArray canonical, QString method, QString operation,
+        QString path, RejectionTest rejected, QString scope, ExecuteOptions options = {});
     // Every journalled write of the scope, in ascending order of write id.
     virtual Task<std::vector<CoreWriteRecord>> pending(QString scope) = 0;
 
@@ -72,6 +77,9 @@ public:
     static QString digest(QByteArrayView bytes);
     // The canonical body bytes: keys sorted at every depth, compact JSON, UTF-8.
     static QByteArray bytes(const Json &body);
+    // The canonical bytes of an upload's body {"name", "fields", "file_base64"}, the file written
+    // into them once, as bytes() of that body would give them.
+    static QByteArray uploadBytes(const QString &name, const Json &fields, const QByteArray &file);
     // SHA-256 (64 lower-case hex digits) of the canonical body bytes.
     static QString bodyDigest(const Json &body);
     // The write id: SHA-256 of the compact JSON array [method, path, key].
