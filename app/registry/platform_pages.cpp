@@ -1,5 +1,6 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for, and the directory of customer offices.
+// "platformActivity" and "platformServers" routes ask for, the directory of customer offices and
+// the directory route of one office number.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -7,6 +8,7 @@
 
 #include "app/net/api/api.h"
 #include "app/platform/office_directory.h"
+#include "app/platform/office_directory_settings.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_metrics_page.h"
@@ -53,6 +55,10 @@ void registerPlatformPages(ShellPages &pages)
             const Json *records = json::find(args, "records");
             return new PlatformOfficeDirectory(
                 context, records ? api::records(*records) : std::vector<Json>(), parent);
+        });
+    pages.addPage(QStringLiteral("OfficeDirectorySettings"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficeDirectorySettings(context, parent);
         });
 }
 

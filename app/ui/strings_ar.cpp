@@ -83,7 +83,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationHistory", u"سجل التغييرات" },
     { u"configurationGovernance", u"الحوكمة المحمية" },
     { u"configurationRestrictionPolicy",
-        u"لا تملك سياسة المنصة إلا تضييق ما يجوز للمكاتب، ولا تمنح أي وصول إلى البيانات القانونية." },
+        u"لا تملك سياسة المنصة إلا تضييق ما يجوز للمكاتب: فهي تقيّد الميزات المخولة استقلالًا فقط، "
+        u"ولا تمنح أي وصول إلى البيانات القانونية، ولا تتجاوز أي موافقة." },
     { u"configurationCurrentValue", u"القيمة الحالية" },
     { u"configurationNewValue", u"القيمة المقترحة" },
     { u"configurationUnknownSetting", u"يتطلب هذا الإعداد تحديثًا معتمدًا للتطبيق." },

@@ -83,7 +83,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationHistory", u"Change history" },
     { u"configurationGovernance", u"Protected governance" },
     { u"configurationRestrictionPolicy",
-        u"Platform policy can only narrow what offices may do; it never grants access to legal data." },
+        u"Platform policy can only narrow what offices may do: it restricts only features authorized "
+        u"independently, never grants access to legal data and bypasses no consent." },
     { u"configurationCurrentValue", u"Current value" },
     { u"configurationNewValue", u"Proposed value" },
     { u"configurationUnknownSetting", u"This setting requires a reviewed client update." },
