@@ -1,6 +1,6 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for, the directory of customer offices and
-// the directory route of one office number.
+// "platformActivity" and "platformServers" routes ask for, the directory of customer offices,
+// the directory route of one office number and the configuration registry.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -11,6 +11,7 @@
 #include "app/platform/office_directory_settings.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
+#include "app/platform/platform_configuration_panel.h"
 #include "app/platform/platform_metrics_page.h"
 #include "app/shell/launch_deep_links.h"
 #include "app/shell/main_shell.h"
@@ -59,6 +60,10 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("OfficeDirectorySettings"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new OfficeDirectorySettings(context, parent);
+        });
+    pages.addPage(QStringLiteral("PlatformConfigurationPanel"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new PlatformConfigurationPanel(context, {}, parent);
         });
 }
 

@@ -92,7 +92,10 @@ constexpr StringEntry kTable[] = {
     { u"configurationScope", u"نطاق السياسة" },
     { u"configurationScopeId", u"معرف UUID للنطاق (global للسياسة العامة)" },
     { u"configurationGlobalScope", u"السياسة العامة للمنصة" },
-    { u"configurationScopePolicy", u"يُقدَّم النطاق الأضيق على السياسة العامة في حدود السقوف العليا." },
+    { u"configurationScopePolicy",
+        u"تستخدم السياسة العامة المعرف global، ويحتاج نطاق المكتب أو الفرع أو المستخدم إلى معرف UUID الخاص "
+        u"به. "
+        u"ولا يملك النطاق الأدنى إلا تقييد الحدود العليا التي تسري عليه." },
     { u"configurationChangeAction", u"الإجراء المقترح للسياسة" },
     { u"configurationSet", u"تحديد قيد مضبوط النوع" },
     { u"configurationReset", u"إزالة هذا التخصيص" },

@@ -93,7 +93,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationScopeId", u"Scope UUID (global for general policy)" },
     { u"configurationGlobalScope", u"Platform general policy" },
     { u"configurationScopePolicy",
-        u"A narrower scope takes precedence over the general policy within the upper limits." },
+        u"The general policy uses the scope id global; an office, branch or user scope needs that scope's "
+        u"UUID. A lower scope can only restrict the upper limits that apply to it." },
     { u"configurationChangeAction", u"Proposed policy action" },
     { u"configurationSet", u"Set a typed restriction" },
     { u"configurationReset", u"Remove this override" },

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// A stage as the platform server computes it for the review dialog's tests and pictures.
+// The platform server's configuration records for the registry's tests and pictures.
 namespace rarade::test {
 
 inline const std::string hash = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -36,6 +36,31 @@ inline Json validStage()
     stage["preview_hash"] = hash;
     stage["mfa"]["scope_hash"] = hash;
     return stage;
+}
+
+// A registry of settings in three categories, with two the client cannot edit and one only for an
+// unknown scope.
+inline Json registry()
+{
+    return Json::parse(R"({
+      "revision": 12,
+      "definitions": [
+        { "key": "storage.max_bytes", "type": "integer", "category": "storage_upload_usage",
+          "scopes": ["general", "office"], "default": 1000, "min": 0, "max": 5000 },
+        { "key": "maintenance.enabled", "type": "boolean", "category": "maintenance_policy",
+          "scopes": ["general", "office"], "default": true },
+        { "key": "notifications.channel", "type": "selector", "category": "notification_channels",
+          "scopes": ["general"], "choices": ["none", "in_app"] },
+        { "key": "upload.max_bytes", "type": "integer", "category": "storage_upload_usage",
+          "scopes": ["general", "office"], "default": 10 },
+        { "key": "future.setting", "type": "integer", "category": "new_office_defaults", "scopes": ["general"] },
+        { "key": "rollout.percent", "type": "duration", "category": "new_office_defaults", "scopes": ["general"] },
+        { "key": "defaults.retention_days", "type": "integer", "category": "new_office_defaults",
+          "scopes": ["region"], "min": 1, "max": 90 },
+        "not a definition"
+      ],
+      "protected_invariants": ["tenant_isolation", "made_up"]
+    })");
 }
 
 } // namespace rarade::test
