@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <ctime>
 
@@ -105,8 +106,11 @@ TEST_F(ConfigurationScreenshots, RegistryPanel)
             form->controller().setText(test::fieldIndex(*form, "value"), QLatin1String(value));
             if (QLatin1String(value) == u"4000") {
                 form->controller().choose(test::fieldIndex(*form, "scope_type"), u"office"_qs);
-                form->controller().setText(
-                    test::fieldIndex(*form, "scope_id"), u"3f2b1c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"_qs);
+                // Typed as the owner types it, so that the picture shows it too.
+                auto *scopeId = qobject_cast<QLineEdit *>(form->input(u"scope_id"_qs));
+                ASSERT_TRUE(scopeId);
+                scopeId->selectAll();
+                QTest::keyClicks(scopeId, u"3f2b1c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"_qs);
                 save(*form, u"configuration-staging-form-"_qs + language);
             }
             QPointer<EditDialog> held = form;

@@ -260,5 +260,20 @@ TEST_F(OfficeDirectorySettingsTest, ThePageReadsRightToLeftInBothFaces)
     }
 }
 
+TEST_F(OfficeDirectorySettingsTest, ALoadThatEndsAfterThePageWentChangesNothing)
+{
+    test::FakeReply held = jsonReply(R"({"server": "https://a.om", "enabled": true, "version": 3})");
+    held.holdUntilReleased = true;
+    server_->route("GET", route123, std::move(held));
+    OfficeDirectorySettings &page = show();
+    number(page)->setText(u"123"_qs);
+    part<QPushButton>(page, "office-directory-load")->click();
+    ASSERT_TRUE(processUntil([&] { return !requestsTo(route123, "GET").empty(); }));
+    closePage();
+    server_->release(route123);
+    test::settleWidgets();
+    EXPECT_EQ(requestsTo(route123, "GET").size(), 1u);
+}
+
 } // namespace
 } // namespace rarade

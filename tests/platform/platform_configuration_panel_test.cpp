@@ -604,5 +604,17 @@ TEST_F(PlatformConfigurationTest, InArabicThePanelReadsRightToLeft)
         QString::fromUtf8("الإصدار: ") + QChar(0x2066) + u"12"_qs + QChar(0x2069));
 }
 
+TEST_F(PlatformConfigurationTest, ALoadThatEndsAfterThePanelWentChangesNothing)
+{
+    serve(true);
+    auto &panel = open<PlatformConfigurationPanel>(PlatformConfigurationOptions {});
+    (void)panel;
+    ASSERT_TRUE(processUntil([this] { return configurationReads() == 3; }));
+    closePage();
+    server_->releaseAll();
+    test::settleWidgets();
+    EXPECT_EQ(configurationReads(), 3u);
+}
+
 } // namespace
 } // namespace rarade
