@@ -293,7 +293,7 @@ void ModulePage::rebuild()
     const int cursor = search_->cursorPosition();
     for (QWidget *persistent : { searchControl_, static_cast<QWidget *>(cases_),
              static_cast<QWidget *>(clients_), static_cast<QWidget *>(work_), static_cast<QWidget *>(weekly_),
-             static_cast<QWidget *>(devices_), transfers_ }) {
+             static_cast<QWidget *>(devices_), transfers_, configuration_ }) {
         if (persistent) {
             persistent->hide();
             persistent->setParent(this);
@@ -573,7 +573,11 @@ void ModulePage::listBody(QVBoxLayout *layout, QWidget *parent)
     }
     if (is(module_, "owner") && context_.session().role() == QLatin1String("PLATFORM_OWNER")
         && context_.can(QStringLiteral("platform.manage"))) {
-        layout->addWidget(named(QStringLiteral("PlatformConfigurationPanel"), Json::object(), parent));
+        // Made once: its staged changes and its load outlive the body's redraws.
+        if (!configuration_) {
+            configuration_ = named(QStringLiteral("PlatformConfigurationPanel"), Json::object(), parent);
+        }
+        place(layout, configuration_, parent);
     }
     if (is(module_, "search") && state_->pagedAnswer()) {
         layout->addWidget(sectionTitle(strings(QStringLiteral("clients")), parent));

@@ -104,6 +104,8 @@ private:
     QWidget *transfers_ = nullptr;
     WorkRegister *work_ = nullptr;
     WeeklySessions *weekly_ = nullptr;
+    // The owner's configuration registry, kept across redraws.
+    QWidget *configuration_ = nullptr;
     int shape_ = -1;
     // What the last build of the dashboard route decided.
     bool alone_ = false;

@@ -40,14 +40,6 @@ Task<std::optional<Json>> optional_(Task<Json> read, AcceptFailure acceptFailure
     co_return std::nullopt;
 }
 
-namespace {
-
-struct Panel {
-    QString name;
-    Task<std::optional<Json>> read;
-};
-
-// Each read is awaited before a failure is passed on, so none is left running unobserved.
 Task<PanelLoadResult> together(std::optional<Task<Json>> primaryRead, std::vector<Panel> panels)
 {
     PanelLoadResult result;
@@ -77,6 +69,8 @@ Task<PanelLoadResult> together(std::optional<Task<Json>> primaryRead, std::vecto
     }
     co_return result;
 }
+
+namespace {
 
 Task<std::optional<Json>> required(Task<Json> read)
 {

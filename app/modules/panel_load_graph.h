@@ -34,6 +34,16 @@ namespace panel_load_graph {
 using Get = std::function<Task<Json>(QString path, url::QueryItems query)>;
 using AcceptFailure = std::function<bool(const ApiFailure &)>;
 
+// One named read of a page's load.
+struct Panel {
+    QString name;
+    Task<std::optional<Json>> read;
+};
+
+// Awaits the reads already in flight, each before a failure is passed on, so none is left running
+// unobserved; the first failure then fails the whole.
+Task<PanelLoadResult> together(std::optional<Task<Json>> primaryRead, std::vector<Panel> panels);
+
 // The read's answer, or none when it fails with a failure acceptFailure accepts.
 Task<std::optional<Json>> optional_(Task<Json> read, AcceptFailure acceptFailure);
 

@@ -1,7 +1,8 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for, the directory of customer offices, and
-// the owner's home that "platformHome" asks for with the shell's visible keys, and the owner's
-// editors: the development chat, the public website and the usage agreement.
+// "platformActivity" and "platformServers" routes ask for, the directory of customer offices, the
+// owner's home that "platformHome" asks for with the shell's visible keys, the owner's editors (the
+// development chat, the public website and the usage agreement), the directory route of one office
+// number and the configuration registry.
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
@@ -9,10 +10,12 @@
 
 #include "app/net/api/api.h"
 #include "app/platform/office_directory.h"
+#include "app/platform/office_directory_settings.h"
 #include "app/platform/owner/agreement_editor.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_chat_page.h"
+#include "app/platform/platform_configuration_panel.h"
 #include "app/platform/platform_home.h"
 #include "app/platform/platform_metrics_page.h"
 #include "app/platform/platform_website_page.h"
@@ -88,6 +91,14 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("AgreementEditor"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new AgreementEditor(context, parent);
+        });
+    pages.addPage(QStringLiteral("OfficeDirectorySettings"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new OfficeDirectorySettings(context, parent);
+        });
+    pages.addPage(QStringLiteral("PlatformConfigurationPanel"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new PlatformConfigurationPanel(context, {}, parent);
         });
 }
 

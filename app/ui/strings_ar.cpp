@@ -83,7 +83,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationHistory", u"سجل التغييرات" },
     { u"configurationGovernance", u"الحوكمة المحمية" },
     { u"configurationRestrictionPolicy",
-        u"لا تملك سياسة المنصة إلا تضييق ما يجوز للمكاتب، ولا تمنح أي وصول إلى البيانات القانونية." },
+        u"لا تملك سياسة المنصة إلا تضييق ما يجوز للمكاتب: فهي تقيّد الميزات المخولة استقلالًا فقط، "
+        u"ولا تمنح أي وصول إلى البيانات القانونية، ولا تتجاوز أي موافقة." },
     { u"configurationCurrentValue", u"القيمة الحالية" },
     { u"configurationNewValue", u"القيمة المقترحة" },
     { u"configurationUnknownSetting", u"يتطلب هذا الإعداد تحديثًا معتمدًا للتطبيق." },
@@ -91,7 +92,10 @@ constexpr StringEntry kTable[] = {
     { u"configurationScope", u"نطاق السياسة" },
     { u"configurationScopeId", u"معرف UUID للنطاق (global للسياسة العامة)" },
     { u"configurationGlobalScope", u"السياسة العامة للمنصة" },
-    { u"configurationScopePolicy", u"يُقدَّم النطاق الأضيق على السياسة العامة في حدود السقوف العليا." },
+    { u"configurationScopePolicy",
+        u"تستخدم السياسة العامة المعرف global، ويحتاج نطاق المكتب أو الفرع أو المستخدم إلى معرف UUID الخاص "
+        u"به. "
+        u"ولا يملك النطاق الأدنى إلا تقييد الحدود العليا التي تسري عليه." },
     { u"configurationChangeAction", u"الإجراء المقترح للسياسة" },
     { u"configurationSet", u"تحديد قيد مضبوط النوع" },
     { u"configurationReset", u"إزالة هذا التخصيص" },

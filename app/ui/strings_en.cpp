@@ -83,7 +83,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationHistory", u"Change history" },
     { u"configurationGovernance", u"Protected governance" },
     { u"configurationRestrictionPolicy",
-        u"Platform policy can only narrow what offices may do; it never grants access to legal data." },
+        u"Platform policy can only narrow what offices may do: it restricts only features authorized "
+        u"independently, never grants access to legal data and bypasses no consent." },
     { u"configurationCurrentValue", u"Current value" },
     { u"configurationNewValue", u"Proposed value" },
     { u"configurationUnknownSetting", u"This setting requires a reviewed client update." },
@@ -92,7 +93,8 @@ constexpr StringEntry kTable[] = {
     { u"configurationScopeId", u"Scope UUID (global for general policy)" },
     { u"configurationGlobalScope", u"Platform general policy" },
     { u"configurationScopePolicy",
-        u"A narrower scope takes precedence over the general policy within the upper limits." },
+        u"The general policy uses the scope id global; an office, branch or user scope needs that scope's "
+        u"UUID. A lower scope can only restrict the upper limits that apply to it." },
     { u"configurationChangeAction", u"Proposed policy action" },
     { u"configurationSet", u"Set a typed restriction" },
     { u"configurationReset", u"Remove this override" },
