@@ -14,6 +14,8 @@ ViewFlowController::ViewFlowController(PageContext context, QObject *parent)
 Task<> runOverView(QWidget *view, PageContext context, std::function<Task<>(PageController &)> flow)
 {
     auto *owner = new ViewFlowController(std::move(context), view);
+    // Fires as the controller goes with the view: a flow may still end without seeing it.
+    const AbortSignal closed = owner->abortSignal();
     std::exception_ptr failure;
     try {
         Task<> running = flow(*owner);
@@ -25,7 +27,9 @@ Task<> runOverView(QWidget *view, PageContext context, std::function<Task<>(Page
     } catch (...) {
         failure = std::current_exception();
     }
-    owner->deleteLater();
+    if (!closed.aborted()) {
+        owner->deleteLater();
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }
