@@ -84,8 +84,7 @@ void registerDecisionDialogs(ShellPages &registry)
             const Json *session = json::find(args, "session");
             pages::SessionDecisionOptions options;
             options.shareSessionPortal = [](PageController &page, Json hearing, Json summary) {
-                return shareSessionPortal(
-                    page.host(), page.context(), std::move(hearing), std::move(summary));
+                return shareSessionPortal(page, std::move(hearing), std::move(summary));
             };
             return wiring::answerless(pages::sessionDecisionOver(
                 parent, context, session ? *session : Json::object(), std::move(options)));
