@@ -119,6 +119,8 @@ TEST_F(ViewFlowTest, TheRunCompletesAndItsControllerGoesHoweverTheFlowEnds)
             view.reset();
         }
         test::runToEnd(std::move(running));
+        // The wait the flow left runs on unwatched: it ends here.
+        gate.complete();
         EXPECT_TRUE(run.over);
         EXPECT_EQ(run.failed, c.failed);
         EXPECT_EQ(!watched.isNull(), c.viewStays);
