@@ -76,11 +76,6 @@ EmployeeRegistrationController::EmployeeRegistrationController(PageContext conte
     texts_[percent] = QStringLiteral("0");
 }
 
-QString EmployeeRegistrationController::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 void EmployeeRegistrationController::setText(Field field, const QString &text)
 {
     texts_[field] = text;
@@ -150,8 +145,8 @@ Task<> EmployeeRegistrationController::chooseDateNow(bool birth, QWidget *over)
     const QDate now = today();
     const QDate shown = (birth ? birth_ : start_).value_or(birth ? QDate(now.year() - 25, 1, 1) : now);
     const forms::DateRange range { firstDay, birth ? now : lastStartDay };
-    const QString title = birth ? bilingual("تاريخ الميلاد", "Date of birth")
-                                : bilingual("تاريخ بدء العمل", "Employment start date");
+    const QString title = birth ? context().text("تاريخ الميلاد", "Date of birth")
+                                : context().text("تاريخ بدء العمل", "Employment start date");
     auto picked = co_await untilClosed(forms::chooseDate(over, title, shown, range));
     if (picked) {
         setDate(birth, *picked);
@@ -193,24 +188,24 @@ qint64 EmployeeRegistrationController::increase() const
 QString EmployeeRegistrationController::grossLine() const
 {
     const bool arabic = context().isArabic();
-    return bilingual("إجمالي الراتب", "Gross salary") + QStringLiteral(": ")
+    return context().text("إجمالي الراتب", "Gross salary") + QStringLiteral(": ")
         + figureText(displayAmount(salaryAmount(gross())) + QStringLiteral(" OMR"), arabic);
 }
 
 QString EmployeeRegistrationController::increaseLine() const
 {
     const bool arabic = context().isArabic();
-    return bilingual("من بداية السنة القادمة", "From the start of next year") + QStringLiteral(" · ")
+    return context().text("من بداية السنة القادمة", "From the start of next year") + QStringLiteral(" · ")
         + figureText(QString::number(nextYear()), arabic) + u'\n'
-        + bilingual("تُحسب من الإجمالي وتُضاف للأساسي", "Calculated from gross and added to basic")
+        + context().text("تُحسب من الإجمالي وتُضاف للأساسي", "Calculated from gross and added to basic")
         + QStringLiteral(": ")
         + figureText(displayAmount(salaryAmount(increase())) + QStringLiteral(" OMR"), arabic);
 }
 
 QString EmployeeRegistrationController::dateLine(bool birth) const
 {
-    return (birth ? bilingual("تاريخ الميلاد", "Date of birth")
-                  : bilingual("تاريخ بدء العمل", "Employment start date"))
+    return (birth ? context().text("تاريخ الميلاد", "Date of birth")
+                  : context().text("تاريخ بدء العمل", "Employment start date"))
         + QStringLiteral(": ") + figureText(dateText(birth ? birth_ : start_), context().isArabic());
 }
 
@@ -219,7 +214,7 @@ QString EmployeeRegistrationController::userLine() const
     if (user_) {
         return forms::textForm(json::find(*user_, "name"));
     }
-    return bilingual("ربط بحساب مستخدم (اختياري)", "Link a user account (optional)");
+    return context().text("ربط بحساب مستخدم (اختياري)", "Link a user account (optional)");
 }
 
 QString EmployeeRegistrationController::check(Field field) const
@@ -231,7 +226,7 @@ QString EmployeeRegistrationController::check(Field field) const
         return context().strings()(QStringLiteral("required"));
     }
     if (money && !salaryBaisa(typed)) {
-        return bilingual("أدخل رقماً صحيحاً", "Enter a valid number");
+        return context().text("أدخل رقماً صحيحاً", "Enter a valid number");
     }
     return {};
 }
@@ -243,7 +238,7 @@ QString EmployeeRegistrationController::nameCheck(const SalaryAllowance &entry) 
 
 QString EmployeeRegistrationController::amountCheck(const SalaryAllowance &entry) const
 {
-    return salaryBaisa(entry.amount) ? QString() : bilingual("أدخل رقماً صحيحاً", "Enter a valid number");
+    return salaryBaisa(entry.amount) ? QString() : context().text("أدخل رقماً صحيحاً", "Enter a valid number");
 }
 
 std::pair<QString, QString> EmployeeRegistrationController::shownChecks(int allowanceId) const
@@ -275,7 +270,7 @@ std::optional<Json> EmployeeRegistrationController::submit()
     const std::optional<qint64> percentBaisa = salaryBaisa(texts_[percent]);
     if (!birth_ || !start_ || !(*birth_ < *start_) || !basicBaisa || *basicBaisa == 0 || !percentBaisa
         || *percentBaisa > mostPercent || !days || *days > mostLeaveDays || !amountsRead) {
-        error_ = bilingual(
+        error_ = context().text(
             "تحقق من التواريخ والراتب والعلاوات والنسبة.", "Check dates, salary, allowances and percentage.");
         Q_EMIT changed();
         return std::nullopt;

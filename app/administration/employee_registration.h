@@ -85,7 +85,6 @@ Q_SIGNALS:
 private:
     Task<> chooseDateNow(bool birth, QWidget *over);
     Task<> chooseUserNow(QWidget *over);
-    QString bilingual(const char *arabic, const char *english) const;
 
     std::array<QString, fieldCount> texts_ {};
     std::array<QString, fieldCount> checks_ {};

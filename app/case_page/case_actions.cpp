@@ -11,7 +11,6 @@
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/notices.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -106,8 +105,8 @@ QString casePath(const CaseActionTarget &target, const char *below = nullptr)
 Task<std::optional<url::QueryItems>> form(const CaseActionTarget &target, QString title,
     std::vector<FieldSpec> fields, FormSubmit submit, EditFormOptions options = {})
 {
-    return forms::editForm(target.parent, target.context, std::move(title), std::move(fields),
-        std::move(submit), std::move(options));
+    return target.page->untilClosed(forms::editForm(target.page->host(), target.page->context(),
+        std::move(title), std::move(fields), std::move(submit), std::move(options)));
 }
 
 bool isOwner(const PageContext &context)
@@ -139,11 +138,11 @@ Task<bool> editFileNumber(CaseActionTarget target)
     FieldSpec field = text("file_number", "fileNumber", false);
     field.initial = forms::textForm(json::find(target.caseRecord, "file_number"));
     // An emptied field is sent as the empty text: that is how the number is cleared.
-    FormSubmit submit
-        = [api = &target.context.api(), path = casePath(target)](url::QueryItems values, QString key) {
-              return send(*api, QStringLiteral("PATCH"), path,
-                  Json { { "file_number", json::toStd(valueOf(values, "file_number")) } }, std::move(key));
-          };
+    FormSubmit submit = [api = &target.page->context().api(), path = casePath(target)](
+                            url::QueryItems values, QString key) {
+        return send(*api, QStringLiteral("PATCH"), path,
+            Json { { "file_number", json::toStd(valueOf(values, "file_number")) } }, std::move(key));
+    };
     std::vector<FieldSpec> fields { std::move(field) };
     const QString title = QStringLiteral("fileNumber");
     co_await form(target, title, std::move(fields), std::move(submit));
@@ -152,15 +151,15 @@ Task<bool> editFileNumber(CaseActionTarget target)
 
 Task<bool> setCaseClassification(CaseActionTarget target)
 {
-    FormSubmit submit = [api = &target.context.api(), path = casePath(target)](
+    FormSubmit submit = [api = &target.page->context().api(), path = casePath(target)](
                             url::QueryItems values, QString key) {
         case_deadline_panel::applyCaseClassification(values);
         return send(*api, QStringLiteral("PATCH"), path, bodyOf(Json::object(), values), std::move(key));
     };
-    const QString title = inlineText(
-        target.context.isArabic(), "تصنيف القضية للمدد القانونية", "Case classification for deadlines");
+    const QString title = inlineText(target.page->context().isArabic(), "تصنيف القضية للمدد القانونية",
+        "Case classification for deadlines");
     std::vector<FieldSpec> fields
-        = case_deadline_panel::caseClassificationFields(target.context.strings(), target.caseRecord);
+        = case_deadline_panel::caseClassificationFields(target.page->context().strings(), target.caseRecord);
     auto saved = co_await form(target, title, std::move(fields), std::move(submit));
     co_return saved.has_value();
 }
@@ -169,10 +168,10 @@ Task<bool> scheduleHearing(CaseActionTarget target)
 {
     std::vector<FieldSpec> fields { text("scheduled_at", "scheduledAt", true) };
     fields.back().officeDay = true;
-    if (target.context.can(QStringLiteral("users.read"))) {
+    if (target.page->context().can(QStringLiteral("users.read"))) {
         fields.push_back(picker("lawyer_id", "lawyer", "users", false));
     }
-    FormSubmit submit = sending(target.context, QStringLiteral("POST"), QStringLiteral("/sessions"),
+    FormSubmit submit = sending(target.page->context(), QStringLiteral("POST"), QStringLiteral("/sessions"),
         Json { { "case_id", json::toStd(target.caseId) } });
     const QString title = QStringLiteral("addSession");
     co_await form(target, title, std::move(fields), std::move(submit));
@@ -186,7 +185,7 @@ Task<bool> sendMessage(CaseActionTarget target)
         lines("body", "body") };
     const Json *client = json::find(target.caseRecord, "client");
     fields.front().initial = client ? forms::textForm(json::find(*client, "phone")) : QString();
-    FormSubmit submit = sending(target.context, QStringLiteral("POST"), QStringLiteral("/messages"),
+    FormSubmit submit = sending(target.page->context(), QStringLiteral("POST"), QStringLiteral("/messages"),
         Json { { "case_id", json::toStd(target.caseId) } });
     const QString title = QStringLiteral("send");
     co_await form(target, title, std::move(fields), std::move(submit));
@@ -201,7 +200,8 @@ Task<bool> addDocketAlias(CaseActionTarget target)
                                             item("supreme", "supreme"), item("enforcement", "enforcement"),
                                             item("other", "other") }),
         text("office_name", "court", true), text("docket_number", "number", true) };
-    FormSubmit submit = sending(target.context, QStringLiteral("POST"), casePath(target, "docket-aliases"));
+    FormSubmit submit
+        = sending(target.page->context(), QStringLiteral("POST"), casePath(target, "docket-aliases"));
     const QString title = QStringLiteral("addDocketAlias");
     co_await form(target, title, std::move(fields), std::move(submit));
     co_return true;
@@ -209,7 +209,7 @@ Task<bool> addDocketAlias(CaseActionTarget target)
 
 Task<bool> verifyDocketAlias(CaseActionTarget target, Json alias)
 {
-    if (!isOwner(target.context)) {
+    if (!isOwner(target.page->context())) {
         co_return false;
     }
     const QString path = api::path(
@@ -217,7 +217,7 @@ Task<bool> verifyDocketAlias(CaseActionTarget target, Json alias)
     EditFormOptions options;
     options.sensitive = true;
     std::vector<FieldSpec> fields { lines("reason", "reason") };
-    FormSubmit submit = sending(target.context, QStringLiteral("POST"), path);
+    FormSubmit submit = sending(target.page->context(), QStringLiteral("POST"), path);
     const QString title = QStringLiteral("verifyDocketAlias");
     co_await form(target, title, std::move(fields), std::move(submit), std::move(options));
     co_return true;
@@ -226,9 +226,10 @@ Task<bool> verifyDocketAlias(CaseActionTarget target, Json alias)
 Task<bool> linkCase(CaseActionTarget target)
 {
     const QString source = QStringLiteral("cases");
-    QPointer<QWidget> page = target.parent;
-    auto picked = co_await forms::pickRecord(target.parent, target.context, source);
-    if (!picked || !page) {
+    Task<std::optional<Json>> picking
+        = target.page->untilClosed(forms::pickRecord(target.page->host(), target.page->context(), source));
+    auto picked = co_await std::move(picking);
+    if (!picked) {
         co_return false;
     }
     const Json *otherId = json::find(*picked, "id");
@@ -242,8 +243,8 @@ Task<bool> linkCase(CaseActionTarget target)
         lines("description", "details") };
     Json fixed = Json::object();
     fixed["other_case_id"] = *otherId;
-    FormSubmit submit
-        = sending(target.context, QStringLiteral("POST"), casePath(target, "links"), std::move(fixed));
+    FormSubmit submit = sending(
+        target.page->context(), QStringLiteral("POST"), casePath(target, "links"), std::move(fixed));
     const QString title = QStringLiteral("linkCase");
     co_await form(target, title, std::move(fields), std::move(submit));
     co_return true;
@@ -251,7 +252,7 @@ Task<bool> linkCase(CaseActionTarget target)
 
 Task<bool> recordAttendance(CaseActionTarget target)
 {
-    const bool ownerRecords = isOwner(target.context);
+    const bool ownerRecords = isOwner(target.page->context());
     std::vector<FieldSpec> fields { picker("session_id", "sessions", "sessions", true) };
     fields.back().filters = { { QStringLiteral("case_id"), target.caseId },
         { QStringLiteral("sort"), QStringLiteral("newest") } };
@@ -262,15 +263,16 @@ Task<bool> recordAttendance(CaseActionTarget target)
         { item("attended", "appeared"), item("not_attended", "notAppeared") }));
     fields.push_back(text("note", "notes", true));
     // Anyone but the owner records their own attendance, whatever they might send.
-    FormSubmit submit = [api = &target.context.api(), path = casePath(target, "appearances"), ownerRecords,
-                            self = target.context.session().user()](url::QueryItems values, QString key) {
-        Json body = bodyOf(Json::object(), values);
-        if (!ownerRecords) {
-            const Json *id = json::find(self, "id");
-            body["lawyer_id"] = id ? *id : Json();
-        }
-        return send(*api, QStringLiteral("POST"), path, std::move(body), std::move(key));
-    };
+    FormSubmit submit
+        = [api = &target.page->context().api(), path = casePath(target, "appearances"), ownerRecords,
+              self = target.page->context().session().user()](url::QueryItems values, QString key) {
+              Json body = bodyOf(Json::object(), values);
+              if (!ownerRecords) {
+                  const Json *id = json::find(self, "id");
+                  body["lawyer_id"] = id ? *id : Json();
+              }
+              return send(*api, QStringLiteral("POST"), path, std::move(body), std::move(key));
+          };
     const QString title = QStringLiteral("recordAttendance");
     co_await form(target, title, std::move(fields), std::move(submit));
     co_return true;
@@ -290,7 +292,7 @@ Task<> reviewArchiveRequest(CaseActionTarget target, Json request)
         text("reason", "سبب القرار", true) };
     const QString path = api::path({ "cases", api::Id { target.caseId }, "archive-requests",
         api::Id { forms::textForm(json::find(request, "id")) }, "decision" });
-    FormSubmit submit = [api = &target.context.api(), path](url::QueryItems values, QString key) {
+    FormSubmit submit = [api = &target.page->context().api(), path](url::QueryItems values, QString key) {
         return send(*api, QStringLiteral("POST"), path,
             Json { { "approve", valueOf(values, "decision") == QLatin1String("approve") },
                 { "reason", json::toStd(valueOf(values, "reason")) } },
@@ -311,7 +313,7 @@ Task<> requestArchive(CaseActionTarget target)
             { item("no", "لا — يظل التنفيذ مفتوحًا"), item("yes", "نعم — إغلاق ملفات التنفيذ المرتبطة") }),
         text("reason", "سبب الأرشفة", true)
     };
-    FormSubmit submit = [api = &target.context.api(), path = casePath(target, "archive-requests")](
+    FormSubmit submit = [api = &target.page->context().api(), path = casePath(target, "archive-requests")](
                             url::QueryItems values, QString key) {
         return send(*api, QStringLiteral("POST"), path,
             Json { { "close_execution", valueOf(values, "close_execution") == QLatin1String("yes") },
@@ -325,9 +327,9 @@ Task<> requestArchive(CaseActionTarget target)
 Task<std::optional<Json>> pendingArchiveRequest(CaseActionTarget target)
 {
     ApiClient::GetOptions options;
-    options.abort = target.abort;
+    options.abort = target.page->abortSignal();
     const QString path = casePath(target, "archive-requests");
-    const Json answer = co_await target.context.api().get(path, std::move(options));
+    const Json answer = co_await target.page->context().api().get(path, std::move(options));
     for (const Json &request : api::records(answer)) {
         if (json::text(request, "status") == QStringLiteral("pending")) {
             co_return request;
@@ -341,18 +343,15 @@ Task<std::optional<Json>> pendingArchiveRequest(CaseActionTarget target)
 Task<bool> archive(CaseActionTarget target)
 {
     // The texts of this flow are Arabic in both languages.
-    QPointer<QWidget> page = target.parent;
     const auto notice = [&](const char *text) {
-        if (page) {
-            NoticeBoard::of(page->window(), target.context.timers())->show(ar(text), archiveNoticeFor);
+        if (QWidget *page = target.page->host()) {
+            NoticeBoard::of(page->window(), target.page->context().timers())
+                ->show(ar(text), archiveNoticeFor);
         }
     };
     try {
         auto pending = co_await pendingArchiveRequest(target);
-        if (!page) {
-            co_return false;
-        }
-        if (pending && !isOwner(target.context)) {
+        if (pending && !isOwner(target.page->context())) {
             notice("طلب الأرشفة بانتظار اعتماد مالك المكتب.");
             co_return false;
         }

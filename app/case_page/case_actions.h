@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/abort.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 // The target carries the case record by value.
 #include <nlohmann/json.hpp>
@@ -11,26 +11,21 @@
 #include <QString>
 
 #include <chrono>
-#include <optional>
-
-class QWidget;
 
 // The case page's own forms: the file number, the classification, a hearing, a message, the
 // numbers at other authorities and their verification, a linked case, attendance and the archive
 // request with the owner's review. Each opens its dialog over the page and sends one write with the
 // dialog's key; it completes with whether the page should load the case again. Whether the page is
-// still shown is the caller's to check after the await: these hold no page.
+// still shown is the caller's to check after the await.
 namespace rarade::case_actions {
 
 struct CaseActionTarget {
-    // Dialogs open over it; the archive's notices show in its window.
-    QWidget *parent = nullptr;
-    PageContext context;
+    // The case page's controller: the dialogs open over its page, the reads an action makes outside
+    // its dialog take its abort signal, and the action ends with it at whatever it waits for.
+    PageController *page = nullptr;
     QString caseId;
     // The case as loaded; an empty object before it has.
     Json caseRecord;
-    // The page's signal, taken by the reads an action makes outside its dialog.
-    std::optional<AbortSignal> abort;
 };
 
 // How long the archive's notices stay.

@@ -20,11 +20,9 @@ using Action = std::function<Task<bool>(case_actions::CaseActionTarget)>;
 case_actions::CaseActionTarget targetOf(CasePage &page)
 {
     CasePageController &state = page.controller();
-    return { .parent = &page,
-        .context = page.context(),
-        .caseId = state.caseId(),
-        .caseRecord = state.caseRecord().value_or(Json::object()),
-        .abort = state.abortSignal() };
+    return {
+        .page = &state, .caseId = state.caseId(), .caseRecord = state.caseRecord().value_or(Json::object())
+    };
 }
 
 // The action, then the reload it asks for while the page is still shown; awaited for the

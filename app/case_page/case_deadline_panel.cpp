@@ -17,6 +17,7 @@
 #include "app/ui/kit/tappable.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/office_days.h"
+#include "app/ui/page/view_flow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -312,30 +313,51 @@ std::vector<RowValueSpec> rowValues(bool arabic)
     };
 }
 
-Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json record)
+Task<bool> showCaseDeadlineDecision(PageController &page, Json record)
 {
-    QPointer<QWidget> watched = caller;
-    // The dialog goes with its caller: a caller that goes first ends the question unanswered.
-    auto *dialog = new CaseDeadlineDecisionDialog(context, DeadlineFacts::of(record), caller);
+    const PageContext &context = page.context();
+    // The dialog goes with its page: a page that goes first ends the question unanswered.
+    auto *dialog = new CaseDeadlineDecisionDialog(context, DeadlineFacts::of(record), page.host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int choice = co_await awaitDialog(dialog);
-    if (choice == backChoice || !watched) {
+    Task<int> asking = page.untilClosed(awaitDialog(dialog));
+    const int choice = co_await std::move(asking);
+    if (choice == backChoice) {
         co_return false;
     }
     const QString path = resolvePath(record);
     Json body = Json::object();
     body["status"] = choice == completedChoice ? "completed" : "ignored";
     try {
-        // No key of its own: a decision is no core write, and the server decides a repeat.
-        co_await context.api().post(path, std::move(body));
+        // No key of its own: a decision is no core write, and the server decides a repeat. Sent
+        // whole once chosen, even when the page goes meanwhile.
+        Task<Json> sending = page.untilClosed(context.api().post(path, std::move(body)));
+        co_await std::move(sending);
     } catch (const ApiFailure &failure) {
-        if (watched) {
-            context.notice(watched, forms::failureText(context.strings(), failure));
-        }
+        context.notice(page.host(), forms::failureText(context.strings(), failure));
         co_return false;
     }
     co_return true;
+}
+
+namespace {
+
+Task<> decide(PageController &page, Json record, std::shared_ptr<bool> decided)
+{
+    const bool answer = co_await showCaseDeadlineDecision(page, std::move(record));
+    *decided = answer;
+}
+
+} // namespace
+
+Task<bool> showCaseDeadlineDecisionOver(QWidget *view, PageContext context, Json record)
+{
+    auto decided = std::make_shared<bool>(false);
+    std::function<Task<>(PageController &)> flow =
+        [record = std::move(record), decided](PageController &page) { return decide(page, record, decided); };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
+    co_return *decided;
 }
 
 void addCasePanel(CasePageSeams &seams)
@@ -525,8 +547,8 @@ void CaseDeadlinePanelController::resolve(const Json &record)
 
 Task<> CaseDeadlinePanelController::resolveNow(Json record)
 {
-    const bool decided = co_await untilClosed(
-        case_deadline_panel::showCaseDeadlineDecision(host(), context(), std::move(record)));
+    const bool decided
+        = co_await untilClosed(case_deadline_panel::showCaseDeadlineDecision(*this, std::move(record)));
     if (!decided) {
         co_return;
     }

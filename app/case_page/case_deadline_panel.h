@@ -92,9 +92,12 @@ std::vector<RowValueSpec> rowValues(bool arabic);
 // office owner and for the case's own lawyer.
 void addCasePanel(CasePageSeams &seams);
 
-// Asks what became of one action (Completed, Ignore, Back) over caller and records the choice.
-// Completes with true once the server took a decision; a refusal is shown as a notice over caller.
-Task<bool> showCaseDeadlineDecision(QWidget *caller, PageContext context, Json record);
+// Asks what became of one action (Completed, Ignore, Back) over the page and records the choice.
+// Completes with true once the server took a decision; a refusal is shown as a notice over the
+// page. Ends with the page's controller, at the question or the answer.
+Task<bool> showCaseDeadlineDecision(PageController &page, Json record);
+// The question by name over view, on a controller of its own (runOverView).
+Task<bool> showCaseDeadlineDecisionOver(QWidget *view, PageContext context, Json record);
 
 } // namespace case_deadline_panel
 

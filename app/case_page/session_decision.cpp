@@ -11,6 +11,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/office_days.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/view_flow.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,12 +47,6 @@ bool is(const Json &record, const char *key, const char *value)
 bool present(const Json &record, const char *key)
 {
     return !json::text(record, key).value_or(QString()).trimmed().isEmpty();
-}
-
-// A follow-up only goes on while the page that asked for it is on screen.
-bool shown(const QPointer<QWidget> &page)
-{
-    return page && page->isVisible();
 }
 
 ApiFailure refusal(const char *code)
@@ -266,10 +260,11 @@ Task<> submitCompletion(PageContext context, QString taskId, std::shared_ptr<Dra
 }
 
 // The day of the hearing and what was decided, for a user who may not decide it now.
-Task<> showReadOnly(QWidget *page, PageContext context, Json hearing)
+Task<> showReadOnly(PageController &page, Json hearing)
 {
+    const PageContext &context = page.context();
     const Strings &strings = context.strings();
-    auto *dialog = new RecordDialog(strings(u"sessions"_qs), 420, page);
+    auto *dialog = new RecordDialog(strings(u"sessions"_qs), 420, page.host());
     dialog->setObjectName(QStringLiteral("sessionView"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     setWindowDirection(dialog, context);
@@ -279,18 +274,19 @@ Task<> showReadOnly(QWidget *page, PageContext context, Json hearing)
         true);
     dialog->addButton(u"close"_qs, strings(u"close"_qs), true);
     dialog->open();
-    co_await awaitDialog(dialog);
+    Task<int> closing = page.untilClosed(awaitDialog(dialog));
+    co_await std::move(closing);
 }
 
 } // namespace
 
 namespace pages {
 
-Task<> sessionDecision(QWidget *page, PageContext context, Json hearing, SessionDecisionOptions options)
+Task<> sessionDecision(PageController &page, Json hearing, SessionDecisionOptions options)
 {
-    const QPointer<QWidget> guard = page;
+    const PageContext context = page.context();
     if (!context.can(u"sessions.write"_qs) || !is(hearing, "status", "scheduled")) {
-        co_await showReadOnly(page, context, std::move(hearing));
+        co_await showReadOnly(page, std::move(hearing));
         co_return;
     }
     auto draft = std::make_shared<Draft>();
@@ -300,20 +296,23 @@ Task<> sessionDecision(QWidget *page, PageContext context, Json hearing, Session
     };
     EditFormOptions form;
     form.submitLabel = inlineText(context.isArabic(), "التالي", "Next");
-    co_await forms::editForm(page, context, u"decision"_qs, decisionFields(hearing, context, draft),
-        std::move(submit), std::move(form));
-    if (draft->summary && shown(guard) && json::boolean(hearing, "review_sample") != true
+    Task<std::optional<url::QueryItems>> editing = page.untilClosed(forms::editForm(page.host(), context,
+        u"decision"_qs, decisionFields(hearing, context, draft), std::move(submit), std::move(form)));
+    co_await std::move(editing);
+    // A follow-up only goes on while the page that asked for it is on screen.
+    if (draft->summary && page.shown() && json::boolean(hearing, "review_sample") != true
         && options.shareSessionPortal) {
-        co_await options.shareSessionPortal(page, context, hearing, *draft->summary);
+        Task<> sharing = page.untilClosed(options.shareSessionPortal(page, hearing, *draft->summary));
+        co_await std::move(sharing);
     }
-    if (shown(guard)) {
-        co_await openJudgmentActions(page, context, draft->answer);
+    if (page.shown()) {
+        co_await openJudgmentActions(page, draft->answer);
     }
 }
 
-Task<> completeCaseTask(QWidget *page, PageContext context, Json task)
+Task<> completeCaseTask(PageController &page, Json task)
 {
-    const QPointer<QWidget> guard = page;
+    const PageContext context = page.context();
     auto draft = std::make_shared<Draft>();
     const QString role = context.session().role();
     const bool editors = present(task, "case_id") && !is(task, "status", "completed")
@@ -328,21 +327,23 @@ Task<> completeCaseTask(QWidget *page, PageContext context, Json task)
         return submitCompletion(context, id, draft, std::move(key));
     };
     std::vector<FieldSpec> fields;
-    co_await forms::editForm(
-        page, context, u"completeTask"_qs, std::move(fields), std::move(submit), std::move(form));
-    if (shown(guard)) {
-        co_await openJudgmentActions(page, context, draft->answer);
+    Task<std::optional<url::QueryItems>> editing = page.untilClosed(forms::editForm(
+        page.host(), context, u"completeTask"_qs, std::move(fields), std::move(submit), std::move(form)));
+    co_await std::move(editing);
+    if (page.shown()) {
+        co_await openJudgmentActions(page, draft->answer);
     }
 }
 
-Task<> openJudgmentActions(QWidget *page, PageContext context, Json answer)
+Task<> openJudgmentActions(PageController &page, Json answer)
 {
     if (!answer.is_object()) {
         co_return;
     }
+    const PageContext &context = page.context();
     const bool arabic = context.isArabic();
     if (is(answer, "filing_deadline_state", "manual_required")) {
-        context.notice(page,
+        context.notice(page.host(),
             inlineText(arabic,
                 "حُفظ الحكم. أدخل آخر موعد للتقديم من ملف القضية لعدم وجود قاعدة معتمدة مطابقة.",
                 "Judgment saved. Set the filing deadline in the case file because no approved rule "
@@ -360,7 +361,26 @@ Task<> openJudgmentActions(QWidget *page, PageContext context, Json answer)
     Json args = Json::object();
     args["action_id"] = json::toStd(*id);
     args["title"] = json::toStd(inlineText(arabic, "إجراء مطلوب", "Action required"));
-    co_await context.navigator().pushNamed(QLatin1String(requiredActionsBoardName), std::move(args));
+    Task<Json> opening = page.untilClosed(
+        context.navigator().pushNamed(QLatin1String(requiredActionsBoardName), std::move(args)));
+    co_await std::move(opening);
+}
+
+Task<> sessionDecisionOver(QWidget *view, PageContext context, Json hearing, SessionDecisionOptions options)
+{
+    std::function<Task<>(PageController &)> flow
+        = [hearing = std::move(hearing), options = std::move(options)](
+              PageController &page) { return sessionDecision(page, hearing, options); };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
+}
+
+Task<> completeCaseTaskOver(QWidget *view, PageContext context, Json task)
+{
+    std::function<Task<>(PageController &)> flow
+        = [task = std::move(task)](PageController &page) { return completeCaseTask(page, task); };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
 }
 
 } // namespace pages

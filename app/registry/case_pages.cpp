@@ -28,7 +28,7 @@ namespace {
 Task<Json> decisionAnswer(QWidget *parent, PageContext context, Json deadline)
 {
     const bool decided
-        = co_await case_deadline_panel::showCaseDeadlineDecision(parent, context, std::move(deadline));
+        = co_await case_deadline_panel::showCaseDeadlineDecisionOver(parent, context, std::move(deadline));
     co_return Json(decided);
 }
 
@@ -83,17 +83,17 @@ void registerDecisionDialogs(ShellPages &registry)
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *session = json::find(args, "session");
             pages::SessionDecisionOptions options;
-            options.shareSessionPortal = [](QWidget *page, PageContext context, Json hearing, Json summary) {
-                return shareSessionPortal(page, std::move(context), std::move(hearing), std::move(summary));
+            options.shareSessionPortal = [](PageController &page, Json hearing, Json summary) {
+                return shareSessionPortal(page, std::move(hearing), std::move(summary));
             };
-            return wiring::answerless(pages::sessionDecision(
+            return wiring::answerless(pages::sessionDecisionOver(
                 parent, context, session ? *session : Json::object(), std::move(options)));
         });
     registry.addDialog(QLatin1String(pages::completeCaseTaskName),
         [](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *task = json::find(args, "task");
             return wiring::answerless(
-                pages::completeCaseTask(parent, context, task ? *task : Json::object()));
+                pages::completeCaseTaskOver(parent, context, task ? *task : Json::object()));
         });
 }
 

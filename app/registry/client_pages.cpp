@@ -39,14 +39,13 @@ void registerSharing(ShellPages &pages)
     pages.addDialog(QStringLiteral("documents.shareDocument"),
         [sharing](QWidget *parent, const PageContext &context, const PageArgs &args) {
             const Json *document = json::find(args, "document");
-            return wiring::answerless(shareStoredDocument(context, parent,
-                document && document->is_object() ? *document : Json::object(), AbortSignal(), sharing()));
+            return wiring::answerless(shareStoredDocumentOver(
+                parent, context, document && document->is_object() ? *document : Json::object(), sharing()));
         });
     setDocumentShare([sharing](QWidget *page, PageContext context, Json record,
                          std::function<Task<QByteArray>()> content, QString mediaType, QString fileName) {
-        const bool arabic = context.isArabic();
-        return shareOfficeContent(std::move(context), page, arabic, std::move(record), std::move(content),
-            std::move(mediaType), std::move(fileName), AbortSignal(), sharing());
+        return shareOfficeContentOver(page, std::move(context), std::move(record), std::move(content),
+            std::move(mediaType), std::move(fileName), sharing());
     });
 }
 

@@ -48,11 +48,9 @@ protected:
                     arabic ? "صدر الحكم النهائي وسُدّدت الأتعاب" : "Final judgment issued and fees paid" },
                 { "close_execution", false } } })));
         auto &host = open<Host>();
-        Task<bool> shown = action({ .parent = &host,
-            .context = host.controller->context(),
+        Task<bool> shown = action({ .page = host.controller,
             .caseId = QStringLiteral("c1"),
-            .caseRecord = Json { { "id", "c1" } },
-            .abort = host.controller->abortSignal() });
+            .caseRecord = Json { { "id", "c1" } } });
         host.controller->run([](Task<bool> task) -> Task<> { co_await std::move(task); }(std::move(shown)),
             [](const ApiFailure &) {});
         EditDialog *dialog = test::shownWindow<EditDialog>();

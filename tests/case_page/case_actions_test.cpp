@@ -275,6 +275,24 @@ TEST_F(CaseActionsTest, LinkingOpensTheFormOnlyForAnotherPickedCase)
     }
 }
 
+// The picker goes with its page, and the linking ends there: no form follows and nothing is sent.
+TEST_F(CaseActionsTest, APageClosedUnderThePickerEndsTheLinking)
+{
+    as("LAWYER");
+    server_->route("GET", "/api/v1/cases",
+        jsonReply(Json {
+            { "items", Json::array({ { { "id", "c2" }, { "number", "60/2026" } } }) }, { "total", 1 } }));
+    start(linkCase);
+    const QPointer<RecordPicker> picker = window<RecordPicker>();
+    ASSERT_FALSE(picker.isNull());
+    closePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_FALSE(showing<EditDialog>());
+    EXPECT_EQ(writes(), 0u);
+}
+
 TEST_F(CaseActionsTest, TheCaseTypeButtonNamesTheTypeInArabicInBothLanguages)
 {
     as("LAWYER");

@@ -57,11 +57,7 @@ protected:
 
     case_actions::CaseActionTarget target(Json record = sampleCase())
     {
-        return { .parent = host_,
-            .context = host_->controller->context(),
-            .caseId = QStringLiteral("c1"),
-            .caseRecord = std::move(record),
-            .abort = host_->controller->abortSignal() };
+        return { .page = host_->controller, .caseId = QStringLiteral("c1"), .caseRecord = std::move(record) };
     }
 
     void start(const CaseAction &action, Json record = sampleCase())

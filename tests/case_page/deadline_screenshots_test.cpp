@@ -28,7 +28,8 @@ protected:
     static Task<> done() { co_return; }
     static Task<> ask(QWidget *caller, PageContext context, Json record)
     {
-        co_await case_deadline_panel::showCaseDeadlineDecision(caller, std::move(context), std::move(record));
+        co_await case_deadline_panel::showCaseDeadlineDecisionOver(
+            caller, std::move(context), std::move(record));
     }
 
     static bool settled(const CaseDeadlinePanel &panel)

@@ -44,7 +44,7 @@ TEST_F(DecisionScreenshots, TheDecisionAndCompletionFormsWithAJudgmentAndTwoOrde
             }
         };
 
-        start(pages::sessionDecision(&host(), context(), hearing));
+        start(pages::sessionDecision(page(), hearing));
         EditDialog *dialog = form();
         ASSERT_NE(dialog, nullptr);
         fillEditors(*dialog);
@@ -53,7 +53,7 @@ TEST_F(DecisionScreenshots, TheDecisionAndCompletionFormsWithAJudgmentAndTwoOrde
         dialog->reject();
         ASSERT_TRUE(finished());
 
-        start(pages::completeCaseTask(&host(), context(), Json { { "id", "t1" }, { "case_id", "c1" } }));
+        start(pages::completeCaseTask(page(), Json { { "id", "t1" }, { "case_id", "c1" } }));
         dialog = form();
         ASSERT_NE(dialog, nullptr);
         fillEditors(*dialog);

@@ -2,6 +2,7 @@
 
 #include "app/case_page/judgment_editors.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/page/page_controller.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -19,18 +20,25 @@ namespace rarade::test {
 
 class HostPage : public QWidget {
 public:
-    explicit HostPage(const PageContext &) { setObjectName(QStringLiteral("hostPage")); }
+    explicit HostPage(const PageContext &context)
+        : controller(new PageController(context, this))
+    {
+        setObjectName(QStringLiteral("hostPage"));
+    }
+    PageController *controller;
 };
 
 template<class Base> class DecisionFlow : public Base {
 protected:
-    QWidget &host()
+    HostPage &host()
     {
         if (!host_) {
             host_ = &this->template open<HostPage>();
         }
         return *host_;
     }
+    // The host page's controller, which the flows run on.
+    PageController &page() { return *host().controller; }
     // Runs the flow on the host page; finished() tells when it is over.
     void start(Task<> flow)
     {
@@ -129,7 +137,7 @@ private:
         *done = true;
     }
 
-    QPointer<QWidget> host_;
+    QPointer<HostPage> host_;
     std::shared_ptr<bool> done_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/net/demo/demo_office_session.h"
 #include "app/ui/forms/record_dialog.h"
+#include "app/ui/page/view_flow.h"
 #include "tests/case_page/decision_test_support.h"
 #include "tests/modules/act_form_driving.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <atomic>
@@ -55,11 +58,11 @@ protected:
     EditDialog *decide(Json record = hearing())
     {
         pages::SessionDecisionOptions options;
-        options.shareSessionPortal = [this](QWidget *, PageContext, Json shared, Json summary) -> Task<> {
+        options.shareSessionPortal = [this](PageController &, Json shared, Json summary) -> Task<> {
             shares_.push_back({ std::move(shared), std::move(summary) });
             return done();
         };
-        start(pages::sessionDecision(&host(), context(), std::move(record), std::move(options)));
+        start(pages::sessionDecision(page(), std::move(record), std::move(options)));
         return form();
     }
     static Task<> done() { co_return; }
@@ -124,6 +127,8 @@ TEST_F(SessionDecisionTest, TheBodyFollowsTheChoicesAndRefusalsSendNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         language_ = c.language;
+        // The host page takes the language as it opens.
+        closePage();
         const size_t before = requestsTo(decisionPath).size();
         EditDialog *dialog = decide();
         ASSERT_NE(dialog, nullptr);
@@ -244,7 +249,7 @@ TEST_F(SessionDecisionTest, WithoutTheRightOrOnceHeldTheHearingOnlyShowsItsDay)
         SCOPED_TRACE(c.name);
         signIn(officeUser(c.permissions));
         closePage();
-        start(pages::sessionDecision(&host(), context(), c.record));
+        start(pages::sessionDecision(page(), c.record));
         auto *view = test::shownWindow<RecordDialog>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->objectName(), QStringLiteral("sessionView"));
@@ -260,7 +265,8 @@ TEST_F(SessionDecisionTest, WithoutTheRightOrOnceHeldTheHearingOnlyShowsItsDay)
         EXPECT_TRUE(finished());
     }
     language_ = "ar";
-    start(pages::sessionDecision(&host(), context(), hearing("held")));
+    closePage();
+    start(pages::sessionDecision(page(), hearing("held")));
     auto *view = test::shownWindow<RecordDialog>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), u"الجلسات"_qs);
@@ -343,6 +349,50 @@ TEST_F(SessionDecisionTest, NothingFollowsForAPageNoLongerShown)
     EXPECT_EQ(requestsTo(decisionPath).size(), 1u);
     EXPECT_TRUE(shares_.empty());
     EXPECT_TRUE(navigator_.requests.empty());
+}
+
+// A page that goes under the form ends the flow there: the form goes with it, and nothing is sent,
+// shared or opened after.
+TEST_F(SessionDecisionTest, APageThatGoesEndsTheFlowAtItsForm)
+{
+    EditDialog *dialog = decide();
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog, u"decision"_qs, u"x"_qs);
+    const QPointer<EditDialog> held = dialog;
+    closePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(held.isNull());
+    EXPECT_FALSE(over());
+    EXPECT_TRUE(requestsTo(decisionPath).empty());
+    EXPECT_TRUE(shares_.empty());
+    EXPECT_TRUE(navigator_.requests.empty());
+}
+
+// Opened by name, a flow runs on a controller of its own over the caller's view, which goes when
+// the flow ends or with the view.
+TEST_F(SessionDecisionTest, ByNameTheFlowsControllerGoesWithTheFlowOrWithTheView)
+{
+    const auto controllers = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return host().findChildren<ViewFlowController *>().size();
+    };
+    start(pages::sessionDecisionOver(&host(), context(), hearing("held")));
+    auto *view = test::shownWindow<RecordDialog>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), &host());
+    EXPECT_EQ(controllers(), 1);
+    view->reject();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(controllers(), 0);
+
+    start(pages::completeCaseTaskOver(&host(), context(), Json { { "id", "t1" } }));
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(controllers(), 1);
+    closePage();
+    EXPECT_TRUE(finished()) << "the run completes once its view has gone";
+    EXPECT_TRUE(requestsTo("/api/v1/tasks/t1", "PATCH").empty());
+    EXPECT_TRUE(notices_.isEmpty());
 }
 
 // A refused save keeps the judgment and orders; the retry goes with the same key.
@@ -446,7 +496,7 @@ TEST_F(JudgmentActionsTest, OnlyAManualStateOrACreatedDeadlineWithATextIdFollows
         SCOPED_TRACE(c.name);
         notices_.clear();
         navigator_.requests.clear();
-        start(pages::openJudgmentActions(&host(), context(), c.answer));
+        start(pages::openJudgmentActions(page(), c.answer));
         ASSERT_TRUE(finished());
         EXPECT_EQ(notices_,
             c.notice ? QStringList { u"Judgment saved. Set the filing deadline in the case file because no "
@@ -491,7 +541,7 @@ TEST_F(CompleteCaseTaskTest, OnlyAnOpenCaseTaskOfAnOwnerOrLawyerRecordsAJudgment
         signIn(officeUser(Json::array({ "tasks.write" }), c.role));
         closePage();
         notices_.clear();
-        start(pages::completeCaseTask(&host(), context(), c.task));
+        start(pages::completeCaseTask(page(), c.task));
         EditDialog *dialog = form();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), u"Complete task"_qs);
@@ -516,7 +566,7 @@ TEST_F(CompleteCaseTaskTest, OnlyAnOpenCaseTaskOfAnOwnerOrLawyerRecordsAJudgment
     // Cancelled: nothing sent, no follow-up.
     const size_t sent = server_->requests().size();
     notices_.clear();
-    start(pages::completeCaseTask(&host(), context(), cases[3].task));
+    start(pages::completeCaseTask(page(), cases[3].task));
     EditDialog *dialog = form();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
@@ -538,7 +588,7 @@ TEST_F(DemoDecisionTest, TheDemoHearingOpensItsReadOnlyView)
     const Json list = test::runToEnd(context().api().get(u"/sessions"_qs));
     const Json *items = json::find(list, "items");
     ASSERT_TRUE(items && items->is_array() && !items->empty());
-    start(pages::sessionDecision(&host(), context(), items->front()));
+    start(pages::sessionDecision(page(), items->front()));
     auto *view = test::shownWindow<RecordDialog>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->objectName(), u"sessionView"_qs);

@@ -258,12 +258,8 @@ CalculatorReportActions::CalculatorReportActions(const PageContext &context,
     CalculatorOfficeIdentity &identity, CalculatorReportBuilder reportBuilder, Options options,
     QWidget *parent)
     : QWidget(parent)
-    , context_(context)
-    , identity_(identity)
-    , reportBuilder_(std::move(reportBuilder))
-    , desktop_(options.desktop ? options.desktop : &ReportDesktop::system())
-    , readAsset_(std::move(options.readAsset))
-    , controller_(new PageController(context, this))
+    , controller_(new CalculatorReportController(
+          context, identity, std::move(reportBuilder), std::move(options), this))
 {
     setObjectName(QStringLiteral("calculator-report-actions"));
     auto *row = new WrappingRow(this, 10, 8);
@@ -293,6 +289,7 @@ CalculatorReportActions::CalculatorReportActions(const PageContext &context,
     spinner_->setObjectName(QStringLiteral("calculator-report-busy"));
     spinner_->hide();
     row->addWidget(spinner_);
+    connect(controller_, &CalculatorReportController::busyChanged, this, &CalculatorReportActions::showBusy);
 }
 
 CalculatorReportActions::~CalculatorReportActions()
@@ -303,15 +300,14 @@ CalculatorReportActions::~CalculatorReportActions()
 
 void CalculatorReportActions::start(CalculatorExport kind)
 {
-    if (busy_) {
+    if (controller_->busy()) {
         return;
     }
-    controller_->run(exportReport(kind), [](const ApiFailure &) {});
+    controller_->run(controller_->exportReport(kind), [](const ApiFailure &) {});
 }
 
-void CalculatorReportActions::setBusy(bool busy)
+void CalculatorReportActions::showBusy(bool busy)
 {
-    busy_ = busy;
     for (QPushButton *button : std::as_const(buttons_)) {
         button->setEnabled(!busy);
     }
@@ -319,18 +315,37 @@ void CalculatorReportActions::setBusy(bool busy)
     emit busyChanged(busy);
 }
 
-void CalculatorReportActions::showNotice(const QString &text, std::chrono::milliseconds duration)
+CalculatorReportController::CalculatorReportController(PageContext context,
+    CalculatorOfficeIdentity &identity, CalculatorReportBuilder reportBuilder,
+    CalculatorReportActionsOptions options, QObject *parent)
+    : PageController(std::move(context), parent)
+    , identity_(identity)
+    , reportBuilder_(std::move(reportBuilder))
+    , desktop_(options.desktop ? options.desktop : &ReportDesktop::system())
+    , readAsset_(std::move(options.readAsset))
 {
-    NoticeBoard::of(window(), context_.timers())->show(text, duration);
 }
 
-Task<> CalculatorReportActions::exportReport(CalculatorExport kind)
+void CalculatorReportController::setBusy(bool busy)
+{
+    busy_ = busy;
+    emit busyChanged(busy);
+}
+
+void CalculatorReportController::showNotice(const QString &text, std::chrono::milliseconds duration)
+{
+    if (QWidget *row = host()) {
+        NoticeBoard::of(row->window(), context().timers())->show(text, duration);
+    }
+}
+
+Task<> CalculatorReportController::exportReport(CalculatorExport kind)
 {
     const CalculatorReport report = reportBuilder_();
-    auto *dialog = new CalculatorOfficeDialog(identity_, kind, this);
+    auto *dialog = new CalculatorOfficeDialog(identity_, kind, host());
     dialog->open();
     // Closing the calculator closes the dialog with it and ends this export here.
-    const int answer = co_await controller_->untilClosed(awaitDialog(dialog));
+    const int answer = co_await untilClosed(awaitDialog(dialog));
     const CalculatorOfficeIdentity office = dialog->values();
     dialog->deleteLater();
     if (answer != QDialog::Accepted) {
@@ -339,29 +354,29 @@ Task<> CalculatorReportActions::exportReport(CalculatorExport kind)
     identity_ = office;
     setBusy(true);
     // Kept apart from the controller: once it has gone, nothing of this object may be touched.
-    const AbortSignal closed = controller_->abortSignal();
+    const AbortSignal closed = abortSignal();
     bool failed = false;
     try {
-        CalculatorReportBuildOptions build { .readAsset = readAsset_, .clock = &context_.clock() };
-        auto pdf = co_await controller_->untilClosed(
+        CalculatorReportBuildOptions build { .readAsset = readAsset_, .clock = &context().clock() };
+        auto pdf = co_await untilClosed(
             buildCalculatorReport(report, office.officeName, office.officeAddress, std::move(build)));
         if (kind == CalculatorExport::images) {
-            auto images = co_await controller_->untilClosed(rasterCalculatorImages(std::move(pdf)));
-            auto saved = co_await controller_->untilClosed(
-                saveCalculatorImages(std::move(images), *desktop_, context_.clock(), this));
+            auto images = co_await untilClosed(rasterCalculatorImages(std::move(pdf)));
+            auto saved = co_await untilClosed(
+                saveCalculatorImages(std::move(images), *desktop_, context().clock(), host()));
             if (saved > 0) {
                 showNotice(QStringLiteral("حُفظت ") + QString::number(saved)
                         + QStringLiteral(" صورة PNG منسقة للنتيجة."),
                     NoticeBoard::kShownFor);
             }
         } else {
-            auto flat = co_await controller_->untilClosed(flattenCalculatorReport(std::move(pdf)));
+            auto flat = co_await untilClosed(flattenCalculatorReport(std::move(pdf)));
             const QString name = QStringLiteral("ZIRORE_VAVOZ_calculator_")
-                + QString::number(context_.clock().nowUtc().toMSecsSinceEpoch()) + QStringLiteral(".pdf");
+                + QString::number(context().clock().nowUtc().toMSecsSinceEpoch()) + QStringLiteral(".pdf");
             if (kind == CalculatorExport::sharePdf) {
-                co_await controller_->untilClosed(desktop_->share(this, name, std::move(flat)));
+                co_await untilClosed(desktop_->share(host(), name, std::move(flat)));
             } else {
-                co_await controller_->untilClosed(desktop_->print(this, name, std::move(flat)));
+                co_await untilClosed(desktop_->print(host(), name, std::move(flat)));
             }
         }
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "app/calculators/pages/calculator_office_identity.h"
 #include "app/calculators/pages/calculator_report.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -21,7 +22,6 @@ class QPushButton;
 // keeps the confirmed values in the hub's shared identity, then builds the report and hands it on.
 namespace rarade {
 
-class PageController;
 class ReportDesktop;
 
 // Builds the report of the result on screen at the moment a button is pressed.
@@ -57,40 +57,63 @@ private:
     QLabel *addressError_;
 };
 
+// The exports' controller: an export runs on it, its office dialog and notices over the row of
+// buttons it serves, and ends with that row.
+class CalculatorReportController : public PageController {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds failureShownFor { 4 };
+
+    CalculatorReportController(PageContext context, CalculatorOfficeIdentity &identity,
+        CalculatorReportBuilder reportBuilder, CalculatorReportActionsOptions options,
+        QObject *parent = nullptr);
+
+    bool busy() const { return busy_; }
+    // Runs one export to its end. Never fails: every failure after the confirmed dialog becomes the
+    // one failure notice.
+    Task<> exportReport(CalculatorExport kind);
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
+
+private:
+    void setBusy(bool busy);
+    void showNotice(const QString &text, std::chrono::milliseconds duration);
+
+    CalculatorOfficeIdentity &identity_;
+    CalculatorReportBuilder reportBuilder_;
+    ReportDesktop *desktop_;
+    AssetReader readAsset_;
+    bool busy_ = false;
+};
+
 class CalculatorReportActions : public QWidget {
     Q_OBJECT
 
 public:
     using Options = CalculatorReportActionsOptions;
 
-    static constexpr std::chrono::seconds failureShownFor { 4 };
+    static constexpr std::chrono::seconds failureShownFor = CalculatorReportController::failureShownFor;
 
     CalculatorReportActions(const PageContext &context, CalculatorOfficeIdentity &identity,
         CalculatorReportBuilder reportBuilder, Options options = {}, QWidget *parent = nullptr);
     ~CalculatorReportActions() override;
 
-    bool busy() const { return busy_; }
-    // Runs one export to its end; the buttons start it. Never fails: every failure after the
-    // confirmed dialog becomes the one failure notice.
-    Task<> exportReport(CalculatorExport kind);
+    bool busy() const { return controller_->busy(); }
+    // Runs one export to its end on the controller; the buttons start it.
+    Task<> exportReport(CalculatorExport kind) { return controller_->exportReport(kind); }
 
 signals:
     void busyChanged(bool busy);
 
 private:
     void start(CalculatorExport kind);
-    void setBusy(bool busy);
-    void showNotice(const QString &text, std::chrono::milliseconds duration);
+    void showBusy(bool busy);
 
-    PageContext context_;
-    CalculatorOfficeIdentity &identity_;
-    CalculatorReportBuilder reportBuilder_;
-    ReportDesktop *desktop_;
-    AssetReader readAsset_;
-    PageController *controller_;
+    CalculatorReportController *controller_;
     QList<QPushButton *> buttons_;
     QWidget *spinner_;
-    bool busy_ = false;
 };
 
 } // namespace rarade

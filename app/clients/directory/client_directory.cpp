@@ -56,9 +56,10 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
 
-    auto *title = client_labels::plain(bilingual("سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
-                                           "Client directory, cases and upcoming hearings"),
-        this, TextStyle { .size = 18, .weight = 700 });
+    auto *title
+        = client_labels::plain(inlineText(inputs_.arabic, "سجل الموكلين وبياناتهم وقضاياهم وجلساتهم القادمة",
+                                   "Client directory, cases and upcoming hearings"),
+            this, TextStyle { .size = 18, .weight = 700 });
     title->setObjectName(QStringLiteral("clientDirectoryTitle"));
     layout_->addWidget(title);
 
@@ -81,8 +82,8 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     searchLine->setContentsMargins(0, 0, 0, 0);
     const Theme &theme = Theme::of(this);
     if (QLineEdit *search = inputs_.search) {
-        search->setPlaceholderText(
-            bilingual("ابحث بالاسم أو الهاتف أو رقم القضية", "Search by name, phone or case number"));
+        search->setPlaceholderText(inlineText(
+            inputs_.arabic, "ابحث بالاسم أو الهاتف أو رقم القضية", "Search by name, phone or case number"));
         search->setParent(searchRow);
         search->show();
         searchLine->addWidget(search, 1);
@@ -106,11 +107,6 @@ ClientDirectory::ClientDirectory(ClientDirectoryInputs inputs, QWidget *parent)
     searchPiece->setParent(this);
     layout_->addWidget(searchPiece);
     rebuild();
-}
-
-QString ClientDirectory::bilingual(const char *arabic, const char *english) const
-{
-    return inlineText(inputs_.arabic, arabic, english);
 }
 
 void ClientDirectory::setInputs(ClientDirectoryInputs inputs)
@@ -138,9 +134,9 @@ void ClientDirectory::rebuild()
 
 void ClientDirectory::rebuildMetrics()
 {
-    registerTitle_->setText(bilingual("سجل الموكلين", "Client register")
+    registerTitle_->setText(inlineText(inputs_.arabic, "سجل الموكلين", "Client register")
         + (qint64(inputs_.records.size()) < inputs_.total
-                ? bilingual(" · مؤشرات الصفحة الحالية", " · Current page metrics")
+                ? inlineText(inputs_.arabic, " · مؤشرات الصفحة الحالية", " · Current page metrics")
                 : QString()));
     if (metrics_) {
         retire(metrics_);
@@ -164,8 +160,8 @@ void ClientDirectory::rebuildMetrics()
         auto *column = new QVBoxLayout(piece);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(
-            client_labels::plain(bilingual(tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
+        column->addWidget(client_labels::plain(
+            inlineText(inputs_.arabic, tile.arabic, tile.english), piece, TextStyle { .size = 13 }));
         auto *value = client_labels::plain(tile.value, piece, TextStyle { .size = 22, .weight = 800 });
         value->setObjectName(QStringLiteral("metric-") + QLatin1String(tile.key));
         column->addWidget(value);
@@ -202,13 +198,13 @@ void ClientDirectory::rebuildChips()
         if (entry.enabled) {
             choose = [this, filter = entry.filter](bool) { setFilter(filter); };
         }
-        auto *chip = shortcut_filter::shortcutFilter(
-            bilingual(entry.arabic, entry.english), std::move(choose), filter_ == entry.filter, options);
+        auto *chip = shortcut_filter::shortcutFilter(inlineText(inputs_.arabic, entry.arabic, entry.english),
+            std::move(choose), filter_ == entry.filter, options);
         chip->setObjectName(QStringLiteral("filter-") + *options.key);
         chips->add(chip);
     }
     if (inputs_.onArchive) {
-        auto *archive = new QPushButton(bilingual("الأرشيف", "Archive"));
+        auto *archive = new QPushButton(inlineText(inputs_.arabic, "الأرشيف", "Archive"));
         archive->setObjectName(QStringLiteral("archive"));
         archive->setIcon(glyphIcon(filledIcon("archive"), 18, Theme::of(this).scheme.primary));
         connect(archive, &QPushButton::clicked, this, [this] {
@@ -269,14 +265,14 @@ void ClientDirectory::rebuildBody()
         rows->addWidget(row(client, tableWidth_, table_));
     }
     if (figures_.filtered.empty()) {
-        auto *none = client_labels::plain(bilingual("لا توجد نتائج", "No results"), table_);
+        auto *none = client_labels::plain(inlineText(inputs_.arabic, "لا توجد نتائج", "No results"), table_);
         none->setObjectName(QStringLiteral("noResults"));
         rows->addWidget(none);
     }
-    foot_
-        = client_labels::plain(bilingual("المعروض: ", "Showing: ") + QString::number(figures_.filtered.size())
-                + QStringLiteral(" / ") + QString::number(inputs_.total),
-            table_);
+    foot_ = client_labels::plain(inlineText(inputs_.arabic, "المعروض: ", "Showing: ")
+            + QString::number(figures_.filtered.size()) + QStringLiteral(" / ")
+            + QString::number(inputs_.total),
+        table_);
     foot_->setObjectName(QStringLiteral("clientFoot"));
     rows->addWidget(foot_);
     body_->setTable(table_);
@@ -302,7 +298,7 @@ QWidget *ClientDirectory::buildHeader(QWidget *parent) const
         = { { "الموكل", "Client" }, { "الهاتف", "Phone" }, { "البريد", "Email" }, { "القضايا", "Cases" },
               { "الجلسة القادمة", "Next hearing" }, { "الحالة", "Status" } };
     for (size_t i = 0; i < std::size(heads); ++i) {
-        auto *head = cell(bilingual(heads[i].first, heads[i].second), header);
+        auto *head = cell(inlineText(inputs_.arabic, heads[i].first, heads[i].second), header);
         static_cast<UserText *>(head)->setStyle(TextStyle { .weight = 700 });
         head->setObjectName(QStringLiteral("column-") + QString::number(i));
         line->addWidget(head, columnWeights[i]);
@@ -314,8 +310,8 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
 {
     const ClientFigures &client = figures_.clients[index];
     const bool arabic = inputs_.arabic;
-    const QString email
-        = client.email.isEmpty() ? bilingual("بلا بريد", "No email") : leftToRight(client.email, arabic);
+    const QString email = client.email.isEmpty() ? inlineText(inputs_.arabic, "بلا بريد", "No email")
+                                                 : leftToRight(client.email, arabic);
     const QString next = leftToRight(client_directory::dayText(client.nextHearing), arabic);
 
     auto *content = new QWidget;
@@ -345,7 +341,8 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         first->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(first, columnWeights[0]);
         const QString cells[] = { leftToRight(client.phone, arabic), email, caseTotalText(client), next,
-            client.sharedReadOnly ? bilingual("للقراءة", "Read only") : bilingual("نشط", "Active") };
+            client.sharedReadOnly ? inlineText(inputs_.arabic, "للقراءة", "Read only")
+                                  : inlineText(inputs_.arabic, "نشط", "Active") };
         for (size_t i = 0; i < std::size(cells); ++i) {
             auto *piece = cell(cells[i], content);
             piece->setObjectName(QStringLiteral("cell-") + QString::number(i + 1));
@@ -357,7 +354,8 @@ QWidget *ClientDirectory::row(size_t index, int width, QWidget *parent)
         column->setSpacing(6);
         column->addWidget(who(content));
         const QString joined = QStringList { leftToRight(client.phone, arabic), email,
-            bilingual("القضايا", "Cases") + QStringLiteral(": ") + caseTotalText(client), next }
+            inlineText(inputs_.arabic, "القضايا", "Cases") + QStringLiteral(": ") + caseTotalText(client),
+            next }
                                    .join(QStringLiteral("  ·  "));
         auto *line = client_labels::plain(joined, content);
         line->setObjectName(QStringLiteral("clientLine"));
@@ -409,19 +407,21 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
         line->addWidget(shown, 1);
         column->addLayout(line);
     };
-    pair("phone", bilingual("الهاتف", "Phone"), orDash(leftToRight(client.phone, arabic)));
-    pair("email", bilingual("البريد الإلكتروني", "Email"), orDash(leftToRight(client.email, arabic)));
-    pair("branch", bilingual("الفرع", "Branch"), orDash(client.branch));
+    pair("phone", inlineText(inputs_.arabic, "الهاتف", "Phone"), orDash(leftToRight(client.phone, arabic)));
+    pair("email", inlineText(inputs_.arabic, "البريد الإلكتروني", "Email"),
+        orDash(leftToRight(client.email, arabic)));
+    pair("branch", inlineText(inputs_.arabic, "الفرع", "Branch"), orDash(client.branch));
 
-    column->addWidget(client_labels::plain(
-        bilingual("القضايا المرتبطة", "Linked cases"), content, TextStyle { .weight = 700 }));
+    column->addWidget(client_labels::plain(inlineText(inputs_.arabic, "القضايا المرتبطة", "Linked cases"),
+        content, TextStyle { .weight = 700 }));
     if (!inputs_.cases) {
-        auto *none
-            = client_labels::plain(bilingual("بيانات القضايا غير متاحة", "Case data unavailable"), content);
+        auto *none = client_labels::plain(
+            inlineText(inputs_.arabic, "بيانات القضايا غير متاحة", "Case data unavailable"), content);
         none->setObjectName(QStringLiteral("noCaseData"));
         column->addWidget(none);
     } else if (client.cases.empty()) {
-        auto *none = client_labels::plain(bilingual("لا توجد قضايا ظاهرة", "No visible cases"), content);
+        auto *none = client_labels::plain(
+            inlineText(inputs_.arabic, "لا توجد قضايا ظاهرة", "No visible cases"), content);
         none->setObjectName(QStringLiteral("noCases"));
         column->addWidget(none);
     } else {
@@ -452,7 +452,7 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     }
 
     auto *buttons = new WrappingRow(8, content);
-    auto *open = new QPushButton(bilingual("فتح ملف الموكل", "Open profile"));
+    auto *open = new QPushButton(inlineText(inputs_.arabic, "فتح ملف الموكل", "Open profile"));
     open->setObjectName(QStringLiteral("openProfile"));
     open->setIcon(glyphIcon(filledIcon("person"), 18, theme.scheme.primary));
     connect(open, &QPushButton::clicked, this, [this, record] {
@@ -462,7 +462,7 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     });
     buttons->add(open);
     if (inputs_.onNewCase && !client.sharedReadOnly) {
-        auto *create = new QPushButton(bilingual("قضية جديدة", "New case"));
+        auto *create = new QPushButton(inlineText(inputs_.arabic, "قضية جديدة", "New case"));
         create->setObjectName(QStringLiteral("newCase"));
         create->setIcon(glyphIcon(filledIcon("library_add"), 18, theme.scheme.primary));
         connect(create, &QPushButton::clicked, this, [this, record] {
@@ -477,12 +477,13 @@ QWidget *ClientDirectory::buildDetail(size_t index, QWidget *parent)
     if (client.missingDetails()) {
         QStringList missing;
         if (client.missingPhone()) {
-            missing << bilingual("الهاتف", "Phone");
+            missing << inlineText(inputs_.arabic, "الهاتف", "Phone");
         }
         if (client.missingEmail()) {
-            missing << bilingual("البريد الإلكتروني", "Email");
+            missing << inlineText(inputs_.arabic, "البريد الإلكتروني", "Email");
         }
-        pair("missing", bilingual("بيانات ناقصة", "Missing details"), missing.join(QStringLiteral(" · ")));
+        pair("missing", inlineText(inputs_.arabic, "بيانات ناقصة", "Missing details"),
+            missing.join(QStringLiteral(" · ")));
     }
     column->addStretch();
     auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 16, 16, 16), parent);

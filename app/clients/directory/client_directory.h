@@ -60,7 +60,6 @@ private:
     QWidget *buildHeader(QWidget *parent) const;
     QWidget *row(size_t client, int width, QWidget *parent);
     QWidget *buildDetail(size_t client, QWidget *parent);
-    QString bilingual(const char *arabic, const char *english) const;
     QString caseTotalText(const ClientFigures &client) const;
 
     ClientDirectoryInputs inputs_;

@@ -15,7 +15,6 @@
 #include "app/ui/theme.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -94,18 +93,21 @@ namespace {
 
 // The share from the case read on; false when it ended without a share (a cancel, a closed page or
 // a changed session).
-Task<> shareNow(QPointer<QWidget> page, PageContext context, Json hearing, Json decision, Snapshot snapshot,
-    DecisionShareOptions options)
+Task<> shareNow(
+    PageController &page, Json hearing, Json decision, Snapshot snapshot, DecisionShareOptions options)
 {
+    const PageContext &context = page.context();
     const bool arabic = context.isArabic();
     Json record = hearing;
     const QString caseId = textOf(hearing, "case_id");
     if (!caseId.isEmpty()) {
         const QString path = api::path({ "cases", api::Id { caseId } });
-        Json read = co_await context.api().get(path);
+        ApiClient::GetOptions reading;
+        reading.abort = page.abortSignal();
+        Json read = co_await context.api().get(path, std::move(reading));
         record = read.is_object() ? std::move(read) : Json::object();
     }
-    if (!page || snapshotOf(context) != snapshot) {
+    if (snapshotOf(context) != snapshot) {
         co_return;
     }
     const auto principal = context.session().principal();
@@ -146,9 +148,10 @@ Task<> shareNow(QPointer<QWidget> page, PageContext context, Json hearing, Json 
         form.submitLabel = inlineText(arabic, "إنشاء الصورة", "Create image");
         FormSubmit submit = [](url::QueryItems, QString) -> Task<> { co_return; };
         const QString title = inlineText(arabic, "بيانات صورة القرار", "Decision image details");
-        auto values = co_await forms::editForm(
-            page, context, title, std::move(fields), std::move(submit), std::move(form));
-        if (!values || !page) {
+        Task<std::optional<url::QueryItems>> editing = page.untilClosed(forms::editForm(
+            page.host(), context, title, std::move(fields), std::move(submit), std::move(form)));
+        auto values = co_await std::move(editing);
+        if (!values) {
             co_return;
         }
         for (size_t i = 0; i < details.size(); ++i) {
@@ -160,11 +163,12 @@ Task<> shareNow(QPointer<QWidget> page, PageContext context, Json hearing, Json 
             }
         }
     }
-    auto draw = options.draw
-        ? options.draw(details[0], decisionImageRows(details, decision, arabic), arabic)
-        : decision_image::decisionImage(details[0], decisionImageRows(details, decision, arabic), arabic);
+    auto draw = page.untilClosed(options.draw
+            ? options.draw(details[0], decisionImageRows(details, decision, arabic), arabic)
+            : decision_image::decisionImage(
+                details[0], decisionImageRows(details, decision, arabic), arabic));
     const QByteArray image = co_await std::move(draw);
-    if (!page || snapshotOf(context) != snapshot) {
+    if (snapshotOf(context) != snapshot) {
         co_return;
     }
     ReportDesktop &desktop = options.desktop ? *options.desktop : ReportDesktop::system();
@@ -172,39 +176,44 @@ Task<> shareNow(QPointer<QWidget> page, PageContext context, Json hearing, Json 
     const QString title = inlineText(arabic, "مشاركة صورة القرار", "Share decision image");
     const QString name = QStringLiteral("decision.png");
     const QString extension = QStringLiteral("png");
-    auto path = co_await desktop.pickSaveFile(page, title, name, extension);
-    if (!path || !page) {
+    // The signal taken first: a desktop's picker may take the page away before it returns.
+    const AbortSignal abort = page.abortSignal();
+    Task<std::optional<QString>> picking
+        = untilAborted(desktop.pickSaveFile(page.host(), title, name, extension), abort);
+    auto path = co_await std::move(picking);
+    // A picker that answered as it took the page away answered no one.
+    if (!path || abort.aborted()) {
         co_return;
     }
-    if (options.write) {
-        co_await options.write(*path, image);
-    } else {
-        co_await offline::writeLocalFile(*path, image);
-    }
+    Task<> writing = page.untilClosed(
+        options.write ? options.write(*path, image) : offline::writeLocalFile(*path, image));
+    co_await std::move(writing);
 }
 
 } // namespace
 
-Task<> shareSessionPortal(
-    QWidget *page, PageContext context, Json hearing, Json decision, DecisionShareOptions options)
+Task<> shareSessionPortal(PageController &page, Json hearing, Json decision, DecisionShareOptions options)
 {
-    const QPointer<QWidget> guard = page;
+    const PageContext context = page.context();
     const Snapshot snapshot = snapshotOf(context);
-    const bool share = co_await askToShare(page, context, textOf(decision, "decision"));
-    if (!share || !guard || snapshotOf(context) != snapshot) {
+    Task<bool> asking = page.untilClosed(askToShare(page.host(), context, textOf(decision, "decision")));
+    const bool share = co_await std::move(asking);
+    if (!share || snapshotOf(context) != snapshot) {
         co_return;
     }
     bool failed = false;
     try {
-        co_await shareNow(
-            guard, context, std::move(hearing), std::move(decision), snapshot, std::move(options));
+        co_await shareNow(page, std::move(hearing), std::move(decision), snapshot, std::move(options));
+    } catch (const AbortError &) {
+        // The page went: there is no one left to tell.
+        throw;
     } catch (const std::exception &error) {
         // The decision itself is saved; only the picture is lost, and the user is told.
         qCWarning(lcDecisionShare) << "decision image share failed:" << error.what();
         failed = true;
     }
-    if (failed && guard) {
-        context.notice(guard,
+    if (failed) {
+        context.notice(page.host(),
             inlineText(context.isArabic(), "حُفظ القرار. تعذّرت مشاركة الصورة.",
                 "Decision saved. Image sharing could not be completed."));
     }

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +41,9 @@ std::vector<decision_image::Row> decisionImageRows(
 // The hearing row ("case_id", "office_name", "case_number", "client_name", "opponent_name") and the
 // decision ("decision", "next_session_at", "urgent_orders"). It never fails outward: a failure after
 // the first question shows one notice; a change of server, office, token or user ends it silently.
+// It runs on the controller of the page that saved the decision: its dialogs open over its host(),
+// and it ends with the page at whatever it waits for.
 Task<> shareSessionPortal(
-    QWidget *page, PageContext context, Json hearing, Json decision, DecisionShareOptions options = {});
+    PageController &page, Json hearing, Json decision, DecisionShareOptions options = {});
 
 } // namespace rarade

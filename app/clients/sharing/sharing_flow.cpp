@@ -8,6 +8,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
+#include "app/ui/page/view_flow.h"
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,11 +47,6 @@ QPushButton *closingButton(QDialog *dialog, const char *key, const QString &text
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
     return button;
-}
-
-bool gone(const QPointer<QWidget> &page, const AbortSignal &abort)
-{
-    return !page || abort.aborted();
 }
 
 Task<bool> continueManually(QWidget *page, bool arabic)
@@ -164,15 +159,15 @@ Task<std::optional<ShareDestination>> chooseShareDestination(QWidget *page, bool
     co_return static_cast<ShareDestination>(result - 1);
 }
 
-Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
-    PageContext context, QWidget *page, bool arabic, AbortSignal abort)
+Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(PageController &page)
 {
-    const QPointer<QWidget> guard = page;
+    const PageContext &context = page.context();
+    const bool arabic = context.isArabic();
     ApiClient &api = context.api();
     Json mode;
     bool unreadable = false;
     try {
-        ApiClient::GetOptions options { .abort = abort };
+        ApiClient::GetOptions options { .abort = page.abortSignal() };
         Json office = co_await api.get(
             QStringLiteral("/channels/whatsapp/assistant/channel-mode"), std::move(options));
         if (office.is_object()) {
@@ -185,11 +180,8 @@ Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
     } catch (const FormatError &) {
         unreadable = true;
     }
-    if (gone(guard, abort)) {
-        co_return std::nullopt;
-    }
     if (unreadable) {
-        context.notice(guard,
+        context.notice(page.host(),
             inlineText(arabic, "تعذر التحقق من اختيار المكتب؛ لم تُرسل رسالة.",
                 "Could not verify the office choice; nothing was sent."));
         co_return std::nullopt;
@@ -200,16 +192,13 @@ Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
     };
     std::optional<QString> own;
     try {
-        ApiClient::GetOptions options { .abort = abort };
+        ApiClient::GetOptions options { .abort = page.abortSignal() };
         const Json mine
             = co_await api.get(QStringLiteral("/channels/whatsapp/assistant/my-mode"), std::move(options));
         own = json::text(mine, "mode");
     } catch (const ApiFailure &) {
         // The user's own choice is optional: the office's stands.
     } catch (const FormatError &) {
-    }
-    if (gone(guard, abort)) {
-        co_return std::nullopt;
     }
     if (known(own)) {
         mode["mode"] = own->toStdString();
@@ -222,81 +211,85 @@ Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
         co_return OfficeWhatsAppDelivery::metaCloud;
     }
     if (chosen == QLatin1String("hybrid")) {
-        co_return co_await chooseDelivery(guard, arabic);
+        Task<std::optional<OfficeWhatsAppDelivery>> choosing
+            = page.untilClosed(chooseDelivery(page.host(), arabic));
+        co_return co_await std::move(choosing);
     }
-    context.notice(guard,
+    context.notice(page.host(),
         inlineText(arabic, "اختر Business أو Meta أو الجمع بينهما من لوحة واتساب أولاً.",
             "Choose Business, Meta or both in the WhatsApp panel first."));
     co_return std::nullopt;
 }
 
-Task<> shareOfficeContent(PageContext context, QWidget *page, bool arabic, Json document,
-    std::function<Task<QByteArray>()> loadBytes, QString mediaType, QString name, AbortSignal abort,
-    SharingOptions options)
+Task<> shareOfficeContent(PageController &page, Json document, std::function<Task<QByteArray>()> loadBytes,
+    QString mediaType, QString name, SharingOptions options)
 {
     Q_UNUSED(mediaType); // only the phone channel, absent here, names the type
-    const QPointer<QWidget> guard = page;
-    const std::optional<ShareDestination> destination = co_await chooseShareDestination(page, arabic);
-    if (!destination || gone(guard, abort)) {
+    const PageContext context = page.context();
+    const bool arabic = context.isArabic();
+    Task<std::optional<ShareDestination>> choosing
+        = page.untilClosed(chooseShareDestination(page.host(), arabic));
+    const std::optional<ShareDestination> destination = co_await std::move(choosing);
+    if (!destination) {
         co_return;
     }
     if (*destination == ShareDestination::officeWhatsApp) {
-        const std::optional<OfficeWhatsAppDelivery> delivery
-            = co_await chooseOfficeWhatsAppDelivery(context, guard, arabic, abort);
-        if (!delivery || gone(guard, abort)) {
+        const std::optional<OfficeWhatsAppDelivery> delivery = co_await chooseOfficeWhatsAppDelivery(page);
+        if (!delivery) {
             co_return;
         }
         if (*delivery == OfficeWhatsAppDelivery::metaCloud) {
             auto *office = new OfficeSharePage(
                 context, arabic, name, std::move(document), QString(), std::move(options.confirmPassword));
-            co_await context.pushPage(inlineText(arabic, "واتساب المكتب", "Office WhatsApp"), office);
+            Task<Json> pushing = page.untilClosed(
+                context.pushPage(inlineText(arabic, "واتساب المكتب", "Office WhatsApp"), office));
+            co_await std::move(pushing);
             co_return;
         }
-        const bool manual = co_await continueManually(guard, arabic);
-        if (!manual || gone(guard, abort)) {
+        Task<bool> continuing = page.untilClosed(continueManually(page.host(), arabic));
+        const bool manual = co_await std::move(continuing);
+        if (!manual) {
             co_return;
         }
     }
-    const QByteArray bytes = co_await loadBytes();
-    if (gone(guard, abort)) {
-        co_return;
-    }
+    Task<QByteArray> loading = page.untilClosed(loadBytes());
+    const QByteArray bytes = co_await std::move(loading);
     ReportDesktop &desktop = options.desktop ? *options.desktop : ReportDesktop::system();
     const QString proposed = sharingCopyName(name);
     const QString extension = QFileInfo(proposed).suffix();
-    const std::optional<QString> path = co_await desktop.pickSaveFile(
-        guard, inlineText(arabic, "حفظ نسخة للمشاركة", "Save a sharing copy"), proposed, extension);
-    if (!path || gone(guard, abort)) {
+    // The signal taken first: a desktop's picker may take the page away before it returns.
+    const AbortSignal abort = page.abortSignal();
+    Task<std::optional<QString>> picking = untilAborted(
+        desktop.pickSaveFile(
+            page.host(), inlineText(arabic, "حفظ نسخة للمشاركة", "Save a sharing copy"), proposed, extension),
+        abort);
+    const std::optional<QString> path = co_await std::move(picking);
+    // A picker that answered as it took the page away answered no one.
+    if (!path || abort.aborted()) {
         co_return;
     }
-    if (options.write) {
-        co_await options.write(*path, bytes);
-    } else {
-        co_await offline::writeLocalFile(*path, bytes);
-    }
-    if (*destination == ShareDestination::email) {
-        co_await native::openClientEmail(name + QLatin1Char('\n'), options.launch.opener);
-    } else {
-        co_await native::openWhatsAppApplication(options.launch);
-    }
-    if (gone(guard, abort)) {
-        co_return;
-    }
-    context.notice(guard,
+    Task<> writing = page.untilClosed(
+        options.write ? options.write(*path, bytes) : offline::writeLocalFile(*path, bytes));
+    co_await std::move(writing);
+    Task<> opening = page.untilClosed(*destination == ShareDestination::email
+            ? native::openClientEmail(name + QLatin1Char('\n'), options.launch.opener)
+            : native::openWhatsAppApplication(options.launch));
+    co_await std::move(opening);
+    context.notice(page.host(),
         inlineText(arabic, "النسخة جاهزة؛ أرفق الملف المحفوظ واختر المستلم: ",
             "Copy ready; attach the saved file and choose the recipient: ")
             + *path);
 }
 
-Task<> shareStoredDocument(
-    PageContext context, QWidget *page, Json document, AbortSignal abort, SharingOptions options)
+Task<> shareStoredDocument(PageController &page, Json document, SharingOptions options)
 {
     const QString id = forms::textForm(json::find(document, "id"));
     const bool attachment = json::text(document, "source") == QLatin1String("attachment");
     const QString path = attachment ? api::path({ "daily-bag", "attachments", api::Id { id }, "content" })
                                     : api::path({ "documents", api::Id { id }, "content" });
-    std::function<Task<QByteArray>()> load
-        = [context, path, abort] { return storedBytes(context, path, abort); };
+    std::function<Task<QByteArray>()> load = [context = page.context(), path, abort = page.abortSignal()] {
+        return storedBytes(context, path, abort);
+    };
     QString name = json::text(document, "name").value_or(QString());
     if (name.isEmpty()) {
         name = QStringLiteral("document");
@@ -305,9 +298,29 @@ Task<> shareStoredDocument(
     if (mediaType.isEmpty()) {
         mediaType = QStringLiteral("application/octet-stream");
     }
-    const bool arabic = context.isArabic();
-    co_await shareOfficeContent(std::move(context), page, arabic, std::move(document), std::move(load),
-        std::move(mediaType), std::move(name), std::move(abort), std::move(options));
+    co_await shareOfficeContent(page, std::move(document), std::move(load), std::move(mediaType),
+        std::move(name), std::move(options));
+}
+
+Task<> shareOfficeContentOver(QWidget *view, PageContext context, Json document,
+    std::function<Task<QByteArray>()> loadBytes, QString mediaType, QString name, SharingOptions options)
+{
+    std::function<Task<>(PageController &)> flow
+        = [document = std::move(document), loadBytes = std::move(loadBytes), mediaType = std::move(mediaType),
+              name = std::move(name), options = std::move(options)](PageController &page) {
+              return shareOfficeContent(page, document, loadBytes, mediaType, name, options);
+          };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
+}
+
+Task<> shareStoredDocumentOver(QWidget *view, PageContext context, Json document, SharingOptions options)
+{
+    std::function<Task<>(PageController &)> flow
+        = [document = std::move(document), options = std::move(options)](
+              PageController &page) { return shareStoredDocument(page, document, options); };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
 }
 
 } // namespace rarade

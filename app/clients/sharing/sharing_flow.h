@@ -2,11 +2,11 @@
 
 #include "app/clients/share_destinations.h"
 #include "app/clients/sharing/office_share_page.h"
-#include "app/core/abort.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/native/share_launchers.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,20 +37,26 @@ struct SharingOptions {
 // The name with each of \ / : * ? " < > | made "_".
 QString sharingCopyName(const QString &name);
 
-// No permission is checked here: the server decides. Once the page goes or abort fires, the flow
-// ends at its next wait without a further dialog, request, file or notice. Failures of loadBytes,
-// of writing the copy and of the launchers reach the caller.
-Task<> shareOfficeContent(PageContext context, QWidget *page, bool arabic, Json document,
-    std::function<Task<QByteArray>()> loadBytes, QString mediaType, QString name, AbortSignal abort,
-    SharingOptions options = {});
+// The flows run on the controller of the page that starts them: their dialogs open over its host(),
+// the bytes are read with its abort signal, and once the page goes the flow ends at its next wait
+// without a further dialog, request, file or notice. No permission is checked here: the server
+// decides. Failures of loadBytes, of writing the copy and of the launchers reach the caller.
+Task<> shareOfficeContent(PageController &page, Json document, std::function<Task<QByteArray>()> loadBytes,
+    QString mediaType, QString name, SharingOptions options = {});
 
 // The flow for a document as its record holds it: its bytes from the server ("/documents/<id>/content",
 // or the daily bag's for an attachment), its name ("document" when it has none) and its type.
-Task<> shareStoredDocument(
-    PageContext context, QWidget *page, Json document, AbortSignal abort, SharingOptions options = {});
+Task<> shareStoredDocument(PageController &page, Json document, SharingOptions options = {});
+
+// The flows by name over view, each on a controller of its own (runOverView): they complete
+// quietly once view goes.
+Task<> shareOfficeContentOver(QWidget *view, PageContext context, Json document,
+    std::function<Task<QByteArray>()> loadBytes, QString mediaType, QString name,
+    SharingOptions options = {});
+Task<> shareStoredDocumentOver(
+    QWidget *view, PageContext context, Json document, SharingOptions options = {});
 
 Task<std::optional<ShareDestination>> chooseShareDestination(QWidget *page, bool arabic);
-Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(
-    PageContext context, QWidget *page, bool arabic, AbortSignal abort);
+Task<std::optional<OfficeWhatsAppDelivery>> chooseOfficeWhatsAppDelivery(PageController &page);
 
 } // namespace rarade

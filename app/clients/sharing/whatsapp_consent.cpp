@@ -101,14 +101,52 @@ std::optional<QStringList> numbersOf(const Json &answer)
 
 } // namespace whatsapp_consent
 
+ClientConsentController::ClientConsentController(PageContext context, QString clientId, QObject *parent)
+    : PageController(std::move(context), parent)
+    , clientId_(std::move(clientId))
+{
+}
+
+Task<> ClientConsentController::choose(QString scope)
+{
+    const PageContext &context = this->context();
+    const whatsapp_consent::Snapshot first = whatsapp_consent::snapshotOf(context);
+    std::optional<QStringList> numbers;
+    try {
+        const QString path = whatsapp_consent::consentPath(clientId_) + QStringLiteral("/recipients");
+        ApiClient::GetOptions options { .abort = abortSignal() };
+        const Json answer = co_await context.api().get(path, std::move(options));
+        numbers = whatsapp_consent::numbersOf(answer);
+    } catch (const ApiFailure &) {
+        // Told below, as a malformed answer is.
+    } catch (const FormatError &) {
+    }
+    // Another user, office or token now: the choice ends without a word, whatever the answer was.
+    if (whatsapp_consent::snapshotOf(context) != first) {
+        ++endedChoices_;
+        co_return;
+    }
+    if (!numbers) {
+        ++endedChoices_;
+        context.notice(host(),
+            inlineText(context.isArabic(), "تعذّر جلب أرقام الموكل.", "Could not retrieve client numbers."));
+        co_return;
+    }
+    auto *dialog
+        = new ConsentDialog(context, clientId_, std::move(scope), std::move(*numbers), first, host());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    Task<int> closing = untilClosed(awaitDialog(dialog));
+    co_await std::move(closing);
+    ++endedChoices_;
+}
+
 ClientConsentPanel::ClientConsentPanel(const PageContext &context, QString clientId, QWidget *parent)
     : QWidget(parent)
-    , context_(context)
-    , clientId_(std::move(clientId))
-    , controller_(new PageController(context, this))
+    , controller_(new ClientConsentController(context, std::move(clientId), this))
 {
     setObjectName(QStringLiteral("client-consent-panel"));
-    const bool arabic = context_.isArabic();
+    const bool arabic = context.isArabic();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *content = new QWidget;
@@ -144,59 +182,77 @@ ClientConsentPanel::ClientConsentPanel(const PageContext &context, QString clien
 
 void ClientConsentPanel::choose(const QString &scope)
 {
-    controller_->run(chooseNow(scope), [](const ApiFailure &) {});
+    controller_->run(controller_->choose(scope), [](const ApiFailure &) {});
 }
 
-Task<> ClientConsentPanel::chooseNow(QString scope)
+ConsentDialogController::ConsentDialogController(PageContext context, QString clientId, QString scope,
+    whatsapp_consent::Snapshot snapshot, QObject *parent)
+    : PageController(std::move(context), parent)
+    , clientId_(std::move(clientId))
+    , scope_(std::move(scope))
+    , snapshot_(std::move(snapshot))
 {
-    const whatsapp_consent::Snapshot first = whatsapp_consent::snapshotOf(context_);
-    std::optional<QStringList> numbers;
+}
+
+void ConsentDialogController::setChosen(QString number)
+{
+    chosen_ = std::move(number);
+    Q_EMIT changed();
+}
+
+void ConsentDialogController::save(const QString &status)
+{
+    if (saving_ || !chosen_) {
+        return;
+    }
+    // The session changed since the numbers were read: nothing is sent and the dialog stays as it is.
+    if (whatsapp_consent::snapshotOf(context()) != snapshot_) {
+        return;
+    }
+    saving_ = true;
+    error_.clear();
+    Q_EMIT changed();
+    run(saveNow(status), [](const ApiFailure &) {});
+}
+
+Task<> ConsentDialogController::saveNow(QString status)
+{
+    bool recorded = false;
     try {
-        const QString path = whatsapp_consent::consentPath(clientId_) + QStringLiteral("/recipients");
-        ApiClient::GetOptions options { .abort = controller_->abortSignal() };
-        const Json answer = co_await context_.api().get(path, std::move(options));
-        numbers = whatsapp_consent::numbersOf(answer);
+        // Not a core office write and given no key: the road sends it without one.
+        ApiClient::WriteOptions options { .abort = abortSignal() };
+        co_await context().api().post(whatsapp_consent::consentPath(clientId_),
+            whatsapp_consent::consentRecord(*chosen_, scope_, status), std::move(options));
+        recorded = true;
     } catch (const ApiFailure &) {
-        // Told below, as a malformed answer is.
+        // The failure's code is not shown: the dialog asks for another attempt.
     } catch (const FormatError &) {
     }
-    // Another user, office or token now: the choice ends without a word, whatever the answer was.
-    if (whatsapp_consent::snapshotOf(context_) != first) {
-        ++endedChoices_;
+    saving_ = false;
+    if (recorded) {
+        Q_EMIT saved();
         co_return;
     }
-    if (!numbers) {
-        ++endedChoices_;
-        context_.notice(this,
-            inlineText(context_.isArabic(), "تعذّر جلب أرقام الموكل.", "Could not retrieve client numbers."));
-        co_return;
-    }
-    auto *dialog = new ConsentDialog(context_, clientId_, std::move(scope), std::move(*numbers), first, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await controller_->untilClosed(awaitDialog(dialog));
-    ++endedChoices_;
+    error_
+        = inlineText(context().isArabic(), "لم يُحفظ الاختيار. أعد المحاولة.", "Choice was not saved. Retry.");
+    Q_EMIT changed();
 }
 
 ConsentDialog::ConsentDialog(const PageContext &context, QString clientId, QString scope, QStringList numbers,
     whatsapp_consent::Snapshot snapshot, QWidget *parent)
     : QDialog(parent)
-    , context_(context)
-    , clientId_(std::move(clientId))
-    , scope_(std::move(scope))
     , numbers_(std::move(numbers))
-    , snapshot_(std::move(snapshot))
-    , controller_(new PageController(context, this))
+    , controller_(new ConsentDialogController(context, std::move(clientId), scope, std::move(snapshot), this))
 {
-    const bool arabic = context_.isArabic();
-    const Scope &info = scopeOf(scope_);
+    const bool arabic = context.isArabic();
+    const Scope &info = scopeOf(scope);
     setObjectName(QStringLiteral("client-consent-dialog"));
     setModal(true);
-    setWindowDirection(this, context_);
+    setWindowDirection(this, context);
     setWindowTitle(inlineText(arabic, info.arabic, info.english));
     setMinimumWidth(460);
     if (numbers_.size() == 1) {
-        chosen_ = numbers_.front();
+        controller_->setChosen(numbers_.front());
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -228,11 +284,10 @@ ConsentDialog::ConsentDialog(const PageContext &context, QString clientId, QStri
             number_->addItem(QStringLiteral("+") + number, number);
         }
         number_->setPlaceholderText(label);
-        number_->setCurrentIndex(chosen_ ? 0 : -1);
+        number_->setCurrentIndex(controller_->chosen() ? 0 : -1);
         connect(number_, &QComboBox::activated, this, [this](int index) {
             if (index >= 0 && index < numbers_.size()) {
-                chosen_ = numbers_.at(index);
-                refresh();
+                controller_->setChosen(numbers_.at(index));
             }
         });
         layout->addWidget(number_);
@@ -263,71 +318,36 @@ ConsentDialog::ConsentDialog(const PageContext &context, QString clientId, QStri
     connect(revoke_, &QPushButton::clicked, this, [this] { save(QStringLiteral("revoked")); });
     connect(grant_, &QPushButton::clicked, this, [this] { save(QStringLiteral("granted")); });
     layout->addLayout(buttons);
+    connect(controller_, &PageController::changed, this, &ConsentDialog::refresh);
+    connect(controller_, &ConsentDialogController::saved, this, &ConsentDialog::accept);
     refresh();
 }
 
 void ConsentDialog::refresh()
 {
+    const bool saving = controller_->saving();
     if (number_) {
-        number_->setEnabled(!saving_ && numbers_.size() != 1);
+        number_->setEnabled(!saving && numbers_.size() != 1);
     }
-    progress_->setVisible(saving_);
-    errorLabel_->setText(error_);
-    errorLabel_->setVisible(!error_.isEmpty());
-    cancel_->setEnabled(!saving_);
-    const bool may = !saving_ && chosen_.has_value();
+    progress_->setVisible(saving);
+    errorLabel_->setText(controller_->error());
+    errorLabel_->setVisible(!controller_->error().isEmpty());
+    cancel_->setEnabled(!saving);
+    const bool may = !saving && controller_->chosen().has_value();
     revoke_->setEnabled(may);
     grant_->setEnabled(may);
 }
 
-void ConsentDialog::save(const QString &status)
-{
-    if (saving_ || !chosen_) {
-        return;
-    }
-    // The session changed since the numbers were read: nothing is sent and the dialog stays as it is.
-    if (whatsapp_consent::snapshotOf(context_) != snapshot_) {
-        return;
-    }
-    saving_ = true;
-    error_.clear();
-    refresh();
-    controller_->run(saveNow(status), [](const ApiFailure &) {});
-}
-
-Task<> ConsentDialog::saveNow(QString status)
-{
-    bool saved = false;
-    try {
-        // Not a core office write and given no key: the road sends it without one.
-        ApiClient::WriteOptions options { .abort = controller_->abortSignal() };
-        co_await context_.api().post(whatsapp_consent::consentPath(clientId_),
-            whatsapp_consent::consentRecord(*chosen_, scope_, status), std::move(options));
-        saved = true;
-    } catch (const ApiFailure &) {
-        // The failure's code is not shown: the dialog asks for another attempt.
-    } catch (const FormatError &) {
-    }
-    saving_ = false;
-    if (saved) {
-        accept();
-        co_return;
-    }
-    error_
-        = inlineText(context_.isArabic(), "لم يُحفظ الاختيار. أعد المحاولة.", "Choice was not saved. Retry.");
-    refresh();
-}
-
 void ConsentDialog::reject()
 {
-    if (!saving_) {
+    if (!controller_->saving()) {
         QDialog::reject();
     }
 }
 
 void ConsentDialog::closeEvent(QCloseEvent *event)
 {
-    if (saving_) {
+    if (controller_->saving()) {
         event->ignore();
         return;
     }

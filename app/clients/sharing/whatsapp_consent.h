@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,8 +23,6 @@ class QPushButton;
 // them. The panel keeps nothing and shows no consent on record.
 namespace rarade {
 
-class PageController;
-
 namespace whatsapp_consent {
 // Who acts and where: the server, the office, the token and the signed-in user. A multi-step choice
 // goes on only while it is unchanged.
@@ -39,6 +38,23 @@ Json consentRecord(const QString &number, const QString &scope, const QString &s
 std::optional<QStringList> numbersOf(const Json &answer);
 } // namespace whatsapp_consent
 
+// The panel's controller: a choice reads the client's numbers and opens the dialog over the panel,
+// and ends with it.
+class ClientConsentController : public PageController {
+    Q_OBJECT
+public:
+    ClientConsentController(PageContext context, QString clientId, QObject *parent = nullptr);
+
+    // Reads the client's numbers and opens the dialog for the scope.
+    Task<> choose(QString scope);
+    // Choices that came to an end: no numbers, a changed session, or a closed dialog.
+    int endedChoices() const { return endedChoices_; }
+
+private:
+    QString clientId_;
+    int endedChoices_ = 0;
+};
+
 class ClientConsentPanel : public QWidget {
     Q_OBJECT
 public:
@@ -47,15 +63,41 @@ public:
     // Reads the client's numbers and opens the dialog for the scope.
     void choose(const QString &scope);
     // Choices that came to an end: no numbers, a changed session, or a closed dialog.
-    int endedChoices() const { return endedChoices_; }
+    int endedChoices() const { return controller_->endedChoices(); }
 
 private:
-    Task<> chooseNow(QString scope);
+    ClientConsentController *controller_;
+};
 
-    PageContext context_;
+// The dialog's controller: it holds the choice and sends it.
+class ConsentDialogController : public PageController {
+    Q_OBJECT
+public:
+    ConsentDialogController(PageContext context, QString clientId, QString scope,
+        whatsapp_consent::Snapshot snapshot, QObject *parent = nullptr);
+
+    const std::optional<QString> &chosen() const { return chosen_; }
+    void setChosen(QString number);
+    bool saving() const { return saving_; }
+    // The text of the last failed save; empty otherwise.
+    const QString &error() const { return error_; }
+    // Records the choice for the chosen number; nothing while saving, without a number, or once the
+    // session changed since the numbers were read.
+    void save(const QString &status);
+
+Q_SIGNALS:
+    // The choice is recorded.
+    void saved();
+
+private:
+    Task<> saveNow(QString status);
+
     QString clientId_;
-    PageController *controller_;
-    int endedChoices_ = 0;
+    QString scope_;
+    whatsapp_consent::Snapshot snapshot_;
+    std::optional<QString> chosen_;
+    bool saving_ = false;
+    QString error_;
 };
 
 // The dialog of one choice: a number of the client's, then "Stop messages" or "Allow messages". It
@@ -66,11 +108,11 @@ public:
     ConsentDialog(const PageContext &context, QString clientId, QString scope, QStringList numbers,
         whatsapp_consent::Snapshot snapshot, QWidget *parent = nullptr);
 
-    const std::optional<QString> &chosen() const { return chosen_; }
-    bool saving() const { return saving_; }
+    const std::optional<QString> &chosen() const { return controller_->chosen(); }
+    bool saving() const { return controller_->saving(); }
     // Records the choice for the chosen number; nothing while saving, without a number, or once the
     // session changed since the numbers were read.
-    void save(const QString &status);
+    void save(const QString &status) { controller_->save(status); }
 
     void reject() override;
 
@@ -78,18 +120,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Task<> saveNow(QString status);
     void refresh();
 
-    PageContext context_;
-    QString clientId_;
-    QString scope_;
     QStringList numbers_;
-    whatsapp_consent::Snapshot snapshot_;
-    PageController *controller_;
-    std::optional<QString> chosen_;
-    bool saving_ = false;
-    QString error_;
+    ConsentDialogController *controller_;
     QComboBox *number_ = nullptr;
     QProgressBar *progress_;
     QLabel *errorLabel_;

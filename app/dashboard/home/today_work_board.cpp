@@ -2,6 +2,7 @@
 
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/ui/kit/date_choice.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/wrapping_row.h"
@@ -193,11 +194,6 @@ TodayWorkBoard::TodayWorkBoard(const PageContext &context, TodayWorkBoardOptions
     rebuild();
 }
 
-QString TodayWorkBoard::t(const char *arabic, const char *english) const
-{
-    return QString::fromUtf8(options_.arabic ? arabic : english);
-}
-
 void TodayWorkBoard::selectMode(int mode)
 {
     if (options_.modes) {
@@ -254,8 +250,8 @@ void TodayWorkBoard::rebuild()
             .weight = 600,
             .color = index == mode_ ? DesktopPalette::of(this).onBrand() : std::optional<QColor>() };
         auto *button = shortcut_filter::shortcutFilter(
-            t(modes[index].first, modes[index].second), [this, index](bool) { selectMode(index); },
-            index == mode_, chip, header_);
+            inlineText(options_.arabic, modes[index].first, modes[index].second),
+            [this, index](bool) { selectMode(index); }, index == mode_, chip, header_);
         button->setObjectName(QStringLiteral("today-work-mode-%1").arg(index));
         chips->add(button);
     }
@@ -321,14 +317,15 @@ void TodayWorkBoard::fillLanes(QVBoxLayout *layout, int width)
         for (const TodayWorkItem &item : options_.items) {
             count += item.lane == lane;
         }
-        auto *name = text(t(lanes[lane].arabic, lanes[lane].english) + QStringLiteral("  (")
-                + QString::number(count) + QLatin1Char(')'),
+        auto *name = text(inlineText(options_.arabic, lanes[lane].arabic, lanes[lane].english)
+                + QStringLiteral("  (") + QString::number(count) + QLatin1Char(')'),
             TextStyle { .size = 14, .weight = 700, .color = color }, box);
         name->setObjectName(QStringLiteral("today-work-lane-name"));
         heading->addWidget(name, 1);
         column->addLayout(heading);
         if (count == 0) {
-            auto *empty = text(t("لا توجد أعمال", "No items"), TextStyle { .size = 12 }, box);
+            auto *empty = text(
+                inlineText(options_.arabic, "لا توجد أعمال", "No items"), TextStyle { .size = 12 }, box);
             empty->setObjectName(QStringLiteral("today-work-empty"));
             column->addWidget(empty);
         }
@@ -346,8 +343,8 @@ void TodayWorkBoard::fillCalendar(QVBoxLayout *layout)
 {
     const CalendarSpan span = calendarSpan(options_.items);
     if (span.days.empty()) {
-        auto *empty
-            = text(t("لا توجد أعمال مجدولة", "No scheduled work"), TextStyle { .size = 13 }, content_);
+        auto *empty = text(inlineText(options_.arabic, "لا توجد أعمال مجدولة", "No scheduled work"),
+            TextStyle { .size = 13 }, content_);
         empty->setObjectName(QStringLiteral("today-work-empty"));
         layout->addWidget(empty);
         return;

@@ -90,7 +90,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString t(const char *arabic, const char *english) const;
     void rebuild();
     void fillLanes(QVBoxLayout *layout, int width);
     void fillCalendar(QVBoxLayout *layout);

@@ -3,6 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/report_desktop.h"
+#include "app/ui/page/page_controller.h"
 #include "tests/clients/sharing/saving_desktop.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/support/page_test.h"
@@ -35,6 +36,8 @@ protected:
     {
         host_ = std::make_unique<QWidget>();
         host_->show();
+        // The page that saved the decision, with its controller.
+        auto *page = new PageController(context(), host_.get());
         DecisionShareOptions options;
         options.desktop = &desktop_;
         options.draw = [this](QString title, std::vector<decision_image::Row> rows, bool arabic) {
@@ -49,7 +52,7 @@ protected:
             co_return;
         };
         task_ = std::make_unique<Task<>>(
-            shareSessionPortal(host_.get(), context(), std::move(hearing), std::move(said), options));
+            shareSessionPortal(*page, std::move(hearing), std::move(said), options));
     }
     void answerQuestion(bool share)
     {
@@ -177,6 +180,34 @@ TEST_F(DecisionShareTest, AChangeOfSessionEndsItSilently)
     EXPECT_TRUE(requestsTo("/api/v1/cases/c1").empty());
     EXPECT_TRUE(desktop_.asked.isEmpty());
     EXPECT_TRUE(notices_.isEmpty());
+}
+
+// The page that goes ends the share where it waits: no read, file or notice follows, and no
+// failure is told for it.
+TEST_F(DecisionShareTest, APageThatGoesEndsItWhereItWaits)
+{
+    struct Case {
+        const char *name;
+        bool underTheForm; // else under the question
+    };
+    const Case cases[] = { { "under the question", false }, { "under the details' form", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json row = fullRow;
+        row.erase("opponent_name");
+        start(row);
+        if (c.underTheForm) {
+            answerQuestion(true);
+            ASSERT_NE(test::shownWindow<EditDialog>(), nullptr);
+        } else {
+            ASSERT_NE(test::shownWindow<QDialog>("decisionShareQuestion"), nullptr);
+        }
+        host_.reset();
+        EXPECT_THROW(finish(), AbortError);
+        EXPECT_TRUE(desktop_.asked.isEmpty());
+        EXPECT_TRUE(written_.empty());
+        EXPECT_TRUE(notices_.isEmpty());
+    }
 }
 
 TEST(DecisionImageRows, RowsOfTheDecision)

@@ -80,9 +80,8 @@ protected:
             }
             co_return QByteArray("%PDF-1.7");
         };
-        task_ = std::make_unique<Task<>>(
-            shareOfficeContent(context(), host_.get(), language_ == std::string("ar"), std::move(document),
-                load, QStringLiteral("application/pdf"), std::move(name), AbortSignal(), options_));
+        task_ = std::make_unique<Task<>>(shareOfficeContentOver(host_.get(), context(), std::move(document),
+            load, QStringLiteral("application/pdf"), std::move(name), options_));
     }
     QDialog *dialog(const char *name) { return test::shownWindow<QDialog>(name); }
     void choose(const char *key) { click(dialog("shareDestinationSheet"), key); }

@@ -36,8 +36,8 @@ TEST_F(SharingScreenshots, ChooserDialogsPageAndConfirmation)
         host.resize(900, 600);
         host.show();
         auto never = []() -> Task<QByteArray> { co_return QByteArray(); };
-        Task<> flow = shareOfficeContent(context(), &host, arabic, Json { { "id", "d1" } }, never,
-            QStringLiteral("application/pdf"), QStringLiteral("Lease.pdf"), AbortSignal());
+        Task<> flow = shareOfficeContentOver(&host, context(), Json { { "id", "d1" } }, never,
+            QStringLiteral("application/pdf"), QStringLiteral("Lease.pdf"));
         auto *sheet = test::shownWindow<QDialog>("shareDestinationSheet");
         ASSERT_NE(sheet, nullptr);
         sheet->resize(420, sheet->sizeHint().height());
