@@ -84,4 +84,35 @@ inline constexpr const char *caseNumberHeading = "رقم القضية";
 inline constexpr const char *courtHeading = "المحكمة";
 inline constexpr const char *noMatchingCases = "لا توجد قضايا مطابقة.";
 
+// The details of a shared case, its documents, its summary and its lawyers.
+inline constexpr const char *officeThatAdded = "المكتب الذي أضاف القضية";
+inline constexpr const char *access = "الصلاحية";
+inline constexpr const char *accessReadOnly = "القراءة فقط";
+inline constexpr const char *accessReadPrint = "القراءة وطباعة الملخص";
+inline constexpr const char *accessReadDocuments = "قراءة الملخص وطباعة وتنزيل المستندات";
+inline constexpr const char *caseDate = "تاريخ القضية";
+inline constexpr const char *sharedFinancialNote = "البيان المالي المشارك";
+inline constexpr const char *openCaseFile = "فتح ملف القضية";
+inline constexpr const char *printSummary = "طباعة ملخص القضية";
+inline constexpr const char *sharedDocuments = "المستندات المشتركة";
+inline constexpr const char *noSharedDocuments = "لا توجد مستندات مشتركة.";
+inline constexpr const char *download = "تنزيل";
+inline constexpr const char *print = "طباعة";
+inline constexpr const char *close = "إغلاق";
+inline constexpr const char *documentsFailed = "تعذر فتح المستندات المشتركة.";
+inline constexpr const char *documentPrintFailed = "تعذرت طباعة المستند.";
+inline constexpr const char *documentDownloadFailed = "تعذر تنزيل المستند.";
+inline constexpr const char *summaryPrintFailed = "تعذرت طباعة ملخص القضية.";
+inline constexpr const char *summaryHeading = "ملخص القضية المشتركة";
+inline constexpr const char *summaryCase = "القضية: ";
+inline constexpr const char *summaryNumber = "رقم القضية: ";
+inline constexpr const char *summaryCourt = "المحكمة: ";
+inline constexpr const char *summaryOffice = "المكتب المصدر: ";
+inline constexpr const char *summaryDate = "تاريخ القضية: ";
+inline constexpr const char *assignTitle = "إسناد القضية للمحامين";
+inline constexpr const char *noActiveLawyers = "لا يوجد محامون نشطون في المكتب.";
+inline constexpr const char *addToLawyersBags = "إضافة إلى حقائب المحامين";
+inline constexpr const char *assigned = "أضيفت القضية إلى حقائب المحامين المحددين.";
+inline constexpr const char *assignFailed = "تعذر إسناد القضية. حاول مرة أخرى.";
+
 } // namespace rarade::shared_folder_text

@@ -1,11 +1,13 @@
 #include "app/branches/shared_cases_dialogs.h"
 
+#include "app/branches/shared_case_documents.h"
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_controller.h"
 #include "app/branches/shared_folder_statistics.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/plain_label.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +233,50 @@ Task<> SharedFolderCloseDialog::close()
 void SharedFolderCloseDialog::refresh()
 {
     action_->setEnabled(!busy_ && !field_->text().isEmpty());
+}
+
+SharedCaseAssignDialog::SharedCaseAssignDialog(
+    const std::vector<SharedCaseLawyer> &lawyers, std::shared_ptr<QStringList> chosen, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("sharedCaseAssign"));
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(ar(text::assignTitle));
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(ar(text::assignTitle), this, { .role = TextRole::titleMedium }));
+    QPushButton *add = sharedFolderButton(text::addToLawyersBags, "assign", this);
+    add->setEnabled(false);
+    if (lawyers.empty()) {
+        column->addWidget(plainLabel(ar(text::noActiveLawyers), this, "noLawyers"));
+    } else {
+        auto *list = new QWidget(this);
+        list->setObjectName(QStringLiteral("lawyers"));
+        list->setFixedWidth(listWidth);
+        auto *boxes = new QVBoxLayout(list);
+        boxes->setContentsMargins(0, 0, 0, 0);
+        for (const SharedCaseLawyer &lawyer : lawyers) {
+            // A check box's text is never markup.
+            auto *box = new QCheckBox(lawyer.name, list);
+            box->setObjectName(QStringLiteral("lawyer"));
+            connect(box, &QCheckBox::toggled, this, [chosen, add, id = lawyer.id](bool ticked) {
+                chosen->removeAll(id);
+                if (ticked) {
+                    chosen->append(id);
+                }
+                add->setEnabled(!chosen->isEmpty());
+            });
+            boxes->addWidget(box);
+        }
+        column->addWidget(scrollingList(list, this));
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
+    buttons->addWidget(cancel);
+    buttons->addWidget(add);
+    column->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(add, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 } // namespace rarade

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -78,6 +80,21 @@ private:
     QLabel *error_;
     QPushButton *action_;
     bool busy_ = false;
+};
+
+struct SharedCaseLawyer {
+    QString id;
+    QString name;
+};
+
+// "إسناد القضية للمحامين": a check box per lawyer; accepted with the ticked ids in tick order.
+class SharedCaseAssignDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int listWidth = 420;
+
+    SharedCaseAssignDialog(
+        const std::vector<SharedCaseLawyer> &lawyers, std::shared_ptr<QStringList> chosen, QWidget *parent);
 };
 
 } // namespace rarade
