@@ -84,6 +84,14 @@ QWidget *sharedCaseDetails(const SharedCaseDetail &detail, SharedCaseDetailActio
         column->addWidget(actionButton(
             text::sharedDocuments, "folder", "sharedDocuments", std::move(actions.documents), inner));
     }
+    if (detail.changeAccess) {
+        column->addWidget(actionButton(
+            text::changeAccess, "lock_outline", "changeAccess", std::move(actions.changeAccess), inner));
+    }
+    if (detail.remove) {
+        column->addWidget(
+            actionButton(text::removeCase, "delete_outline", "removeCase", std::move(actions.remove), inner));
+    }
     auto *section = new ReferenceSection(
         detail.title, outlinedIcon("folder_open"), inner, std::nullopt, nullptr, false, parent);
     section->setObjectName(QStringLiteral("caseDetails"));

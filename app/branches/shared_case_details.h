@@ -24,6 +24,9 @@ struct SharedCaseDetail {
     std::optional<QString> financialNote;
     bool print = false;
     bool documents = false;
+    // The own office's: its level changed (the owner, in server mode), and taken out.
+    bool changeAccess = false;
+    bool remove = false;
 
     bool operator==(const SharedCaseDetail &) const = default;
 };
@@ -32,10 +35,12 @@ struct SharedCaseDetailActions {
     std::function<void()> open;
     std::function<void()> print;
     std::function<void()> documents;
+    std::function<void()> changeAccess;
+    std::function<void()> remove;
 };
 
-// A titled section with an open-folder icon: the facts in order, "فتح ملف القضية", then the print
-// and documents buttons where the detail allows them.
+// A titled section with an open-folder icon: the facts in order, "فتح ملف القضية", then the print,
+// documents, access and removal buttons where the detail allows them.
 QWidget *sharedCaseDetails(const SharedCaseDetail &detail, SharedCaseDetailActions actions, QWidget *parent);
 
 } // namespace rarade

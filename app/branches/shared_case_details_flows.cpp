@@ -8,6 +8,7 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/offline/local_files_io.h"
+#include "app/ui/kit/ask_dialog.h"
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/notices.h"
 
@@ -94,6 +95,8 @@ std::optional<SharedCaseDetail> SharedCasesController::detail() const
         .financialNote = entry->financialNote };
     detail.print = !own && serverMode() && entry->printAllowed;
     detail.documents = !own && serverMode() && entry->documentsAllowed && connection_->documentsAvailable();
+    detail.changeAccess = own && ownerView_ && serverMode() && entry->entryId;
+    detail.remove = own && (!serverMode() || entry->entryId);
     return detail;
 }
 
@@ -262,6 +265,76 @@ Task<> SharedCasesController::summaryFlow(SharedFolderReviewEntry entry)
         co_return;
     }
     co_await untilClosed(desktop().print(host(), QStringLiteral("Shared case summary"), pdf));
+}
+
+void SharedCasesController::changeSharingAccess(const SharedFolderReviewEntry &entry)
+{
+    runFlow(accessFlow(entry), text::changeAccessFailed);
+}
+
+Task<> SharedCasesController::accessFlow(SharedFolderReviewEntry entry)
+{
+    const SharedFolder folder = selectedFolder_;
+    if (!folder || !serverMode() || !entry.entryId) {
+        co_return;
+    }
+    auto chosen = std::make_shared<QString>();
+    auto *dialog = new SharedCaseAccessDialog(connection_->documentsAvailable(), chosen, host());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int answer = co_await untilClosed(awaitDialog(dialog));
+    if (answer != QDialog::Accepted || chosen->isEmpty() || !stillOn(folder)) {
+        co_return;
+    }
+    const QString entryId = *entry.entryId;
+    co_await connection_->changePrintAccess(folder, entryId, *chosen == QLatin1String("read_documents"),
+        *chosen == QLatin1String("read_print"), abortSignal());
+    if (!stillOn(folder)) {
+        co_return;
+    }
+    // The refresh made new entries: the changed one is found again by its id.
+    selectedEntry_.reset();
+    for (const SharedFolderReviewEntry &refreshed : allEntries()) {
+        if (refreshed.entryId == entryId) {
+            selectedEntry_ = refreshed;
+            break;
+        }
+    }
+    refreshShown();
+    Q_EMIT changed();
+}
+
+void SharedCasesController::removeCase(const SharedFolderReviewEntry &entry)
+{
+    runFlow(removeFlow(entry), text::removeFailed);
+}
+
+Task<> SharedCasesController::removeFlow(SharedFolderReviewEntry entry)
+{
+    const SharedFolder folder = selectedFolder_;
+    if (!folder || entry.officeSerial != ownSerial_ || (serverMode() && !entry.entryId)) {
+        co_return;
+    }
+    Question question { "sharedCaseRemoval", ar(text::removeCase),
+        ar(text::removalBefore) + entry.sharedCase.title + ar(text::removalAfter), ar(text::confirm),
+        ar(text::cancel) };
+    question.textName = "removalText";
+    const PageContext arabic = context().withStrings(Strings::forLanguage(true));
+    const bool confirmed = co_await untilClosed(askQuestion(host(), arabic, std::move(question)));
+    if (!confirmed || !stillOn(folder)) {
+        co_return;
+    }
+    if (serverMode()) {
+        co_await connection_->remove(folder, *entry.entryId, abortSignal());
+    } else {
+        model_->remove(ownSerial_, folder, entry);
+    }
+    if (!shown()) {
+        co_return;
+    }
+    selectedEntry_.reset();
+    refreshShown();
+    Q_EMIT changed();
 }
 
 } // namespace rarade

@@ -115,4 +115,15 @@ inline constexpr const char *addToLawyersBags = "إضافة إلى حقائب ا
 inline constexpr const char *assigned = "أضيفت القضية إلى حقائب المحامين المحددين.";
 inline constexpr const char *assignFailed = "تعذر إسناد القضية. حاول مرة أخرى.";
 
+// The own office's cases: their access level changed, and taken out of the folder.
+inline constexpr const char *changeAccess = "تغيير صلاحيات المشاركة";
+inline constexpr const char *optionReadOnly = "قراءة ملخص القضية فقط";
+inline constexpr const char *optionReadPrint = "قراءة ملخص القضية وطباعته";
+inline constexpr const char *optionReadDocuments = "تنزيل المستندات وطباعة PDF وملخص القضية";
+inline constexpr const char *changeAccessFailed = "تعذر تغيير صلاحيات المشاركة.";
+inline constexpr const char *removeCase = "إزالة القضية من المجلد المشترك";
+inline constexpr const char *removalBefore = "ستختفي «";
+inline constexpr const char *removalAfter = "» من المجلد المشترك وتبقى في قضايا مكتبك.";
+inline constexpr const char *removeFailed = "تعذرت إزالة القضية.";
+
 } // namespace rarade::shared_folder_text

@@ -94,6 +94,10 @@ public:
     // The server's summary of the entry, printed as a PDF.
     void printSummary(const SharedFolderReviewEntry &entry);
     ReportDesktop &desktop() const;
+    // The own office's entry: another access level for the other office (the owner, in server
+    // mode), or out of the folder after a confirmation.
+    void changeSharingAccess(const SharedFolderReviewEntry &entry);
+    void removeCase(const SharedFolderReviewEntry &entry);
 
     // The partner office of a serial: the model's own rules in the review mode, the server's answer
     // in server mode.
@@ -120,6 +124,8 @@ private:
     Task<> documentsFlow(SharedFolderReviewEntry entry);
     Task<> documentFlow(SharedFolder folder, QString entryId, SharedDocument document, bool print);
     Task<> summaryFlow(SharedFolderReviewEntry entry);
+    Task<> accessFlow(SharedFolderReviewEntry entry);
+    Task<> removeFlow(SharedFolderReviewEntry entry);
     std::vector<SharedFolderReviewEntry> fetchEntries() const;
     void refreshShown();
 

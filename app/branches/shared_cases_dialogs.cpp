@@ -279,6 +279,35 @@ SharedCaseAssignDialog::SharedCaseAssignDialog(
     connect(add, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+SharedCaseAccessDialog::SharedCaseAccessDialog(
+    bool documentsAvailable, std::shared_ptr<QString> chosen, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("sharedCaseAccess"));
+    arabicDialog(this, text::changeAccess, 420);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(ar(text::changeAccess), this, { .role = TextRole::titleMedium }));
+    std::vector<std::pair<const char *, const char *>> levels
+        = { { text::optionReadOnly, "read_only" }, { text::optionReadPrint, "read_print" } };
+    if (documentsAvailable) {
+        levels.emplace_back(text::optionReadDocuments, "read_documents");
+    }
+    for (const auto &[label, level] : levels) {
+        QPushButton *option = sharedFolderButton(label, level, this);
+        connect(option, &QPushButton::clicked, this, [this, chosen, level = QString::fromLatin1(level)] {
+            *chosen = level;
+            accept();
+        });
+        column->addWidget(option);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
 } // namespace rarade
 
 #include "moc_shared_cases_dialogs.cpp"

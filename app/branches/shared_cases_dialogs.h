@@ -97,4 +97,13 @@ public:
         const std::vector<SharedCaseLawyer> &lawyers, std::shared_ptr<QStringList> chosen, QWidget *parent);
 };
 
+// "تغيير صلاحيات المشاركة": one button per level, the documents one only while the server offers
+// documents; accepted with the chosen level's server name in `chosen`. The current level is not
+// marked: choosing it sends it again.
+class SharedCaseAccessDialog : public QDialog {
+    Q_OBJECT
+public:
+    SharedCaseAccessDialog(bool documentsAvailable, std::shared_ptr<QString> chosen, QWidget *parent);
+};
+
 } // namespace rarade

@@ -373,6 +373,8 @@ void SharedCaseFolderReviewPage::refreshFolderParts()
         actions.open = [this, entry] { controller_->openCase(entry); };
         actions.print = [this, entry] { controller_->printSummary(entry); };
         actions.documents = [this, entry] { controller_->openSharedDocuments(entry); };
+        actions.changeAccess = [this, entry] { controller_->changeSharingAccess(entry); };
+        actions.remove = [this, entry] { controller_->removeCase(entry); };
         details_ = sharedCaseDetails(*detail, std::move(actions), split_);
         static_cast<QBoxLayout *>(split_->layout())
             ->addWidget(details_, 1, wide_ ? Qt::AlignTop : Qt::Alignment());

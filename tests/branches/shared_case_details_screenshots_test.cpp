@@ -96,10 +96,14 @@ TEST_F(SharedCaseDetailsScreenshots, TheServerModeCasePageDialogsAndSummary)
                     { "id", "f1" }, { "from", marsa }, { "to", bayan }, { "status", "accepted" } } }) } }));
     server_->route("GET", "/api/v1/shared-case-folders/f1/cases",
         jsonReply(Json::array({ Json { { "entry_id", "e1" }, { "office", bayan }, { "id", "c1" },
-            { "title", "نزاع إيجار محل تجاري" }, { "number", "412/2026" },
-            { "court", "المحكمة الابتدائية بمسقط" }, { "date", "2026-03-05T01:00:00+04:00" },
-            { "access", "read_documents" }, { "client", "سالم الحارثي" }, { "branch", "فرع صحار" },
-            { "financial_note", "الأتعاب المتفق عليها 450 ر.ع، دُفع منها 200 ر.ع." } } })));
+                                    { "title", "نزاع إيجار محل تجاري" }, { "number", "412/2026" },
+                                    { "court", "المحكمة الابتدائية بمسقط" },
+                                    { "date", "2026-03-05T01:00:00+04:00" }, { "access", "read_documents" },
+                                    { "client", "سالم الحارثي" }, { "branch", "فرع صحار" },
+                                    { "financial_note", "الأتعاب المتفق عليها 450 ر.ع، دُفع منها 200 ر.ع." } },
+            Json { { "entry_id", "e2" }, { "office", marsa }, { "id", "c2" }, { "title", "مطالبة عمالية" },
+                { "number", "88/2026" }, { "court", "محكمة صحار الابتدائية" }, { "date", "2026-02-10" },
+                { "access", "read_print" } } })));
     server_->route("GET", "/api/v1/shared-case-folders/daily-bag/lawyers",
         jsonReply(Json::array({ Json { { "id", "u1" }, { "name", "المحامي أحمد البلوشي" } },
             Json { { "id", "u2" }, { "name", "المحامية مريم الكندي" } },
@@ -158,6 +162,23 @@ TEST_F(SharedCaseDetailsScreenshots, TheServerModeCasePageDialogsAndSummary)
         const QSizeF points = pdf.pagePointSize(0);
         const QImage first = pdf.render(0, (points * 1.5).toSize());
         ASSERT_TRUE(first.save(QDir(folder_).filePath(named("summary_page") + QStringLiteral(".png"))));
+
+        // The own office's case: the access change and the removal's question.
+        page.controller().select(page.controller().allEntries().at(1));
+        settleWidgets();
+        save(*page.window(), named("own_details"));
+        page.findChild<QPushButton *>(QStringLiteral("changeAccess"))->click();
+        auto *access = shownDialog<SharedCaseAccessDialog>();
+        ASSERT_TRUE(access);
+        save(*access, named("access_dialog"));
+        access->reject();
+        settleWidgets();
+        page.findChild<QPushButton *>(QStringLiteral("removeCase"))->click();
+        QDialog *question = shownDialog<QDialog>();
+        ASSERT_TRUE(question);
+        save(*question, named("removal_question"));
+        question->reject();
+        settleWidgets();
         closePage();
     }
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -798,6 +799,198 @@ TEST_F(SharedCaseDetailsTest, MarkupShowsLiterally)
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
         }
     }
+}
+
+class OwnSharedCaseTest : public SharedCaseDetailsTest {
+protected:
+    static constexpr const char *ownPath = "/api/v1/shared-case-folders/f1/cases/e3";
+
+    // The visible top-level dialog of this title, once it shows.
+    QDialog *dialogTitled(const char *title) const
+    {
+        QDialog *found = nullptr;
+        processUntil([&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<QDialog *>(window);
+                    d && d->isVisible() && d->windowTitle() == ar(title)) {
+                    found = d;
+                }
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+    QStringList optionTexts(QDialog *dialog) const
+    {
+        QStringList out;
+        for (const char *level : { "read_only", "read_print", "read_documents" }) {
+            if (auto *button = one<QPushButton>(level, dialog)) {
+                out << button->text();
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(OwnSharedCaseTest, OnlyTheOwnersOwnEntriesInServerModeOfferTheAccessChange)
+{
+    Json withoutId = serverEntries;
+    withoutId[2].erase("entry_id");
+    const struct {
+        const char *name;
+        const char *title;
+        bool owner;
+        Json items;
+        bool access;
+        bool remove;
+    } rows[] = {
+        { "owner, own entry", "Own", true, serverEntries, true, true },
+        { "lawyer, own entry", "Own", false, serverEntries, false, true },
+        { "own entry without id", "Own", true, withoutId, false, false },
+        { "the other office's entry", "Lease", true, serverEntries, false, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        openServer(row.items, true, row.owner);
+        detail(QString::fromUtf8(row.title));
+        QWidget *details = one("caseDetails");
+        ASSERT_TRUE(details);
+        EXPECT_EQ(bool(one("changeAccess", details)), row.access);
+        EXPECT_EQ(bool(one("removeCase", details)), row.remove);
+        closePage();
+    }
+    // The review: removal for every role, never the access change.
+    auto &review = openReview();
+    for (const bool owner : { true, false }) {
+        review.controller().setOwnerView(owner);
+        settleWidgets();
+        EXPECT_TRUE(one("removeCase", one("caseDetails")));
+        EXPECT_FALSE(one("changeAccess", one("caseDetails")));
+    }
+}
+
+TEST_F(OwnSharedCaseTest, TheAccessDialogSendsTheChosenLevelAndSelectsTheRefreshedEntry)
+{
+    const struct {
+        const char *name;
+        bool documentsAvailable;
+        QStringList options;
+        const char *chosen; // null: cancelled
+    } rows[] = {
+        { "cancelled", true,
+            { ar(text::optionReadOnly), ar(text::optionReadPrint), ar(text::optionReadDocuments) }, nullptr },
+        { "read_print", false, { ar(text::optionReadOnly), ar(text::optionReadPrint) }, "read_print" },
+        // Its level already: sent again all the same.
+        { "read_documents again", true,
+            { ar(text::optionReadOnly), ar(text::optionReadPrint), ar(text::optionReadDocuments) },
+            "read_documents" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        server_->route("PATCH", QByteArray(ownPath) + "/access", jsonReply("{}"));
+        openServer(serverEntries, row.documentsAvailable);
+        detail(QStringLiteral("Own"));
+        const std::size_t before = requestsTo(QByteArray(ownPath) + "/access").size();
+        click("changeAccess", one("caseDetails"));
+        QDialog *dialog = dialogTitled(text::changeAccess);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(optionTexts(dialog), row.options);
+        EXPECT_TRUE(laidOutRightToLeft(dialog));
+        if (!row.chosen) {
+            click("cancel", dialog);
+            settle();
+            EXPECT_EQ(requestsTo(QByteArray(ownPath) + "/access").size(), before);
+            closePage();
+            continue;
+        }
+        const std::size_t reads = requestsTo(entries).size();
+        click(row.chosen, dialog);
+        ASSERT_TRUE(processUntil([&] { return requestsTo(entries).size() > reads; }));
+        settle();
+        const auto patched = requestsTo(QByteArray(ownPath) + "/access", "PATCH");
+        ASSERT_EQ(patched.size(), before + 1);
+        EXPECT_EQ(Json::parse(patched.back().body.toStdString()), (Json { { "access", row.chosen } }));
+        ASSERT_TRUE(page().controller().selectedEntry());
+        EXPECT_EQ(page().controller().selectedEntry()->entryId, QStringLiteral("e3"));
+        EXPECT_EQ(page().controller().detailedEntry()->entryId, QStringLiteral("e3"));
+        EXPECT_TRUE(notices_.isEmpty());
+        closePage();
+    }
+}
+
+TEST_F(OwnSharedCaseTest, AFailedAccessChangeSaysSo)
+{
+    server_->route("PATCH", QByteArray(ownPath) + "/access", jsonReply("{}", 403));
+    openServer(serverEntries);
+    detail(QStringLiteral("Own"));
+    click("changeAccess", one("caseDetails"));
+    QDialog *dialog = dialogTitled(text::changeAccess);
+    ASSERT_TRUE(dialog);
+    click("read_print", dialog);
+    ASSERT_TRUE(processUntil([&] { return !notices_.isEmpty(); }));
+    EXPECT_EQ(notices_, QStringList { ar(text::changeAccessFailed) });
+}
+
+TEST_F(OwnSharedCaseTest, RemovalAsksFirstThenTakesTheEntryOut)
+{
+    server_->route("DELETE", ownPath, jsonReply("{}"));
+    for (const bool confirmed : { false, true }) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        // A lawyer may take the own office's cases out.
+        openServer(serverEntries, true, false);
+        detail(QStringLiteral("Own"));
+        const std::size_t reads = requestsTo(entries).size();
+        click("removeCase", one("caseDetails"));
+        QDialog *question = dialogTitled(text::removeCase);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(labels("removalText", question),
+            QStringList { ar(text::removalBefore) + QStringLiteral("Own") + ar(text::removalAfter) });
+        EXPECT_TRUE(laidOutRightToLeft(question));
+        if (!confirmed) {
+            click("cancel", question);
+            settle();
+            EXPECT_TRUE(requestsTo(ownPath, "DELETE").empty());
+            EXPECT_TRUE(page().controller().selectedEntry());
+            closePage();
+            continue;
+        }
+        click("confirm", question);
+        ASSERT_TRUE(processUntil([&] { return requestsTo(entries).size() > reads; }));
+        settle();
+        const auto deleted = requestsTo(ownPath, "DELETE");
+        ASSERT_EQ(deleted.size(), 1u);
+        EXPECT_EQ(deleted[0].body, QByteArray("{}"));
+        EXPECT_FALSE(page().controller().selectedEntry());
+        EXPECT_TRUE(notices_.isEmpty());
+        closePage();
+    }
+}
+
+TEST_F(OwnSharedCaseTest, TheReviewRemovesFromTheModelAndAFailureSaysSo)
+{
+    auto &review = openReview();
+    review.controller().setOwnerView(false);
+    settleWidgets();
+    ASSERT_EQ(review.controller().allEntries().size(), 1u);
+    click("removeCase", one("caseDetails"));
+    QDialog *question = dialogTitled(text::removeCase);
+    ASSERT_TRUE(question);
+    click("confirm", question);
+    settle();
+    EXPECT_TRUE(review.controller().allEntries().empty());
+    EXPECT_TRUE(model_.entries(QStringLiteral("00002"), model_.folders()[1]).empty());
+    EXPECT_FALSE(one("caseDetails"));
+    closePage();
+
+    server_->route("DELETE", ownPath, jsonReply("{}", 500));
+    openServer(serverEntries);
+    detail(QStringLiteral("Own"));
+    click("removeCase", one("caseDetails"));
+    question = dialogTitled(text::removeCase);
+    ASSERT_TRUE(question);
+    click("confirm", question);
+    ASSERT_TRUE(processUntil([&] { return !notices_.isEmpty(); }));
+    EXPECT_EQ(notices_, QStringList { ar(text::removeFailed) });
 }
 
 } // namespace
