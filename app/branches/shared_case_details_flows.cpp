@@ -1,6 +1,7 @@
 // The flows of a shared case's details: opening it read-only, handing it to lawyers' daily bags,
 // its shared documents and its printed summary.
 #include "app/branches/shared_case_folder_texts.h"
+#include "app/branches/shared_case_picker.h"
 #include "app/branches/shared_case_summary.h"
 #include "app/branches/shared_cases_controller.h"
 #include "app/branches/shared_cases_dialogs.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <set>
 
 namespace rarade {
 
@@ -333,6 +335,86 @@ Task<> SharedCasesController::removeFlow(SharedFolderReviewEntry entry)
         co_return;
     }
     selectedEntry_.reset();
+    refreshShown();
+    Q_EMIT changed();
+}
+
+void SharedCasesController::addCase()
+{
+    runFlow(addFlow(), text::addFailed);
+}
+
+Task<> SharedCasesController::addFlow()
+{
+    // The add goes to the folder open now, even if a reload replaces it meanwhile.
+    const SharedFolder folder = selectedFolder_;
+    if (!folder) {
+        co_return;
+    }
+    std::set<QString> added;
+    for (const SharedFolderReviewEntry &entry : allEntries()) {
+        if (entry.officeSerial == ownSerial_) {
+            added.insert(entry.sharedCase.id);
+        }
+    }
+    std::vector<SharedFolderReviewCase> candidates;
+    if (serverMode()) {
+        std::exception_ptr failure;
+        try {
+            std::vector<SharedFolderReviewCase> read = co_await connection_->availableCases(abortSignal());
+            candidates = std::move(read);
+        } catch (const AbortError &) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            reportError(failure, text::officeCasesFailed);
+            co_return;
+        }
+    } else if (const auto found = model_->officeCases().find(ownSerial_);
+               found != model_->officeCases().end()) {
+        candidates = found->second;
+    }
+    if (!shown()) {
+        co_return;
+    }
+    std::erase_if(candidates, [&](const SharedFolderReviewCase &c) { return added.count(c.id) > 0; });
+    if (candidates.empty()) {
+        if (host()) {
+            NoticeBoard::of(host()->window(), context().timers())
+                ->show(ar(text::noOtherCases), caseNoticeFor);
+        }
+        co_return;
+    }
+    const PageContext arabic = context().withStrings(Strings::forLanguage(true));
+    auto *picker = new SharedCasePicker(arabic, candidates);
+    const Json answer = co_await untilClosed(context().pushPage(QString(), picker));
+    const std::optional<QString> id = json::text(answer, "id");
+    if (!id || !shown()) {
+        co_return;
+    }
+    const auto chosen = std::find_if(
+        candidates.begin(), candidates.end(), [&](const SharedFolderReviewCase &c) { return c.id == *id; });
+    if (chosen == candidates.end()) {
+        co_return;
+    }
+    auto choice = std::make_shared<SharedCaseAddChoice>();
+    // Only the owner, and only against the server, gives the other office more than reading.
+    const bool levels = ownerView_ && serverMode();
+    auto *dialog = new SharedCaseAddDialog(
+        chosen->title, chosen->number, levels, levels && connection_->documentsAvailable(), choice, host());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int answered = co_await untilClosed(awaitDialog(dialog));
+    if (answered != QDialog::Accepted || !shown()) {
+        co_return;
+    }
+    if (serverMode()) {
+        co_await connection_->add(folder, *id, choice->documents, choice->print, choice->note, abortSignal());
+    } else {
+        model_->add(ownSerial_, folder, *id, choice->note);
+    }
     refreshShown();
     Q_EMIT changed();
 }

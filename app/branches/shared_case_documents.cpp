@@ -31,6 +31,21 @@ QWidget *scrollingList(QWidget *list, QWidget *parent)
     return scroll;
 }
 
+void dialogFoot(
+    QDialog *dialog, QBoxLayout *column, const char *dismiss, const char *dismissName, QPushButton *accepting)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *cancel = sharedFolderButton(dismiss, dismissName, dialog);
+    buttons->addWidget(cancel);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (accepting) {
+        buttons->addWidget(accepting);
+        QObject::connect(accepting, &QPushButton::clicked, dialog, &QDialog::accept);
+    }
+    column->addLayout(buttons);
+}
+
 SharedDocumentsDialog::SharedDocumentsDialog(
     const std::vector<SharedDocument> &documents, Action action, QWidget *parent)
     : QDialog(parent)
@@ -72,12 +87,7 @@ SharedDocumentsDialog::SharedDocumentsDialog(
         }
         column->addWidget(scrollingList(list, this));
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton *close = sharedFolderButton(text::close, "close", this);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    dialogFoot(this, column, text::close, "close");
 }
 
 } // namespace rarade

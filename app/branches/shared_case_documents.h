@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+
+class QBoxLayout;
+class QPushButton;
 #include <QString>
 
 #include <functional>
@@ -23,6 +26,11 @@ struct SharedDocument {
 // stays open while an action runs; "إغلاق" closes it.
 // A dialog's list in a scroll area that grows with it up to a third of the screen.
 QWidget *scrollingList(QWidget *list, QWidget *parent);
+
+// The foot of these dialogs: the dismissing button, which rejects, then the accepting one when
+// given, which accepts, at the end of the line.
+void dialogFoot(QDialog *dialog, QBoxLayout *column, const char *dismiss, const char *dismissName,
+    QPushButton *accepting = nullptr);
 
 class SharedDocumentsDialog : public QDialog {
     Q_OBJECT

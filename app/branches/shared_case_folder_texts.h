@@ -126,4 +126,20 @@ inline constexpr const char *removalBefore = "ستختفي «";
 inline constexpr const char *removalAfter = "» من المجلد المشترك وتبقى في قضايا مكتبك.";
 inline constexpr const char *removeFailed = "تعذرت إزالة القضية.";
 
+// Adding one of the office's cases.
+inline constexpr const char *addCase = "إضافة قضية";
+inline constexpr const char *officeCases = "قضايا المكتب";
+inline constexpr const char *chooseCase = "اختيار القضية";
+inline constexpr const char *officeCasesFailed = "تعذر تحميل قضايا المكتب.";
+inline constexpr const char *noOtherCases = "لا توجد قضايا أخرى متاحة للإضافة.";
+inline constexpr const char *addTitle = "إضافة قضية من قضايا المكتب";
+inline constexpr const char *otherOfficeMay = "صلاحية المكتب الآخر: قراءة ملخص القضية";
+inline constexpr const char *allowPrint = "السماح بطباعة ملخص القضية";
+inline constexpr const char *allowDocuments = "السماح بتنزيل مستندات القضية وطباعة PDF";
+inline constexpr const char *shareNote = "مشاركة بيان مالي اختياري";
+inline constexpr const char *noteShown = "سيظهر البيان الذي تكتبه للمكتب الآخر.";
+inline constexpr const char *noteField = "البيان المالي الذي تريد مشاركته";
+inline constexpr const char *addTheCase = "إضافة القضية";
+inline constexpr const char *addFailed = "تعذر إضافة القضية.";
+
 } // namespace rarade::shared_folder_text

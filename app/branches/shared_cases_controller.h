@@ -98,6 +98,9 @@ public:
     // mode), or out of the folder after a confirmation.
     void changeSharingAccess(const SharedFolderReviewEntry &entry);
     void removeCase(const SharedFolderReviewEntry &entry);
+    // One of the office's cases not yet in the open folder, picked and added with what the other
+    // office may do with it.
+    void addCase();
 
     // The partner office of a serial: the model's own rules in the review mode, the server's answer
     // in server mode.
@@ -126,6 +129,7 @@ private:
     Task<> summaryFlow(SharedFolderReviewEntry entry);
     Task<> accessFlow(SharedFolderReviewEntry entry);
     Task<> removeFlow(SharedFolderReviewEntry entry);
+    Task<> addFlow();
     std::vector<SharedFolderReviewEntry> fetchEntries() const;
     void refreshShown();
 

@@ -5,14 +5,20 @@
 #include "app/branches/shared_cases_controller.h"
 #include "app/branches/shared_folder_statistics.h"
 #include "app/net/api/api_failure.h"
+#include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -269,14 +275,7 @@ SharedCaseAssignDialog::SharedCaseAssignDialog(
         }
         column->addWidget(scrollingList(list, this));
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
-    buttons->addWidget(cancel);
-    buttons->addWidget(add);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(add, &QPushButton::clicked, this, &QDialog::accept);
+    dialogFoot(this, column, text::cancel, "cancel", add);
 }
 
 SharedCaseAccessDialog::SharedCaseAccessDialog(
@@ -300,12 +299,82 @@ SharedCaseAccessDialog::SharedCaseAccessDialog(
         });
         column->addWidget(option);
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton *cancel = sharedFolderButton(text::cancel, "cancel", this);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    dialogFoot(this, column, text::cancel, "cancel");
+}
+
+SharedCaseAddDialog::SharedCaseAddDialog(const QString &title, const QString &number, bool levels,
+    bool documents, std::shared_ptr<SharedCaseAddChoice> choice, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("sharedCaseAdd"));
+    arabicDialog(this, text::addTitle, fixedWidth);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(plainLabel(ar(text::addTitle), this, { .role = TextRole::titleMedium }));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *caseLine = new QHBoxLayout;
+    caseLine->addWidget(
+        new GlyphIcon(outlinedIcon("balance"), 24, Theme::of(parent).scheme.primary, content));
+    auto *names = new QVBoxLayout;
+    names->addWidget(plainLabel(title, content, { .name = "addCaseTitle", .role = TextRole::titleSmall }));
+    names->addWidget(tintedLabel(number, Tint::muted, content, { .name = "addCaseNumber" }));
+    caseLine->addLayout(names, 1);
+    column->addLayout(caseLine);
+    column->addWidget(plainLabel(ar(text::otherOfficeMay), content, "permissionText"));
+
+    QPushButton *add = sharedFolderButton(text::addTheCase, "addTheCase", this);
+    QCheckBox *print = nullptr;
+    if (levels) {
+        print = new QCheckBox(ar(text::allowPrint), content);
+        print->setObjectName(QStringLiteral("allowPrint"));
+        connect(print, &QCheckBox::toggled, this, [choice](bool ticked) { choice->print = ticked; });
+        column->addWidget(print);
+    }
+    if (levels && documents) {
+        auto *box = new QCheckBox(ar(text::allowDocuments), content);
+        box->setObjectName(QStringLiteral("allowDocuments"));
+        // Documents include printing: the print box shows ticked and locked meanwhile.
+        connect(box, &QCheckBox::toggled, this, [choice, print](bool ticked) {
+            choice->documents = ticked;
+            const QSignalBlocker quiet(print);
+            print->setChecked(ticked || choice->print);
+            print->setEnabled(!ticked);
+        });
+        column->addWidget(box);
+    }
+    auto *noteBox = new QCheckBox(ar(text::shareNote), content);
+    noteBox->setObjectName(QStringLiteral("shareNote"));
+    column->addWidget(noteBox);
+    column->addWidget(tintedLabel(ar(text::noteShown), Tint::muted, content, { .name = "noteShown" }));
+    auto *note = new QPlainTextEdit(content);
+    note->setObjectName(QStringLiteral("noteField"));
+    note->setPlaceholderText(ar(text::noteField));
+    note->setFixedHeight(2 * note->fontMetrics().lineSpacing() + 16);
+    note->hide();
+    column->addWidget(note);
+    const auto refresh = [choice, noteBox, note, add] {
+        choice->note = noteBox->isChecked() ? std::optional(note->toPlainText()) : std::nullopt;
+        add->setEnabled(!noteBox->isChecked() || !note->toPlainText().trimmed().isEmpty());
+    };
+    connect(noteBox, &QCheckBox::toggled, this, [note, refresh](bool ticked) {
+        note->setVisible(ticked);
+        refresh();
+    });
+    connect(note, &QPlainTextEdit::textChanged, this, [note, refresh] {
+        // The field takes no more than the limit: a character past it is refused.
+        if (note->toPlainText().size() > noteLimit) {
+            const QSignalBlocker quiet(note);
+            note->setPlainText(note->toPlainText().left(noteLimit));
+            note->moveCursor(QTextCursor::End);
+        }
+        refresh();
+    });
+    column->addStretch();
+    outer->addWidget(scrollingList(content, this));
+
+    dialogFoot(this, outer, text::cancel, "cancel", add);
+    refresh();
 }
 
 } // namespace rarade

@@ -106,4 +106,25 @@ public:
     SharedCaseAccessDialog(bool documentsAvailable, std::shared_ptr<QString> chosen, QWidget *parent);
 };
 
+// What the add dialog answers.
+struct SharedCaseAddChoice {
+    bool print = false;
+    bool documents = false;
+    // The note as typed, when its box is ticked.
+    std::optional<QString> note;
+};
+
+// "إضافة قضية من قضايا المكتب": the case, what the other office may do with it (more than reading
+// only where `levels`, the documents only where `documents`) and an optional financial note of at
+// most 240 characters. Accepted with the choice in `choice`.
+class SharedCaseAddDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 480;
+    static constexpr int noteLimit = 240;
+
+    SharedCaseAddDialog(const QString &title, const QString &number, bool levels, bool documents,
+        std::shared_ptr<SharedCaseAddChoice> choice, QWidget *parent);
+};
+
 } // namespace rarade

@@ -305,6 +305,10 @@ QWidget *SharedCaseFolderReviewPage::folderView(QWidget *parent)
     QPushButton *back = sharedFolderButton(text::backToOffices, "backToOffices", nullptr);
     connect(back, &QPushButton::clicked, this, [this] { controller_->choose(nullptr); });
     actions.push_back(back);
+    QPushButton *add = sharedFolderButton(text::addCase, "addCase", nullptr);
+    add->setIcon(glyphIcon(filledIcon("add"), 18, Theme::of(this).scheme.primary));
+    connect(add, &QPushButton::clicked, controller_, &SharedCasesController::addCase);
+    actions.push_back(add);
     if (c.ownerView()) {
         QPushButton *remove = sharedFolderButton(text::deleteFolder, "deleteFolder", nullptr);
         connect(remove, &QPushButton::clicked, this, [this, folder] { closeFolder(folder); });

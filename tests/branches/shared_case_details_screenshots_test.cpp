@@ -2,9 +2,11 @@
 // case page in the review and in server mode, the lawyers' and the documents' dialogs, and the
 // printed summary's first page.
 #include "app/branches/shared_case_documents.h"
+#include "app/branches/shared_case_picker.h"
 #include "app/branches/shared_cases_dialogs.h"
 #include "app/branches/shared_cases_page.h"
 #include "app/case_page/shared_case_view.h"
+#include "app/cases/case_directory.h"
 #include "tests/support/fake_report_desktop.h"
 #include "tests/support/json_reply.h"
 #include "tests/support/screenshot_test.h"
@@ -56,6 +58,35 @@ protected:
         view->hide();
     }
 
+    // Adds a case through the picker, saving the picker and the add dialog.
+    void addThroughPicker(QWidget &page, const char *id, const char *what)
+    {
+        navigator_.holdPushes = true;
+        page.findChild<QPushButton *>(QStringLiteral("addCase"))->click();
+        SharedCasePicker *picker = nullptr;
+        processUntil([&] {
+            picker = navigator_.pushedPages.empty()
+                ? nullptr
+                : dynamic_cast<SharedCasePicker *>(navigator_.pushedPages.back().get());
+            return picker != nullptr;
+        });
+        ASSERT_TRUE(picker);
+        picker->resize(1100, 760);
+        picker->show();
+        settleWidgets();
+        save(*picker, named("picker"));
+        picker->directory()->select(QString::fromUtf8(id));
+        settleWidgets();
+        picker->findChild<QPushButton *>(QStringLiteral("openCase"))->click();
+        auto *add = shownDialog<SharedCaseAddDialog>();
+        ASSERT_TRUE(add);
+        save(*add, named(what));
+        add->reject();
+        settleWidgets();
+        navigator_.holdPushes = false;
+        navigator_.pushedPages.clear();
+    }
+
     FakeReportDesktop desktop_;
 };
 
@@ -81,6 +112,7 @@ TEST_F(SharedCaseDetailsScreenshots, TheReviewFolderAndItsCasePage)
         settleWidgets();
         saveCasePage("review_case_page");
         navigator_.pushedPages.clear();
+        addThroughPicker(page, "two-2", "review_add_dialog");
         closePage();
     }
 }
@@ -118,6 +150,15 @@ TEST_F(SharedCaseDetailsScreenshots, TheServerModeCasePageDialogsAndSummary)
             { "court", "المحكمة الابتدائية بمسقط" },
             { "office", Json { { "name", "مكتب البيان للمحاماة" } } },
             { "date", "2026-03-05T01:00:00+04:00" } }));
+    Json candidates = Json::array();
+    const char *titles[] = { "تعويض عن حادث مروري", "فسخ عقد توريد", "مطالبة بأجور متأخرة", "قسمة تركة" };
+    for (int i = 0; i < 4; ++i) {
+        candidates.push_back({ { "id", "c" + std::to_string(5 + i) }, { "title", titles[i] },
+            { "number", std::to_string(200 + i) + "/2026" }, { "court", "المحكمة الابتدائية بصحار" },
+            { "client", "عميل " + std::to_string(i + 1) }, { "status", i == 2 ? "on_hold" : "open" },
+            { "date", "2026-0" + std::to_string(i + 1) + "-15" } });
+    }
+    server_->route("GET", "/api/v1/cases", jsonReply(Json { { "items", candidates } }));
     SharedCaseFolderConnection connection(session_->api());
     for (const char *language : { "ar", "en" }) {
         language_ = language;
@@ -179,6 +220,7 @@ TEST_F(SharedCaseDetailsScreenshots, TheServerModeCasePageDialogsAndSummary)
         save(*question, named("removal_question"));
         question->reject();
         settleWidgets();
+        addThroughPicker(page, "c7", "owner_add_dialog");
         closePage();
     }
 }

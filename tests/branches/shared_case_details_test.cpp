@@ -2,12 +2,15 @@
 // the case page with the daily-bag actions, its shared documents, and its printed summary.
 #include "app/branches/shared_case_documents.h"
 #include "app/branches/shared_case_folder_texts.h"
+#include "app/branches/shared_case_picker.h"
 #include "app/branches/shared_case_summary.h"
 #include "app/branches/shared_cases_dialogs.h"
 #include "app/branches/shared_cases_page.h"
 #include "app/branches/shared_cases_rows.h"
 #include "app/case_page/shared_case_view.h"
+#include "app/cases/case_directory.h"
 #include "app/ui/notices.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/calculators/pages/pdf_tools.h"
 #include "tests/support/device_zone.h"
 #include "tests/support/fake_report_desktop.h"
@@ -25,7 +28,10 @@
 #include <QLineEdit>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -991,6 +997,287 @@ TEST_F(OwnSharedCaseTest, TheReviewRemovesFromTheModelAndAFailureSaysSo)
     click("confirm", question);
     ASSERT_TRUE(processUntil([&] { return !notices_.isEmpty(); }));
     EXPECT_EQ(notices_, QStringList { ar(text::removeFailed) });
+}
+
+class AddSharedCaseTest : public SharedCaseDetailsTest {
+protected:
+    // The picker pushed last, held until it answers.
+    SharedCasePicker *picker() const
+    {
+        for (auto it = navigator_.pushedPages.rbegin(); it != navigator_.pushedPages.rend(); ++it) {
+            if (auto *found = dynamic_cast<SharedCasePicker *>(it->get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The ids of the register's rows, in order.
+    static QStringList rowIds(SharedCasePicker &picker)
+    {
+        QStringList ids;
+        const RecordListModel &rows = picker.directory()->cases();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            ids << rows.value(row, "id").toString();
+        }
+        return ids;
+    }
+    // Starts adding and takes this case in the picker; the add dialog then.
+    SharedCaseAddDialog *pick(const char *id)
+    {
+        navigator_.holdPushes = true;
+        click("addCase");
+        SharedCasePicker *shown = nullptr;
+        processUntil([&] { return (shown = picker()) != nullptr; });
+        if (!shown) {
+            return nullptr;
+        }
+        offered_ = rowIds(*shown);
+        shown->directory()->select(QString::fromUtf8(id));
+        settleWidgets();
+        auto *open = one<QPushButton>("openCase", shown);
+        if (!open) {
+            return nullptr;
+        }
+        open->click();
+        return dialog<SharedCaseAddDialog>();
+    }
+    void serveCandidates(Json items, int status = 200)
+    {
+        server_->route("GET", "/api/v1/cases", jsonReply(Json { { "items", std::move(items) } }, status));
+    }
+    static Json candidate(const char *id, const char *title, const char *date, const char *client = "Salim")
+    {
+        return Json { { "id", id }, { "title", title }, { "number", "9/2026" }, { "court", "Sohar court" },
+            { "date", date }, { "client", client }, { "status", "open" } };
+    }
+    static const QByteArray addPath;
+    // The rows the last picker offered.
+    QStringList offered_;
+};
+const QByteArray AddSharedCaseTest::addPath = "/api/v1/shared-case-folders/f1/cases";
+
+TEST_F(AddSharedCaseTest, TheReviewOffersOnlyTheOfficesOtherCaseAddedReadOnly)
+{
+    auto &review = openReview();
+    SharedCaseAddDialog *shown = pick("two-2");
+    EXPECT_EQ(offered_, QStringList { QStringLiteral("two-2") });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), SharedCaseAddDialog::fixedWidth);
+    EXPECT_FALSE(one("allowPrint", shown) || one("allowDocuments", shown));
+    EXPECT_TRUE(laidOutRightToLeft(shown));
+    click("addTheCase", shown);
+    settle();
+    ASSERT_EQ(review.controller().allEntries().size(), 2u);
+    for (const SharedFolderReviewEntry &entry : review.controller().allEntries()) {
+        EXPECT_FALSE(entry.printAllowed || entry.documentsAllowed);
+    }
+
+    const std::size_t pushes = navigator_.pushedPages.size();
+    click("addCase");
+    settle();
+    EXPECT_EQ(navigator_.pushedPages.size(), pushes);
+    EXPECT_EQ(noticeOn(&review), ar(text::noOtherCases));
+}
+
+TEST_F(AddSharedCaseTest, ThePickerFindsByEachFieldNewestFirst)
+{
+    const auto made = [](const char *id, const char *number, const char *title, const char *client, int day) {
+        SharedFolderReviewCase c;
+        c.id = QString::fromUtf8(id);
+        c.number = QString::fromUtf8(number);
+        c.title = QString::fromUtf8(title);
+        c.court = QStringLiteral("Sohar court");
+        c.clientName = QString::fromUtf8(client);
+        c.date = QDateTime(QDate(2026, 3, day), QTime(9, 0), Qt::UTC);
+        c.status = QStringLiteral("open");
+        return c;
+    };
+    SharedCasePicker picker(context().withStrings(Strings::forLanguage(true)),
+        { made("old", "١٢/٢٠٢٦", "Lease", "Aisha", 1), made("new", "77/2026", "<b>x</b>", "<b>y</b>", 20),
+            made("mid", "5/2026", "Sale", "Salim", 10) });
+    EXPECT_EQ(picker.windowTitle(), ar(text::officeCases));
+    // Right to left, its scroll bar always shown on the right.
+    picker.resize(900, 600);
+    picker.show();
+    settleWidgets();
+    auto *scroll = picker.findChild<QScrollArea *>(QStringLiteral("pickerScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->mapTo(&picker, QPoint()).x(), picker.width() / 2);
+    EXPECT_TRUE(laidOutRightToLeft(scroll->widget()));
+    EXPECT_TRUE(firstColumnOnTheRight(
+        picker.searchField(), picker.directory()->findChild<QWidget *>(QStringLiteral("caseSearch"))));
+    EXPECT_EQ(
+        rowIds(picker), QStringList({ QStringLiteral("new"), QStringLiteral("mid"), QStringLiteral("old") }));
+    const struct {
+        const char *typed;
+        QStringList ids;
+    } rows[] = {
+        { "salim", { QStringLiteral("mid") } },
+        { " LEASE ", { QStringLiteral("old") } },
+        { "12/2026", { QStringLiteral("old") } },
+        { "٧٧", { QStringLiteral("new") } },
+        { "sohar", { QStringLiteral("new"), QStringLiteral("mid"), QStringLiteral("old") } },
+        { "<b>y", { QStringLiteral("new") } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        picker.searchField()->setText(QString::fromUtf8(row.typed));
+        settleWidgets();
+        EXPECT_EQ(rowIds(picker), row.ids);
+    }
+    // Markup in a title or a client is text.
+    picker.searchField()->setText(QStringLiteral("77"));
+    settleWidgets();
+    bool literal = false;
+    for (QLabel *label : picker.findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("<b>"))) {
+            literal = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(literal);
+}
+
+TEST_F(AddSharedCaseTest, ALargeOfficeDrawsOnePageOfMatchesWithTheirTotal)
+{
+    std::vector<SharedFolderReviewCase> many;
+    for (int i = 0; i < 5000; ++i) {
+        SharedFolderReviewCase c;
+        c.id = QString::number(i);
+        c.number = QStringLiteral("%1/2026").arg(i);
+        c.title = QStringLiteral("Case");
+        c.date = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i);
+        c.status = QStringLiteral("open");
+        many.push_back(std::move(c));
+    }
+    SharedCasePicker picker(context().withStrings(Strings::forLanguage(true)), std::move(many));
+    EXPECT_EQ(picker.directory()->cases().rowCount(), 20);
+    EXPECT_EQ(picker.controller().total(), 5000);
+    picker.searchField()->setText(QStringLiteral("17/2026"));
+    settleWidgets();
+    // 17, 117, ..., 4917: the oldest of them, 17, is far past the first page.
+    EXPECT_EQ(picker.controller().total(), 50);
+    picker.searchField()->setText(QStringLiteral(" 17/2026"));
+    picker.searchField()->setText(QStringLiteral("4017/2026"));
+    settleWidgets();
+    EXPECT_EQ(rowIds(picker), QStringList { QStringLiteral("4017") });
+}
+
+TEST_F(AddSharedCaseTest, LeavingThePickerSendsNothing)
+{
+    serveCandidates(Json::array({ candidate("c9", "Claim", "2026-03-01") }));
+    openServer(serverEntries);
+    // Not held: the push answers null, as the back button does.
+    click("addCase");
+    settle();
+    ASSERT_TRUE(picker());
+    EXPECT_FALSE(dialog<SharedCaseAddDialog>());
+    EXPECT_TRUE(requestsTo(addPath, "POST").empty());
+}
+
+TEST_F(AddSharedCaseTest, TheOwnerChoosesTheLevelAndALawyerReadingOnly)
+{
+    const struct {
+        const char *name;
+        bool owner;
+        bool documentsAvailable;
+        bool printBox;
+        bool documentsBox;
+    } rows[] = {
+        { "lawyer", false, true, false, false },
+        { "owner without documents", true, false, true, false },
+        { "owner with documents", true, true, true, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        serveCandidates(Json::array({ candidate("c9", "Claim", "2026-03-01") }));
+        openServer(serverEntries, row.documentsAvailable, row.owner);
+        SharedCaseAddDialog *shown = pick("c9");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(bool(one("allowPrint", shown)), row.printBox);
+        EXPECT_EQ(bool(one("allowDocuments", shown)), row.documentsBox);
+        shown->reject();
+        settle();
+        navigator_.pushedPages.clear();
+        closePage();
+    }
+    EXPECT_TRUE(requestsTo(addPath, "POST").empty());
+}
+
+TEST_F(AddSharedCaseTest, DocumentsLockPrintingOnAndGoAsTheirLevel)
+{
+    server_->route("POST", addPath, jsonReply("{}"));
+    // The other office added a case of the same id: this side may add it once too.
+    serveCandidates(Json::array({ candidate("case-e1", "Lease", "2026-03-01") }));
+    openServer(serverEntries);
+    SharedCaseAddDialog *shown = pick("case-e1");
+    ASSERT_TRUE(shown);
+    auto *print = one<QCheckBox>("allowPrint", shown);
+    auto *documents = one<QCheckBox>("allowDocuments", shown);
+    ASSERT_TRUE(print && documents);
+    documents->click();
+    EXPECT_TRUE(print->isChecked());
+    EXPECT_FALSE(print->isEnabled());
+    click("addTheCase", shown);
+    ASSERT_TRUE(processUntil([&] { return !requestsTo(addPath, "POST").empty(); }));
+    EXPECT_EQ(Json::parse(requestsTo(addPath, "POST")[0].body.toStdString()),
+        Json::parse(R"({"case_id":"case-e1","access":"read_documents"})"));
+}
+
+TEST_F(AddSharedCaseTest, AFinancialNoteGoesAsTypedWithinItsLimit)
+{
+    server_->route("POST", addPath, jsonReply("{}"));
+    serveCandidates(Json::array({ candidate("c9", "Claim", "2026-03-01") }));
+    openServer(serverEntries, true, false);
+    SharedCaseAddDialog *shown = pick("c9");
+    ASSERT_TRUE(shown);
+    auto *add = one<QPushButton>("addTheCase", shown);
+    EXPECT_TRUE(add->isEnabled());
+    one<QCheckBox>("shareNote", shown)->click();
+    auto *note = one<QPlainTextEdit>("noteField", shown);
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(add->isEnabled());
+    note->setPlainText(QStringLiteral("  \n "));
+    EXPECT_FALSE(add->isEnabled());
+    note->setPlainText(QString(241, u'x'));
+    EXPECT_EQ(note->toPlainText().size(), 240);
+    note->setPlainText(QStringLiteral(" 300 ر.ع "));
+    EXPECT_TRUE(add->isEnabled());
+    add->click();
+    ASSERT_TRUE(processUntil([&] { return !requestsTo(addPath, "POST").empty(); }));
+    EXPECT_EQ(Json::parse(requestsTo(addPath, "POST")[0].body.toStdString()),
+        (Json { { "case_id", "c9" }, { "financial_note", " 300 ر.ع " } }));
+}
+
+TEST_F(AddSharedCaseTest, AFailedListOrAddSaysSo)
+{
+    const struct {
+        const char *name;
+        int listStatus;
+        const char *notice;
+    } rows[] = {
+        { "the office's cases", 500, text::officeCasesFailed },
+        { "the add", 200, text::addFailed },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        notices_.clear();
+        server_->route("POST", addPath, jsonReply("{}", 500));
+        serveCandidates(Json::array({ candidate("c9", "Claim", "2026-03-01") }), row.listStatus);
+        openServer(serverEntries);
+        if (row.listStatus == 200) {
+            SharedCaseAddDialog *shown = pick("c9");
+            ASSERT_TRUE(shown);
+            click("addTheCase", shown);
+        } else {
+            click("addCase");
+        }
+        ASSERT_TRUE(processUntil([&] { return !notices_.isEmpty(); }));
+        EXPECT_EQ(notices_, QStringList { ar(row.notice) });
+        navigator_.pushedPages.clear();
+        closePage();
+    }
 }
 
 } // namespace
