@@ -84,4 +84,62 @@ inline constexpr const char *caseNumberHeading = "رقم القضية";
 inline constexpr const char *courtHeading = "المحكمة";
 inline constexpr const char *noMatchingCases = "لا توجد قضايا مطابقة.";
 
+// The details of a shared case, its documents, its summary and its lawyers.
+inline constexpr const char *officeThatAdded = "المكتب الذي أضاف القضية";
+inline constexpr const char *access = "الصلاحية";
+inline constexpr const char *accessReadOnly = "القراءة فقط";
+inline constexpr const char *accessReadPrint = "القراءة وطباعة الملخص";
+inline constexpr const char *accessReadDocuments = "قراءة الملخص وطباعة وتنزيل المستندات";
+inline constexpr const char *caseDate = "تاريخ القضية";
+inline constexpr const char *sharedFinancialNote = "البيان المالي المشارك";
+inline constexpr const char *openCaseFile = "فتح ملف القضية";
+inline constexpr const char *printSummary = "طباعة ملخص القضية";
+inline constexpr const char *sharedDocuments = "المستندات المشتركة";
+inline constexpr const char *noSharedDocuments = "لا توجد مستندات مشتركة.";
+inline constexpr const char *download = "تنزيل";
+inline constexpr const char *print = "طباعة";
+inline constexpr const char *close = "إغلاق";
+inline constexpr const char *documentsFailed = "تعذر فتح المستندات المشتركة.";
+inline constexpr const char *documentPrintFailed = "تعذرت طباعة المستند.";
+inline constexpr const char *documentDownloadFailed = "تعذر تنزيل المستند.";
+inline constexpr const char *summaryPrintFailed = "تعذرت طباعة ملخص القضية.";
+inline constexpr const char *summaryHeading = "ملخص القضية المشتركة";
+inline constexpr const char *summaryCase = "القضية: ";
+inline constexpr const char *summaryNumber = "رقم القضية: ";
+inline constexpr const char *summaryCourt = "المحكمة: ";
+inline constexpr const char *summaryOffice = "المكتب المصدر: ";
+inline constexpr const char *summaryDate = "تاريخ القضية: ";
+inline constexpr const char *assignTitle = "إسناد القضية للمحامين";
+inline constexpr const char *noActiveLawyers = "لا يوجد محامون نشطون في المكتب.";
+inline constexpr const char *addToLawyersBags = "إضافة إلى حقائب المحامين";
+inline constexpr const char *assigned = "أضيفت القضية إلى حقائب المحامين المحددين.";
+inline constexpr const char *assignFailed = "تعذر إسناد القضية. حاول مرة أخرى.";
+
+// The own office's cases: their access level changed, and taken out of the folder.
+inline constexpr const char *changeAccess = "تغيير صلاحيات المشاركة";
+inline constexpr const char *optionReadOnly = "قراءة ملخص القضية فقط";
+inline constexpr const char *optionReadPrint = "قراءة ملخص القضية وطباعته";
+inline constexpr const char *optionReadDocuments = "تنزيل المستندات وطباعة PDF وملخص القضية";
+inline constexpr const char *changeAccessFailed = "تعذر تغيير صلاحيات المشاركة.";
+inline constexpr const char *removeCase = "إزالة القضية من المجلد المشترك";
+inline constexpr const char *removalBefore = "ستختفي «";
+inline constexpr const char *removalAfter = "» من المجلد المشترك وتبقى في قضايا مكتبك.";
+inline constexpr const char *removeFailed = "تعذرت إزالة القضية.";
+
+// Adding one of the office's cases.
+inline constexpr const char *addCase = "إضافة قضية";
+inline constexpr const char *officeCases = "قضايا المكتب";
+inline constexpr const char *chooseCase = "اختيار القضية";
+inline constexpr const char *officeCasesFailed = "تعذر تحميل قضايا المكتب.";
+inline constexpr const char *noOtherCases = "لا توجد قضايا أخرى متاحة للإضافة.";
+inline constexpr const char *addTitle = "إضافة قضية من قضايا المكتب";
+inline constexpr const char *otherOfficeMay = "صلاحية المكتب الآخر: قراءة ملخص القضية";
+inline constexpr const char *allowPrint = "السماح بطباعة ملخص القضية";
+inline constexpr const char *allowDocuments = "السماح بتنزيل مستندات القضية وطباعة PDF";
+inline constexpr const char *shareNote = "مشاركة بيان مالي اختياري";
+inline constexpr const char *noteShown = "سيظهر البيان الذي تكتبه للمكتب الآخر.";
+inline constexpr const char *noteField = "البيان المالي الذي تريد مشاركته";
+inline constexpr const char *addTheCase = "إضافة القضية";
+inline constexpr const char *addFailed = "تعذر إضافة القضية.";
+
 } // namespace rarade::shared_folder_text

@@ -48,6 +48,9 @@ SharedCasesController::SharedCasesController(PageContext context, Options option
     , model_(options.model)
     , connection_(options.connection)
     , officeOwner_(options.officeOwner)
+    , desktop_(options.desktop)
+    , readFont_(
+          options.readFont ? std::move(options.readFont) : daily_bag::FontReader(daily_bag::readShippedFont))
     , rows_(entryRowsModel())
 {
     Q_ASSERT(model_);

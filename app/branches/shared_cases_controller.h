@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/branches/shared_case_details.h"
+#include "app/branches/shared_case_documents.h"
 #include "app/branches/shared_case_folder_connection.h"
 #include "app/branches/shared_case_folder_model.h"
+#include "app/cases/daily_bag_print.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
@@ -13,6 +16,8 @@
 namespace rarade {
 
 class RecordListModel;
+class ReportDesktop;
+class SharedCaseView;
 
 // The normal form of a text for matching: trimmed, lower case, Arabic-Indic digits as Western ones.
 QString sharedFolderSearchable(const QString &text);
@@ -31,6 +36,10 @@ public:
         // None in the review mode: its presence alone decides the mode.
         SharedCaseFolderConnection *connection = nullptr;
         bool officeOwner = false;
+        // Prints and saves; the system's desktop when null.
+        ReportDesktop *desktop = nullptr;
+        // The summary's fonts; the shipped ones when empty.
+        daily_bag::FontReader readFont;
     };
 
     SharedCasesController(PageContext context, Options options, QObject *parent = nullptr);
@@ -75,6 +84,24 @@ public:
     // The shown entries as rows: "title", "number", "court"; the row value "selected".
     RecordListModel &entryRows() const { return *rows_; }
 
+    // The detailed entry as its column draws it.
+    std::optional<SharedCaseDetail> detail() const;
+    // Opens the entry read-only on the case page, with the daily-bag actions in server mode.
+    void openCase(const SharedFolderReviewEntry &entry);
+    // The other office's documents of the entry, each downloaded or printed from a dialog.
+    void openSharedDocuments(const SharedFolderReviewEntry &entry);
+    void sharedDocumentAction(SharedFolder folder, QString entryId, SharedDocument document, bool print);
+    // The server's summary of the entry, printed as a PDF.
+    void printSummary(const SharedFolderReviewEntry &entry);
+    ReportDesktop &desktop() const;
+    // The own office's entry: another access level for the other office (the owner, in server
+    // mode), or out of the folder after a confirmation.
+    void changeSharingAccess(const SharedFolderReviewEntry &entry);
+    void removeCase(const SharedFolderReviewEntry &entry);
+    // One of the office's cases not yet in the open folder, picked and added with what the other
+    // office may do with it.
+    void addCase();
+
     // The partner office of a serial: the model's own rules in the review mode, the server's answer
     // in server mode.
     Task<SharedFolderReviewOffice> lookup(QString serial, std::optional<AbortSignal> abort);
@@ -93,12 +120,24 @@ public:
 
 private:
     Task<> reloadFlow();
+    // Whether a flow begun on folder goes on: the page shown and that same folder object open.
+    bool stillOn(const SharedFolder &folder) const;
+    Task<> openCaseFlow(SharedFolderReviewEntry entry);
+    Task<> assignFlow(SharedCaseView *view, SharedFolder folder, QString entryId);
+    Task<> documentsFlow(SharedFolderReviewEntry entry);
+    Task<> documentFlow(SharedFolder folder, QString entryId, SharedDocument document, bool print);
+    Task<> summaryFlow(SharedFolderReviewEntry entry);
+    Task<> accessFlow(SharedFolderReviewEntry entry);
+    Task<> removeFlow(SharedFolderReviewEntry entry);
+    Task<> addFlow();
     std::vector<SharedFolderReviewEntry> fetchEntries() const;
     void refreshShown();
 
     SharedCaseFolderReviewModel *model_;
     SharedCaseFolderConnection *connection_;
     bool officeOwner_;
+    ReportDesktop *desktop_;
+    daily_bag::FontReader readFont_;
     QString ownSerial_ = QStringLiteral("00002");
     bool ownerView_ = true;
     SharedFolder selectedFolder_;

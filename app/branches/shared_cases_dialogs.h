@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -78,6 +80,51 @@ private:
     QLabel *error_;
     QPushButton *action_;
     bool busy_ = false;
+};
+
+struct SharedCaseLawyer {
+    QString id;
+    QString name;
+};
+
+// "إسناد القضية للمحامين": a check box per lawyer; accepted with the ticked ids in tick order.
+class SharedCaseAssignDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int listWidth = 420;
+
+    SharedCaseAssignDialog(
+        const std::vector<SharedCaseLawyer> &lawyers, std::shared_ptr<QStringList> chosen, QWidget *parent);
+};
+
+// "تغيير صلاحيات المشاركة": one button per level, the documents one only while the server offers
+// documents; accepted with the chosen level's server name in `chosen`. The current level is not
+// marked: choosing it sends it again.
+class SharedCaseAccessDialog : public QDialog {
+    Q_OBJECT
+public:
+    SharedCaseAccessDialog(bool documentsAvailable, std::shared_ptr<QString> chosen, QWidget *parent);
+};
+
+// What the add dialog answers.
+struct SharedCaseAddChoice {
+    bool print = false;
+    bool documents = false;
+    // The note as typed, when its box is ticked.
+    std::optional<QString> note;
+};
+
+// "إضافة قضية من قضايا المكتب": the case, what the other office may do with it (more than reading
+// only where `levels`, the documents only where `documents`) and an optional financial note of at
+// most 240 characters. Accepted with the choice in `choice`.
+class SharedCaseAddDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 480;
+    static constexpr int noteLimit = 240;
+
+    SharedCaseAddDialog(const QString &title, const QString &number, bool levels, bool documents,
+        std::shared_ptr<SharedCaseAddChoice> choice, QWidget *parent);
 };
 
 } // namespace rarade

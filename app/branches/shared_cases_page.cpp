@@ -1,5 +1,6 @@
 #include "app/branches/shared_cases_page.h"
 
+#include "app/branches/shared_case_details.h"
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_dialogs.h"
 #include "app/branches/shared_cases_rows.h"
@@ -99,7 +100,7 @@ void SharedCaseFolderReviewPage::rebuild()
         retire(view_);
     }
     folderParts_ = nullptr;
-    statistics_ = chips_ = rows_ = nullptr;
+    statistics_ = chips_ = rows_ = details_ = split_ = nullptr;
     search_ = nullptr;
     scroll_ = nullptr;
 
@@ -304,6 +305,10 @@ QWidget *SharedCaseFolderReviewPage::folderView(QWidget *parent)
     QPushButton *back = sharedFolderButton(text::backToOffices, "backToOffices", nullptr);
     connect(back, &QPushButton::clicked, this, [this] { controller_->choose(nullptr); });
     actions.push_back(back);
+    QPushButton *add = sharedFolderButton(text::addCase, "addCase", nullptr);
+    add->setIcon(glyphIcon(filledIcon("add"), 18, Theme::of(this).scheme.primary));
+    connect(add, &QPushButton::clicked, controller_, &SharedCasesController::addCase);
+    actions.push_back(add);
     if (c.ownerView()) {
         QPushButton *remove = sharedFolderButton(text::deleteFolder, "deleteFolder", nullptr);
         connect(remove, &QPushButton::clicked, this, [this, folder] { closeFolder(folder); });
@@ -323,9 +328,17 @@ QWidget *SharedCaseFolderReviewPage::folderView(QWidget *parent)
     QWidget *parts = column(view);
     folderParts_ = columnOf(parts);
     columnOf(view)->addWidget(parts);
-    auto *list = new ReferenceCard(card, false, false, {}, QMargins(16, 16, 16, 16), view);
+    // Wide: the list and the details side by side, two thirds and one third, aligned at the top;
+    // narrow: the details under the list.
+    split_ = new QWidget(view);
+    split_->setObjectName(QStringLiteral("caseSplit"));
+    QBoxLayout *split = wide_ ? static_cast<QBoxLayout *>(new QHBoxLayout(split_)) : new QVBoxLayout(split_);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(12);
+    auto *list = new ReferenceCard(card, false, false, {}, QMargins(16, 16, 16, 16), split_);
     list->setObjectName(QStringLiteral("caseList"));
-    columnOf(view)->addWidget(list);
+    split->addWidget(list, 2, wide_ ? Qt::AlignTop : Qt::Alignment());
+    columnOf(view)->addWidget(split_);
     QVBoxLayout *inside = columnOf(card);
     // Statistics above the card; chips, search and rows inside it.
     inside->addWidget(search_);
@@ -348,12 +361,28 @@ void SharedCaseFolderReviewPage::refreshFolderParts()
     if (rows_) {
         retire(rows_);
     }
+    if (details_) {
+        retire(details_);
+        details_ = nullptr;
+    }
     statistics_ = folderStatistics(folderParts_->parentWidget());
     folderParts_->addWidget(statistics_);
     chips_ = caseChips(search_->parentWidget());
     inside->insertWidget(0, chips_);
     rows_ = caseRows(search_->parentWidget());
     inside->addWidget(rows_);
+    if (const std::optional<SharedCaseDetail> detail = controller_->detail()) {
+        const SharedFolderReviewEntry entry = *controller_->detailedEntry();
+        SharedCaseDetailActions actions;
+        actions.open = [this, entry] { controller_->openCase(entry); };
+        actions.print = [this, entry] { controller_->printSummary(entry); };
+        actions.documents = [this, entry] { controller_->openSharedDocuments(entry); };
+        actions.changeAccess = [this, entry] { controller_->changeSharingAccess(entry); };
+        actions.remove = [this, entry] { controller_->removeCase(entry); };
+        details_ = sharedCaseDetails(*detail, std::move(actions), split_);
+        static_cast<QBoxLayout *>(split_->layout())
+            ->addWidget(details_, 1, wide_ ? Qt::AlignTop : Qt::Alignment());
+    }
 }
 
 QWidget *SharedCaseFolderReviewPage::folderStatistics(QWidget *parent)
@@ -423,7 +452,9 @@ QWidget *SharedCaseFolderReviewPage::caseRows(QWidget *parent)
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         const auto &shown = controller_->shownEntries();
         if (index.row() >= 0 && std::size_t(index.row()) < shown.size()) {
-            controller_->select(shown[std::size_t(index.row())]);
+            const SharedFolderReviewEntry entry = shown[std::size_t(index.row())];
+            controller_->select(entry);
+            controller_->openCase(entry);
         }
     });
     lines->addWidget(view);

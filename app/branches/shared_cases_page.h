@@ -59,6 +59,9 @@ private:
     QWidget *statistics_ = nullptr;
     QWidget *chips_ = nullptr;
     QWidget *rows_ = nullptr;
+    // The list card beside (wide) or over (narrow) the details of the detailed case.
+    QWidget *split_ = nullptr;
+    QWidget *details_ = nullptr;
     QLineEdit *search_ = nullptr;
     // What the view shows; a change of it draws the whole view again.
     struct Shape {

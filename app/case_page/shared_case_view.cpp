@@ -45,11 +45,6 @@ std::optional<QDateTime> isoDate(const QString &text)
     return std::nullopt;
 }
 
-QString compactDate(const QDateTime &moment)
-{
-    return moment.toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 } // namespace
 
 std::optional<SharedCaseSnapshot> SharedCaseSnapshot::fromJson(const Json &object)
@@ -149,7 +144,8 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
         facts.emplace_back(strings(QStringLiteral("branch")), *snapshot_.branch);
     }
     facts.emplace_back(inlineText(arabic, "المكتب الذي أضاف القضية", "Sharing office"), snapshot_.officeName);
-    facts.emplace_back(inlineText(arabic, "تاريخ القضية", "Case date"), compactDate(snapshot_.date));
+    facts.emplace_back(
+        inlineText(arabic, "تاريخ القضية", "Case date"), shared_case_view::caseDay(snapshot_.date));
 
     QWidget *buttons = nullptr;
     if (actions_.onAddToBag || actions_.onAssign) {
@@ -181,6 +177,8 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
     if (snapshot_.financialNote) {
         auto *note = new QLabel(*snapshot_.financialNote, content);
         note->setObjectName(QStringLiteral("financialNote"));
+        // The sharing office wrote it: never markup.
+        note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
         note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         alignAtReadingStart(note);
@@ -217,6 +215,11 @@ void SharedCaseView::showPinning()
 }
 
 namespace shared_case_view {
+
+QString caseDay(const QDateTime &date)
+{
+    return date.toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 bool requested(const Json &args)
 {

@@ -89,6 +89,10 @@ private:
 
 namespace shared_case_view {
 
+// The case's day as the view writes it: the local day, "dd/MM/yyyy", Western digits. Pages that
+// list the same case write it so too, so that both show one day.
+QString caseDay(const QDateTime &date);
+
 // Whether page arguments ask for the shared view: they carry a "snapshot". The registry asks, and
 // opens the case's own page (CasePage) when they do not.
 bool requested(const Json &args);

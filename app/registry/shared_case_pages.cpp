@@ -9,6 +9,7 @@
 #include "app/net/session/app_session.h"
 #include "app/shell/main_shell.h"
 #include "app/shell/shell_pages.h"
+#include "app/ui/kit/report_desktop.h"
 #include "app/ui/page/page_context.h"
 
 #include <memory>
@@ -65,6 +66,7 @@ void registerSharedCasePages(ShellPages &pages)
     pages.addPage(QStringLiteral("SharedCaseFolderReviewPage"),
         [](const PageContext &context, const PageArgs &args, QWidget *parent) -> QWidget * {
             SharedCaseFolderReviewPage::Options options;
+            options.desktop = &ReportDesktop::system();
             // Outside a shell (a page opened on its own) the objects live with the page.
             auto *shell = dynamic_cast<MainShell *>(&context.navigator());
             QObject *owner = shell;

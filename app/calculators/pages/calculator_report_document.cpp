@@ -1,5 +1,6 @@
 #include "app/calculators/pages/calculator_report.h"
 #include "app/ui/kit/bidi_text.h"
+#include "app/ui/kit/pdf_update.h"
 #include "app/ui/palette.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -175,51 +175,22 @@ private:
     std::vector<Page> pages_;
 };
 
-QByteArray pdfText(const QString &text)
-{
-    QByteArray hex = "<FEFF";
-    for (const QChar c : text) {
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    }
-    return hex + '>';
-}
-
 // Appends an incremental update with a new document information dictionary: QPdfWriter writes a
 // title and a creator but no author.
 QByteArray withPdfInfo(QByteArray pdf, const QString &title, const QString &author, const QString &creator)
 {
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    const qsizetype startXrefAt = pdf.lastIndexOf("startxref");
-    if (trailerAt < 0 || startXrefAt < trailerAt) {
-        throw FormatError("PDF trailer missing");
-    }
-    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startXrefAt - trailerAt));
-    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
-    const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
-    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)"))
-                          .match(QString::fromLatin1(pdf.mid(startXrefAt)));
-    if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch()) {
-        throw FormatError("PDF trailer missing");
-    }
-    const QByteArray object = size.captured(1).toLatin1();
-    if (!pdf.endsWith('\n')) {
-        pdf += '\n';
-    }
-    const qsizetype objectAt = pdf.size();
-    pdf += object + " 0 obj\n<<\n";
+    const pdf_update::Trailer trailer = pdf_update::readTrailer(pdf);
+    QByteArray info = "<<\n";
     if (!title.isEmpty()) {
-        pdf += "/Title " + pdfText(title) + '\n';
+        info += "/Title " + pdf_update::textString(title) + '\n';
     }
     if (!author.isEmpty()) {
-        pdf += "/Author " + pdfText(author) + '\n';
+        info += "/Author " + pdf_update::textString(author) + '\n';
     }
-    pdf += "/Creator " + pdfText(creator) + "\n>>\nendobj\n";
-    const qsizetype xrefAt = pdf.size();
-    pdf += "xref\n" + object + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(object.toLongLong() + 1) + "\n/Root "
-        + root.captured(1).toLatin1() + "\n/Info " + object + " 0 R\n/Prev " + prev.captured(1).toLatin1()
-        + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
-    return pdf;
+    info += "/Creator " + pdf_update::textString(creator) + "\n>>";
+    const QByteArray number = QByteArray::number(trailer.size);
+    return pdf_update::append(
+        std::move(pdf), trailer, { { trailer.size, info } }, "/Info " + number + " 0 R");
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+rarade_benchmark(shared_case_summary_benchmark SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/shared_case_summary_benchmark.cpp
+  DEPENDS rarade_branches rarade_page_test_support)
