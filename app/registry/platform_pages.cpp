@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/net/api/api.h"
+#include "app/platform/new_office_registration_page.h"
 #include "app/platform/office_directory.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
@@ -53,6 +54,10 @@ void registerPlatformPages(ShellPages &pages)
             const Json *records = json::find(args, "records");
             return new PlatformOfficeDirectory(
                 context, records ? api::records(*records) : std::vector<Json>(), parent);
+        });
+    pages.addPage(QStringLiteral("NewOfficeRegistrationPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new NewOfficeRegistrationPage(context, parent);
         });
 }
 
