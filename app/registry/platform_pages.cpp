@@ -1,11 +1,13 @@
 // The platform owner's measurements, under the names the shell's "platformStorage",
-// "platformActivity" and "platformServers" routes ask for, and the directory of customer offices.
+// "platformActivity" and "platformServers" routes ask for, the directory of customer offices, the
+// new office registration and the managed office servers of "platformUpdates".
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
 #include "app/net/api/api.h"
+#include "app/platform/managed_offices_page.h"
 #include "app/platform/new_office_registration_page.h"
 #include "app/platform/office_directory.h"
 #include "app/platform/owner/owner_enrollment_panel.h"
@@ -58,6 +60,10 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("NewOfficeRegistrationPage"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new NewOfficeRegistrationPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("ManagedOfficesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new ManagedOfficesPage(context, parent);
         });
 }
 
