@@ -269,6 +269,7 @@ void ManagedOfficesController::action(Request request)
 
 Task<> ManagedOfficesController::actionNow(Request request)
 {
+    // The platform owner counts as recently confirmed, so no password is asked of the owner.
     const bool confirmed = co_await untilClosed(owner_password::confirmDesignPassword(host(), context()));
     if (confirmed) {
         co_await operate(std::move(request));

@@ -55,6 +55,7 @@ Json body(const Values &values)
     Json body = Json::object();
     body["name"] = json::toStd(values.name.trimmed());
     body["acquisition_source"] = json::toStd(values.source);
+    // The audit's reason is the platform's fixed English text in both faces.
     body["reason"] = "Office registration and confirmed acquisition source";
     if (values.source == officeSource) {
         body["referral_serial"] = json::toStd(values.referral.trimmed());
@@ -184,6 +185,8 @@ void NewOfficeRegistrationController::submit()
 Task<> NewOfficeRegistrationController::submitNow(Json body, QString preview)
 {
     EditFormOptions options;
+    // For the platform owner a sensitive form asks no password: the owner's session alone guards
+    // a registration.
     options.sensitive = true;
     options.previewText = std::move(preview);
     FormSubmit send = [this, body](url::QueryItems, QString key) { return post(this, body, std::move(key)); };
