@@ -30,6 +30,15 @@ Task<> localArchivePass(AppSession &session)
     co_await LocalOfficeArchive::run(session, std::move(options));
 }
 
+// The new office registration pushed as a full page: true only when it ended with a registration.
+Task<bool> pushNewOffice(Navigator *navigator)
+{
+    PageArgs args = Json::object();
+    const Json result
+        = co_await navigator->pushNamed(QStringLiteral("NewOfficeRegistrationPage"), std::move(args));
+    co_return result.is_boolean() && result.get<bool>();
+}
+
 // The seams of the module page that other parts of the program fill.
 ModulePageOptions moduleOptions(const PageContext &context)
 {
@@ -45,6 +54,8 @@ ModulePageOptions moduleOptions(const PageContext &context)
     options.moduleAction = [](ModulePageState &state, QString action) {
         acts::ActPages pages;
         pages.feeClaimEditor = [&state](QWidget *) { return state.editFeeClaim(); };
+        Navigator *navigator = &state.context().navigator();
+        pages.newOfficePage = [navigator](QWidget *) { return pushNewOffice(navigator); };
         return acts::runModuleAct(state, std::move(action), std::move(pages));
     };
     AppSession *session = &context.session();

@@ -2,13 +2,16 @@
 // "platformActivity" and "platformServers" routes ask for, the directory of customer offices, the
 // owner's home that "platformHome" asks for with the shell's visible keys, the owner's editors (the
 // development chat, the public website and the usage agreement), the directory route of one office
-// number and the configuration registry.
+// number, the configuration registry, the new office registration and the managed office servers of
+// "platformUpdates".
 #include "app/registry/feature_pages.h"
 
 // The pages' headers hold records by value.
 #include <nlohmann/json.hpp>
 
 #include "app/net/api/api.h"
+#include "app/platform/managed_offices_page.h"
+#include "app/platform/new_office_registration_page.h"
 #include "app/platform/office_directory.h"
 #include "app/platform/office_directory_settings.h"
 #include "app/platform/owner/agreement_editor.h"
@@ -99,6 +102,14 @@ void registerPlatformPages(ShellPages &pages)
     pages.addPage(QStringLiteral("PlatformConfigurationPanel"),
         [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
             return new PlatformConfigurationPanel(context, {}, parent);
+        });
+    pages.addPage(QStringLiteral("NewOfficeRegistrationPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new NewOfficeRegistrationPage(context, parent);
+        });
+    pages.addPage(QStringLiteral("ManagedOfficesPage"),
+        [](const PageContext &context, const PageArgs &, QWidget *parent) -> QWidget * {
+            return new ManagedOfficesPage(context, parent);
         });
 }
 

@@ -85,8 +85,8 @@ protected:
     }
 };
 
-// The owner's pages that are still to come in this build.
-const QStringList comingPages = { u"platformUpdates"_qs };
+// The owner's pages still to come in this build: none, every destination opens its page.
+const QStringList comingPages = {};
 
 TEST_F(RegisteredPlatformHome, TheOwnerLandsOnTheHomeWithItsSummary)
 {

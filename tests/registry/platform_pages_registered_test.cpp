@@ -1,4 +1,5 @@
 // The platform owner's measurements as the program registers them, in the owner's shell.
+#include "app/platform/managed_offices_page.h"
 #include "app/platform/object_storage_panel.h"
 #include "app/platform/owner/platform_servers_page.h"
 #include "app/platform/platform_metrics_page.h"
@@ -102,6 +103,20 @@ TEST_F(RegisteredPlatformPages, ServiceStatusOpensOnItsRoute)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(processUntil([page] { return page->controller().record().has_value(); }));
     EXPECT_TRUE(page->findChild<QLabel *>(u"servers-unavailable"_qs));
+}
+
+TEST_F(RegisteredPlatformPages, OfficeUpdatesShowTheManagedServers)
+{
+    server_->route("GET", "/api/v1/platform/managed-offices", test::jsonReply(R"({"items": []})"));
+    MainShell &shell = openShell(1280);
+    shell.choose(u"platformUpdates"_qs);
+    auto *page = shownPage<ManagedOfficesPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(processUntil([page] {
+        const QLabel *empty = page->findChild<QLabel *>(u"managed-empty"_qs);
+        return !page->controller().loading() && empty && empty->isVisible();
+    }));
+    EXPECT_EQ(requestsTo("/api/v1/platform/managed-offices", "GET").size(), 1u);
 }
 
 } // namespace
