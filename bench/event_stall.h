@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +46,55 @@ private:
     qint64 last_ = 0;
     qint64 longest_ = 0;
     QTimer beat_;
+};
+
+// What the longest turn delivered: an application event filter notes when each delivery starts, and
+// the widest gap from one start to the next is charged to the delivery that began it (the innermost
+// one under way, since a nested delivery starts its own). Run beside a StallWatch, whose beats keep
+// an idle loop from reading as a gap.
+class LongestDelivery : public QObject {
+public:
+    LongestDelivery() { clock_.start(); }
+
+    void start()
+    {
+        longest_ = 0;
+        what_.clear();
+        last_ = clock_.nsecsElapsed();
+        lastClass_ = nullptr;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    void stop() { QCoreApplication::instance()->removeEventFilter(this); }
+    // "Class 'name' event <type>, <ms> ms" of the longest since the last start.
+    QString what() const { return what_; }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        if (now - last_ > longest_ && lastClass_) {
+            longest_ = now - last_;
+            what_ = QStringLiteral("%1 '%2' event %3, %4 ms")
+                        .arg(QLatin1String(lastClass_), lastName_)
+                        .arg(lastType_)
+                        .arg(double(longest_) / 1e6, 0, 'f', 1);
+        }
+        last_ = now;
+        // Kept cheap for every event: the class name is static, the object name shared.
+        lastClass_ = receiver->metaObject()->className();
+        lastName_ = receiver->objectName();
+        lastType_ = int(event->type());
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    const char *lastClass_ = nullptr;
+    QString lastName_;
+    int lastType_ = 0;
+    QString what_;
 };
 
 } // namespace rarade::bench

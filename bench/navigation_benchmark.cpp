@@ -1,7 +1,8 @@
 // The pages a user opens on the public demo office (--open-public-demo) at 1600 by 1000 with the
 // desktop chrome's real web page, in Arabic and then in English: from the click to the first paint
 // of what it opens and to its settled screen (the last paint before 600 ms without one), and the
-// longest event-loop turn in between, median and range of 5 rounds each: a sidebar switch between
+// longest event-loop turn in between (and the widest single delivery of the slowest round), median
+// and range of 5 rounds each: a sidebar switch between
 // the required actions board and the templates (native pages in the chrome; the cases and clients
 // lists are drawn by the chrome's page itself), a case page, a client's profile, and the way back from each
 // (the pushed page's back button). Before them, from the start of this process: the window's first
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,6 +88,8 @@ struct Step {
     double firstMs = -1;
     double settledMs = -1;
     double longestTurnMs = 0;
+    // What the longest delivery was.
+    QString longestWhat;
 };
 
 class Bench {
@@ -151,6 +155,7 @@ public:
         spinFor(300);
         paints_.watch(std::move(accepts));
         turns_.start();
+        deliveries_.start();
         const qint64 start = clock_.nsecsElapsed();
         act();
         spinUntil(
@@ -165,6 +170,8 @@ public:
         // The quiet stretch after the last paint is not the step's.
         step.longestTurnMs = turns_.longestMs();
         turns_.stop();
+        deliveries_.stop();
+        step.longestWhat = deliveries_.what();
         paints_.watch({});
         return step;
     }
@@ -184,6 +191,7 @@ private:
         return clock;
     }();
     bench::StallWatch turns_ { 1 };
+    bench::LongestDelivery deliveries_;
     bench::PaintWatch paints_ { clock_ };
 };
 
@@ -203,6 +211,12 @@ void report(const char *what, const std::vector<Step> &steps)
     std::printf("  %-26s first paint %6.1f ms (%.1f-%.1f), settled %6.1f ms (%.1f-%.1f), longest turn %5.1f "
                 "ms (%.1f-%.1f)\n",
         what, f.median, f.low, f.high, s.median, s.low, s.high, t.median, t.low, t.high);
+    // The longest round's longest delivery names where its turn went.
+    const auto longest = std::max_element(steps.begin(), steps.end(),
+        [](const Step &a, const Step &b) { return a.longestTurnMs < b.longestTurnMs; });
+    if (longest != steps.end() && !longest->longestWhat.isEmpty()) {
+        std::printf("    longest delivery: %s\n", qPrintable(longest->longestWhat));
+    }
 }
 
 void back(Bench &bench)
