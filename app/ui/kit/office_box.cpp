@@ -5,6 +5,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace rarade {
 
@@ -76,6 +79,70 @@ void paintOfficeRaisedBorder(
     paintOfficeRim(painter, rect, corners);
 }
 
+namespace {
+
+// A blurred shadow is laid as four layers of a quarter of its colour's alpha, a sharp one as one.
+int shadowLayerCount(const BoxShadow &shadow)
+{
+    return shadow.blur > 0 ? 4 : 1;
+}
+
+QColor shadowLayerColour(const BoxShadow &shadow)
+{
+    QColor layer = shadow.color;
+    layer.setAlphaF(shadow.color.alphaF() / shadowLayerCount(shadow));
+    return layer;
+}
+
+// Where every layer of every shadow fills whole pixels once, beyond any stroke's reach and any
+// corner: none when that is too small to be worth its own fill.
+std::optional<QRect> shadowsDeepInside(
+    const QRectF &rect, const ResolvedCorners &corners, const std::vector<BoxShadow> &shadows)
+{
+    const double radius
+        = std::max({ corners.topLeft, corners.topRight, corners.bottomLeft, corners.bottomRight, 0.0 });
+    QRectF common = rect;
+    for (const BoxShadow &shadow : shadows) {
+        if (shadow.color.alpha() == 0) {
+            continue;
+        }
+        const double inset = radius + shadow.blur / 2 + 2;
+        common = common.intersected(rect.translated(shadow.offset).adjusted(inset, inset, -inset, -inset));
+    }
+    const QRect inside(QPoint(int(std::ceil(common.left())), int(std::ceil(common.top()))),
+        QPoint(int(std::floor(common.right())) - 1, int(std::floor(common.bottom())) - 1));
+    if (!inside.isValid() || inside.width() < 32 || inside.height() < 32) {
+        return std::nullopt;
+    }
+    return inside;
+}
+
+// The shadows' layers laid one over another as one colour.
+QColor shadowLayersBlend(const std::vector<BoxShadow> &shadows)
+{
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    for (const BoxShadow &shadow : shadows) {
+        if (shadow.color.alpha() == 0) {
+            continue;
+        }
+        const QColor layer = shadowLayerColour(shadow);
+        // Drawn with its alpha in eight bits, premultiplied.
+        const double a = layer.alpha() / 255.0;
+        for (int i = 0; i < shadowLayerCount(shadow); ++i) {
+            red = layer.redF() * a + red * (1 - a);
+            green = layer.greenF() * a + green * (1 - a);
+            blue = layer.blueF() * a + blue * (1 - a);
+            alpha = a + alpha * (1 - a);
+        }
+    }
+    if (alpha <= 0) {
+        return Qt::transparent;
+    }
+    return QColor::fromRgbF(float(red / alpha), float(green / alpha), float(blue / alpha), float(alpha));
+}
+
+} // namespace
+
 void paintBoxShadow(QPainter &painter, const QPainterPath &path, const BoxShadow &shadow)
 {
     if (shadow.color.alpha() == 0) {
@@ -84,9 +151,8 @@ void paintBoxShadow(QPainter &painter, const QPainterPath &path, const BoxShadow
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(shadow.offset);
-    const int layers = shadow.blur > 0 ? 4 : 1;
-    QColor layer = shadow.color;
-    layer.setAlphaF(shadow.color.alphaF() / layers);
+    const int layers = shadowLayerCount(shadow);
+    const QColor layer = shadowLayerColour(shadow);
     for (int i = layers; i >= 1; --i) {
         const double width = shadow.blur * i / layers;
         painter.setPen(
@@ -106,8 +172,24 @@ void OfficeBox::paint(QPainter &painter, const QRectF &rect, Qt::LayoutDirection
     } else {
         path = roundedPath(rect, corners);
     }
-    for (const BoxShadow &shadow : shadows) {
-        paintBoxShadow(painter, path, shadow);
+    if (!shadows.empty()) {
+        // Deep inside every shadow its layers fill each pixel once with the same colours: that
+        // stretch, most of a large section's paint, is filled once with their blend instead.
+        const std::optional<QRect> deep = circle || painter.transform().type() > QTransform::TxTranslate
+            ? std::nullopt
+            : shadowsDeepInside(rect, corners, shadows);
+        painter.save();
+        if (deep) {
+            const QRect everywhere = deep->adjusted(-100'000, -100'000, 100'000, 100'000);
+            painter.setClipRegion(QRegion(everywhere).subtracted(QRegion(*deep)), Qt::IntersectClip);
+        }
+        for (const BoxShadow &shadow : shadows) {
+            paintBoxShadow(painter, path, shadow);
+        }
+        painter.restore();
+        if (deep) {
+            painter.fillRect(*deep, shadowLayersBlend(shadows));
+        }
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -108,6 +108,79 @@ TEST_F(ThemeTest, NoRimBelowSixPixels)
     EXPECT_TRUE((OfficeBox { .color = Qt::red, .corners = Corners::all(8) }).paintsRim());
 }
 
+// A shadowed box paints what its shadows laid one by one and then the box give, to within the
+// rounding of eight-bit blends: each box drawn whole beside its shadows drawn first, then the box
+// without them. The shadows are strong, so a layer missed anywhere shows.
+TEST(OfficeBoxShadows, ABoxPaintsAsItsShadowsLaidOneByOneThenItself)
+{
+    const std::vector<BoxShadow> shadows { { QColor(20, 30, 40, 160), QPointF(0, 7), 18 },
+        { QColor(255, 255, 255, 120), QPointF(0, -1), 1 } };
+    const struct Case {
+        const char *name;
+        OfficeBox box;
+        QRectF rect;
+        QPointF translation;
+    } cases[] = {
+        { "opaque, whole pixels",
+            { .color = QColor(250, 248, 240),
+                .border = Side { QColor(0, 0, 0, 18), 1 },
+                .corners = Corners::all(24),
+                .shadows = shadows },
+            QRectF(6, 2, 300, 180), {} },
+        { "translucent, fractional and moved",
+            { .color = QColor(255, 255, 255, 0x8A),
+                .corners = Corners::fixed(30, 18, 18, 30),
+                .shadows = shadows },
+            QRectF(10.5, 3.25, 201.3, 150.6), QPointF(3.5, 7.25) },
+        { "gradient",
+            { .gradient = BoxGradient { .colors = { Qt::red, Qt::blue } },
+                .corners = Corners::all(12),
+                .shadows = shadows },
+            QRectF(20, 20, 120, 90), {} },
+        { "a sharp shadow",
+            { .color = QColor(255, 255, 255, 0x40),
+                .corners = Corners::all(8),
+                .shadows = { { QColor(200, 0, 0, 200), QPointF(4, 4), 0 } } },
+            QRectF(30, 30, 200, 150), {} },
+        { "smaller than its corners and blur",
+            { .color = QColor(250, 248, 240), .corners = Corners::all(24), .shadows = shadows },
+            QRectF(40, 40, 60, 60), {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = [&c](bool whole) {
+            QImage image(360, 260, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(240, 236, 226));
+            QPainter painter(&image);
+            painter.translate(c.translation);
+            if (whole) {
+                c.box.paint(painter, c.rect, Qt::RightToLeft);
+            } else {
+                OfficeBox bare = c.box;
+                bare.shadows.clear();
+                QPainterPath path = roundedPath(c.rect, resolveCorners(c.box.corners, Qt::RightToLeft));
+                for (const BoxShadow &shadow : c.box.shadows) {
+                    paintBoxShadow(painter, path, shadow);
+                }
+                bare.paint(painter, c.rect, Qt::RightToLeft);
+            }
+            return image;
+        };
+        const QImage whole = drawn(true);
+        const QImage laid = drawn(false);
+        int widest = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = laid.pixel(x, y);
+                widest = std::max({ widest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+            }
+        }
+        EXPECT_LE(widest, 4);
+    }
+}
+
 namespace {
 
 bool near(QRgb a, QRgb b)
