@@ -1,6 +1,7 @@
 #include "app/whatsapp/campaign_choices.h"
 
 #include "app/core/display_text.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/whatsapp/message_template.h"
 
@@ -181,7 +182,8 @@ Preview preview(const Json &answer, bool arabic)
     Preview shown;
     if (const Json *languages = json::find(answer, "languages"); languages && languages->is_object()) {
         for (const auto &[code, entry] : languages->items()) {
-            shown.lines << languageLabel(json::fromStd(code)) + QStringLiteral(": ")
+            // The label is its own run: "English" must not carry the line's number with it.
+            shown.lines << isolatedRun(languageLabel(json::fromStd(code))) + QStringLiteral(": ")
                     + count(entry, "eligible") + QLatin1Char(' ') + inlineText(arabic, u"مؤهل", u"eligible")
                     + QStringLiteral(" / ") + count(entry, "blocked") + QLatin1Char(' ')
                     + inlineText(arabic, u"متوقف", u"blocked");

@@ -3,6 +3,7 @@
 #include "app/core/display_text.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -47,8 +48,9 @@ std::unique_ptr<RecordListModel> clientRows(const Strings &strings)
                 if (!campaign::knownLanguage(code)) {
                     code = QStringLiteral("ar");
                 }
-                return QVariant(campaign::languageLabel(code) + QStringLiteral(" · ")
-                    + cleanDisplayName(json::textOr(c, "phone")));
+                // Each part keeps its own order whatever the line's direction.
+                return QVariant(isolatedRun(campaign::languageLabel(code)) + QStringLiteral(" · ")
+                    + isolatedLeftToRight(cleanDisplayName(json::textOr(c, "phone"))));
             } },
     };
     std::vector<RowValueSpec> values { { "id", [](const Json &c) { return QVariant(idText(c)); } } };
@@ -171,6 +173,7 @@ CampaignClientsDialog::CampaignClientsDialog(const PageContext &context, QWidget
         = [ar](const char16_t *arabic, const char16_t *english) { return inlineText(ar, arabic, english); };
     setWindowTitle(t(u"اختيار العملاء", u"Select clients"));
     auto *outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("wa-campaign-clients-content"));
     content->setFixedSize(560, 420);

@@ -117,7 +117,9 @@ CampaignPreviewDialog::CampaignPreviewDialog(const campaign::Preview &preview, b
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     for (const QString &line : preview.lines) {
-        auto *shown = assistant::label(line, content, 13, true);
+        // The face's own direction, whichever language's label opens the line.
+        const QChar mark = arabic ? QChar(0x200F) : QChar(0x200E);
+        auto *shown = assistant::label(mark + line, content, 13, true);
         shown->setObjectName(QStringLiteral("wa-campaign-language-line"));
         column->addWidget(shown);
     }

@@ -2,6 +2,8 @@
 // body it previews, the form's choices, the request's keys and values, and the preview's lines.
 #include "app/whatsapp/campaign_choices.h"
 
+#include "app/ui/kit/bidi_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -124,9 +126,11 @@ TEST(CampaignPreview, LinesInTheAnswersOrderAndItemsByTheirLanguage)
         "template_revisions":{"en":4}})");
     const campaign::Preview english = campaign::preview(answer, false);
     EXPECT_EQ(english.lines,
-        (QStringList { u"English: 3 eligible / 1 blocked"_qs, u"العربية: 2 eligible / 0 blocked"_qs,
-            u"xx: 1 eligible / 0 blocked"_qs }));
-    EXPECT_EQ(campaign::preview(answer, true).lines[0], u"English: 3 مؤهل / 1 متوقف"_qs);
+        (QStringList { isolatedRun(u"English"_qs) + u": 3 eligible / 1 blocked"_qs,
+            isolatedRun(u"العربية"_qs) + u": 2 eligible / 0 blocked"_qs,
+            isolatedRun(u"xx"_qs) + u": 1 eligible / 0 blocked"_qs }));
+    EXPECT_EQ(
+        campaign::preview(answer, true).lines[0], isolatedRun(u"English"_qs) + u": 3 مؤهل / 1 متوقف"_qs);
     ASSERT_EQ(english.items.size(), 2u);
     EXPECT_EQ(english.items[0].heading, u"اردو · ready"_qs);
     EXPECT_TRUE(english.items[0].rightToLeft);

@@ -3,6 +3,7 @@
 // refusals, its cancels and a confirmation that meets a running load.
 #include "tests/whatsapp/whatsapp_settings_test.h"
 
+#include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/record_list_model.h"
@@ -349,8 +350,10 @@ TEST_F(CampaignTest, TicksSurvivePagingAndSearchingAndSelectDisplayedOnlyAdds)
     named<QPushButton>(page, "wa-send-through-meta")->click();
     CampaignClientsDialog *dialog = clientsDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(named<QLabel>(*dialog, "wa-client-line")->text(), u"English · +968 9000 1"_qs);
-    EXPECT_EQ(dialog->findChildren<QLabel *>(u"wa-client-line"_qs)[1]->text(), u"العربية · +968 9000 2"_qs)
+    EXPECT_EQ(named<QLabel>(*dialog, "wa-client-line")->text(),
+        isolatedRun(u"English"_qs) + u" · "_qs + isolatedLeftToRight(u"+968 9000 1"_qs));
+    EXPECT_EQ(dialog->findChildren<QLabel *>(u"wa-client-line"_qs)[1]->text(),
+        isolatedRun(u"العربية"_qs) + u" · "_qs + isolatedLeftToRight(u"+968 9000 2"_qs))
         << "an unknown language reads as Arabic";
     EXPECT_FALSE(named(*dialog, "wa-clients-previous")->isEnabled());
     ticks(*dialog)[2]->click();
@@ -466,7 +469,7 @@ TEST_F(CampaignTest, PreviewAndSendCarryOneRequestInOrderWithTheRevisionsAsGiven
                 { u"secure_link"_qs, u"https://s"_qs } });
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(named<QLabel>(*dialog, "wa-campaign-language-line")->text(),
-            u"English: 3 eligible / 1 blocked"_qs);
+            QChar(0x200E) + isolatedRun(u"English"_qs) + u": 3 eligible / 1 blocked"_qs);
         dialog->confirmButton()->click();
         ASSERT_TRUE(processUntil([&] { return page.state().loads() > loads && !page.state().busy(); }));
         const Json preview = bodies(previewPath).back();
@@ -623,7 +626,8 @@ TEST_F(CampaignTest, ArabicRunsRightToLeftAndTheBubbleByItsLanguage)
     CampaignPreviewDialog *dialog = toPreview(page);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(named<QLabel>(*dialog, "wa-campaign-language-line")->text(), u"English: 3 مؤهل / 1 متوقف"_qs);
+    EXPECT_EQ(named<QLabel>(*dialog, "wa-campaign-language-line")->text(),
+        QChar(0x200F) + isolatedRun(u"English"_qs) + u": 3 مؤهل / 1 متوقف"_qs);
     const auto items = dialog->findChildren<QWidget *>(u"wa-campaign-item"_qs);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->layoutDirection(), Qt::RightToLeft);
