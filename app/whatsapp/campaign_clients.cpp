@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace rarade {
@@ -210,20 +209,17 @@ CampaignClientsDialog::CampaignClientsDialog(const PageContext &context, QWidget
         selectDisplayed_, &QPushButton::clicked, controller_, &CampaignClientsController::selectDisplayed);
     controls->addWidget(selectDisplayed_);
     controls->addStretch(1);
-    previous_ = new QPushButton(content);
+    // The kit turns the chevrons round in Arabic.
+    previous_ = assistant::button(QString(), outlinedIcon("chevron_left"), false, content);
     previous_->setObjectName(QStringLiteral("wa-clients-previous"));
-    previous_->setIcon(layoutDirection() == Qt::RightToLeft ? style()->standardIcon(QStyle::SP_ArrowRight)
-                                                            : style()->standardIcon(QStyle::SP_ArrowLeft));
     connect(previous_, &QPushButton::clicked, controller_, &CampaignClientsController::previous);
     controls->addWidget(previous_);
     page_ = assistant::label({}, content, 12);
     page_->setObjectName(QStringLiteral("wa-clients-page"));
     page_->setWordWrap(false);
     controls->addWidget(page_);
-    next_ = new QPushButton(content);
+    next_ = assistant::button(QString(), outlinedIcon("chevron_right"), false, content);
     next_->setObjectName(QStringLiteral("wa-clients-next"));
-    next_->setIcon(layoutDirection() == Qt::RightToLeft ? style()->standardIcon(QStyle::SP_ArrowLeft)
-                                                        : style()->standardIcon(QStyle::SP_ArrowRight));
     connect(next_, &QPushButton::clicked, controller_, &CampaignClientsController::next);
     controls->addWidget(next_);
     column->addLayout(controls);
