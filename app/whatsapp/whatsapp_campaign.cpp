@@ -51,24 +51,24 @@ Task<> send(ApiClient &api, Json body, AbortSignal abort)
 std::vector<FieldSpec> campaignFields(const WhatsAppAssistantState &state,
     std::optional<QString> initialTemplate, std::optional<QString> initialCategory)
 {
+    // Inline pairs, not catalog keys: "Template" and "Category" are the form's own words here.
     const bool ar = state.context().isArabic();
-    const auto t
-        = [ar](const char16_t *arabic, const char16_t *english) { return inlineText(ar, arabic, english); };
     std::vector<FieldSpec> fields;
     FieldSpec key;
     key.key = QStringLiteral("template_key");
-    key.label = t(u"القالب", u"Template");
+    key.label = inlineText(ar, u"القالب", u"Template");
     key.required = true;
     key.options = campaign::formChoices(state.templates());
     key.initial = std::move(initialTemplate);
     fields.push_back(std::move(key));
     FieldSpec category;
     category.key = QStringLiteral("category");
-    category.label = t(u"نوع الرسالة", u"Category");
+    category.label = inlineText(ar, u"نوع الرسالة", u"Category");
     category.required = true;
-    category.options = url::QueryItems { { QStringLiteral("utility"), t(u"إجرائية", u"Utility") },
-        { QStringLiteral("marketing"), t(u"تسويقية", u"Marketing") },
-        { QStringLiteral("authentication"), t(u"تحقق", u"Authentication") } };
+    category.options
+        = url::QueryItems { { QStringLiteral("utility"), inlineText(ar, u"إجرائية", u"Utility") },
+              { QStringLiteral("marketing"), inlineText(ar, u"تسويقية", u"Marketing") },
+              { QStringLiteral("authentication"), inlineText(ar, u"تحقق", u"Authentication") } };
     category.initial = initialCategory.value_or(QStringLiteral("utility"));
     fields.push_back(std::move(category));
     for (const QString &name : campaign::valueKeys()) {
@@ -149,7 +149,7 @@ CampaignPreviewDialog::CampaignPreviewDialog(const campaign::Preview &preview, b
     scroll->setWidget(content);
     outer->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(t(u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("wa-campaign-cancel"));
     confirm_ = buttons->addButton(
         t(u"تأكيد الجدولة عبر Meta · قد تُحتسب رسوم", u"Confirm Meta queue · charges may apply"),
