@@ -12,6 +12,7 @@
 #include "app/whatsapp/assistant_messages.h"
 #include "app/whatsapp/assistant_templates.h"
 #include "app/whatsapp/assistant_views.h"
+#include "app/whatsapp/campaign_panel.h"
 #include "app/whatsapp/manual_tasks.h"
 #include "app/whatsapp/whatsapp_card.h"
 #include "app/whatsapp/whatsapp_reminder_rules.h"
@@ -125,6 +126,11 @@ WhatsAppAssistant::WhatsAppAssistant(
     refresh_->setObjectName(QStringLiteral("wa-refresh"));
     connect(refresh_, &QPushButton::clicked, state_, &State::load);
     headerLine->addWidget(refresh_, 0, Qt::AlignTop);
+    sendThroughMeta_
+        = assistant::button(t(u"إرسال عبر Meta", u"Send through Meta"), outlinedIcon("add"), true, header);
+    sendThroughMeta_->setObjectName(QStringLiteral("wa-send-through-meta"));
+    connect(sendThroughMeta_, &QPushButton::clicked, state_, [state = state_] { state->campaign(); });
+    headerLine->addWidget(sendThroughMeta_, 0, Qt::AlignTop);
     column->addWidget(header);
 
     // Meta's capacity.
@@ -282,6 +288,8 @@ WhatsAppAssistant::WhatsAppAssistant(
     scheduleCard->setObjectName(QStringLiteral("wa-schedule"));
     schedule_ = static_cast<QVBoxLayout *>(scheduleCard->layout());
     overviewColumn->addWidget(scheduleCard);
+    campaignPanel_ = new CampaignPanel(*state_, overview);
+    overviewColumn->addWidget(campaignPanel_);
     overviewColumn->addStretch(1);
     views_->addWidget(overview);
 
@@ -409,6 +417,8 @@ void WhatsAppAssistant::render()
     const bool ar = state_->context().isArabic();
     const bool busy = state_->busy();
     refresh_->setEnabled(!busy);
+    sendThroughMeta_->setEnabled(state_->mayWrite() && state_->manage() && !busy);
+    campaignPanel_->render();
     busy_->setVisible(busy);
     error_->setVisible(state_->error().has_value());
     error_->setText(state_->error().value_or(QString()));

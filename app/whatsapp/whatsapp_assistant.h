@@ -20,6 +20,7 @@ namespace rarade {
 
 class AssistantConversationList;
 class AssistantMessageLog;
+class CampaignPanel;
 class LocalResultsPage;
 class WhatsAppManualTasks;
 class WhatsAppReminderRules;
@@ -37,6 +38,7 @@ public:
     AssistantConversationList *conversations() const { return conversations_; }
     AssistantMessageLog *messageLog() const { return log_; }
     LocalResultsPage *templatePages() const { return templatePages_; }
+    CampaignPanel *campaignPanel() const { return campaignPanel_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +54,8 @@ private:
 
     WhatsAppAssistantState *state_;
     QPushButton *refresh_;
+    QPushButton *sendThroughMeta_;
+    CampaignPanel *campaignPanel_;
     QLabel *capacity_;
     QLabel *pill_;
     QLabel *counts_[4];

@@ -10,6 +10,7 @@
 #include "app/ui/page/record_list_model.h"
 #include "app/whatsapp/assistant_messages.h"
 #include "app/whatsapp/assistant_templates.h"
+#include "app/whatsapp/whatsapp_campaign.h"
 #include "app/whatsapp/whatsapp_owner_settings.h"
 #include "app/whatsapp/whatsapp_template_editor.h"
 
@@ -291,6 +292,7 @@ void WhatsAppAssistantState::store(std::vector<Json> answers, Json policy)
             ++counts_.approved;
         }
     }
+    campaignChoices_ = campaign::panelChoices(templates_, context().isArabic());
     ++loads_;
 }
 
@@ -320,6 +322,12 @@ void WhatsAppAssistantState::setConnection(Json connection)
     Q_EMIT changed();
 }
 
+QString WhatsAppAssistantState::actionFailure() const
+{
+    return text(u"لم تكتمل العملية؛ راجع البيانات وحالة الربط.",
+        u"Operation incomplete; check input and connection.");
+}
+
 void WhatsAppAssistantState::setError(QString error)
 {
     error_ = std::move(error);
@@ -334,8 +342,7 @@ Task<> WhatsAppAssistantState::actionNow(Operation op)
     } catch (const ApiFailure &failed) {
         qCWarning(lcWhatsAppSettings, "assistant action failed (%s, status %d)", qPrintable(failed.code()),
             failed.status().value_or(0));
-        pending = text(u"لم تكتمل العملية؛ راجع البيانات وحالة الربط.",
-            u"Operation incomplete; check input and connection.");
+        pending = actionFailure();
     }
     if (abortSignal().aborted()) {
         co_return;
@@ -387,6 +394,39 @@ void WhatsAppAssistantState::requestApproval(const Json &record)
 {
     const QString path = assistant::approvalPath(record);
     action([api = &context().api(), path, abort = abortSignal()] { return postEmpty(*api, path, abort); });
+}
+
+void WhatsAppAssistantState::campaign(
+    std::optional<QString> initialTemplate, std::optional<QString> initialCategory)
+{
+    run(campaignFlow(*this, std::move(initialTemplate), std::move(initialCategory)));
+}
+
+void WhatsAppAssistantState::setCampaignTemplateKey(QString key)
+{
+    if (key != campaignTemplateKey_) {
+        campaignTemplateKey_ = std::move(key);
+        Q_EMIT changed();
+    }
+}
+
+void WhatsAppAssistantState::setCampaignCategory(QString category)
+{
+    if (category.isEmpty()) {
+        category = QStringLiteral("utility");
+    }
+    if (category != campaignCategory_) {
+        campaignCategory_ = std::move(category);
+        Q_EMIT changed();
+    }
+}
+
+void WhatsAppAssistantState::setPreviewLanguage(QString code)
+{
+    if (code != previewLanguage_) {
+        previewLanguage_ = std::move(code);
+        Q_EMIT changed();
+    }
 }
 
 void WhatsAppAssistantState::editTemplate(std::optional<Json> record)

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/ui/page/foreground_return.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/campaign_choices.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
     Task<> actionAwaited(Operation op);
     // A connection read outside a load (the connection watch), shown at once.
     void setConnection(Json connection);
+    // The one text of a guarded action that did not go through.
+    QString actionFailure() const;
     // A flow's failure shown as the page's error line.
     void setError(QString error);
     // The reply form for this row of the inbox.
@@ -60,6 +63,19 @@ public:
     void editTemplate(std::optional<Json> record);
     // Through action: a draft's request for Meta's approval, any other record's refresh of it.
     void requestApproval(const Json &record);
+    // The manual campaign: clients, the form and its preview, then the confirmed send through action.
+    void campaign(std::optional<QString> initialTemplate = std::nullopt,
+        std::optional<QString> initialCategory = std::nullopt);
+
+    // The campaign panel's choices; a reload keeps them.
+    const std::optional<QString> &campaignTemplateKey() const { return campaignTemplateKey_; }
+    void setCampaignTemplateKey(QString key);
+    const QString &campaignCategory() const { return campaignCategory_; }
+    void setCampaignCategory(QString category);
+    const QString &previewLanguage() const { return previewLanguage_; }
+    void setPreviewLanguage(QString code);
+    // The Arabic templates the panel offers, made at each load.
+    const std::vector<campaign::Choice> &campaignChoices() const { return campaignChoices_; }
 
     int view() const { return view_; }
     void setView(int view);
@@ -122,6 +138,10 @@ private:
     bool manualRepliesEnabled_ = false;
     ForegroundReturn foreground_;
     int loads_ = 0;
+    std::optional<QString> campaignTemplateKey_;
+    QString campaignCategory_ = QStringLiteral("utility");
+    QString previewLanguage_ = QStringLiteral("ar");
+    std::vector<campaign::Choice> campaignChoices_;
 };
 
 } // namespace rarade

@@ -3,6 +3,7 @@
 // The settings panels' tests read and write whole records.
 #include <nlohmann/json.hpp>
 
+#include "app/whatsapp/whatsapp_assistant.h"
 #include "tests/support/page_test.h"
 
 #include <QDialog>
@@ -74,6 +75,22 @@ inline void answer(QDialog *dialog, const std::optional<QString> &value)
         }
     }
     dialog->findChild<QPushButton *>(QStringLiteral("choose"))->click();
+}
+
+// The assistant page once its load has stored something and its widgets have settled.
+inline void assistantSettled(WhatsAppAssistant &page)
+{
+    EXPECT_TRUE(processUntil([&] { return !page.state().busy() && page.state().loads() > 0; }));
+    settleWidgets();
+}
+
+// Refresh pressed and the load after it stored and settled.
+inline void assistantReloaded(WhatsAppAssistant &page)
+{
+    const int before = page.state().loads();
+    page.findChild<QPushButton *>(QStringLiteral("wa-refresh"))->click();
+    EXPECT_TRUE(processUntil([&] { return page.state().loads() > before && !page.state().busy(); }));
+    settleWidgets();
 }
 
 } // namespace rarade::test

@@ -146,18 +146,8 @@ protected:
         test::settleWidgets();
         return page;
     }
-    static void settled(WhatsAppAssistant &page)
-    {
-        EXPECT_TRUE(processUntil([&] { return !page.state().busy() && page.state().loads() > 0; }));
-        test::settleWidgets();
-    }
-    void reload(WhatsAppAssistant &page)
-    {
-        const int before = page.state().loads();
-        page.findChild<QPushButton *>(u"wa-refresh"_qs)->click();
-        EXPECT_TRUE(processUntil([&] { return page.state().loads() > before && !page.state().busy(); }));
-        test::settleWidgets();
-    }
+    static void settled(WhatsAppAssistant &page) { test::assistantSettled(page); }
+    void reload(WhatsAppAssistant &page) { test::assistantReloaded(page); }
     static QList<WhatsAppTemplateCard *> cards(QWidget &page)
     {
         QList<WhatsAppTemplateCard *> shown;
