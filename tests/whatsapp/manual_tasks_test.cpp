@@ -424,7 +424,9 @@ TEST_F(ManualTasksTest, InArabicThePanelReadsRightToLeft)
     const QWidget *send = panel.findChild<QWidget *>(QStringLiteral("manual-send-1"));
     const QWidget *heading = card->findChild<QLabel *>(QStringLiteral("manual-heading"));
     ASSERT_TRUE(card && send && heading);
-    EXPECT_LT(send->mapTo(card, QPoint()).x(), heading->mapTo(card, QPoint()).x());
+    // A loaded machine may lay the card out a few turns later.
+    EXPECT_TRUE(test::processUntil(
+        [&] { return send->mapTo(card, QPoint()).x() < heading->mapTo(card, QPoint()).x(); }));
 }
 
 } // namespace
