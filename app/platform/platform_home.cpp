@@ -10,7 +10,7 @@
 #include "app/platform/owner/owner_dashboard_insights.h"
 #include "app/platform/owner/owner_priority_summary.h"
 #include "app/platform/platform_formats.h"
-#include "app/platform/platform_home_pieces.h"
+#include "app/platform/platform_home_widgets.h"
 #include "app/platform/platform_metrics_page.h"
 #include "app/platform/platform_page_top.h"
 #include "app/ui/kit/busy_bar.h"

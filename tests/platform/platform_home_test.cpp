@@ -7,7 +7,7 @@
 #include "app/dashboard/home/today_work_board.h"
 #include "app/platform/owner/owner_dashboard_insights.h"
 #include "app/platform/platform_home.h"
-#include "app/platform/platform_home_pieces.h"
+#include "app/platform/platform_home_widgets.h"
 #include "app/ui/kit/collapsible.h"
 #include "app/ui/kit/flow_grid.h"
 #include "app/ui/kit/notice_card.h"

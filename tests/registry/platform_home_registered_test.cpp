@@ -5,7 +5,7 @@
 #include "app/modules/module_page.h"
 #include "app/modules/settings_hub.h"
 #include "app/platform/platform_home.h"
-#include "app/platform/platform_home_pieces.h"
+#include "app/platform/platform_home_widgets.h"
 #include "app/registry/application_pages.h"
 #include "app/shell/navigation_table.h"
 #include "app/shell/shell_frame.h"

@@ -1,4 +1,4 @@
-#include "app/platform/platform_home_pieces.h"
+#include "app/platform/platform_home_widgets.h"
 
 #include "app/dashboard/home/home_header_image.h"
 #include "app/ui/kit/common_widgets.h"
@@ -185,4 +185,4 @@ QSize PlatformHomeShortcut::sizeHint() const
 
 } // namespace rarade
 
-#include "moc_platform_home_pieces.cpp"
+#include "moc_platform_home_widgets.cpp"
