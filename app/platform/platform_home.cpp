@@ -183,15 +183,15 @@ void PlatformHomeController::start()
     }
     started_ = true;
     load();
-    arm();
+    run(tick());
 }
 
-void PlatformHomeController::arm()
+Task<> PlatformHomeController::tick()
 {
-    timer_ = context().timers().start(refreshEvery, [this] {
+    for (;;) {
+        co_await sleepFor(refreshEvery, context().timers(), abortSignal());
         load();
-        arm();
-    });
+    }
 }
 
 void PlatformHomeController::load()

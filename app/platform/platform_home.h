@@ -75,7 +75,8 @@ private:
     void afterOverview();
     void apply(PlatformMetrics metrics);
     void finish();
-    void arm();
+    // Reads again every refreshEvery while the page lives.
+    Task<> tick();
 
     bool started_ = false;
     bool loading_ = false;
@@ -89,7 +90,6 @@ private:
     RecordListModel *warnings_;
     RecordListModel *supportWork_;
     RecordListModel *recentOffices_;
-    TimerHandle timer_;
 };
 
 struct PlatformHomeOptions {
