@@ -349,6 +349,29 @@ QString textOr(const Json &value, std::string_view key, const QString &fallback)
     return text(value, key).value_or(fallback);
 }
 
+bool isScalar(const Json *value)
+{
+    return value != nullptr && (value->is_string() || value->is_number() || value->is_boolean());
+}
+
+QString textForm(const Json *value)
+{
+    if (!isScalar(value)) {
+        // An object or a list has no text of its own: written out, its JSON would reach a label, or
+        // go back to the server through a form that started from it.
+        return {};
+    }
+    if (value->is_string()) {
+        return fromStd(value->get_ref<const std::string &>());
+    }
+    return QString::fromUtf8(compact(*value));
+}
+
+QString fieldText(const Json &value, std::string_view key)
+{
+    return textForm(find(value, key));
+}
+
 std::optional<qint64> integer(const Json &value, std::string_view key)
 {
     const Json *member = find(value, key);

@@ -27,6 +27,12 @@ bool contains(const Json &value, std::string_view key);
 std::optional<QString> text(const Json &value, std::string_view key);
 // The member as text when it is a JSON string, otherwise fallback (a field drawn or sent as text).
 QString textOr(const Json &value, std::string_view key, const QString &fallback = QString());
+// A value's text form as a field or a list shows it: a string's text, a number or boolean as JSON
+// writes it; empty for anything else (null, missing, an object, a list), which has no text of its own.
+bool isScalar(const Json *value);
+QString textForm(const Json *value);
+// The member's text form (the same rule): the one way to read a record's field as text.
+QString fieldText(const Json &value, std::string_view key);
 // The member as an integer, only when it is a JSON integer that fits in 64 signed bits (3.0 is not).
 std::optional<qint64> integer(const Json &value, std::string_view key);
 // The member as a boolean, only when it is a JSON boolean.

@@ -7,24 +7,6 @@
 
 namespace rarade::forms {
 
-bool isScalar(const Json *value)
-{
-    return value != nullptr && (value->is_string() || value->is_number() || value->is_boolean());
-}
-
-QString textForm(const Json *value)
-{
-    if (!isScalar(value)) {
-        // An object or a list has no text of its own: written out, its JSON would reach a label, or
-        // go back to the server through a form that started from it.
-        return {};
-    }
-    if (value->is_string()) {
-        return json::fromStd(value->get_ref<const std::string &>());
-    }
-    return QString::fromUtf8(json::compact(*value));
-}
-
 QString shownForm(const Json *value)
 {
     return isScalar(value) ? textForm(value) : QStringLiteral("—");

@@ -17,11 +17,9 @@ QString recordTitle(const Json &record);
 // The catalog text when `text` is a key of either built-in table, else the text itself.
 QString formDisplayLabel(const Strings &strings, const QString &text);
 
-// Whether the value is a text, a number or a boolean: the values that have a text form.
-bool isScalar(const Json *value);
-// The text form of a JSON value: a string's text, a number or boolean as JSON writes it; empty for
-// anything else (null, missing, an object, a list), which is what a form field starts from.
-QString textForm(const Json *value);
+// The text form of a JSON value, what a form field starts from (app/core/json.h).
+using json::isScalar;
+using json::textForm;
 // The text form as a list or a card shows it: "—" for a value that has none.
 QString shownForm(const Json *value);
 // A JSON number cut to an integer (a fraction towards zero); none for anything else or a number

@@ -230,6 +230,17 @@ TEST(JsonFields, ReadOnlyTheirOwnKind)
             EXPECT_EQ(json::asBoolean(*member), row.boolean);
         }
     }
+    // The text form writes numbers and booleans as JSON does and gives nothing for what has no text.
+    const std::vector<std::pair<const char *, QString>> fields = { { "text", QStringLiteral("x") },
+        { "empty", QString() }, { "int", QStringLiteral("-7") }, { "float", QStringLiteral("3.0") },
+        { "exp", QStringLiteral("100.0") }, { "aboveMax", QStringLiteral("9223372036854775808") },
+        { "yes", QStringLiteral("true") }, { "numberText", QStringLiteral("3") }, { "null", QString() },
+        { "list", QString() }, { "object", QString() }, { "missing", QString() } };
+    for (const auto &[key, text] : fields) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(json::fieldText(record, key), text);
+        EXPECT_EQ(json::textForm(json::find(record, key)), text);
+    }
     EXPECT_EQ(json::find(record, "null"), &record.at("null")) << "a null member is found";
     EXPECT_EQ(json::find(record, "tex"), nullptr) << "no prefix match";
     EXPECT_EQ(json::text(*json::find(record, "object"), "text"), QStringLiteral("inner"));
