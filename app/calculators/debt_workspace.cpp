@@ -18,11 +18,6 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString textOf(const Json &object, std::string_view key)
-{
-    return json::text(object, key).value_or(QString());
-}
-
 std::string stdText(const QString &text)
 {
     return json::toStd(text);
@@ -218,7 +213,7 @@ Json *DebtWorkspace::split(const QString &paymentId, int line)
 
 std::string DebtWorkspace::asOf() const
 {
-    return json::toStd(textOf(portfolio_, "asOf"));
+    return json::toStd(json::textOr(portfolio_, "asOf"));
 }
 
 int DebtWorkspace::debtCount() const
@@ -253,7 +248,7 @@ bool DebtWorkspace::validStep() const
 {
     switch (step_) {
     case 0: {
-        if (textOf(portfolio_, "sameParties") != u8("yes")) {
+        if (json::textOr(portfolio_, "sameParties") != u8("yes")) {
             return false;
         }
         for (const Json &debt : arrayOf(portfolio_, "debts")) {
@@ -282,7 +277,7 @@ bool DebtWorkspace::validStep() const
 
 QString DebtWorkspace::error() const
 {
-    return textOf(calculateDebts(portfolio_), "error");
+    return json::textOr(calculateDebts(portfolio_), "error");
 }
 
 QString DebtWorkspace::inputName(const QString &key) const
@@ -350,7 +345,7 @@ void DebtWorkspace::addDebt()
     change(
         [this] {
             const Json &added = rarade::addDebt(portfolio_);
-            selectedDebtId_ = textOf(added, "id");
+            selectedDebtId_ = json::textOr(added, "id");
             step_ = 0;
         },
         { .structural = true, .scope = true });
@@ -363,12 +358,12 @@ void DebtWorkspace::removeDebt()
         return;
     }
     // The debt shown is the one removed, also when the selection names none.
-    const QString id = textOf(*shown, "id");
+    const QString id = json::textOr(*shown, "id");
     change(
         [this, id] {
             Json &debts = *arrayMember(portfolio_, "debts");
             eraseWithId(debts, id);
-            selectedDebtId_ = debts.empty() ? QString() : textOf(debts.front(), "id");
+            selectedDebtId_ = debts.empty() ? QString() : json::textOr(debts.front(), "id");
         },
         { .structural = true, .scope = true });
 }
@@ -411,7 +406,7 @@ void DebtWorkspace::setScheduleMode(const QString &code)
             if (!debt) {
                 return;
             }
-            const QString old = textOf(*debt, "mode");
+            const QString old = json::textOr(*debt, "mode");
             (*debt)["mode"] = stdText(code);
             if (code != u8("custom") && code != old) {
                 rebuildDebt(portfolio_, *debt, { .reset = true });
@@ -594,7 +589,7 @@ void DebtWorkspace::setPaymentMode(const QString &paymentId, const QString &code
     const Json *found = payment(paymentId);
     // A mode choice starts the payment afresh; choosing the mode it already has must not throw away
     // its debt and lines.
-    if (!found || textOf(*found, "mode") == code) {
+    if (!found || json::textOr(*found, "mode") == code) {
         return;
     }
     change(
@@ -657,7 +652,7 @@ void DebtWorkspace::setSplitDebt(const QString &paymentId, int line, const QStri
 {
     const Json *found = split(paymentId, line);
     // Choosing the line's own debt again would send its chosen target back to "?".
-    if (!found || textOf(*found, "debtId") == debtId) {
+    if (!found || json::textOr(*found, "debtId") == debtId) {
         return;
     }
     change(
@@ -710,7 +705,7 @@ DebtChoices DebtWorkspace::debtChoices(bool withPlaceholder) const
         choices.emplace_back(QString(), u8("اختر الدين"));
     }
     for (const Json &debt : arrayOf(portfolio_, "debts")) {
-        choices.emplace_back(textOf(debt, "id"), textOf(debt, "title"));
+        choices.emplace_back(json::textOr(debt, "id"), json::textOr(debt, "title"));
     }
     return choices;
 }
@@ -725,8 +720,8 @@ DebtChoices DebtWorkspace::splitTargets(const QString &debtId) const
         choices.emplace_back(QString(), u8("الدين: الأقدم أولًا ثم القادم"));
         int number = 0;
         for (const Json &item : arrayOf(debt, "items")) {
-            choices.emplace_back(textOf(item, "id"),
-                u8("القسط ") + QString::number(++number) + u8(" · ") + textOf(item, "due"));
+            choices.emplace_back(json::textOr(item, "id"),
+                u8("القسط ") + QString::number(++number) + u8(" · ") + json::textOr(item, "due"));
         }
         break;
     }

@@ -29,7 +29,7 @@ std::vector<RowValueSpec> requestValues(const Strings &strings, bool staffSide)
                    const Json &record) { return QVariant(maintenance::buttonsFor(record, staffSide).*flag); };
     };
     return {
-        { "id", [](const Json &record) { return QVariant(maintenance::idOf(record)); } },
+        { "id", [](const Json &record) { return QVariant(json::fieldText(record, "id")); } },
         { "staff",
             [](const Json &record) {
                 const QVariant staff = shownMember("staff_identifier")(record);
@@ -230,7 +230,7 @@ Task<> MaintenanceController::start(Json request)
         notice(context().strings()(QStringLiteral("allOwnerApprovalsRequired")));
         co_return;
     }
-    const QString id = maintenance::idOf(request);
+    const QString id = json::fieldText(request, "id");
     QString path;
     try {
         // One segment: an id the path cannot hold is refused before any proof is asked.
@@ -278,7 +278,7 @@ Task<> MaintenanceController::start(Json request)
 
 Task<> MaintenanceController::endWith(Json request, const char *action)
 {
-    const QString id = maintenance::idOf(request);
+    const QString id = json::fieldText(request, "id");
     try {
         const QString path = api::path({ "maintenance", "requests", api::Id { id }, action });
         ApiClient::WriteOptions write;
@@ -322,7 +322,7 @@ Task<> MaintenanceController::review(Json request, bool diagnosticView)
 
 Task<> MaintenanceController::history(Json request)
 {
-    auto *page = new MaintenanceHistoryPage(context(), maintenance::idOf(request));
+    auto *page = new MaintenanceHistoryPage(context(), json::fieldText(request, "id"));
     co_await untilClosed(context().pushPage(QString(), page));
 }
 

@@ -42,11 +42,6 @@ QString stateText(const Strings &strings, const Json &request)
     return strings(state.isEmpty() ? QStringLiteral("status") : state);
 }
 
-QString idOf(const Json &request)
-{
-    return forms::textForm(json::find(request, "id"));
-}
-
 std::function<QVariant(const Json &)> shownMember(const char *key)
 {
     return [key](const Json &record) {

@@ -54,8 +54,6 @@ QString scopeLabels(const Strings &strings, const Json &request);
 QString stateOf(const Json &request);
 // The state through the catalog; a request without one reads the catalog's "status".
 QString stateText(const Strings &strings, const Json &request);
-// The request's "id" in its text form, a number as written.
-QString idOf(const Json &request);
 // Row values of the maintenance lists: a member's text form cleaned of hidden marks, and a
 // member's time as the reader's local time.
 std::function<QVariant(const Json &)> shownMember(const char *key);

@@ -165,7 +165,7 @@ Task<> MaintenanceTechnicalController::inspect(QString section)
 Task<> MaintenanceTechnicalController::renewProof()
 {
     const std::optional<QString> proof = co_await untilClosed(steps_.proof(host(), context(),
-        QStringLiteral("maintenance_session:session"), maintenance::idOf(request_),
+        QStringLiteral("maintenance_session:session"), json::fieldText(request_, "id"),
         forms::textForm(json::find(request_, "scope_hash")), std::optional<AbortSignal>(abortSignal())));
     if (!proof || !shown()) {
         co_return;
@@ -178,7 +178,7 @@ Task<> MaintenanceTechnicalController::requestDiagnosticView()
 {
     QString text;
     try {
-        const QString id = maintenance::idOf(request_);
+        const QString id = json::fieldText(request_, "id");
         const QString path
             = api::path({ "maintenance", "requests", api::Id { id }, "diagnostic-view-consent" });
         Json body = Json::object();

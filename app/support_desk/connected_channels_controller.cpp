@@ -54,11 +54,6 @@ QString valueOf(const url::QueryItems &values, const char *key)
     return {};
 }
 
-QVariant textOf(const Json &record, const char *key)
-{
-    return json::textOr(record, key);
-}
-
 } // namespace
 
 ConnectedChannelsController::ConnectedChannelsController(
@@ -70,10 +65,10 @@ ConnectedChannelsController::ConnectedChannelsController(
     , settings_(Json::object())
 {
     messages_ = new RecordListModel(
-        { { .key = "subject", .format = [](const Json &m) { return textOf(m, "subject"); } } },
+        { { .key = "subject", .format = [](const Json &m) { return json::textOr(m, "subject"); } } },
         { { "id", [](const Json &m) -> QVariant { return forms::textForm(json::find(m, "id")); } },
-            { "from", [](const Json &m) { return textOf(m, "from"); } },
-            { "snippet", [](const Json &m) { return textOf(m, "snippet"); } } },
+            { "from", [](const Json &m) { return json::textOr(m, "from"); } },
+            { "snippet", [](const Json &m) { return json::textOr(m, "snippet"); } } },
         this->context().strings(), this);
     load();
 }

@@ -112,11 +112,6 @@ namespace {
 
 using support_center::categoryKey;
 
-QString idOf(const Json &record)
-{
-    return forms::textForm(json::find(record, "id"));
-}
-
 QString valueOf(const url::QueryItems &values, const char *key)
 {
     for (const auto &[name, value] : values) {
@@ -226,7 +221,7 @@ SupportCenterController::SupportCenterController(
     const bool arabic = strings.isArabic();
     tickets_ = new RecordListModel(
         { { .key = "subject", .format = [](const Json &ticket) { return cutLine(ticket, "subject"); } } },
-        { { "id", [](const Json &ticket) -> QVariant { return idOf(ticket); } },
+        { { "id", [](const Json &ticket) -> QVariant { return json::fieldText(ticket, "id"); } },
             { "labels",
                 [strings](const Json &ticket) -> QVariant {
                     return support_center::ticketLabels(strings, ticket);
@@ -241,7 +236,7 @@ SupportCenterController::SupportCenterController(
         strings, this);
     reviews_ = new RecordListModel(
         { { .key = "title", .format = [](const Json &article) { return cutLine(article, "title"); } } },
-        { { "id", [](const Json &article) -> QVariant { return idOf(article); } },
+        { { "id", [](const Json &article) -> QVariant { return json::fieldText(article, "id"); } },
             { "arabic", [](const Json &article) { return cutText(article, "response_ar"); } },
             { "english", [](const Json &article) { return cutText(article, "response_en"); } },
             { "cause",
@@ -264,7 +259,7 @@ SupportCenterController::SupportCenterController(
                 const QString role = forms::textForm(json::find(grant, "support_role"));
                 return strings(role) + QStringLiteral(" · ") + cutLine(grant, "user_id").toString();
             } } },
-        { { "id", [](const Json &grant) -> QVariant { return idOf(grant); } },
+        { { "id", [](const Json &grant) -> QVariant { return json::fieldText(grant, "id"); } },
             { "scope",
                 [strings](const Json &grant) -> QVariant {
                     const Json *scope = json::find(grant, "scope_tenant_id");

@@ -132,11 +132,6 @@ url::QueryItems labelled(const QStringList &codes, const QString &labelPrefix = 
     return options;
 }
 
-QString textOf(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 std::vector<Json> listOf(const Json &ticket, const char *key)
 {
     const Json *list = json::find(ticket, key);
@@ -156,22 +151,26 @@ SupportTicketController::SupportTicketController(
     messages_ = new RecordListModel({ { .key = "body" } },
         { { "internal",
               [](const Json &message) -> QVariant { return json::boolean(message, "internal") == true; } },
-            { "created_at", [](const Json &message) -> QVariant { return textOf(message, "created_at"); } } },
+            { "created_at",
+                [](const Json &message) -> QVariant { return json::fieldText(message, "created_at"); } } },
         strings, this);
     attachments_ = new RecordListModel({ { .key = "name" } },
-        { { "id", [](const Json &attachment) -> QVariant { return textOf(attachment, "id"); } },
+        { { "id", [](const Json &attachment) -> QVariant { return json::fieldText(attachment, "id"); } },
             { "media_type",
-                [](const Json &attachment) -> QVariant { return textOf(attachment, "media_type"); } } },
+                [](const Json &attachment) -> QVariant {
+                    return json::fieldText(attachment, "media_type");
+                } } },
         strings, this);
     transitions_ = new RecordListModel(
         { { .key = "move",
             .format = [strings](const Json &move) -> QVariant {
                 // Each state is the catalog key of its label.
                 const std::optional<QString> from = json::text(move, "from_status");
-                const QString to = textOf(move, "to_status");
+                const QString to = json::fieldText(move, "to_status");
                 return (from ? strings(*from) : QString()) + QStringLiteral(" → ") + strings(to);
             } } },
-        { { "created_at", [](const Json &move) -> QVariant { return textOf(move, "created_at"); } } },
+        { { "created_at",
+            [](const Json &move) -> QVariant { return json::fieldText(move, "created_at"); } } },
         strings, this);
 }
 
@@ -223,7 +222,7 @@ QString SupportTicketController::stateLine() const
 
 QString SupportTicketController::description() const
 {
-    return ticket_ ? textOf(*ticket_, "description") : QString();
+    return ticket_ ? json::fieldText(*ticket_, "description") : QString();
 }
 
 QString SupportTicketController::causeLine() const
@@ -454,7 +453,7 @@ Task<> SupportTicketController::assignNow()
     }
     support_ticket::Agents agents;
     for (const Json &agent : api::records(answer)) {
-        agents.emplace_back(textOf(agent, "id"), textOf(agent, "name"));
+        agents.emplace_back(json::fieldText(agent, "id"), json::fieldText(agent, "name"));
     }
     const std::optional<QString> chosen
         = co_await untilClosed(support_ticket::chooseAgent(host(), context(), std::move(agents)));
@@ -607,14 +606,14 @@ Task<> SupportTicketController::previewNow(Json attachment)
 {
     // A refused id fails here, as the dialog's error, before anything is sent.
     QString content
-        = api::path({ "support", "attachments", api::Id { textOf(attachment, "id") }, "content" });
+        = api::path({ "support", "attachments", api::Id { json::fieldText(attachment, "id") }, "content" });
     ApiClient::DownloadOptions options;
     options.abort = abortSignal();
     QByteArray bytes = co_await context().api().download(std::move(content), std::move(options));
     if (!shown()) {
         co_return;
     }
-    const QString mediaType = textOf(attachment, "media_type");
+    const QString mediaType = json::fieldText(attachment, "media_type");
     std::shared_ptr<PdfPages> pages;
     if (mediaType == u"application/pdf") {
         // Bytes the PDF engine cannot open preview as no PDF at all.
@@ -625,7 +624,7 @@ Task<> SupportTicketController::previewNow(Json attachment)
         co_return;
     }
     co_await untilClosed(support_ticket::showPreview(
-        host(), context(), textOf(attachment, "name"), mediaType, bytes, std::move(pages)));
+        host(), context(), json::fieldText(attachment, "name"), mediaType, bytes, std::move(pages)));
 }
 
 } // namespace rarade

@@ -24,24 +24,19 @@ namespace {
 
 constexpr int policyRead = 6;
 
-std::optional<QString> textOf(const Json &record, const char *key)
-{
-    return json::text(record, key);
-}
-
 std::unique_ptr<RecordListModel> outboxModel(const Strings &strings)
 {
     const bool ar = strings.isArabic();
     std::vector<ColumnSpec> columns {
         { "name", {}, [ar](const Json &e) { return QVariant(assistant::messageName(e, ar)); } },
         { "language", {},
-            [](const Json &e) { return QVariant(assistant::languageLabel(textOf(e, "language"))); } },
+            [](const Json &e) { return QVariant(assistant::languageLabel(json::text(e, "language"))); } },
         { "status", {},
-            [ar](const Json &e) { return QVariant(assistant::statusLabel(textOf(e, "status"), ar)); } },
+            [ar](const Json &e) { return QVariant(assistant::statusLabel(json::text(e, "status"), ar)); } },
         { "time", {},
             [](const Json &e) {
-                const std::optional<QString> sendAt = textOf(e, "send_at");
-                return QVariant(assistant::shortDate(sendAt ? sendAt : textOf(e, "created_at")));
+                const std::optional<QString> sendAt = json::text(e, "send_at");
+                return QVariant(assistant::shortDate(sendAt ? sendAt : json::text(e, "created_at")));
             } },
     };
     std::vector<RowValueSpec> values {
@@ -51,7 +46,7 @@ std::unique_ptr<RecordListModel> outboxModel(const Strings &strings)
                 if (sender.isEmpty()) {
                     sender = QStringLiteral("—");
                 }
-                const QString reason = assistant::reasonLabel(textOf(e, "reason"), ar);
+                const QString reason = assistant::reasonLabel(json::text(e, "reason"), ar);
                 return QVariant(reason.isEmpty() ? sender : sender + QStringLiteral(" · ") + reason);
             } },
         { "senderName",
@@ -60,14 +55,15 @@ std::unique_ptr<RecordListModel> outboxModel(const Strings &strings)
                 return QVariant(sender.isEmpty() ? QStringLiteral("—") : sender);
             } },
         { "reason",
-            [ar](const Json &e) { return QVariant(assistant::reasonLabel(textOf(e, "reason"), ar)); } },
+            [ar](const Json &e) { return QVariant(assistant::reasonLabel(json::text(e, "reason"), ar)); } },
         { "good", [](const Json &e) { return QVariant(assistant::goodInLog(json::textOr(e, "status"))); } },
         { "group",
             [](const Json &e) { return QVariant(int(assistant::statusGroup(json::textOr(e, "status")))); } },
         { "delivered",
             [](const Json &e) { return QVariant(assistant::delivered(json::textOr(e, "status"))); } },
         { "pending", [](const Json &e) { return QVariant(json::textOr(e, "status") == u"pending"); } },
-        { "scheduledAt", [](const Json &e) { return QVariant(assistant::shortDate(textOf(e, "send_at"))); } },
+        { "scheduledAt",
+            [](const Json &e) { return QVariant(assistant::shortDate(json::text(e, "send_at"))); } },
     };
     return std::make_unique<RecordListModel>(std::move(columns), std::move(values), strings);
 }

@@ -42,11 +42,6 @@ ZakatChoice option(const char *value, const char *label)
     return { QString::fromLatin1(value), s(label) };
 }
 
-QString textOf(const Json &answers, std::string_view key)
-{
-    return json::text(answers, key).value_or(QString());
-}
-
 void moneyQuestions(std::vector<ZakatQuestion> &questions, const QString &kind)
 {
     if (kind == QLatin1String("trade")) {
@@ -182,7 +177,7 @@ std::vector<ZakatQuestion> zakatQuestions(const QString &kind, const Json &answe
 {
     std::vector<ZakatQuestion> questions;
     const auto is = [&](std::string_view key, const char *value) {
-        return textOf(answers, key) == QLatin1String(value);
+        return json::textOr(answers, key) == QLatin1String(value);
     };
     const bool land = kind == QLatin1String("land");
     const bool metal = kind == QLatin1String("gold") || kind == QLatin1String("silver");
@@ -304,7 +299,7 @@ const Json &ZakatForm::answers()
 
 QString ZakatForm::answer(const std::string &key)
 {
-    return textOf(current(), key);
+    return json::textOr(current(), key);
 }
 
 void ZakatForm::change(const std::string &key, const QString &value)

@@ -14,11 +14,6 @@ QString s(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString field(const Json &map, std::string_view key)
-{
-    return json::text(map, key).value_or(QString());
-}
-
 const Json &listOf(const Json &map, std::string_view key)
 {
     static const Json empty = Json::array();
@@ -37,19 +32,19 @@ InheritanceDivision InheritanceDivision::of(const Json &result, const Json &answ
 {
     InheritanceDivision division;
     division.message = json::text(result, "message");
-    division.mode = field(result, "mode");
+    division.mode = json::textOr(result, "mode");
     division.estateBaisa = inheritanceEstateBaisa(answers);
     for (const Json &row : listOf(result, "rows")) {
         InheritanceDivisionRow shown;
-        shown.name = field(row, "name");
-        shown.kind = field(row, "kind");
+        shown.name = json::textOr(row, "name");
+        shown.kind = json::textOr(row, "kind");
         shown.share = inheritanceShare(json::find(row, "share"));
         shown.baisa = json::integer(row, "baisa").value_or(0);
-        shown.reason = field(row, "reason");
-        shown.ref = field(row, "ref");
+        shown.reason = json::textOr(row, "reason");
+        shown.ref = json::textOr(row, "ref");
         for (const Json &component : listOf(row, "components")) {
-            shown.components.push_back({ field(component, "label"),
-                inheritanceShare(json::find(component, "share")), field(component, "reason") });
+            shown.components.push_back({ json::textOr(component, "label"),
+                inheritanceShare(json::find(component, "share")), json::textOr(component, "reason") });
         }
         division.rows.push_back(std::move(shown));
     }
