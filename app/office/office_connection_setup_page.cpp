@@ -96,8 +96,7 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
 {
     setObjectName(QStringLiteral("officeConnectionSetupPage"));
     setLayoutDirection(context.direction());
-    const auto both = [this](const char *ar, const char *en) { return inlineText(arabic_, ar, en); };
-    setWindowTitle(both("مساعد اتصال المكتب", "Office network setup"));
+    setWindowTitle(inlineText(arabic_, "مساعد اتصال المكتب", "Office network setup"));
     const Theme &theme = Theme::of(this);
 
     QVBoxLayout *column = nullptr;
@@ -112,13 +111,14 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     body_ = column->parentWidget() ? column->parentWidget() : this;
     QWidget *body = body_;
 
-    column->addWidget(
-        textLine(both("يعمل ZIRORE VAVOZ داخل المكتب دون إنترنت. اتبع الإرشادات المبسطة أدناه.",
-                     "ZIRORE VAVOZ works inside the office without internet. Follow these simple steps."),
-            TextRole::bodyLarge, "setupIntro", body));
+    column->addWidget(textLine(
+        inlineText(arabic_, "يعمل ZIRORE VAVOZ داخل المكتب دون إنترنت. اتبع الإرشادات المبسطة أدناه.",
+            "ZIRORE VAVOZ works inside the office without internet. Follow these simple steps."),
+        TextRole::bodyLarge, "setupIntro", body));
 
     // 1. This computer's network.
-    const Card networkCard = card(both("1. شبكة الجهاز", "1. Device network"), "deviceNetworkCard", body);
+    const Card networkCard
+        = card(inlineText(arabic_, "1. شبكة الجهاز", "1. Device network"), "deviceNetworkCard", body);
     column->addWidget(networkCard.box);
     QVBoxLayout *network = networkCard.column;
     QWidget *networkBox = networkCard.box;
@@ -141,13 +141,14 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     refresh_->setObjectName(QStringLiteral("refreshNetwork"));
     setButtonVariant(refresh_, "text");
     refresh_->setIcon(glyphIcon(filledIcon("refresh"), 22, theme.scheme.primary));
-    refresh_->setToolTip(both("تحديث", "Refresh"));
+    refresh_->setToolTip(inlineText(arabic_, "تحديث", "Refresh"));
     refresh_->setAccessibleName(refresh_->toolTip());
     status->addWidget(refresh_, 0, Qt::AlignTop);
     network->addLayout(status);
     network->addWidget(
-        textLine(both("للاتصال بالواي فاي: افتح إعدادات Wi-Fi في جهازك، اختر شبكة المكتب وأدخل كلمة "
-                      "المرور هناك. لن يطلبها ZIRORE VAVOZ أو يخزنها.",
+        textLine(inlineText(arabic_,
+                     "للاتصال بالواي فاي: افتح إعدادات Wi-Fi في جهازك، اختر شبكة المكتب وأدخل كلمة "
+                     "المرور هناك. لن يطلبها ZIRORE VAVOZ أو يخزنها.",
                      "To join Wi-Fi, open your device Wi-Fi settings, select the office network and "
                      "enter its password there. ZIRORE VAVOZ never stores it."),
             TextRole::bodySmall, "wifiHint", networkBox));
@@ -158,17 +159,19 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     column->addLayout(devicesPlace_);
 
     // 2. The office host.
-    const Card hostCard = card(both("2. التأكد من خادم المكتب", "2. Office host"), "officeHostCard", body);
+    const Card hostCard
+        = card(inlineText(arabic_, "2. التأكد من خادم المكتب", "2. Office host"), "officeHostCard", body);
     column->addWidget(hostCard.box);
     QVBoxLayout *host = hostCard.column;
     QWidget *hostBox = hostCard.box;
     host->addWidget(
-        textLine(both("البحث المحلي يعرض الخوادم المحتملة. لا يُعتمد أي خادم دون HTTPS وربطه بهوية المكتب "
-                      "وموافقة المالك.",
+        textLine(inlineText(arabic_,
+                     "البحث المحلي يعرض الخوادم المحتملة. لا يُعتمد أي خادم دون HTTPS وربطه بهوية المكتب "
+                     "وموافقة المالك.",
                      "Local discovery lists candidates only. HTTPS and office-owner pairing are mandatory."),
             TextRole::bodyMedium, "discoveryNote", hostBox));
-    find_ = button(both("البحث عن خادم المكتب تلقائيًا", "Find office host automatically"), "findOfficeHost",
-        "outlined", hostBox);
+    find_ = button(inlineText(arabic_, "البحث عن خادم المكتب تلقائيًا", "Find office host automatically"),
+        "findOfficeHost", "outlined", hostBox);
     find_->setIcon(glyphIcon(filledIcon("travel_explore"), 20, theme.scheme.primary));
     host->addWidget(find_, 0, Qt::AlignLeading);
     connect(find_, &QPushButton::clicked, controller_, &OfficeConnectionSetupController::discover);
@@ -181,11 +184,11 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     candidatesPlace_ = new QVBoxLayout;
     candidatesPlace_->setContentsMargins(0, 0, 0, 0);
     host->addLayout(candidatesPlace_);
-    noCandidate_ = textLine(both("إن لم يظهر خادم، استخدم دعوة المالك أو عنوانه المعتمد.",
+    noCandidate_ = textLine(inlineText(arabic_, "إن لم يظهر خادم، استخدم دعوة المالك أو عنوانه المعتمد.",
                                 "If nothing appears, use the owner invitation or approved address."),
         TextRole::bodyMedium, "noCandidate", hostBox);
     host->addWidget(noCandidate_);
-    host->addWidget(textLine(both("عنوان خادم المكتب (HTTPS)", "Office host URL (HTTPS)"),
+    host->addWidget(textLine(inlineText(arabic_, "عنوان خادم المكتب (HTTPS)", "Office host URL (HTTPS)"),
         TextRole::labelLarge, "hostLabel", hostBox));
     host_ = new QLineEdit(controller_->host(), hostBox);
     host_->setObjectName(QStringLiteral("officeHost"));
@@ -194,40 +197,43 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     host_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     host->addWidget(host_);
     connect(host_, &QLineEdit::textEdited, controller_, &OfficeConnectionSetupController::setHost);
-    check_ = button(
-        both("اختبار الاتصال المحلي", "Check local office host"), "checkOfficeHost", "filled", hostBox);
+    check_ = button(inlineText(arabic_, "اختبار الاتصال المحلي", "Check local office host"),
+        "checkOfficeHost", "filled", hostBox);
     host->addWidget(check_, 0, Qt::AlignLeading);
     connect(check_, &QPushButton::clicked, controller_, &OfficeConnectionSetupController::check);
     checkResult_ = textLine(QString(), TextRole::bodyMedium, "checkResult", hostBox);
     host->addWidget(checkResult_);
-    pairingHint_ = textLine(
-        both("لإكمال ربط هذا الخادم بأمان، استخدم رابط الدعوة الذي يصدره مالك المكتب. لا تُدخل كلمة "
-             "مرورك بناءً على نتيجة الاكتشاف وحدها.",
-            "Complete pairing using the office owner’s invitation. Never enter your password "
-            "based on discovery alone."),
-        TextRole::bodyMedium, "pairingHint", hostBox);
+    pairingHint_
+        = textLine(inlineText(arabic_,
+                       "لإكمال ربط هذا الخادم بأمان، استخدم رابط الدعوة الذي يصدره مالك المكتب. لا تُدخل كلمة "
+                       "مرورك بناءً على نتيجة الاكتشاف وحدها.",
+                       "Complete pairing using the office owner’s invitation. Never enter your password "
+                       "based on discovery alone."),
+            TextRole::bodyMedium, "pairingHint", hostBox);
     host->addWidget(pairingHint_);
 
     // 3. The owner's upload test.
     if (owner) {
-        const Card uploadCard = card(
-            both("3. سرعة نقل الملفات إلى الخادم", "3. Local file upload quality"), "uploadCard", body);
+        const Card uploadCard
+            = card(inlineText(arabic_, "3. سرعة نقل الملفات إلى الخادم", "3. Local file upload quality"),
+                "uploadCard", body);
         column->addWidget(uploadCard.box);
         QVBoxLayout *upload = uploadCard.column;
         uploadCard_ = uploadCard.box;
         upload->addWidget(
-            textLine(both("اختبار بحزم بيانات اصطناعية صغيرة إلى خادم المكتب، وليس اختبار سرعة الإنترنت. "
-                          "لا يتم إرسال أي ملف قضية.",
+            textLine(inlineText(arabic_,
+                         "اختبار بحزم بيانات اصطناعية صغيرة إلى خادم المكتب، وليس اختبار سرعة الإنترنت. "
+                         "لا يتم إرسال أي ملف قضية.",
                          "Small synthetic upload to the authenticated office host. No legal files and no "
                          "internet test."),
                 TextRole::bodyMedium, "uploadNote", uploadCard_));
-        consent_
-            = new QCheckBox(both("أوافق على اختبار النقل", "I consent to the transfer test"), uploadCard_);
+        consent_ = new QCheckBox(
+            inlineText(arabic_, "أوافق على اختبار النقل", "I consent to the transfer test"), uploadCard_);
         consent_->setObjectName(QStringLiteral("uploadConsent"));
         upload->addWidget(consent_);
         connect(consent_, &QCheckBox::toggled, controller_, &OfficeConnectionSetupController::setConsent);
-        measure_ = button(
-            both("قياس سرعة الرفع", "Measure office upload"), "measureUpload", "filled", uploadCard_);
+        measure_ = button(inlineText(arabic_, "قياس سرعة الرفع", "Measure office upload"), "measureUpload",
+            "filled", uploadCard_);
         upload->addWidget(measure_, 0, Qt::AlignLeading);
         connect(measure_, &QPushButton::clicked, controller_, &OfficeConnectionSetupController::measure);
         median_ = textLine(QString(), TextRole::headlineMedium, "uploadMedian", uploadCard_);
@@ -240,8 +246,9 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
     paintText(message_, theme.scheme.error);
     column->addWidget(message_);
     column->addWidget(
-        textLine(both("قد تمنع إعدادات عزل أجهزة Wi-Fi أو الشبكات المقسمة الاتصال المحلي. لا يغيّر ZIRORE "
-                      "VAVOZ إعدادات حماية الراوتر دون تصريح.",
+        textLine(inlineText(arabic_,
+                     "قد تمنع إعدادات عزل أجهزة Wi-Fi أو الشبكات المقسمة الاتصال المحلي. لا يغيّر ZIRORE "
+                     "VAVOZ إعدادات حماية الراوتر دون تصريح.",
                      "Guest Wi-Fi isolation and network segmentation can block local access. Security "
                      "settings are not bypassed."),
             TextRole::bodySmall, "isolationNote", body));
@@ -255,22 +262,23 @@ OfficeConnectionSetupPage::OfficeConnectionSetupPage(
 void OfficeConnectionSetupPage::render()
 {
     const Theme &theme = Theme::of(this);
-    const auto both = [this](const char *ar, const char *en) { return inlineText(arabic_, ar, en); };
     const OfficeConnectionSetupController &state = *controller_;
     const OfficeNetworkHints &hints = state.hints();
     const bool connected = hints.localAddress;
     networkIcon_->setVisible(connected);
     noNetworkIcon_->setVisible(!connected);
     networkLine_->setText(state.scanning()
-            ? both("جار فحص الشبكة", "Checking networks")
-            : (connected ? both("يوجد اتصال شبكة على الجهاز", "Network interface detected")
-                         : both("لم يتم اكتشاف اتصال مؤكد", "No confirmed network interface")));
+            ? inlineText(arabic_, "جار فحص الشبكة", "Checking networks")
+            : (connected
+                    ? inlineText(arabic_, "يوجد اتصال شبكة على الجهاز", "Network interface detected")
+                    : inlineText(arabic_, "لم يتم اكتشاف اتصال مؤكد", "No confirmed network interface")));
     QString kind;
     if (hints.ethernetPossible) {
-        kind = both("LAN محتمل · ", "Ethernet possible · ");
+        kind = inlineText(arabic_, "LAN محتمل · ", "Ethernet possible · ");
     }
-    kind += hints.wifiPossible ? both("Wi-Fi محتمل", "Wi-Fi possible")
-                               : both("لا يمكن تحديد نوع الاتصال بدقة", "Connection type uncertain");
+    kind += hints.wifiPossible
+        ? inlineText(arabic_, "Wi-Fi محتمل", "Wi-Fi possible")
+        : inlineText(arabic_, "لا يمكن تحديد نوع الاتصال بدقة", "Connection type uncertain");
     networkKind_->setText(kind);
     refresh_->setEnabled(!state.scanning());
     renderDevices();
@@ -287,10 +295,10 @@ void OfficeConnectionSetupPage::render()
     checkResult_->setVisible(reachable.has_value());
     if (reachable) {
         checkResult_->setText(*reachable
-                ? both("الخادم يستجيب. تبقى خطوة التحقق من هوية المكتب واعتماد الجهاز.",
+                ? inlineText(arabic_, "الخادم يستجيب. تبقى خطوة التحقق من هوية المكتب واعتماد الجهاز.",
                     "Host responds; office identity and device pairing still require "
                     "approval.")
-                : both("تعذر الوصول إلى الخادم؛ افحص عنوانه والشبكة.",
+                : inlineText(arabic_, "تعذر الوصول إلى الخادم؛ افحص عنوانه والشبكة.",
                     "Cannot reach host. Check its URL and local network."));
         paintText(checkResult_, *reachable ? theme.scheme.secondary : theme.actions.ignored);
     }
@@ -306,11 +314,13 @@ void OfficeConnectionSetupPage::render()
             median_->setText(isolatedLeftToRight(QString::number(*median, 'f', 1) + QStringLiteral(" Mbps")));
             const bool slow = *median < OfficeConnectionSetupController::slowUploadMbps;
             uploadAdvice_->setText(slow
-                    ? both("النقل بطيء للملفات الكثيرة. يفضل كابل LAN أو الاقتراب من نقطة Wi-Fi مع "
-                           "رفع الملفات على دفعات.",
+                    ? inlineText(arabic_,
+                        "النقل بطيء للملفات الكثيرة. يفضل كابل LAN أو الاقتراب من نقطة Wi-Fi مع "
+                        "رفع الملفات على دفعات.",
                         "Large transfers may be slow. Prefer Ethernet or closer Wi-Fi and staged "
                         "uploads.")
-                    : both("المؤشر الأولي جيد، لكن هذه عينة صغيرة لا تضمن سرعة الأرشيف الكامل.",
+                    : inlineText(arabic_,
+                        "المؤشر الأولي جيد، لكن هذه عينة صغيرة لا تضمن سرعة الأرشيف الكامل.",
                         "Initial result is acceptable, but this small sample does not guarantee "
                         "full archive speed."));
             paintText(uploadAdvice_, slow ? theme.actions.ignored : theme.scheme.onSurface);

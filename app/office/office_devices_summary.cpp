@@ -68,29 +68,30 @@ OfficeDevicesSummary::OfficeDevicesSummary(const OfficeDevicesView &view, bool a
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const auto both = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
 
-    UserText *heading
-        = line(both("أجهزة شبكة المكتب", "Office network devices"), TextRole::titleMedium, this);
+    UserText *heading = line(
+        inlineText(arabic, "أجهزة شبكة المكتب", "Office network devices"), TextRole::titleMedium, this);
     heading->setObjectName(QStringLiteral("devicesHeading"));
     column->addWidget(heading);
     column->addWidget(
-        line(both("هذه أجهزة مرشحة لتثبيت RARADE. بعد التثبيت وتسجيل المحامي بالمكتب، يتصل التطبيق "
-                  "تلقائياً ويظهر طلب باسمه للمالك لاعتماده مرة واحدة.",
+        line(inlineText(arabic,
+                 "هذه أجهزة مرشحة لتثبيت RARADE. بعد التثبيت وتسجيل المحامي بالمكتب، يتصل التطبيق "
+                 "تلقائياً ويظهر طلب باسمه للمالك لاعتماده مرة واحدة.",
                  "Devices are discovered automatically. Access requires a device request and owner "
                  "approval."),
             TextRole::bodyMedium, this));
     const RecordListModel &devices = *view.devices;
     if (!view.available) {
-        UserText *unavailable = line(both("تعذر إكمال فحص الأجهزة على هذا النظام. يمكنك إعادة البحث.",
-                                         "Device inventory is unavailable. Try refreshing."),
-            TextRole::bodyMedium, this);
+        UserText *unavailable
+            = line(inlineText(arabic, "تعذر إكمال فحص الأجهزة على هذا النظام. يمكنك إعادة البحث.",
+                       "Device inventory is unavailable. Try refreshing."),
+                TextRole::bodyMedium, this);
         unavailable->setObjectName(QStringLiteral("inventoryUnavailable"));
         column->addWidget(unavailable);
     } else if (devices.rowCount() == 0) {
-        UserText *none
-            = line(both("لم تظهر أجهزة أخرى في الفحص الحالي.", "No other devices responded in this check."),
-                TextRole::bodyMedium, this);
+        UserText *none = line(inlineText(arabic, "لم تظهر أجهزة أخرى في الفحص الحالي.",
+                                  "No other devices responded in this check."),
+            TextRole::bodyMedium, this);
         none->setObjectName(QStringLiteral("noDevices"));
         column->addWidget(none);
     }
@@ -108,7 +109,7 @@ OfficeDevicesSummary::OfficeDevicesSummary(const OfficeDevicesView &view, bool a
         column->addWidget(device);
     }
 
-    const QString detailsTitle = both("تفاصيل الاتصال", "Connection details");
+    const QString detailsTitle = inlineText(arabic, "تفاصيل الاتصال", "Connection details");
     detailsToggle_ = new QPushButton(detailsTitle + QStringLiteral(" \u25BE"), this);
     detailsToggle_->setObjectName(QStringLiteral("connectionDetails"));
     setButtonVariant(detailsToggle_, "text");
@@ -140,8 +141,9 @@ OfficeDevicesSummary::OfficeDevicesSummary(const OfficeDevicesView &view, bool a
     });
 
     UserText *caveat
-        = line(both("بعض الأجهزة تخفي وجودها أو تمنع الرد؛ القائمة ليست ضماناً لحصر كل الأجهزة، ولا يعني "
-                    "عدم الرد أن الجهاز مفصول.",
+        = line(inlineText(arabic,
+                   "بعض الأجهزة تخفي وجودها أو تمنع الرد؛ القائمة ليست ضماناً لحصر كل الأجهزة، ولا يعني "
+                   "عدم الرد أن الجهاز مفصول.",
                    "Some devices hide themselves or block replies; absence does not prove disconnection."),
             TextRole::bodySmall, this);
     caveat->setObjectName(QStringLiteral("devicesCaveat"));

@@ -102,7 +102,6 @@ OfficeRegistrationPage::OfficeRegistrationPage(
 {
     setObjectName(QStringLiteral("officeRegistrationPage"));
     const bool arabic = context.isArabic();
-    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     QVBoxLayout *page = column();
     page->addWidget(logo(this));
 
@@ -113,35 +112,38 @@ OfficeRegistrationPage::OfficeRegistrationPage(
               return edit;
           };
     auto emailField = [&](QVBoxLayout *to) {
-        email_ = addField(text("بريدك الإلكتروني لاستعادة الحساب", "Your account recovery email"),
-            new QLineEdit(), Field::email, "recoveryEmail", to);
+        email_
+            = addField(inlineText(arabic, "بريدك الإلكتروني لاستعادة الحساب", "Your account recovery email"),
+                new QLineEdit(), Field::email, "recoveryEmail", to);
         email_->setInputMethodHints(email_->inputMethodHints() | Qt::ImhEmailCharactersOnly);
         leftToRight(email_);
         account::textLine(TextRole::bodySmall, QStringLiteral("recoveryEmailHint"), to)
-            ->setText(text("وثّق بريدك من أمان الحساب بعد التسجيل. تُرسل الرموز عبر خدمة البريد المركزي.",
+            ->setText(inlineText(arabic,
+                "وثّق بريدك من أمان الحساب بعد التسجيل. تُرسل الرموز عبر خدمة البريد المركزي.",
                 "Verify in account security after registration. Codes are sent by the central mail "
                 "service."));
     };
     auto serialField = [&](QVBoxLayout *to) {
-        serial_ = addField(text("رقم المكتب التسلسلي — 5 أرقام", "Office serial — 5 digits"), new QLineEdit(),
-            Field::serial, "officeSerial", to);
+        serial_ = addField(inlineText(arabic, "رقم المكتب التسلسلي — 5 أرقام", "Office serial — 5 digits"),
+            new QLineEdit(), Field::serial, "officeSerial", to);
         serial_->setInputMethodHints(serial_->inputMethodHints() | Qt::ImhDigitsOnly);
         leftToRight(serial_);
     };
     auto passwordFields = [&](QVBoxLayout *to) {
         password_ = new SecretField(context.strings());
-        addField(text("كلمة المرور — 12 إلى 256 حرفًا", "Password — 12 to 256 characters"), password_,
-            Field::password, "password", to);
+        addField(inlineText(arabic, "كلمة المرور — 12 إلى 256 حرفًا", "Password — 12 to 256 characters"),
+            password_, Field::password, "password", to);
         confirmation_ = new SecretField(context.strings());
-        addField(text("تأكيد كلمة المرور", "Confirm password"), confirmation_, Field::confirmation,
-            "confirmPassword", to);
+        addField(inlineText(arabic, "تأكيد كلمة المرور", "Confirm password"), confirmation_,
+            Field::confirmation, "confirmPassword", to);
     };
 
     if (allowNewOffice) {
         auto *choice = new QHBoxLayout();
         choice->setSpacing(0);
-        newOffice_ = segment(text("إنشاء مكتب جديد", "New office"), "newOfficeChoice", this);
-        existingOffice_ = segment(text("ربط مكتب قائم", "Existing office"), "existingOfficeChoice", this);
+        newOffice_ = segment(inlineText(arabic, "إنشاء مكتب جديد", "New office"), "newOfficeChoice", this);
+        existingOffice_
+            = segment(inlineText(arabic, "ربط مكتب قائم", "Existing office"), "existingOfficeChoice", this);
         choice->addWidget(newOffice_, 1);
         choice->addWidget(existingOffice_, 1);
         page->addLayout(choice);
@@ -153,30 +155,31 @@ OfficeRegistrationPage::OfficeRegistrationPage(
         QVBoxLayout *creation = account::section(QStringLiteral("newOfficeSection"), page);
         newSection_ = creation->parentWidget();
         account::textLine(TextRole::bodyMedium, QStringLiteral("newOfficeIntro"), creation)
-            ->setText(text("أنشئ حساب المالك أولًا. سيصدر النظام رقم المكتب تلقائيًا بعد تسجيله في المنصة؛ لا "
-                           "تحتاج إلى معرفة الرقم مسبقًا.",
+            ->setText(inlineText(arabic,
+                "أنشئ حساب المالك أولًا. سيصدر النظام رقم المكتب تلقائيًا بعد تسجيله في المنصة؛ لا "
+                "تحتاج إلى معرفة الرقم مسبقًا.",
                 "Set up the owner account. The platform will assign an office number; you do not need one in "
                 "advance."));
-        account::caption(text("طريقة ربط أجهزة المكتب", "Office device connection"),
+        account::caption(inlineText(arabic, "طريقة ربط أجهزة المكتب", "Office device connection"),
             QStringLiteral("connectionModeLabel"), creation);
-        connectionMode_ = modeChoice(
-            text("تلقائي — LAN / Wi-Fi", "Automatic — LAN / Wi-Fi"), "connectionMode", arabic, newSection_);
+        connectionMode_ = modeChoice(inlineText(arabic, "تلقائي — LAN / Wi-Fi", "Automatic — LAN / Wi-Fi"),
+            "connectionMode", arabic, newSection_);
         creation->addWidget(connectionMode_);
         connect(connectionMode_, &QComboBox::activated, controller_,
             [this] { controller_->setConnectionMode(connectionMode_->currentData().toString()); });
         account::textLine(TextRole::bodySmall, QStringLiteral("connectionModeHint"), creation)
-            ->setText(
-                text("تبحث الأجهزة تلقائيًا عن خادم المكتب المحلي عبر LAN أو Wi-Fi. عند تعذر البحث، يمكن "
-                     "إدخال عنوانه المحلي يدويًا.",
-                    "Devices discover the local office server over LAN or Wi-Fi. If discovery fails, enter "
-                    "its local "
-                    "address manually."));
-        officeNameInput_ = addField(
-            text("اسم المكتب", "Office name"), new QLineEdit(), Field::officeName, "officeName", creation);
-        userName_ = addField(text("اسم المستخدم للمالك", "Owner username"), new QLineEdit(), Field::userName,
-            "userName", creation);
-        personName_ = addField(text("اسم مالك المكتب", "Owner name"), new QLineEdit(), Field::personName,
-            "personName", creation);
+            ->setText(inlineText(arabic,
+                "تبحث الأجهزة تلقائيًا عن خادم المكتب المحلي عبر LAN أو Wi-Fi. عند تعذر البحث، يمكن "
+                "إدخال عنوانه المحلي يدويًا.",
+                "Devices discover the local office server over LAN or Wi-Fi. If discovery fails, enter "
+                "its local "
+                "address manually."));
+        officeNameInput_ = addField(inlineText(arabic, "اسم المكتب", "Office name"), new QLineEdit(),
+            Field::officeName, "officeName", creation);
+        userName_ = addField(inlineText(arabic, "اسم المستخدم للمالك", "Owner username"), new QLineEdit(),
+            Field::userName, "userName", creation);
+        personName_ = addField(inlineText(arabic, "اسم مالك المكتب", "Owner name"), new QLineEdit(),
+            Field::personName, "personName", creation);
         emailField(creation);
         passwordFields(creation);
 
@@ -191,19 +194,19 @@ OfficeRegistrationPage::OfficeRegistrationPage(
     } else {
         QVBoxLayout *joining = account::section(QStringLiteral("joinSection"), page);
         account::textLine(TextRole::bodyMedium, QStringLiteral("joinIntro"), joining)
-            ->setText(
-                text("أدخل رقم مكتبك وبيانات الحساب الجديد. يتحقق التطبيق من هوية المكتب ثم يرسل طلبك إلى "
-                     "المالك للموافقة.",
-                    "Enter the office number and new account details. RARADE verifies the office identity "
-                    "and sends "
-                    "the request to the owner for approval."));
+            ->setText(inlineText(arabic,
+                "أدخل رقم مكتبك وبيانات الحساب الجديد. يتحقق التطبيق من هوية المكتب ثم يرسل طلبك إلى "
+                "المالك للموافقة.",
+                "Enter the office number and new account details. RARADE verifies the office identity "
+                "and sends "
+                "the request to the owner for approval."));
         serialField(joining);
         emailField(joining);
-        userName_ = addField(
-            text("اسم المستخدم", "Username"), new QLineEdit(), Field::userName, "userName", joining);
-        personName_
-            = addField(text("اسم المحامي / الموظف — جميع اللغات", "Lawyer / employee name — all languages"),
-                new QLineEdit(), Field::personName, "personName", joining);
+        userName_ = addField(inlineText(arabic, "اسم المستخدم", "Username"), new QLineEdit(), Field::userName,
+            "userName", joining);
+        personName_ = addField(inlineText(arabic, "اسم المحامي / الموظف — جميع اللغات",
+                                   "Lawyer / employee name — all languages"),
+            new QLineEdit(), Field::personName, "personName", joining);
         passwordFields(joining);
     }
 
@@ -235,17 +238,18 @@ OfficeRegistrationPage::OfficeRegistrationPage(
 void OfficeRegistrationPage::buildConnectionSection(QVBoxLayout *section)
 {
     const bool arabic = controller_->context().isArabic();
-    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
-    account::caption(
-        text("طريقة ربط المكتب", "Office connection"), QStringLiteral("officeConnectionLabel"), section);
-    connectionChoice_ = modeChoice(text("تلقائي — الاتصال المتاح", "Automatic — available connection"),
-        "officeConnection", arabic, existingSection_);
+    account::caption(inlineText(arabic, "طريقة ربط المكتب", "Office connection"),
+        QStringLiteral("officeConnectionLabel"), section);
+    connectionChoice_
+        = modeChoice(inlineText(arabic, "تلقائي — الاتصال المتاح", "Automatic — available connection"),
+            "officeConnection", arabic, existingSection_);
     section->addWidget(connectionChoice_);
     connect(connectionChoice_, &QComboBox::activated, controller_,
         [this] { controller_->selectConnection(connectionChoice_->currentData().toString()); });
     account::textLine(TextRole::bodySmall, QStringLiteral("officeConnectionHint"), section)
-        ->setText(text("يستخدم التطبيق اتصال النظام المتاح إلى خادم المكتب؛ إذا لم تتوفر الطريقة المفضلة "
-                       "يستخدم الاتصال الآخر. تغيير اتصال الجهاز يتم من إعدادات النظام.",
+        ->setText(inlineText(arabic,
+            "يستخدم التطبيق اتصال النظام المتاح إلى خادم المكتب؛ إذا لم تتوفر الطريقة المفضلة "
+            "يستخدم الاتصال الآخر. تغيير اتصال الجهاز يتم من إعدادات النظام.",
             "Uses the system connection to the office. Falls back when the preferred connection is "
             "unavailable. Change the device connection in system settings."));
     facts_ = account::textLine(TextRole::bodySmall, QStringLiteral("networkFacts"), section);
@@ -258,7 +262,8 @@ void OfficeRegistrationPage::buildConnectionSection(QVBoxLayout *section)
     officeFound_->setObjectName(QStringLiteral("officeFound"));
     auto *found = new QHBoxLayout(officeFound_);
     found->setContentsMargins(0, 0, 0, 0);
-    auto *foundLabel = new QLabel(text("تم العثور على مكتبك: ", "Office found: "), officeFound_);
+    auto *foundLabel
+        = new QLabel(inlineText(arabic, "تم العثور على مكتبك: ", "Office found: "), officeFound_);
     officeName_ = new QLabel(officeFound_);
     officeName_->setObjectName(QStringLiteral("verifiedOfficeName"));
     officeName_->setTextFormat(Qt::PlainText);
@@ -271,7 +276,7 @@ void OfficeRegistrationPage::buildConnectionSection(QVBoxLayout *section)
     officeFound_->hide();
 
     candidates_ = account::textLine(TextRole::bodySmall, QStringLiteral("officeCandidates"), section);
-    searchAgain_ = new QPushButton(text("إعادة البحث", "Search again"), existingSection_);
+    searchAgain_ = new QPushButton(inlineText(arabic, "إعادة البحث", "Search again"), existingSection_);
     searchAgain_->setObjectName(QStringLiteral("searchAgain"));
     setButtonVariant(searchAgain_, "outlined");
     searchAgain_->setIcon(glyphIcon(outlinedIcon("refresh"), 20, Theme::of(existingSection_).scheme.primary));
@@ -282,9 +287,8 @@ void OfficeRegistrationPage::buildConnectionSection(QVBoxLayout *section)
 void OfficeRegistrationPage::buildManualAddress(QVBoxLayout *section)
 {
     const bool arabic = controller_->context().isArabic();
-    auto text = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     manualSwitch_ = new QCheckBox(
-        text("إدخال عنوان خادم المكتب المحلي يدويًا", "Enter the local office server manually"),
+        inlineText(arabic, "إدخال عنوان خادم المكتب المحلي يدويًا", "Enter the local office server manually"),
         existingSection_);
     manualSwitch_->setObjectName(QStringLiteral("manualAddressSwitch"));
     section->addWidget(manualSwitch_);
@@ -296,7 +300,8 @@ void OfficeRegistrationPage::buildManualAddress(QVBoxLayout *section)
     QVBoxLayout *manual = account::section(QStringLiteral("manualAddressSection"), section);
     manualSection_ = manual->parentWidget();
     importFallback_ = new QPushButton(
-        text("استيراد Office-Connection.json", "Import Office-Connection.json"), manualSection_);
+        inlineText(arabic, "استيراد Office-Connection.json", "Import Office-Connection.json"),
+        manualSection_);
     importFallback_->setObjectName(QStringLiteral("importFallback"));
     setButtonVariant(importFallback_, "outlined");
     importFallback_->setIcon(
@@ -305,8 +310,8 @@ void OfficeRegistrationPage::buildManualAddress(QVBoxLayout *section)
     connect(importFallback_, &QPushButton::clicked, controller_, [this] { controller_->importFallback(); });
     manualAddress_ = new QLineEdit();
     const account::FieldRow row = account::fieldRow(
-        text("عنوان HTTPS لخادم المكتب المحلي", "HTTPS address from fallback configuration"), manualAddress_,
-        QStringLiteral("manualAddress"), manual);
+        inlineText(arabic, "عنوان HTTPS لخادم المكتب المحلي", "HTTPS address from fallback configuration"),
+        manualAddress_, QStringLiteral("manualAddress"), manual);
     manualError_ = row.error;
     leftToRight(manualAddress_);
     connect(manualAddress_, &QLineEdit::textChanged, this, [this](const QString &typed) {

@@ -5,6 +5,7 @@
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/reading_direction.h"
 #include "app/whatsapp/campaign_clients.h"
 #include "app/whatsapp/whatsapp_assistant_state.h"
 #include "app/whatsapp/whatsapp_card.h"
@@ -104,9 +105,8 @@ CampaignPreviewDialog::CampaignPreviewDialog(const campaign::Preview &preview, b
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("wa-campaign-preview"));
-    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto t = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
-    setWindowTitle(t(u"معاينة حسب لغة العميل", u"Preview by client language"));
+    setLayoutDirection(readingDirection(arabic));
+    setWindowTitle(inlineText(arabic, u"معاينة حسب لغة العميل", u"Preview by client language"));
     auto *outer = new QVBoxLayout(this);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("wa-campaign-preview-scroll"));
@@ -151,8 +151,8 @@ CampaignPreviewDialog::CampaignPreviewDialog(const campaign::Preview &preview, b
     auto *buttons = new QDialogButtonBox(this);
     auto *cancel = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("wa-campaign-cancel"));
-    confirm_ = buttons->addButton(
-        t(u"تأكيد الجدولة عبر Meta · قد تُحتسب رسوم", u"Confirm Meta queue · charges may apply"),
+    confirm_ = buttons->addButton(inlineText(arabic, u"تأكيد الجدولة عبر Meta · قد تُحتسب رسوم",
+                                      u"Confirm Meta queue · charges may apply"),
         QDialogButtonBox::AcceptRole);
     confirm_->setObjectName(QStringLiteral("wa-campaign-confirm"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

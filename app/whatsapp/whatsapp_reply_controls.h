@@ -3,6 +3,7 @@
 #include "app/clients/sharing/office_share_page.h"
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/whatsapp_reply_controls_controller.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,43 +20,6 @@ class QProgressBar;
 // office number, and the assistant's automatic acknowledgement from an approved template. The owner
 // switches both behind the account password; every other user reads whether lawyers may reply.
 namespace rarade {
-
-class WhatsAppReplyControlsController : public PageController {
-    Q_OBJECT
-public:
-    static constexpr const char *settingsPath = "/channels/whatsapp/assistant/reply-settings";
-
-    WhatsAppReplyControlsController(PageContext context, std::vector<Json> templates,
-        std::function<void(bool)> onManualRepliesChanged, SharePasswordCheck confirmPassword,
-        QObject *parent = nullptr);
-
-    // Once, when the panel is first shown: the root rebuilds the page for a new user.
-    void load();
-    void switchManual(bool on);
-    void switchAutomatic(bool on);
-    void setTemplates(std::vector<Json> templates) { templates_ = std::move(templates); }
-
-    bool mayChange() const;
-    bool busy() const { return busy_; }
-    // A record has been loaded: until then nothing is saved, since a save fills what it does not
-    // know with defaults that could open replies the owner closed.
-    bool loaded() const { return !settings_.empty(); }
-    bool manualEnabled() const;
-    bool automaticEnabled() const;
-    const std::optional<QString> &error() const { return error_; }
-
-private:
-    Task<> loadNow();
-    Task<> saveNow(std::optional<bool> manual, std::optional<bool> automatic);
-    QString text(const char16_t *arabic, const char16_t *english) const;
-
-    std::vector<Json> templates_;
-    std::function<void(bool)> onManualRepliesChanged_;
-    SharePasswordCheck confirmPassword_;
-    Json settings_ = Json::object();
-    bool busy_ = false;
-    std::optional<QString> error_;
-};
 
 // The panel at the head of the assistant's reply settings; it loads when it is first shown.
 class WhatsAppReplyControls : public QWidget {

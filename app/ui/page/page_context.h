@@ -63,6 +63,10 @@ public:
     {
         return QString::fromUtf8(isArabic() ? arabic : english);
     }
+    QString text(const char16_t *arabic, const char16_t *english) const
+    {
+        return QString::fromUtf16(isArabic() ? arabic : english);
+    }
 
     Navigator &navigator() const { return *navigator_; }
     void notice(QWidget *where, const QString &text) const;
