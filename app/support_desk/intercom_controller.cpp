@@ -176,7 +176,11 @@ Task<> OfficeIntercomController::_poll()
             polling_ = false;
             co_return;
         }
-        std::vector<Json> contacts = objectList(state, "contacts");
+        std::vector<IntercomContact> contacts;
+        for (const Json &contact : objectList(state, "contacts")) {
+            contacts.push_back({ json::textOr(contact, "id"), json::textOr(contact, "name"),
+                json::boolean(contact, "online").value_or(false) });
+        }
         std::vector<Json> calls = objectList(state, "calls");
         pollFailures_ = 0;
         online_ = true;

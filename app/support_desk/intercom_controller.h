@@ -18,6 +18,16 @@ namespace rarade {
 
 class AppSession;
 
+// A colleague the server lists for a call: the id a call is placed to, the name shown, and whether
+// the colleague is signed in now.
+struct IntercomContact {
+    QString id;
+    QString name;
+    bool online = false;
+
+    bool operator==(const IntercomContact &) const = default;
+};
+
 // The shell's one intercom for its session: which colleagues are online, the current call, and the
 // call's offer, answer and candidates carried through the office server one request at a time.
 // Every step compares the generation after each await, so a call that was given up, a change of
@@ -36,7 +46,7 @@ public:
     ~OfficeIntercomController() override;
 
     AppSession &session() const { return session_; }
-    const std::vector<Json> &contacts() const { return contacts_; }
+    const std::vector<IntercomContact> &contacts() const { return contacts_; }
     const std::optional<Json> &call() const { return call_; }
     const QString &message() const { return message_; }
     bool online() const { return online_; }
@@ -101,7 +111,7 @@ private:
     IntercomMediaMaker makeMedia_;
     std::shared_ptr<IntercomMedia> media_;
 
-    std::vector<Json> contacts_;
+    std::vector<IntercomContact> contacts_;
     std::optional<Json> call_;
     QString message_ = QStringLiteral("idle");
     bool online_ = false;

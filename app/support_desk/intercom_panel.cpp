@@ -5,11 +5,8 @@
 #include "app/support_desk/intercom_host.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/page/record_list_model.h"
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QComboBox>
 #include <QEvent>
@@ -22,16 +19,6 @@
 namespace rarade {
 
 namespace {
-
-Json sampleColleague(const char *id, const QString &name, bool online)
-{
-    return Json { { "id", id }, { "name", json::toStd(name) }, { "online", online } };
-}
-
-bool isOnline(const Json &colleague)
-{
-    return json::boolean(colleague, "online").value_or(false);
-}
 
 QIcon dot(const QColor &colour)
 {
@@ -52,12 +39,6 @@ OfficeIntercomPanel::OfficeIntercomPanel(PageContext context, bool arabic, bool 
     , context_(std::move(context))
     , arabic_(arabic)
     , preview_(preview)
-    , model_(new RecordListModel({ ColumnSpec { .key = "name" } },
-          { RowValueSpec {
-                .name = "id", .read = [](const Json &r) { return QVariant(json::textOr(r, "id")); } },
-              RowValueSpec {
-                  .name = "online", .read = [](const Json &r) { return QVariant(isOnline(r)); } } },
-          context_.strings(), this))
     , stack_(new QStackedLayout)
     , picker_(new QWidget(this))
     , colleague_(new QComboBox(picker_))
@@ -95,8 +76,7 @@ OfficeIntercomPanel::OfficeIntercomPanel(PageContext context, bool arabic, bool 
 
     connect(colleague_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (!filling_) {
-            selected_
-                = row >= 0 && row < model_->rowCount() ? model_->value(row, "id").toString() : QString();
+            selected_ = row >= 0 ? colleague_->itemData(row).toString() : QString();
             refresh();
         }
     });
@@ -148,28 +128,30 @@ void OfficeIntercomPanel::findController()
     refresh();
 }
 
-std::vector<Json> OfficeIntercomPanel::colleagues() const
+std::vector<IntercomContact> OfficeIntercomPanel::colleagues() const
 {
     if (preview_) {
         return {
-            sampleColleague("preview-one", inlineText(arabic_, "سالم — الشريك", "Salim — Partner"), true),
-            sampleColleague("preview-two", inlineText(arabic_, "هدى — المحامية", "Huda — Lawyer"), true),
-            sampleColleague(
-                "preview-three", inlineText(arabic_, "مريم — السكرتارية", "Maryam — Secretary"), false),
+            IntercomContact { QStringLiteral("preview-one"),
+                inlineText(arabic_, "سالم — الشريك", "Salim — Partner"), true },
+            IntercomContact {
+                QStringLiteral("preview-two"), inlineText(arabic_, "هدى — المحامية", "Huda — Lawyer"), true },
+            IntercomContact { QStringLiteral("preview-three"),
+                inlineText(arabic_, "مريم — السكرتارية", "Maryam — Secretary"), false },
         };
     }
-    return controller_ ? controller_->contacts() : std::vector<Json> {};
+    return controller_ ? controller_->contacts() : std::vector<IntercomContact> {};
 }
 
-QString OfficeIntercomPanel::statusLine(const std::vector<Json> &colleagues) const
+QString OfficeIntercomPanel::statusLine(const std::vector<IntercomContact> &colleagues) const
 {
     const auto chosen = std::find_if(colleagues.begin(), colleagues.end(),
-        [this](const Json &c) { return !selected_.isEmpty() && json::textOr(c, "id") == selected_; });
+        [this](const IntercomContact &c) { return !selected_.isEmpty() && c.id == selected_; });
     const QString message = controller_ ? controller_->message() : QString();
     if (preview_) {
         return inlineText(arabic_, "معاينة وهمية — لن يبدأ اتصال", "Sample preview — no call is placed");
     }
-    if (chosen != colleagues.end() && !isOnline(*chosen)) {
+    if (chosen != colleagues.end() && !chosen->online) {
         return inlineText(arabic_, "الزميل غير متصل حالياً. افتح البرنامج وسجل الدخول بحسابه على جهازه.",
             "Colleague offline. Open the app and sign in on their computer.");
     }
@@ -190,9 +172,9 @@ QString OfficeIntercomPanel::statusLine(const std::vector<Json> &colleagues) con
 
 void OfficeIntercomPanel::refresh()
 {
-    const std::vector<Json> listed = colleagues();
+    const std::vector<IntercomContact> listed = colleagues();
     const auto chosen = std::find_if(listed.begin(), listed.end(),
-        [this](const Json &c) { return !selected_.isEmpty() && json::textOr(c, "id") == selected_; });
+        [this](const IntercomContact &c) { return !selected_.isEmpty() && c.id == selected_; });
     if (chosen == listed.end()) {
         selected_.clear();
     }
@@ -206,26 +188,24 @@ void OfficeIntercomPanel::refresh()
     } else {
         fill(listed);
     }
-    call_->setEnabled(!preview_ && controller_ && chosen != listed.end() && isOnline(*chosen)
+    call_->setEnabled(!preview_ && controller_ && chosen != listed.end() && chosen->online
         && controller_->online() && controller_->message() != u"preparing");
     status_->setText(statusLine(listed));
 }
 
 // The list is filled again only when it changed, so a poll leaves an open drop-down as it is.
-void OfficeIntercomPanel::fill(const std::vector<Json> &listed)
+void OfficeIntercomPanel::fill(const std::vector<IntercomContact> &listed)
 {
     shown_ = listed;
     const Theme &theme = Theme::of(this);
     filling_ = true;
-    model_->reset(listed);
     colleague_->clear();
     int current = -1;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const bool online = model_->value(row, "online").toBool();
-        colleague_->addItem(dot(online ? theme.scheme.secondary : theme.scheme.outline),
-            model_->cell(row, 0).toString(), model_->value(row, "id"));
-        if (model_->value(row, "id").toString() == selected_) {
-            current = row;
+    for (const IntercomContact &contact : listed) {
+        colleague_->addItem(
+            dot(contact.online ? theme.scheme.secondary : theme.scheme.outline), contact.name, contact.id);
+        if (contact.id == selected_) {
+            current = colleague_->count() - 1;
         }
     }
     colleague_->setCurrentIndex(current);

@@ -14,7 +14,6 @@ class QStackedLayout;
 namespace rarade {
 
 class OfficeIntercomCallControls;
-class RecordListModel;
 
 // The colleague picker with the "Internal call" button, or the current call's controls while a
 // call exists. It follows the controller of the intercom host above it; a panel made before it
@@ -37,9 +36,9 @@ protected:
 private:
     void findController();
     void refresh();
-    void fill(const std::vector<Json> &listed);
-    std::vector<Json> colleagues() const;
-    QString statusLine(const std::vector<Json> &colleagues) const;
+    void fill(const std::vector<IntercomContact> &listed);
+    std::vector<IntercomContact> colleagues() const;
+    QString statusLine(const std::vector<IntercomContact> &colleagues) const;
 
     PageContext context_;
     bool arabic_;
@@ -47,7 +46,6 @@ private:
     QString selected_;
     QPointer<OfficeIntercomController> controller_;
     QMetaObject::Connection following_;
-    RecordListModel *model_;
     QStackedLayout *stack_;
     QWidget *picker_;
     QComboBox *colleague_;
@@ -55,7 +53,7 @@ private:
     QLabel *status_;
     OfficeIntercomCallControls *controls_ = nullptr;
     bool filling_ = false;
-    std::vector<Json> shown_;
+    std::vector<IntercomContact> shown_;
 };
 
 } // namespace rarade
