@@ -1,6 +1,8 @@
 #include "app/whatsapp/assistant_templates.h"
 
+#include "app/core/display_text.h"
 #include "app/net/api/api.h"
+#include "app/whatsapp/message_template.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +28,29 @@ QString keyOf(const Json &record)
     return key->is_string() ? json::textOr(record, "template_key") : QString::fromStdString(key->dump());
 }
 
+QString variableText(const Json &entry)
+{
+    return entry.is_string() ? QString::fromStdString(entry.get<std::string>())
+                             : QString::fromStdString(entry.dump());
+}
+
 } // namespace
+
+TemplateCardView templateCardView(const Json &record)
+{
+    TemplateCardView view;
+    view.name = cleanDisplayName(json::textOr(record, "display_name"));
+    view.status = json::textOr(record, "status");
+    view.revision = json::integer(record, "revision").value_or(1);
+    view.readable = withoutHiddenMarks(whatsapp::readableTemplate(record));
+    view.sample = withoutHiddenMarks(whatsapp::readableTemplate(record, { .example = true }));
+    if (const Json *variables = json::find(record, "variables"); variables && variables->is_array()) {
+        for (const Json &entry : *variables) {
+            view.variables.push_back(whatsapp::variableLabel(variableText(entry)));
+        }
+    }
+    return view;
+}
 
 std::vector<Json> templateCards(const std::vector<Json> &templates)
 {

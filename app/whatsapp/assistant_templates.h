@@ -15,6 +15,21 @@ namespace rarade::assistant {
 // replaces an earlier one only with a greater "revision" (none counts as 0).
 std::vector<Json> templateCards(const std::vector<Json> &templates);
 
+// What a template's card draws, read once from its record.
+struct TemplateCardView {
+    // "display_name", hidden marks taken out.
+    QString name;
+    QString status;
+    // "revision", 1 when the record has none.
+    qint64 revision = 1;
+    // The body with its placeholders as labels, and with sample values (the preview).
+    QString readable;
+    QString sample;
+    // Each of "variables" as its label, in order.
+    std::vector<QString> variables;
+};
+TemplateCardView templateCardView(const Json &record);
+
 // The greatest "revision" of that key and language among the templates; 0 when none has one.
 qint64 expectedRevision(const std::vector<Json> &templates, const QString &key, const QString &language);
 

@@ -479,7 +479,8 @@ QWidget *WhatsAppAssistant::templateGrid(int first, int count, QWidget *parent)
                 approve = [state = state_, record] { state->requestApproval(record); };
             }
         }
-        grid->add(new WhatsAppTemplateCard(record, std::move(edit), std::move(approve), grid));
+        grid->add(new WhatsAppTemplateCard(
+            assistant::templateCardView(record), std::move(edit), std::move(approve), grid));
     }
     return grid;
 }

@@ -1,8 +1,6 @@
 #include "app/whatsapp/whatsapp_template_card.h"
 
-#include "app/core/display_text.h"
 #include "app/ui/kit/wrapping_row.h"
-#include "app/whatsapp/message_template.h"
 #include "app/whatsapp/whatsapp_card.h"
 
 #include <QDialog>
@@ -12,22 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 namespace rarade {
 
 namespace {
-
-QString nameOf(const Json &record)
-{
-    return cleanDisplayName(json::textOr(record, "display_name"));
-}
-
-QString variableText(const Json &entry)
-{
-    return entry.is_string() ? QString::fromStdString(entry.get<std::string>())
-                             : QString::fromStdString(entry.dump());
-}
 
 void tint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
@@ -38,10 +23,10 @@ void tint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 
 } // namespace
 
-WhatsAppTemplateCard::WhatsAppTemplateCard(
-    const Json &record, std::function<void()> edit, std::function<void()> approve, QWidget *parent)
+WhatsAppTemplateCard::WhatsAppTemplateCard(assistant::TemplateCardView view, std::function<void()> edit,
+    std::function<void()> approve, QWidget *parent)
     : QWidget(parent)
-    , record_(record)
+    , view_(std::move(view))
 {
     setObjectName(QStringLiteral("wa-template-card"));
     // The office's templates are Arabic: the card reads right to left on either face.
@@ -55,25 +40,24 @@ WhatsAppTemplateCard::WhatsAppTemplateCard(
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 20, 20, 20);
 
-    const QString status = json::textOr(record, "status");
+    const QString &status = view_.status;
     const bool approved = status == u"approved";
     auto *head = new QHBoxLayout();
     head->addWidget(new GlyphIcon(outlinedIcon("chat_bubble_outline"), 20, c.accent, frame));
     auto *name = assistant::label({}, frame, 18, true);
     name->setObjectName(QStringLiteral("wa-template-name-label"));
-    name->setText(nameOf(record));
+    name->setText(view_.name);
     head->addWidget(name, 1);
     head->addWidget(
         assistant::tag(approved ? u"معتمد من Meta"_qs : u"يدوي • الآلي يحتاج اعتماداً"_qs, approved, frame));
     column->addLayout(head);
 
-    auto *revision = assistant::label(
-        u"العربية · الإصدار "_qs + QString::number(json::integer(record, "revision").value_or(1)), frame, 12);
+    auto *revision = assistant::label(u"العربية · الإصدار "_qs + QString::number(view_.revision), frame, 12);
     revision->setObjectName(QStringLiteral("wa-template-revision"));
     tint(revision, QPalette::WindowText, c.muted);
     column->addWidget(revision);
 
-    auto *body = assistant::label(withoutHiddenMarks(whatsapp::readableTemplate(record)), frame, 13);
+    auto *body = assistant::label(view_.readable, frame, 13);
     body->setObjectName(QStringLiteral("wa-template-readable"));
     body->setLayoutDirection(Qt::RightToLeft);
     body->setAutoFillBackground(true);
@@ -82,12 +66,10 @@ WhatsAppTemplateCard::WhatsAppTemplateCard(
     column->addWidget(body);
 
     auto *chips = new QHBoxLayout();
-    if (const Json *variables = json::find(record, "variables"); variables && variables->is_array()) {
-        for (const Json &entry : *variables) {
-            auto *chip = assistant::tag(whatsapp::variableLabel(variableText(entry)), true, frame);
-            chip->setObjectName(QStringLiteral("wa-template-chip"));
-            chips->addWidget(chip);
-        }
+    for (const QString &variable : view_.variables) {
+        auto *chip = assistant::tag(variable, true, frame);
+        chip->setObjectName(QStringLiteral("wa-template-chip"));
+        chips->addWidget(chip);
     }
     chips->addStretch(1);
     column->addLayout(chips);
@@ -120,11 +102,11 @@ void WhatsAppTemplateCard::showPreview()
     dialog->setObjectName(QStringLiteral("wa-template-preview-dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(Qt::RightToLeft);
-    dialog->setWindowTitle(nameOf(record_));
+    dialog->setWindowTitle(view_.name);
     auto *column = new QVBoxLayout(dialog);
     auto *sample = assistant::label({}, dialog, 14);
     sample->setObjectName(QStringLiteral("wa-template-sample"));
-    sample->setText(withoutHiddenMarks(whatsapp::readableTemplate(record_, { .example = true })));
+    sample->setText(view_.sample);
     sample->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sample->setLayoutDirection(Qt::RightToLeft);
     column->addWidget(sample);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/whatsapp/assistant_templates.h"
 
 #include <QWidget>
 
@@ -14,14 +14,14 @@ namespace rarade {
 class WhatsAppTemplateCard : public QWidget {
     Q_OBJECT
 public:
-    WhatsAppTemplateCard(const Json &record, std::function<void()> edit, std::function<void()> approve,
-        QWidget *parent = nullptr);
+    WhatsAppTemplateCard(assistant::TemplateCardView view, std::function<void()> edit,
+        std::function<void()> approve, QWidget *parent = nullptr);
 
     // The preview dialog over the card: the body with sample values. Nothing is sent.
     void showPreview();
 
 private:
-    Json record_;
+    assistant::TemplateCardView view_;
 };
 
 } // namespace rarade
