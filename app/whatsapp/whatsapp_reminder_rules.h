@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/whatsapp_reminder_rules_controller.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,44 +21,6 @@ class QVBoxLayout;
 namespace rarade {
 
 class RecordListModel;
-
-class WhatsAppReminderRulesController : public PageController {
-    Q_OBJECT
-public:
-    WhatsAppReminderRulesController(
-        PageContext context, bool manual, std::vector<Json> templates, QObject *parent = nullptr);
-    ~WhatsAppReminderRulesController() override;
-
-    // "/channels/whatsapp/assistant/manual/rules" or "/channels/whatsapp/assistant/rules".
-    static QString rulesPath(bool manual);
-    // The title of a known rule key; any other key is its own title.
-    static QString ruleTitle(const QString &ruleKey, bool arabic);
-
-    void load();
-    // Switches the rule of this row on or off; choose asks for its template first.
-    void change(int row, bool enabled, bool choose);
-    // The office's templates as the assistant loaded them last.
-    void setTemplates(std::vector<Json> templates) { templates_ = std::move(templates); }
-
-    bool manual() const { return manual_; }
-    bool busy() const { return busy_; }
-    bool mayChange() const;
-    const std::optional<QString> &error() const { return error_; }
-    // The rules in the server's order: "title" and "template" (the line under it), with the row
-    // values "key" and "enabled".
-    RecordListModel &rules() const { return *rules_; }
-
-private:
-    Task<> loadNow(QString identity);
-    Task<> changeNow(Json rule, bool enabled, bool choose);
-    QString text(const char16_t *arabic, const char16_t *english) const;
-
-    bool manual_;
-    std::vector<Json> templates_;
-    std::unique_ptr<RecordListModel> rules_;
-    bool busy_ = false;
-    std::optional<QString> error_;
-};
 
 // The panel of one rule set; it loads when it is first shown.
 class WhatsAppReminderRules : public QWidget {
