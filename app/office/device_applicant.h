@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/office/device_applicant_figures.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,27 +10,6 @@
 // request and the decisions taken on them. The owner approves a person and a machine at once, so
 // both are named before any button.
 namespace rarade {
-
-enum class DeviceKind { phone, tablet, computer, unknown };
-
-// The applicant's display name: "user_name", "applicant_name", then "name" only for a record that
-// has a "username" key (a user record; a device row's "name" is the machine's). Cleaned of control
-// and bidirectional marks after the emptiness test, so a name made only of marks stays empty.
-// "اسم المحامي غير متاح" / "Lawyer name unavailable" when no key gives a text.
-QString deviceApplicantName(const Json &record, bool arabic);
-
-// What the header draws, read once from the record.
-struct DeviceApplicant {
-    QString name;
-    DeviceKind kind = DeviceKind::unknown;
-    // The serial line ("Serial number: ..." or "App installation ID: ..."); empty: none shown.
-    QString serialLine;
-
-    static DeviceApplicant of(const Json &record, bool arabic);
-};
-
-// The kind as the chip names it.
-QString deviceKindText(DeviceKind kind, bool arabic);
 
 // The name in the title style, a chip with the device's kind, and the serial line when there is
 // one, wrapping as the width ends.
