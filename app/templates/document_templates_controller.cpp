@@ -19,11 +19,6 @@ namespace {
 
 const QString writePermission = QStringLiteral("documents.write");
 
-QString idOf(const Json &record)
-{
-    return json::text(record, "id").value_or(QString());
-}
-
 } // namespace
 
 DocumentTemplatesController::DocumentTemplatesController(PageContext context, QObject *parent)
@@ -168,8 +163,8 @@ void DocumentTemplatesController::cleanupSources(Json type)
 
 Task<> DocumentTemplatesController::release(Json type)
 {
-    const QString path
-        = api::path({ "document-intelligence/types", api::Id { idOf(type) }, "source-cleanup" });
+    const QString path = api::path(
+        { "document-intelligence/types", api::Id { json::textOr(type, "id") }, "source-cleanup" });
     ApiClient::GetOptions readOptions;
     readOptions.abort = abortSignal();
     const Json plan = co_await context().api().get(path, std::move(readOptions));
@@ -207,7 +202,8 @@ Task<> DocumentTemplatesController::showHistory(Json type)
 {
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    const QString path = api::path({ "document-templates/types", api::Id { idOf(type) }, "history" });
+    const QString path
+        = api::path({ "document-templates/types", api::Id { json::textOr(type, "id") }, "history" });
     const Json answer = co_await context().api().get(path, std::move(options));
     std::vector<Json> rows = templateRows(answer);
     // The revisions page is the navigator's and may outlive this library.
@@ -234,7 +230,8 @@ Task<> DocumentTemplatesController::showRevision(Json type, Json revision)
 {
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    const QString path = api::path({ "document-templates/revisions", api::Id { idOf(revision) } });
+    const QString path
+        = api::path({ "document-templates/revisions", api::Id { json::textOr(revision, "id") } });
     const Json record = co_await context().api().get(path, std::move(options));
     if (!record.is_object()) {
         throw ApiFailure::invalidResponse();

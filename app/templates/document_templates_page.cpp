@@ -35,11 +35,6 @@ const Json *member(const Json &record, std::string_view key)
     return value && !value->is_null() ? value : nullptr;
 }
 
-QString idOf(const Json &record)
-{
-    return shownValue(record, "id");
-}
-
 // A type's name as laid out: one of megabytes is cut, in the labels and the miniature alike.
 QString nameOf(const Json &type)
 {
@@ -168,7 +163,7 @@ QString DocumentTemplatesPage::slotSubtitle(bool arabic, const Json &slot)
     QString text = inlineText(arabic, "معتمد — الإصدار", "Approved — revision") + u' '
         + text_cut::shown(shownValue(*approved, "revision"));
     const Json *latest = member(slot, "latest");
-    if (latest && idOf(*latest) != idOf(*approved)) {
+    if (latest && shownValue(*latest, "id") != shownValue(*approved, "id")) {
         text += inlineText(arabic, " · مسودة تحسين قيد المراجعة", " · improvement pending");
     }
     return text;
@@ -261,7 +256,8 @@ QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, 
     auto *card = new RaisedResultRow(
         body, [this, type, approved] { controller_->inspect(type, approved); }, false, false, std::nullopt,
         QMargins(12, 10, 12, 10), parent);
-    card->setObjectName(QStringLiteral("template-gallery-") + idOf(type) + u'-' + shownValue(slot, "slot"));
+    card->setObjectName(
+        QStringLiteral("template-gallery-") + shownValue(type, "id") + u'-' + shownValue(slot, "slot"));
     card->setFixedWidth(galleryCardWidth);
     return card;
 }
@@ -269,7 +265,7 @@ QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, 
 QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *parent)
 {
     const DocumentTemplatesController &state = *controller_;
-    const QString id = idOf(type);
+    const QString id = shownValue(type, "id");
     const Theme &theme = Theme::of(parent);
     auto *card = new PlainCard(parent);
     card->setObjectName(QStringLiteral("template-type-") + id);
@@ -354,7 +350,7 @@ QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWi
     const Json *approved = member(slot, "approved");
     const Json *latest = member(slot, "latest");
     const QString slotNumber = shownValue(slot, "slot");
-    const QString key = idOf(type) + u'-' + slotNumber;
+    const QString key = shownValue(type, "id") + u'-' + slotNumber;
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("template-slot-") + key);
     auto *row = new QHBoxLayout(line);
@@ -374,7 +370,7 @@ QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWi
     subtitle->setObjectName(QStringLiteral("template-slot-subtitle"));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-    if (approved && latest && idOf(*latest) != idOf(*approved)) {
+    if (approved && latest && shownValue(*latest, "id") != shownValue(*approved, "id")) {
         auto *button = new QPushButton(inlineText(arabic_, "المعتمد", "Approved"), line);
         button->setObjectName(QStringLiteral("template-approved-") + key);
         const Json revision = *approved;

@@ -1,6 +1,7 @@
 #include "app/templates/document_templates_controller.h"
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_revision_review.h"
+#include "app/templates/template_revision_rows.h"
 #include "app/templates/template_revisions_page.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
@@ -531,11 +532,9 @@ TEST_F(TemplateLibraryTest, TheHistoryListsRevisionsAndItsFailureHasItsOwnLine)
     auto *revisions = qobject_cast<templates::TemplateRevisionsPage *>(navigator_.pushedPages.back().get());
     ASSERT_TRUE(revisions);
     EXPECT_EQ(revisions->rows()->findChildren<RaisedResultRow *>().size(), 2);
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowTitle(false, rows[0]),
-        QStringLiteral("Template 1 · Revision 2"));
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(false, rows[0]),
-        QStringLiteral("2026-12-01T08:00:00Z · Draft"));
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(true, rows[1]),
+    EXPECT_EQ(templates::revisionTitle(false, rows[0]), QStringLiteral("Template 1 · Revision 2"));
+    EXPECT_EQ(templates::revisionSubtitle(false, rows[0]), QStringLiteral("2026-12-01T08:00:00Z · Draft"));
+    EXPECT_EQ(templates::revisionSubtitle(true, rows[1]),
         QChar(0x2066) + QStringLiteral("2026-11-20T08:00:00Z") + QChar(0x2069) + QStringLiteral(" · معتمد"));
     settleWidgets();
     EXPECT_EQ(libraryReads(), reads) << "nothing reloads after the revisions page";
