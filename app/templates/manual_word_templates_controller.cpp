@@ -89,6 +89,16 @@ ManualWordTemplatesController::ManualWordTemplatesController(
     , caseId_(std::move(caseId))
     , clientId_(std::move(clientId))
     , picker_(pickWordFile)
+    , rows_(
+          [] {
+              std::vector<ColumnSpec> columns;
+              for (const char *key : { "template_id", "title", "revision" }) {
+                  columns.push_back(ColumnSpec { .key = key,
+                      .format = [key](const Json &row) { return QVariant(shownValue(row, key)); } });
+              }
+              return columns;
+          }(),
+          this->context().strings())
 {
     // An empty id names nothing: the copy leaves it out.
     if (caseId_ && caseId_->isEmpty()) {
@@ -170,18 +180,19 @@ Task<> ManualWordTemplatesController::fetch(int number)
     if (number != loads_) {
         co_return;
     }
-    rows_ = latestRevisions(api::records(answer));
+    rows_.reset(latestRevisions(api::records(answer)));
     ++rowsGeneration_;
     loading_ = false;
     loaded_ = true;
     emit changed();
 }
 
-void ManualWordTemplatesController::choose(const Json &row)
+void ManualWordTemplatesController::choose(int index)
 {
-    if (busy_) {
+    if (busy_ || index < 0 || index >= rows_.rowCount()) {
         return;
     }
+    const Json &row = rows_.record(index);
     if (officeMode()) {
         run(read(row), [this](const Error &) {
             fail(inlineText(context().isArabic(), "تعذر فتح القالب", "Could not open template"));
@@ -203,10 +214,14 @@ Task<> ManualWordTemplatesController::read(Json row)
         offline::wordAutoSaveFor(context().session()).documents().openWordDocument(bytes, name));
 }
 
-void ManualWordTemplatesController::upload(std::optional<Json> row)
+void ManualWordTemplatesController::upload(std::optional<int> index)
 {
-    if (busy_ || !canEdit()) {
+    if (busy_ || !canEdit() || (index && (*index < 0 || *index >= rows_.rowCount()))) {
         return;
+    }
+    std::optional<Json> row;
+    if (index) {
+        row = rows_.record(*index);
     }
     run(pickAndSave(std::move(row), identity()));
 }
