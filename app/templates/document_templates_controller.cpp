@@ -77,6 +77,7 @@ Task<> DocumentTemplatesController::fetch(int number)
         co_return;
     }
     rows_ = templateRows(answer);
+    types_ = templateTypeRows(context().isArabic(), rows_);
     canManage_ = json::boolean(answer, "can_manage") == true && context().can(writePermission);
     ++rowsGeneration_;
     loadEnded(number);
@@ -246,6 +247,42 @@ Task<> DocumentTemplatesController::showRevision(Json type, Json revision)
     const QString title = review->windowTitle();
     co_await untilClosed(untilPopped(context().pushPage(title, review)));
     load();
+}
+
+void DocumentTemplatesController::editType(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        edit(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::cleanupSources(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        cleanupSources(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::history(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        history(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::inspect(int type, int slot, bool latest)
+{
+    if (type < 0 || size_t(type) >= rows_.size()) {
+        return;
+    }
+    const Json &record = rows_[size_t(type)];
+    const Json *list = slotList(record);
+    if (!list || slot < 0 || size_t(slot) >= list->size()) {
+        return;
+    }
+    if (const Json *revision = slotRevision((*list)[size_t(slot)], latest ? "latest" : "approved")) {
+        inspect(record, *revision);
+    }
 }
 
 } // namespace rarade::templates

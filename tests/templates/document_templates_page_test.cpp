@@ -211,8 +211,8 @@ class TemplateSlotLine : public ::testing::TestWithParam<SlotCase> { };
 TEST_P(TemplateSlotLine, SaysWhatIsApprovedAndWhatIsPending)
 {
     const SlotCase &c = GetParam();
-    EXPECT_EQ(DocumentTemplatesPage::slotSubtitle(false, c.slot), QString::fromUtf8(c.english));
-    EXPECT_EQ(DocumentTemplatesPage::slotSubtitle(true, c.slot), QString::fromUtf8(c.arabic));
+    EXPECT_EQ(templates::slotSubtitle(false, c.slot), QString::fromUtf8(c.english));
+    EXPECT_EQ(templates::slotSubtitle(true, c.slot), QString::fromUtf8(c.arabic));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, TemplateSlotLine,
@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Slots, TemplateSlotButtons,
 TEST(TemplateGalleryLine, NamesTheSlotAndTheApprovedRevisionInBothLanguages)
 {
     const Json slot = templateSlot(2, revisionSummary("r2", 4, false), revisionSummary("r1", 3, true));
-    EXPECT_EQ(DocumentTemplatesPage::galleryLine(false, slot), QStringLiteral("Template 2 · Rev. 3"));
-    EXPECT_EQ(DocumentTemplatesPage::galleryLine(true, slot), QStringLiteral("القالب 2 · إصدار 3"));
+    EXPECT_EQ(templates::galleryLine(false, slot), QStringLiteral("Template 2 · Rev. 3"));
+    EXPECT_EQ(templates::galleryLine(true, slot), QStringLiteral("القالب 2 · إصدار 3"));
 }
 
 TEST_F(TemplateLibraryTest, ACardKeepsItsExpandedStateThroughAReloadThatMovedIt)
