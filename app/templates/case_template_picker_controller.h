@@ -44,8 +44,6 @@ public:
 
     // The count of a type's slots that have an approved revision.
     static int approvedCount(const Json &type);
-    // A type's slot records that have an approved revision, in slot order.
-    static std::vector<Json> approvedSlots(const Json &type);
     // The file name of a document named name: each character no file name holds becomes "_", the
     // first 160 characters are kept and ".docx" is added, also after a ".docx" already there.
     static QString documentFileName(const QString &name);
@@ -80,6 +78,9 @@ public:
 
 private:
     struct Choice;
+
+    // A type's slot records that have an approved revision, in slot order.
+    static std::vector<Json> approvedSlots(const Json &type);
 
     Task<> fetch(int number);
     static Task<> runChoice(std::shared_ptr<Choice> choice, PageContext context, QString caseId,

@@ -39,9 +39,6 @@ public:
     void open(QWidget *host, std::function<void()> added);
     void setFilePicker(FilePicker picker) { picker_ = std::move(picker); }
 
-    // Per template the newest revision (the first of equal ones), in the order the templates first
-    // appear in records.
-    static std::vector<Json> latestRevisions(const std::vector<Json> &records);
     // A document name as a file stem: the characters no file name holds become "_", and a final
     // ".docx" (any case) goes.
     static QString cleanDocumentName(const QString &name);
@@ -78,6 +75,9 @@ private:
         std::optional<QString> name;
     };
 
+    // Per template the newest revision (the first of equal ones), in the order the templates first
+    // appear in records.
+    static std::vector<Json> latestRevisions(const std::vector<Json> &records);
     Task<> fetch(int number);
     Task<> read(Json row);
     Task<> pickAndSave(std::optional<Json> row, QString identity);

@@ -28,7 +28,7 @@ public:
         SharePasswordCheck confirmPassword, QObject *parent = nullptr);
 
     bool busy() const { return busy_; }
-    bool hasClient() const { return client_.has_value(); }
+    const std::optional<Json> &client() const { return client_; }
     // The chosen client's name; empty while none is chosen.
     QString clientName() const;
     const std::optional<QString> &templateKey() const { return templateKey_; }

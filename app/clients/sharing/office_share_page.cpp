@@ -101,7 +101,7 @@ void OfficeSharePage::refresh()
     const OfficeShareController &state = *controller_;
     const bool busy = state.busy();
     clientRow_->setText(
-        state.hasClient() ? state.clientName() : inlineText(arabic_, "اختيار العميل", "Choose client"));
+        state.client() ? state.clientName() : inlineText(arabic_, "اختيار العميل", "Choose client"));
     clientRow_->setEnabled(!busy);
     const RecordListModel &entries = state.templates();
     templates_->clear();
