@@ -187,8 +187,8 @@ void ClientDocumentsSection::fillControls(QVBoxLayout *column, QWidget *parent)
                 prefix + QStringLiteral("-add-") + preset.type.value_or(QStringLiteral("document")));
             button->setIcon(glyphIcon(filledIcon("upload_file"), 18, tint));
             button->setEnabled(!loading);
-            connect(button, &QPushButton::clicked, this,
-                [this, type = preset.type] { controller_->add(type, this); });
+            connect(
+                button, &QPushButton::clicked, this, [this, type = preset.type] { controller_->add(type); });
             buttons->add(button);
         }
         column->addWidget(buttons);
@@ -353,7 +353,7 @@ QWidget *ClientDocumentsSection::documentRow(int row, QWidget *parent)
         auto *view = new QPushButton(context_.text("عرض المستند", "View document"), content);
         view->setObjectName(prefix + QStringLiteral("-preview-") + id);
         view->setIcon(glyphIcon(filledIcon("visibility"), 18, theme.scheme.primary));
-        connect(view, &QPushButton::clicked, this, [this, row] { controller_->view(row, this); });
+        connect(view, &QPushButton::clicked, this, [this, row] { controller_->view(row); });
         lines->addWidget(view, 0, Qt::AlignLeading);
     }
     auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 12, 16, 12), parent);

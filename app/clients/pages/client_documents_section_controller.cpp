@@ -282,40 +282,39 @@ void ClientDocumentsController::retryPhoto(int row)
     }
 }
 
-void ClientDocumentsController::act(Task<> task, QWidget *over)
+void ClientDocumentsController::act(Task<> task)
 {
-    // over is the section, whose child this controller is: it lives as long as the handler may run.
-    run(std::move(task), [this, over](const ApiFailure &failure) {
-        context().notice(over, forms::failureText(context().strings(), failure));
+    run(std::move(task), [this](const ApiFailure &failure) {
+        context().notice(host(), forms::failureText(context().strings(), failure));
     });
 }
 
-void ClientDocumentsController::view(int row, QWidget *over)
+void ClientDocumentsController::view(int row)
 {
     if (const Json *record = recordAt(row)) {
-        act(viewNow(*record, over), over);
+        act(viewNow(*record));
     }
 }
 
-Task<> ClientDocumentsController::viewNow(Json record, QWidget *over)
+Task<> ClientDocumentsController::viewNow(Json record)
 {
     DocumentPreviewOptions options;
-    options.parent = over;
+    options.parent = host();
     co_await untilClosed(previewDocument(context(), std::move(record), std::move(options)));
     co_await list_->load();
 }
 
-void ClientDocumentsController::add(std::optional<QString> type, QWidget *over)
+void ClientDocumentsController::add(std::optional<QString> type)
 {
-    act(addNow(std::move(type), over), over);
+    act(addNow(std::move(type)));
 }
 
-Task<> ClientDocumentsController::addNow(std::optional<QString> type, QWidget *over)
+Task<> ClientDocumentsController::addNow(std::optional<QString> type)
 {
     DocumentUploadOptions options;
     options.clientId = clientId_;
     options.presetDocumentType = type;
-    const std::optional<bool> added = co_await untilClosed(showUpload(context(), std::move(options), over));
+    const std::optional<bool> added = co_await untilClosed(showUpload(context(), std::move(options), host()));
     if (added != true) {
         co_return;
     }

@@ -106,11 +106,12 @@ public:
     void retryExpiry(const QString &id);
     void retryPhoto(int row);
 
-    // The preview of the row's document over `over`; the same page is read again once it closed.
-    void view(int row, QWidget *over);
-    // The add-document flow for this client with the preset type; after an added document the
-    // filter follows the type and page 1 is read.
-    void add(std::optional<QString> type, QWidget *over);
+    // The preview of the row's document over the section; the same page is read again once it
+    // closed.
+    void view(int row);
+    // The add-document flow for this client with the preset type, over the section; after an added
+    // document the filter follows the type and page 1 is read.
+    void add(std::optional<QString> type);
     // The case's page; the list is read again once it closed.
     void openCase(QString caseId);
 
@@ -118,11 +119,11 @@ private:
     Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
     // The row's record, or none for a row no longer shown.
     const Json *recordAt(int row) const;
-    Task<> viewNow(Json record, QWidget *over);
-    Task<> addNow(std::optional<QString> type, QWidget *over);
+    Task<> viewNow(Json record);
+    Task<> addNow(std::optional<QString> type);
     Task<> openCaseNow(QString caseId);
-    // Starts an action whose refusal is told in a notice over `over`.
-    void act(Task<> task, QWidget *over);
+    // Starts an action whose refusal is told in a notice over the section.
+    void act(Task<> task);
     void forgetPhoto();
 
     QString clientId_;

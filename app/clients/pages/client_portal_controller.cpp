@@ -126,10 +126,10 @@ Task<std::optional<ListAnswer>> ClientPortalController::fetch(ListQuery query, A
     co_return answer;
 }
 
-Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QString title, bool secret)
+Task<std::optional<QString>> ClientPortalController::prompt(QString title, bool secret)
 {
     auto *dialog = new detail::PortalPrompt(
-        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), over);
+        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(context().direction());
     // Taken as the dialog closes: it is gone by the time the wait ends.
@@ -141,7 +141,7 @@ Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QStri
     co_return std::optional<QString>(*typed);
 }
 
-Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiClient &)> change)
+Task<> ClientPortalController::mutate(std::function<Task<>(ApiClient &)> change)
 {
     if (loading()) {
         co_return;
@@ -149,8 +149,7 @@ Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiCli
     // The platform owner is not asked; an empty password is sent as it is, for the server to refuse.
     QString password;
     if (!platformOwner()) {
-        auto typed
-            = co_await prompt(over, context().text("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
+        auto typed = co_await prompt(context().text("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
         if (!typed) {
             co_return;
         }
@@ -181,18 +180,18 @@ Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiCli
     }
 }
 
-void ClientPortalController::registerIdentity(QWidget *over)
+void ClientPortalController::registerIdentity()
 {
-    run(issue(over));
+    run(issue());
 }
 
-Task<> ClientPortalController::issue(QWidget *over)
+Task<> ClientPortalController::issue()
 {
     if (loading()) {
         co_return;
     }
     auto typed = co_await prompt(
-        over, context().text("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
+        context().text("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
     const QString civilId = typed.value_or(QString()).trimmed();
     if (civilId.isEmpty()) {
         co_return;
@@ -201,31 +200,29 @@ Task<> ClientPortalController::issue(QWidget *over)
     Json body = Json::object();
     body["civil_id"] = json::toStd(civilId);
     auto change = writing(QStringLiteral("POST"), path, std::move(body), abortSignal());
-    co_await mutate(over, std::move(change));
+    co_await mutate(std::move(change));
 }
 
-void ClientPortalController::setPublished(QWidget *over, int row, bool publish)
+void ClientPortalController::setPublished(int row, bool publish)
 {
     if (row < 0 || row >= documents_.rowCount()) {
         return;
     }
     const Json *id = json::find(documents_.record(row), "id");
     Json body { { "document_id", id ? *id : Json() }, { "publish", publish } };
-    run(mutate(over,
-        writing(QStringLiteral("POST"), basePath() + QStringLiteral("/documents"), std::move(body),
-            abortSignal())));
+    run(mutate(writing(
+        QStringLiteral("POST"), basePath() + QStringLiteral("/documents"), std::move(body), abortSignal())));
 }
 
-void ClientPortalController::resetCredentials(QWidget *over)
+void ClientPortalController::resetCredentials()
 {
-    run(mutate(over,
-        writing(
-            QStringLiteral("POST"), basePath() + QStringLiteral("/reset"), Json::object(), abortSignal())));
+    run(mutate(writing(
+        QStringLiteral("POST"), basePath() + QStringLiteral("/reset"), Json::object(), abortSignal())));
 }
 
-void ClientPortalController::revokeLinks(QWidget *over)
+void ClientPortalController::revokeLinks()
 {
-    run(mutate(over, writing(QStringLiteral("DELETE"), basePath(), Json::object(), abortSignal())));
+    run(mutate(writing(QStringLiteral("DELETE"), basePath(), Json::object(), abortSignal())));
 }
 
 } // namespace rarade

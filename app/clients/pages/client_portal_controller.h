@@ -51,26 +51,26 @@ public:
     void reload() { list_->reload(); }
     void previousPage() { list_->previousPage(); }
     void nextPage() { list_->nextPage(); }
-    // The changes, each asked over `over`.
-    void registerIdentity(QWidget *over);
+    // The changes, each asked over the page.
+    void registerIdentity();
     // Publishes or hides the document of that row.
-    void setPublished(QWidget *over, int row, bool publish);
-    void resetCredentials(QWidget *over);
-    void revokeLinks(QWidget *over);
+    void setPublished(int row, bool publish);
+    void resetCredentials();
+    void revokeLinks();
 
-    // The prompt over `over`: the text typed, or none when it was cancelled or dismissed.
-    Task<std::optional<QString>> prompt(QWidget *over, QString title, bool secret);
+    // The prompt over the page: the text typed, or none when it was cancelled or dismissed.
+    Task<std::optional<QString>> prompt(QString title, bool secret);
     // Both reads or neither: a failure keeps the record and the page shown before.
     Task<> load() { return list_->load(); }
     // Runs change after the password, then reads the portal again; does nothing while loading.
-    Task<> mutate(QWidget *over, std::function<Task<>(ApiClient &)> change);
+    Task<> mutate(std::function<Task<>(ApiClient &)> change);
 
 private:
     Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
     void takePortal(Json portal);
     // The list's state has moved: a read that ended sets or clears the error.
     void listChanged();
-    Task<> issue(QWidget *over);
+    Task<> issue();
     bool platformOwner() const;
 
     QString clientId_;

@@ -97,9 +97,9 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     reset_ = button("resetCredentials", context_.text("إعادة ضبط بيانات دخول الموكل", "Reset credentials"));
     buttons->addStretch();
     column->addLayout(buttons);
-    connect(identity_, &QPushButton::clicked, this, [this] { controller_->registerIdentity(this); });
-    connect(revoke_, &QPushButton::clicked, this, [this] { controller_->revokeLinks(this); });
-    connect(reset_, &QPushButton::clicked, this, [this] { controller_->resetCredentials(this); });
+    connect(identity_, &QPushButton::clicked, controller_, &ClientPortalController::registerIdentity);
+    connect(revoke_, &QPushButton::clicked, controller_, &ClientPortalController::revokeLinks);
+    connect(reset_, &QPushButton::clicked, controller_, &ClientPortalController::resetCredentials);
 
     heading(context_.text("إتاحة المستندات — لا يظهر أي مستند قبل تصريحك",
                 "Document publication — hidden until you allow it"),
@@ -175,7 +175,7 @@ void ClientPortalPage::fillLists()
         // drawn anew at every change, so the row stays the switch's while it is shown.
         connect(toggle, &QCheckBox::clicked, this, [this, toggle, i](bool on) {
             toggle->setChecked(!on);
-            controller_->setPublished(this, i, on);
+            controller_->setPublished(i, on);
         });
         row->addWidget(toggle);
         documents_->addWidget(line);

@@ -197,19 +197,19 @@ QString ClientProfileController::languageLabel(const Json &client)
     return QString::fromUtf16(languages[0].second);
 }
 
-void ClientProfileController::editDetails(QWidget *over)
+void ClientProfileController::editDetails()
 {
-    run(editDetailsNow(over, section("client")));
+    run(editDetailsNow(section("client")));
 }
 
-Task<> ClientProfileController::editDetailsNow(QWidget *over, Json client)
+Task<> ClientProfileController::editDetailsNow(Json client)
 {
     FormSubmit submit = [api = &context().api(), id = clientId_](url::QueryItems values, QString) {
         return patchDetails(*api, id, std::move(values));
     };
     const QString title = inlineText(context().isArabic(), "بيانات الموكل", "Client details");
     auto values = co_await untilClosed(
-        forms::editForm(over, context(), title, detailFields(client), std::move(submit)));
+        forms::editForm(host(), context(), title, detailFields(client), std::move(submit)));
     if (values) {
         co_await load();
     }

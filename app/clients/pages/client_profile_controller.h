@@ -86,8 +86,8 @@ public:
     void reload() { list_->reload(); }
     void previousPage() { list_->previousPage(); }
     void nextPage() { list_->nextPage(); }
-    // The details form over `over`; after a save, the overview is read again.
-    void editDetails(QWidget *over);
+    // The details form over the page; after a save, the overview is read again.
+    void editDetails();
     // The case's page; when it closes, the overview is read again.
     void openCase(const QString &caseId);
     void openPortal();
@@ -105,7 +105,7 @@ private:
     Json section(const char *key) const;
     // One page of the overview: its cases as the list's rows, the whole overview as the rest.
     Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
-    Task<> editDetailsNow(QWidget *over, Json client);
+    Task<> editDetailsNow(Json client);
     Task<> openCaseNow(QString caseId);
 
     QString clientId_;

@@ -81,7 +81,7 @@ ClientProfilePage::ClientProfilePage(
     portal_ = button("client-portal", "admin_panel_settings",
         context_.text("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
     QToolButton *refresh = button("refresh", "refresh", context_.strings()(QStringLiteral("refresh")));
-    connect(edit_, &QToolButton::clicked, this, [this] { controller_->editDetails(this); });
+    connect(edit_, &QToolButton::clicked, controller_, &ClientProfileController::editDetails);
     connect(portal_, &QToolButton::clicked, controller_, &ClientProfileController::openPortal);
     connect(refresh, &QToolButton::clicked, controller_, &ClientProfileController::reload);
     layout->addLayout(bar);
