@@ -119,7 +119,7 @@ void CaseTemplatePicker::refresh()
     back_->setEnabled(!busy);
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
-    empty_->setVisible(!state.loading() && !state.chosenType() && state.rows().empty());
+    empty_->setVisible(!state.loading() && !state.chosenType() && state.rows().rowCount() == 0);
     if (builtGeneration_ != state.rowsGeneration() || builtChosen_ != state.chosenType().has_value()) {
         rebuild();
     }
@@ -147,16 +147,16 @@ void CaseTemplatePicker::rebuild()
     auto *layout = new QVBoxLayout(lines_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    if (const std::optional<Json> &type = state.chosenType()) {
-        auto *name = plainLabel(shownValue(*type, "name"), TextStyle { .size = 17, .weight = 700 }, lines_);
+    if (state.chosenType()) {
+        auto *name = plainLabel(state.chosenName(), TextStyle { .size = 17, .weight = 700 }, lines_);
         name->setObjectName(QStringLiteral("case-template-picker-type-name"));
         layout->addWidget(name);
-        for (const Json &slot : CaseTemplatePickerController::approvedSlots(*type)) {
+        for (int slot = 0; slot < state.approvedRows().rowCount(); ++slot) {
             layout->addWidget(templateLine(slot, lines_));
         }
     } else {
-        for (size_t index = 0; index < state.rows().size(); ++index) {
-            layout->addWidget(typeLine(int(index), lines_));
+        for (int index = 0; index < state.rows().rowCount(); ++index) {
+            layout->addWidget(typeLine(index, lines_));
         }
     }
     linesLayout_->addWidget(lines_);
@@ -165,9 +165,9 @@ void CaseTemplatePicker::rebuild()
 
 QWidget *CaseTemplatePicker::typeLine(int index, QWidget *parent)
 {
-    const Json &type = controller_->rows()[size_t(index)];
+    const RecordListModel &types = controller_->rows();
     const Theme &theme = Theme::of(parent);
-    const int approved = CaseTemplatePickerController::approvedCount(type);
+    const int approved = types.value(index, "approved").toInt();
     const bool complete = approved == CaseTemplatePickerController::slotsPerType;
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
@@ -178,7 +178,8 @@ QWidget *CaseTemplatePicker::typeLine(int index, QWidget *parent)
     row->addWidget(position);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(shownValue(type, "name"), TextStyle { .size = 16, .weight = 700 }, body));
+    texts->addWidget(
+        plainLabel(types.value(index, "name").toString(), TextStyle { .size = 16, .weight = 700 }, body));
     auto *count = plainLabel(
         QString::number(approved) + inlineText(arabic_, " من 3 قوالب معتمدة", " of 3 templates approved"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
@@ -195,34 +196,35 @@ QWidget *CaseTemplatePicker::typeLine(int index, QWidget *parent)
     }
     auto *line = new RaisedResultRow(
         body, std::move(onTap), false, false, std::nullopt, QMargins(16, 12, 16, 12), parent);
-    line->setObjectName(QStringLiteral("case-template-type-") + shownValue(type, "id"));
+    line->setObjectName(QStringLiteral("case-template-type-") + types.value(index, "id").toString());
     line->setEnabled(complete);
     return line;
 }
 
-QWidget *CaseTemplatePicker::templateLine(const Json &slot, QWidget *parent)
+QWidget *CaseTemplatePicker::templateLine(int slot, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
-    const Json revision = *json::find(slot, "approved");
+    const RecordListModel &approved = controller_->approvedRows();
+    const QString number = approved.value(slot, "slot").toString();
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + shownValue(slot, "slot"),
+    texts->addWidget(plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + number,
         TextStyle { .size = 15, .weight = 700 }, body));
-    auto *number = plainLabel(
-        inlineText(arabic_, "الإصدار المعتمد", "Approved revision") + u' ' + shownValue(revision, "revision"),
+    auto *revision = plainLabel(inlineText(arabic_, "الإصدار المعتمد", "Approved revision") + u' '
+            + approved.value(slot, "revision").toString(),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
-    number->setObjectName(QStringLiteral("case-template-revision"));
-    texts->addWidget(number);
+    revision->setObjectName(QStringLiteral("case-template-revision"));
+    texts->addWidget(revision);
     row->addLayout(texts, 1);
     row->addWidget(new GlyphIcon(roundedIcon("open_in_new"), 22, theme.scheme.onSurfaceVariant, body));
     auto *line = new RaisedResultRow(
-        body, [this, revision] { controller_->choose(revision); }, false, false, std::nullopt,
+        body, [this, slot] { controller_->choose(slot); }, false, false, std::nullopt,
         QMargins(16, 12, 16, 12), parent);
-    line->setObjectName(QStringLiteral("case-template-slot-") + shownValue(slot, "slot"));
+    line->setObjectName(QStringLiteral("case-template-slot-") + number);
     return line;
 }
 

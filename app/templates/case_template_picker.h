@@ -39,7 +39,7 @@ private:
     void refresh();
     void rebuild();
     QWidget *typeLine(int index, QWidget *parent);
-    QWidget *templateLine(const Json &slot, QWidget *parent);
+    QWidget *templateLine(int slot, QWidget *parent);
 
     CaseTemplatePickerController *controller_;
     bool arabic_;

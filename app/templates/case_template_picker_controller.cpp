@@ -75,6 +75,21 @@ CaseTemplatePickerController::CaseTemplatePickerController(
     PageContext context, QString caseId, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
+    , rows_({ ColumnSpec {
+                  .key = "id", .format = [](const Json &type) { return QVariant(shownValue(type, "id")); } },
+                ColumnSpec { .key = "name",
+                    .format = [](const Json &type) { return QVariant(shownValue(type, "name")); } } },
+          { RowValueSpec { "approved", [](const Json &type) { return QVariant(approvedCount(type)); } } },
+          this->context().strings())
+    , slots_({ ColumnSpec { .key = "slot",
+                   .format = [](const Json &slot) { return QVariant(shownValue(slot, "slot")); } },
+                 ColumnSpec { .key = "revision",
+                     .format =
+                         [](const Json &slot) {
+                             const Json *approved = json::find(slot, "approved");
+                             return QVariant(approved ? shownValue(*approved, "revision") : QString());
+                         } } },
+          this->context().strings())
     , choice_(std::make_shared<Choice>())
 {
     choice_->page = this;
@@ -152,6 +167,7 @@ void CaseTemplatePickerController::load()
             return;
         }
         rows_.clear();
+        slots_.clear();
         ++rowsGeneration_;
         loading_ = false;
         error_ = inlineText(context().isArabic(), "تعذر تحميل القوالب", "Could not load templates");
@@ -165,7 +181,7 @@ Task<> CaseTemplatePickerController::fetch(int number)
     if (number != loads_) {
         co_return;
     }
-    rows_ = templateRows(answer);
+    rows_.reset(templateRows(answer));
     ++rowsGeneration_;
     loading_ = false;
     emit changed();
@@ -173,11 +189,12 @@ Task<> CaseTemplatePickerController::fetch(int number)
 
 void CaseTemplatePickerController::pickType(int index)
 {
-    if (busy_ || index < 0 || size_t(index) >= rows_.size()
-        || approvedCount(rows_[size_t(index)]) != slotsPerType) {
+    if (busy_ || index < 0 || index >= rows_.rowCount()
+        || rows_.value(index, "approved").toInt() != slotsPerType) {
         return;
     }
-    chosenType_ = rows_[size_t(index)];
+    chosenType_ = rows_.record(index);
+    slots_.reset(approvedSlots(*chosenType_));
     emit changed();
 }
 
@@ -188,6 +205,7 @@ bool CaseTemplatePickerController::back()
     }
     if (chosenType_) {
         chosenType_.reset();
+        slots_.clear();
         emit changed();
         return false;
     }
@@ -206,11 +224,18 @@ void CaseTemplatePickerController::continueInBackground()
     }
 }
 
-void CaseTemplatePickerController::choose(const Json &revision)
+QString CaseTemplatePickerController::chosenName() const
 {
-    if (busy_ || !chosenType_ || choice_->page != this) {
+    return chosenType_ ? shownValue(*chosenType_, "name") : QString();
+}
+
+void CaseTemplatePickerController::choose(int slot)
+{
+    if (busy_ || !chosenType_ || choice_->page != this || slot < 0 || slot >= slots_.rowCount()) {
         return;
     }
+    const Json *approved = json::find(slots_.record(slot), "approved");
+    const Json revision = approved ? *approved : Json();
     const QString identity = this->identity();
     const QString typeName = shownValue(*chosenType_, "name");
     busy_ = true;

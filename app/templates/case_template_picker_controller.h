@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QString>
 
@@ -43,18 +44,22 @@ public:
 
     // The count of a type's slots that have an approved revision.
     static int approvedCount(const Json &type);
-    // A type's slot records that have an approved revision, in slot order.
-    static std::vector<Json> approvedSlots(const Json &type);
     // The file name of a document named name: each character no file name holds becomes "_", the
     // first 160 characters are kept and ".docx" is added, also after a ".docx" already there.
     static QString documentFileName(const QString &name);
 
     const QString &caseId() const { return caseId_; }
-    const std::vector<Json> &rows() const { return rows_; }
+    // The template types: each one's "id" and "name" as texts, and its "approved" count of slots.
+    const RecordListModel &rows() const { return rows_; }
+    // The chosen type's slots that have an approved revision, in slot order: each one's "slot" and
+    // its approved "revision" as texts; none while no type is chosen.
+    const RecordListModel &approvedRows() const { return slots_; }
     // Raised by every load that replaced the rows.
     int rowsGeneration() const { return rowsGeneration_; }
     bool loading() const { return loading_; }
     const std::optional<Json> &chosenType() const { return chosenType_; }
+    // The chosen type's name; empty while none is chosen.
+    QString chosenName() const;
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     // The compact JSON text of [server, office, user id] of the session now.
@@ -66,13 +71,16 @@ public:
     // The back action: with a chosen type the list of types again, else the page closes with no
     // result; nothing while busy. True when the page may go.
     bool back();
-    // Turns an approved revision summary of the chosen type into a case document.
-    void choose(const Json &revision);
+    // Turns the approved revision of that row of approvedRows() into a case document.
+    void choose(int slot);
     // Leaves the page while a choice runs; the choice goes on only from an uploaded document.
     void continueInBackground();
 
 private:
     struct Choice;
+
+    // A type's slot records that have an approved revision, in slot order.
+    static std::vector<Json> approvedSlots(const Json &type);
 
     Task<> fetch(int number);
     static Task<> runChoice(std::shared_ptr<Choice> choice, PageContext context, QString caseId,
@@ -85,7 +93,8 @@ private:
     QString caseId_;
     QWidget *page_ = nullptr;
     std::function<void(bool)> close_;
-    std::vector<Json> rows_;
+    RecordListModel rows_;
+    RecordListModel slots_;
     int rowsGeneration_ = 0;
     int loads_ = 0;
     bool loading_ = true;

@@ -19,11 +19,6 @@ namespace {
 
 const QString writePermission = QStringLiteral("documents.write");
 
-QString idOf(const Json &record)
-{
-    return json::text(record, "id").value_or(QString());
-}
-
 } // namespace
 
 DocumentTemplatesController::DocumentTemplatesController(PageContext context, QObject *parent)
@@ -82,6 +77,7 @@ Task<> DocumentTemplatesController::fetch(int number)
         co_return;
     }
     rows_ = templateRows(answer);
+    types_ = templateTypeRows(context().isArabic(), rows_);
     canManage_ = json::boolean(answer, "can_manage") == true && context().can(writePermission);
     ++rowsGeneration_;
     loadEnded(number);
@@ -168,8 +164,8 @@ void DocumentTemplatesController::cleanupSources(Json type)
 
 Task<> DocumentTemplatesController::release(Json type)
 {
-    const QString path
-        = api::path({ "document-intelligence/types", api::Id { idOf(type) }, "source-cleanup" });
+    const QString path = api::path(
+        { "document-intelligence/types", api::Id { json::textOr(type, "id") }, "source-cleanup" });
     ApiClient::GetOptions readOptions;
     readOptions.abort = abortSignal();
     const Json plan = co_await context().api().get(path, std::move(readOptions));
@@ -207,7 +203,8 @@ Task<> DocumentTemplatesController::showHistory(Json type)
 {
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    const QString path = api::path({ "document-templates/types", api::Id { idOf(type) }, "history" });
+    const QString path
+        = api::path({ "document-templates/types", api::Id { json::textOr(type, "id") }, "history" });
     const Json answer = co_await context().api().get(path, std::move(options));
     std::vector<Json> rows = templateRows(answer);
     // The revisions page is the navigator's and may outlive this library.
@@ -234,7 +231,8 @@ Task<> DocumentTemplatesController::showRevision(Json type, Json revision)
 {
     ApiClient::GetOptions options;
     options.abort = abortSignal();
-    const QString path = api::path({ "document-templates/revisions", api::Id { idOf(revision) } });
+    const QString path
+        = api::path({ "document-templates/revisions", api::Id { json::textOr(revision, "id") } });
     const Json record = co_await context().api().get(path, std::move(options));
     if (!record.is_object()) {
         throw ApiFailure::invalidResponse();
@@ -249,6 +247,42 @@ Task<> DocumentTemplatesController::showRevision(Json type, Json revision)
     const QString title = review->windowTitle();
     co_await untilClosed(untilPopped(context().pushPage(title, review)));
     load();
+}
+
+void DocumentTemplatesController::editType(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        edit(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::cleanupSources(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        cleanupSources(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::history(int type)
+{
+    if (type >= 0 && size_t(type) < rows_.size()) {
+        history(rows_[size_t(type)]);
+    }
+}
+
+void DocumentTemplatesController::inspect(int type, int slot, bool latest)
+{
+    if (type < 0 || size_t(type) >= rows_.size()) {
+        return;
+    }
+    const Json &record = rows_[size_t(type)];
+    const Json *list = slotList(record);
+    if (!list || slot < 0 || size_t(slot) >= list->size()) {
+        return;
+    }
+    if (const Json *revision = slotRevision((*list)[size_t(slot)], latest ? "latest" : "approved")) {
+        inspect(record, *revision);
+    }
 }
 
 } // namespace rarade::templates

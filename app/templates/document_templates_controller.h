@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/templates/template_library_rows.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ public:
     // Loads; dialogs, notices and pushed pages go over host.
     void open(QWidget *host);
 
-    const std::vector<Json> &rows() const { return rows_; }
+    const std::vector<TemplateTypeRow> &rows() const { return types_; }
     bool loading() const { return loading_; }
     const std::optional<QString> &error() const { return error_; }
     bool canManage() const { return canManage_; }
@@ -53,6 +54,11 @@ public:
     void history(Json type);
     // Opens a revision (a summary, a history row or a gallery entry: only its "id" is read).
     void inspect(Json type, Json revision);
+    // The same for a type of rows() (and one of its slots, its approved or its latest revision).
+    void editType(int type);
+    void cleanupSources(int type);
+    void history(int type);
+    void inspect(int type, int slot, bool latest);
 
 private:
     Task<> fetch(int number);
@@ -67,6 +73,7 @@ private:
 
     QWidget *host_ = nullptr;
     std::vector<Json> rows_;
+    std::vector<TemplateTypeRow> types_;
     bool loading_ = true;
     std::optional<QString> error_;
     bool canManage_ = false;

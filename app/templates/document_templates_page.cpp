@@ -1,7 +1,6 @@
 #include "app/templates/document_templates_page.h"
 
 #include "app/templates/document_templates_controller.h"
-#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -12,8 +11,6 @@
 #include "app/ui/page/page_context.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -28,23 +25,6 @@ namespace rarade::templates {
 namespace {
 
 constexpr int galleryCardWidth = 174;
-
-const Json *member(const Json &record, std::string_view key)
-{
-    const Json *value = json::find(record, key);
-    return value && !value->is_null() ? value : nullptr;
-}
-
-QString idOf(const Json &record)
-{
-    return shownValue(record, "id");
-}
-
-// A type's name as laid out: one of megabytes is cut, in the labels and the miniature alike.
-QString nameOf(const Json &type)
-{
-    return text_cut::shown(shownValue(type, "name"));
-}
 
 // The small white sheet of a gallery card: the type's name in small bold type above three rules.
 class MiniaturePage : public QWidget {
@@ -150,30 +130,6 @@ DocumentTemplatesPage::DocumentTemplatesPage(const PageContext &context, QWidget
     controller_->open(this);
 }
 
-QString DocumentTemplatesPage::galleryLine(bool arabic, const Json &slot)
-{
-    const Json *approved = member(slot, "approved");
-    return text_cut::shown(inlineText(arabic, "القالب", "Template") + u' '
-        + text_cut::shown(shownValue(slot, "slot")) + QStringLiteral(" · ")
-        + inlineText(arabic, "إصدار", "Rev.") + u' '
-        + (approved ? text_cut::shown(shownValue(*approved, "revision")) : QString()));
-}
-
-QString DocumentTemplatesPage::slotSubtitle(bool arabic, const Json &slot)
-{
-    const Json *approved = member(slot, "approved");
-    if (!approved) {
-        return inlineText(arabic, "لم يعتمد بعد", "Not approved");
-    }
-    QString text = inlineText(arabic, "معتمد — الإصدار", "Approved — revision") + u' '
-        + text_cut::shown(shownValue(*approved, "revision"));
-    const Json *latest = member(slot, "latest");
-    if (latest && idOf(*latest) != idOf(*approved)) {
-        text += inlineText(arabic, " · مسودة تحسين قيد المراجعة", " · improvement pending");
-    }
-    return text;
-}
-
 void DocumentTemplatesPage::setExpanded(const QString &typeId, bool expanded)
 {
     if (expanded) {
@@ -221,29 +177,28 @@ void DocumentTemplatesPage::rebuild()
 
     auto *gallery = new WrappingRow(12, cards_);
     gallery->setObjectName(QStringLiteral("templates-gallery"));
-    for (const Json &type : state.rows()) {
-        const Json *slotList = json::find(type, "slots");
-        if (!slotList || !slotList->is_array()) {
-            continue;
-        }
-        for (const Json &slot : *slotList) {
-            if (member(slot, "approved")) {
-                gallery->add(galleryCard(type, slot, gallery));
+    for (size_t type = 0; type < state.rows().size(); ++type) {
+        const std::vector<TemplateSlotRow> &entries = state.rows()[type].slotRows;
+        for (size_t slot = 0; slot < entries.size(); ++slot) {
+            if (entries[slot].approved) {
+                gallery->add(galleryCard(int(type), int(slot), gallery));
             }
         }
     }
     gallery->setVisible(!gallery->pieces().empty());
     layout->addWidget(gallery);
     for (size_t index = 0; index < state.rows().size(); ++index) {
-        layout->addWidget(typeCard(int(index), state.rows()[index], cards_));
+        layout->addWidget(typeCard(int(index), cards_));
     }
     cardsLayout_->addWidget(cards_);
     // The layout would show it only on the next turn of the event loop.
     cards_->show();
 }
 
-QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, QWidget *parent)
+QWidget *DocumentTemplatesPage::galleryCard(int typeIndex, int slotIndex, QWidget *parent)
 {
+    const TemplateTypeRow &type = controller_->rows()[size_t(typeIndex)];
+    const TemplateSlotRow &slot = type.slotRows[size_t(slotIndex)];
     auto *body = new QWidget;
     // Inside the row's padding (12 each side and its 3-pixel start bar), so that the card measures
     // exactly its width and a name that wraps is measured at the width it is drawn at.
@@ -251,25 +206,25 @@ QWidget *DocumentTemplatesPage::galleryCard(const Json &type, const Json &slot, 
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString name = nameOf(type);
+    const QString &name = type.name;
     column->addWidget(new MiniaturePage(name, body), 0, Qt::AlignHCenter);
     column->addWidget(plainLabel(name, TextStyle { .size = 14, .weight = 700 }, body));
-    auto *line = plainLabel(galleryLine(arabic_, slot), TextStyle { .size = 12 }, body);
+    auto *line = plainLabel(slot.galleryLine, TextStyle { .size = 12 }, body);
     line->setObjectName(QStringLiteral("template-gallery-line"));
     column->addWidget(line);
-    const Json approved = *member(slot, "approved");
     auto *card = new RaisedResultRow(
-        body, [this, type, approved] { controller_->inspect(type, approved); }, false, false, std::nullopt,
-        QMargins(12, 10, 12, 10), parent);
-    card->setObjectName(QStringLiteral("template-gallery-") + idOf(type) + u'-' + shownValue(slot, "slot"));
+        body, [this, typeIndex, slotIndex] { controller_->inspect(typeIndex, slotIndex, false); }, false,
+        false, std::nullopt, QMargins(12, 10, 12, 10), parent);
+    card->setObjectName(QStringLiteral("template-gallery-") + type.id + u'-' + slot.number);
     card->setFixedWidth(galleryCardWidth);
     return card;
 }
 
-QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *parent)
+QWidget *DocumentTemplatesPage::typeCard(int index, QWidget *parent)
 {
     const DocumentTemplatesController &state = *controller_;
-    const QString id = idOf(type);
+    const TemplateTypeRow &type = state.rows()[size_t(index)];
+    const QString &id = type.id;
     const Theme &theme = Theme::of(parent);
     auto *card = new PlainCard(parent);
     card->setObjectName(QStringLiteral("template-type-") + id);
@@ -287,7 +242,7 @@ QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *p
     summaryRow->addWidget(position);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(nameOf(type), TextStyle { .size = 16, .weight = 700 }, summary));
+    texts->addWidget(plainLabel(type.name, TextStyle { .size = 16, .weight = 700 }, summary));
     texts->addWidget(plainLabel(inlineText(arabic_, "3 قوالب · الاعتماد مطلوب قبل الاستخدام",
                                     "3 templates · approval required before use"),
         TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, summary));
@@ -305,28 +260,26 @@ QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *p
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(6);
-    if (const Json *slotList = json::find(type, "slots"); slotList && slotList->is_array()) {
-        for (const Json &slot : *slotList) {
-            bodyColumn->addWidget(slotLine(type, slot, body));
-        }
+    for (size_t slot = 0; slot < type.slotRows.size(); ++slot) {
+        bodyColumn->addWidget(slotLine(index, int(slot), body));
     }
     auto *actions = new WrappingRow(8, body);
     auto *revisions = new QPushButton(inlineText(arabic_, "الإصدارات", "Revisions"), actions);
     revisions->setObjectName(QStringLiteral("template-revisions-") + id);
-    connect(revisions, &QPushButton::clicked, controller_, [this, type] { controller_->history(type); });
+    connect(revisions, &QPushButton::clicked, controller_, [this, index] { controller_->history(index); });
     actions->add(revisions);
     if (state.canManage()) {
         auto *release = new QPushButton(
             inlineText(arabic_, "إنهاء التعلم وتنظيف المصادر", "Release learning sources"), actions);
         release->setObjectName(QStringLiteral("cleanup-template-sources-") + id);
-        release->setEnabled(DocumentTemplatesController::canCleanup(type));
-        connect(
-            release, &QPushButton::clicked, controller_, [this, type] { controller_->cleanupSources(type); });
+        release->setEnabled(type.canCleanup);
+        connect(release, &QPushButton::clicked, controller_,
+            [this, index] { controller_->cleanupSources(index); });
         actions->add(release);
         auto *edit
             = new QPushButton(inlineText(arabic_, "تحرير القالب يدويًا", "Edit template manually"), actions);
         edit->setObjectName(QStringLiteral("edit-template-") + id);
-        connect(edit, &QPushButton::clicked, controller_, [this, type] { controller_->edit(type); });
+        connect(edit, &QPushButton::clicked, controller_, [this, index] { controller_->editType(index); });
         actions->add(edit);
         const int count = int(state.rows().size());
         auto *up = new QPushButton(inlineText(arabic_, "نقل لأعلى", "Move up"), actions);
@@ -348,13 +301,14 @@ QWidget *DocumentTemplatesPage::typeCard(int index, const Json &type, QWidget *p
     return card;
 }
 
-QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWidget *parent)
+QWidget *DocumentTemplatesPage::slotLine(int typeIndex, int slotIndex, QWidget *parent)
 {
     const Theme &theme = Theme::of(parent);
-    const Json *approved = member(slot, "approved");
-    const Json *latest = member(slot, "latest");
-    const QString slotNumber = shownValue(slot, "slot");
-    const QString key = idOf(type) + u'-' + slotNumber;
+    const TemplateTypeRow &type = controller_->rows()[size_t(typeIndex)];
+    const TemplateSlotRow &slot = type.slotRows[size_t(slotIndex)];
+    const bool approved = slot.approved;
+    const QString &slotNumber = slot.number;
+    const QString key = type.id + u'-' + slotNumber;
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("template-slot-") + key);
     auto *row = new QHBoxLayout(line);
@@ -369,25 +323,23 @@ QWidget *DocumentTemplatesPage::slotLine(const Json &type, const Json &slot, QWi
     texts->addWidget(
         plainLabel(inlineText(arabic_, "القالب", "Template") + u' ' + text_cut::shown(slotNumber),
             TextStyle { .size = 14, .weight = 700 }, line));
-    auto *subtitle = plainLabel(
-        slotSubtitle(arabic_, slot), TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, line);
+    auto *subtitle
+        = plainLabel(slot.subtitle, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, line);
     subtitle->setObjectName(QStringLiteral("template-slot-subtitle"));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-    if (approved && latest && idOf(*latest) != idOf(*approved)) {
+    if (slot.pending) {
         auto *button = new QPushButton(inlineText(arabic_, "المعتمد", "Approved"), line);
         button->setObjectName(QStringLiteral("template-approved-") + key);
-        const Json revision = *approved;
         connect(button, &QPushButton::clicked, controller_,
-            [this, type, revision] { controller_->inspect(type, revision); });
+            [this, typeIndex, slotIndex] { controller_->inspect(typeIndex, slotIndex, false); });
         row->addWidget(button);
     }
-    if (latest) {
+    if (slot.latest) {
         auto *button = new QPushButton(inlineText(arabic_, "عرض ومراجعة", "Review"), line);
         button->setObjectName(QStringLiteral("template-review-") + key);
-        const Json revision = *latest;
         connect(button, &QPushButton::clicked, controller_,
-            [this, type, revision] { controller_->inspect(type, revision); });
+            [this, typeIndex, slotIndex] { controller_->inspect(typeIndex, slotIndex, true); });
         row->addWidget(button);
     }
     return line;

@@ -33,17 +33,13 @@ public:
     const QSet<QString> &expanded() const { return expanded_; }
     void setExpanded(const QString &typeId, bool expanded);
 
-    // "Template 2 · Rev. 3" of a gallery card, "Approved — revision 3 · improvement pending" of a
-    // slot line.
-    static QString galleryLine(bool arabic, const Json &slot);
-    static QString slotSubtitle(bool arabic, const Json &slot);
-
 private:
     void refresh();
     void rebuild();
-    QWidget *galleryCard(const Json &type, const Json &slot, QWidget *parent);
-    QWidget *typeCard(int index, const Json &type, QWidget *parent);
-    QWidget *slotLine(const Json &type, const Json &slot, QWidget *parent);
+    // The card of a type of the controller's rows, and of one of its slots.
+    QWidget *galleryCard(int type, int slot, QWidget *parent);
+    QWidget *typeCard(int type, QWidget *parent);
+    QWidget *slotLine(int type, int slot, QWidget *parent);
 
     DocumentTemplatesController *controller_;
     bool arabic_;

@@ -24,21 +24,6 @@ namespace {
 
 const QString templatesPath = QStringLiteral("/manual-word-templates");
 
-QString textOf(const Json &record, std::string_view key)
-{
-    const Json *value = json::find(record, key);
-    if (!value) {
-        return {};
-    }
-    if (value->is_string()) {
-        return json::fromStd(value->get_ref<const std::string &>());
-    }
-    if (value->is_number()) {
-        return json::fromStd(value->dump());
-    }
-    return {};
-}
-
 double revisionOf(const Json &record)
 {
     const Json *value = json::find(record, "revision");
@@ -47,7 +32,7 @@ double revisionOf(const Json &record)
 
 QString contentPath(const Json &row)
 {
-    return api::path({ "manual-word-templates", api::Id { textOf(row, "id") }, "content" });
+    return api::path({ "manual-word-templates", api::Id { shownValue(row, "id") }, "content" });
 }
 
 QString withoutDocx(const QString &name)
@@ -73,9 +58,9 @@ Task<> sendTemplate(ApiClient *api, QString fileName, QByteArray bytes, std::opt
             fields["title"] = json::toStd(value);
         }
     }
-    fields["expected_revision"] = json::toStd(row ? textOf(*row, "revision") : QStringLiteral("0"));
+    fields["expected_revision"] = json::toStd(row ? shownValue(*row, "revision") : QStringLiteral("0"));
     if (row) {
-        fields["template_id"] = json::toStd(textOf(*row, "template_id"));
+        fields["template_id"] = json::toStd(shownValue(*row, "template_id"));
     }
     ApiClient::UploadOptions options;
     options.key = key;
@@ -104,6 +89,16 @@ ManualWordTemplatesController::ManualWordTemplatesController(
     , caseId_(std::move(caseId))
     , clientId_(std::move(clientId))
     , picker_(pickWordFile)
+    , rows_(
+          [] {
+              std::vector<ColumnSpec> columns;
+              for (const char *key : { "template_id", "title", "revision" }) {
+                  columns.push_back(ColumnSpec { .key = key,
+                      .format = [key](const Json &row) { return QVariant(shownValue(row, key)); } });
+              }
+              return columns;
+          }(),
+          this->context().strings())
 {
     // An empty id names nothing: the copy leaves it out.
     if (caseId_ && caseId_->isEmpty()) {
@@ -126,7 +121,7 @@ std::vector<Json> ManualWordTemplatesController::latestRevisions(const std::vect
     std::vector<Json> rows;
     std::map<QString, size_t> at;
     for (const Json &record : records) {
-        const QString id = textOf(record, "template_id");
+        const QString id = shownValue(record, "template_id");
         const auto found = at.find(id);
         if (found == at.end()) {
             at.emplace(id, rows.size());
@@ -185,18 +180,19 @@ Task<> ManualWordTemplatesController::fetch(int number)
     if (number != loads_) {
         co_return;
     }
-    rows_ = latestRevisions(api::records(answer));
+    rows_.reset(latestRevisions(api::records(answer)));
     ++rowsGeneration_;
     loading_ = false;
     loaded_ = true;
     emit changed();
 }
 
-void ManualWordTemplatesController::choose(const Json &row)
+void ManualWordTemplatesController::choose(int index)
 {
-    if (busy_) {
+    if (busy_ || index < 0 || index >= rows_.rowCount()) {
         return;
     }
+    const Json &row = rows_.record(index);
     if (officeMode()) {
         run(read(row), [this](const Error &) {
             fail(inlineText(context().isArabic(), "تعذر فتح القالب", "Could not open template"));
@@ -212,16 +208,20 @@ Task<> ManualWordTemplatesController::read(Json row)
     options.abort = abortSignal();
     const QByteArray bytes = co_await context().api().download(contentPath(row), std::move(options));
     // A title such as "Lease 2024/1" is no file name as it stands.
-    const QString name = offline::plainWordFilename(textOf(row, "title"));
+    const QString name = offline::plainWordFilename(shownValue(row, "title"));
     // Not followed: a template read here never returns to the server.
     co_await untilClosed(
         offline::wordAutoSaveFor(context().session()).documents().openWordDocument(bytes, name));
 }
 
-void ManualWordTemplatesController::upload(std::optional<Json> row)
+void ManualWordTemplatesController::upload(std::optional<int> index)
 {
-    if (busy_ || !canEdit()) {
+    if (busy_ || !canEdit() || (index && (*index < 0 || *index >= rows_.rowCount()))) {
         return;
+    }
+    std::optional<Json> row;
+    if (index) {
+        row = rows_.record(*index);
     }
     run(pickAndSave(std::move(row), identity()));
 }
@@ -264,7 +264,7 @@ Task<> ManualWordTemplatesController::pickAndSave(std::optional<Json> row, QStri
     title.key = QStringLiteral("title");
     title.label = inlineText(arabic, "اسم القالب", "Template name");
     title.required = true;
-    title.initial = row ? textOf(*row, "title") : withoutDocx(info.fileName());
+    title.initial = row ? shownValue(*row, "title") : withoutDocx(info.fileName());
     ApiClient *api = &context().api();
     const QString fileName = info.fileName();
     FormSubmit submit = [api, fileName, bytes, row](url::QueryItems values, QString key) {
@@ -281,10 +281,10 @@ Task<> ManualWordTemplatesController::pickAndSave(std::optional<Json> row, QStri
 
 Task<> ManualWordTemplatesController::askName(Json row, QString identity)
 {
-    const QString templateId = textOf(row, "template_id");
+    const QString templateId = shownValue(row, "template_id");
     const auto kept = copies_.find(templateId);
     const QString suggested
-        = kept != copies_.end() && kept->second.name ? *kept->second.name : textOf(row, "title");
+        = kept != copies_.end() && kept->second.name ? *kept->second.name : shownValue(row, "title");
     const std::optional<QString> name
         = co_await untilClosed(askCaseDocumentName(context(), context().isArabic(), suggested, host_));
     if (!name || identity != this->identity() || busy_) {
@@ -323,10 +323,10 @@ Task<> ManualWordTemplatesController::copy(Json row, QString name, QString ident
         emit changed();
         co_return;
     }
-    if (offline::wordBytesHash(bytes) != textOf(row, "sha256")) {
+    if (offline::wordBytesHash(bytes) != shownValue(row, "sha256")) {
         throw FormatError("Template checksum mismatch");
     }
-    const QString templateId = textOf(row, "template_id");
+    const QString templateId = shownValue(row, "template_id");
     if (!copies_[templateId].document) {
         CaseCopy &made = copies_[templateId];
         made.name = name;
@@ -342,7 +342,7 @@ Task<> ManualWordTemplatesController::copy(Json row, QString name, QString ident
             fields["client_id"] = json::toStd(*clientId_);
         }
         fields["access_scope"] = "case";
-        fields["document_type"] = json::toStd(textOf(row, "title").left(80));
+        fields["document_type"] = json::toStd(shownValue(row, "title").left(80));
         ApiClient::UploadOptions upload;
         upload.key = made.key;
         upload.abort = abortSignal();

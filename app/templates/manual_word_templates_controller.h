@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QString>
 
@@ -38,9 +39,6 @@ public:
     void open(QWidget *host, std::function<void()> added);
     void setFilePicker(FilePicker picker) { picker_ = std::move(picker); }
 
-    // Per template the newest revision (the first of equal ones), in the order the templates first
-    // appear in records.
-    static std::vector<Json> latestRevisions(const std::vector<Json> &records);
     // A document name as a file stem: the characters no file name holds become "_", and a final
     // ".docx" (any case) goes.
     static QString cleanDocumentName(const QString &name);
@@ -49,7 +47,8 @@ public:
     bool hasCase() const { return caseId_.has_value(); }
     // Lawyers and owners, in office mode only.
     bool canEdit() const;
-    const std::vector<Json> &rows() const { return rows_; }
+    // The newest revision of each template: its "template_id", "title" and "revision" as texts.
+    const RecordListModel &rows() const { return rows_; }
     // Raised by every load that replaced the rows.
     int rowsGeneration() const { return rowsGeneration_; }
     bool busy() const { return busy_; }
@@ -63,9 +62,9 @@ public:
 
     void load();
     // A row tapped: read in office mode, copied into the case otherwise.
-    void choose(const Json &row);
+    void choose(int row);
     // A new template (no row) or an edited revision of the row's template.
-    void upload(std::optional<Json> row = std::nullopt);
+    void upload(std::optional<int> row = std::nullopt);
     void chooseExisting();
 
 private:
@@ -76,6 +75,9 @@ private:
         std::optional<QString> name;
     };
 
+    // Per template the newest revision (the first of equal ones), in the order the templates first
+    // appear in records.
+    static std::vector<Json> latestRevisions(const std::vector<Json> &records);
     Task<> fetch(int number);
     Task<> read(Json row);
     Task<> pickAndSave(std::optional<Json> row, QString identity);
@@ -91,7 +93,7 @@ private:
     QWidget *host_ = nullptr;
     std::function<void()> added_;
     FilePicker picker_;
-    std::vector<Json> rows_;
+    RecordListModel rows_;
     int rowsGeneration_ = 0;
     int loads_ = 0;
     bool busy_ = false;

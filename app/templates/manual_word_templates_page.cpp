@@ -109,7 +109,7 @@ void ManualWordTemplatesPage::refresh()
     error_->setVisible(state.error().has_value());
     retry_->setVisible(state.loadFailed());
     // Until the list has answered nobody knows that there is no template.
-    hint_->setVisible(state.loaded() && state.rows().empty());
+    hint_->setVisible(state.loaded() && state.rows().rowCount() == 0);
     if (chooseExisting_) {
         chooseExisting_->setEnabled(!busy);
     }
@@ -132,11 +132,11 @@ void ManualWordTemplatesPage::rebuild()
         retire(rows_);
         rows_ = nullptr;
     }
-    if (controller_->rows().empty()) {
+    if (controller_->rows().rowCount() == 0) {
         return;
     }
     rows_ = new PagedResultRows(
-        int(controller_->rows().size()), quintptr(builtGeneration_),
+        controller_->rows().rowCount(), quintptr(builtGeneration_),
         [this](int index, QWidget *under) { return row(index, under); }, this);
     rows_->setObjectName(QStringLiteral("manual-word-templates-rows"));
     rowsLayout_->addWidget(rows_);
@@ -145,19 +145,20 @@ void ManualWordTemplatesPage::rebuild()
 
 QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
 {
-    const Json record = controller_->rows()[size_t(index)];
-    const QString templateId = shownValue(record, "template_id");
+    const RecordListModel &rows = controller_->rows();
+    const QString templateId = rows.value(index, "template_id").toString();
     const Theme &theme = Theme::of(parent);
-    auto *body = new Tappable<QWidget>([this, record] { controller_->choose(record); }, parent);
+    auto *body = new Tappable<QWidget>([this, index] { controller_->choose(index); }, parent);
     body->setObjectName(QStringLiteral("manual-word-template-") + templateId);
     auto *line = new QHBoxLayout(body);
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(shownValue(record, "title"), TextStyle { .size = 15, .weight = 700 }, body));
-    auto *revision
-        = plainLabel(inlineText(arabic_, "الإصدار", "Revision") + u' ' + shownValue(record, "revision"),
-            TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
+    texts->addWidget(
+        plainLabel(rows.value(index, "title").toString(), TextStyle { .size = 15, .weight = 700 }, body));
+    auto *revision = plainLabel(
+        inlineText(arabic_, "الإصدار", "Revision") + u' ' + rows.value(index, "revision").toString(),
+        TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant }, body);
     revision->setObjectName(QStringLiteral("manual-word-template-revision"));
     texts->addWidget(revision);
     line->addLayout(texts, 1);
@@ -165,7 +166,7 @@ QWidget *ManualWordTemplatesPage::row(int index, QWidget *parent)
         auto *upload = new QPushButton(inlineText(arabic_, "رفع إصدار معدّل", "Upload edited revision"), body);
         upload->setObjectName(QStringLiteral("upload-manual-word-revision-") + templateId);
         setButtonVariant(upload, "text");
-        connect(upload, &QPushButton::clicked, controller_, [this, record] { controller_->upload(record); });
+        connect(upload, &QPushButton::clicked, controller_, [this, index] { controller_->upload(index); });
         line->addWidget(upload);
     } else {
         auto *icon = new GlyphIcon(roundedIcon("open_in_new"), 22, theme.scheme.onSurfaceVariant, body);

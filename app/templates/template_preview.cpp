@@ -34,8 +34,8 @@ Task<> finishPreviewPage(QPointer<TemplatePreviewWindow> page, bool approve)
 Task<bool> previewInWindow(const PageContext &context, Json record)
 {
     auto page = std::make_shared<QPointer<TemplatePreviewWindow>>();
-    auto *window = new TemplatePreviewWindow(
-        std::move(record), [page](bool approve) { return finishPreviewPage(*page, approve); });
+    auto *window = new TemplatePreviewWindow(TemplatePreviewContent::of(record),
+        [page](bool approve) { return finishPreviewPage(*page, approve); });
     *page = window;
     const Json answer = co_await context.pushPage(window->windowTitle(), window);
     co_return answer.is_boolean() && answer.get<bool>();

@@ -219,11 +219,12 @@ Task<bool> launchTemplatePreview(QStringList arguments, TemplatePreviewLaunchOpt
     const QByteArray address = checkedAddress(switches.first().mid(qsizetype(sizeof(previewSwitch) - 1)));
     Json record = co_await fetchPreview(address, timersOf(options.timers));
 
-    const bool arabic = preview_text::arabic(record);
+    TemplatePreviewContent content = TemplatePreviewContent::of(record);
+    const bool arabic = content.arabic;
     // Dialogs and menus are windows of their own: they take the application's direction.
     QGuiApplication::setLayoutDirection(readingDirection(arabic));
     installTemplatePreviewTheme();
-    auto *window = new TemplatePreviewWindow(std::move(record),
+    auto *window = new TemplatePreviewWindow(std::move(content),
         [address, options](bool approve) { return postTemplatePreviewDecision(address, approve, options); });
     // The process's own root: the window carries the theme's look, as the application's root does.
     Theme::set(window, Theme::application());

@@ -1,15 +1,11 @@
 #include "app/templates/template_preview_window.h"
 
-#include "app/templates/template_records.h"
-#include "app/templates/template_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFrame>
@@ -31,128 +27,7 @@ namespace rarade::templates {
 
 Q_LOGGING_CATEGORY(lcTemplatePreview, "rarade.templates.preview", QtWarningMsg)
 
-namespace preview_text {
-
 namespace {
-
-const std::map<QString, QString> &sourceLabels()
-{
-    static const std::map<QString, QString> labels {
-        { QStringLiteral("client.name"), QStringLiteral("ملف الموكل — الاسم") },
-        { QStringLiteral("client.phone"), QStringLiteral("ملف الموكل — الهاتف") },
-        { QStringLiteral("case.number"), QStringLiteral("بيانات القضية — الرقم") },
-        { QStringLiteral("case.file_number"), QStringLiteral("بيانات القضية — رقم الملف") },
-        { QStringLiteral("case.court"), QStringLiteral("بيانات القضية — المحكمة") },
-        { QStringLiteral("case.title"), QStringLiteral("بيانات القضية — العنوان") },
-        { QStringLiteral("case.branch"), QStringLiteral("بيانات القضية — الفرع") },
-        { QStringLiteral("office.name"), QStringLiteral("بيانات المكتب") },
-        { QStringLiteral("case.assigned_lawyer"), QStringLiteral("المحامي المكلف بالقضية") },
-        { QStringLiteral("system.date"), QStringLiteral("تاريخ اليوم") },
-        { QStringLiteral("case_evidence_required"), QStringLiteral("لا توجد قيمة موثوقة من المرفقات") },
-    };
-    return labels;
-}
-
-QString confidenceText(const QString &confidence)
-{
-    if (confidence == u"missing") {
-        return QStringLiteral("غير متوفر");
-    }
-    if (confidence == u"quoted") {
-        return QStringLiteral("اقتباس من مصدر — راجع السياق");
-    }
-    if (confidence == u"needs_review") {
-        return QStringLiteral("تحتاج مراجعة");
-    }
-    return QStringLiteral("سجل محفوظ");
-}
-
-// A member shown as text; absent reads as empty.
-QString memberText(const Json &record, std::string_view key)
-{
-    const Json *value = json::find(record, key);
-    return value ? valueText(*value) : QString();
-}
-
-} // namespace
-
-bool arabic(const Json &preview)
-{
-    const Json *value = json::find(preview, "arabic");
-    return !(value && value->is_boolean() && !value->get<bool>());
-}
-
-QString valueText(const Json &value)
-{
-    if (value.is_string()) {
-        return json::fromStd(value.get_ref<const std::string &>());
-    }
-    if (value.is_null()) {
-        return {};
-    }
-    return QString::fromUtf8(json::compact(value));
-}
-
-QString fieldLabel(const QString &key, bool arabic)
-{
-    if (arabic) {
-        for (const TemplateFieldKey &field : templateFieldKeys()) {
-            if (field.key == key) {
-                return field.arabicLabel;
-            }
-        }
-    }
-    return key;
-}
-
-QString missingFields(const Json &keys, bool arabic)
-{
-    if (!keys.is_array() || keys.empty()) {
-        return {};
-    }
-    QStringList shown;
-    for (const Json &key : keys) {
-        shown << fieldLabel(valueText(key), arabic);
-    }
-    if (arabic) {
-        return QStringLiteral("حقول غير متوفرة تُترك فارغة: ") + shown.join(QStringLiteral("، "));
-    }
-    return QStringLiteral("Missing fields are left blank: [") + shown.join(QStringLiteral(", ")) + u']';
-}
-
-QString optionDetail(const Json &option, bool arabic)
-{
-    QString line = memberText(option, "name");
-    if (const Json *page = json::find(option, "page"); page && !page->is_null()) {
-        line += QStringLiteral(" · ") + inlineText(arabic, "الصفحة", "Page") + u' ' + valueText(*page);
-    }
-    return line + u'\n' + memberText(option, "quote");
-}
-
-QString sourceDetail(const Json &entry, bool arabic)
-{
-    const QString source = memberText(entry, "source");
-    const QString confidence = memberText(entry, "confidence");
-    if (!arabic) {
-        return source + QStringLiteral(" · ") + confidence;
-    }
-    QString label = memberText(entry, "label");
-    if (label.isEmpty()) {
-        const auto known = sourceLabels().find(source);
-        label = known == sourceLabels().end() ? source : known->second;
-    }
-    QString line = label + QStringLiteral(" · ") + confidenceText(confidence);
-    if (const Json *quote = json::find(entry, "quote"); quote && !quote->is_null()) {
-        line += u'\n' + valueText(*quote);
-    }
-    return line;
-}
-
-} // namespace preview_text
-
-namespace {
-
-using preview_text::valueText;
 
 // The longest text shown at its whole height; a longer one scrolls in its own view.
 constexpr qsizetype fittedTextLength = 20'000;
@@ -296,18 +171,16 @@ QTextEdit *filledText(const QString &text, const Theme &theme, QWidget *parent)
 
 } // namespace
 
-TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, QWidget *parent)
+TemplatePreviewWindow::TemplatePreviewWindow(
+    TemplatePreviewContent preview, Decision onDecision, QWidget *parent)
     : QWidget(parent)
-    , preview_(std::move(preview))
     , onDecision_(std::move(onDecision))
-    , arabic_(preview_text::arabic(preview_))
+    , arabic_(preview.arabic)
 {
-    using namespace preview_text;
     setObjectName(QStringLiteral("TemplatePreviewWindow"));
     setLayoutDirection(readingDirection(arabic_));
     const Theme &theme = Theme::of(this);
-    const QString title
-        = json::find(preview_, "title") ? valueText(*json::find(preview_, "title")) : QString();
+    const QString &title = preview.title;
     setWindowTitle(title);
 
     auto *page = new QVBoxLayout(this);
@@ -328,8 +201,7 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setFont(theme.font(TextRole::titleMedium));
     barRow->addWidget(titleLabel, 1);
-    const Json *allow = json::find(preview_, "allowApproval");
-    if (!(allow && allow->is_boolean() && !allow->get<bool>())) {
+    if (preview.allowApproval) {
         approve_ = new QPushButton(inlineText(arabic_, "موافق", "Approve"), bar);
         approve_->setObjectName(QStringLiteral("template-preview-approve"));
         setButtonVariant(approve_, "filled");
@@ -349,45 +221,28 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
     const TextStyle warning
         = styled(theme, TextStyle { .size = 14, .weight = 600, .color = theme.actions.ignored });
 
-    if (const Json *missing = json::find(preview_, "missing")) {
-        if (const QString line = missingFields(*missing, arabic_); !line.isEmpty()) {
-            auto *label = plainLabel(line, warning, content);
-            label->setObjectName(QStringLiteral("template-preview-missing"));
-            column->addWidget(label);
-        }
+    if (!preview.missing.isEmpty()) {
+        auto *label = plainLabel(preview.missing, warning, content);
+        label->setObjectName(QStringLiteral("template-preview-missing"));
+        column->addWidget(label);
     }
-    if (const Json *warnings = json::find(preview_, "learning_warnings"); warnings && warnings->is_array()) {
-        int index = 0;
-        for (const Json &item : *warnings) {
-            auto *label = plainLabel(valueText(item), warning, content);
-            label->setObjectName(QStringLiteral("template-preview-warning-") + QString::number(index++));
-            column->addWidget(label);
-        }
+    for (int index = 0; index < preview.warnings.size(); ++index) {
+        auto *label = plainLabel(preview.warnings[index], warning, content);
+        label->setObjectName(QStringLiteral("template-preview-warning-") + QString::number(index));
+        column->addWidget(label);
     }
     int reviewIndex = 0;
-    for (const char *listKey : { "conflicts", "evidence_candidates" }) {
-        const Json *items = json::find(preview_, listKey);
-        if (!items || !items->is_array()) {
-            continue;
+    for (const TemplatePreviewContent::Review &review : preview.reviews) {
+        auto *group = new CollapsedGroup(
+            QStringLiteral("template-preview-review-") + QString::number(reviewIndex++),
+            inlineText(arabic_, "قيمة تحتاج مراجعة", "Needs review") + QStringLiteral(": ") + review.field,
+            inlineText(arabic_, "تُترك فارغة في Word حتى تراجع المصادر.",
+                "Left blank in Word until sources are reviewed."),
+            content);
+        for (const TemplatePreviewContent::Line &option : review.options) {
+            group->addRow(option.title, option.detail);
         }
-        for (const Json &item : *items) {
-            const Json *field = json::find(item, "field");
-            const QString key = field ? valueText(*field) : QString();
-            auto *group = new CollapsedGroup(
-                QStringLiteral("template-preview-review-") + QString::number(reviewIndex++),
-                inlineText(arabic_, "قيمة تحتاج مراجعة", "Needs review") + QStringLiteral(": ")
-                    + fieldLabel(key, arabic_),
-                inlineText(arabic_, "تُترك فارغة في Word حتى تراجع المصادر.",
-                    "Left blank in Word until sources are reviewed."),
-                content);
-            if (const Json *options = json::find(item, "options"); options && options->is_array()) {
-                for (const Json &option : *options) {
-                    const Json *value = json::find(option, "value");
-                    group->addRow(value ? valueText(*value) : QString(), optionDetail(option, arabic_));
-                }
-            }
-            column->addWidget(group);
-        }
+        column->addWidget(group);
     }
 
     // White as the page of a document is: the colour text fields are filled with.
@@ -399,16 +254,14 @@ TemplatePreviewWindow::TemplatePreviewWindow(Json preview, Decision onDecision, 
     card->setPalette(cardColours);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(40, 40, 40, 40);
-    const Json *text = json::find(preview_, "text");
-    cardColumn->addWidget(filledText(text ? valueText(*text) : QString(), theme, card));
+    cardColumn->addWidget(filledText(preview.text, theme, card));
     column->addWidget(card, 1);
 
-    if (const Json *sources = json::find(preview_, "sources");
-        sources && sources->is_object() && !sources->empty()) {
+    if (!preview.sources.empty()) {
         auto *group = new CollapsedGroup(QStringLiteral("template-preview-sources"),
             inlineText(arabic_, "مصادر التعبئة", "Field sources"), QString(), content);
-        for (const auto &[key, entry] : sources->items()) {
-            group->addRow(fieldLabel(json::fromStd(key), arabic_), sourceDetail(entry, arabic_));
+        for (const TemplatePreviewContent::Line &source : preview.sources) {
+            group->addRow(source.title, source.detail);
         }
         column->addWidget(group);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/templates/template_preview_content.h"
 #include "app/ui/page/page_result.h"
 
 #include <QString>
@@ -17,26 +17,6 @@ class QPushButton;
 // process or as a page over the application, and the decision goes to whoever opened it.
 namespace rarade::templates {
 
-// The texts of the window, apart from the widgets that show them.
-namespace preview_text {
-
-// The language of the record: only "arabic" false gives English.
-bool arabic(const Json &preview);
-// A field key under its Arabic label in Arabic (the key itself where it has none), as it is in
-// English.
-QString fieldLabel(const QString &key, bool arabic);
-// The line of the keys left blank; empty for an empty or absent list.
-QString missingFields(const Json &keys, bool arabic);
-// The second line of a needs-review option: its name, its page, then its quote on a line of its own.
-QString optionDetail(const Json &option, bool arabic);
-// The second line of a field's source entry.
-QString sourceDetail(const Json &entry, bool arabic);
-// A JSON value shown as text: a text as it is, a number in decimal, anything else as compact JSON
-// (null as nothing).
-QString valueText(const Json &value);
-
-} // namespace preview_text
-
 class TemplatePreviewWindow : public QWidget, public PageResult {
     Q_OBJECT
 
@@ -44,7 +24,7 @@ public:
     // Takes the decision, true for approve; called once.
     using Decision = std::function<Task<>(bool approve)>;
 
-    TemplatePreviewWindow(Json preview, Decision onDecision, QWidget *parent = nullptr);
+    TemplatePreviewWindow(TemplatePreviewContent preview, Decision onDecision, QWidget *parent = nullptr);
 
     bool decided() const { return decided_; }
     bool arabic() const { return arabic_; }
@@ -57,7 +37,6 @@ protected:
 private:
     void decide(bool approve);
 
-    Json preview_;
     Decision onDecision_;
     bool arabic_;
     bool decided_ = false;

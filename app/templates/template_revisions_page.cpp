@@ -1,12 +1,13 @@
 #include "app/templates/template_revisions_page.h"
 
-#include "app/templates/template_text.h"
+#include "app/templates/template_revision_rows.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/tappable.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,33 +20,32 @@ namespace rarade::templates {
 TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const Json &type,
     std::vector<Json> rows, std::function<void(const Json &revision)> onInspect, QWidget *parent)
     : QWidget(parent)
-    , rows_(std::move(rows))
+    , rows_(revisionRows(context.isArabic(), context.strings(), std::move(rows), this))
     , onInspect_(std::move(onInspect))
 {
     const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("TemplateRevisionsPage"));
-    setWindowTitle(arabic ? QStringLiteral("إصدارات ") + shownValue(type, "name")
-                          : QStringLiteral("Template revisions"));
+    setWindowTitle(revisionsTitle(arabic, type));
     QVBoxLayout *column = scrollingColumn(this);
     QWidget *content = column->parentWidget();
     const QColor muted = context.theme().scheme.onSurfaceVariant;
     const QColor chevron = context.theme().scheme.outline;
     list_ = new PagedResultRows(
-        int(rows_.size()), quintptr(this),
-        [this, arabic, muted, chevron](int index, QWidget *under) -> QWidget * {
-            const Json &row = rows_[size_t(index)];
-            auto *body = new Tappable<QWidget>([this, index] { onInspect_(rows_[size_t(index)]); }, nullptr);
+        rows_->rowCount(), quintptr(this),
+        [this, muted, chevron, arabic](int index, QWidget *under) -> QWidget * {
+            auto *body = new Tappable<QWidget>([this, index] { onInspect_(rows_->record(index)); }, nullptr);
             body->setParent(under);
-            body->setObjectName(QStringLiteral("template-revision-") + shownValue(row, "id"));
+            body->setObjectName(QStringLiteral("template-revision-") + rows_->value(index, "id").toString());
             auto *line = new QHBoxLayout(body);
             line->setContentsMargins(0, 0, 0, 0);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            auto *title = new UserText(rowTitle(arabic, row), TextStyle { .size = 15, .weight = 700 }, body);
+            auto *title = new UserText(
+                rows_->value(index, "title").toString(), TextStyle { .size = 15, .weight = 700 }, body);
             title->setTextFormat(Qt::PlainText);
             alignAtReadingStart(title);
-            auto *subtitle
-                = new UserText(rowSubtitle(arabic, row), TextStyle { .size = 13, .color = muted }, body);
+            auto *subtitle = new UserText(
+                rows_->value(index, "subtitle").toString(), TextStyle { .size = 13, .color = muted }, body);
             subtitle->setTextFormat(Qt::PlainText);
             alignAtReadingStart(subtitle);
             texts->addWidget(title);
@@ -59,25 +59,6 @@ TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const J
         content);
     column->addWidget(list_);
     column->addStretch();
-}
-
-QString TemplateRevisionsPage::rowTitle(bool arabic, const Json &row)
-{
-    return inlineText(arabic, "القالب", "Template") + u' ' + shownValue(row, "slot") + QStringLiteral(" · ")
-        + inlineText(arabic, "الإصدار", "Revision") + u' ' + shownValue(row, "revision");
-}
-
-QString TemplateRevisionsPage::rowSubtitle(bool arabic, const Json &row)
-{
-    const bool approved = json::boolean(row, "approved") == true;
-    QString created = shownValue(row, "created_at");
-    if (arabic) {
-        // Isolated, so that the server's Latin time text neither turns the line left to right nor
-        // takes the status to its other side.
-        created = QChar(0x2066) + created + QChar(0x2069);
-    }
-    return created + QStringLiteral(" · ")
-        + (approved ? inlineText(arabic, "معتمد", "Approved") : inlineText(arabic, "مسودة", "Draft"));
 }
 
 } // namespace rarade::templates

@@ -7,11 +7,12 @@
 #include <functional>
 #include <vector>
 
-// One template type's revisions, newest as the server orders them, paged by 20. Tapping a row opens
-// that revision; the page itself reads and changes nothing.
+// One template type's revisions, newest as the server orders them, paged by 20, drawn from a model
+// of their lines. Tapping a row opens that revision; the page itself reads and changes nothing.
 namespace rarade {
 class PageContext;
 class PagedResultRows;
+class RecordListModel;
 } // namespace rarade
 
 namespace rarade::templates {
@@ -23,14 +24,10 @@ public:
     TemplateRevisionsPage(const PageContext &context, const Json &type, std::vector<Json> rows,
         std::function<void(const Json &revision)> onInspect, QWidget *parent = nullptr);
 
-    // "Template 1 · Revision 2" and "<created_at> · Draft" of a history row.
-    static QString rowTitle(bool arabic, const Json &row);
-    static QString rowSubtitle(bool arabic, const Json &row);
-
     PagedResultRows *rows() const { return list_; }
 
 private:
-    std::vector<Json> rows_;
+    RecordListModel *rows_;
     std::function<void(const Json &)> onInspect_;
     PagedResultRows *list_;
 };

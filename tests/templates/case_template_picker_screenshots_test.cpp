@@ -56,7 +56,7 @@ TEST_F(CaseTemplatePickerScreenshots, TypesChosenTypeAndBusy)
         save(*page.window(), QStringLiteral("case-template-picker-types-%1").arg(QLatin1String(language)));
         page.controller().pickType(0);
         save(*page.window(), QStringLiteral("case-template-picker-chosen-%1").arg(QLatin1String(language)));
-        page.controller().choose(*json::find(slotOf(1, true), "approved"));
+        page.controller().choose(0);
         ASSERT_TRUE(page.controller().busy());
         save(*page.window(), QStringLiteral("case-template-picker-busy-%1").arg(QLatin1String(language)));
         server_->releaseAll();

@@ -1,6 +1,7 @@
 #include "app/templates/document_templates_controller.h"
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_revision_review.h"
+#include "app/templates/template_revision_rows.h"
 #include "app/templates/template_revisions_page.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
@@ -210,8 +211,8 @@ class TemplateSlotLine : public ::testing::TestWithParam<SlotCase> { };
 TEST_P(TemplateSlotLine, SaysWhatIsApprovedAndWhatIsPending)
 {
     const SlotCase &c = GetParam();
-    EXPECT_EQ(DocumentTemplatesPage::slotSubtitle(false, c.slot), QString::fromUtf8(c.english));
-    EXPECT_EQ(DocumentTemplatesPage::slotSubtitle(true, c.slot), QString::fromUtf8(c.arabic));
+    EXPECT_EQ(templates::slotSubtitle(false, c.slot), QString::fromUtf8(c.english));
+    EXPECT_EQ(templates::slotSubtitle(true, c.slot), QString::fromUtf8(c.arabic));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, TemplateSlotLine,
@@ -254,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Slots, TemplateSlotButtons,
 TEST(TemplateGalleryLine, NamesTheSlotAndTheApprovedRevisionInBothLanguages)
 {
     const Json slot = templateSlot(2, revisionSummary("r2", 4, false), revisionSummary("r1", 3, true));
-    EXPECT_EQ(DocumentTemplatesPage::galleryLine(false, slot), QStringLiteral("Template 2 · Rev. 3"));
-    EXPECT_EQ(DocumentTemplatesPage::galleryLine(true, slot), QStringLiteral("القالب 2 · إصدار 3"));
+    EXPECT_EQ(templates::galleryLine(false, slot), QStringLiteral("Template 2 · Rev. 3"));
+    EXPECT_EQ(templates::galleryLine(true, slot), QStringLiteral("القالب 2 · إصدار 3"));
 }
 
 TEST_F(TemplateLibraryTest, ACardKeepsItsExpandedStateThroughAReloadThatMovedIt)
@@ -531,11 +532,9 @@ TEST_F(TemplateLibraryTest, TheHistoryListsRevisionsAndItsFailureHasItsOwnLine)
     auto *revisions = qobject_cast<templates::TemplateRevisionsPage *>(navigator_.pushedPages.back().get());
     ASSERT_TRUE(revisions);
     EXPECT_EQ(revisions->rows()->findChildren<RaisedResultRow *>().size(), 2);
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowTitle(false, rows[0]),
-        QStringLiteral("Template 1 · Revision 2"));
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(false, rows[0]),
-        QStringLiteral("2026-12-01T08:00:00Z · Draft"));
-    EXPECT_EQ(templates::TemplateRevisionsPage::rowSubtitle(true, rows[1]),
+    EXPECT_EQ(templates::revisionTitle(false, rows[0]), QStringLiteral("Template 1 · Revision 2"));
+    EXPECT_EQ(templates::revisionSubtitle(false, rows[0]), QStringLiteral("2026-12-01T08:00:00Z · Draft"));
+    EXPECT_EQ(templates::revisionSubtitle(true, rows[1]),
         QChar(0x2066) + QStringLiteral("2026-11-20T08:00:00Z") + QChar(0x2069) + QStringLiteral(" · معتمد"));
     settleWidgets();
     EXPECT_EQ(libraryReads(), reads) << "nothing reloads after the revisions page";

@@ -102,8 +102,8 @@ protected:
             if (row->objectName().startsWith(u"manual-word-template-")
                 && dynamic_cast<Tappable<QWidget> *>(row)) {
                 auto *line = row->findChild<QLabel *>(QStringLiteral("manual-word-template-revision"));
-                out << json::text(controller().rows()[size_t(out.size())], "title").value_or(QString())
-                        + QStringLiteral(" · ") + (line ? line->text() : QString());
+                out << controller().rows().value(int(out.size()), "title").toString() + QStringLiteral(" · ")
+                        + (line ? line->text() : QString());
             }
         }
         return out;
@@ -265,7 +265,7 @@ TEST_F(ManualTemplatesTest, AFailedReloadKeepsTheRowsUnderItsError)
     list(Json::array(
         { revision(1, "t1", QStringLiteral("Lease"), 1), revision(2, "t2", QStringLiteral("Notice"), 1) }));
     controller().load();
-    ASSERT_TRUE(processUntil([this] { return controller().rows().size() == 2; }));
+    ASSERT_TRUE(processUntil([this] { return controller().rows().rowCount() == 2; }));
     EXPECT_EQ(error(), QStringLiteral("Could not load Word templates"));
 }
 

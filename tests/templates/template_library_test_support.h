@@ -104,8 +104,8 @@ protected:
     QStringList cardOrder() const
     {
         QStringList ids;
-        for (const Json &row : library().rows()) {
-            ids << json::text(row, "id").value_or(QString());
+        for (const templates::TemplateTypeRow &row : library().rows()) {
+            ids << row.id;
         }
         return ids;
     }

@@ -27,7 +27,8 @@ namespace text = templates::preview_text;
 // The window as a user meets it, with the decisions it handed on.
 struct OpenWindow {
     explicit OpenWindow(const char *record)
-        : window(Json::parse(record), [this](bool approve) { return take(approve); })
+        : window(templates::TemplatePreviewContent::of(Json::parse(record)),
+            [this](bool approve) { return take(approve); })
     {
         window.resize(900, 700);
         window.show();
@@ -110,7 +111,7 @@ TEST(TemplatePreviewWindowTest, AMegabyteOfTextIsShownWhole)
     const QString whole = line.repeated(1'048'576 / line.toUtf8().size());
     Json record = Json::object();
     record["text"] = json::toStd(whole);
-    TemplatePreviewWindow window(record, nullptr);
+    TemplatePreviewWindow window(templates::TemplatePreviewContent::of(record), nullptr);
     window.resize(900, 700);
     window.show();
     settleWidgets();

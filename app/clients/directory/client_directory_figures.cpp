@@ -19,7 +19,7 @@ QDateTime dayStart(const Clock &clock)
 
 QString trimmedText(const Json &record, std::string_view key)
 {
-    return forms::textForm(json::find(record, key)).trimmed();
+    return json::fieldText(record, key).trimmed();
 }
 
 std::optional<QDateTime> localMoment(const Json *value)

@@ -37,11 +37,6 @@ using client_labels::plain;
 // The picture's height in the row; its width follows, within the row.
 constexpr int pictureHeight = 180;
 
-QString member(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 QProgressBar *busy(const QString &name, QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);
@@ -192,8 +187,8 @@ void ClientDocumentsSection::fillControls(QVBoxLayout *column, QWidget *parent)
                 prefix + QStringLiteral("-add-") + preset.type.value_or(QStringLiteral("document")));
             button->setIcon(glyphIcon(filledIcon("upload_file"), 18, tint));
             button->setEnabled(!loading);
-            connect(button, &QPushButton::clicked, this,
-                [this, type = preset.type] { controller_->add(type, this); });
+            connect(
+                button, &QPushButton::clicked, this, [this, type = preset.type] { controller_->add(type); });
             buttons->add(button);
         }
         column->addWidget(buttons);
@@ -216,7 +211,8 @@ void ClientDocumentsSection::fillList(QVBoxLayout *column, QWidget *parent)
         column->addWidget(error);
         return;
     }
-    if (state.records().empty()) {
+    const RecordListModel &records = state.records();
+    if (records.rowCount() == 0) {
         QString none;
         if (state.identity()) {
             none = context_.text("لم ترفق وثائق هوية متاحة ضمن صلاحياتك.",
@@ -232,8 +228,8 @@ void ClientDocumentsSection::fillList(QVBoxLayout *column, QWidget *parent)
         column->addWidget(label);
     }
     const bool cases = !state.identity() && state.casesView();
-    for (const Json &record : state.records()) {
-        column->addWidget(cases ? caseRow(record, parent) : documentRow(record, parent));
+    for (int row = 0; row < records.rowCount(); ++row) {
+        column->addWidget(cases ? caseRow(row, parent) : documentRow(row, parent));
     }
 
     auto *bar = new QHBoxLayout;
@@ -245,8 +241,7 @@ void ClientDocumentsSection::fillList(QVBoxLayout *column, QWidget *parent)
     pager->nextButton()->setToolTip(strings(QStringLiteral("next")));
     pager->setPage(state.page(), state.pageCount());
     pager->setCount(QStringLiteral("· ") + QString::number(state.total()));
-    pager->setAllowed(
-        state.page() > 1, qint64(state.page()) * ClientDocumentsController::pageSize < state.total());
+    pager->setAllowed(state.canGoBack(), state.canGoForward());
     connect(pager, &Pager::previousClicked, controller_, &ClientDocumentsController::previousPage);
     connect(pager, &Pager::nextClicked, controller_, &ClientDocumentsController::nextPage);
     bar->addWidget(pager, 1);
@@ -260,14 +255,15 @@ void ClientDocumentsSection::fillList(QVBoxLayout *column, QWidget *parent)
     column->addLayout(bar);
 }
 
-QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent)
+QWidget *ClientDocumentsSection::documentRow(int row, QWidget *parent)
 {
     ClientDocumentsController &state = *controller_;
+    const auto member = [&](const char *key) { return state.records().value(row, key).toString(); };
     const Strings &strings = context_.strings();
     const Theme &theme = Theme::of(this);
     const bool arabic = context_.isArabic();
     const QString prefix = state.prefix();
-    const QString id = member(record, "id");
+    const QString id = member("id");
     const bool opened = state.opened(id);
 
     auto *content = new QWidget;
@@ -275,7 +271,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
 
-    auto *head = new RowHead([this, record] { controller_->toggle(record); }, content);
+    auto *head = new RowHead([this, row] { controller_->toggle(row); }, content);
     auto *headLine = new QHBoxLayout(head);
     headLine->setContentsMargins(0, 0, 0, 0);
     headLine->setSpacing(12);
@@ -283,15 +279,15 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
         filledIcon(state.identity() ? "badge" : "description"), 24, theme.scheme.primary, head));
     auto *texts = new QVBoxLayout;
     auto *name = plain(QString(), head, TextStyle { .weight = 700 });
-    text_cut::showLine(name, member(record, "name"));
+    text_cut::showLine(name, member("name"));
     name->setObjectName(QStringLiteral("documentName"));
     texts->addWidget(name);
     QStringList parts;
-    if (const QString type = member(record, "document_type"); !type.isEmpty()) {
+    if (const QString type = member("document_type"); !type.isEmpty()) {
         // Isolated, so that an Arabic type name does not turn an English line right to left.
         parts << isolatedRun(type);
     }
-    const QString version = member(record, "version");
+    const QString version = member("version");
     parts << strings(QStringLiteral("version")) + QLatin1Char(' ')
             + (version.isEmpty() ? QStringLiteral("—") : writtenNumbers(version, arabic));
     auto *subtitle = plain(QString(), head, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
@@ -310,14 +306,14 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
             made->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             lines->addWidget(made);
         };
-        if (const QString title = member(record, "title"); !title.isEmpty()) {
+        if (const QString title = member("title"); !title.isEmpty()) {
             line(strings(QStringLiteral("title")), title, QStringLiteral("documentTitle"));
         }
-        if (const QString date = member(record, "document_date"); !date.isEmpty()) {
+        if (const QString date = member("document_date"); !date.isEmpty()) {
             line(context_.text("تاريخ المستند", "Document date"), writtenNumbers(date, arabic),
                 QStringLiteral("documentDate"));
         }
-        if (const QString notes = member(record, "notes"); !notes.isEmpty()) {
+        if (const QString notes = member("notes"); !notes.isEmpty()) {
             line(strings(QStringLiteral("notes")), notes, QStringLiteral("documentNotes"));
         }
         if (state.photoDocument() == id) {
@@ -331,19 +327,17 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
                 auto *retry = new QPushButton(forms::failureText(strings, *failure), content);
                 retry->setObjectName(QStringLiteral("photoRetry"));
                 setButtonVariant(retry, "text");
-                connect(
-                    retry, &QPushButton::clicked, this, [this, record] { controller_->retryPhoto(record); });
+                connect(retry, &QPushButton::clicked, this, [this, row] { controller_->retryPhoto(row); });
                 lines->addWidget(retry, 0, Qt::AlignLeading);
             }
         }
         if (state.expiryLoading(id)) {
             lines->addWidget(busy(QStringLiteral("expiryLoading"), content));
         }
-        if (const Json *expiry = state.expiry(id)) {
-            const Json *on = json::find(*expiry, "expires_on");
-            auto *made = (on && !on->is_null())
+        if (const DocumentExpiry *expiry = state.expiry(id)) {
+            auto *made = expiry->on
                 ? plain(context_.text("تاريخ الانتهاء", "Expiry date") + QStringLiteral(": ")
-                        + writtenNumbers(forms::textForm(on), arabic),
+                        + writtenNumbers(*expiry->on, arabic),
                     content)
                 : plain(context_.text("لم يحدد تاريخ انتهاء", "No expiry date recorded"), content);
             made->setObjectName(QStringLiteral("expiry"));
@@ -359,7 +353,7 @@ QWidget *ClientDocumentsSection::documentRow(const Json &record, QWidget *parent
         auto *view = new QPushButton(context_.text("عرض المستند", "View document"), content);
         view->setObjectName(prefix + QStringLiteral("-preview-") + id);
         view->setIcon(glyphIcon(filledIcon("visibility"), 18, theme.scheme.primary));
-        connect(view, &QPushButton::clicked, this, [this, record] { controller_->view(record, this); });
+        connect(view, &QPushButton::clicked, this, [this, row] { controller_->view(row); });
         lines->addWidget(view, 0, Qt::AlignLeading);
     }
     auto *card = new ReferenceCard(content, false, false, {}, QMargins(16, 12, 16, 12), parent);
@@ -388,8 +382,9 @@ QWidget *ClientDocumentsSection::pictureOf(const QByteArray &bytes, QWidget *par
     return image;
 }
 
-QWidget *ClientDocumentsSection::caseRow(const Json &record, QWidget *parent)
+QWidget *ClientDocumentsSection::caseRow(int row, QWidget *parent)
 {
+    const auto member = [&](const char *key) { return controller_->records().value(row, key).toString(); };
     const Theme &theme = Theme::of(this);
     const bool arabic = context_.isArabic();
     auto *content = new QWidget;
@@ -399,19 +394,17 @@ QWidget *ClientDocumentsSection::caseRow(const Json &record, QWidget *parent)
     line->addWidget(new GlyphIcon(filledIcon("gavel"), 24, theme.scheme.primary, content));
     auto *texts = new QVBoxLayout;
     auto *title
-        = plain(writtenNumbers(
-                    member(record, "file_number") + QStringLiteral(" · ") + member(record, "number"), arabic),
+        = plain(writtenNumbers(member("file_number") + QStringLiteral(" · ") + member("number"), arabic),
             content, TextStyle { .weight = 700 });
     title->setObjectName(QStringLiteral("caseTitle"));
     texts->addWidget(title);
-    auto *court = plain(
-        member(record, "court"), content, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
+    auto *court
+        = plain(member("court"), content, TextStyle { .size = 13, .color = theme.scheme.onSurfaceVariant });
     court->setObjectName(QStringLiteral("caseCourt"));
     texts->addWidget(court);
     line->addLayout(texts, 1);
-    line->addWidget(
-        new StatusPill(context_.strings(), text_cut::shown(member(record, "status")), false, content));
-    const QString id = member(record, "id");
+    line->addWidget(new StatusPill(context_.strings(), text_cut::shown(member("status")), false, content));
+    const QString id = member("id");
     auto *card = new ReferenceCard(
         content, false, false, [this, id] { controller_->openCase(id); }, QMargins(16, 12, 16, 12), parent);
     card->setObjectName(controller_->prefix() + QStringLiteral("-case-") + id);

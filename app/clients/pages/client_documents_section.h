@@ -30,8 +30,8 @@ private:
     void rebuild();
     void fillControls(QVBoxLayout *column, QWidget *parent);
     void fillList(QVBoxLayout *column, QWidget *parent);
-    QWidget *documentRow(const Json &record, QWidget *parent);
-    QWidget *caseRow(const Json &record, QWidget *parent);
+    QWidget *documentRow(int row, QWidget *parent);
+    QWidget *caseRow(int row, QWidget *parent);
     QWidget *pictureOf(const QByteArray &bytes, QWidget *parent);
 
     PageContext context_;

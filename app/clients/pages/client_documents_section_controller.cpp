@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_documents_section_controller.h"
+#include "app/clients/pages/client_rows.h"
 #include "app/clients/pages/object_read.h"
 
 #include "app/core/errors.h"
@@ -10,27 +11,47 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/navigator.h"
-#include "app/ui/page/page_count.h"
 
 #include <QWidget>
 
 namespace rarade::detail {
-
-namespace {
-
-QString idOf(const Json &record)
-{
-    return forms::textForm(json::find(record, "id"));
-}
-
-} // namespace
 
 ClientDocumentsController::ClientDocumentsController(
     PageContext context, QString clientId, bool identity, QObject *parent)
     : PageController(std::move(context), parent)
     , clientId_(std::move(clientId))
     , identity_(identity)
+    , records_(client_rows::textColumns({ "id", "name", "document_type", "version", "title", "document_date",
+                   "notes", "file_number", "number", "court", "status" }),
+          this->context().strings())
+    , list_(new PagedListController(
+          this->context(), records_,
+          [this](ListQuery query, AbortSignal abort) { return fetch(std::move(query), std::move(abort)); },
+          { .pageSize = pageSize,
+              .clearWhileLoading = true,
+              // The rows go as a load starts, and with them what was read for the opened ones.
+              .take =
+                  [this](std::any) {
+                      expiries_.clear();
+                      expiryFailures_.clear();
+                      expiryReads_.clear();
+                      opened_.clear();
+                      forgetPhoto();
+                  } },
+          this))
 {
+    connect(list_, &PageController::changed, this, &PageController::changed);
+}
+
+bool ClientDocumentsController::loading() const
+{
+    const Status status = list_->state().status;
+    return status == Status::idle || status == Status::loading;
+}
+
+const Json *ClientDocumentsController::recordAt(int row) const
+{
+    return row >= 0 && row < records_.rowCount() ? &records_.record(row) : nullptr;
 }
 
 QString ClientDocumentsController::prefix() const
@@ -49,12 +70,7 @@ std::vector<ClientDocumentPreset> ClientDocumentsController::presets() const
         { std::nullopt, "إضافة مستند", "Add document" } };
 }
 
-int ClientDocumentsController::pageCount() const
-{
-    return rarade::pageCount(total_, pageSize);
-}
-
-const Json *ClientDocumentsController::expiry(const QString &id) const
+const DocumentExpiry *ClientDocumentsController::expiry(const QString &id) const
 {
     const auto found = expiries_.find(id);
     return found == expiries_.end() ? nullptr : &found->second;
@@ -66,10 +82,10 @@ const ApiFailure *ClientDocumentsController::expiryFailure(const QString &id) co
     return found == expiryFailures_.end() ? nullptr : &found->second;
 }
 
-url::QueryItems ClientDocumentsController::listQuery() const
+url::QueryItems ClientDocumentsController::listQuery(int page) const
 {
     url::QueryItems query { { QStringLiteral("client_id"), clientId_ },
-        { QStringLiteral("page"), QString::number(page_) },
+        { QStringLiteral("page"), QString::number(page) },
         { QStringLiteral("page_size"), QString::number(pageSize) } };
     if (!casesView_) {
         if (identity_) {
@@ -87,7 +103,7 @@ url::QueryItems ClientDocumentsController::listQuery() const
 
 bool ClientDocumentsController::canShowPhoto(const Json &record) const
 {
-    const QString media = forms::textForm(json::find(record, "media_type"));
+    const QString media = json::fieldText(record, "media_type");
     const Json *size = json::find(record, "size_bytes");
     // A size that is no whole number is not known to be small.
     std::optional<qint64> bytes = 0;
@@ -97,51 +113,27 @@ bool ClientDocumentsController::canShowPhoto(const Json &record) const
     return identity_ && media.startsWith(QLatin1String("image/")) && bytes && *bytes <= photoLimit;
 }
 
-Task<> ClientDocumentsController::load()
+Task<std::optional<ListAnswer>> ClientDocumentsController::fetch(ListQuery query, AbortSignal abort)
 {
-    const quint64 generation = ++generation_;
-    loading_ = true;
-    failure_.reset();
-    records_.clear();
-    total_ = 0;
-    expiries_.clear();
-    expiryFailures_.clear();
-    expiryReads_.clear();
-    opened_.clear();
-    forgetPhoto();
+    // Without the permission the section reads nothing and shows no rows.
     if (!context().can(QStringLiteral("documents.read"))) {
-        loading_ = false;
-        emit changed();
-        co_return;
+        co_return ListAnswer {};
     }
-    emit changed();
     const bool cases = !identity_ && casesView_;
-    ApiClient::GetOptions options { .query = listQuery(), .abort = abortSignal() };
+    ApiClient::GetOptions options { .query = listQuery(query.page), .abort = std::move(abort) };
     const auto path = [cases] { return cases ? QStringLiteral("/cases") : QStringLiteral("/documents"); };
     ObjectRead read = co_await readObject(context().api(), path, std::move(options));
-    if (generation != generation_) {
-        co_return;
+    if (read.failure) {
+        throw *read.failure;
     }
-    std::optional<ApiFailure> failure = std::move(read.failure);
+    ListAnswer answer;
     if (read.answer) {
-        try {
-            // The section asked for pageSize rows: a server that sends more must not make it build a
-            // row for each.
-            const qint64 total = json::total(*read.answer).value_or(0);
-            records_ = api::takeRecords(std::move(*read.answer), std::size_t(LocalResultsPage::pageSize));
-            total_ = total;
-        } catch (const ApiFailure &error) {
-            failure = error;
-        }
+        answer.total = json::total(*read.answer).value_or(0);
+        // The section asked for pageSize rows: a server that sends more must not make it build a row
+        // for each.
+        answer.items = api::takeRecords(std::move(*read.answer), std::size_t(LocalResultsPage::pageSize));
     }
-    failure_ = std::move(failure);
-    loading_ = false;
-    emit changed();
-}
-
-void ClientDocumentsController::reload()
-{
-    run(load());
+    co_return answer;
 }
 
 Task<> ClientDocumentsController::loadExpiry(QString id)
@@ -149,18 +141,23 @@ Task<> ClientDocumentsController::loadExpiry(QString id)
     if (expiries_.contains(id) || expiryReads_.contains(id)) {
         co_return;
     }
-    const quint64 generation = generation_;
+    const quint64 generation = list_->generation();
     expiryReads_.insert(id);
     expiryFailures_.erase(id);
     emit changed();
     ApiClient::GetOptions options { .abort = abortSignal() };
     const auto path = [id] { return api::path({ "administration/document-expiry", api::Id { id } }); };
     ObjectRead read = co_await readObject(context().api(), path, std::move(options));
-    if (generation != generation_) {
+    if (generation != list_->generation()) {
         co_return;
     }
     if (read.answer) {
-        expiries_.insert_or_assign(id, std::move(*read.answer));
+        const Json *on = json::find(*read.answer, "expires_on");
+        DocumentExpiry expiry;
+        if (on && !on->is_null()) {
+            expiry.on = forms::textForm(on);
+        }
+        expiries_.insert_or_assign(id, std::move(expiry));
     } else if (read.failure) {
         expiryFailures_.insert_or_assign(id, std::move(*read.failure));
     }
@@ -170,8 +167,8 @@ Task<> ClientDocumentsController::loadExpiry(QString id)
 
 Task<> ClientDocumentsController::loadPhoto(Json record)
 {
-    const QString id = idOf(record);
-    const quint64 generation = generation_;
+    const QString id = json::fieldText(record, "id");
+    const quint64 generation = list_->generation();
     photoDocument_ = id;
     photoBytes_.reset();
     photoFailure_.reset();
@@ -191,7 +188,7 @@ Task<> ClientDocumentsController::loadPhoto(Json record)
     }
     ++finishedPhotoReads_;
     // A later list load or another opened picture took the slot: these bytes go.
-    if (generation != generation_ || photoDocument_ != id) {
+    if (generation != list_->generation() || photoDocument_ != id) {
         co_return;
     }
     if (bytes && context().can(QStringLiteral("documents.read"))) {
@@ -211,9 +208,14 @@ void ClientDocumentsController::forgetPhoto()
     photoLoading_ = false;
 }
 
-void ClientDocumentsController::toggle(const Json &record)
+void ClientDocumentsController::toggle(int row)
 {
-    const QString id = idOf(record);
+    const Json *found = recordAt(row);
+    if (!found) {
+        return;
+    }
+    const Json &record = *found;
+    const QString id = json::fieldText(record, "id");
     if (opened_.erase(id) > 0) {
         if (photoDocument_ == id) {
             forgetPhoto();
@@ -231,16 +233,14 @@ void ClientDocumentsController::toggle(const Json &record)
 
 void ClientDocumentsController::submitSearch()
 {
-    page_ = 1;
-    reload();
+    list_->open();
 }
 
 void ClientDocumentsController::choosePowerOfAttorney()
 {
     powerOfAttorney_ = true;
     casesView_ = false;
-    page_ = 1;
-    reload();
+    list_->open();
 }
 
 void ClientDocumentsController::chooseCases()
@@ -250,32 +250,24 @@ void ClientDocumentsController::chooseCases()
         search_.clear();
     }
     casesView_ = true;
-    page_ = 1;
-    reload();
+    list_->open();
 }
 
 void ClientDocumentsController::chooseAllDocuments()
 {
     powerOfAttorney_ = false;
     casesView_ = false;
-    page_ = 1;
-    reload();
+    list_->open();
 }
 
 void ClientDocumentsController::previousPage()
 {
-    if (page_ > 1) {
-        --page_;
-        reload();
-    }
+    list_->previousPage();
 }
 
 void ClientDocumentsController::nextPage()
 {
-    if (qint64(page_) * pageSize < total_) {
-        ++page_;
-        reload();
-    }
+    list_->nextPage();
 }
 
 void ClientDocumentsController::retryExpiry(const QString &id)
@@ -283,49 +275,51 @@ void ClientDocumentsController::retryExpiry(const QString &id)
     run(loadExpiry(id));
 }
 
-void ClientDocumentsController::retryPhoto(const Json &record)
+void ClientDocumentsController::retryPhoto(int row)
 {
-    run(loadPhoto(record));
+    if (const Json *record = recordAt(row)) {
+        run(loadPhoto(*record));
+    }
 }
 
-void ClientDocumentsController::act(Task<> task, QWidget *over)
+void ClientDocumentsController::act(Task<> task)
 {
-    // over is the section, whose child this controller is: it lives as long as the handler may run.
-    run(std::move(task), [this, over](const ApiFailure &failure) {
-        context().notice(over, forms::failureText(context().strings(), failure));
+    run(std::move(task), [this](const ApiFailure &failure) {
+        context().notice(host(), forms::failureText(context().strings(), failure));
     });
 }
 
-void ClientDocumentsController::view(Json record, QWidget *over)
+void ClientDocumentsController::view(int row)
 {
-    act(viewNow(std::move(record), over), over);
+    if (const Json *record = recordAt(row)) {
+        act(viewNow(*record));
+    }
 }
 
-Task<> ClientDocumentsController::viewNow(Json record, QWidget *over)
+Task<> ClientDocumentsController::viewNow(Json record)
 {
     DocumentPreviewOptions options;
-    options.parent = over;
+    options.parent = host();
     co_await untilClosed(previewDocument(context(), std::move(record), std::move(options)));
-    co_await load();
+    co_await list_->load();
 }
 
-void ClientDocumentsController::add(std::optional<QString> type, QWidget *over)
+void ClientDocumentsController::add(std::optional<QString> type)
 {
-    act(addNow(std::move(type), over), over);
+    act(addNow(std::move(type)));
 }
 
-Task<> ClientDocumentsController::addNow(std::optional<QString> type, QWidget *over)
+Task<> ClientDocumentsController::addNow(std::optional<QString> type)
 {
     DocumentUploadOptions options;
     options.clientId = clientId_;
     options.presetDocumentType = type;
-    const std::optional<bool> added = co_await untilClosed(showUpload(context(), std::move(options), over));
+    const std::optional<bool> added = co_await untilClosed(showUpload(context(), std::move(options), host()));
     if (added != true) {
         co_return;
     }
     powerOfAttorney_ = type == QString::fromUtf8(document_upload::powerOfAttorney);
-    page_ = 1;
-    co_await load();
+    list_->open();
 }
 
 void ClientDocumentsController::openCase(QString caseId)
@@ -338,7 +332,7 @@ Task<> ClientDocumentsController::openCaseNow(QString caseId)
     const QString page = QStringLiteral("CasePage");
     Json args { { "case_id", json::toStd(caseId) } };
     co_await untilClosed(context().navigator().pushNamed(page, std::move(args)));
-    co_await load();
+    co_await list_->load();
 }
 
 } // namespace rarade::detail

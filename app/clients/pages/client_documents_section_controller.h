@@ -5,6 +5,8 @@
 #include "app/core/url.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,8 +19,8 @@
 class QWidget;
 
 // The state of one documents section of a client's profile: a page of the client's documents (or,
-// in the documents kind, of its cases) under a load generation, each opened row's expiry read at
-// most once per list load, and one picture slot for an identity document that is a small image.
+// in the documents kind, of its cases) as a paged list, each opened row's expiry read at most once
+// per list load, and one picture slot for an identity document that is a small image.
 namespace rarade::detail {
 
 // A preset type of the add buttons: the server's type value (none: a plain document) and its label.
@@ -26,6 +28,11 @@ struct ClientDocumentPreset {
     std::optional<QString> type;
     const char *arabic;
     const char *english;
+};
+
+// A document's expiry as read: its date's text, none when the document has no expiry date.
+struct DocumentExpiry {
+    std::optional<QString> on;
 };
 
 class ClientDocumentsController : public PageController {
@@ -45,19 +52,25 @@ public:
     // The add buttons of this kind, in order.
     std::vector<ClientDocumentPreset> presets() const;
 
-    const std::vector<Json> &records() const { return records_; }
-    bool loading() const { return loading_; }
-    const std::optional<ApiFailure> &failure() const { return failure_; }
-    int page() const { return page_; }
-    qint64 total() const { return total_; }
-    int pageCount() const;
-    quint64 generation() const { return generation_; }
+    // The rows of the page: a document's "id", "name", "document_type", "version", "title",
+    // "document_date" and "notes", or a case's "id", "file_number", "number", "court" and "status",
+    // each as its text.
+    const RecordListModel &records() const { return records_; }
+    // Also before the first read has started.
+    bool loading() const;
+    const std::optional<ApiFailure> &failure() const { return list_->failure(); }
+    int page() const { return list_->page(); }
+    qint64 total() const { return list_->total(); }
+    int pageCount() const { return list_->pageCount(); }
+    bool canGoBack() const { return list_->canGoBack(); }
+    bool canGoForward() const { return list_->canGoForward(); }
+    quint64 generation() const { return list_->generation(); }
     bool powerOfAttorney() const { return powerOfAttorney_; }
     bool casesView() const { return casesView_; }
     const QString &searchText() const { return search_; }
 
-    // The expiry object read for a document, its failure, and whether its read is under way.
-    const Json *expiry(const QString &id) const;
+    // The expiry read for a document, its failure, and whether its read is under way.
+    const DocumentExpiry *expiry(const QString &id) const;
     const ApiFailure *expiryFailure(const QString &id) const;
     bool expiryLoading(const QString &id) const { return expiryReads_.contains(id); }
 
@@ -69,17 +82,17 @@ public:
     int finishedPhotoReads() const { return finishedPhotoReads_; }
 
     bool opened(const QString &id) const { return opened_.contains(id); }
-    // Unfolds a closed row (reading its expiry, and its picture when it may show one) or folds an
-    // open one (forgetting its picture).
-    void toggle(const Json &record);
+    // Unfolds the row when closed (reading its expiry, and its picture when it may show one) or
+    // folds it when open (forgetting its picture).
+    void toggle(int row);
 
-    // The list's query, in the server's order.
-    url::QueryItems listQuery() const;
+    // The list's query for a page, in the server's order.
+    url::QueryItems listQuery(int page) const;
     bool canShowPhoto(const Json &record) const;
 
     // The list read of the current page, filter and search: the latest one started wins.
-    Task<> load();
-    void reload();
+    Task<> load() { return list_->load(); }
+    void reload() { list_->reload(); }
     Task<> loadExpiry(QString id);
     Task<> loadPhoto(Json record);
 
@@ -91,36 +104,36 @@ public:
     void previousPage();
     void nextPage();
     void retryExpiry(const QString &id);
-    void retryPhoto(const Json &record);
+    void retryPhoto(int row);
 
-    // The preview of the record over `over`; the same page is read again once it closed.
-    void view(Json record, QWidget *over);
-    // The add-document flow for this client with the preset type; after an added document the
-    // filter follows the type and page 1 is read.
-    void add(std::optional<QString> type, QWidget *over);
+    // The preview of the row's document over the section; the same page is read again once it
+    // closed.
+    void view(int row);
+    // The add-document flow for this client with the preset type, over the section; after an added
+    // document the filter follows the type and page 1 is read.
+    void add(std::optional<QString> type);
     // The case's page; the list is read again once it closed.
     void openCase(QString caseId);
 
 private:
-    Task<> viewNow(Json record, QWidget *over);
-    Task<> addNow(std::optional<QString> type, QWidget *over);
+    Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
+    // The row's record, or none for a row no longer shown.
+    const Json *recordAt(int row) const;
+    Task<> viewNow(Json record);
+    Task<> addNow(std::optional<QString> type);
     Task<> openCaseNow(QString caseId);
-    // Starts an action whose refusal is told in a notice over `over`.
-    void act(Task<> task, QWidget *over);
+    // Starts an action whose refusal is told in a notice over the section.
+    void act(Task<> task);
     void forgetPhoto();
 
     QString clientId_;
     bool identity_;
-    std::vector<Json> records_;
-    bool loading_ = true;
-    std::optional<ApiFailure> failure_;
-    int page_ = 1;
-    qint64 total_ = 0;
-    quint64 generation_ = 0;
+    RecordListModel records_;
+    PagedListController *list_;
     bool powerOfAttorney_ = true;
     bool casesView_ = false;
     QString search_;
-    std::map<QString, Json> expiries_;
+    std::map<QString, DocumentExpiry> expiries_;
     std::map<QString, ApiFailure> expiryFailures_;
     std::set<QString> expiryReads_;
     std::set<QString> opened_;

@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_portal_controller.h"
+#include "app/clients/pages/client_rows.h"
 
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -8,11 +9,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/page_context.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -35,38 +32,25 @@ std::function<Task<>(ApiClient &)> writing(QString method, QString path, Json bo
 
 } // namespace
 
-detail::PortalPrompt::PortalPrompt(
-    const QString &title, bool secret, const QString &cancel, const QString &confirm, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("portalPrompt"));
-    setWindowTitle(title);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(title, this);
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("promptField"));
-    if (secret) {
-        field_->setEchoMode(QLineEdit::Password);
-        field_->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    }
-    layout->addWidget(field_);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    no->setObjectName(QStringLiteral("promptCancel"));
-    QPushButton *yes = buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
-    yes->setObjectName(QStringLiteral("promptConfirm"));
-    connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(buttons);
-}
-
 ClientPortalController::ClientPortalController(PageContext context, QString clientId, QObject *parent)
     : PageController(std::move(context), parent)
     , clientId_(std::move(clientId))
+    , documents_(client_rows::textColumns({ "name", "version" }), { client_rows::textValue("id") },
+          this->context().strings())
+    , events_(client_rows::textColumns({ "action", "created_at" }), this->context().strings())
+    , list_(new PagedListController(
+          this->context(), documents_,
+          [this](ListQuery query, AbortSignal abort) { return fetch(std::move(query), std::move(abort)); },
+          { .pageSize = pageSize,
+              .take =
+                  [this](std::any rest) {
+                      if (auto *portal = std::any_cast<Json>(&rest)) {
+                          takePortal(std::move(*portal));
+                      }
+                  } },
+          this))
 {
+    connect(list_, &PageController::changed, this, &ClientPortalController::listChanged);
 }
 
 QString ClientPortalController::basePath() const
@@ -74,35 +58,46 @@ QString ClientPortalController::basePath() const
     return api::path({ "clients", api::Id { clientId_ }, "portal" });
 }
 
-bool ClientPortalController::enabled() const
+bool ClientPortalController::loading() const
 {
-    return json::boolean(portal_, "enabled") == true;
+    const Status status = list_->state().status;
+    return changing_ || status == Status::idle || status == Status::loading;
 }
 
-bool ClientPortalController::registered() const
-{
-    return json::boolean(portal_, "registered") == true;
-}
-
-bool ClientPortalController::published(const Json &document) const
+bool ClientPortalController::published(int row) const
 {
     const Json *shown = json::find(portal_, "documents");
-    const QString id = forms::textForm(json::find(document, "id"));
+    const QString id = documents_.value(row, "id").toString();
     return shown && shown->is_object() && !id.isEmpty() && json::contains(*shown, json::toStd(id));
 }
 
-std::vector<Json> ClientPortalController::events() const
+void ClientPortalController::takePortal(Json portal)
 {
-    std::vector<Json> out;
-    const Json *list = json::find(portal_, "events");
-    if (list && list->is_array()) {
+    portal_ = std::move(portal);
+    enabled_ = json::boolean(portal_, "enabled") == true;
+    registered_ = json::boolean(portal_, "registered") == true;
+    std::vector<Json> events;
+    if (const Json *list = json::find(portal_, "events"); list && list->is_array()) {
         for (const Json &event : *list) {
             if (event.is_object()) {
-                out.push_back(event);
+                events.push_back(event);
             }
         }
     }
-    return out;
+    events_.reset(std::move(events));
+}
+
+void ClientPortalController::listChanged()
+{
+    // Only a read's end changes the error: while the next read runs, the last one's stays.
+    const State &state = list_->state();
+    if (state.status == Status::loaded) {
+        error_.reset();
+    } else if (state.status == Status::failed) {
+        const auto &failure = list_->failure();
+        error_ = failure ? forms::failureText(context().strings(), *failure) : state.failure;
+    }
+    emit changed();
 }
 
 bool ClientPortalController::platformOwner() const
@@ -110,62 +105,31 @@ bool ClientPortalController::platformOwner() const
     return context().session().role() == QLatin1String("PLATFORM_OWNER");
 }
 
-void ClientPortalController::reload()
+Task<std::optional<ListAnswer>> ClientPortalController::fetch(ListQuery query, AbortSignal abort)
 {
-    loading_ = true;
-    emit changed();
-    run(load());
-}
-
-void ClientPortalController::previousPage()
-{
-    --page_;
-    reload();
-}
-
-void ClientPortalController::nextPage()
-{
-    ++page_;
-    reload();
-}
-
-Task<> ClientPortalController::load()
-{
-    // Both reads or neither: a failure keeps the record and the page shown before.
-    try {
-        ApiClient &api = context().api();
-        ApiClient::GetOptions portalOptions { .abort = abortSignal() };
-        Json portal = co_await api.get(basePath(), std::move(portalOptions));
-        url::QueryItems query { { QStringLiteral("client_id"), clientId_ },
-            { QStringLiteral("page"), QString::number(page_) },
-            { QStringLiteral("page_size"), QString::number(pageSize) } };
-        ApiClient::GetOptions listOptions { .query = std::move(query), .abort = abortSignal() };
-        Json list = co_await api.get(QStringLiteral("/documents"), std::move(listOptions));
-        std::vector<Json> documents;
-        for (Json &record : api::records(list)) {
-            if (json::text(record, "access_scope") == QLatin1String("case")) {
-                documents.push_back(std::move(record));
-            }
+    ApiClient &api = context().api();
+    ApiClient::GetOptions portalOptions { .abort = abort };
+    Json portal = co_await api.get(basePath(), std::move(portalOptions));
+    url::QueryItems items { { QStringLiteral("client_id"), clientId_ },
+        { QStringLiteral("page"), QString::number(query.page) },
+        { QStringLiteral("page_size"), QString::number(query.pageSize) } };
+    ApiClient::GetOptions listOptions { .query = std::move(items), .abort = std::move(abort) };
+    Json list = co_await api.get(QStringLiteral("/documents"), std::move(listOptions));
+    ListAnswer answer;
+    answer.total = json::total(list).value_or(0);
+    for (Json &record : api::records(list)) {
+        if (json::text(record, "access_scope") == QLatin1String("case")) {
+            answer.items.push_back(std::move(record));
         }
-        portal_ = portal.is_object() ? std::move(portal) : Json::object();
-        documents_ = std::move(documents);
-        hasMore_ = json::integer(list, "total").value_or(0) > qint64(page_) * pageSize;
-        error_.reset();
-    } catch (const ApiFailure &failure) {
-        error_ = forms::failureText(context().strings(), failure);
-    } catch (...) {
-        loading_ = false;
-        emit changed();
-        throw;
     }
-    loading_ = false;
-    emit changed();
+    answer.rest = portal.is_object() ? std::move(portal) : Json::object();
+    co_return answer;
 }
 
-Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QString title, bool secret)
+Task<std::optional<QString>> ClientPortalController::prompt(QString title, bool secret)
 {
     auto *dialog = new detail::PortalPrompt(
-        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), over);
+        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(context().direction());
     // Taken as the dialog closes: it is gone by the time the wait ends.
@@ -177,23 +141,23 @@ Task<std::optional<QString>> ClientPortalController::prompt(QWidget *over, QStri
     co_return std::optional<QString>(*typed);
 }
 
-Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiClient &)> change)
+Task<> ClientPortalController::mutate(std::function<Task<>(ApiClient &)> change)
 {
-    if (loading_) {
+    if (loading()) {
         co_return;
     }
     // The platform owner is not asked; an empty password is sent as it is, for the server to refuse.
     QString password;
     if (!platformOwner()) {
-        auto typed
-            = co_await prompt(over, context().text("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
+        auto typed = co_await prompt(context().text("تأكيد كلمة مرور حسابك", "Confirm your password"), true);
         if (!typed) {
             co_return;
         }
         password = *typed;
     }
-    loading_ = true;
+    changing_ = true;
     emit changed();
+    std::exception_ptr error;
     try {
         ApiClient &api = context().api();
         if (!platformOwner()) {
@@ -203,31 +167,31 @@ Task<> ClientPortalController::mutate(QWidget *over, std::function<Task<>(ApiCli
             co_await api.post(QStringLiteral("/auth/reauth"), std::move(body), std::move(options));
         }
         co_await change(api);
+        co_await list_->load();
     } catch (const ApiFailure &failure) {
         error_ = forms::failureText(context().strings(), failure);
-        loading_ = false;
-        emit changed();
-        co_return;
     } catch (...) {
-        loading_ = false;
-        emit changed();
-        throw;
+        error = std::current_exception();
     }
-    co_await load();
+    changing_ = false;
+    emit changed();
+    if (error) {
+        std::rethrow_exception(error);
+    }
 }
 
-void ClientPortalController::registerIdentity(QWidget *over)
+void ClientPortalController::registerIdentity()
 {
-    run(issue(over));
+    run(issue());
 }
 
-Task<> ClientPortalController::issue(QWidget *over)
+Task<> ClientPortalController::issue()
 {
-    if (loading_) {
+    if (loading()) {
         co_return;
     }
     auto typed = co_await prompt(
-        over, context().text("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
+        context().text("رقم البطاقة الشخصية المسجل للموكل", "Client registered civil ID"), false);
     const QString civilId = typed.value_or(QString()).trimmed();
     if (civilId.isEmpty()) {
         co_return;
@@ -236,27 +200,29 @@ Task<> ClientPortalController::issue(QWidget *over)
     Json body = Json::object();
     body["civil_id"] = json::toStd(civilId);
     auto change = writing(QStringLiteral("POST"), path, std::move(body), abortSignal());
-    co_await mutate(over, std::move(change));
+    co_await mutate(std::move(change));
 }
 
-void ClientPortalController::setPublished(QWidget *over, Json documentId, bool publish)
+void ClientPortalController::setPublished(int row, bool publish)
 {
-    Json body { { "document_id", std::move(documentId) }, { "publish", publish } };
-    run(mutate(over,
-        writing(QStringLiteral("POST"), basePath() + QStringLiteral("/documents"), std::move(body),
-            abortSignal())));
+    if (row < 0 || row >= documents_.rowCount()) {
+        return;
+    }
+    const Json *id = json::find(documents_.record(row), "id");
+    Json body { { "document_id", id ? *id : Json() }, { "publish", publish } };
+    run(mutate(writing(
+        QStringLiteral("POST"), basePath() + QStringLiteral("/documents"), std::move(body), abortSignal())));
 }
 
-void ClientPortalController::resetCredentials(QWidget *over)
+void ClientPortalController::resetCredentials()
 {
-    run(mutate(over,
-        writing(
-            QStringLiteral("POST"), basePath() + QStringLiteral("/reset"), Json::object(), abortSignal())));
+    run(mutate(writing(
+        QStringLiteral("POST"), basePath() + QStringLiteral("/reset"), Json::object(), abortSignal())));
 }
 
-void ClientPortalController::revokeLinks(QWidget *over)
+void ClientPortalController::revokeLinks()
 {
-    run(mutate(over, writing(QStringLiteral("DELETE"), basePath(), Json::object(), abortSignal())));
+    run(mutate(writing(QStringLiteral("DELETE"), basePath(), Json::object(), abortSignal())));
 }
 
 } // namespace rarade

@@ -97,9 +97,9 @@ ClientPortalPage::ClientPortalPage(const PageContext &context, QString clientId,
     reset_ = button("resetCredentials", context_.text("إعادة ضبط بيانات دخول الموكل", "Reset credentials"));
     buttons->addStretch();
     column->addLayout(buttons);
-    connect(identity_, &QPushButton::clicked, this, [this] { controller_->registerIdentity(this); });
-    connect(revoke_, &QPushButton::clicked, this, [this] { controller_->revokeLinks(this); });
-    connect(reset_, &QPushButton::clicked, this, [this] { controller_->resetCredentials(this); });
+    connect(identity_, &QPushButton::clicked, controller_, &ClientPortalController::registerIdentity);
+    connect(revoke_, &QPushButton::clicked, controller_, &ClientPortalController::revokeLinks);
+    connect(reset_, &QPushButton::clicked, controller_, &ClientPortalController::resetCredentials);
 
     heading(context_.text("إتاحة المستندات — لا يظهر أي مستند قبل تصريحك",
                 "Document publication — hidden until you allow it"),
@@ -153,40 +153,41 @@ void ClientPortalPage::fillLists()
     QWidget *parent = documents_->parentWidget();
     const bool switches = !controller_->loading() && controller_->enabled();
     const Theme &theme = Theme::of(this);
-    for (const Json &document : controller_->documents()) {
-        const QString id = forms::textForm(json::find(document, "id"));
+    const RecordListModel &documents = controller_->documents();
+    for (int i = 0; i < documents.rowCount(); ++i) {
+        const QString id = documents.value(i, "id").toString();
         auto *line = new QWidget(parent);
         line->setObjectName(QStringLiteral("document-") + id);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
+        texts->addWidget(
+            client_labels::plain(documents.value(i, "name").toString(), line, TextStyle { .weight = 600 }));
         texts->addWidget(client_labels::plain(
-            forms::textForm(json::find(document, "name")), line, TextStyle { .weight = 600 }));
-        texts->addWidget(client_labels::plain(
-            context_.text("الإصدار", "Version") + u' ' + forms::textForm(json::find(document, "version")),
-            line, TextStyle { .color = theme.scheme.onSurfaceVariant }));
+            context_.text("الإصدار", "Version") + u' ' + documents.value(i, "version").toString(), line,
+            TextStyle { .color = theme.scheme.onSurfaceVariant }));
         row->addLayout(texts, 1);
         auto *toggle = new QCheckBox(line);
         toggle->setObjectName(QStringLiteral("publish-") + id);
-        toggle->setChecked(controller_->published(document));
+        toggle->setChecked(controller_->published(i));
         toggle->setEnabled(switches);
-        const Json documentId = json::find(document, "id") ? *json::find(document, "id") : Json();
-        // The switch shows the new value only once the portal has been read again.
-        connect(toggle, &QCheckBox::clicked, this, [this, toggle, documentId](bool on) {
+        // The switch shows the new value only once the portal has been read again; the rows are
+        // drawn anew at every change, so the row stays the switch's while it is shown.
+        connect(toggle, &QCheckBox::clicked, this, [this, toggle, i](bool on) {
             toggle->setChecked(!on);
-            controller_->setPublished(this, documentId, on);
+            controller_->setPublished(i, on);
         });
         row->addWidget(toggle);
         documents_->addWidget(line);
     }
-    const std::vector<Json> events = controller_->events();
-    for (size_t i = 0; i < events.size(); ++i) {
+    const RecordListModel &events = controller_->events();
+    for (int i = 0; i < events.rowCount(); ++i) {
         auto *line = new QWidget(parent);
         line->setObjectName(QStringLiteral("event-%1").arg(i));
         auto *texts = new QVBoxLayout(line);
         texts->setContentsMargins(0, 0, 0, 0);
-        texts->addWidget(client_labels::plain(forms::textForm(json::find(events[i], "action")), line));
-        texts->addWidget(client_labels::plain(forms::textForm(json::find(events[i], "created_at")), line,
+        texts->addWidget(client_labels::plain(events.value(i, "action").toString(), line));
+        texts->addWidget(client_labels::plain(events.value(i, "created_at").toString(), line,
             TextStyle { .color = theme.scheme.onSurfaceVariant }));
         events_->addWidget(line);
     }
@@ -194,7 +195,7 @@ void ClientPortalPage::fillLists()
 
 QWidget *makeClientPortalPage(const PageContext &context, const PageArgs &args, QWidget *parent)
 {
-    return new ClientPortalPage(context, json::text(args, "client_id").value_or(QString()), parent);
+    return new ClientPortalPage(context, json::textOr(args, "client_id"), parent);
 }
 
 } // namespace rarade

@@ -1,4 +1,5 @@
 #include "app/clients/pages/client_profile_controller.h"
+#include "app/clients/pages/client_rows.h"
 #include "app/clients/pages/object_read.h"
 
 #include "app/core/errors.h"
@@ -28,20 +29,15 @@ const std::pair<const char *, const char16_t *> languages[] = {
     { "zh_CN", u"中文" },
 };
 
-QVariant memberValue(const Json &record, const char *key)
+Json objectMember(const Json &overview, const char *key)
 {
-    return forms::textForm(json::find(record, key));
+    const Json *found = json::find(overview, key);
+    return found && found->is_object() ? *found : Json::object();
 }
 
-// The members a case's card draws, each as its text.
-std::vector<ColumnSpec> caseColumns()
+qint64 countOf(const Json &counts, const char *key)
 {
-    std::vector<ColumnSpec> columns;
-    for (const char *key : { "number", "court", "title", "assigned_lawyer_name", "branch", "status" }) {
-        columns.push_back(ColumnSpec {
-            .key = key, .format = [key](const Json &record) { return memberValue(record, key); } });
-    }
-    return columns;
+    return forms::truncatedInteger(json::find(counts, key)).value_or(0);
 }
 
 Task<> patchDetails(ApiClient &api, QString clientId, url::QueryItems values)
@@ -56,9 +52,9 @@ Task<> patchDetails(ApiClient &api, QString clientId, url::QueryItems values)
 ClientProfileController::ClientProfileController(PageContext context, QString clientId, QObject *parent)
     : PageController(std::move(context), parent)
     , clientId_(std::move(clientId))
-    , cases_(caseColumns(),
-          { RowValueSpec { "id", [](const Json &record) { return memberValue(record, "id"); } } },
-          this->context().strings())
+    , cases_(client_rows::textColumns(
+                 { "number", "court", "title", "assigned_lawyer_name", "branch", "status" }),
+          { client_rows::textValue("id") }, this->context().strings())
     , list_(new PagedListController(
           this->context(), cases_,
           [this](ListQuery query, AbortSignal abort) { return fetch(std::move(query), std::move(abort)); },
@@ -67,6 +63,7 @@ ClientProfileController::ClientProfileController(PageContext context, QString cl
                   [this](std::any rest) {
                       if (auto *overview = std::any_cast<Json>(&rest)) {
                           overview_ = std::move(*overview);
+                          figures_ = ClientProfileFigures::of(overview_);
                       }
                   } },
           this))
@@ -80,22 +77,36 @@ bool ClientProfileController::loading() const
     return status == Status::idle || status == Status::loading;
 }
 
+ClientProfileFigures ClientProfileFigures::of(const Json &overview)
+{
+    ClientProfileFigures figures;
+    const Json *found = json::find(overview, "client");
+    figures.hasClient = found && found->is_object();
+    const Json client = objectMember(overview, "client");
+    figures.sharedReadOnly = json::boolean(client, "shared_read_only") == true;
+    figures.name = json::fieldText(client, "name");
+    figures.phone = json::fieldText(client, "phone");
+    figures.branch = json::fieldText(client, "branch");
+    figures.email = json::fieldText(client, "email");
+    figures.nationality = json::fieldText(client, "nationality");
+    figures.address = json::fieldText(client, "address");
+    figures.notes = json::fieldText(client, "notes");
+    figures.language = ClientProfileController::languageLabel(client);
+    const Json counts = objectMember(overview, "case_counts");
+    figures.totalCases = countOf(counts, "total");
+    figures.activeCases = countOf(counts, "open") + countOf(counts, "on_hold");
+    figures.closedCases = countOf(counts, "closed");
+    if (const Json *finance = json::find(overview, "finance"); finance && finance->is_object()) {
+        figures.fees = Fees { .total = json::fieldText(*finance, "total_fees"),
+            .received = json::fieldText(*finance, "received"),
+            .outstanding = json::fieldText(*finance, "outstanding") };
+    }
+    return figures;
+}
+
 Json ClientProfileController::section(const char *key) const
 {
-    const Json *found = json::find(overview_, key);
-    return found && found->is_object() ? *found : Json::object();
-}
-
-bool ClientProfileController::hasClient() const
-{
-    const Json *client = json::find(overview_, "client");
-    return client && client->is_object();
-}
-
-bool ClientProfileController::sharedReadOnly() const
-{
-    const Json *client = json::find(overview_, "client");
-    return client && json::boolean(*client, "shared_read_only") == true;
+    return objectMember(overview_, key);
 }
 
 Task<std::optional<ListAnswer>> ClientProfileController::fetch(ListQuery query, AbortSignal abort)
@@ -186,19 +197,19 @@ QString ClientProfileController::languageLabel(const Json &client)
     return QString::fromUtf16(languages[0].second);
 }
 
-void ClientProfileController::editDetails(QWidget *over)
+void ClientProfileController::editDetails()
 {
-    run(editDetailsNow(over, section("client")));
+    run(editDetailsNow(section("client")));
 }
 
-Task<> ClientProfileController::editDetailsNow(QWidget *over, Json client)
+Task<> ClientProfileController::editDetailsNow(Json client)
 {
     FormSubmit submit = [api = &context().api(), id = clientId_](url::QueryItems values, QString) {
         return patchDetails(*api, id, std::move(values));
     };
     const QString title = inlineText(context().isArabic(), "بيانات الموكل", "Client details");
     auto values = co_await untilClosed(
-        forms::editForm(over, context(), title, detailFields(client), std::move(submit)));
+        forms::editForm(host(), context(), title, detailFields(client), std::move(submit)));
     if (values) {
         co_await load();
     }

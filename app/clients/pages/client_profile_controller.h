@@ -24,6 +24,36 @@ class QWidget;
 // portal.
 namespace rarade {
 
+// What the profile draws of its overview besides the cases, read when the overview arrives: the
+// client's members as texts (empty when absent), its case counts, and the fees when the overview
+// holds them.
+struct ClientProfileFigures {
+    bool hasClient = false;
+    bool sharedReadOnly = false;
+    QString name;
+    QString phone;
+    QString branch;
+    QString email;
+    QString nationality;
+    QString address;
+    QString notes;
+    // The label of the message language; see languageLabel.
+    QString language;
+    qint64 totalCases = 0;
+    // The open cases and those on hold.
+    qint64 activeCases = 0;
+    qint64 closedCases = 0;
+    // The amounts as the server gives them: the page computes nothing from them.
+    struct Fees {
+        QString total;
+        QString received;
+        QString outstanding;
+    };
+    std::optional<Fees> fees;
+
+    static ClientProfileFigures of(const Json &overview);
+};
+
 class ClientProfileController : public PageController {
     Q_OBJECT
 public:
@@ -32,10 +62,8 @@ public:
     ClientProfileController(PageContext context, QString clientId, QObject *parent = nullptr);
 
     const QString &clientId() const { return clientId_; }
-    // The last accepted answer; an empty object before the first.
-    const Json &overview() const { return overview_; }
-    // The member of the overview as an object; an empty one when absent or of another type.
-    Json section(const char *key) const;
+    // The last accepted answer's figures; empty ones before the first.
+    const ClientProfileFigures &figures() const { return figures_; }
     const std::optional<ApiFailure> &failure() const { return list_->failure(); }
     // Also before the first read has started: the page shows no profile it has not read.
     bool loading() const;
@@ -50,16 +78,16 @@ public:
     qint64 caseTotal() const { return list_->total(); }
     int pageCount() const { return list_->pageCount(); }
     // A client object came with a successful read.
-    bool hasClient() const;
-    bool sharedReadOnly() const;
+    bool hasClient() const { return figures_.hasClient; }
+    bool sharedReadOnly() const { return figures_.sharedReadOnly; }
 
     // Reads the overview of the current page; the latest read wins.
     Task<> load() { return list_->load(); }
     void reload() { list_->reload(); }
     void previousPage() { list_->previousPage(); }
     void nextPage() { list_->nextPage(); }
-    // The details form over `over`; after a save, the overview is read again.
-    void editDetails(QWidget *over);
+    // The details form over the page; after a save, the overview is read again.
+    void editDetails();
     // The case's page; when it closes, the overview is read again.
     void openCase(const QString &caseId);
     void openPortal();
@@ -73,13 +101,17 @@ public:
     static QString languageLabel(const Json &client);
 
 private:
+    // The member of the overview as an object; an empty one when absent or of another type.
+    Json section(const char *key) const;
     // One page of the overview: its cases as the list's rows, the whole overview as the rest.
     Task<std::optional<ListAnswer>> fetch(ListQuery query, AbortSignal abort);
-    Task<> editDetailsNow(QWidget *over, Json client);
+    Task<> editDetailsNow(Json client);
     Task<> openCaseNow(QString caseId);
 
     QString clientId_;
+    // The last accepted answer; an empty object before the first.
     Json overview_ = Json::object();
+    ClientProfileFigures figures_;
     RecordListModel cases_;
     PagedListController *list_;
     int finishedReads_ = 0;

@@ -32,23 +32,6 @@ namespace {
 
 using client_labels::leftToRight;
 
-QString member(const Json &object, const char *key)
-{
-    return forms::textForm(json::find(object, key));
-}
-
-// A member as laid out outside the client's own labels (which cut for themselves): the tiles, the
-// section's title and the status pill.
-QString shownMember(const Json &object, const char *key)
-{
-    return text_cut::shown(member(object, key));
-}
-
-QString countOf(const Json &counts, const char *key)
-{
-    return QString::number(forms::truncatedInteger(json::find(counts, key)).value_or(0));
-}
-
 QWidget *ownSection(const PageContext &context, ClientProfileSection section, const QString &clientId,
     bool sharedReadOnly, QWidget *parent)
 {
@@ -98,7 +81,7 @@ ClientProfilePage::ClientProfilePage(
     portal_ = button("client-portal", "admin_panel_settings",
         context_.text("بوابة الموكل / إعادة التهيئة", "Client portal / Reset"));
     QToolButton *refresh = button("refresh", "refresh", context_.strings()(QStringLiteral("refresh")));
-    connect(edit_, &QToolButton::clicked, this, [this] { controller_->editDetails(this); });
+    connect(edit_, &QToolButton::clicked, controller_, &ClientProfileController::editDetails);
     connect(portal_, &QToolButton::clicked, controller_, &ClientProfileController::openPortal);
     connect(refresh, &QToolButton::clicked, controller_, &ClientProfileController::reload);
     layout->addLayout(bar);
@@ -159,7 +142,10 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     const Strings &strings = context_.strings();
     const bool arabic = context_.isArabic();
     const bool shared = controller_->sharedReadOnly();
-    const Json client = controller_->section("client");
+    const ClientProfileFigures &client = controller_->figures();
+    // The tiles, the section's title and the status pill cut their texts here; the client's own
+    // labels cut for themselves.
+    const auto shown = [](const QString &value) { return text_cut::shown(value); };
     const auto place = [&](ClientProfileSection section) {
         if (QWidget *piece = sectionFor(section, shared)) {
             column->addWidget(piece);
@@ -191,12 +177,12 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
     const auto orDash = [](const QString &value) { return value.isEmpty() ? QStringLiteral("—") : value; };
     auto *tiles = new CaseHomeMetrics(
         {
-            CaseMetric { strings(QStringLiteral("phone")),
-                orDash(leftToRight(shownMember(client, "phone"), arabic)), filledIcon("call") },
-            CaseMetric { strings(QStringLiteral("branch")), orDash(shownMember(client, "branch")),
-                filledIcon("business") },
-            CaseMetric { strings(QStringLiteral("preferredMessageLanguage")),
-                ClientProfileController::languageLabel(client), filledIcon("translate") },
+            CaseMetric { strings(QStringLiteral("phone")), orDash(leftToRight(shown(client.phone), arabic)),
+                filledIcon("call") },
+            CaseMetric {
+                strings(QStringLiteral("branch")), orDash(shown(client.branch)), filledIcon("business") },
+            CaseMetric { strings(QStringLiteral("preferredMessageLanguage")), client.language,
+                filledIcon("translate") },
         },
         details);
     tiles->setObjectName(QStringLiteral("detailTiles"));
@@ -208,13 +194,13 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         lines->addWidget(label);
     };
-    if (const QString email = member(client, "email"); !email.isEmpty()) {
-        line("email", leftToRight(email, arabic));
+    if (!client.email.isEmpty()) {
+        line("email", leftToRight(client.email, arabic));
     }
-    for (const char *key : { "nationality", "address", "notes" }) {
-        line(key, orDash(member(client, key)));
-    }
-    auto *detailSection = new ReferenceSection(shownMember(client, "name"), filledIcon("person"), details);
+    line("nationality", orDash(client.nationality));
+    line("address", orDash(client.address));
+    line("notes", orDash(client.notes));
+    auto *detailSection = new ReferenceSection(shown(client.name), filledIcon("person"), details);
     detailSection->setObjectName(QStringLiteral("detailSection"));
     column->addWidget(detailSection);
 
@@ -222,24 +208,20 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         place(ClientProfileSection::identityDocuments);
     }
 
-    const Json counts = controller_->section("case_counts");
-    const qint64 active = forms::truncatedInteger(json::find(counts, "open")).value_or(0)
-        + forms::truncatedInteger(json::find(counts, "on_hold")).value_or(0);
     auto *caseTiles = new CaseHomeMetrics(
         {
-            CaseMetric { context_.text("إجمالي القضايا", "Total cases"), countOf(counts, "total"),
+            CaseMetric { context_.text("إجمالي القضايا", "Total cases"), QString::number(client.totalCases),
                 filledIcon("folder") },
-            CaseMetric {
-                strings(QStringLiteral("activeCases")), QString::number(active), filledIcon("folder_open") },
-            CaseMetric { strings(QStringLiteral("closedCases")), countOf(counts, "closed"),
+            CaseMetric { strings(QStringLiteral("activeCases")), QString::number(client.activeCases),
+                filledIcon("folder_open") },
+            CaseMetric { strings(QStringLiteral("closedCases")), QString::number(client.closedCases),
                 filledIcon("inventory_2") },
         },
         parent);
     caseTiles->setObjectName(QStringLiteral("caseTiles"));
     column->addWidget(caseTiles);
 
-    const Json *finance = json::find(controller_->overview(), "finance");
-    if (context_.session().role() == QLatin1String("OFFICE_OWNER") && finance && finance->is_object()) {
+    if (context_.session().role() == QLatin1String("OFFICE_OWNER") && client.fees) {
         auto *fees = new QWidget;
         auto *feeLines = new QVBoxLayout(fees);
         feeLines->setContentsMargins(0, 0, 0, 0);
@@ -253,14 +235,14 @@ void ClientProfilePage::fillColumn(QVBoxLayout *column, QWidget *parent)
         const struct {
             const char *key, *arabic, *english;
             bool bold;
+            QString value;
         } amounts[] = {
-            { "total_fees", "إجمالي الأتعاب", "Total fees", false },
-            { "received", "المستلم", "Received", false },
-            { "outstanding", "المتبقي", "Outstanding", true },
+            { "total_fees", "إجمالي الأتعاب", "Total fees", false, client.fees->total },
+            { "received", "المستلم", "Received", false, client.fees->received },
+            { "outstanding", "المتبقي", "Outstanding", true, client.fees->outstanding },
         };
         for (const auto &amount : amounts) {
-            // As the server gives it: the page computes nothing from the amounts.
-            const QString value = member(*finance, amount.key);
+            const QString &value = amount.value;
             auto *label = client_labels::plain(QString(), fees,
                 amount.bold ? std::optional<TextStyle>(TextStyle { .weight = 700 }) : std::nullopt);
             text_cut::showLine(label,
@@ -364,7 +346,7 @@ QWidget *ClientProfilePage::caseCard(int row, QWidget *parent)
 QWidget *makeClientProfilePage(
     const PageContext &context, const PageArgs &args, QWidget *parent, ClientProfileOptions options)
 {
-    const QString id = forms::textForm(json::find(args, "client_id"));
+    const QString id = json::fieldText(args, "client_id");
     return new ClientProfilePage(context, id, std::move(options), parent);
 }
 

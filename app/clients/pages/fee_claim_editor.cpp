@@ -1,14 +1,11 @@
 #include "app/clients/pages/fee_claim_editor.h"
 
 #include "app/clients/directory/client_labels.h"
-#include "app/clients/fee_instalments.h"
 #include "app/core/baisa_amounts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/date_choice.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/kit/record_picker.h"
 #include "app/ui/reading_direction.h"
 #include "app/ui/strings.h"
 #include "app/ui/theme.h"
@@ -27,192 +24,6 @@
 #include <memory>
 
 namespace rarade {
-
-namespace {
-
-qint64 baisaOrZero(const QString &text)
-{
-    return salaryBaisa(text).value_or(0);
-}
-
-} // namespace
-
-FeeClaimController::FeeClaimController(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-{
-    texts_[upfront] = QStringLiteral("0");
-}
-
-void FeeClaimController::setText(Field field, QString text)
-{
-    if (texts_[field] != text) {
-        texts_[field] = std::move(text);
-        emit changed();
-    }
-}
-
-void FeeClaimController::setInstalments(bool on)
-{
-    if (instalments_ != on) {
-        instalments_ = on;
-        emit changed();
-    }
-}
-
-void FeeClaimController::setMonths(int months)
-{
-    if (months_ != months) {
-        months_ = months;
-        emit changed();
-    }
-}
-
-void FeeClaimController::setCase(Json record)
-{
-    case_ = std::move(record);
-    emit changed();
-}
-
-void FeeClaimController::setDate(QDate day)
-{
-    date_ = day;
-    emit changed();
-}
-
-QDate FeeClaimController::today() const
-{
-    return context().clock().nowUtc().toLocalTime().date();
-}
-
-void FeeClaimController::chooseCase(QWidget *over)
-{
-    run(chooseCaseNow(over));
-}
-
-Task<> FeeClaimController::chooseCaseNow(QWidget *over)
-{
-    auto chosen = co_await untilClosed(forms::pickRecord(over, context(), QStringLiteral("cases")));
-    if (chosen) {
-        setCase(std::move(*chosen));
-    }
-}
-
-void FeeClaimController::chooseDate(QWidget *over)
-{
-    run(chooseDateNow(over));
-}
-
-Task<> FeeClaimController::chooseDateNow(QWidget *over)
-{
-    const QString title = instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
-                                       : context().text("تاريخ الاستحقاق", "Due date");
-    auto picked = co_await untilClosed(
-        forms::chooseDate(over, title, date_.value_or(today()), forms::DateRange { firstDay, lastDay }));
-    if (picked) {
-        setDate(*picked);
-    }
-}
-
-std::optional<std::vector<Json>> FeeClaimController::schedule() const
-{
-    try {
-        return feeInstalments(date_.value_or(today()), months_, baisaOrZero(texts_[instalment]),
-            baisaOrZero(texts_[total]), baisaOrZero(texts_[upfront]));
-    } catch (const FormatError &) {
-        // A schedule the amounts do not make is simply absent; the review says why.
-        return std::nullopt;
-    }
-}
-
-bool FeeClaimController::scheduleShown() const
-{
-    return instalments_ && date_ && schedule();
-}
-
-QString FeeClaimController::check(Field field) const
-{
-    const QString &typed = texts_[field];
-    const auto money = [&](qint64 minimum) {
-        const auto baisa = salaryBaisa(typed);
-        return baisa && *baisa >= minimum ? QString()
-                                          : context().text("أدخل مبلغاً صحيحاً", "Enter a valid amount");
-    };
-    switch (field) {
-    case description:
-        return typed.trimmed().isEmpty() ? context().strings()(QStringLiteral("required")) : QString();
-    case total:
-        return money(1);
-    case upfront:
-        return money(0);
-    case instalment:
-        return instalments_ ? money(1) : QString();
-    case notes:
-        return typed.trimmed().size() < 3
-            ? context().text("أدخل وصفاً من 3 أحرف على الأقل", "Enter at least 3 characters")
-            : QString();
-    case fieldCount:
-        break;
-    }
-    return {};
-}
-
-std::optional<Json> FeeClaimController::review()
-{
-    bool passed = true;
-    for (int i = 0; i < fieldCount; ++i) {
-        checks_[i] = check(Field(i));
-        passed = passed && checks_[i].isEmpty();
-    }
-    if (!passed) {
-        emit changed();
-        return std::nullopt;
-    }
-    const qint64 totalBaisa = baisaOrZero(texts_[total]);
-    const qint64 upfrontBaisa = baisaOrZero(texts_[upfront]);
-    const auto entries = instalments_ ? schedule() : std::nullopt;
-    if (!case_ || upfrontBaisa > totalBaisa || !date_ || (instalments_ && !entries)) {
-        error_ = context().text("اختر القضية والتاريخ وتحقق من المقدم وقيمة القسط (بحد أقصى 120 قسطاً).",
-            "Choose a case and date, and check amounts (maximum 120 instalments).");
-        emit changed();
-        return std::nullopt;
-    }
-    const Json *caseId = json::find(*case_, "id");
-    Json claim = Json::object();
-    claim["case_id"] = caseId ? *caseId : Json();
-    claim["title"] = json::toStd(texts_[description].trimmed());
-    claim["total_amount"] = json::toStd(salaryAmount(totalBaisa));
-    claim["upfront_amount"] = json::toStd(salaryAmount(upfrontBaisa));
-    if (entries) {
-        claim["due_date"] = entries->back().at("due_date");
-        claim["instalments"] = Json(*entries);
-    } else {
-        claim["due_date"] = json::toStd(feeDueDate(*date_));
-    }
-    claim["reason"] = json::toStd(texts_[notes].trimmed());
-    return claim;
-}
-
-QString FeeClaimController::caseLabel() const
-{
-    if (case_) {
-        for (const char *key : { "title", "number" }) {
-            const QString value = forms::textForm(json::find(*case_, key));
-            if (!value.isEmpty()) {
-                return value;
-            }
-        }
-    }
-    return context().text("اختيار القضية", "Choose case");
-}
-
-QString FeeClaimController::dateLabel() const
-{
-    if (date_) {
-        return QStringLiteral("%1/%2/%3").arg(date_->day()).arg(date_->month()).arg(date_->year());
-    }
-    return instalments_ ? context().text("تاريخ أول قسط", "First instalment date")
-                        : context().text("تاريخ الاستحقاق", "Due date");
-}
 
 FeeClaimEditor::FeeClaimEditor(const PageContext &context, QWidget *parent)
     : QDialog(parent)
@@ -431,17 +242,13 @@ void FeeClaimEditor::fillSchedule()
     alignAtReadingStart(heading);
     scheduleLines_->addWidget(heading);
     for (size_t i = 0; i < entries->size(); ++i) {
-        const Json &entry = (*entries)[i];
+        const FeeScheduleLine &entry = (*entries)[i];
         auto *line = new QHBoxLayout;
         auto *amount = new QLabel(
-            client_labels::leftToRight(
-                displayAmount(json::fromStd(entry.at("amount").get<std::string>())) + QStringLiteral(" OMR"),
-                arabic),
+            client_labels::leftToRight(displayAmount(entry.amount) + QStringLiteral(" OMR"), arabic),
             schedule_);
         amount->setObjectName(QStringLiteral("scheduleAmount-%1").arg(i));
-        auto *due = new QLabel(
-            client_labels::leftToRight(json::fromStd(entry.at("due_date").get<std::string>()), arabic),
-            schedule_);
+        auto *due = new QLabel(client_labels::leftToRight(entry.dueDate, arabic), schedule_);
         due->setObjectName(QStringLiteral("scheduleDate-%1").arg(i));
         line->addWidget(amount);
         line->addStretch();

@@ -39,11 +39,6 @@ Snapshot snapshotOf(const PageContext &context)
     return { api.server(), api.office(), api.token(), context.session().userId() };
 }
 
-QString textOf(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 // The question before anything is read: true only for "Share via WhatsApp".
 Task<bool> askToShare(QWidget *page, const PageContext &context, QString decision)
 {
@@ -74,7 +69,7 @@ std::vector<decision_image::Row> decisionImageRows(
     rows.push_back({ label("أطراف الدعوى", "Case parties"),
         label("الموكل", "Client") + dot + details[2] + QLatin1Char('\n')
             + label("الطرف المقابل", "Opposing party") + dot + details[3] });
-    const QString said = textOf(decision, "decision");
+    const QString said = json::fieldText(decision, "decision");
     rows.push_back({ decision_image::decisionLabel(arabic), said.isEmpty() ? QStringLiteral("—") : said });
     if (const Json *next = json::find(decision, "next_session_at"); next && !next->is_null()) {
         const QString at = forms::textForm(next);
@@ -83,7 +78,7 @@ std::vector<decision_image::Row> decisionImageRows(
     if (const Json *orders = json::find(decision, "urgent_orders"); orders && orders->is_array()) {
         for (const Json &order : *orders) {
             rows.push_back({ label("قرار فرعي", "Additional order"),
-                textOf(order, "title") + dot + textOf(order, "due_date") });
+                json::fieldText(order, "title") + dot + json::fieldText(order, "due_date") });
         }
     }
     return rows;
@@ -99,7 +94,7 @@ Task<> shareNow(
     const PageContext &context = page.context();
     const bool arabic = context.isArabic();
     Json record = hearing;
-    const QString caseId = textOf(hearing, "case_id");
+    const QString caseId = json::fieldText(hearing, "case_id");
     if (!caseId.isEmpty()) {
         const QString path = api::path({ "cases", api::Id { caseId } });
         ApiClient::GetOptions reading;
@@ -112,18 +107,18 @@ Task<> shareNow(
     }
     const auto principal = context.session().principal();
     // The signed-in principal names its office at the top or under its user.
-    QString office = principal ? textOf(*principal, "office_name") : QString();
+    QString office = principal ? json::fieldText(*principal, "office_name") : QString();
     if (office.isEmpty() && principal) {
         if (const Json *user = json::find(*principal, "user"); user && user->is_object()) {
-            office = textOf(*user, "office_name");
+            office = json::fieldText(*user, "office_name");
         }
     }
     if (office.isEmpty()) {
-        office = textOf(hearing, "office_name");
+        office = json::fieldText(hearing, "office_name");
     }
     const auto fromCase = [&](const char *key) {
-        const QString value = textOf(record, key);
-        return value.isEmpty() ? textOf(hearing, key) : value;
+        const QString value = json::fieldText(record, key);
+        return value.isEmpty() ? json::fieldText(hearing, key) : value;
     };
     std::array<QString, 4> details;
     details[0] = office;
@@ -196,7 +191,8 @@ Task<> shareSessionPortal(PageController &page, Json hearing, Json decision, Dec
 {
     const PageContext context = page.context();
     const Snapshot snapshot = snapshotOf(context);
-    Task<bool> asking = page.untilClosed(askToShare(page.host(), context, textOf(decision, "decision")));
+    Task<bool> asking
+        = page.untilClosed(askToShare(page.host(), context, json::fieldText(decision, "decision")));
     const bool share = co_await std::move(asking);
     if (!share || snapshotOf(context) != snapshot) {
         co_return;

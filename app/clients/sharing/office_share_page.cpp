@@ -1,301 +1,19 @@
 #include "app/clients/sharing/office_share_page.h"
 
 #include "app/clients/sharing/share_destination_icon.h"
-#include "app/net/api/api.h"
-#include "app/net/api/api_client.h"
-#include "app/ui/failure_texts.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
-#include "app/ui/kit/record_picker.h"
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rarade {
-
-namespace {
-
-const QString previewPath = QStringLiteral("/channels/whatsapp/assistant/sharing/preview");
-const QString sendPath = QStringLiteral("/channels/whatsapp/assistant/sharing/send");
-
-Json member(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    return value ? *value : Json();
-}
-
-} // namespace
-
-OfficeShareController::OfficeShareController(PageContext context, bool arabic, Json document, QString text,
-    SharePasswordCheck confirmPassword, QObject *parent)
-    : PageController(std::move(context), parent)
-    , arabic_(arabic)
-    , document_(std::move(document))
-    , text_(std::move(text))
-    , confirmPassword_(std::move(confirmPassword))
-    , requestId_(api::requestUuid())
-{
-}
-
-QString OfficeShareController::text(const char *arabic, const char *english) const
-{
-    return inlineText(arabic_, arabic, english);
-}
-
-bool OfficeShareController::usable(const Json &item)
-{
-    if (json::text(item, "status") != QLatin1String("approved")
-        || json::text(item, "category") != QLatin1String("utility")) {
-        return false;
-    }
-    const Json *variables = json::find(item, "variables");
-    if (!variables || !variables->is_array()) {
-        return false;
-    }
-    for (const Json &variable : *variables) {
-        if (json::asText(variable) == QLatin1String("secure_link")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::pair<QString, QString>> OfficeShareController::entries() const
-{
-    std::vector<std::pair<QString, QString>> out;
-    for (const Json &item : templates_) {
-        const QString key = forms::textForm(json::find(item, "template_key"));
-        QString label = json::text(item, "display_name").value_or(QString());
-        if (label.isEmpty()) {
-            label = key;
-        }
-        auto found
-            = std::find_if(out.begin(), out.end(), [&key](const auto &entry) { return entry.first == key; });
-        if (found == out.end()) {
-            out.emplace_back(key, label);
-        } else {
-            // One revision per language: the last one names the entry.
-            found->second = label;
-        }
-    }
-    return out;
-}
-
-void OfficeShareController::start()
-{
-    busy_ = true;
-    emit changed();
-    run(load(), [](const std::exception &) {});
-}
-
-Task<> OfficeShareController::load()
-{
-    std::vector<Json> usableTemplates;
-    std::optional<Json> client;
-    bool failed = false;
-    try {
-        ApiClient &api = context().api();
-        ApiClient::GetOptions templateOptions { .abort = abortSignal() };
-        const Json answer = co_await api.get(
-            QStringLiteral("/channels/whatsapp/assistant/templates"), std::move(templateOptions));
-        if (const Json *items = json::find(answer, "items"); items && items->is_array()) {
-            for (const Json &item : *items) {
-                if (usable(item)) {
-                    usableTemplates.push_back(item);
-                }
-            }
-        }
-        const Json *clientId = json::find(document_, "client_id");
-        const QString id = clientId && !clientId->is_null() ? forms::textForm(clientId) : QString();
-        if (!id.isEmpty()) {
-            ApiClient::GetOptions clientOptions { .abort = abortSignal() };
-            const QString path = api::path({ "clients", api::Id { id } });
-            Json record = co_await api.get(path, std::move(clientOptions));
-            if (record.is_object()) {
-                client = std::move(record);
-            } else {
-                failed = true;
-            }
-        }
-    } catch (const ApiFailure &) {
-        failed = true;
-    } catch (const FormatError &) {
-        failed = true;
-    }
-    abortSignal().throwIfAborted();
-    if (failed) {
-        error_ = text("تعذر تجهيز المشاركة من المكتب", "Could not prepare office sharing");
-    } else {
-        templates_ = std::move(usableTemplates);
-        if (client) {
-            client_ = std::move(client);
-        }
-    }
-    busy_ = false;
-    emit changed();
-}
-
-void OfficeShareController::pickClient(QWidget *over)
-{
-    if (busy_) {
-        return;
-    }
-    auto pick = [](OfficeShareController *self, QWidget *where) -> Task<> {
-        std::optional<Json> picked = co_await self->untilClosed(
-            forms::pickRecord(where, self->context(), QStringLiteral("clients")));
-        if (picked) {
-            self->client_ = std::move(*picked);
-            emit self->changed();
-        }
-    };
-    run(pick(this, over), [](const std::exception &) {});
-}
-
-void OfficeShareController::chooseTemplate(const QString &key)
-{
-    if (busy_) {
-        return;
-    }
-    templateKey_ = key;
-    emit changed();
-}
-
-void OfficeShareController::send(QWidget *over)
-{
-    if (!canSend()) {
-        return;
-    }
-    run(sendNow(over), [](const std::exception &) {});
-}
-
-Task<bool> OfficeShareController::confirmMessage(QWidget *over, QString body)
-{
-    auto *dialog = new QDialog(over);
-    dialog->setObjectName(QStringLiteral("officeShareConfirm"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->setLayoutDirection(readingDirection(arabic_));
-    applyCompactWorkspace(dialog);
-    dialog->setWindowTitle(text("تأكيد المشاركة من واتساب المكتب", "Confirm office WhatsApp sharing"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new UserText(dialog->windowTitle(), Theme::of(over).text[TextRole::titleMedium], dialog);
-    alignAtReadingStart(title);
-    layout->addWidget(title);
-    const auto [scroll, content, column]
-        = scrollingPart(dialog, { .margins = QMargins(0, 0, 0, 0), .spacing = std::nullopt });
-    const auto line = [&](const QString &said, const char *key) {
-        auto *label = new QLabel(said, content);
-        label->setObjectName(QLatin1String(key));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        alignAtReadingStart(label);
-        column->addWidget(label);
-        return label;
-    };
-    line(client_ ? forms::textForm(json::find(*client_, "name")) : QString(), "office-share-confirm-client");
-    line(text("سيُرسل رابط آمن للمستند إلى بوابة العميل.",
-             "A secure document link will be sent to the client portal."),
-        "office-share-confirm-note");
-    column->addSpacing(8);
-    QLabel *message = line(body, "office-share-confirm-body");
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addStretch();
-    layout->addWidget(scroll);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *cancel = buttons->addButton(text("إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("office-share-confirm-cancel"));
-    QPushButton *send
-        = buttons->addButton(text("إرسال من المكتب", "Send from office"), QDialogButtonBox::AcceptRole);
-    send->setObjectName(QStringLiteral("office-share-confirm-send"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(send, &QPushButton::clicked, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
-    const int result = co_await untilClosed(awaitDialog(dialog));
-    co_return result == QDialog::Accepted;
-}
-
-Task<> OfficeShareController::sendNow(QWidget *over)
-{
-    if (!canSend()) {
-        co_return;
-    }
-    std::optional<QString> refusal;
-    bool confirmed = false;
-    try {
-        const bool ok = co_await untilClosed(confirmPassword_(over, context()));
-        confirmed = ok;
-    } catch (const ApiFailure &failure) {
-        refusal = forms::failureText(context().strings(), failure);
-    }
-    if (refusal) {
-        // Nothing was sent; the user reads why and may try again.
-        error_ = refusal;
-        emit changed();
-        co_return;
-    }
-    if (!confirmed || !canSend()) {
-        co_return;
-    }
-    Json body = Json::object();
-    body["request_id"] = requestId_.toStdString();
-    body["client_id"] = member(*client_, "id");
-    body["template_key"] = templateKey_->toStdString();
-    body["text"] = text_.toStdString();
-    body["document_id"] = member(document_, "id");
-    body["expected_version"] = member(document_, "version");
-    busy_ = true;
-    emit changed();
-    bool sent = false;
-    bool failed = false;
-    try {
-        ApiClient &api = context().api();
-        ApiClient::WriteOptions previewOptions { .abort = abortSignal() };
-        const Json preview = co_await api.post(previewPath, body, std::move(previewOptions));
-        busy_ = false;
-        emit changed();
-        QString message;
-        if (const Json *items = json::find(preview, "items"); items && items->is_array() && !items->empty()) {
-            message = json::text(items->front(), "body").value_or(QString());
-        }
-        const bool go = co_await confirmMessage(over, message);
-        if (go) {
-            busy_ = true;
-            emit changed();
-            Json sendBody = body;
-            sendBody["template_revisions"] = member(preview, "template_revisions");
-            sendBody["expected_preview_hash"] = member(preview, "preview_hash");
-            ApiClient::WriteOptions sendOptions { .abort = abortSignal() };
-            co_await api.post(sendPath, std::move(sendBody), std::move(sendOptions));
-            sent = true;
-        }
-    } catch (const ApiFailure &) {
-        failed = true;
-    }
-    abortSignal().throwIfAborted();
-    if (failed) {
-        error_ = text("لم تكتمل المشاركة؛ تحقق من ربط المكتب وموافقة العميل وقالب لغته وإتاحة بوابته.",
-            "Sharing incomplete; check office connection, client consent, language template and portal "
-            "access.");
-    } else if (sent) {
-        error_.reset();
-    }
-    busy_ = false;
-    emit changed();
-    if (sent) {
-        emit this->sent();
-    }
-}
 
 OfficeSharePage::OfficeSharePage(PageContext context, bool arabic, QString name, Json document, QString text,
     SharePasswordCheck confirmPassword, QWidget *parent)
@@ -382,18 +100,19 @@ void OfficeSharePage::refresh()
 {
     const OfficeShareController &state = *controller_;
     const bool busy = state.busy();
-    clientRow_->setText(state.client() ? forms::textForm(json::find(*state.client(), "name"))
-                                       : inlineText(arabic_, "اختيار العميل", "Choose client"));
+    clientRow_->setText(
+        state.client() ? state.clientName() : inlineText(arabic_, "اختيار العميل", "Choose client"));
     clientRow_->setEnabled(!busy);
-    const auto entries = state.entries();
+    const RecordListModel &entries = state.templates();
     templates_->clear();
-    for (const auto &[key, label] : entries) {
-        auto *item = new QListWidgetItem(label, templates_);
+    for (int row = 0; row < entries.rowCount(); ++row) {
+        const QString key = entries.value(row, "key").toString();
+        auto *item = new QListWidgetItem(entries.value(row, "label").toString(), templates_);
         item->setData(Qt::UserRole, key);
         item->setSelected(state.templateKey() == key);
     }
     templates_->setEnabled(!busy);
-    noTemplates_->setVisible(entries.empty() && !busy);
+    noTemplates_->setVisible(entries.rowCount() == 0 && !busy);
     error_->setText(state.error().value_or(QString()));
     error_->setVisible(state.error().has_value());
     progress_->setVisible(busy);

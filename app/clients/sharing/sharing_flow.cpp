@@ -283,7 +283,7 @@ Task<> shareOfficeContent(PageController &page, Json document, std::function<Tas
 
 Task<> shareStoredDocument(PageController &page, Json document, SharingOptions options)
 {
-    const QString id = forms::textForm(json::find(document, "id"));
+    const QString id = json::fieldText(document, "id");
     const bool attachment = json::text(document, "source") == QLatin1String("attachment");
     const QString path = attachment ? api::path({ "daily-bag", "attachments", api::Id { id }, "content" })
                                     : api::path({ "documents", api::Id { id }, "content" });

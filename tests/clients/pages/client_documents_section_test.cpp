@@ -534,10 +534,10 @@ TEST_F(ClientDocumentsSectionTest, ArabicReadsRightToLeftWithDatesLeftToRight)
 // The demo office's clients: their own powers of attorney and passports only.
 TEST_F(ClientDocumentsSectionTest, ADemoClientsSectionsHoldOnlyItsOwnDocuments)
 {
-    const auto ids = [](const std::vector<Json> &records) {
+    const auto ids = [](const RecordListModel &records) {
         std::vector<QString> out;
-        for (const Json &record : records) {
-            out.push_back(json::text(record, "id").value_or(QString()));
+        for (int row = 0; row < records.rowCount(); ++row) {
+            out.push_back(records.value(row, "id").toString());
         }
         return out;
     };

@@ -251,6 +251,38 @@ TEST_F(ClientPortalTest, CaseDocumentsAreListedAndASwitchPublishesAfterTheReload
         (std::vector<Json> { Json { { "document_id", "d2" }, { "publish", true } } }));
 }
 
+// The rows come through the controller's model: a number shows as JSON writes it, and the switch
+// sends the record's own id, a number as a number.
+TEST_F(ClientPortalTest, ADocumentRowShowsItsVersionAndPublishesItsOwnId)
+{
+    struct Row {
+        const char *name;
+        Json id;
+        const char *key;
+    };
+    for (const Row &row : { Row { "text id", Json("d9"), "d9" }, Row { "number id", Json(9), "9" } }) {
+        SCOPED_TRACE(row.name);
+        documents(Json::array({ Json {
+                      { "id", row.id }, { "name", "Deed" }, { "version", 4 }, { "access_scope", "case" } } }),
+            1);
+        show();
+        auto *line = find(QStringLiteral("document-") + QLatin1String(row.key));
+        ASSERT_NE(line, nullptr);
+        QStringList texts;
+        for (auto *label : line->findChildren<QLabel *>()) {
+            texts << label->text();
+        }
+        EXPECT_EQ(texts, (QStringList { QStringLiteral("Deed"), QStringLiteral("Version 4") }));
+        test::clickIndicator(find<QCheckBox>(QStringLiteral("publish-") + QLatin1String(row.key)));
+        answer(QStringLiteral("pw"));
+        ASSERT_TRUE(settled());
+        const std::vector<Json> sent = bodies("/api/v1/clients/k%2F1/portal/documents", "POST");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), (Json { { "document_id", row.id }, { "publish", true } }));
+        closePage();
+    }
+}
+
 TEST_F(ClientPortalTest, NextFollowsTheServersTotal)
 {
     struct Row {

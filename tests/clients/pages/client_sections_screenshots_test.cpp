@@ -70,7 +70,7 @@ TEST_F(ClientSectionsScreenshots, DocumentsIdentityAndConsent)
         save(*page.window(), QStringLiteral("client-sections-documents-%1").arg(QLatin1String(language)));
 
         auto &identity = section("client-identity-section")->controller();
-        identity.toggle(identity.records().front());
+        identity.toggle(0);
         ASSERT_TRUE(processUntil([&] {
             return page.findChild<QLabel *>(QStringLiteral("client-identity-photo"))
                 && identity.expiry(u"p1"_qs);
