@@ -5,33 +5,17 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
+#include "app/platform/configuration_history_dialog.h"
 #include "app/platform/configuration_preview_dialog.h"
 #include "app/platform/configuration_vocabulary.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/forms/edit_dialog.h"
-#include "app/ui/kit/bidi_text.h"
-#include "app/ui/kit/busy_bar.h"
-#include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/office_icons.h"
-#include "app/ui/kit/plain_label.h"
-#include "app/ui/kit/shortcut_filter.h"
-#include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
 #include "app/ui/strings.h"
-#include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QShowEvent>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -744,42 +728,9 @@ Task<> PlatformConfigurationController::detailNow(Json entry)
     if (!shown()) {
         co_return;
     }
-    const Strings &strings = context().strings();
-    auto *dialog = new QDialog(host());
-    dialog->setObjectName(QStringLiteral("configuration-history-detail"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    setWindowDirection(dialog, context());
-    dialog->setWindowTitle(strings(QStringLiteral("configurationHistory")));
-    auto *column = new QVBoxLayout(dialog);
-    column->addWidget(plainLabel(configurationLine(strings, "version",
-                                     json::fieldText(answer, "previous_revision") + QStringLiteral(" → ")
-                                         + json::fieldText(answer, "revision")),
-        dialog, "configuration-history-version"));
-    column->addWidget(
-        plainLabel(governance_widgets::displayLocalTimestamp(json::textOr(answer, "applied_at")), dialog,
-            "configuration-history-at"));
-    QLabel *hash = plainLabel(json::textOr(answer, "preview_hash"), dialog, "configuration-history-hash");
-    hash->setLayoutDirection(Qt::LeftToRight);
-    hash->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addWidget(hash);
-    for (const Json &change :
-        api::records(json::find(answer, "changes") ? *json::find(answer, "changes") : Json())) {
-        column->addWidget(
-            plainLabel(configurationLabel(strings, json::textOr(change, "key")) + QLatin1Char('\n')
-                    + configurationLine(strings,
-                        configurationScopeLabel(strings, json::textOr(change, "scope_type")),
-                        json::fieldText(change, "scope_id"))
-                    + QLatin1Char('\n') + configurationValue(strings, json::find(change, "value")),
-                dialog, "configuration-history-change"));
-    }
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *close = buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("close"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    dialog->open();
-    co_await untilClosed(awaitDialog(dialog));
+    const ConfigurationRevisionView view = configurationRevisionView(context().strings(), answer);
+    Task<int> detail = configuration_history::show(host(), context(), view);
+    co_await untilClosed(std::move(detail));
 }
 
 } // namespace rarade
