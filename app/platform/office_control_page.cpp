@@ -167,25 +167,24 @@ void OfficeControlPage::controlView(QVBoxLayout *column, QWidget *parent)
     const bool arabic = context_.isArabic();
     const Strings &strings = context_.strings();
     const OfficeControlSummary &summary = controller_->summary();
-    const auto pair = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     if (summary.approvalPending) {
         column->addWidget(
-            noticeCard(pair(u"اعتماد الانضمام بانتظار رد خادم المكتب.",
-                           u"Enrollment approval is awaiting confirmation from the office server."),
+            noticeCard(context_.text("اعتماد الانضمام بانتظار رد خادم المكتب.",
+                           "Enrollment approval is awaiting confirmation from the office server."),
                 parent));
     }
     if (summary.approvalFailed) {
-        column->addWidget(noticeCard(pair(u"تعذّر اعتماد طلب الانضمام من خادم المكتب.",
-                                         u"The office server could not approve the enrollment."),
+        column->addWidget(noticeCard(context_.text("تعذّر اعتماد طلب الانضمام من خادم المكتب.",
+                                         "The office server could not approve the enrollment."),
             parent));
     }
     if (summary.awaiting) {
-        column->addWidget(noticeCard(pair(u"طلب البيانات بانتظار رد خادم المكتب.",
-                                         u"Waiting for the office server to return its data."),
+        column->addWidget(noticeCard(context_.text("طلب البيانات بانتظار رد خادم المكتب.",
+                                         "Waiting for the office server to return its data."),
             parent));
     } else if (summary.stale) {
-        column->addWidget(noticeCard(pair(u"تظهر آخر بيانات استلمتها المنصة من المكتب.",
-                                         u"Showing the last data received from the office server."),
+        column->addWidget(noticeCard(context_.text("تظهر آخر بيانات استلمتها المنصة من المكتب.",
+                                         "Showing the last data received from the office server."),
             parent));
     }
 
@@ -194,20 +193,22 @@ void OfficeControlPage::controlView(QVBoxLayout *column, QWidget *parent)
     auto *rows = new QVBoxLayout(details);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(plainLabel(summary.name, details, "office-details-name"));
+    rows->addWidget(plainLabel(strings(summary.status) + QStringLiteral(" · ")
+            + context_.text("تاريخ التسجيل", "Registered") + QStringLiteral(": ")
+            + leftToRight(summary.createdAt, arabic),
+        details, "office-details-subtitle"));
     rows->addWidget(
-        plainLabel(strings(summary.status) + QStringLiteral(" · ") + pair(u"تاريخ التسجيل", u"Registered")
-                + QStringLiteral(": ") + leftToRight(summary.createdAt, arabic),
-            details, "office-details-subtitle"));
-    rows->addWidget(plainLabel(pair(u"حدود المكتب", u"Office limits"), details, "office-limits-title"));
-    rows->addWidget(plainLabel(pair(u"المستخدمون", u"Users") + QStringLiteral(": ")
-            + leftToRight(summary.userLimit, arabic) + QStringLiteral(" · ") + pair(u"الأجهزة", u"Devices")
-            + QStringLiteral(": ") + leftToRight(summary.deviceLimit, arabic),
+        plainLabel(context_.text("حدود المكتب", "Office limits"), details, "office-limits-title"));
+    rows->addWidget(plainLabel(context_.text("المستخدمون", "Users") + QStringLiteral(": ")
+            + leftToRight(summary.userLimit, arabic) + QStringLiteral(" · ")
+            + context_.text("الأجهزة", "Devices") + QStringLiteral(": ")
+            + leftToRight(summary.deviceLimit, arabic),
         details, "office-limits"));
     const RecordListModel &branches = controller_->branches();
     for (int row = 0; row < branches.rowCount(); ++row) {
         rows->addWidget(plainLabel(branches.value(row, "title").toString(), details, "office-branch"));
     }
-    auto *detailsCard = new ReferenceSection(pair(u"بيانات المكتب", u"Office details"),
+    auto *detailsCard = new ReferenceSection(context_.text("بيانات المكتب", "Office details"),
         filledIcon("business"), details, {}, nullptr, false, parent);
     detailsCard->setObjectName(QStringLiteral("office-details"));
     column->addWidget(detailsCard);
@@ -215,27 +216,28 @@ void OfficeControlPage::controlView(QVBoxLayout *column, QWidget *parent)
     const bool manage = controller_->manage();
     if (!summary.awaiting || summary.received) {
         const bool approve = manage && !summary.awaiting && !summary.approvalPending;
-        column->addWidget(section(pair(u"طلبات انضمام المستخدمين", u"Pending user enrollment"),
+        column->addWidget(section(context_.text("طلبات انضمام المستخدمين", "Pending user enrollment"),
             controller_->registrations(), "office-registrations", parent, nullptr,
             approve ? std::optional<bool>(false) : std::nullopt));
-        column->addWidget(section(pair(u"الأجهزة المعتمدة", u"Approved devices"),
+        column->addWidget(section(context_.text("الأجهزة المعتمدة", "Approved devices"),
             controller_->approvedDevices(), "office-approved-devices", parent));
-        column->addWidget(section(pair(u"الأجهزة بانتظار الاعتماد", u"Devices awaiting approval"),
+        column->addWidget(section(context_.text("الأجهزة بانتظار الاعتماد", "Devices awaiting approval"),
             controller_->pendingDevices(), "office-pending-devices", parent));
         column->addWidget(
-            section(pair(u"المستخدمون", u"Users"), controller_->users(), "office-users", parent));
+            section(context_.text("المستخدمون", "Users"), controller_->users(), "office-users", parent));
     }
 
     // Branch links: the proposal, the active links, then the requests in progress.
     QPushButton *propose = nullptr;
     if (manage) {
         propose = new QPushButton(glyphIcon(filledIcon("link"), 18, Theme::of(this).scheme.primary),
-            pair(u"طلب ربط مكتب", u"Request office linking"));
+            context_.text("طلب ربط مكتب", "Request office linking"));
         propose->setObjectName(QStringLiteral("propose-link"));
         connect(propose, &QPushButton::clicked, controller_, &OfficeControlController::proposeLink);
     }
-    column->addWidget(section(pair(u"ربط الفروع", u"Branch links"), controller_->links(), "office-links",
-        parent, propose, manage ? std::optional<bool>(true) : std::nullopt, &controller_->linkRequests()));
+    column->addWidget(
+        section(context_.text("ربط الفروع", "Branch links"), controller_->links(), "office-links", parent,
+            propose, manage ? std::optional<bool>(true) : std::nullopt, &controller_->linkRequests()));
 }
 
 } // namespace rarade
