@@ -6,8 +6,6 @@
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -60,38 +58,6 @@ QComboBox *choice(
 }
 
 } // namespace
-
-namespace bulletin_editor {
-
-BulletinDraft draftOf(const std::optional<Json> &record)
-{
-    BulletinDraft draft;
-    if (!record) {
-        return draft;
-    }
-    draft.title = bulletins::text(*record, "title");
-    draft.body = bulletins::text(*record, "body");
-    if (const std::optional<QString> placement = json::text(*record, "placement")) {
-        draft.placement = *placement;
-    }
-    if (const std::optional<QString> status = json::text(*record, "status")) {
-        draft.status = *status;
-    }
-    return draft;
-}
-
-Json answer(const BulletinDraft &draft, const QDateTime &now)
-{
-    Json values = Json::object();
-    values["title"] = draft.title.trimmed().toStdString();
-    values["body"] = draft.body.trimmed().toStdString();
-    values["placement"] = draft.placement.toStdString();
-    values["status"] = draft.status.toStdString();
-    values["expires_at"] = now.toUTC().addSecs(604'800).toString(Qt::ISODateWithMs).toStdString();
-    return values;
-}
-
-} // namespace bulletin_editor
 
 BulletinEditor::BulletinEditor(bool arabic, const BulletinDraft &draft, QWidget *parent)
     : QDialog(parent)

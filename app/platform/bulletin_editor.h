@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/platform/bulletin_draft.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -18,22 +18,9 @@ class QPushButton;
 // preview of the texts as typed, and its answer once both texts hold more than spaces.
 namespace rarade {
 
-// What the owner typed and chose, as typed: kept by the list when a save is refused.
-struct BulletinDraft {
-    QString title;
-    QString body;
-    QString placement = QStringLiteral("modal");
-    QString status = QStringLiteral("draft");
-    bool operator==(const BulletinDraft &) const = default;
-};
-
 namespace bulletin_editor {
 inline constexpr int titleLimit = 160;
 inline constexpr int bodyLimit = 3000;
-// The record's values, or a new bulletin's.
-BulletinDraft draftOf(const std::optional<Json> &record);
-// The five values sent: the texts trimmed, the expiry seven days after now, in UTC with milliseconds.
-Json answer(const BulletinDraft &draft, const QDateTime &now);
 } // namespace bulletin_editor
 
 class BulletinEditor : public QDialog {

@@ -1,5 +1,6 @@
 #include "app/platform/configuration_vocabulary.h"
 
+#include "app/net/api/api.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/office_days.h"
 #include "app/ui/strings.h"
@@ -335,6 +336,25 @@ ConfigurationStageView configurationStageView(const Strings &strings, const Json
     }
     view.complete = boundToItsScope(stage);
     view.expiry = instantOf(stage, "expires_at");
+    return view;
+}
+
+ConfigurationRevisionView configurationRevisionView(const Strings &strings, const Json &revision)
+{
+    ConfigurationRevisionView view;
+    view.version = configurationLine(strings, "version",
+        json::fieldText(revision, "previous_revision") + QStringLiteral(" → ")
+            + json::fieldText(revision, "revision"));
+    view.appliedAt = momentOf(revision, "applied_at");
+    view.hash = json::textOr(revision, "preview_hash");
+    const Json *changes = json::find(revision, "changes");
+    for (const Json &change : api::records(changes ? *changes : Json())) {
+        view.changes << configurationLabel(strings, json::textOr(change, "key")) + QLatin1Char('\n')
+                + configurationLine(strings,
+                    configurationScopeLabel(strings, json::textOr(change, "scope_type")),
+                    json::fieldText(change, "scope_id"))
+                + QLatin1Char('\n') + configurationValue(strings, json::find(change, "value"));
+    }
     return view;
 }
 

@@ -92,6 +92,17 @@ struct ConfigurationStageView {
 
 ConfigurationStageView configurationStageView(const Strings &strings, const Json &stage);
 
+// What the detail of an applied revision draws, read once when the revision arrives: its version
+// step, when it was applied, its hash and each change as "setting / scope: id / value" lines.
+struct ConfigurationRevisionView {
+    QString version;
+    QString appliedAt;
+    QString hash;
+    QStringList changes;
+};
+
+ConfigurationRevisionView configurationRevisionView(const Strings &strings, const Json &revision);
+
 // Whether a stage may be approved at now as far as its own fields go: a 64-digit lower-case hash,
 // an integer revision, an expiry after now and an authenticator scope bound to that hash and id.
 bool configurationStageValid(const Json &stage, const QDateTime &now);

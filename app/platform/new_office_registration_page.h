@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/platform/new_office_registration_controller.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/page_result.h"
 
@@ -19,67 +20,6 @@ class QPushButton;
 // service and, when another office referred it, that office looked up by its number and confirmed
 // by name. The registration goes through the sensitive form; the page ends with true after one.
 namespace rarade {
-
-namespace new_office_registration {
-
-inline constexpr int maxNameLength = 160;
-
-// Not empty once trimmed and at most 160 characters as typed.
-bool nameValid(const QString &typed);
-// Five digits once trimmed.
-bool referralValid(const QString &typed);
-
-struct Values {
-    QString name;
-    QString source;
-    QString referral;
-    std::optional<QString> confirmed;
-};
-// The registration's body; the referral keys only for a referring office.
-Json body(const Values &values);
-
-} // namespace new_office_registration
-
-class NewOfficeRegistrationController : public PageController {
-    Q_OBJECT
-public:
-    explicit NewOfficeRegistrationController(PageContext context, QObject *parent = nullptr);
-
-    void setName(const QString &typed) { name_ = typed; }
-    // Each change of the number drops its confirmation.
-    void setReferral(const QString &typed);
-    // "advertisements" or "office"; drops the confirmation and the message.
-    void setSource(const QString &source);
-    void lookup();
-    void submit();
-
-    const QString &source() const { return source_; }
-    const std::optional<QString> &confirmed() const { return confirmed_; }
-    const QString &message() const { return message_; }
-    bool busy() const { return busy_; }
-    // The field messages of the last submit; empty when that field passed.
-    const QString &nameError() const { return nameError_; }
-    const QString &referralError() const { return referralError_; }
-
-Q_SIGNALS:
-    // An office was registered.
-    void registered();
-
-private:
-    Task<> lookupNow(QString serial);
-    Task<> submitNow(Json body, QString preview);
-    static Task<> post(NewOfficeRegistrationController *page, Json body, QString key);
-    bool arabic() const;
-
-    QString name_;
-    QString referral_;
-    QString source_ = QStringLiteral("advertisements");
-    std::optional<QString> confirmed_;
-    QString message_;
-    QString nameError_;
-    QString referralError_;
-    bool busy_ = false;
-};
 
 class NewOfficeRegistrationPage : public QWidget, public PageResult {
     Q_OBJECT

@@ -33,7 +33,6 @@ public:
 
     bool reads() const { return reads_; }
     bool busy() const { return busy_; }
-    const std::vector<Json> &bulletins() const { return bulletins_; }
     // The bulletin of placement ("modal", "side") drawn now.
     std::optional<Json> shown(const char *placement) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platform/platform_notifications_controller.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/record_list_model.h"
 
@@ -14,24 +15,6 @@ class QVBoxLayout;
 // bulletin the feed delivers now, whatever its placement or expiry and whether it was dismissed.
 // It reads on first show and by its button, with no timer.
 namespace rarade {
-
-class PlatformNotificationsController : public PageController {
-    Q_OBJECT
-public:
-    explicit PlatformNotificationsController(PageContext context, QObject *parent = nullptr);
-
-    void start();
-    Task<> load();
-
-    RecordListModel &items() const { return *items_; }
-    const QString &error() const { return error_; }
-
-private:
-    RecordListModel *items_;
-    QString error_;
-    bool started_ = false;
-    int generation_ = 0;
-};
 
 class PlatformNotificationsPage : public QWidget {
     Q_OBJECT

@@ -324,13 +324,13 @@ TEST_F(PlatformConfigurationTest, TheFormStagesOnlyWhatTheRulesAllow)
         if (!c.staged) {
             ASSERT_TRUE(held) << c.name;
             EXPECT_EQ(held->findChild<QLabel *>(u"error"_qs)->text(), QString::fromUtf8(c.error)) << c.name;
-            EXPECT_TRUE(panel.controller().staged().empty()) << c.name;
+            EXPECT_EQ(panel.controller().staged().rowCount(), 0) << c.name;
             held->reject();
             continue;
         }
         ASSERT_TRUE(processUntil([&] { return !held; })) << c.name;
-        ASSERT_EQ(panel.controller().staged().size(), 1u) << c.name;
-        EXPECT_EQ(panel.controller().staged()[0], Json::parse(c.staged)) << c.name;
+        ASSERT_EQ(panel.controller().staged().rowCount(), 1) << c.name;
+        EXPECT_EQ(panel.controller().staged().record(0), Json::parse(c.staged)) << c.name;
     }
 }
 
@@ -351,10 +351,10 @@ TEST_F(PlatformConfigurationTest, StagingReplacesTheSameScopeAndRemovingTheLastH
     stageValue(u"general"_qs, u"global"_qs, u"100"_qs);
     stageValue(u"office"_qs, QString::fromLatin1(officeUuid), u"200"_qs);
     stageValue(u"general"_qs, u"global"_qs, u"300"_qs);
-    const std::vector<Json> &staged = panel.controller().staged();
-    ASSERT_EQ(staged.size(), 2u);
-    EXPECT_EQ(*json::find(staged[0], "value"), Json(200));
-    EXPECT_EQ(*json::find(staged[1], "value"), Json(300));
+    const RecordListModel &staged = panel.controller().staged();
+    ASSERT_EQ(staged.rowCount(), 2);
+    EXPECT_EQ(*json::find(staged.record(0), "value"), Json(200));
+    EXPECT_EQ(*json::find(staged.record(1), "value"), Json(300));
     EXPECT_EQ(
         first<QLabel>(panel, "configuration-staged-count")->text(), u"Staged changes, not applied: 2"_qs);
     std::vector<QWidget *> rows = named(panel, "configuration-staged");
@@ -364,7 +364,7 @@ TEST_F(PlatformConfigurationTest, StagingReplacesTheSameScopeAndRemovingTheLastH
     EXPECT_TRUE(first<QPushButton>(panel, "preview-platform-configuration"));
     first<QToolButton>(panel, "configuration-remove-staged")->click();
     first<QToolButton>(panel, "configuration-remove-staged")->click();
-    EXPECT_TRUE(panel.controller().staged().empty());
+    EXPECT_EQ(panel.controller().staged().rowCount(), 0);
     EXPECT_FALSE(first<QPushButton>(panel, "preview-platform-configuration"));
     EXPECT_FALSE(first<QLabel>(panel, "configuration-staged-count"));
 }
@@ -424,7 +424,7 @@ TEST_F(PlatformConfigurationTest, APreviewIsReviewedProvedAndAppliedUnderTheStag
     EXPECT_EQ(applied[0].header("Idempotency-Key"), QByteArray("configuration-stage-7"));
     EXPECT_EQ(Json::parse(applied[0].body), Json::parse(R"({"stage_id": "stage-7", "expected_revision": 12,
         "preview_hash": ")" + test::hash + R"(", "mfa_proof_id": "proof-1", "confirm": true})"));
-    EXPECT_TRUE(panel.controller().staged().empty());
+    EXPECT_EQ(panel.controller().staged().rowCount(), 0);
     EXPECT_EQ(requestsTo(registryPath, "GET").size(), 2u);
 }
 
@@ -446,7 +446,7 @@ TEST_F(PlatformConfigurationTest, ALostApplyIsSentOnceMoreAndTheHistoryTellsItWa
     ASSERT_EQ(applied.size(), 2u);
     EXPECT_EQ(applied[0].body, applied[1].body);
     EXPECT_EQ(applied[1].header("Idempotency-Key"), QByteArray("configuration-stage-7"));
-    EXPECT_TRUE(panel.controller().staged().empty());
+    EXPECT_EQ(panel.controller().staged().rowCount(), 0);
 }
 
 TEST_F(PlatformConfigurationTest, ARefusedApplyReloadsAndKeepsTheStagedChanges)
@@ -465,7 +465,7 @@ TEST_F(PlatformConfigurationTest, ARefusedApplyReloadsAndKeepsTheStagedChanges)
     EXPECT_EQ(requestsTo(applyPath, "POST").size(), 1u);
     ASSERT_EQ(notices_.size(), 1);
     EXPECT_NE(notices_[0], u"The reviewed policy revision was applied."_qs);
-    EXPECT_EQ(panel.controller().staged().size(), 1u);
+    EXPECT_EQ(panel.controller().staged().rowCount(), 1);
 }
 
 TEST_F(PlatformConfigurationTest, NoProofOrNoBoundScopeSendsNothing)
@@ -499,7 +499,7 @@ TEST_F(PlatformConfigurationTest, NoProofOrNoBoundScopeSendsNothing)
         test::settleWidgets();
         EXPECT_EQ(proofs_.size(), c.cancelProof ? 1u : 0u) << c.name;
         EXPECT_TRUE(requestsTo(applyPath, "POST").empty()) << c.name;
-        EXPECT_EQ(panel.controller().staged().size(), 1u) << c.name;
+        EXPECT_EQ(panel.controller().staged().rowCount(), 1) << c.name;
     }
 }
 

@@ -55,7 +55,7 @@ TEST_F(RegisteredPlatformConfiguration, StagedChangesOutliveTheModulePagesRedraw
         test::saveForm(*form);
         ASSERT_TRUE(processUntil([&] { return !held; }));
     }
-    ASSERT_EQ(panel->controller().staged().size(), 2u);
+    ASSERT_EQ(panel->controller().staged().rowCount(), 2);
     const QPointer<PlatformConfigurationPanel> kept = panel;
 
     auto *page = shell.findChild<ModulePage *>();
@@ -73,7 +73,7 @@ TEST_F(RegisteredPlatformConfiguration, StagedChangesOutliveTheModulePagesRedraw
     settle();
     ASSERT_TRUE(kept);
     EXPECT_EQ(shown<PlatformConfigurationPanel>(u"named-PlatformConfigurationPanel"_qs), kept.data());
-    EXPECT_EQ(kept->controller().staged().size(), 2u);
+    EXPECT_EQ(kept->controller().staged().rowCount(), 2);
     EXPECT_EQ(requestsTo("/api/v1/platform/configuration/registry", "GET").size(), 1u);
 }
 

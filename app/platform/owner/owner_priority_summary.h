@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform/owner/owner_enrollment_panel.h"
+#include "app/platform/owner/owner_priority_controller.h"
 #include "app/platform/platform_records.h"
 #include "app/ui/page/page_controller.h"
 
@@ -20,33 +21,6 @@ class QVBoxLayout;
 // overview the home hands it, and the office enrollment requests awaiting review, which it reads
 // itself and opens in the enrollment panel.
 namespace rarade {
-
-class RecordListModel;
-
-class OwnerPriorityController : public PageController {
-    Q_OBJECT
-public:
-    OwnerPriorityController(PageContext context, QWidget *card);
-
-    // Reads the pending requests; only the newest load, in the session it began in, may change
-    // the card.
-    void load();
-    void openRequests();
-
-    // The pending requests; none while not loaded or after a failure.
-    bool loaded() const { return loaded_; }
-    bool failed() const { return failed_; }
-    RecordListModel &requests() const { return *requests_; }
-
-private:
-    Task<> loadNow(int generation, owner_enrollment::Scope before);
-    Task<> openNow();
-
-    RecordListModel *requests_;
-    int generation_ = 0;
-    bool loaded_ = false;
-    bool failed_ = false;
-};
 
 class OwnerPrioritySummary : public QWidget {
     Q_OBJECT
