@@ -1,5 +1,7 @@
 #include "app/case_page/case_page_controller.h"
 
+#include "app/case_page/case_page_rows.h"
+
 #include "app/case_page/case_documents.h"
 #include "app/core/abort.h"
 #include "app/modules/record_values.h"
@@ -43,6 +45,12 @@ std::vector<Json> recordsOf(const Json *value)
         return {};
     }
     return api::records(*value);
+}
+
+// A member that is a list, as records; none for anything else.
+std::vector<Json> listOf(const Json *value)
+{
+    return value && value->is_array() ? api::records(*value) : std::vector<Json> {};
 }
 
 qint64 totalOr(const Json &answer, std::size_t count)
@@ -122,62 +130,6 @@ void sortTimeline(std::vector<Json> &entries)
 
 } // namespace case_page
 
-namespace {
-
-// Two texts with " · " between them, as the section rows write a pair.
-QString pairOf(const QString &first, const QString &second)
-{
-    return first + QStringLiteral(" · ") + second;
-}
-
-std::vector<RowValueSpec> linkValues()
-{
-    const auto other = [](const Json &link) {
-        const Json *found = json::find(link, "other_case");
-        return found ? *found : Json::object();
-    };
-    return {
-        { "title",
-            [other](const Json &link) -> QVariant {
-                const Json case_ = other(link);
-                return pairOf(json::textOr(case_, "number"), json::textOr(case_, "court"));
-            } },
-        { "description", [](const Json &link) -> QVariant { return json::textOr(link, "description"); } },
-        { "opens",
-            [other](const Json &link) -> QVariant {
-                return !forms::textForm(json::find(other(link), "id")).isEmpty();
-            } },
-    };
-}
-
-std::vector<RowValueSpec> docketValues(const Strings &strings)
-{
-    return {
-        { "title",
-            [](const Json &alias) -> QVariant {
-                return pairOf(json::textOr(alias, "docket_number"), json::textOr(alias, "office_name"));
-            } },
-        { "line",
-            [strings](const Json &alias) -> QVariant {
-                return pairOf(strings(json::textOr(alias, "authority")), json::textOr(alias, "status"));
-            } },
-    };
-}
-
-std::vector<RowValueSpec> timelineValues(const Strings &strings)
-{
-    return {
-        { "title",
-            [strings](const Json &entry) -> QVariant { return pages::timelineTitle(entry, strings); } },
-        { "date",
-            [strings](const Json &entry) -> QVariant {
-                return writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), strings.isArabic());
-            } },
-    };
-}
-
-} // namespace
-
 CasePageController::CasePageController(PageContext context, QString caseId, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
@@ -185,9 +137,13 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
     , visibility_ { .shown = [this] { return shown(); }, .inFront = [this] { return topmost(); } }
     , documentsModel_(
           new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
-    , linksModel_(new RecordListModel({}, linkValues(), s(), this))
-    , docketAliasesModel_(new RecordListModel({}, docketValues(s()), s(), this))
-    , timelineModel_(new RecordListModel({}, timelineValues(s()), s(), this))
+    , linksModel_(new RecordListModel({}, case_page::linkValues(), s(), this))
+    , docketAliasesModel_(new RecordListModel({}, case_page::docketValues(s()), s(), this))
+    , timelineModel_(new RecordListModel({}, case_page::timelineValues(s()), s(), this))
+    , sessionsModel_(new RecordListModel({}, case_page::hearingValues(s(), &appearances_), s(), this))
+    , tasksModel_(new RecordListModel({}, case_page::taskValues(s()), s(), this))
+    , appearancesModel_(new RecordListModel({}, case_page::appearanceValues(s()), s(), this))
+    , eventsModel_(new RecordListModel({}, case_page::eventValues(s()), s(), this))
 {
 }
 
@@ -206,13 +162,13 @@ std::vector<Json> CasePageController::tasks() const
 qint64 CasePageController::sessionsTotal() const
 {
     const auto total = caseRecord_ ? json::integer(*caseRecord_, "sessions_total") : std::nullopt;
-    return total.value_or(static_cast<qint64>(sessions().size()));
+    return total.value_or(static_cast<qint64>(sessionsModel_->rowCount()));
 }
 
 qint64 CasePageController::tasksTotal() const
 {
     const auto total = caseRecord_ ? json::integer(*caseRecord_, "tasks_total") : std::nullopt;
-    return total.value_or(static_cast<qint64>(tasks().size()));
+    return total.value_or(static_cast<qint64>(tasksModel_->rowCount()));
 }
 
 std::optional<qint64> CasePageController::timelineTotal() const
@@ -462,9 +418,22 @@ void CasePageController::setDocuments(std::vector<Json> documents)
 
 void CasePageController::resetSectionRows()
 {
+    facts_ = caseRecord_ ? case_page::CaseFacts::of(*caseRecord_) : case_page::CaseFacts {};
     linksModel_->reset(links_);
     docketAliasesModel_->reset(docketAliases_);
     timelineModel_->reset(timeline_);
+    appearances_.clear();
+    std::vector<Json> events;
+    if (activity_) {
+        appearances_ = listOf(json::find(*activity_, "appearances"));
+        const Json *found = json::find(*activity_, "events");
+        events = found ? listOf(json::find(*found, "items")) : std::vector<Json> {};
+    }
+    // The hearings' rows read the attendances: they load after them.
+    sessionsModel_->reset(sessions());
+    tasksModel_->reset(tasks());
+    appearancesModel_->reset(appearances_);
+    eventsModel_->reset(std::move(events));
 }
 
 void CasePageController::setLoadingMore(bool value)
@@ -540,6 +509,7 @@ Task<> CasePageController::allSessions()
             }
             (*caseRecord_)["sessions"] = std::move(list);
             (*caseRecord_)["sessions_total"] = total;
+            sessionsModel_->reset(sessions());
         }
     } catch (const AbortError &) {
         throw;
