@@ -26,25 +26,18 @@ Q_LOGGING_CATEGORY(lcCasePage, "rarade.case_page", QtWarningMsg)
 
 namespace {
 
-// A record's "id" as the server wrote it, text or number; empty when absent.
-QString idOf(const Json &record)
-{
-    const Json *id = json::find(record, "id");
-    if (!id || id->is_null()) {
-        return {};
-    }
-    if (id->is_string()) {
-        return json::fromStd(id->get<std::string>());
-    }
-    return json::fromStd(id->dump());
-}
-
 std::vector<Json> recordsOf(const Json *value)
 {
     if (!value || value->is_null()) {
         return {};
     }
     return api::records(*value);
+}
+
+// The case's list under key (its hearings, its tasks); none before the case has come.
+std::vector<Json> caseList(const std::optional<Json> &case_, const char *key)
+{
+    return case_ ? recordsOf(json::find(*case_, key)) : std::vector<Json> {};
 }
 
 // A member that is a list, as records; none for anything else.
@@ -63,10 +56,10 @@ void appendNew(std::vector<Json> &held, std::vector<Json> fresh)
 {
     QSet<QString> ids;
     for (const Json &record : held) {
-        ids.insert(idOf(record));
+        ids.insert(json::fieldText(record, "id"));
     }
     for (Json &record : fresh) {
-        const QString id = idOf(record);
+        const QString id = json::fieldText(record, "id");
         if (ids.contains(id)) {
             continue;
         }
@@ -148,16 +141,6 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
 }
 
 CasePageController::~CasePageController() = default;
-
-std::vector<Json> CasePageController::sessions() const
-{
-    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "sessions")) : std::vector<Json> {};
-}
-
-std::vector<Json> CasePageController::tasks() const
-{
-    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "tasks")) : std::vector<Json> {};
-}
 
 qint64 CasePageController::sessionsTotal() const
 {
@@ -275,8 +258,8 @@ Task<> CasePageController::load()
     failure_.reset();
     caseRecord_.reset();
     activity_.reset();
-    links_.clear();
-    docketAliases_.clear();
+    linksModel_->clear();
+    docketAliasesModel_->clear();
     setDocuments({});
     firstPageHeld_ = 0;
     timeline_.clear();
@@ -327,8 +310,8 @@ Task<> CasePageController::load()
         (void)recordsOf(json::find(record, "tasks"));
         caseRecord_ = std::move(record);
         activity_ = std::move(activity);
-        links_ = std::move(links);
-        docketAliases_ = std::move(aliases);
+        linksModel_->reset(std::move(links));
+        docketAliasesModel_->reset(std::move(aliases));
         documentsTotal_ = documentsTotal.value_or(qint64(documents.size()));
         setDocuments(std::move(documents));
         firstPageHeld_ = documents_.size();
@@ -419,8 +402,6 @@ void CasePageController::setDocuments(std::vector<Json> documents)
 void CasePageController::resetSectionRows()
 {
     facts_ = caseRecord_ ? case_page::CaseFacts::of(*caseRecord_) : case_page::CaseFacts {};
-    linksModel_->reset(links_);
-    docketAliasesModel_->reset(docketAliases_);
     timelineModel_->reset(timeline_);
     appearances_.clear();
     std::vector<Json> events;
@@ -430,8 +411,8 @@ void CasePageController::resetSectionRows()
         events = found ? listOf(json::find(*found, "items")) : std::vector<Json> {};
     }
     // The hearings' rows read the attendances: they load after them.
-    sessionsModel_->reset(sessions());
-    tasksModel_->reset(tasks());
+    sessionsModel_->reset(caseList(caseRecord_, "sessions"));
+    tasksModel_->reset(caseList(caseRecord_, "tasks"));
     appearancesModel_->reset(appearances_);
     eventsModel_->reset(std::move(events));
 }
@@ -490,7 +471,7 @@ Task<> CasePageController::allSessions()
     }
     const quint64 generation = loadGeneration_;
     setLoadingMore(true);
-    const std::size_t held = sessions().size();
+    const std::size_t held = std::size_t(sessionsModel_->rowCount());
     url::QueryItems query { { QStringLiteral("case_id"), caseId_ },
         { QStringLiteral("sort"), QStringLiteral("newest") },
         { QStringLiteral("page_size"), QString::number(pageSize) },
@@ -499,7 +480,7 @@ Task<> CasePageController::allSessions()
         auto answer = co_await get(QStringLiteral("/sessions"), std::move(query));
         // A reload since has read the case's hearings afresh: the older page adds nothing to them.
         if (current(generation) && caseRecord_) {
-            std::vector<Json> all = sessions();
+            std::vector<Json> all = caseList(caseRecord_, "sessions");
             std::vector<Json> fresh = api::records(answer);
             const qint64 total = totalOr(answer, all.size() + fresh.size());
             appendNew(all, std::move(fresh));
@@ -509,7 +490,7 @@ Task<> CasePageController::allSessions()
             }
             (*caseRecord_)["sessions"] = std::move(list);
             (*caseRecord_)["sessions_total"] = total;
-            sessionsModel_->reset(sessions());
+            sessionsModel_->reset(caseList(caseRecord_, "sessions"));
         }
     } catch (const AbortError &) {
         throw;
@@ -615,7 +596,7 @@ Task<> CasePageController::printPacket(std::optional<Json> document)
 Task<> CasePageController::openLinkedCase(Json link)
 {
     const Json *other = json::find(link, "other_case");
-    const QString id = other ? idOf(*other) : QString();
+    const QString id = other ? json::fieldText(*other, "id") : QString();
     if (id.isEmpty()) {
         co_return;
     }

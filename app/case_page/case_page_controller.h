@@ -140,9 +140,6 @@ private:
     void setLoadingMore(bool value);
     // The documents held from now on, with their model and duplicate names.
     void setDocuments(std::vector<Json> documents);
-    // The case's hearings and tasks as held.
-    std::vector<Json> sessions() const;
-    std::vector<Json> tasks() const;
     // The facts and the models of the sections, from what is held now.
     void resetSectionRows();
     // One more page of a list: take gets the answer unless a reload came since; a failure is noticed
@@ -160,8 +157,6 @@ private:
     std::optional<Json> caseRecord_;
     std::optional<Json> activity_;
     case_page::CaseFacts facts_;
-    std::vector<Json> links_;
-    std::vector<Json> docketAliases_;
     // The activity's attendances, which the hearings' rows show too.
     std::vector<Json> appearances_;
     std::vector<Json> documents_;

@@ -98,6 +98,18 @@ TEST_F(CaseTimeline, APageAddsOnlyNewEntriesInTheOrderOfTheirTimes)
         (QStringList { QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b") }));
 }
 
+TEST_F(CaseTimeline, AnIdWrittenAsANumberOrAsTextIsOneEntry)
+{
+    const Json held = Json::array({ Json { { "id", 7 }, { "created_at", "2026-01-01T08:00:00Z" } } });
+    const Json page = Json::array({ Json { { "id", "7" }, { "created_at", "2026-01-01T08:00:00Z" } },
+        Json { { "id", 8 }, { "created_at", "2026-01-01T09:00:00Z" } } });
+    more(held, 10, page);
+    const RecordListModel &timeline = state().timelineModel();
+    ASSERT_EQ(timeline.rowCount(), 2);
+    EXPECT_EQ(json::integer(timeline.record(0), "id"), 7);
+    EXPECT_EQ(json::integer(timeline.record(1), "id"), 8);
+}
+
 TEST_F(CaseTimeline, NoLoadMoreOnceTheTotalIsHeldOrWithoutATotal)
 {
     for (const std::optional<qint64> total : { std::optional<qint64>(3), std::optional<qint64>() }) {
