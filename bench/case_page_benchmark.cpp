@@ -176,8 +176,8 @@ Figures measure(Office &office, int documents, int rounds, bool paged = false)
         figures.built.push_back(double(timer.nsecsElapsed()) / 1e6);
         bench::processUntil([&] { return paints.painted; });
         // Paged: "Show more" until all are held; the figures are then the last page's.
-        while (paged && qint64(page->controller().documents().size()) < documents) {
-            const bool last = page->controller().documents().size() + 20 >= std::size_t(documents);
+        while (paged && qint64(page->controller().documentsModel().rowCount()) < documents) {
+            const bool last = page->controller().documentsModel().rowCount() + 20 >= documents;
             paints.painted = false;
             timer.restart();
             page->run(page->controller().moreDocuments());

@@ -1,21 +1,11 @@
 #pragma once
 
-#include "app/core/clock.h"
-#include "app/core/json.h"
-#include "app/core/task.h"
-#include "app/core/url.h"
-#include "app/net/api/api_failure.h"
-#include "app/ui/kit/office_icons.h"
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
+#include "app/case_page/case_deadline_panel_controller.h"
 
-#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QWidget>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,85 +21,13 @@ namespace rarade {
 
 struct CasePageSeams;
 
-struct CaseDeadlinePanelOptions {
-    // Only this case's actions; also the case a manual filing deadline is set for.
-    std::optional<QString> caseId;
-    // Only this one action.
-    std::optional<QString> actionId;
-    bool urgent = false;
-    // Open actions only.
-    bool active = false;
-    // Every page of 100 in a short scroll area, in place of one page of 12.
-    bool loadAll = false;
-    // The board's category ("zeziv", "urgent", "task"): raised rows, no heading or card.
-    std::optional<QString> category;
-    // Asks for the assignment view; assign buttons when the server allows them.
-    bool assignmentView = false;
-    bool allowManualDeadline = false;
-    // Opened as a page of its own, not laid over another: it always shows, its empty list as such
-    // and any failed read (a 404 too) with its retry.
-    bool ownPage = false;
-    std::function<void()> onExpand;
-    // After a decision was recorded.
-    std::function<void()> onChanged;
-    std::function<void(const QString &caseId)> onOpenCase;
-};
-
 namespace case_deadline_panel {
-
-inline constexpr int pageSize = 12;
-inline constexpr int allPagesSize = 100;
-// A server that keeps answering "has_more" is not read past this many pages.
-inline constexpr int pageLimit = 100;
-inline constexpr std::chrono::seconds refreshEvery { 60 };
-
-// The category of an action's kind: "zeziv" for appeal and cassation, "urgent", "task"; none else.
-std::optional<QString> categoryOf(const Json &record);
-
-// The query of one page of the panel's list.
-url::QueryItems deadlineQuery(const CaseDeadlinePanelOptions &options, int page);
-
-// "Expired", "Due today" or the days left, from the server's "days_remaining".
-QString countdown(const Json &record, bool arabic);
-
-// The leading mark of a row: done, ignored, or a timer that turns to the error colour at five days.
-struct Mark {
-    IconGlyph glyph;
-    QColor colour;
-    // The mark's accessible name; empty for the timer.
-    QString label;
-};
-Mark marker(const Json &record, const Theme &theme, bool arabic);
-// The same from an action's status and whole days left.
-Mark marker(const QString &status, qint64 daysRemaining, const Theme &theme, bool arabic);
-
-// The panel's rows as its widget reads them: the named values "id", "case_id", "status", "days",
-// "title", "case_number", "due_date", "countdown", "assignee_name" and "decided_by_name" (invalid
-// when the record has none), "decided_at", "assigned", "can_act" and "can_open_case".
-std::vector<RowValueSpec> rowValues(bool arabic);
 
 // Puts the case's deadlines under the case page's header, with the manual filing deadline for the
 // office owner and for the case's own lawyer.
 void addCasePanel(CasePageSeams &seams);
 
-// Asks what became of one action (Completed, Ignore, Back) over the page and records the choice.
-// Completes with true once the server took a decision; a refusal is shown as a notice over the
-// page. Ends with the page's controller, at the question or the answer.
-Task<bool> showCaseDeadlineDecision(PageController &page, Json record);
-// The question by name over view, on a controller of its own (runOverView).
-Task<bool> showCaseDeadlineDecisionOver(QWidget *view, PageContext context, Json record);
-
 } // namespace case_deadline_panel
-
-// What the decision question shows of its action.
-struct DeadlineFacts {
-    // None: the dialog says "Deadline".
-    std::optional<QString> title;
-    QString caseNumber;
-    QString dueDate;
-
-    static DeadlineFacts of(const Json &record);
-};
 
 // The Completed / Ignore / Back question of one action.
 class CaseDeadlineDecisionDialog : public QDialog {
@@ -119,59 +37,17 @@ public:
     CaseDeadlineDecisionDialog(
         const PageContext &context, const DeadlineFacts &facts, QWidget *parent = nullptr);
 
+    // The codes the dialog finishes with.
+    static constexpr int backChoice = 0;
+    static constexpr int completedChoice = 1;
+    static constexpr int ignoredChoice = 2;
+
     // "completed" or "ignored" once one was chosen.
     const std::optional<QString> &choice() const { return choice_; }
     QPushButton *button(const char *choice) const;
 
 private:
     std::optional<QString> choice_;
-};
-
-class CaseDeadlinePanelController : public PageController {
-    Q_OBJECT
-
-public:
-    using Options = CaseDeadlinePanelOptions;
-
-    CaseDeadlinePanelController(PageContext context, Options options, QObject *parent = nullptr);
-
-    // The first load and the periodic refresh.
-    void start();
-    // Loads target (none: the current page); dropped while a load runs.
-    void load(std::optional<int> target = std::nullopt);
-
-    // The decision, assignment and manual deadline dialogs, shown over the panel.
-    void resolve(const Json &record);
-    void assign(const Json &record);
-    void addManual();
-
-    const Options &options() const { return options_; }
-    // The actions of the page shown, as rows.
-    const RecordListModel &model() const { return *model_; }
-    bool loaded() const { return loaded_; }
-    bool hasMore() const { return hasMore_; }
-    bool busy() const { return busy_; }
-    bool actionAssignment() const { return actionAssignment_; }
-    const std::optional<ApiFailure> &failure() const { return failure_; }
-    int page() const { return page_; }
-
-private:
-    Task<> loadNow(int page);
-    void loadFailed(const ApiFailure &failure);
-    void tick();
-    Task<> resolveNow(Json record);
-    Task<> assignNow(Json record);
-    Task<> addManualNow();
-
-    Options options_;
-    RecordListModel *model_;
-    bool loaded_ = false;
-    bool hasMore_ = false;
-    bool busy_ = false;
-    bool actionAssignment_ = false;
-    std::optional<ApiFailure> failure_;
-    int page_ = 1;
-    TimerHandle timer_;
 };
 
 class CaseDeadlinePanel : public QWidget {

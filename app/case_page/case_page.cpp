@@ -148,9 +148,7 @@ CasePage::~CasePage()
 
 QString CasePage::title() const
 {
-    const auto &record = controller_->caseRecord();
-    return caseTitle(
-        context_.strings()(QStringLiteral("case360")), record ? json::textOr(*record, "number") : QString());
+    return caseTitle(context_.strings()(QStringLiteral("case360")), controller_->facts().number);
 }
 
 bool CasePage::wide() const
@@ -275,8 +273,7 @@ QWidget *CasePage::loadedBody(QWidget *parent)
     addPlace(options_.seams.caseType, "case-type-place");
     column->addWidget(header(content));
     addPlace(options_.seams.deadlinePanel, "case-deadline-place");
-    const Json &record = *controller_->caseRecord();
-    if (json::boolean(record, "needs_attention") == true) {
+    if (controller_->facts().needsAttention) {
         auto *note = new QWidget;
         auto *line = new QHBoxLayout(note);
         line->addWidget(
@@ -300,28 +297,24 @@ QWidget *CasePage::header(QWidget *parent)
 {
     const Strings &s = context_.strings();
     const CasePageController &state = *controller_;
-    const Json &record = *state.caseRecord();
-    const Json client = json::find(record, "client") ? *json::find(record, "client") : Json::object();
+    const CaseFacts &facts = state.facts();
     std::vector<std::pair<QString, QVariant>> figures;
-    figures.emplace_back(s(QStringLiteral("fileNumber")), shownText(record, "file_number"));
-    figures.emplace_back(s(QStringLiteral("court")), shownText(record, "court"));
-    const QString stage = json::textOr(record, "case_stage");
+    figures.emplace_back(s(QStringLiteral("fileNumber")), facts.fileNumber);
+    figures.emplace_back(s(QStringLiteral("court")), facts.court);
+    const QString &stage = facts.stage;
     if (stage == QLatin1String("prosecution")) {
         figures.emplace_back(state.context().text("الجهة", "Authority"),
             state.context().text("نيابة عامة", "Public Prosecution"));
     } else if (const auto label = stageLabel(s, stage)) {
         figures.emplace_back(state.context().text("درجة المحكمة", "Court stage"), *label);
     }
-    const QString lawyer = text_cut::shown(json::textOr(record, "assigned_lawyer_name").trimmed());
-    figures.emplace_back(
-        s(QStringLiteral("lawyer")), lawyer.isEmpty() ? shownText(record, "assigned_lawyer_id") : lawyer);
-    figures.emplace_back(s(QStringLiteral("branch")), shownText(record, "branch"));
+    figures.emplace_back(s(QStringLiteral("lawyer")), facts.lawyer);
+    figures.emplace_back(s(QStringLiteral("branch")), facts.branch);
     // A phone's digits and its space read left to right inside the Arabic header.
     // Cut before it is isolated, as every text the header lays out.
-    const QString phone = json::textOr(client, "phone").trimmed();
+    const QString &phone = facts.phone;
     figures.emplace_back(s(QStringLiteral("phone")),
-        s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(text_cut::shown(phone))
-                                         : shownText(client, "phone"));
+        s.isArabic() && !phone.isEmpty() ? isolatedLeftToRight(text_cut::shown(phone)) : facts.phoneShown);
 
     // Made under the page: a parentless row that is shown becomes a window of its own and takes the
     // focus from the page.
@@ -330,10 +323,10 @@ QWidget *CasePage::header(QWidget *parent)
     CasePlace place(buttons, [buttons](QWidget *control) { buttons->add(control); });
     fill(options_.seams.headerButtons, place);
     buttons->setVisible(place.count() > 0);
-    auto *pill = new StatusPill(s, json::textOr(record, "status"), true);
+    auto *pill = new StatusPill(s, facts.status, true);
     pill->setObjectName(QStringLiteral("case-status"));
-    auto *head = new CaseFileHeader(state.context().text("القضية", "Case"), shownText(record, "number"),
-        s(QStringLiteral("client")), shownText(client, "name"), figures, pill, buttons, parent);
+    auto *head = new CaseFileHeader(state.context().text("القضية", "Case"), facts.numberShown,
+        s(QStringLiteral("client")), facts.clientName, figures, pill, buttons, parent);
     head->setObjectName(QStringLiteral("case-header"));
     return head;
 }
@@ -427,7 +420,7 @@ QWidget *CasePage::sectionChooser(QWidget *parent)
 QWidget *makeCasePage(
     const PageContext &context, const PageArgs &args, QWidget *parent, CasePageOptions options)
 {
-    const QString caseId = forms::textForm(json::find(args, "case_id"));
+    const QString caseId = json::fieldText(args, "case_id");
     return new CasePage(context, caseId, std::move(options), parent);
 }
 

@@ -1,5 +1,7 @@
 #include "app/case_page/case_page_controller.h"
 
+#include "app/case_page/case_page_rows.h"
+
 #include "app/case_page/case_documents.h"
 #include "app/core/abort.h"
 #include "app/modules/record_values.h"
@@ -24,25 +26,24 @@ Q_LOGGING_CATEGORY(lcCasePage, "rarade.case_page", QtWarningMsg)
 
 namespace {
 
-// A record's "id" as the server wrote it, text or number; empty when absent.
-QString idOf(const Json &record)
-{
-    const Json *id = json::find(record, "id");
-    if (!id || id->is_null()) {
-        return {};
-    }
-    if (id->is_string()) {
-        return json::fromStd(id->get<std::string>());
-    }
-    return json::fromStd(id->dump());
-}
-
 std::vector<Json> recordsOf(const Json *value)
 {
     if (!value || value->is_null()) {
         return {};
     }
     return api::records(*value);
+}
+
+// The case's list under key (its hearings, its tasks); none before the case has come.
+std::vector<Json> caseList(const std::optional<Json> &case_, const char *key)
+{
+    return case_ ? recordsOf(json::find(*case_, key)) : std::vector<Json> {};
+}
+
+// A member that is a list, as records; none for anything else.
+std::vector<Json> listOf(const Json *value)
+{
+    return value && value->is_array() ? api::records(*value) : std::vector<Json> {};
 }
 
 qint64 totalOr(const Json &answer, std::size_t count)
@@ -55,10 +56,10 @@ void appendNew(std::vector<Json> &held, std::vector<Json> fresh)
 {
     QSet<QString> ids;
     for (const Json &record : held) {
-        ids.insert(idOf(record));
+        ids.insert(json::fieldText(record, "id"));
     }
     for (Json &record : fresh) {
-        const QString id = idOf(record);
+        const QString id = json::fieldText(record, "id");
         if (ids.contains(id)) {
             continue;
         }
@@ -122,62 +123,6 @@ void sortTimeline(std::vector<Json> &entries)
 
 } // namespace case_page
 
-namespace {
-
-// Two texts with " · " between them, as the section rows write a pair.
-QString pairOf(const QString &first, const QString &second)
-{
-    return first + QStringLiteral(" · ") + second;
-}
-
-std::vector<RowValueSpec> linkValues()
-{
-    const auto other = [](const Json &link) {
-        const Json *found = json::find(link, "other_case");
-        return found ? *found : Json::object();
-    };
-    return {
-        { "title",
-            [other](const Json &link) -> QVariant {
-                const Json case_ = other(link);
-                return pairOf(json::textOr(case_, "number"), json::textOr(case_, "court"));
-            } },
-        { "description", [](const Json &link) -> QVariant { return json::textOr(link, "description"); } },
-        { "opens",
-            [other](const Json &link) -> QVariant {
-                return !forms::textForm(json::find(other(link), "id")).isEmpty();
-            } },
-    };
-}
-
-std::vector<RowValueSpec> docketValues(const Strings &strings)
-{
-    return {
-        { "title",
-            [](const Json &alias) -> QVariant {
-                return pairOf(json::textOr(alias, "docket_number"), json::textOr(alias, "office_name"));
-            } },
-        { "line",
-            [strings](const Json &alias) -> QVariant {
-                return pairOf(strings(json::textOr(alias, "authority")), json::textOr(alias, "status"));
-            } },
-    };
-}
-
-std::vector<RowValueSpec> timelineValues(const Strings &strings)
-{
-    return {
-        { "title",
-            [strings](const Json &entry) -> QVariant { return pages::timelineTitle(entry, strings); } },
-        { "date",
-            [strings](const Json &entry) -> QVariant {
-                return writtenNumbers(pages::dateLabel(json::find(entry, "created_at")), strings.isArabic());
-            } },
-    };
-}
-
-} // namespace
-
 CasePageController::CasePageController(PageContext context, QString caseId, Options options, QObject *parent)
     : PageController(std::move(context), parent)
     , caseId_(std::move(caseId))
@@ -185,34 +130,28 @@ CasePageController::CasePageController(PageContext context, QString caseId, Opti
     , visibility_ { .shown = [this] { return shown(); }, .inFront = [this] { return topmost(); } }
     , documentsModel_(
           new RecordListModel(case_documents::cardColumns(s()), case_documents::cardValues(s()), s(), this))
-    , linksModel_(new RecordListModel({}, linkValues(), s(), this))
-    , docketAliasesModel_(new RecordListModel({}, docketValues(s()), s(), this))
-    , timelineModel_(new RecordListModel({}, timelineValues(s()), s(), this))
+    , linksModel_(new RecordListModel({}, case_page::linkValues(), s(), this))
+    , docketAliasesModel_(new RecordListModel({}, case_page::docketValues(s()), s(), this))
+    , timelineModel_(new RecordListModel({}, case_page::timelineValues(s()), s(), this))
+    , sessionsModel_(new RecordListModel({}, case_page::hearingValues(s(), &appearances_), s(), this))
+    , tasksModel_(new RecordListModel({}, case_page::taskValues(s()), s(), this))
+    , appearancesModel_(new RecordListModel({}, case_page::appearanceValues(s()), s(), this))
+    , eventsModel_(new RecordListModel({}, case_page::eventValues(s()), s(), this))
 {
 }
 
 CasePageController::~CasePageController() = default;
 
-std::vector<Json> CasePageController::sessions() const
-{
-    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "sessions")) : std::vector<Json> {};
-}
-
-std::vector<Json> CasePageController::tasks() const
-{
-    return caseRecord_ ? recordsOf(json::find(*caseRecord_, "tasks")) : std::vector<Json> {};
-}
-
 qint64 CasePageController::sessionsTotal() const
 {
     const auto total = caseRecord_ ? json::integer(*caseRecord_, "sessions_total") : std::nullopt;
-    return total.value_or(static_cast<qint64>(sessions().size()));
+    return total.value_or(static_cast<qint64>(sessionsModel_->rowCount()));
 }
 
 qint64 CasePageController::tasksTotal() const
 {
     const auto total = caseRecord_ ? json::integer(*caseRecord_, "tasks_total") : std::nullopt;
-    return total.value_or(static_cast<qint64>(tasks().size()));
+    return total.value_or(static_cast<qint64>(tasksModel_->rowCount()));
 }
 
 std::optional<qint64> CasePageController::timelineTotal() const
@@ -319,8 +258,8 @@ Task<> CasePageController::load()
     failure_.reset();
     caseRecord_.reset();
     activity_.reset();
-    links_.clear();
-    docketAliases_.clear();
+    linksModel_->clear();
+    docketAliasesModel_->clear();
     setDocuments({});
     firstPageHeld_ = 0;
     timeline_.clear();
@@ -371,8 +310,8 @@ Task<> CasePageController::load()
         (void)recordsOf(json::find(record, "tasks"));
         caseRecord_ = std::move(record);
         activity_ = std::move(activity);
-        links_ = std::move(links);
-        docketAliases_ = std::move(aliases);
+        linksModel_->reset(std::move(links));
+        docketAliasesModel_->reset(std::move(aliases));
         documentsTotal_ = documentsTotal.value_or(qint64(documents.size()));
         setDocuments(std::move(documents));
         firstPageHeld_ = documents_.size();
@@ -462,9 +401,20 @@ void CasePageController::setDocuments(std::vector<Json> documents)
 
 void CasePageController::resetSectionRows()
 {
-    linksModel_->reset(links_);
-    docketAliasesModel_->reset(docketAliases_);
+    facts_ = caseRecord_ ? case_page::CaseFacts::of(*caseRecord_) : case_page::CaseFacts {};
     timelineModel_->reset(timeline_);
+    appearances_.clear();
+    std::vector<Json> events;
+    if (activity_) {
+        appearances_ = listOf(json::find(*activity_, "appearances"));
+        const Json *found = json::find(*activity_, "events");
+        events = found ? listOf(json::find(*found, "items")) : std::vector<Json> {};
+    }
+    // The hearings' rows read the attendances: they load after them.
+    sessionsModel_->reset(caseList(caseRecord_, "sessions"));
+    tasksModel_->reset(caseList(caseRecord_, "tasks"));
+    appearancesModel_->reset(appearances_);
+    eventsModel_->reset(std::move(events));
 }
 
 void CasePageController::setLoadingMore(bool value)
@@ -521,7 +471,7 @@ Task<> CasePageController::allSessions()
     }
     const quint64 generation = loadGeneration_;
     setLoadingMore(true);
-    const std::size_t held = sessions().size();
+    const std::size_t held = std::size_t(sessionsModel_->rowCount());
     url::QueryItems query { { QStringLiteral("case_id"), caseId_ },
         { QStringLiteral("sort"), QStringLiteral("newest") },
         { QStringLiteral("page_size"), QString::number(pageSize) },
@@ -530,7 +480,7 @@ Task<> CasePageController::allSessions()
         auto answer = co_await get(QStringLiteral("/sessions"), std::move(query));
         // A reload since has read the case's hearings afresh: the older page adds nothing to them.
         if (current(generation) && caseRecord_) {
-            std::vector<Json> all = sessions();
+            std::vector<Json> all = caseList(caseRecord_, "sessions");
             std::vector<Json> fresh = api::records(answer);
             const qint64 total = totalOr(answer, all.size() + fresh.size());
             appendNew(all, std::move(fresh));
@@ -540,6 +490,7 @@ Task<> CasePageController::allSessions()
             }
             (*caseRecord_)["sessions"] = std::move(list);
             (*caseRecord_)["sessions_total"] = total;
+            sessionsModel_->reset(caseList(caseRecord_, "sessions"));
         }
     } catch (const AbortError &) {
         throw;
@@ -645,7 +596,7 @@ Task<> CasePageController::printPacket(std::optional<Json> document)
 Task<> CasePageController::openLinkedCase(Json link)
 {
     const Json *other = json::find(link, "other_case");
-    const QString id = other ? idOf(*other) : QString();
+    const QString id = other ? json::fieldText(*other, "id") : QString();
     if (id.isEmpty()) {
         co_return;
     }

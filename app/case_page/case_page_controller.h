@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/case_page/case_page_rows.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/core/url.h"
@@ -55,16 +56,18 @@ public:
     const QString &documentTypeQuery() const { return documentTypeQuery_; }
     const std::optional<Json> &caseRecord() const { return caseRecord_; }
     const std::optional<Json> &activity() const { return activity_; }
-    // The related cases, the case's numbers at the legal authorities and its timeline as their
-    // sections draw them. Links: "title" (the other case's number and court, joined by " · "),
-    // "description", "opens" (the other case has an id). Docket aliases: "title" (the docket number
-    // and the office, joined by " · "), "line" (the authority's name in the page's language and the
-    // status, joined by " · "). Timeline: "title" (its title as the timeline writes it), "date" (the
-    // day it was made, in the digits of the page's language).
+    // The case's facts as the header draws them; empty ones before the case has come.
+    const case_page::CaseFacts &facts() const { return facts_; }
+    // The related cases, the case's numbers at the legal authorities, its timeline, its hearings
+    // and tasks as held, and the work log's attendances and events, as their sections draw them
+    // (the named values: case_page_rows.h).
     RecordListModel &linksModel() const { return *linksModel_; }
     RecordListModel &docketAliasesModel() const { return *docketAliasesModel_; }
     RecordListModel &timelineModel() const { return *timelineModel_; }
-    const std::vector<Json> &documents() const { return documents_; }
+    RecordListModel &sessionsModel() const { return *sessionsModel_; }
+    RecordListModel &tasksModel() const { return *tasksModel_; }
+    RecordListModel &appearancesModel() const { return *appearancesModel_; }
+    RecordListModel &eventsModel() const { return *eventsModel_; }
     // The documents held, as the cards draw them.
     RecordListModel &documentsModel() const { return *documentsModel_; }
     // The trimmed, lower-cased titles more than one held document carries.
@@ -78,9 +81,7 @@ public:
     const std::optional<ApiFailure> &failure() const { return failure_; }
     quint64 loadGeneration() const { return loadGeneration_; }
 
-    // The case's hearings and tasks as held, and the counts their chips show.
-    std::vector<Json> sessions() const;
-    std::vector<Json> tasks() const;
+    // The counts the hearings' and tasks' chips show.
     qint64 sessionsTotal() const;
     qint64 tasksTotal() const;
     // The case's "timeline_total"; none when it has none.
@@ -139,7 +140,7 @@ private:
     void setLoadingMore(bool value);
     // The documents held from now on, with their model and duplicate names.
     void setDocuments(std::vector<Json> documents);
-    // The models of the links, the docket aliases and the timeline, from what is held now.
+    // The facts and the models of the sections, from what is held now.
     void resetSectionRows();
     // One more page of a list: take gets the answer unless a reload came since; a failure is noticed
     // only while this read is the page's latest.
@@ -155,8 +156,9 @@ private:
     QString documentTypeQuery_;
     std::optional<Json> caseRecord_;
     std::optional<Json> activity_;
-    std::vector<Json> links_;
-    std::vector<Json> docketAliases_;
+    case_page::CaseFacts facts_;
+    // The activity's attendances, which the hearings' rows show too.
+    std::vector<Json> appearances_;
     std::vector<Json> documents_;
     // How many of the documents held came with the first page, which the refresh reads again.
     std::size_t firstPageHeld_ = 0;
@@ -166,6 +168,10 @@ private:
     RecordListModel *linksModel_;
     RecordListModel *docketAliasesModel_;
     RecordListModel *timelineModel_;
+    RecordListModel *sessionsModel_;
+    RecordListModel *tasksModel_;
+    RecordListModel *appearancesModel_;
+    RecordListModel *eventsModel_;
     int documentsPage_ = 1;
     qint64 documentsTotal_ = 0;
     int timelinePage_ = 1;

@@ -35,23 +35,6 @@ using namespace case_page;
 
 namespace {
 
-// Whether the status, lower-cased, is one of these.
-bool finished(const QString &status, std::initializer_list<const char *> done)
-{
-    const QString lowered = status.toLower();
-    return std::any_of(
-        done.begin(), done.end(), [&](const char *one) { return lowered == QLatin1String(one); });
-}
-
-std::optional<QDateTime> instantOf(const QString &text)
-{
-    QDateTime instant = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!instant.isValid()) {
-        return std::nullopt;
-    }
-    return instant;
-}
-
 // A row of a section: title, the lines under it, and the trailing pieces a place collects.
 struct Row {
     QWidget *widget;
@@ -139,35 +122,15 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
 {
     (void)parent;
     const Strings &s = context_.strings();
-    const CasePageController &state = *controller_;
-    std::vector<Json> appearances;
-    if (state.activity()) {
-        const Json *list = json::find(*state.activity(), "appearances");
-        appearances = list && list->is_array() ? api::records(*list) : std::vector<Json> {};
-    }
     std::vector<QWidget *> rows;
-    for (const Json &hearing : state.sessions()) {
-        const QString decision = json::textOr(hearing, "decision").trimmed();
-        QStringList lines { decision.isEmpty() ? s(QStringLiteral("missingDecision")) : decision };
-        const QString id = forms::textForm(json::find(hearing, "id"));
-        for (const Json &appearance : appearances) {
-            if (id.isEmpty() || forms::textForm(json::find(appearance, "session_id")) != id) {
-                continue;
-            }
-            const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
-            lines << json::textOr(appearance, "lawyer_name") + QStringLiteral(" · ")
-                    + s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared"));
-            lines << json::textOr(appearance, "note");
-            lines << s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                    + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
-                    + pages::dateLabel(json::find(appearance, "created_at"));
-        }
+    const RecordListModel &hearings = controller_->sessionsModel();
+    for (int i = 0; i < hearings.rowCount(); ++i) {
         Row row = makeRow(
-            writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), lines,
-            [this, hearing] { run(controller_->openHearing(hearing)); }, "hearing-row");
-        row.end->addWidget(new StatusPill(s, json::textOr(hearing, "status"), false));
+            hearings.value(i, "dayShown").toString(), hearings.value(i, "lines").toStringList(),
+            [this, hearing = hearings.record(i)] { run(controller_->openHearing(hearing)); }, "hearing-row");
+        row.end->addWidget(new StatusPill(s, hearings.value(i, "status").toString(), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.hearingRow, hearing, place);
+        fillRow(options_.seams.hearingRow, hearings.record(i), place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -208,32 +171,18 @@ std::vector<QWidget *> CasePage::linkRows(QWidget *parent)
 std::vector<QWidget *> CasePage::workLogRows(QWidget *parent)
 {
     (void)parent;
-    const Strings &s = context_.strings();
-    const Json &activity = *controller_->activity();
     std::vector<QWidget *> rows;
-    const Json *appearances = json::find(activity, "appearances");
-    for (const Json &appearance :
-        appearances && appearances->is_array() ? api::records(*appearances) : std::vector<Json> {}) {
-        const bool attended = json::textOr(appearance, "presence") == QLatin1String("attended");
-        Row row = makeRow(json::textOr(appearance, "lawyer_name"),
-            { s(attended ? QStringLiteral("appeared") : QStringLiteral("notAppeared")) + QStringLiteral(" · ")
-                + s(QStringLiteral("recordedBy")) + QStringLiteral(": ")
-                + json::textOr(appearance, "recorded_by_name") + QStringLiteral(" · ")
-                + json::textOr(appearance, "note") },
-            {}, "appearance-row");
-        row.end->addWidget(
-            plainLabel(writtenNumbers(pages::dateLabel(json::find(appearance, "created_at")), s.isArabic()),
-                row.widget));
+    const RecordListModel &appearances = controller_->appearancesModel();
+    for (int i = 0; i < appearances.rowCount(); ++i) {
+        Row row = makeRow(appearances.value(i, "title").toString(),
+            { appearances.value(i, "line").toString() }, {}, "appearance-row");
+        row.end->addWidget(plainLabel(appearances.value(i, "date").toString(), row.widget));
         rows.push_back(row.widget);
     }
-    const Json *events = json::find(activity, "events");
-    const Json *items = events ? json::find(*events, "items") : nullptr;
-    for (const Json &event : items && items->is_array() ? api::records(*items) : std::vector<Json> {}) {
-        Row row = makeRow(pages::timelineTitle(event, s),
-            { s(QStringLiteral("actor")) + QStringLiteral(": ") + json::textOr(event, "actor_name")
-                + QStringLiteral(" · ")
-                + writtenNumbers(pages::dateLabel(json::find(event, "created_at")), s.isArabic()) },
-            {}, "activity-row");
+    const RecordListModel &events = controller_->eventsModel();
+    for (int i = 0; i < events.rowCount(); ++i) {
+        Row row = makeRow(
+            events.value(i, "title").toString(), { events.value(i, "line").toString() }, {}, "activity-row");
         rows.push_back(row.widget);
     }
     return rows;
@@ -244,13 +193,13 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
     (void)parent;
     const Strings &s = context_.strings();
     std::vector<QWidget *> rows;
-    for (const Json &task : controller_->tasks()) {
-        Row row = makeRow(forms::recordTitle(task),
-            { writtenNumbers(forms::officeDayLabel(json::find(task, "due_at")), s.isArabic()) }, {},
-            "task-row");
-        row.end->addWidget(new StatusPill(s, json::textOr(task, "status"), false));
+    const RecordListModel &tasks = controller_->tasksModel();
+    for (int i = 0; i < tasks.rowCount(); ++i) {
+        Row row = makeRow(
+            tasks.value(i, "title").toString(), { tasks.value(i, "due").toString() }, {}, "task-row");
+        row.end->addWidget(new StatusPill(s, tasks.value(i, "status").toString(), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.taskRow, task, place);
+        fillRow(options_.seams.taskRow, tasks.record(i), place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -285,7 +234,7 @@ QWidget *CasePage::mainColumn(QWidget *parent)
     const auto is = [&selected](const char *key) { return selected == QLatin1String(key); };
     if (is("sessions")) {
         QWidget *more = nullptr;
-        if (state.sessionsTotal() > static_cast<qint64>(state.sessions().size())) {
+        if (state.sessionsTotal() > static_cast<qint64>(state.sessionsModel().rowCount())) {
             more = moreButton([this] { return controller_->allSessions(); }, "sessions-more", main);
         }
         column->addWidget(section(QStringLiteral("sessions"), hearingRows(main), main, nullptr, more));
@@ -328,7 +277,6 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
 {
     const Strings &s = context_.strings();
     const CasePageController &state = *controller_;
-    const Json &record = *state.caseRecord();
     auto *aside = new QWidget(parent);
     aside->setObjectName(QStringLiteral("case-aside"));
     auto *column = new QVBoxLayout(aside);
@@ -336,14 +284,15 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     column->setSpacing(16);
 
     const QString today = forms::officeDay(context_.clock().nowUtc()).toString(Qt::ISODate);
-    std::vector<std::pair<QDateTime, Json>> upcoming;
-    for (const Json &hearing : state.sessions()) {
-        const auto instant = instantOf(forms::textForm(json::find(hearing, "scheduled_at")));
-        if (!instant || forms::officeDayLabel(json::find(hearing, "scheduled_at")) < today
-            || finished(json::textOr(hearing, "status"), { "cancelled", "completed", "held" })) {
+    const RecordListModel &hearings = state.sessionsModel();
+    std::vector<std::pair<QDateTime, int>> upcoming;
+    for (int i = 0; i < hearings.rowCount(); ++i) {
+        const QDateTime instant = hearings.value(i, "instant").toDateTime();
+        if (!instant.isValid() || hearings.value(i, "day").toString() < today
+            || hearings.value(i, "done").toBool()) {
             continue;
         }
-        upcoming.emplace_back(*instant, hearing);
+        upcoming.emplace_back(instant, i);
     }
     std::stable_sort(
         upcoming.begin(), upcoming.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -351,10 +300,9 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     auto *nextColumn = new QVBoxLayout(next);
     nextColumn->setContentsMargins(0, 0, 0, 0);
     if (!upcoming.empty()) {
-        const Json hearing = upcoming.front().second;
-        auto *day = plainLabel(
-            writtenNumbers(forms::officeDayLabel(json::find(hearing, "scheduled_at")), s.isArabic()), next,
-            "next-hearing-day");
+        const int first = upcoming.front().second;
+        const Json hearing = hearings.record(first);
+        auto *day = plainLabel(hearings.value(first, "dayShown").toString(), next, "next-hearing-day");
         QFont big = day->font();
         big.setPointSizeF(20);
         big.setBold(true);
@@ -377,8 +325,9 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     column->addWidget(nextPanel);
 
     qint64 openTasks = 0;
-    for (const Json &task : state.tasks()) {
-        openTasks += !finished(json::textOr(task, "status"), { "done", "completed", "cancelled", "closed" });
+    const RecordListModel &tasks = state.tasksModel();
+    for (int i = 0; i < tasks.rowCount(); ++i) {
+        openTasks += !tasks.value(i, "done").toBool();
     }
     std::vector<std::pair<QString, qint64>> glance;
     if (state.can("documents.read")) {
@@ -409,7 +358,7 @@ QWidget *CasePage::aside(QWidget *parent, int duplicates)
     auto *team = new QWidget;
     auto *teamColumn = new QVBoxLayout(team);
     teamColumn->setContentsMargins(0, 0, 0, 0);
-    auto *name = plainLabel(shownText(record, "assigned_lawyer_name"), team, "case-team-lawyer");
+    auto *name = plainLabel(state.facts().teamLawyer, team, "case-team-lawyer");
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);

@@ -6,7 +6,6 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/ui/office_days.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -22,44 +21,6 @@
 
 namespace rarade::case_deadline_panel {
 namespace {
-
-constexpr qsizetype maxJudgmentLength = 20000;
-constexpr qsizetype maxOrderLength = 250;
-
-QString valueOf(const url::QueryItems &values, const char *key)
-{
-    for (const auto &[name, value] : values) {
-        if (name == QLatin1String(key)) {
-            return value;
-        }
-    }
-    return {};
-}
-
-QString todayOfOffice(const Clock &clock)
-{
-    return forms::officeDay(clock.nowUtc()).toString(Qt::ISODate);
-}
-
-// Both days are "YYYY-MM-DD", so the text order is the calendar's.
-Task<> checkJudgment(url::QueryItems values, const Clock *clock)
-{
-    const QString day = forms::officeDayLabel(valueOf(values, "judgment_date"));
-    if (valueOf(values, "decision").size() > maxJudgmentLength || day > todayOfOffice(*clock)) {
-        ApiFailure::Details details;
-        details.status = 422;
-        throw ApiFailure(QStringLiteral("validateInput"), details);
-    }
-    co_return;
-}
-
-Task<> checkOrder(url::QueryItems values)
-{
-    if (valueOf(values, "title").size() > maxOrderLength) {
-        throw ApiFailure(QStringLiteral("invalid_input"));
-    }
-    co_return;
-}
 
 QToolButton *removeButton(const PageContext &context, const QString &tip, QWidget *parent, const char *name)
 {
@@ -95,55 +56,6 @@ QString twoLines(const QString &text, const QFont &font, int width)
 } // namespace
 
 // --- judgment ------------------------------------------------------------------------------------
-
-Task<> JudgmentEditorController::edit(QWidget *over)
-{
-    const bool arabic = context().isArabic();
-    const Json current = judgment_.value_or(Json::object());
-    std::vector<FieldSpec> fields(3);
-    fields[0].key = QStringLiteral("decision");
-    fields[0].label = inlineText(arabic, "نص الحكم", "Judgment text");
-    fields[0].required = true;
-    fields[0].multiline = true;
-    fields[0].initial = json::text(current, "decision");
-    fields[1].key = QStringLiteral("judgment_date");
-    fields[1].label = inlineText(arabic, "تاريخ النطق بالحكم", "Pronouncement date");
-    fields[1].required = true;
-    fields[1].officeDay = true;
-    fields[1].initial = json::text(current, "judgment_date");
-    fields[2].key = QStringLiteral("filing_kind");
-    fields[2].label = inlineText(arabic, "نوع المدة عند الحاجة", "Filing type if needed");
-    fields[2].options
-        = url::QueryItems { { QStringLiteral("appeal"), inlineText(arabic, "استئناف", "Appeal") },
-              { QStringLiteral("cassation"), inlineText(arabic, "طعن أمام المحكمة العليا", "Cassation") } };
-    fields[2].initial = json::text(current, "filing_kind");
-    EditFormOptions options;
-    options.submitLabel = inlineText(arabic, "موافق", "OK");
-    const Clock *clock = &context().clock();
-    FormSubmit submit
-        = [clock](url::QueryItems values, QString) { return checkJudgment(std::move(values), clock); };
-    auto values = co_await untilClosed(forms::editForm(over, context(),
-        inlineText(arabic, "تم الحكم", "Judgment issued"), std::move(fields), std::move(submit), options));
-    if (!values) {
-        co_return;
-    }
-    Json judgment = Json::object();
-    judgment["decision"] = json::toStd(valueOf(*values, "decision"));
-    judgment["judgment_date"] = json::toStd(forms::officeDayLabel(valueOf(*values, "judgment_date")));
-    if (const QString kind = valueOf(*values, "filing_kind"); !kind.isEmpty()) {
-        judgment["filing_kind"] = json::toStd(kind);
-    }
-    update(std::move(judgment));
-}
-
-void JudgmentEditorController::update(std::optional<Json> judgment)
-{
-    judgment_ = std::move(judgment);
-    emit changed();
-    if (onChanged) {
-        onChanged(judgment_);
-    }
-}
 
 JudgmentEditor::JudgmentEditor(
     const PageContext &context, std::function<void(const std::optional<Json> &)> onChanged, QWidget *parent)
@@ -199,7 +111,7 @@ QString JudgmentEditor::mark() const
 
 void JudgmentEditor::refresh()
 {
-    const std::optional<Json> &judgment = state_->judgment();
+    const std::optional<JudgmentEditorController::Lines> judgment = state_->lines();
     button_->setIcon(
         glyphIcon(filledIcon(judgment ? "check" : "gavel"), 20, state_->context().theme().scheme.primary));
     button_->setProperty("mark", mark());
@@ -207,61 +119,14 @@ void JudgmentEditor::refresh()
     if (!judgment) {
         return;
     }
-    const QString text = json::text(*judgment, "decision").value_or(QString());
+    const QString &text = judgment->text;
     const int shownWidth = text_->contentsRect().width();
     text_->setText(twoLines(text, text_->font(), shownWidth > 40 ? shownWidth : 240));
     text_->setToolTip(text.left(2000));
-    date_->setText(json::text(*judgment, "judgment_date").value_or(QString()));
+    date_->setText(judgment->date);
 }
 
 // --- court orders --------------------------------------------------------------------------------
-
-CourtOrderEditorController::CourtOrderEditorController(
-    PageContext context, UrgentOrders orders, QObject *parent)
-    : PageController(std::move(context), parent)
-    , orders_(orders ? std::move(orders) : std::make_shared<std::vector<Json>>())
-{
-}
-
-Task<> CourtOrderEditorController::add(QWidget *over)
-{
-    if (!canAdd()) {
-        co_return;
-    }
-    const bool arabic = context().isArabic();
-    std::vector<FieldSpec> fields(2);
-    fields[0].key = QStringLiteral("title");
-    fields[0].label = inlineText(arabic, "نص القرار المستعجل", "Urgent order");
-    fields[0].required = true;
-    fields[1].key = QStringLiteral("due_date");
-    fields[1].label = inlineText(arabic, "الموعد النهائي", "Deadline");
-    fields[1].required = true;
-    fields[1].officeDay = true;
-    EditFormOptions options;
-    options.submitLabel = inlineText(arabic, "موافق", "OK");
-    FormSubmit submit = [](url::QueryItems values, QString) { return checkOrder(std::move(values)); };
-    auto values = co_await untilClosed(
-        forms::editForm(over, context(), inlineText(arabic, "إضافة قرار مستعجل", "Add urgent court order"),
-            std::move(fields), std::move(submit), options));
-    // A second form finishing while the first was open must not pass the limit.
-    if (!values || !canAdd()) {
-        co_return;
-    }
-    Json order = Json::object();
-    order["title"] = json::toStd(valueOf(*values, "title"));
-    order["due_date"] = json::toStd(forms::officeDayLabel(valueOf(*values, "due_date")));
-    orders_->push_back(std::move(order));
-    emit changed();
-}
-
-void CourtOrderEditorController::remove(int index)
-{
-    if (index < 0 || index >= int(orders_->size())) {
-        return;
-    }
-    orders_->erase(orders_->begin() + index);
-    emit changed();
-}
 
 CourtOrderEditor::CourtOrderEditor(const PageContext &context, UrgentOrders orders, QWidget *parent)
     : QWidget(parent)
@@ -294,19 +159,18 @@ void CourtOrderEditor::refresh()
     }
     const PageContext &context = state_->context();
     const QString tip = inlineText(context.isArabic(), "إزالة من القرار قبل الحفظ", "Remove from this draft");
-    const std::vector<Json> &orders = state_->orders();
+    const std::vector<CourtOrderEditorController::Line> orders = state_->lines();
     for (int i = 0; i < int(orders.size()); ++i) {
         auto *row = new QWidget(this);
         row->setObjectName(QStringLiteral("urgentOrder"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout();
-        QLabel *title = plainLabel(json::text(orders[size_t(i)], "title").value_or(QString()), row,
-            { .name = "orderTitle", .wrap = false });
+        QLabel *title = plainLabel(orders[size_t(i)].title, row, { .name = "orderTitle", .wrap = false });
         title->setWordWrap(true);
         texts->addWidget(title);
-        texts->addWidget(plainLabel(json::text(orders[size_t(i)], "due_date").value_or(QString()), row,
-            { .name = "orderDueDate", .wrap = false }));
+        texts->addWidget(
+            plainLabel(orders[size_t(i)].dueDate, row, { .name = "orderDueDate", .wrap = false }));
         line->addLayout(texts, 1);
         QToolButton *remove = removeButton(context, tip, row, "removeOrder");
         connect(remove, &QToolButton::clicked, state_, [this, i] { state_->remove(i); });

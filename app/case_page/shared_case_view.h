@@ -1,69 +1,16 @@
 #pragma once
 
-#include "app/core/json.h"
-#include "app/core/task.h"
+#include "app/case_page/shared_case_controller.h"
 #include "app/ui/page/page_controller.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QWidget>
-
-#include <functional>
-#include <optional>
 
 class QPushButton;
 
 // The read-only face of a case another office shares with this one: drawn from the summary the
 // sharing office gave, with nothing read from the server, no timer and no use of the session.
 namespace rarade {
-
-// The summary of a shared case, held by value by whoever shows it.
-struct SharedCaseSnapshot {
-    QString number;
-    QString title;
-    QString court;
-    // The office that shared the case.
-    QString officeName;
-    // "open", "on_hold", "closed".
-    QString status;
-    QDateTime date;
-    std::optional<QString> clientName;
-    std::optional<QString> branch;
-    std::optional<QString> financialNote;
-
-    // From a page argument's object ("number", "title", "court", "office_name", "status", "date" as
-    // ISO text, and the optional "client_name", "branch", "financial_note"); none when a required
-    // text is missing or the date does not read.
-    static std::optional<SharedCaseSnapshot> fromJson(const Json &object);
-};
-
-// What the page that opens the view lets it do; each is left out without a connection to the
-// sharing office.
-struct SharedCaseActions {
-    // Adds the case to today's bag; fails when it could not.
-    std::function<Task<>()> onAddToBag;
-    // Opens the opener's own dialog for handing the case to lawyers.
-    std::function<void()> onAssign;
-};
-
-// The add-to-bag state: one run at a time, and none once the case is in the bag.
-class SharedCaseController : public PageController {
-    Q_OBJECT
-public:
-    SharedCaseController(PageContext context, std::function<Task<>()> onAddToBag, QObject *parent = nullptr);
-
-    bool pinning() const { return pinning_; }
-    bool pinnedToBag() const { return pinnedToBag_; }
-    // Adds the case to today's bag and says how it went in a notice over `over`.
-    void pin(QWidget *over);
-
-private:
-    Task<> pinNow(QWidget *over);
-
-    std::function<Task<>()> onAddToBag_;
-    bool pinning_ = false;
-    bool pinnedToBag_ = false;
-};
 
 class SharedCaseView : public QWidget {
     Q_OBJECT
@@ -93,9 +40,6 @@ namespace shared_case_view {
 // list the same case write it so too, so that both show one day.
 QString caseDay(const QDateTime &date);
 
-// Whether page arguments ask for the shared view: they carry a "snapshot". The registry asks, and
-// opens the case's own page (CasePage) when they do not.
-bool requested(const Json &args);
 // The shared view of the arguments' "case_id" and "snapshot", without actions, as the daily bag
 // opens it; the error card of an invalid response when the snapshot does not read.
 QWidget *fromArgs(const PageContext &context, const Json &args, QWidget *parent);

@@ -274,7 +274,8 @@ TEST_F(CaseLargeAnswerScreenshots, ALongDocumentListWithAMegabyteTitle)
     ASSERT_TRUE(test::processUntil([&] { return !page.controller().loading(); }));
     for (std::size_t held = 40; held <= 60; held += 20) {
         page.run(page.controller().moreDocuments());
-        ASSERT_TRUE(test::processUntil([&] { return page.controller().documents().size() == held; }));
+        ASSERT_TRUE(test::processUntil(
+            [&] { return std::size_t(page.controller().documentsModel().rowCount()) == held; }));
     }
     ASSERT_TRUE(test::processUntil([&] { return !page.controller().loadingMore(); }));
     save(*page.window(), QStringLiteral("case-long-document-list-ar"));

@@ -98,6 +98,18 @@ TEST_F(CaseTimeline, APageAddsOnlyNewEntriesInTheOrderOfTheirTimes)
         (QStringList { QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b") }));
 }
 
+TEST_F(CaseTimeline, AnIdWrittenAsANumberOrAsTextIsOneEntry)
+{
+    const Json held = Json::array({ Json { { "id", 7 }, { "created_at", "2026-01-01T08:00:00Z" } } });
+    const Json page = Json::array({ Json { { "id", "7" }, { "created_at", "2026-01-01T08:00:00Z" } },
+        Json { { "id", 8 }, { "created_at", "2026-01-01T09:00:00Z" } } });
+    more(held, 10, page);
+    const RecordListModel &timeline = state().timelineModel();
+    ASSERT_EQ(timeline.rowCount(), 2);
+    EXPECT_EQ(json::integer(timeline.record(0), "id"), 7);
+    EXPECT_EQ(json::integer(timeline.record(1), "id"), 8);
+}
+
 TEST_F(CaseTimeline, NoLoadMoreOnceTheTotalIsHeldOrWithoutATotal)
 {
     for (const std::optional<qint64> total : { std::optional<qint64>(3), std::optional<qint64>() }) {
@@ -164,7 +176,7 @@ TEST_F(CaseFurtherPages, MoreHearingsAskTheNextPageAndAddNoDuplicate)
         EXPECT_EQ(caseQueryValue(sent, "sort"), QStringLiteral("newest")) << held;
         EXPECT_EQ(caseQueryValue(sent, "page_size"), QStringLiteral("20")) << held;
         EXPECT_EQ(caseQueryValue(sent, "page"), QStringLiteral("2")) << held;
-        EXPECT_EQ(state().sessions().size(), 40U) << held;
+        EXPECT_EQ(std::size_t(state().sessionsModel().rowCount()), 40U) << held;
         EXPECT_EQ(state().sessionsTotal(), 40) << held;
     }
 }
@@ -209,7 +221,7 @@ TEST_F(CaseMoreDocuments, ASecondPressWhileOneRunsSendsNothing)
     EXPECT_EQ(secondPages(), 1U);
     EXPECT_TRUE(requestsTo("/api/v1/sessions").empty());
     EXPECT_TRUE(requestsTo("/api/v1/cases/c1/timeline").empty());
-    EXPECT_EQ(state().documents().size(), 25U);
+    EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 25U);
     EXPECT_EQ(state().documentsPage(), 2);
     EXPECT_EQ(find<QPushButton>("documents-more"), nullptr) << "all held";
 }
@@ -238,11 +250,11 @@ TEST_F(CaseMoreDocuments, APageThatComesAfterAReloadStartedChangesNothing)
         return false;
     }));
     settleWidgets();
-    EXPECT_TRUE(state().documents().empty());
+    EXPECT_EQ(state().documentsModel().rowCount(), 0);
     EXPECT_FALSE(state().loadingMore());
     server_->releaseAll();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(state().documents().size(), 20U);
+    EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 20U);
     EXPECT_EQ(state().documentsPage(), 1);
 }
 
@@ -286,7 +298,7 @@ TEST_F(CaseMoreDocuments, AFailedPageIsNoticedOnlyWhileNoReloadStartedSince)
         }
         server_->releaseAll();
         ASSERT_TRUE(settled());
-        EXPECT_EQ(state().documents().size(), 20U);
+        EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 20U);
         EXPECT_EQ(state().documentsPage(), 1);
         EXPECT_EQ(notices_.size(), row.notices);
     }
@@ -400,13 +412,13 @@ TEST_F(CaseRefresh, AnUnchangedFirstPageKeepsThePageAndItsSecondPage)
     show();
     ASSERT_TRUE(settled());
     QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
-    ASSERT_TRUE(processUntil([this] { return state().documents().size() == 25; }));
+    ASSERT_TRUE(processUntil([this] { return std::size_t(state().documentsModel().rowCount()) == 25; }));
     ASSERT_TRUE(settled());
     const int rebuilds = page_->rebuilds();
     ASSERT_TRUE(tick());
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(page_->rebuilds(), rebuilds);
-    EXPECT_EQ(state().documents().size(), 25U);
+    EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 25U);
     EXPECT_EQ(state().documentsPage(), 2);
 
     // A first page that changed replaces all that is held.
@@ -414,8 +426,8 @@ TEST_F(CaseRefresh, AnUnchangedFirstPageKeepsThePageAndItsSecondPage)
     ASSERT_TRUE(tick());
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(page_->rebuilds(), rebuilds + 1);
-    EXPECT_EQ(state().documents().size(), 20U);
-    EXPECT_EQ(json::text(state().documents().front(), "id"), QStringLiteral("n1"));
+    EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 20U);
+    EXPECT_EQ(json::text(state().documentsModel().record(0), "id"), QStringLiteral("n1"));
 
     EXPECT_EQ(state().documentsPage(), 1);
     EXPECT_EQ(state().documentsTotal(), 26);
@@ -446,7 +458,7 @@ TEST_F(CaseRefresh, ARefusalEmptiesTheListAServerFaultLeavesIt)
         routeDocuments(Json::object(), c.status);
         ASSERT_TRUE(tick()) << c.status;
         ASSERT_TRUE(refreshed()) << c.status;
-        EXPECT_EQ(state().documents().size(), c.left) << c.status;
+        EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), c.left) << c.status;
         EXPECT_EQ(state().documentsTotal(), static_cast<qint64>(c.left)) << c.status;
     }
 }
@@ -474,7 +486,7 @@ TEST_F(CaseRefresh, AnAnswerAfterTheTypeOrTheSectionChangedIsDropped)
         c.change(state());
         server_->releaseAll();
         ASSERT_TRUE(refreshed()) << c.name;
-        EXPECT_EQ(state().documents().size(), 2U) << c.name;
+        EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 2U) << c.name;
         EXPECT_EQ(state().documentsTotal(), 2) << c.name;
     }
 }
@@ -485,7 +497,7 @@ TEST_F(CaseRefresh, AFirstPageOverfullIsHeldAsOnePageAndRefreshesWithoutARebuild
     routeDocuments(caseListAnswer(caseDocuments(30), 30));
     show();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(state().documents().size(), 20U);
+    EXPECT_EQ(std::size_t(state().documentsModel().rowCount()), 20U);
     EXPECT_EQ(state().documentsTotal(), 30);
     EXPECT_TRUE(find<QWidget>("document-card-d20"));
     EXPECT_FALSE(find<QWidget>("document-card-d21"));
@@ -515,7 +527,8 @@ TEST_F(CaseMoreDocuments, ALongListMakesTheCardsInView)
     int place = 0;
     for (int held = 40; held <= total; held += 20) {
         QTest::mouseClick(find<QPushButton>("documents-more"), Qt::LeftButton);
-        ASSERT_TRUE(processUntil([&] { return int(state().documents().size()) == held; }));
+        ASSERT_TRUE(
+            processUntil([&] { return int(std::size_t(state().documentsModel().rowCount())) == held; }));
         ASSERT_TRUE(settled());
         // The page drawn again for the next page keeps the reader's place in the long list.
         EXPECT_TRUE(test::settlesWithoutWaiting([&] { return bar->value() == place; }, 5)) << held;

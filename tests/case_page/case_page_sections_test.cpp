@@ -191,6 +191,47 @@ TEST_F(CaseSections, RowsOfTheSections)
 
 // The related cases, the docket numbers and the timeline reach their sections as the rows of the
 // controller's models, read once as the case loads: each language's texts and digits.
+TEST_F(CaseSections, TheHearingAndTaskModelsTellWhatIsFinishedWhateverTheCase)
+{
+    const struct {
+        const char *status;
+        bool hearingDone;
+        bool taskDone;
+    } cases[] = {
+        { "scheduled", false, false },
+        { "Held", true, false },
+        { "CANCELLED", true, true },
+        { "completed", true, true },
+        { "Done", false, true },
+        { "closed", false, true },
+        { "", false, false },
+    };
+    Json record = baseCase();
+    record["sessions"] = Json::array();
+    record["tasks"] = Json::array();
+    for (const auto &c : cases) {
+        record["sessions"].push_back(
+            Json { { "scheduled_at", "2026-03-01T05:00:00Z" }, { "status", c.status } });
+        record["tasks"].push_back(Json { { "title", "Draft" }, { "status", c.status } });
+    }
+    record["sessions"].push_back(Json { { "scheduled_at", "not a time" } });
+    routeCase(record);
+    show();
+    ASSERT_TRUE(settled());
+    const RecordListModel &hearings = state().sessionsModel();
+    const RecordListModel &tasks = state().tasksModel();
+    ASSERT_EQ(hearings.rowCount(), int(std::size(cases)) + 1);
+    ASSERT_EQ(tasks.rowCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(hearings.value(i, "done").toBool(), cases[i].hearingDone) << cases[i].status;
+        EXPECT_EQ(tasks.value(i, "done").toBool(), cases[i].taskDone) << cases[i].status;
+    }
+    // The office's day (UTC+4) and the instant; a time that does not read has no instant.
+    EXPECT_EQ(hearings.value(0, "day").toString(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(hearings.value(0, "instant").toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(5, 0), Qt::UTC));
+    EXPECT_FALSE(hearings.value(hearings.rowCount() - 1, "instant").toDateTime().isValid());
+}
+
 TEST_F(CaseSections, TheSectionModelsHoldWhatTheirRowsShow)
 {
     Json record = baseCase();

@@ -74,7 +74,7 @@ TEST_F(CasePageLoad, WithoutDocumentsReadNoDocumentsAreAsked)
     show();
     ASSERT_TRUE(settled());
     EXPECT_TRUE(requestsTo("/api/v1/documents").empty());
-    EXPECT_TRUE(state().documents().empty());
+    EXPECT_EQ(state().documentsModel().rowCount(), 0);
     EXPECT_EQ(
         find<ReferenceChoice>("case-section-documents")->accessibleName(), QStringLiteral("Documents · 0"));
 }
