@@ -195,10 +195,15 @@ QColor colour(const QString &status)
 
 IconGlyph icon(const Json &item, const QString &status)
 {
+    return icon(isHearing(item), status);
+}
+
+IconGlyph icon(bool hearing, const QString &status)
+{
     if (status == u"cases") {
         return filledIcon("balance");
     }
-    if (isHearing(item)) {
+    if (hearing) {
         return filledIcon("event");
     }
     return status == u"done" ? filledIcon("done_all") : filledIcon("assignment");
