@@ -1,6 +1,7 @@
 #include "app/cases/daily_bag_controller.h"
 
 #include "app/cases/daily_bag_reads.h"
+#include "app/cases/daily_task_documents.h"
 #include "app/cases/weekly_sessions.h"
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"

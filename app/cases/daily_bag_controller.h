@@ -2,7 +2,7 @@
 
 #include "app/cases/daily_bag_items.h"
 #include "app/cases/daily_bag_print.h"
-#include "app/cases/daily_task_documents.h"
+#include "app/cases/daily_task_documents_controller.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/task.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cases/daily_bag_controller.h"
+#include "app/cases/daily_task_documents.h"
 #include "app/ui/page/page_context.h"
 
 #include <QWidget>
