@@ -113,7 +113,7 @@ std::vector<RowValueSpec> noteValues(const Strings &strings)
 {
     const auto field = [](const char *key) {
         return RowValueSpec { key,
-            [key](const Json &note) -> QVariant { return forms::textForm(json::find(note, key)); } };
+            [key](const Json &note) -> QVariant { return json::fieldText(note, key); } };
     };
     return {
         field("id"),
@@ -123,9 +123,7 @@ std::vector<RowValueSpec> noteValues(const Strings &strings)
         field("assignee_id"),
         field("assignee_name"),
         { "status",
-            [strings](const Json &note) -> QVariant {
-                return strings(forms::textForm(json::find(note, "status")));
-            } },
+            [strings](const Json &note) -> QVariant { return strings(json::fieldText(note, "status")); } },
         { "system_note",
             [](const Json &note) -> QVariant { return json::boolean(note, "system_note") == true; } },
     };
@@ -243,9 +241,9 @@ std::vector<FieldSpec> CaseNotesController::noteFields() const
     const QString self = context().session().userId();
     bool selfAmong = false;
     for (const Json &lawyer : lawyers_) {
-        const QString id = forms::textForm(json::find(lawyer, "id"));
+        const QString id = json::fieldText(lawyer, "id");
         selfAmong = selfAmong || (!self.isEmpty() && id == self);
-        choices.emplace_back(id, forms::textForm(json::find(lawyer, "name")));
+        choices.emplace_back(id, json::fieldText(lawyer, "name"));
     }
     // The note's length is checked on saving rather than by the form, so that a blank note and one
     // past the limit are refused alike.

@@ -90,21 +90,20 @@ const char *const kPath = "/office/zeziv-deadlines";
 std::vector<RowValueSpec> ruleValues(const Strings &strings)
 {
     const bool arabic = strings.isArabic();
-    const auto value
-        = [](const Json &rule, const char *key) { return forms::textForm(json::find(rule, key)); };
     return {
         { "name", [](const Json &rule) -> QVariant { return json::textOr(rule, "name"); } },
         { "period",
-            [strings, arabic, value](const Json &rule) -> QVariant {
-                return writtenNumbers(value(rule, "period_days"), arabic) + QLatin1Char(' ')
-                    + strings(QStringLiteral("days")) + QStringLiteral(" · ") + value(rule, "field")
-                    + QStringLiteral(" · ") + value(rule, "stage");
+            [strings, arabic](const Json &rule) -> QVariant {
+                return writtenNumbers(json::fieldText(rule, "period_days"), arabic) + QLatin1Char(' ')
+                    + strings(QStringLiteral("days")) + QStringLiteral(" · ") + json::fieldText(rule, "field")
+                    + QStringLiteral(" · ") + json::fieldText(rule, "stage");
             } },
         { "source",
-            [value](const Json &rule) -> QVariant {
-                return value(rule, "source_title") + QStringLiteral(" · ") + value(rule, "source_article");
+            [](const Json &rule) -> QVariant {
+                return json::fieldText(rule, "source_title") + QStringLiteral(" · ")
+                    + json::fieldText(rule, "source_article");
             } },
-        { "exceptions", [value](const Json &rule) -> QVariant { return value(rule, "exceptions"); } },
+        { "exceptions", [](const Json &rule) -> QVariant { return json::fieldText(rule, "exceptions"); } },
         { "active", [](const Json &rule) -> QVariant { return LegalPeriodsController::active(rule); } },
     };
 }
@@ -299,7 +298,7 @@ Task<> LegalPeriodsController::change(Json rule)
         co_return;
     }
     const bool suspend = active(rule);
-    const QString id = json::text(rule, "id").value_or(forms::textForm(json::find(rule, "id")));
+    const QString id = json::fieldText(rule, "id");
     const QString path
         = api::path({ "office", "zeziv-deadlines", api::Id { id }, suspend ? "suspend" : "activate" });
     const Json *version = json::find(rule, "version");

@@ -76,7 +76,7 @@ std::vector<RowValueSpec> registerValues(bool archive, bool arabic)
             [archive, arabic](const Json &record) -> QVariant {
                 return (archive ? inlineText(arabic, "القضية", "Case")
                                 : inlineText(arabic, "ملف التنفيذ", "Execution file"))
-                    + QLatin1Char(' ') + forms::textForm(json::find(record, "number"));
+                    + QLatin1Char(' ') + json::fieldText(record, "number");
             } },
         { "subtitle",
             [archive, arabic](const Json &record) -> QVariant {
@@ -93,9 +93,9 @@ std::vector<RowValueSpec> registerValues(bool archive, bool arabic)
                 if (!last || !last->is_object()) {
                     return {};
                 }
-                return forms::textForm(json::find(*last, "description")) + QLatin1Char('\n')
-                    + forms::textForm(json::find(*last, "actor_name")) + QStringLiteral(" — ")
-                    + sentAsWritten(forms::textForm(json::find(*last, "created_at")), arabic);
+                return json::fieldText(*last, "description") + QLatin1Char('\n')
+                    + json::fieldText(*last, "actor_name") + QStringLiteral(" — ")
+                    + sentAsWritten(json::fieldText(*last, "created_at"), arabic);
             } },
     };
 }
@@ -105,7 +105,7 @@ std::vector<RowValueSpec> registerValues(bool archive, bool arabic)
 std::vector<RowValueSpec> historyValues(bool arabic)
 {
     return { { "subtitle", [arabic](const Json &item) -> QVariant {
-                  return forms::textForm(json::find(item, "actor_name")) + QStringLiteral(" — ")
+                  return json::fieldText(item, "actor_name") + QStringLiteral(" — ")
                       + forms::officeDayLabel(json::find(item, "created_at")) + QStringLiteral(" — ")
                       + PracticeWorkspaceController::executionStatus(json::find(item, "status"), arabic);
               } } };
@@ -158,10 +158,9 @@ PracticeWorkspaceController::PracticeWorkspaceController(PageContext context, bo
                                         return task_distribution::idOf(record, "id");
                                     } } },
           registerValues(archive, context.isArabic()), context.strings(), this))
-    , history_(new RecordListModel({ { .key = "description",
-                                       .format = [](const Json &item) -> QVariant {
-                                           return forms::textForm(json::find(item, "description"));
-                                       } } },
+    , history_(new RecordListModel(
+          { { .key = "description",
+              .format = [](const Json &item) -> QVariant { return json::fieldText(item, "description"); } } },
           historyValues(context.isArabic()), context.strings(), this))
 {
     PagedListOptions options;
@@ -303,7 +302,7 @@ Task<> PracticeWorkspaceController::action(Json record)
         statuses.emplace_back(QString::fromLatin1(status), executionStatus(&value, arabic));
     }
     // A status outside the four has no choice to preselect.
-    const QString status = forms::textForm(json::find(record, "status"));
+    const QString status = json::fieldText(record, "status");
     const bool known = std::any_of(
         statuses.begin(), statuses.end(), [&](const auto &choice) { return choice.first == status; });
     std::vector<FieldSpec> fields {

@@ -34,7 +34,8 @@ bool receivesWork(const Json &lawyer);
 QString dayLabel(const QDateTime &day);
 // A record's member as a time, none when it does not read as one.
 std::optional<QDateTime> timeOf(const Json &record, std::string_view key);
-// The member's text, numbers written out, empty for anything else.
+// The member's text, whole numbers written out, empty for anything else. Not json::fieldText: only
+// a text or a whole number names a record, so a fraction or a flag gives no id.
 QString idOf(const Json &record, std::string_view key);
 
 } // namespace task_distribution
