@@ -108,7 +108,7 @@ void CaseNotesPage::rebuild()
 {
     const CaseNotesController &state = *controller_;
     if (add_) {
-        add_->setEnabled(!state.loading() && !state.failure() && !state.lawyers().empty());
+        add_->setEnabled(!state.loading() && !state.failure() && state.hasLawyers());
     }
     progress_->setVisible(state.loading());
     failure_->setText(state.failure() ? forms::failureText(context_.strings(), *state.failure()) : QString());

@@ -18,8 +18,10 @@
 
 namespace rarade {
 
-namespace case_notes {
+namespace {
 
+// Newest first by the instant of "created_at"; entries whose time does not parse follow, by the
+// text, later first.
 void sortNewestFirst(std::vector<Json> &notes)
 {
     struct Keyed {
@@ -45,10 +47,6 @@ void sortNewestFirst(std::vector<Json> &notes)
         notes.push_back(std::move(entry.note));
     }
 }
-
-} // namespace case_notes
-
-namespace {
 
 QString activityPath(const QString &caseId)
 {
@@ -206,7 +204,7 @@ Task<> CaseNotesController::loadNow(bool first)
     for (Json &entry : listOf(activity, "items")) {
         items.push_back(std::move(entry));
     }
-    case_notes::sortNewestFirst(items);
+    sortNewestFirst(items);
     lawyers_ = listOf(notes, "lawyers");
     model_->reset(std::move(items));
     // A note changed on a later page leaves that page shown.

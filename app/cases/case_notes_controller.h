@@ -20,10 +20,6 @@ namespace case_notes {
 
 inline constexpr int longestNote = 300;
 
-// Newest first by the instant of "created_at"; entries whose time does not parse follow, by the
-// text, later first.
-void sortNewestFirst(std::vector<Json> &notes);
-
 } // namespace case_notes
 
 class CaseNotesController : public PageController {
@@ -46,7 +42,8 @@ public:
     // The notes and activity as the cards read them: the named values "id", "title", "created_at",
     // "actor_name", "assignee_id", "assignee_name", "status" (its label) and "system_note".
     const RecordListModel &model() const { return *model_; }
-    const std::vector<Json> &lawyers() const { return lawyers_; }
+    // The case has lawyers a note can be for.
+    bool hasLawyers() const { return !lawyers_.empty(); }
     // The page of items shown, from 1; a load keeps it while the items still reach it.
     int page() const { return page_; }
     void step(int pages);

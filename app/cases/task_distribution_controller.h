@@ -72,9 +72,6 @@ public:
     virtual bool canAssign() const = 0;
     bool canConfirm() const;
 
-    // Every page of a list, 100 at a time, until its "total".
-    Task<std::vector<Json>> all(QString path, url::QueryItems query);
-
     // The user's controls; each does nothing while busy.
     void open();
     void refresh();
@@ -102,6 +99,8 @@ protected:
     virtual void beforeLoad() { }
     virtual void periodChanged() { }
 
+    // Every page of a list, 100 at a time, until its "total".
+    Task<std::vector<Json>> all(QString path, url::QueryItems query);
     // The role's lawyers who may receive work; none unless the user may assign.
     Task<std::vector<Json>> readLawyers();
     void setDay(QDateTime day) { day_ = std::move(day); }
