@@ -20,9 +20,7 @@ class QVBoxLayout;
 // paged action history.
 namespace rarade {
 
-class ApiClient;
 class Pager;
-class PracticeWorkspaceController;
 
 struct PracticeWorkspaceOptions {
     // Called once after the first frame, while the page is shown, with its state; awaited.
