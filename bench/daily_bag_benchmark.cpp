@@ -1,6 +1,7 @@
 // The daily bag of 3,000 items (1,000 each of bag activities, tasks and hearings, all in this week)
-// from the fake office server on loopback, Arabic, 1280 wide: the median from a keystroke in the
-// search field to the painted list over 21 keystrokes, and printing the whole bag: its time, the
+// from the fake office server on loopback, Arabic, 1280 wide: the median from making the page to
+// its loaded list painted over 5 opens, the median from a keystroke in the search field to the
+// painted list over 21 keystrokes, and printing the whole bag: its time, the
 // longest turn of the event loop meanwhile and the peak memory it adds. Offscreen unless
 // QT_QPA_PLATFORM says otherwise. Run by hand: daily_bag_benchmark.
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kEach = 1000;
 constexpr int kKeystrokes = 21;
+constexpr int kOpens = 5;
 
 // One list in pages of 100 with its total; the activities with the day.
 void serve(test::FakeOfficeServer &server, const char *path, const Json &items, bool day)
@@ -92,13 +94,30 @@ int measure()
     options.print = [&printed](QWidget *, QString, QByteArray pdf) { return keep(&printed, std::move(pdf)); };
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
-    auto *page = new DailyBagPage(office.context(), std::move(options), &window);
-    page->resize(1280, 900);
     window.resize(1280, 900);
     window.show();
-    bench::processUntil([&] { return !page->controller().loading() && !page->controller().day().isEmpty(); });
-    if (page->controller().items().size() != size_t(3 * kEach) || !page->controller().error().isEmpty()) {
-        std::fprintf(stderr, "the bag holds %zu items: %s\n", page->controller().items().size(),
+    // Opening: from the page's making to its first loaded list painted, the last of the opens kept.
+    std::vector<double> opens;
+    DailyBagPage *page = nullptr;
+    for (int i = 0; i < kOpens; ++i) {
+        delete page;
+        bench::NamedPaintWatch opened(QLatin1String("bag-list"));
+        QElapsedTimer timer;
+        timer.start();
+        page = new DailyBagPage(office.context(), options, &window);
+        page->resize(1280, 900);
+        page->show();
+        bench::processUntil(
+            [&] { return !page->controller().loading() && !page->controller().day().isEmpty(); });
+        opened.painted = false;
+        qApp->installEventFilter(&opened);
+        page->update();
+        bench::processUntil([&] { return opened.painted; });
+        qApp->removeEventFilter(&opened);
+        opens.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (page->controller().itemCount() != 3 * kEach || !page->controller().error().isEmpty()) {
+        std::fprintf(stderr, "the bag holds %d items: %s\n", page->controller().itemCount(),
             page->controller().error().toStdString().c_str());
         return 1;
     }
@@ -137,11 +156,12 @@ int measure()
         const double printing = double(timer.nsecsElapsed()) / 1e6;
         const long grown = bench::peakKiB() - before;
         std::printf(
-            "daily bag of %d items, 1280 wide, Arabic: keystroke to painted list median %.1f ms (%d "
+            "daily bag of %d items, 1280 wide, Arabic: open to painted list median %.0f ms (%d opens); "
+            "keystroke to painted list median %.1f ms (%d "
             "keystrokes); %s print of all %.0f ms, longest event-loop turn %.0f ms (the click %.0f ms), "
             "peak memory growth %.1f MiB, PDF %.0f KiB\n",
-            3 * kEach, bench::median(keystrokes), kKeystrokes, which, printing, longest, clicked,
-            double(grown) / 1024, double(printed.size()) / 1024);
+            3 * kEach, bench::median(opens), kOpens, bench::median(keystrokes), kKeystrokes, which, printing,
+            longest, clicked, double(grown) / 1024, double(printed.size()) / 1024);
     }
     return 0;
 }

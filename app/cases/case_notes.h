@@ -1,17 +1,10 @@
 #pragma once
 
-#include "app/core/json.h"
-#include "app/core/task.h"
-#include "app/net/api/api_failure.h"
-#include "app/ui/forms/form_field.h"
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
+#include "app/cases/case_notes_controller.h"
+#include "app/ui/page/page_context.h"
 
 #include <QString>
 #include <QWidget>
-
-#include <optional>
-#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -23,59 +16,6 @@ class QVBoxLayout;
 namespace rarade {
 
 class Pager;
-
-namespace case_notes {
-
-inline constexpr int longestNote = 300;
-
-// Newest first by the instant of "created_at"; entries whose time does not parse follow, by the
-// text, later first.
-void sortNewestFirst(std::vector<Json> &notes);
-
-} // namespace case_notes
-
-class CaseNotesController : public PageController {
-    Q_OBJECT
-public:
-    CaseNotesController(PageContext context, QString caseId, bool openAdd, QObject *parent = nullptr);
-
-    void start();
-    void load();
-    // The add form over the page, when the user may write and the case has lawyers.
-    void add();
-    // A failure shows as a notice on the page.
-    void update(const QString &noteId, const QString &status);
-
-    bool allowed() const;
-    bool writable() const;
-    // Whether the note of a row offers its status menu to this user.
-    bool menuOn(int row) const;
-    QString endpoint() const;
-    // The notes and activity as the cards read them: the named values "id", "title", "created_at",
-    // "actor_name", "assignee_id", "assignee_name", "status" (its label) and "system_note".
-    const RecordListModel &model() const { return *model_; }
-    const std::vector<Json> &lawyers() const { return lawyers_; }
-    // The page of items shown, from 1; a load keeps it while the items still reach it.
-    int page() const { return page_; }
-    void step(int pages);
-    bool loading() const { return loading_; }
-    const std::optional<ApiFailure> &failure() const { return failure_; }
-
-private:
-    Task<> loadNow(bool first);
-    Task<> addNow();
-    std::vector<FieldSpec> noteFields() const;
-    Task<> updateNow(QString noteId, QString status);
-
-    QString caseId_;
-    bool openAdd_;
-    RecordListModel *model_;
-    std::vector<Json> lawyers_;
-    int page_ = 1;
-    bool loading_ = true;
-    std::optional<ApiFailure> failure_;
-    bool loaded_ = false;
-};
 
 class CaseNotesPage : public QWidget {
     Q_OBJECT

@@ -20,11 +20,6 @@ namespace {
 
 const QString noDate = QStringLiteral("—");
 
-QString textOf(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool present(const Json &record, const char *key)
 {
     const Json *value = json::find(record, key);
@@ -68,36 +63,39 @@ std::vector<Json> merge(const Lists &lists, const QString &userId, bool arabic)
 {
     OrderedItems merged;
     for (const Json &entry : lists.shared) {
-        merged.put(QStringLiteral("shared/") + textOf(entry, "entry_id"), withKind(entry, "shared_case"));
+        merged.put(
+            QStringLiteral("shared/") + json::fieldText(entry, "entry_id"), withKind(entry, "shared_case"));
     }
     QSet<QString> bagCases;
     for (const Json &activity : lists.activities) {
-        const QString kind = textOf(activity, "kind");
+        const QString kind = json::fieldText(activity, "kind");
         if (kind == u"case") {
-            bagCases.insert(textOf(activity, "id"));
+            bagCases.insert(json::fieldText(activity, "id"));
         }
-        merged.put(kind + u'/' + textOf(activity, "id"), activity);
+        merged.put(kind + u'/' + json::fieldText(activity, "id"), activity);
     }
     const bool signedIn = !userId.isEmpty();
     for (const Json &task : lists.tasks) {
-        if (signedIn && textOf(task, "assignee_id") == userId && textOf(task, "status") != u"cancelled") {
-            merged.put(QStringLiteral("task/") + textOf(task, "id"), withKind(task, "task"));
+        if (signedIn && json::fieldText(task, "assignee_id") == userId
+            && json::fieldText(task, "status") != u"cancelled") {
+            merged.put(QStringLiteral("task/") + json::fieldText(task, "id"), withKind(task, "task"));
         }
     }
     const QString prefix = inlineText(arabic, "جلسة القضية", "Case hearing");
     for (const Json &hearing : lists.hearings) {
-        if (textOf(hearing, "status") == u"cancelled") {
+        if (json::fieldText(hearing, "status") == u"cancelled") {
             continue;
         }
-        const bool own = signedIn && present(hearing, "lawyer_id") && textOf(hearing, "lawyer_id") == userId;
+        const bool own
+            = signedIn && present(hearing, "lawyer_id") && json::fieldText(hearing, "lawyer_id") == userId;
         const bool ofBagCase
-            = !present(hearing, "lawyer_id") && bagCases.contains(textOf(hearing, "case_id"));
+            = !present(hearing, "lawyer_id") && bagCases.contains(json::fieldText(hearing, "case_id"));
         if (!own && !ofBagCase) {
             continue;
         }
         Json item = withKind(hearing, "session");
-        item["title"] = json::toStd(prefix + u' ' + textOf(hearing, "case_number"));
-        merged.put(QStringLiteral("session/") + textOf(hearing, "id"), std::move(item));
+        item["title"] = json::toStd(prefix + u' ' + json::fieldText(hearing, "case_number"));
+        merged.put(QStringLiteral("session/") + json::fieldText(hearing, "id"), std::move(item));
     }
     return merged.take();
 }
@@ -115,11 +113,11 @@ bool isHearing(const Json &item)
 
 QString state(const Json &item, const QString &day)
 {
-    const QString kind = textOf(item, "kind");
+    const QString kind = json::fieldText(item, "kind");
     if (kind == u"case" || kind == u"shared_case") {
         return QStringLiteral("cases");
     }
-    if (isDone(textOf(item, "status"))) {
+    if (isDone(json::fieldText(item, "status"))) {
         return QStringLiteral("done");
     }
     // Days are YYYY-MM-DD, compared as texts; "—" orders after every day.
@@ -195,10 +193,15 @@ QColor colour(const QString &status)
 
 IconGlyph icon(const Json &item, const QString &status)
 {
+    return icon(isHearing(item), status);
+}
+
+IconGlyph icon(bool hearing, const QString &status)
+{
     if (status == u"cases") {
         return filledIcon("balance");
     }
-    if (isHearing(item)) {
+    if (hearing) {
         return filledIcon("event");
     }
     return status == u"done" ? filledIcon("done_all") : filledIcon("assignment");
@@ -207,9 +210,9 @@ IconGlyph icon(const Json &item, const QString &status)
 QString title(const Json &item)
 {
     if (present(item, "title")) {
-        return textOf(item, "title");
+        return json::fieldText(item, "title");
     }
-    return present(item, "number") ? textOf(item, "number") : QString();
+    return present(item, "number") ? json::fieldText(item, "number") : QString();
 }
 
 const std::vector<QString> &chipKeys()
@@ -287,7 +290,7 @@ bool inWeek(const QString &when, const ViewInput &input)
 bool passesSearch(const Json &item, const QString &search)
 {
     for (const char *key : { "title", "number", "case_number", "court" }) {
-        if (present(item, key) && textOf(item, key).toLower().contains(search)) {
+        if (present(item, key) && json::fieldText(item, key).toLower().contains(search)) {
             return true;
         }
     }
@@ -325,7 +328,7 @@ View view(const std::vector<Json> &items, const ViewInput &input)
         [&](const Json *a, const Json *b) { return out.dateOf(a) < out.dateOf(b); });
     QHash<QString, QString> nextHearing;
     for (const Json *hearing : out.hearings) {
-        const QString caseId = textOf(*hearing, "case_id");
+        const QString caseId = json::fieldText(*hearing, "case_id");
         if (!nextHearing.contains(caseId)) {
             nextHearing.insert(caseId, out.dateOf(hearing));
         }
@@ -343,7 +346,8 @@ View view(const std::vector<Json> &items, const ViewInput &input)
         }
         const bool isCase = json::text(*item, "kind") == u"case";
         keyed.push_back({ item, isCase,
-            isCase ? nextHearing.value(textOf(*item, "id"), QStringLiteral("9999")) : out.dateOf(item),
+            isCase ? nextHearing.value(json::fieldText(*item, "id"), QStringLiteral("9999"))
+                   : out.dateOf(item),
             title(*item) });
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
@@ -377,7 +381,7 @@ Json sharedCaseArgs(const Json &entry)
     }
     copy("client_name", json::find(entry, "client"));
     Json args = Json::object();
-    args["case_id"] = json::toStd(textOf(entry, "id"));
+    args["case_id"] = json::toStd(json::fieldText(entry, "id"));
     args["snapshot"] = std::move(snapshot);
     return args;
 }

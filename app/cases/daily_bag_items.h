@@ -46,6 +46,7 @@ bool matchesStatus(const Json &item, const QString &status, const QString &key);
 // The strip's colour and icon of an item in a status.
 QColor colour(const QString &status);
 IconGlyph icon(const Json &item, const QString &status);
+IconGlyph icon(bool hearing, const QString &status);
 bool isHearing(const Json &item);
 // The strip's title: "title", else "number", else nothing.
 QString title(const Json &item);

@@ -1,11 +1,6 @@
 #include "app/cases/daily_bag_page.h"
 
-#include "app/cases/daily_bag_reads.h"
 #include "app/cases/register_status.h"
-#include "app/cases/weekly_sessions.h"
-#include "app/net/api/api_client.h"
-#include "app/net/session/app_session.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -13,21 +8,16 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/pager.h"
 #include "app/ui/kit/plain_label.h"
-#include "app/ui/kit/report_desktop.h"
 #include "app/ui/kit/retire_all.h"
 #include "app/ui/kit/shortcut_filter.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/work_strips.h"
 #include "app/ui/kit/wrapping_row.h"
-#include "app/ui/office_days.h"
-#include "app/ui/page/navigator.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QAbstractButton>
-#include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -39,16 +29,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace rarade {
 
 namespace {
-
-using daily_bag::View;
 
 const QString dash = QStringLiteral("—");
 
@@ -140,266 +125,6 @@ private:
 
 } // namespace
 
-DailyBagController::DailyBagController(PageContext context, Options options, QObject *parent)
-    : PageController(std::move(context), parent)
-    , options_(std::move(options))
-{
-    if (!options_.readFont) {
-        options_.readFont = daily_bag::readShippedFont;
-    }
-}
-
-QString DailyBagController::text(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
-void DailyBagController::start()
-{
-    foreground_.listen(this, options_.lifecycle, [this] {
-        page_ = 1;
-        load();
-    });
-    load();
-    tick();
-}
-
-void DailyBagController::tick()
-{
-    // Every minute, whether or not a load runs: the newest load wins.
-    timer_ = context().timers().start(daily_bag::refreshEvery, [this] {
-        load();
-        tick();
-    });
-}
-
-void DailyBagController::load()
-{
-    const int generation = ++generation_;
-    loading_ = true;
-    error_.clear();
-    emit changed();
-    run(loadNow(generation), [this, generation](const ApiFailure &) {
-        if (generation == generation_) {
-            error_ = text("تعذر تحديث الحقيبة؛ تحقق من الاتصال والصلاحيات",
-                "Could not refresh bag; check connection and permissions");
-            loading_ = false;
-            emit changed();
-        }
-    });
-}
-
-Task<> DailyBagController::loadNow(int generation)
-{
-    ApiClient &api = context().api();
-    AppSession &session = context().session();
-    daily_bag::Lists lists;
-    const QString role = session.role();
-    if (role == u"OFFICE_OWNER" || role == u"LAWYER") {
-        std::vector<Json> shared = co_await sharedFolderDailyBag(api, abortSignal());
-        lists.shared = std::move(shared);
-    }
-    const QString userId = session.userId();
-    const auto current = [this, generation] { return generation == generation_; };
-    std::optional<QString> day;
-    const auto read = [&](const char *path, std::optional<QString> *dayOut) {
-        return daily_bag::readAll(api,
-            daily_bag::PagedRead { .path = QString::fromLatin1(path),
-                .current = current,
-                .day = dayOut,
-                .abort = abortSignal() });
-    };
-    // The three reads run together; each reads its pages one after another.
-    Shared<std::vector<Json>> activities(read("/daily-bag/activities", &day));
-    std::optional<Shared<std::vector<Json>>> tasks;
-    std::optional<Shared<std::vector<Json>>> hearings;
-    if (context().can(QStringLiteral("tasks.read"))) {
-        tasks.emplace(read("/tasks", nullptr));
-    }
-    if (context().can(QStringLiteral("sessions.read"))) {
-        hearings.emplace(read("/sessions", nullptr));
-    }
-    std::vector<Json> bag = co_await activities.get();
-    lists.activities = std::move(bag);
-    if (tasks) {
-        std::vector<Json> read = co_await tasks->get();
-        lists.tasks = std::move(read);
-    }
-    if (hearings) {
-        std::vector<Json> read = co_await hearings->get();
-        lists.hearings = std::move(read);
-    }
-    if (generation != generation_) {
-        co_return;
-    }
-    items_ = daily_bag::merge(lists, userId, context().isArabic());
-    // A server that sends no day leaves the clock's day in Oman.
-    day_ = day.value_or(forms::officeDay(context().clock().nowUtc()).toString(Qt::ISODate));
-    loading_ = false;
-    emit changed();
-}
-
-QDateTime DailyBagController::currentWeek() const
-{
-    return WeeklySessions::week(
-        QDateTime(daily_bag::officeDay(day_, context().clock().nowUtc()), QTime(0, 0), Qt::UTC));
-}
-
-QDateTime DailyBagController::shownWeek() const
-{
-    return selectedWeek_.value_or(currentWeek());
-}
-
-daily_bag::View DailyBagController::view() const
-{
-    return daily_bag::view(items_,
-        daily_bag::ViewInput { .day = day_,
-            .shownWeek = shownWeek(),
-            .currentWeek = currentWeek(),
-            .search = search_,
-            .filter = filter_,
-            .page = page_ });
-}
-
-void DailyBagController::select(const QString &key)
-{
-    filter_ = key;
-    page_ = 1;
-    emit changed();
-}
-
-void DailyBagController::moveWeek(int weeks)
-{
-    selectedWeek_ = shownWeek().addDays(qint64(weeks) * 7);
-    page_ = 1;
-    emit changed();
-}
-
-void DailyBagController::setSearch(const QString &text)
-{
-    search_ = text;
-    page_ = 1;
-    emit changed();
-}
-
-void DailyBagController::setPage(int page)
-{
-    page_ = page;
-    emit changed();
-}
-
-Task<> DailyBagController::afterPush(QString page, Json args, bool reload)
-{
-    co_await untilClosed(untilPopped(context().navigator().pushNamed(std::move(page), std::move(args))));
-    if (reload) {
-        load();
-    }
-}
-
-void DailyBagController::casePage(const std::optional<QString> &caseId)
-{
-    if (!caseId || caseId->isEmpty()) {
-        return;
-    }
-    Json args = Json::object();
-    args["case_id"] = json::toStd(*caseId);
-    run(afterPush(QStringLiteral("CasePage"), std::move(args), true));
-}
-
-void DailyBagController::updateToday(const Json &item)
-{
-    if (!context().can(QStringLiteral("tasks.write"))) {
-        context().notice(host_, text("لا تملك صلاحية تحديث هذه المهمة", "You cannot update this task"));
-        return;
-    }
-    Json args = Json::object();
-    args["task"] = item;
-    run(afterPush(QStringLiteral("pages.completeCaseTask"), std::move(args), true));
-}
-
-void DailyBagController::recordDecision(const Json &item)
-{
-    Json args = Json::object();
-    args["session"] = item;
-    run(afterPush(QStringLiteral("pages.sessionDecision"), std::move(args), true));
-}
-
-void DailyBagController::open(const Json &item)
-{
-    if (json::text(item, "kind") == u"shared_case") {
-        // The read-only case is drawn from the entry alone: nothing here changes on its return.
-        run(afterPush(QStringLiteral("CasePage"), daily_bag::sharedCaseArgs(item), false));
-        return;
-    }
-    run(openDocuments(item));
-}
-
-Task<> DailyBagController::openDocuments(Json item)
-{
-    auto *dialog = new QDialog(host_);
-    dialog->setObjectName(QStringLiteral("bag-documents-dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    setWindowDirection(dialog, context());
-    const QString title = forms::textForm(json::find(item, "title"));
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(new DailyTaskDocumentsPage(context(), forms::textForm(json::find(item, "id")), title,
-        json::text(item, "kind") == u"case", options_.documents, dialog));
-    const QWidget *window = host_ ? host_->window() : nullptr;
-    dialog->resize(780, window ? int(window->height() * 0.86) : 620);
-    dialog->open();
-    co_await untilClosed(awaitDialog(dialog));
-    load();
-}
-
-QString DailyBagController::printLine(const Json &item, const QString &status, const QString &when) const
-{
-    const bool arabic = context().isArabic();
-    return daily_bag::title(item) + QStringLiteral(" · ") + daily_bag::label(status, arabic)
-        + QStringLiteral(" · ") + (when == dash ? when : daily_bag::embeddedDay(when, arabic));
-}
-
-void DailyBagController::printBag()
-{
-    if (loading_ || !error_.isEmpty()) {
-        return;
-    }
-    // Every page of the filtered list, in its order.
-    const daily_bag::View shown = view();
-    QStringList paragraphs;
-    for (const Json *item : shown.filtered) {
-        paragraphs << printLine(*item, shown.statusOf(item), shown.dateOf(item));
-    }
-    run(printNow(std::move(paragraphs)));
-}
-
-Task<> DailyBagController::printNow(QStringList paragraphs)
-{
-    const bool arabic = context().isArabic();
-    const QString heading = text("حقيبة المحامي اليومية", "Daily lawyer bag") + QStringLiteral(" · ")
-        + daily_bag::embeddedDay(day_, arabic);
-    std::optional<QString> failure;
-    try {
-        const QByteArray pdf = co_await untilClosed(
-            daily_bag::printout(heading, std::move(paragraphs), arabic, options_.readFont));
-        if (!options_.print) {
-            throw NoPrinterError();
-        }
-        co_await untilClosed(options_.print(host_, QStringLiteral("Daily bag ") + day_, pdf));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const NoPrinterError &) {
-        failure = text("تعذرت طباعة الحقيبة: لا توجد طابعة معرّفة على هذا الجهاز",
-            "Could not print the bag: no printer is set up on this computer");
-    } catch (const std::exception &) {
-        failure = text("تعذرت طباعة الحقيبة", "Could not print the bag");
-    }
-    if (failure) {
-        context().notice(host_, *failure);
-    }
-}
-
 DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget *parent)
     : QWidget(parent)
     , context_(context)
@@ -407,7 +132,6 @@ DailyBagPage::DailyBagPage(const PageContext &context, Options options, QWidget 
 {
     setObjectName(QStringLiteral("DailyBagPage"));
     setLayoutDirection(context.direction());
-    controller_->setHost(this);
     const bool arabic = context.isArabic();
     const Theme &theme = Theme::of(this);
     setWindowTitle(inlineText(arabic, "حقيبة المحامي اليومية", "Daily lawyer bag"));
@@ -506,7 +230,6 @@ void DailyBagPage::rebuild()
 {
     const DailyBagController &state = *controller_;
     shape_ = (sideBySide() ? 2 : 0) + (width() - 24 - 36 >= 550 ? 1 : 0);
-    const View view = state.view();
     refresh_->setEnabled(!state.loading());
     print_->setEnabled(!state.loading() && state.error().isEmpty());
     const QDateTime week = state.shownWeek();
@@ -517,9 +240,9 @@ void DailyBagPage::rebuild()
     error_->setVisible(!state.error().isEmpty());
 
     retireAll(headerBox_->layout());
-    headerBox_->layout()->addWidget(header(view, headerBox_));
+    headerBox_->layout()->addWidget(header(headerBox_));
     retireAll(chipsBox_->layout());
-    chipsBox_->layout()->addWidget(chips(view, chipsBox_));
+    chipsBox_->layout()->addWidget(chips(chipsBox_));
     if (body_) {
         retire(body_);
     }
@@ -529,8 +252,8 @@ void DailyBagPage::rebuild()
     auto *bodyColumn = new QVBoxLayout(body_);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(12);
-    QWidget *listPart = list(view, body_);
-    QWidget *side = sidePanels(view, body_);
+    QWidget *listPart = list(body_);
+    QWidget *side = sidePanels(body_);
     if (sideBySide()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
@@ -542,24 +265,23 @@ void DailyBagPage::rebuild()
         bodyColumn->addWidget(listPart);
         bodyColumn->addWidget(side);
     }
-    if (view.pages > 1) {
+    const PagedListController &paging = state.paging();
+    if (paging.pageCount() > 1) {
         const bool arabic = context_.isArabic();
         auto *pager = new Pager(
             inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), body_);
         pager->setObjectName(QStringLiteral("bag-pager"));
-        pager->setPage(view.page, view.pages);
-        pager->setAllowed(view.page > 1, view.page < view.pages);
-        const int page = view.page;
-        connect(
-            pager, &Pager::previousClicked, controller_, [this, page] { controller_->setPage(page - 1); });
-        connect(pager, &Pager::nextClicked, controller_, [this, page] { controller_->setPage(page + 1); });
+        pager->setPage(paging.page(), paging.pageCount());
+        pager->setAllowed(paging.canGoBack(), paging.canGoForward());
+        connect(pager, &Pager::previousClicked, controller_, &DailyBagController::previousPage);
+        connect(pager, &Pager::nextClicked, controller_, &DailyBagController::nextPage);
         bodyColumn->addWidget(pager);
     }
     // Before the stretch at the end of the column.
     column_->insertWidget(column_->count() - 1, body_);
 }
 
-QWidget *DailyBagPage::header(const View &view, QWidget *parent)
+QWidget *DailyBagPage::header(QWidget *parent)
 {
     const DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
@@ -579,14 +301,14 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     headerLine_ = whiteLabel(writtenNumbers(state.day(), arabic) + QStringLiteral("   ·   ")
             + inlineText(arabic, "تحديث تلقائي كل دقيقة", "Refreshes every minute"),
         "header-line", TextRole::labelLarge);
-    const QString name = forms::textForm(json::find(context_.session().user(), "name"));
-    whiteLabel(inlineText(arabic, "مرحبًا", "Welcome") + u' ' + name, "greeting", TextRole::headlineMedium);
+    whiteLabel(inlineText(arabic, "مرحبًا", "Welcome") + u' ' + state.userName(), "greeting",
+        TextRole::headlineMedium);
     auto *tiles = new QGridLayout;
     tiles->setSpacing(8);
     const int perRow = (shape_ & 1) ? 4 : 2;
     int index = 0;
     for (const QString &key : daily_bag::tileKeys()) {
-        const QString count = state.day().isEmpty() ? dash : QString::number(view.weekCount(key));
+        const QString count = state.day().isEmpty() ? dash : QString::number(state.weekCount(key));
         auto *tile = new SummaryTile(key, daily_bag::label(key, arabic), count, key == u"hearings", card);
         connect(tile, &QAbstractButton::clicked, controller_, [this, key] { controller_->select(key); });
         tiles->addWidget(tile, index / perRow, index % perRow);
@@ -596,7 +318,7 @@ QWidget *DailyBagPage::header(const View &view, QWidget *parent)
     return card;
 }
 
-QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
+QWidget *DailyBagPage::chips(QWidget *parent)
 {
     const DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
@@ -609,7 +331,7 @@ QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
         options.artwork = shortcut_filter::workFilterArtwork(key);
         options.key = key;
         const QString label
-            = daily_bag::label(key, arabic) + QStringLiteral(" · ") + QString::number(view.searchCount(key));
+            = daily_bag::label(key, arabic) + QStringLiteral(" · ") + QString::number(state.searchCount(key));
         auto *chip = shortcut_filter::shortcutFilter(
             label, [this, key](bool) { controller_->select(key); }, state.filter() == key, options, row);
         chip->setObjectName(QStringLiteral("chip-") + key);
@@ -618,7 +340,7 @@ QWidget *DailyBagPage::chips(const View &view, QWidget *parent)
     return row;
 }
 
-QWidget *DailyBagPage::list(const View &view, QWidget *parent)
+QWidget *DailyBagPage::list(QWidget *parent)
 {
     const DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
@@ -628,26 +350,27 @@ QWidget *DailyBagPage::list(const View &view, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (view.filtered.empty() && !state.loading() && state.error().isEmpty()) {
+    if (state.nothingMatches() && !state.loading() && state.error().isEmpty()) {
         auto *empty = new EmptyState(inlineText(arabic, "لا توجد أعمال مطابقة", "No matching work"), box);
         empty->setObjectName(QStringLiteral("no-matching-work"));
         column->addWidget(empty);
         return box;
     }
-    std::vector<const Json *> work;
-    std::vector<const Json *> cases;
-    for (const Json *item : view.shown()) {
-        (json::text(*item, "kind") == u"case" ? cases : work).push_back(item);
+    const RecordListModel &rows = state.rows();
+    std::vector<int> work;
+    std::vector<int> cases;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        (rows.value(row, "kind").toString() == u"case" ? cases : work).push_back(row);
     }
-    const auto group = [&](const QString &heading, const std::vector<const Json *> &items, const char *name) {
+    const auto group = [&](const QString &heading, const std::vector<int> &items, const char *name) {
         if (items.empty()) {
             return;
         }
         auto *title = plainLabel(heading, box, { .name = name, .readingStart = false });
         title->setFont(theme.font(TextRole::titleMedium));
         column->addWidget(title);
-        for (const Json *item : items) {
-            column->addWidget(strip(*item, box));
+        for (const int row : items) {
+            column->addWidget(strip(rows, row, box));
         }
     };
     group(state.filter() == u"all" ? inlineText(arabic, "أعمال الحقيبة", "Work in your bag")
@@ -657,7 +380,7 @@ QWidget *DailyBagPage::list(const View &view, QWidget *parent)
     return box;
 }
 
-QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
+QWidget *DailyBagPage::sidePanels(QWidget *parent)
 {
     const DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
@@ -673,9 +396,9 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
         column->addWidget(label);
     };
     heading(inlineText(arabic, "الجلسة القادمة", "Next hearing"), "next-hearing-heading");
-    if (!view.hearings.empty()) {
+    if (state.nextHearing().rowCount() > 0) {
         // The narrow column leaves no room for the strip's button: a tap opens the case.
-        column->addWidget(strip(*view.hearings.front(), side, false));
+        column->addWidget(strip(state.nextHearing(), 0, side, false));
     } else {
         column->addWidget(plainLabel(
             state.day().isEmpty() ? dash : inlineText(arabic, "لا توجد جلسة قادمة", "No upcoming hearing"),
@@ -684,7 +407,7 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     heading(inlineText(arabic, "تنبيهات الأعمال", "Work alerts"), "alerts-heading");
     for (const char *key : { "late", "decision" }) {
         const QString filter = QLatin1String(key);
-        const int count = view.allCount(filter);
+        const int count = state.allCount(filter);
         auto *button = new QPushButton(
             daily_bag::label(filter, arabic) + QStringLiteral(" · ") + QString::number(count), side);
         button->setObjectName(QStringLiteral("alert-") + filter);
@@ -695,25 +418,13 @@ QWidget *DailyBagPage::sidePanels(const View &view, QWidget *parent)
     return side;
 }
 
-QWidget *DailyBagPage::strip(const Json &item, QWidget *parent, bool withAction)
+QWidget *DailyBagPage::strip(const RecordListModel &rows, int row, QWidget *parent, bool withAction)
 {
-    DailyBagController &state = *controller_;
     const bool arabic = context_.isArabic();
-    const QString status = daily_bag::state(item, state.day());
-    const QString when = daily_bag::date(item);
-    QStringList parts;
-    const QString number = forms::textForm(json::find(item, "number"));
-    if (!number.isEmpty()) {
-        parts << inlineText(arabic, "القضية", "Case") + u' ' + number;
-    }
-    if (when != dash) {
-        parts << when;
-    }
-    if (json::find(item, "court") && !json::find(item, "court")->is_null()) {
-        parts << forms::textForm(json::find(item, "court"));
-    }
-    const bool hearing = daily_bag::isHearing(item);
-    const QString kind = forms::textForm(json::find(item, "kind"));
+    const QString status = rows.value(row, "status").toString();
+    const bool hearing = rows.value(row, "hearing").toBool();
+    const QString kind = rows.value(row, "kind").toString();
+    const QString id = rows.value(row, "id").toString();
     const Theme &theme = Theme::of(this);
     QPushButton *action = nullptr;
     const auto button = [&](const char *name, const char *icon, const QString &label) {
@@ -725,31 +436,31 @@ QWidget *DailyBagPage::strip(const Json &item, QWidget *parent, bool withAction)
     if (kind == u"shared_case" || !withAction) {
         // Read only: no action.
     } else if (status == u"cases" && context_.can(QStringLiteral("cases.read"))) {
-        const QString id = forms::textForm(json::find(item, "id"));
         connect(button("open-case", "open_in_full", inlineText(arabic, "فتح القضية", "Open case")),
             &QPushButton::clicked, controller_, [this, id] { controller_->casePage(id); });
     } else if (!hearing && status != u"cases" && status != u"done"
         && context_.can(QStringLiteral("tasks.write"))) {
         connect(button("complete-task", "check", inlineText(arabic, "إكمال المهمة", "Complete task")),
-            &QPushButton::clicked, controller_, [this, item] { controller_->updateToday(item); });
+            &QPushButton::clicked, controller_,
+            [this, item = rows.record(row)] { controller_->updateToday(item); });
     } else if (hearing && status != u"done" && context_.can(QStringLiteral("sessions.write"))) {
         connect(button("record-decision", "edit_note", inlineText(arabic, "تسجيل القرار", "Record decision")),
-            &QPushButton::clicked, controller_, [this, item] { controller_->recordDecision(item); });
+            &QPushButton::clicked, controller_,
+            [this, item = rows.record(row)] { controller_->recordDecision(item); });
     }
     std::function<void()> onTap;
     if (hearing) {
-        const std::optional<QString> caseId = json::text(item, "case_id");
-        onTap = [this, caseId] { controller_->casePage(caseId); };
+        onTap = [this, caseId = rows.value(row, "caseId").toString()] { controller_->casePage(caseId); };
     } else {
-        onTap = [this, item] { controller_->open(item); };
+        onTap = [this, item = rows.record(row)] { controller_->open(item); };
     }
     // A shared office's folder may carry texts of megabytes: the strip lays out their start.
-    const QString title = daily_bag::title(item);
+    const QString title = rows.value(row, "title").toString();
     auto *strip = new WorkStatusStrip(text_cut::shown(title),
-        text_cut::shown(parts.join(QStringLiteral(" · "))), daily_bag::label(status, arabic),
-        daily_bag::colour(status), daily_bag::icon(item, status), std::move(onTap), action, parent);
+        text_cut::shown(rows.value(row, "detail").toString()), rows.value(row, "statusLabel").toString(),
+        daily_bag::colour(status), daily_bag::icon(hearing, status), std::move(onTap), action, parent);
     text_cut::keepFull(strip, title);
-    strip->setObjectName(QStringLiteral("bag-item-") + kind + u'-' + forms::textForm(json::find(item, "id")));
+    strip->setObjectName(QStringLiteral("bag-item-") + kind + u'-' + id);
     return strip;
 }
 

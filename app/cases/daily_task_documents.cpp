@@ -1,9 +1,6 @@
 #include "app/cases/daily_task_documents.h"
 
 #include "app/cases/cut_label.h"
-#include "app/net/api/api.h"
-#include "app/net/api/api_client.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -16,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,92 +25,9 @@
 
 namespace rarade {
 
-namespace daily_task_documents {
-
-QString ownerPath(const QString &id, bool isCase)
-{
-    return api::path({ "daily-bag", isCase ? "cases" : "tasks", api::Id { id }, "documents" });
-}
-
-QString attachPath(const QString &id, bool isCase)
-{
-    return api::path({ "daily-bag", isCase ? "cases" : "tasks", api::Id { id }, "attachments" });
-}
-
-} // namespace daily_task_documents
-
 namespace {
 
 using daily_task_documents::pageSize;
-
-// A list answer's records, refusing anything but an object with a numeric "total" and a list of
-// objects as "items". A server that sends more than the page asked for gets its page shown; a
-// total that counts no records (a fraction, one past 64 bits) pages as no further page.
-std::pair<qint64, std::vector<Json>> listAnswer(const Json &answer)
-{
-    const Json *total = json::find(answer, "total");
-    const Json *items = json::find(answer, "items");
-    if (!answer.is_object() || !total || !total->is_number() || !items || !items->is_array()) {
-        throw ApiFailure::invalidResponse();
-    }
-    std::vector<Json> records;
-    for (const Json &item : *items) {
-        if (!item.is_object()) {
-            throw ApiFailure::invalidResponse();
-        }
-        if (records.size() < std::size_t(pageSize)) {
-            records.push_back(item);
-        }
-    }
-    return { json::total(answer).value_or(0), std::move(records) };
-}
-
-// One page of a list of documents at path; q is sent first when given.
-Task<std::optional<ListAnswer>> documentsPage(
-    ApiClient &api, QString path, std::optional<QString> q, ListQuery query, AbortSignal abort)
-{
-    url::QueryItems items;
-    if (q) {
-        items.emplace_back(QStringLiteral("q"), *q);
-    }
-    items.emplace_back(QStringLiteral("page"), QString::number(query.page));
-    items.emplace_back(QStringLiteral("page_size"), QString::number(query.pageSize));
-    ApiClient::GetOptions options;
-    options.query = std::move(items);
-    options.abort = std::move(abort);
-    const Json answer = co_await api.get(std::move(path), std::move(options));
-    auto [total, records] = listAnswer(answer);
-    co_return ListAnswer { .total = total, .items = std::move(records) };
-}
-
-// The whole of a picked file: the bytes it came with, else its file read on a worker.
-Task<QByteArray> fileBytes(PickedFile file)
-{
-    if (file.bytes) {
-        co_return *file.bytes;
-    }
-    const QString path = file.path;
-    const auto read = [path] {
-        QFile source(path);
-        if (path.isEmpty() || !source.open(QIODevice::ReadOnly)) {
-            throw FormatError("File bytes unavailable");
-        }
-        return source.readAll();
-    };
-    QByteArray bytes = co_await runOnWorker(read);
-    co_return bytes;
-}
-
-// The documents as their rows read them: the columns "id" and "name", numbers written out.
-std::vector<ColumnSpec> documentColumns()
-{
-    const auto shown = [](const char *key) {
-        return ColumnSpec { .key = key, .format = [key](const Json &record) -> QVariant {
-                               return forms::textForm(json::find(record, key));
-                           } };
-    };
-    return { shown("id"), shown("name") };
-}
 
 // One row of a document of rows: its icon and name; tapping runs onTap.
 QWidget *documentRow(const RecordListModel &rows, int index, const IconGlyph &glyph, QWidget *trailing,
@@ -160,179 +73,6 @@ QString pagerCount(int page, qint64 total, bool arabic)
 }
 
 } // namespace
-
-DailyTaskDocumentsController::DailyTaskDocumentsController(
-    PageContext context, QString id, bool isCase, QObject *parent)
-    : PageController(std::move(context), parent)
-    , id_(std::move(id))
-    , isCase_(isCase)
-    , rows_(new RecordListModel(documentColumns(), this->context().strings(), this))
-{
-    PagedListOptions options;
-    options.pageSize = pageSize;
-    options.clearWhileLoading = true;
-    ListLoader loader = [this](ListQuery query, AbortSignal abort) -> Task<std::optional<ListAnswer>> {
-        return documentsPage(this->context().api(), daily_task_documents::ownerPath(id_, isCase_),
-            std::nullopt, std::move(query), std::move(abort));
-    };
-    list_ = new PagedListController(this->context(), *rows_, std::move(loader), std::move(options), this);
-    connect(list_, &PageController::changed, this, &PageController::changed);
-}
-
-bool DailyTaskDocumentsController::writable() const
-{
-    return context().can(QStringLiteral("documents.write"));
-}
-
-std::optional<QString> DailyTaskDocumentsController::error() const
-{
-    if (list_->state().status == Status::failed) {
-        return inlineText(context().isArabic(), "تعذر تحميل المرفقات؛ تحقق من التكليف والصلاحيات",
-            "Could not load attachments; check assignment and permissions");
-    }
-    return error_;
-}
-
-void DailyTaskDocumentsController::start()
-{
-    load();
-    tick();
-}
-
-void DailyTaskDocumentsController::tick()
-{
-    timer_ = context().timers().start(daily_task_documents::refreshEvery, [this] {
-        // An upload or an attachment keeps the list as it was until it ends.
-        if (!loading()) {
-            load();
-        }
-        tick();
-    });
-}
-
-void DailyTaskDocumentsController::fail(const char *arabic, const char *english)
-{
-    error_ = inlineText(context().isArabic(), arabic, english);
-}
-
-void DailyTaskDocumentsController::load()
-{
-    error_.reset();
-    list_->reload();
-}
-
-void DailyTaskDocumentsController::previousPage()
-{
-    if (!loading()) {
-        error_.reset();
-        list_->previousPage();
-    }
-}
-
-void DailyTaskDocumentsController::nextPage()
-{
-    if (!loading()) {
-        error_.reset();
-        list_->nextPage();
-    }
-}
-
-void DailyTaskDocumentsController::upload(
-    QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick)
-{
-    if (!pick || loading()) {
-        return;
-    }
-    run(uploadNow(host, std::move(pick)), [this](const ApiFailure &) {
-        fail("لم تكتمل إضافة الملفات؛ أعد التحميل لمراجعة ما حُفظ قبل المحاولة التالية",
-            "Files were not all added; refresh to review saved files before retrying");
-        busy_ = false;
-        emit changed();
-    });
-}
-
-Task<> DailyTaskDocumentsController::uploadNow(
-    QWidget *host, std::function<Task<std::vector<PickedFile>>(QWidget *)> pick)
-{
-    const std::vector<PickedFile> files = co_await untilClosed(pick(host));
-    if (files.empty()) {
-        co_return;
-    }
-    busy_ = true;
-    emit changed();
-    const QString path = daily_task_documents::ownerPath(id_, isCase_);
-    for (const PickedFile &file : files) {
-        QByteArray bytes;
-        try {
-            QByteArray read = co_await untilClosed(fileBytes(file));
-            bytes = std::move(read);
-        } catch (const FormatError &) {
-            // Told as the upload's own failure: what was sent stays, the rest is not sent.
-            throw ApiFailure(QStringLiteral("invalid_input"));
-        }
-        ApiClient::UploadOptions options;
-        options.path = path;
-        options.abort = abortSignal();
-        co_await context().api().upload(file.name, std::move(bytes), Json::object(), std::move(options));
-    }
-    busy_ = false;
-    load();
-}
-
-void DailyTaskDocumentsController::attachExisting(QWidget *host)
-{
-    if (loading()) {
-        return;
-    }
-    run(attachNow(host), [this](const ApiFailure &) {
-        fail("تعذر إرفاق المرجع؛ تحقق من صلاحية المستند الأصلي",
-            "Could not attach reference; check original document access");
-        busy_ = false;
-        emit changed();
-    });
-}
-
-namespace {
-
-Task<std::optional<QString>> pickExisting(QWidget *host, PageContext context)
-{
-    auto *picker = new ExistingDocumentPicker(context, host);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    auto chosen = std::make_shared<std::optional<QString>>();
-    QObject::connect(picker, &QDialog::accepted, picker, [picker, chosen] { *chosen = picker->chosen(); });
-    picker->open();
-    co_await awaitDialog(picker);
-    co_return *chosen;
-}
-
-} // namespace
-
-Task<> DailyTaskDocumentsController::attachNow(QWidget *host)
-{
-    const std::optional<QString> chosen = co_await untilClosed(pickExisting(host, context()));
-    if (!chosen) {
-        co_return;
-    }
-    busy_ = true;
-    emit changed();
-    Json body = Json::object();
-    body["document_id"] = json::toStd(*chosen);
-    ApiClient::WriteOptions options;
-    options.abort = abortSignal();
-    co_await context().api().post(
-        daily_task_documents::attachPath(id_, isCase_), std::move(body), std::move(options));
-    busy_ = false;
-    load();
-}
-
-void DailyTaskDocumentsController::preview(const Json &record)
-{
-    Json args = Json::object();
-    args["document"] = record;
-    args["writable"] = true;
-    run(untilClosed(
-        untilPopped(context().navigator().pushNamed(QStringLiteral("pages.previewDocument"), args))));
-}
 
 DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QString id, QString title,
     bool isCase, DailyTaskDocumentsOptions options, QWidget *parent)
@@ -384,12 +124,11 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
             inlineText(arabic, "إرفاق مستند موجود", "Attach existing document"), this);
         attach_->setObjectName(QStringLiteral("attach-existing"));
         setButtonVariant(attach_, "outlined");
-        connect(attach_, &QPushButton::clicked, this, [this] { controller_->attachExisting(this); });
+        connect(attach_, &QPushButton::clicked, controller_, &DailyTaskDocumentsController::attachExisting);
         upload_ = new QPushButton(glyphIcon(roundedIcon("upload_file"), 18, theme.scheme.primary),
             inlineText(arabic, "إضافة المرفقات المطلوبة", "Add required attachments"), this);
         upload_->setObjectName(QStringLiteral("add-attachments"));
-        connect(
-            upload_, &QPushButton::clicked, this, [this] { controller_->upload(this, options_.pickFiles); });
+        connect(upload_, &QPushButton::clicked, this, [this] { controller_->upload(options_.pickFiles); });
         buttons->addWidget(attach_);
         buttons->addWidget(upload_);
         buttons->addStretch(1);
@@ -469,18 +208,9 @@ void DailyTaskDocumentsPage::rebuild()
 ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidget *parent)
     : QDialog(parent)
     , context_(context)
-    , rows_(new RecordListModel(documentColumns(), context.strings(), this))
+    , controller_(new ExistingDocumentsController(context, this))
 {
-    PagedListOptions options;
-    options.pageSize = pageSize;
-    options.clearWhileLoading = true;
-    ListLoader loader = [this](ListQuery query, AbortSignal abort) -> Task<std::optional<ListAnswer>> {
-        QString q = query.q;
-        return documentsPage(
-            context_.api(), QStringLiteral("/documents"), std::move(q), std::move(query), std::move(abort));
-    };
-    list_ = new PagedListController(context, *rows_, std::move(loader), std::move(options), this);
-    connect(list_, &PageController::changed, this, &ExistingDocumentPicker::rebuild);
+    connect(controller_, &PageController::changed, this, &ExistingDocumentPicker::rebuild);
     setObjectName(QStringLiteral("existing-document-picker"));
     setWindowDirection(this, context);
     const bool arabic = context.isArabic();
@@ -516,16 +246,8 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     pager_ = new Pager(inlineText(arabic, "السابق", "Previous"), inlineText(arabic, "التالي", "Next"), this);
-    connect(pager_, &Pager::previousClicked, this, [this] {
-        if (!list_->loading()) {
-            list_->previousPage();
-        }
-    });
-    connect(pager_, &Pager::nextClicked, this, [this] {
-        if (!list_->loading()) {
-            list_->nextPage();
-        }
-    });
+    connect(pager_, &Pager::previousClicked, controller_, &ExistingDocumentsController::previousPage);
+    connect(pager_, &Pager::nextClicked, controller_, &ExistingDocumentsController::nextPage);
     column->addWidget(pager_);
     auto *cancel = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
@@ -538,20 +260,20 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
 void ExistingDocumentPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && list_->generation() == 0) {
+    if (!event->spontaneous() && controller_->unread()) {
         load();
     }
 }
 
 void ExistingDocumentPicker::search()
 {
-    list_->search(field_->text());
+    controller_->search(field_->text());
 }
 
 void ExistingDocumentPicker::load()
 {
     // The search in the field when the picker opens; later pages keep the one searched.
-    list_->search(field_->text());
+    controller_->search(field_->text());
 }
 
 QStringList ExistingDocumentPicker::rowNames() const
@@ -561,28 +283,30 @@ QStringList ExistingDocumentPicker::rowNames() const
 
 void ExistingDocumentPicker::rebuild()
 {
-    const bool loading = list_->loading();
+    const ExistingDocumentsController &state = *controller_;
+    const RecordListModel &rows = state.rows();
+    const bool loading = state.loading();
     progress_->setVisible(loading);
-    const bool failed = list_->state().status == PageController::Status::failed;
+    const bool failed = state.failed();
     error_->setText(failed ? inlineText(context_.isArabic(), "تعذر عرض المستندات المسموحة",
                         "Could not load authorized documents")
                            : QString());
     error_->setVisible(failed);
     retireAll(rowsLayout_);
-    for (int i = 0; i < rows_->rowCount(); ++i) {
-        const QString id = rows_->value(i, "id").toString();
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QString id = rows.value(i, "id").toString();
         rowsLayout_->addWidget(documentRow(
-            *rows_, i, roundedIcon("library_add"), nullptr,
+            rows, i, roundedIcon("library_add"), nullptr,
             [this, id] {
                 chosen_ = id;
                 accept();
             },
             this));
     }
-    const int page = list_->page();
+    const int page = state.page();
     pager_->setPage(page, std::nullopt);
-    pager_->pageLabel()->setText(pagerCount(page, list_->total(), context_.isArabic()));
-    pager_->setAllowed(page >= 2 && !loading, qint64(page) * pageSize < list_->total() && !loading);
+    pager_->pageLabel()->setText(pagerCount(page, state.total(), context_.isArabic()));
+    pager_->setAllowed(page >= 2 && !loading, qint64(page) * pageSize < state.total() && !loading);
 }
 
 } // namespace rarade

@@ -42,8 +42,8 @@ const std::vector<std::pair<QString, QString>> &caseTypeLabels()
 std::vector<FieldSpec> caseClassificationFields(const Strings &strings, const std::optional<Json> &existing)
 {
     const bool arabic = strings.isArabic();
-    const QString type = existing ? forms::textForm(json::find(*existing, "case_type")) : QString();
-    const QString stage = existing ? forms::textForm(json::find(*existing, "case_stage")) : QString();
+    const QString type = existing ? json::fieldText(*existing, "case_type") : QString();
+    const QString stage = existing ? json::fieldText(*existing, "case_stage") : QString();
     const auto choice = [](const char *value, const QString &label) {
         return std::pair { QString::fromLatin1(value), label };
     };

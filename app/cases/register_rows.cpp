@@ -16,19 +16,9 @@ namespace {
 
 constexpr qint64 omanOffsetSeconds = 4 * 3600;
 
-QString textOf(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool isTrue(const Json &record, std::string_view key)
 {
     return json::boolean(record, key) == true;
-}
-
-std::optional<QString> textOrNone(const Json &record, std::string_view key)
-{
-    return json::text(record, key);
 }
 
 QVariant optionalText(const std::optional<QString> &text)
@@ -97,7 +87,7 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> cases, bool arabic)
         if (qstrcmp(key, "status") == 0) {
             column.format = [arabic](const Json &record) {
                 return QVariant(json::contains(record, "status")
-                        ? statusLabel(textOrNone(record, "status"), arabic)
+                        ? statusLabel(json::text(record, "status"), arabic)
                         : QStringLiteral("—"));
             };
         } else {
@@ -107,13 +97,13 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> cases, bool arabic)
         columns.push_back(std::move(column));
     }
     std::vector<RowValueSpec> values {
-        { .name = "id", .read = [](const Json &record) { return QVariant(textOf(record, "id")); } },
+        { .name = "id", .read = [](const Json &record) { return QVariant(json::fieldText(record, "id")); } },
         { .name = "statusKey",
-            .read = [](const Json &record) { return optionalText(textOrNone(record, "status")); } },
+            .read = [](const Json &record) { return optionalText(json::text(record, "status")); } },
         { .name = "statusLabel",
             .read =
                 [arabic](const Json &record) {
-                    return QVariant(statusLabel(textOrNone(record, "status"), arabic));
+                    return QVariant(statusLabel(json::text(record, "status"), arabic));
                 } },
         { .name = "attention",
             .read =
@@ -127,9 +117,9 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> cases, bool arabic)
                     if (!deadline || !deadline->is_object()) {
                         return QVariant();
                     }
-                    return QVariant(text_cut::shown(textOf(*deadline, "title")) + QStringLiteral(" · ")
-                        + textOf(*deadline, "days_remaining") + QLatin1Char(' ')
-                        + inlineText(arabic, "يوم", "days"));
+                    return QVariant(text_cut::shown(json::fieldText(*deadline, "title"))
+                        + QStringLiteral(" · ") + json::fieldText(*deadline, "days_remaining")
+                        + QLatin1Char(' ') + inlineText(arabic, "يوم", "days"));
                 } },
         { .name = "deadlineNear",
             .read =
@@ -170,7 +160,7 @@ QString title(const Json &record, bool hearings, bool arabic)
         }
     }
     return inlineText(arabic, "القضية", "Case") + QLatin1Char(' ') + number + QStringLiteral(" · ")
-        + textOf(record, "client_name");
+        + json::fieldText(record, "client_name");
 }
 
 QString subtitle(const Json &record, bool hearings, bool arabic)
@@ -182,20 +172,20 @@ QString subtitle(const Json &record, bool hearings, bool arabic)
         }
     };
     if (hearings) {
-        add(textOf(record, "court"));
-        const QString followup = textOf(record, "followup_lawyer_name");
+        add(json::fieldText(record, "court"));
+        const QString followup = json::fieldText(record, "followup_lawyer_name");
         if (!followup.isEmpty()) {
             add(inlineText(arabic, "محامي المتابعة الدائمة", "Ongoing case lawyer") + QStringLiteral(" · ")
                 + followup);
         }
-        const QString lawyer = textOf(record, "lawyer_name");
+        const QString lawyer = json::fieldText(record, "lawyer_name");
         add(lawyer.isEmpty() ? inlineText(arabic, "بانتظار توزيع الجلسة", "Awaiting assignment")
                              : inlineText(arabic, "المكلّف بهذه الجلسة", "Assigned to this hearing")
                     + QStringLiteral(" · ") + lawyer);
-    } else if (textOf(record, "kind") == QLatin1String("followup")) {
+    } else if (json::fieldText(record, "kind") == QLatin1String("followup")) {
         add(inlineText(arabic, "متابعة", "Follow-up"));
     }
-    if (textOf(record, "status") == QLatin1String("in_progress")) {
+    if (json::fieldText(record, "status") == QLatin1String("in_progress")) {
         add(inlineText(arabic, "قيد التنفيذ", "In progress"));
     }
     const Json *when = json::find(record, hearings ? "scheduled_at" : "due_at");
@@ -214,9 +204,9 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> records, bool hearings,
                           const Json &record) { return QVariant(subtitle(record, hearings, arabic)); } },
     };
     std::vector<RowValueSpec> values {
-        { .name = "id", .read = [](const Json &record) { return QVariant(textOf(record, "id")); } },
+        { .name = "id", .read = [](const Json &record) { return QVariant(json::fieldText(record, "id")); } },
         { .name = "statusKey",
-            .read = [](const Json &record) { return QVariant(textOf(record, "status")); } },
+            .read = [](const Json &record) { return QVariant(json::fieldText(record, "status")); } },
         { .name = "day",
             .read =
                 [hearings](const Json &record) {
@@ -234,7 +224,7 @@ std::unique_ptr<RecordListModel> model(std::vector<Json> records, bool hearings,
 
 std::optional<QDateTime> omanDate(const Json &hearing)
 {
-    QDateTime at = QDateTime::fromString(textOf(hearing, "scheduled_at"), Qt::ISODateWithMs);
+    QDateTime at = QDateTime::fromString(json::fieldText(hearing, "scheduled_at"), Qt::ISODateWithMs);
     if (!at.isValid()) {
         return std::nullopt;
     }
@@ -253,7 +243,7 @@ std::unique_ptr<RecordListModel> weekModel(std::vector<Json> hearings, bool arab
         { .name = "upcoming",
             .read =
                 [](const Json &hearing) {
-                    const QString status = textOf(hearing, "status");
+                    const QString status = json::fieldText(hearing, "status");
                     return QVariant(
                         status != QLatin1String("cancelled") && status != QLatin1String("closed"));
                 } },

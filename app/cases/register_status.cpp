@@ -8,7 +8,7 @@ namespace rarade::register_status {
 
 RegisterStatus of(const Json &record, bool hearings, const QString &today)
 {
-    return of(forms::textForm(json::find(record, "status")),
+    return of(json::fieldText(record, "status"),
         forms::officeDayLabel(json::find(record, hearings ? "scheduled_at" : "due_at")),
         json::boolean(record, "needs_decision") == true, hearings, today);
 }

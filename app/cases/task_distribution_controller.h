@@ -34,7 +34,8 @@ bool receivesWork(const Json &lawyer);
 QString dayLabel(const QDateTime &day);
 // A record's member as a time, none when it does not read as one.
 std::optional<QDateTime> timeOf(const Json &record, std::string_view key);
-// The member's text, numbers written out, empty for anything else.
+// The member's text, whole numbers written out, empty for anything else. Not json::fieldText: only
+// a text or a whole number names a record, so a fraction or a flag gives no id.
 QString idOf(const Json &record, std::string_view key);
 
 } // namespace task_distribution
@@ -71,9 +72,6 @@ public:
     virtual bool canAssign() const = 0;
     bool canConfirm() const;
 
-    // Every page of a list, 100 at a time, until its "total".
-    Task<std::vector<Json>> all(QString path, url::QueryItems query);
-
     // The user's controls; each does nothing while busy.
     void open();
     void refresh();
@@ -101,6 +99,8 @@ protected:
     virtual void beforeLoad() { }
     virtual void periodChanged() { }
 
+    // Every page of a list, 100 at a time, until its "total".
+    Task<std::vector<Json>> all(QString path, url::QueryItems query);
     // The role's lawyers who may receive work; none unless the user may assign.
     Task<std::vector<Json>> readLawyers();
     void setDay(QDateTime day) { day_ = std::move(day); }

@@ -1,5 +1,6 @@
 // The daily bag as a lawyer meets it: its reads, its lists and counts, its timers and its ways out.
 #include "app/cases/daily_task_documents.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/cases/daily_bag_test_support.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace rarade::test {
 namespace {
@@ -72,7 +75,8 @@ TEST_F(BagTest, TheSharedFoldersKeepNoMoreThanAListReadWhole)
             jsonReply(Json { { "items", std::move(items) }, { "total", sent } }));
         DailyBagPage &page = openBag();
         std::vector<QString> shared;
-        for (const Json &item : page.controller().items()) {
+        for (int index = 0; index < page.controller().itemCount(); ++index) {
+            const Json &item = page.controller().item(index);
             if (json::text(item, "kind") == u"shared_case") {
                 shared.push_back(json::text(item, "entry_id").value_or(QString()));
             }
@@ -194,6 +198,55 @@ TEST_F(BagTest, HearingsJoinTheBagByLawyerOrCaseWithTheirStatus)
     const QLabel *status = strip->findChild<QLabel *>(QStringLiteral("status"));
     EXPECT_EQ(status->text(), QStringLiteral("Awaiting decision"));
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0xB5, 0x1C, 0x36));
+}
+
+// Each strip's line under its title joins the case number, the item's day and its court; the row
+// of the page's model carries it with the status's text and the case a hearing opens.
+TEST_F(BagTest, ARowsLineJoinsNumberDayAndCourt)
+{
+    const struct {
+        const char *name;
+        Json item;
+        const char *detail;
+        const char *caseId;
+    } cases[] = {
+        { "number, day and court",
+            task("t1", "All three", today, { { "number", "2026/1" }, { "court", "Muscat" } }),
+            "Case 2026/1 · 2026-01-01 · Muscat", "" },
+        { "a null court is left out", task("t2", "Null court", today, { { "court", nullptr } }), "2026-01-01",
+            "" },
+        { "a number written as JSON writes it", task("t3", "Numeric", nullptr, { { "number", 118 } }),
+            "Case 118", "" },
+        { "nothing to join", task("t4", "Bare", nullptr), "", "" },
+        { "a hearing's day from its time, and its case",
+            hearing("h1", "2026/5", "2026-01-02T05:00:00Z",
+                { { "kind", "session" }, { "title", "Hearing" }, { "court", "Sohar" } }),
+            "2026-01-02 · Sohar", "c-h1" },
+    };
+    Json items = Json::array();
+    for (const auto &c : cases) {
+        items.push_back(c.item);
+    }
+    activities(items);
+    DailyBagPage &page = openBag();
+    const RecordListModel &rows = page.controller().rows();
+    ASSERT_EQ(rows.rowCount(), int(std::size(cases)));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString id = rows.value(row, "id").toString();
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+            [&](const auto &c) { return json::fieldText(c.item, "id") == id; });
+        ASSERT_NE(c, std::end(cases)) << id.toStdString();
+        EXPECT_EQ(rows.value(row, "detail").toString(), QString::fromUtf8(c->detail)) << c->name;
+        EXPECT_EQ(rows.value(row, "caseId").toString(), QLatin1String(c->caseId)) << c->name;
+        const auto *strip = page.body()->findChild<WorkStatusStrip *>(
+            QStringLiteral("bag-item-") + rows.value(row, "kind").toString() + u'-' + id);
+        ASSERT_TRUE(strip) << c->name;
+        const auto *subtitle = strip->findChild<QLabel *>(QStringLiteral("subtitle"));
+        EXPECT_EQ(subtitle ? subtitle->text() : QString(), QString::fromUtf8(c->detail)) << c->name;
+        EXPECT_EQ(strip->findChild<QLabel *>(QStringLiteral("status"))->text(),
+            rows.value(row, "statusLabel").toString())
+            << c->name;
+    }
 }
 
 TEST_F(BagTest, BeforeTheFirstLoadTheFiguresReadADash)
@@ -441,7 +494,7 @@ TEST_F(BagTest, WithoutTasksWriteATaskCannotBeUpdated)
     const auto *strip = page.body()->findChild<WorkStatusStrip *>(QStringLiteral("bag-item-task-t1"));
     ASSERT_TRUE(strip);
     EXPECT_FALSE(strip->findChild<QPushButton *>(QStringLiteral("complete-task")));
-    page.controller().updateToday(page.controller().items().front());
+    page.controller().updateToday(page.controller().item(0));
     EXPECT_EQ(notices_, lines({ "You cannot update this task" }));
     EXPECT_TRUE(navigator_.requests.empty());
 }

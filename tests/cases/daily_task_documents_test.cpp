@@ -249,6 +249,41 @@ TEST_F(TaskDocumentsTest, ThePickerDropsTheLateAnswerOfAnOlderSearch)
     dialog->reject();
 }
 
+// The picker's pages keep the search it was given, not what the field holds since, and end with
+// the total.
+TEST_F(TaskDocumentsTest, ThePickerPagesTheSearchItWasGiven)
+{
+    server_->route("GET", taskPath, jsonReply(attachments(1, 0, 0)));
+    server_->route("GET", "/api/v1/documents", [](const FakeRequest &request) {
+        const int page = queryOf(request, "page").toInt();
+        return jsonReply(attachments(page * 20 - 19, std::min(page * 20, 45), 45));
+    });
+    DailyTaskDocumentsPage &page = openPanel();
+    page.attachButton()->click();
+    ASSERT_TRUE(processUntil([&] { return picker() && picker()->rowNames().size() == 20; }));
+    ExistingDocumentPicker *dialog = picker();
+    dialog->searchField()->setText(QStringLiteral("lease"));
+    dialog->search();
+    ASSERT_TRUE(processUntil([&] { return !dialog->controller().loading(); }));
+    dialog->searchField()->setText(QStringLiteral("typed later"));
+    for (const char *expected : { "Doc 21", "Doc 41" }) {
+        dialog->pager()->nextButton()->click();
+        ASSERT_TRUE(processUntil([&] {
+            return !dialog->controller().loading() && dialog->rowNames().value(0) == QLatin1String(expected);
+        })) << expected;
+    }
+    EXPECT_EQ(dialog->rowNames().size(), 5);
+    EXPECT_FALSE(dialog->pager()->nextButton()->isEnabled());
+    std::vector<QByteArray> queries;
+    for (const FakeRequest &request : reads("/documents")) {
+        queries.push_back(request.query);
+    }
+    EXPECT_EQ(queries,
+        (std::vector<QByteArray> { "q=&page=1&page_size=20", "q=lease&page=1&page_size=20",
+            "q=lease&page=2&page_size=20", "q=lease&page=3&page_size=20" }));
+    dialog->reject();
+}
+
 TEST_F(TaskDocumentsTest, ArabicLaysOutRightToLeftWithTheCountLeftToRight)
 {
     language_ = "ar";
