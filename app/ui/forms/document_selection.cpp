@@ -115,7 +115,7 @@ void DocumentSelectionController::nextPage()
 
 QString DocumentSelectionController::idOf(const Json &document)
 {
-    return forms::textForm(json::find(document, "id"));
+    return json::fieldText(document, "id");
 }
 
 bool DocumentSelectionController::ticked(const Json &document) const
@@ -330,7 +330,7 @@ void DocumentSelectionDialog::rebuild()
             box->setEnabled(c.tickable(document));
             line->addWidget(box);
             auto *texts = new QVBoxLayout();
-            auto *name = new QLabel(forms::textForm(json::find(document, "name")), content);
+            auto *name = new QLabel(json::fieldText(document, "name"), content);
             name->setObjectName(QStringLiteral("name"));
             name->setTextFormat(Qt::PlainText);
             alignAtReadingStart(name);
