@@ -87,7 +87,7 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
     std::shared_ptr<Json> preview)
 {
     *request = bodyOf(Json::object(), values);
-    const QString templateId = fieldText(*request, "template_id");
+    const QString templateId = json::fieldText(*request, "template_id");
     Json body = *request;
     body.erase(std::string("template_id"));
     auto answer
@@ -109,7 +109,7 @@ PageArgs generatedPreviewArgs(Json document)
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
     ModulePageState *state, AbortSignal abort, QWidget *over, DocumentPreview show)
 {
-    const QString templateId = fieldText(*request, "template_id");
+    const QString templateId = json::fieldText(*request, "template_id");
     Json body = *request;
     body.erase(std::string("template_id"));
     body["overrides"] = bodyOf(Json::object(), values);
@@ -199,12 +199,12 @@ QWidget *matrixContent(const Strings &strings, const Json &answer)
             if (!source.is_object()) {
                 continue;
             }
-            QString title = fieldText(source, "title");
+            QString title = json::fieldText(source, "title");
             if (title.isEmpty()) {
-                title = fieldText(source, "article_title");
+                title = json::fieldText(source, "article_title");
             }
-            QLabel *shown = line(QStringList { title, fieldText(source, "citation"),
-                                     fieldText(source, "source_url"), fieldText(source, "text") }
+            QLabel *shown = line(QStringList { title, json::fieldText(source, "citation"),
+                                     json::fieldText(source, "source_url"), json::fieldText(source, "text") }
                                      .join(QLatin1Char('\n')),
                 content, "source");
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -240,7 +240,7 @@ Task<> collectAndMark(ModulePageState *state, std::function<bool()> current)
             = co_await state->context().api().get(QStringLiteral("/notifications"), std::move(options));
         const std::vector<Json> records = api::records(answer);
         for (const Json &record : records) {
-            const QString id = fieldText(record, "id");
+            const QString id = json::fieldText(record, "id");
             if (json::boolean(record, "read") != true && !seen.contains(id)) {
                 seen.insert(id);
                 ids.push_back(id);
@@ -379,7 +379,7 @@ Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview p
                 .initial = forms::textForm(&value) });
         }
     }
-    EditFormOptions options { .previewText = fieldText(*previewAnswer, "text") };
+    EditFormOptions options { .previewText = json::fieldText(*previewAnswer, "text") };
     FormSubmit second = [api = &state.context().api(), request, page = &state, abort = state.abortSignal(),
                             over, preview](url::QueryItems values, QString key) {
         return renderStep(api, std::move(values), std::move(key), request, page, abort, over, preview);

@@ -17,11 +17,6 @@ Task<> untilDone(Completion<> done)
 
 } // namespace
 
-QString fieldText(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 Json bodyOf(Json fixed, const url::QueryItems &values)
 {
     for (const auto &[name, value] : values) {

@@ -21,8 +21,6 @@ namespace acts {
 Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
     FormSubmit submit, EditFormOptions options = {});
 
-// A record's value as text: a string as it is, a number or boolean as JSON writes it, empty for none.
-QString fieldText(const Json &record, std::string_view key);
 // The fixed values with the form's values over them, every value a text.
 Json bodyOf(Json fixed, const url::QueryItems &values);
 

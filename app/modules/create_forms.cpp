@@ -169,7 +169,7 @@ Task<> ModuleForms::newCase(std::optional<Json> client)
 {
     std::vector<FieldSpec> fields { picker("client_id", "client", "clients", true) };
     if (client) {
-        fields.back().initial = forms::textForm(json::find(*client, "id"));
+        fields.back().initial = json::fieldText(*client, "id");
     }
     fields.push_back(textField("number", "number", true));
     fields.push_back(textField("file_number", "fileNumber"));
@@ -182,7 +182,7 @@ Task<> ModuleForms::newCase(std::optional<Json> client)
         .required = true });
     fields.push_back(textField("title", "title"));
     fields.push_back(textField("branch", "branch", true));
-    const QString branch = forms::textForm(json::find(state_.session().user(), "branch"));
+    const QString branch = json::fieldText(state_.session().user(), "branch");
     fields.back().initial = branch.isEmpty() ? QStringLiteral("main") : branch;
     if (state_.context().can(QStringLiteral("users.read"))) {
         fields.push_back(picker("assigned_lawyer_id", "lawyer", "users"));

@@ -20,7 +20,6 @@ namespace rarade::finance {
 namespace {
 
 using acts::bodyOf;
-using acts::fieldText;
 
 Task<> post(ApiClient *api, QString path, Json body, QString key)
 {
@@ -117,7 +116,7 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
     };
     const QString title = inlineText(strings.isArabic(), "مراجعة البند", "Review entry");
-    const QString id = fieldText(entry, "id");
+    const QString id = json::fieldText(entry, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
     EditFormOptions options { .sensitive = true };
@@ -153,7 +152,7 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
     for (FieldSpec &field : settlementFields()) {
         fields.push_back(std::move(field));
     }
-    const QString id = fieldText(claim, "id");
+    const QString id = json::fieldText(claim, "id");
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
     EditFormOptions options { .sensitive = true };

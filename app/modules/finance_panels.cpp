@@ -304,7 +304,7 @@ private:
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         if (parts_.recordTable) {
-            layout->addWidget(parts_.recordTable(QStringLiteral("finance"), state_.records(), holder));
+            layout->addWidget(parts_.recordTable(QStringLiteral("finance"), state_.rows(), holder));
         }
         if (state_.total().value_or(0) > ModulePageState::pageSize && parts_.pagination) {
             layout->addWidget(parts_.pagination(holder));
@@ -318,8 +318,7 @@ private:
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         if (parts_.recordTable) {
-            layout->addWidget(parts_.recordTable(
-                QStringLiteral("courtFees"), finance::panelRecords(state_.extra(), "courtFees"), holder));
+            layout->addWidget(parts_.recordTable(QStringLiteral("courtFees"), state_.courtFees(), holder));
         }
         const qint64 total = finance::panelTotal(state_.extra(), "courtFees");
         if (total > ledgerPageSize) {

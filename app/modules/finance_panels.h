@@ -18,11 +18,13 @@ namespace rarade {
 
 class ModulePageState;
 class PageContext;
+class RecordListModel;
 
 // What the module page lends the body: its record tables, its paging row of the claims list, the
 // named pages of other parts and the fee claim editor.
 struct FinanceParts {
-    std::function<QWidget *(const QString &tableKey, std::vector<Json> records, QWidget *parent)> recordTable;
+    std::function<QWidget *(const QString &tableKey, const RecordListModel &rows, QWidget *parent)>
+        recordTable;
     std::function<QWidget *(QWidget *parent)> pagination;
     std::function<QWidget *(const QString &name, const PageArgs &args, QWidget *parent)> named;
     finance::FeeClaimEditor feeClaimEditor;

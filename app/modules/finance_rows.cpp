@@ -24,11 +24,6 @@ const Json &panel(const std::optional<Json> &answers, const char *name)
     return found && found->is_object() ? *found : empty;
 }
 
-QString fieldText(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 QString amountText(const Json *value)
 {
     return displayAmount(valueText(value)) + QStringLiteral(" OMR");
@@ -101,8 +96,8 @@ LedgerFigures ledgerFigures(const std::optional<Json> &answers, const QString &c
     const auto stateTotal = [&](const char *state) {
         if (totals && totals->is_array()) {
             for (const Json &row : *totals) {
-                if (fieldText(row, "category") == category
-                    && fieldText(row, "state") == QLatin1String(state)) {
+                if (json::fieldText(row, "category") == category
+                    && json::fieldText(row, "state") == QLatin1String(state)) {
                     return moneyText(json::find(row, "amount"));
                 }
             }
@@ -129,7 +124,7 @@ std::vector<ColumnSpec> ledgerColumns(const Strings &strings)
         { .key = "title",
             .format =
                 [](const Json &entry) {
-                    QString description = fieldText(entry, "title");
+                    QString description = json::fieldText(entry, "title");
                     if (const auto reason = json::text(entry, "review_reason");
                         reason && !reason->isEmpty()) {
                         description += QStringLiteral(" · ") + *reason;
@@ -139,24 +134,27 @@ std::vector<ColumnSpec> ledgerColumns(const Strings &strings)
         { .key = "amount",
             .format = [](const Json &entry) { return QVariant(moneyText(json::find(entry, "amount"))); } },
         { .key = "entry_date",
-            .format
-            = [](const Json &entry) { return QVariant(text_cut::shown(fieldText(entry, "entry_date"))); } },
+            .format =
+                [](const Json &entry) {
+                    return QVariant(text_cut::shown(json::fieldText(entry, "entry_date")));
+                } },
         { .key = "state",
-            .format
-            = [strings](
-                  const Json &entry) { return QVariant(financeLabel(strings, fieldText(entry, "state"))); } },
+            .format =
+                [strings](const Json &entry) {
+                    return QVariant(financeLabel(strings, json::fieldText(entry, "state")));
+                } },
     };
 }
 
 std::vector<RowValueSpec> ledgerValues(const QString &me, bool writer)
 {
     return {
-        { .name = "id", .read = [](const Json &entry) { return QVariant(fieldText(entry, "id")); } },
+        { .name = "id", .read = [](const Json &entry) { return QVariant(json::fieldText(entry, "id")); } },
         { .name = "reviewable",
             .read =
                 [me, writer](const Json &entry) {
-                    return QVariant(writer && fieldText(entry, "state") == QLatin1String("pending")
-                        && fieldText(entry, "author_id") != me);
+                    return QVariant(writer && json::fieldText(entry, "state") == QLatin1String("pending")
+                        && json::fieldText(entry, "author_id") != me);
                 } },
     };
 }
@@ -190,7 +188,7 @@ std::vector<ColumnSpec> dailyReceiptColumns()
 QString claimPreview(const Json &claim, const Strings &strings)
 {
     const bool arabic = strings.isArabic();
-    QStringList lines { fieldText(claim, "title"),
+    QStringList lines { json::fieldText(claim, "title"),
         inlineText(arabic, "إجمالي الأتعاب", "Total fees") + QStringLiteral(": ")
             + amountText(json::find(claim, "total_amount")),
         inlineText(arabic, "المقدم", "Upfront") + QStringLiteral(": ")
@@ -198,11 +196,12 @@ QString claimPreview(const Json &claim, const Strings &strings)
     const Json *instalments = json::find(claim, "instalments");
     if (instalments && instalments->is_array() && !instalments->empty()) {
         for (const Json &instalment : *instalments) {
-            lines << fieldText(instalment, "due_date") + QStringLiteral(" · ")
+            lines << json::fieldText(instalment, "due_date") + QStringLiteral(" · ")
                     + amountText(json::find(instalment, "amount"));
         }
     } else {
-        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ") + fieldText(claim, "due_date");
+        lines << strings(QStringLiteral("dueDate")) + QStringLiteral(": ")
+                + json::fieldText(claim, "due_date");
     }
     return lines.join(QLatin1Char('\n'));
 }

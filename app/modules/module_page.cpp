@@ -22,6 +22,7 @@
 #include "app/ui/kit/scroll_place.h"
 #include "app/ui/page/not_in_this_build_page.h"
 #include "app/ui/page/page_count.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <QGridLayout>
@@ -49,6 +50,18 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     auto *label = new UserText(text, TextStyle { .size = 18, .weight = 700 }, parent);
     alignAtReadingStart(label);
     return label;
+}
+
+// The records of the list for the registers of other parts of the program, which convert them
+// into their own models.
+std::vector<Json> recordsOf(const RecordListModel &rows)
+{
+    std::vector<Json> records;
+    records.reserve(size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        records.push_back(rows.record(row));
+    }
+    return records;
 }
 
 // Holds a persistent piece in a redrawn body: shown again under its new parent.
@@ -143,14 +156,15 @@ QWidget *ModulePage::named(const QString &name, const PageArgs &args, QWidget *p
     return page;
 }
 
-QWidget *ModulePage::recordTable(const QString &key, std::vector<Json> records, QWidget *parent)
+QWidget *ModulePage::recordTable(
+    const QString &key, const RecordListModel &rows, QWidget *parent, std::optional<int> shownRows)
 {
     RecordTableOptions options;
     options.pageModule = module_;
-    options.clock = &context_.clock();
+    options.shownRows = shownRows;
     options.onOpen
         = [this](const Json &record, const QString &tableKey) { state_->openRecord(record, tableKey); };
-    auto *table = new RecordTable(context_.strings(), key, std::move(records), std::move(options), parent);
+    auto *table = new RecordTable(context_.strings(), key, rows, std::move(options), parent);
     table->setObjectName(QStringLiteral("records-") + key);
     return table;
 }
@@ -371,9 +385,9 @@ void ModulePage::devicesBody(QVBoxLayout *layout, QWidget *parent)
     // the module shows it.
     if (!devices_) {
         devices_ = new DeviceDirectory(
-            context_, state_->records(), opener("devices"), opener("authSessions"), parent);
+            context_, recordsOf(state_->rows()), opener("devices"), opener("authSessions"), parent);
     } else {
-        devices_->setRows(state_->records());
+        devices_->setRows(recordsOf(state_->rows()));
     }
     place(layout, devices_, parent);
     if (context_.can(QStringLiteral("devices.manage"))
@@ -402,12 +416,12 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
         CaseDirectory::Options options;
         options.searchBuilder = [this](QWidget *field) { return orderControl(field); };
         cases_ = new CaseDirectory(
-            case_rows::model(registerPage(state_->records()), context_.isArabic()), total,
+            case_rows::model(registerPage(recordsOf(state_->rows())), context_.isArabic()), total,
             context_.isArabic(), search_, [this] { state_->submitSearch(); }, opener("cases"),
             std::move(options), parent);
         cases_->setObjectName(QStringLiteral("caseDirectory"));
     } else {
-        cases_->cases().reset(registerPage(state_->records()));
+        cases_->cases().reset(registerPage(recordsOf(state_->rows())));
         cases_->setTotal(total);
     }
     place(layout, cases_, parent);
@@ -422,23 +436,11 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
 void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
 {
     ClientDirectoryInputs inputs;
-    inputs.records = registerPage(state_->records());
+    inputs.records = registerPage(recordsOf(state_->rows()));
     inputs.total = state_->total().value_or(0);
     inputs.selectedId = state_->selectedClientId();
     inputs.onSelect = [state = state_](const QString &id) { state->selectClient(id); };
-    const auto list = [this](const char *key) -> std::optional<std::vector<Json>> {
-        const Json *found = state_->extra() ? json::find(*state_->extra(), key) : nullptr;
-        if (!found || !found->is_array()) {
-            return std::nullopt;
-        }
-        return std::vector<Json>(found->begin(), found->end());
-    };
-    inputs.cases = list("cases");
-    inputs.sessions = list("sessions");
-    if (const Json *summaries = state_->extra() ? json::find(*state_->extra(), "summaries") : nullptr;
-        summaries && summaries->is_object()) {
-        inputs.summaries = *summaries;
-    }
+    state_->fillDirectory(inputs);
     inputs.arabic = context_.isArabic();
     inputs.onSearch = [state = state_] { state->submitSearch(); };
     inputs.onOpenClient = opener("clients");
@@ -470,8 +472,8 @@ void ModulePage::clientsBody(QVBoxLayout *layout, QWidget *parent)
 void ModulePage::financeBody(QVBoxLayout *layout, QWidget *parent)
 {
     FinanceParts parts;
-    parts.recordTable = [this](const QString &key, std::vector<Json> records, QWidget *under) {
-        return recordTable(key, std::move(records), under);
+    parts.recordTable = [this](const QString &key, const RecordListModel &rows, QWidget *under) {
+        return recordTable(key, rows, under);
     };
     parts.pagination = [this](QWidget *under) { return pagination(under); };
     parts.feeClaimEditor = [state = state_](QWidget *) { return state->editFeeClaim(); };
@@ -618,11 +620,12 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
     // The page's one work register: the chosen day's hearings, or the tasks.
     const auto showWork = [&](bool hearings) {
         if (!work_) {
-            work_ = new WorkRegister(work_rows::model(registerPage(state_->records()), hearings, arabic),
-                arabic, hearings, opener(hearings ? "sessions" : "tasks"), context_.clock(), parent);
+            work_ = new WorkRegister(
+                work_rows::model(registerPage(recordsOf(state_->rows())), hearings, arabic), arabic, hearings,
+                opener(hearings ? "sessions" : "tasks"), context_.clock(), parent);
             work_->setObjectName(QStringLiteral("workRegister"));
         } else {
-            work_->records().reset(registerPage(state_->records()));
+            work_->records().reset(registerPage(recordsOf(state_->rows())));
         }
         place(layout, work_, parent);
     };
@@ -633,11 +636,12 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
             return;
         }
         if (!weekly_) {
-            weekly_ = new WeeklySessions(work_rows::weekModel(registerPage(state_->records()), arabic),
-                arabic, opener("sessions"), context_.clock(), parent);
+            weekly_
+                = new WeeklySessions(work_rows::weekModel(registerPage(recordsOf(state_->rows())), arabic),
+                    arabic, opener("sessions"), context_.clock(), parent);
             weekly_->setObjectName(QStringLiteral("weeklySessions"));
         } else {
-            weekly_->hearings().reset(registerPage(state_->records()));
+            weekly_->hearings().reset(registerPage(recordsOf(state_->rows())));
         }
         place(layout, weekly_, parent);
     } else if (is(module_, "tasks")) {
@@ -646,11 +650,11 @@ void ModulePage::listRegister(QVBoxLayout *layout, QWidget *parent)
         layout->addWidget(
             named(QStringLiteral("PlatformOfficeDirectory"), state_->officeDirectoryArgs(), parent));
     } else if (is(module_, "search")) {
-        if (!state_->records().empty()) {
-            layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
+        if (state_->rows().rowCount() > 0) {
+            layout->addWidget(recordTable(module_, state_->rows(), parent, LocalResultsPage::pageSize));
         }
     } else {
-        layout->addWidget(recordTable(module_, registerPage(state_->records()), parent));
+        layout->addWidget(recordTable(module_, state_->rows(), parent, LocalResultsPage::pageSize));
     }
 }
 

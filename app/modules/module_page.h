@@ -19,6 +19,8 @@ class QVBoxLayout;
 // selected there holds.
 namespace rarade {
 
+class RecordListModel;
+
 class CaseDirectory;
 class ClientDirectory;
 class DeviceDirectory;
@@ -62,7 +64,9 @@ private:
     QWidget *heading(QWidget *parent);
     QWidget *pagination(QWidget *parent);
     QWidget *named(const QString &name, const PageArgs &args, QWidget *parent);
-    QWidget *recordTable(const QString &key, std::vector<Json> records, QWidget *parent);
+    // A record table of the state's rows; shownRows: only the model's first rows.
+    QWidget *recordTable(const QString &key, const RecordListModel &rows, QWidget *parent,
+        std::optional<int> shownRows = std::nullopt);
     QWidget *searchBox();
     QWidget *sessionDayRow(QWidget *parent);
     using Opener = std::function<void(const Json &record)>;

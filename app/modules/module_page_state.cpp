@@ -1,9 +1,12 @@
 #include "app/modules/module_page_state.h"
 
+#include "app/clients/directory/client_directory_figures.h"
 #include "app/modules/action_bar.h"
 #include "app/modules/create_forms.h"
+#include "app/modules/finance_rows.h"
 #include "app/modules/module_keys.h"
 #include "app/modules/record_opening.h"
+#include "app/modules/record_values.h"
 #include "app/modules/today_work.h"
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
@@ -20,17 +23,29 @@ Q_LOGGING_CATEGORY(lcModulePage, "rarade.ui.modules", QtWarningMsg)
 
 namespace {
 
-QString textOf(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool is(const QString &module, const char *key)
 {
     return module == QLatin1String(key);
 }
 
 void ignoreFailure(const ApiFailure &) { }
+
+// The registers of these modules draw the list with their own models: the list's model holds the
+// records alone, without converting them again for a record table.
+bool ownRegister(const QString &module)
+{
+    for (const char *key : { "devices", "cases", "clients", "sessions", "tasks" }) {
+        if (is(module, key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Json> listOf(const Json *found)
+{
+    return found ? api::records(*found) : std::vector<Json> {};
+}
 
 // The failure a foreground load shows for what its reads raised.
 ApiFailure shownFailure(const QString &module, std::exception_ptr error)
@@ -57,7 +72,15 @@ ModulePageState::ModulePageState(
     , module_(std::move(module))
     , options_(std::move(options))
     , visibility_ { .shown = [this] { return !hosted_ || shown(); }, .inFront = [this] { return topmost(); } }
-    , rows_(std::make_unique<RecordListModel>(std::vector<ColumnSpec> {}, this->context().strings()))
+    , rows_(ownRegister(module_)
+              ? std::make_unique<RecordListModel>(std::vector<ColumnSpec> {}, this->context().strings())
+              : pages::recordTableModel(this->context().strings(), module_, module_, this->context().clock()))
+    , searchClients_(pages::recordTableModel(
+          this->context().strings(), QStringLiteral("clients"), module_, this->context().clock()))
+    , employees_(pages::recordTableModel(
+          this->context().strings(), QStringLiteral("employees"), module_, this->context().clock()))
+    , courtFees_(pages::recordTableModel(
+          this->context().strings(), QStringLiteral("courtFees"), module_, this->context().clock()))
 {
     list_ = std::make_unique<PagedListController>(
         this->context(), *rows_, [this](ListQuery list, AbortSignal) { return readAnswer(std::move(list)); },
@@ -132,15 +155,22 @@ std::optional<Json> ModulePageState::reportFinance() const
     return std::nullopt;
 }
 
-std::vector<Json> ModulePageState::searchClients() const
+void ModulePageState::fillDirectory(ClientDirectoryInputs &inputs) const
 {
-    const Json *clients = data_ ? json::find(*data_, "clients") : nullptr;
-    return clients ? api::records(*clients) : std::vector<Json> {};
-}
-
-std::vector<Json> ModulePageState::employees() const
-{
-    return extra_ ? api::records(*extra_) : std::vector<Json> {};
+    const auto list = [this](const char *key) -> std::optional<std::vector<Json>> {
+        const Json *found = extra_ ? json::find(*extra_, key) : nullptr;
+        if (!found || !found->is_array()) {
+            return std::nullopt;
+        }
+        return std::vector<Json>(found->begin(), found->end());
+    };
+    inputs.cases = list("cases");
+    inputs.sessions = list("sessions");
+    inputs.summaries.reset();
+    if (const Json *summaries = extra_ ? json::find(*extra_, "summaries") : nullptr;
+        summaries && summaries->is_object()) {
+        inputs.summaries = *summaries;
+    }
 }
 
 std::optional<Json> ModulePageState::storage() const
@@ -190,8 +220,8 @@ Json ModulePageState::officeLayoutArgs() const
 Json ModulePageState::officeDirectoryArgs() const
 {
     Json records = Json::array();
-    for (const Json &record : records_) {
-        records.push_back(record);
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        records.push_back(rows_->record(row));
     }
     return Json { { "records", records } };
 }
@@ -337,6 +367,7 @@ Task<std::optional<ListAnswer>> ModulePageState::readAnswer(ListQuery list)
     if (fetched->data.is_object()) {
         answer.total = json::total(fetched->data).value_or(0);
     }
+    answer.items = std::move(fetched->records);
     answer.rest = std::move(*fetched);
     co_return answer;
 }
@@ -347,14 +378,21 @@ void ModulePageState::take(std::any rest)
         data_ = std::move(answer->data);
         extra_ = std::move(answer->extra);
         backupStatus_ = std::move(answer->backupStatus);
-        records_ = std::move(answer->records);
+        // The answers beside the rows are read once, when they come, as the rows are.
+        searchClients_->reset(
+            is(module_, "search") && data_ ? listOf(json::find(*data_, "clients")) : std::vector<Json> {});
+        employees_->reset(is(module_, "hr") && extra_ ? api::records(*extra_) : std::vector<Json> {});
+        courtFees_->reset(
+            is(module_, "finance") ? finance::panelRecords(extra_, "courtFees") : std::vector<Json> {});
         linksDue_ = true;
         return;
     }
     data_.reset();
     extra_.reset();
     backupStatus_.reset();
-    records_.clear();
+    searchClients_->clear();
+    employees_->clear();
+    courtFees_->clear();
 }
 
 void ModulePageState::serveDeepLinks(quint64 generation)
@@ -374,17 +412,18 @@ void ModulePageState::serveDeepLinks(quint64 generation)
             pending.clientName->reset();
         }
         std::vector<const Json *> named;
-        for (const Json &record : records_) {
-            if (name && json::text(record, "name") == *name) {
-                named.push_back(&record);
+        for (int row = 0; row < rows_->rowCount(); ++row) {
+            if (name && json::text(rows_->record(row), "name") == *name) {
+                named.push_back(&rows_->record(row));
             }
         }
         if (named.size() == 1 && context().can(QStringLiteral("cases.read"))) {
-            const QString clientId = textOf(*named.front(), "id");
+            const QString clientId = json::fieldText(*named.front(), "id");
             std::vector<Json> matching;
             if (const Json *cases = extra_ ? json::find(*extra_, "cases") : nullptr) {
                 for (const Json &record : api::records(*cases)) {
-                    if (textOf(record, "client_id") == clientId && textOf(record, "number") == caseNumber) {
+                    if (json::fieldText(record, "client_id") == clientId
+                        && json::fieldText(record, "number") == caseNumber) {
                         matching.push_back(record);
                     }
                 }
@@ -403,8 +442,8 @@ void ModulePageState::serveDeepLinks(quint64 generation)
     if (is(module_, "notifications") && pending.notificationId && *pending.notificationId) {
         const QString id = pending.notificationId->value();
         pending.notificationId->reset();
-        for (const Json &record : records_) {
-            if (textOf(record, "id") == id) {
+        for (int row = 0; row < rows_->rowCount(); ++row) {
+            if (const Json &record = rows_->record(row); json::fieldText(record, "id") == id) {
                 afterFrame([this, record] { openRecord(record, QStringLiteral("notifications")); });
                 break;
             }

@@ -39,6 +39,7 @@
 namespace rarade {
 
 class ModuleActionBar;
+struct ClientDirectoryInputs;
 class RecordListModel;
 class ModuleForms;
 class RecordOpening;
@@ -161,8 +162,9 @@ public:
     const std::optional<Json> &extra() const { return extra_; }
     const std::optional<Json> &backupStatus() const { return backupStatus_; }
     const std::optional<ApiFailure> &failure() const { return list_->failure(); }
-    // The records of data, converted when the answer came.
-    const std::vector<Json> &records() const { return records_; }
+    // The list's rows: the records of data as its record table draws them (for the modules whose
+    // own registers draw them, the records alone), converted when the answer came.
+    const RecordListModel &rows() const { return *rows_; }
     // data's "total" as a count of records; none when data is no object or its total counts nothing.
     std::optional<qint64> total() const;
     // What the bodies show of the answers beside the rows. data is an object (a list with a
@@ -172,10 +174,14 @@ public:
     Json answerObject() const;
     // The reports' finance figures, when the answer has them.
     std::optional<Json> reportFinance() const;
-    // The clients of a combined search.
-    std::vector<Json> searchClients() const;
-    // The employees of HR.
-    std::vector<Json> employees() const;
+    // The clients of a combined search, the employees of HR and the finance module's court fees,
+    // as their record tables draw them.
+    const RecordListModel &searchClients() const { return *searchClients_; }
+    const RecordListModel &employees() const { return *employees_; }
+    const RecordListModel &courtFees() const { return *courtFees_; }
+    // What the client directory shows of the answers beside its rows: the cases, hearings and
+    // summaries read with them.
+    void fillDirectory(ClientDirectoryInputs &inputs) const;
     // The storage answer of backups, when it is an object.
     std::optional<Json> storage() const;
     // The office home's layout: the dashboard answer and today's work items.
@@ -280,6 +286,7 @@ private:
         Json data;
         std::optional<Json> extra;
         std::optional<Json> backupStatus;
+        // The list's records, handed to the rows when the load applies.
         std::vector<Json> records;
     };
     bool current(quint64 generation) const
@@ -336,14 +343,15 @@ private:
     std::optional<Json> data_;
     std::optional<Json> extra_;
     std::optional<Json> backupStatus_;
-    std::vector<Json> records_;
     std::optional<RegisterOrder> chosenOrder_;
     std::optional<QDate> sessionDay_;
     std::optional<QString> selectedClientId_;
     QString search_;
     FinanceView finance_;
-    // The page draws records_ itself: the list's model stays empty.
     std::unique_ptr<RecordListModel> rows_;
+    std::unique_ptr<RecordListModel> searchClients_;
+    std::unique_ptr<RecordListModel> employees_;
+    std::unique_ptr<RecordListModel> courtFees_;
     std::unique_ptr<PagedListController> list_;
     QPointer<QWidget> host_;
     std::unique_ptr<RecordOpening> opening_;

@@ -16,11 +16,6 @@ namespace rarade {
 
 namespace {
 
-QString textOf(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool is(const QString &module, const char *key)
 {
     return module == QLatin1String(key);
@@ -240,7 +235,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::readClientCase(Rea
         co_return std::optional<Answer>(std::move(answer));
     }
     // Read ahead so that the case the command line names is among the directory's cases.
-    url::QueryItems caseQuery { { QStringLiteral("client_id"), textOf(*named.front(), "id") },
+    url::QueryItems caseQuery { { QStringLiteral("client_id"), json::fieldText(*named.front(), "id") },
         { QStringLiteral("q"), **pending.clientCase }, { QStringLiteral("page"), QStringLiteral("1") },
         { QStringLiteral("page_size"), QString::number(pageSize) } };
     std::optional<Json> cases;
@@ -260,11 +255,11 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::readClientCase(Rea
         }
         QSet<QString> ids;
         for (const Json &record : held) {
-            ids.insert(textOf(record, "id"));
+            ids.insert(json::fieldText(record, "id"));
         }
         for (Json &record : api::records(*cases)) {
-            if (!ids.contains(textOf(record, "id"))) {
-                ids.insert(textOf(record, "id"));
+            if (!ids.contains(json::fieldText(record, "id"))) {
+                ids.insert(json::fieldText(record, "id"));
                 held.push_back(std::move(record));
             }
         }
@@ -316,7 +311,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
         const auto records = api::records(*delegates);
         for (const Json &record : records) {
             if (json::boolean(record, "delegated") == true) {
-                delegated.insert(textOf(record, "id"));
+                delegated.insert(json::fieldText(record, "id"));
             }
         }
         if (overfull || records.empty() || qint64(page) * 100 >= json::total(*delegates).value_or(0)) {
@@ -326,7 +321,7 @@ Task<std::optional<ModulePageState::Answer>> ModulePageState::markDelegates(Read
     if (complete) {
         Json items = Json::array();
         for (Json record : answer.records) {
-            record["delegated"] = delegated.contains(textOf(record, "id"));
+            record["delegated"] = delegated.contains(json::fieldText(record, "id"));
             items.push_back(std::move(record));
         }
         replaceItems(answer.data, answer.records, std::move(items));

@@ -59,17 +59,16 @@ std::vector<const Json *> importantNotifications(std::span<const Json> records, 
             continue;
         }
         const QDateTime expires
-            = QDateTime::fromString(forms::textForm(json::find(record, "expires_at")), Qt::ISODateWithMs);
+            = QDateTime::fromString(json::fieldText(record, "expires_at"), Qt::ISODateWithMs);
         if (expires.isValid() && expires <= now) {
             continue;
         }
-        const auto rank = rankOf(forms::textForm(json::find(record, "kind")));
+        const auto rank = rankOf(json::fieldText(record, "kind"));
         const auto priority = json::text(record, "priority");
         if (!rank && priority != QStringLiteral("high") && priority != QStringLiteral("urgent")) {
             continue;
         }
-        kept.push_back(
-            { &record, rank.value_or(unrankedKind), forms::textForm(json::find(record, "created_at")) });
+        kept.push_back({ &record, rank.value_or(unrankedKind), json::fieldText(record, "created_at") });
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) {
         if (a.rank != b.rank) {
@@ -82,7 +81,7 @@ std::vector<const Json *> importantNotifications(std::span<const Json> records, 
     for (const Kept &k : kept) {
         const Json *entity = json::find(*k.record, "entity_id");
         const QString about = forms::textForm(entity ? entity : json::find(*k.record, "id"));
-        const QString key = forms::textForm(json::find(*k.record, "kind")) + QLatin1Char(':') + about;
+        const QString key = json::fieldText(*k.record, "kind") + QLatin1Char(':') + about;
         if (seen.contains(key)) {
             continue;
         }

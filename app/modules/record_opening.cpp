@@ -32,11 +32,6 @@ bool is(const QString &module, const char *key)
     return module == QLatin1String(key);
 }
 
-QString textOf(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool present(const Json &record, std::string_view key)
 {
     const Json *value = json::find(record, key);
@@ -130,7 +125,7 @@ Task<> RecordOpening::openRecordNow(Json record, QString module)
                 QString::fromStdString(id->get<std::string>())),
             [](const ApiFailure &) {});
     }
-    const QString recordId = textOf(record, "id");
+    const QString recordId = json::fieldText(record, "id");
     const auto can
         = [this](const char *permission) { return state_.context().can(QString::fromLatin1(permission)); };
 
@@ -175,24 +170,25 @@ Task<> RecordOpening::openRecordNow(Json record, QString module)
     if (is(module, "authSessions")) {
         ModuleFormOptions options;
         options.sensitive = true;
-        const QString path = api::path({ "sessions", api::Id { textOf(record, "session_id") }, "revoke" });
+        const QString path
+            = api::path({ "sessions", api::Id { json::fieldText(record, "session_id") }, "revoke" });
         co_await state_.form(QStringLiteral("endSession"), reasonField(), path, std::move(options));
         co_return;
     }
-    if (is(module, "courtFees") && textOf(record, "status") == QLatin1String("outstanding")
+    if (is(module, "courtFees") && json::fieldText(record, "status") == QLatin1String("outstanding")
         && can("finance.write")) {
         ModuleFormOptions options;
         options.sensitive = true;
         std::vector<FieldSpec> fields = finance::settlementFields();
-        const QString path
-            = api::path({ "finance", "court-fees", api::Id { textOf(record, "session_id") }, "settle" });
+        const QString path = api::path(
+            { "finance", "court-fees", api::Id { json::fieldText(record, "session_id") }, "settle" });
         co_await state_.form(QStringLiteral("settleCourtFee"), std::move(fields), path, std::move(options));
         co_return;
     }
     if (is(module, "users") && can("users.manage")
-        && textOf(record, "role") != QLatin1String("PLATFORM_OWNER")) {
+        && json::fieldText(record, "role") != QLatin1String("PLATFORM_OWNER")) {
         if (state_.session().role() == QLatin1String("OFFICE_OWNER")
-            && textOf(record, "role") == QLatin1String("LAWYER")) {
+            && json::fieldText(record, "role") == QLatin1String("LAWYER")) {
             co_await lawyerChoice(std::move(record));
         } else {
             co_await userForm(std::move(record));
@@ -212,7 +208,7 @@ Task<> RecordOpening::openRecordNow(Json record, QString module)
         co_await state_.untilClosed(std::move(payment));
         co_return;
     }
-    if (is(module, "notifications") && textOf(record, "kind") == QLatin1String("daily_bag_ready")) {
+    if (is(module, "notifications") && json::fieldText(record, "kind") == QLatin1String("daily_bag_ready")) {
         state_.context().navigator().choose(QStringLiteral("dailyBag"));
         co_return;
     }
@@ -220,7 +216,8 @@ Task<> RecordOpening::openRecordNow(Json record, QString module)
         co_await deviceDialog(std::move(record));
         co_return;
     }
-    if (is(module, "hr") && can("hr.approve") && textOf(record, "status") == QLatin1String("pending")) {
+    if (is(module, "hr") && can("hr.approve")
+        && json::fieldText(record, "status") == QLatin1String("pending")) {
         ModuleFormOptions options;
         const QString path = api::path({ "hr", "leaves", api::Id { recordId }, "decision" });
         options.submit = [api = &state_.context().api(), path](url::QueryItems values, QString key) {
@@ -272,7 +269,8 @@ Task<> RecordOpening::notificationFlow(Json record)
 {
     bool failed = false;
     try {
-        const QString path = api::path({ "notifications", api::Id { textOf(record, "id") }, "read" });
+        const QString path
+            = api::path({ "notifications", api::Id { json::fieldText(record, "id") }, "read" });
         ApiClient::WriteOptions options;
         options.abort = state_.abortSignal();
         co_await state_.context().api().post(path, Json::object(), std::move(options));
@@ -298,14 +296,15 @@ Task<> RecordOpening::notificationFlow(Json record)
                     co_return;
                 }
             }
-            const QString kind = textOf(record, "kind");
-            if (textOf(record, "entity_type") == QLatin1String("calendar")) {
+            const QString kind = json::fieldText(record, "kind");
+            if (json::fieldText(record, "entity_type") == QLatin1String("calendar")) {
                 const QString path = api::path(
-                    { "office", "personal", "calendar", api::Id { textOf(record, "entity_id") } });
+                    { "office", "personal", "calendar", api::Id { json::fieldText(record, "entity_id") } });
                 auto event = co_await state_.get(path, url::QueryItems());
                 if (state_.shown()) {
                     const QDateTime starts
-                        = QDateTime::fromString(textOf(event, "starts_at"), Qt::ISODateWithMs).toLocalTime();
+                        = QDateTime::fromString(json::fieldText(event, "starts_at"), Qt::ISODateWithMs)
+                              .toLocalTime();
                     const Json args { { "at", json::toStd(starts.toString(Qt::ISODate)) } };
                     co_await state_.openPage(QStringLiteral("PersonalCalendar"), args);
                 }
@@ -352,7 +351,7 @@ Task<> RecordOpening::detailsDialog(Json record, QString module)
 Task<> RecordOpening::lawyerChoice(Json record)
 {
     const bool arabic = state_.s().isArabic();
-    auto *dialog = recordDialog(textOf(record, "name"), 360, QStringLiteral("lawyerChoice"));
+    auto *dialog = recordDialog(json::fieldText(record, "name"), 360, QStringLiteral("lawyerChoice"));
     const std::pair<const char *, QString> choices[] = {
         { "edit", inlineText(arabic, "تعديل بيانات المستخدم", "Edit user") },
         { "grant", inlineText(arabic, "تفويض توزيع جلسات المكتب ومهامه", "Delegate office assignments") },
@@ -387,7 +386,7 @@ Task<> RecordOpening::delegate(Json record, bool enabled)
             co_return;
         }
         const QString path
-            = api::path({ "office", "distribution", "delegates", api::Id { textOf(record, "id") } });
+            = api::path({ "office", "distribution", "delegates", api::Id { json::fieldText(record, "id") } });
         const Json body { { "enabled", enabled } };
         ApiClient::WriteOptions options;
         options.abort = state_.abortSignal();
@@ -412,15 +411,15 @@ Task<> RecordOpening::userForm(Json record)
         { .key = QStringLiteral("name"),
             .label = QStringLiteral("name"),
             .required = true,
-            .initial = textOf(record, "name") },
+            .initial = json::fieldText(record, "name") },
         { .key = QStringLiteral("branch"),
             .label = QStringLiteral("branch"),
             .required = true,
-            .initial = textOf(record, "branch") },
+            .initial = json::fieldText(record, "branch") },
         { .key = QStringLiteral("role"),
             .label = QStringLiteral("role"),
             .required = true,
-            .initial = textOf(record, "role"),
+            .initial = json::fieldText(record, "role"),
             .options = url::QueryItems { role("OFFICE_OWNER"), role("LAWYER"), role("SECRETARY"), role("HR"),
                 role("FINANCE") } },
         { .key = QStringLiteral("is_active"),
@@ -433,7 +432,7 @@ Task<> RecordOpening::userForm(Json record)
     };
     ModuleFormOptions options;
     options.sensitive = true;
-    const QString path = api::path({ "users", api::Id { textOf(record, "id") } });
+    const QString path = api::path({ "users", api::Id { json::fieldText(record, "id") } });
     options.submit = [api = &state_.context().api(), path](url::QueryItems values, QString key) {
         return sendUser(*api, path, std::move(values), std::move(key));
     };
@@ -445,7 +444,7 @@ Task<> RecordOpening::backupDialog(Json record)
     const Strings &strings = state_.s();
     auto *dialog = recordDialog(strings(QStringLiteral("backup")), 420, QStringLiteral("backupDialog"));
     const Json *verified = json::find(record, "verified");
-    const QString scope = textOf(record, "scope");
+    const QString scope = json::fieldText(record, "scope");
     dialog->addLine(strings(QStringLiteral("backupScope")) + QStringLiteral(": ") + strings(scope)
         + QLatin1Char('\n') + strings(QStringLiteral("verifiedBackup")) + QStringLiteral(": ")
         + strings(verified && verified->is_boolean() && verified->get<bool>() ? QStringLiteral("true")
@@ -460,7 +459,7 @@ Task<> RecordOpening::backupDialog(Json record)
     if (chosen == QLatin1String("verify")) {
         ModuleFormOptions options;
         options.sensitive = true;
-        const QString path = api::path({ "backups", api::Id { textOf(record, "id") }, "verify" });
+        const QString path = api::path({ "backups", api::Id { json::fieldText(record, "id") }, "verify" });
         co_await state_.form(QStringLiteral("verify"), reasonField(), path, std::move(options));
     } else if (chosen == QLatin1String("download")) {
         co_await downloadBackup(std::move(record));
@@ -474,7 +473,7 @@ Task<> RecordOpening::deviceDialog(Json record)
     // The header names the person; a device row's own "name" is the machine's.
     Json named = record;
     named["name"] = json::toStd(present(record, "user_name")
-            ? textOf(record, "user_name")
+            ? json::fieldText(record, "user_name")
             : inlineText(arabic, "مقدم الطلب غير متاح", "Applicant unavailable"));
     const DeviceApplicant applicant = DeviceApplicant::of(named, arabic);
     auto *dialog = recordDialog(applicant.name, 420, QStringLiteral("deviceDialog"));
@@ -482,12 +481,12 @@ Task<> RecordOpening::deviceDialog(Json record)
         delete dialog->layout()->replaceWidget(title, new DeviceApplicantHeader(applicant, arabic, dialog));
         delete title;
     }
-    const QString status = textOf(record, "status");
+    const QString status = json::fieldText(record, "status");
     dialog->addLine(strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(status));
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
     if (status == QLatin1String("pending")) {
         dialog->addButton(QStringLiteral("reject"), strings(QStringLiteral("reject")));
-        dialog->addButton(QStringLiteral("device-approve-") + textOf(record, "id"),
+        dialog->addButton(QStringLiteral("device-approve-") + json::fieldText(record, "id"),
             strings(QStringLiteral("approve")), true);
     } else if (status == QLatin1String("approved")) {
         dialog->addButton(QStringLiteral("revoke"), strings(QStringLiteral("revoke")), true);
@@ -506,11 +505,11 @@ Task<> RecordOpening::deviceDialog(Json record)
 
 Task<> RecordOpening::deviceAction(Json record, QString action)
 {
-    const QString id = textOf(record, "id");
+    const QString id = json::fieldText(record, "id");
     if (state_.session().role() == QLatin1String("OFFICE_OWNER")
-        && textOf(record, "status") == QLatin1String("pending")
+        && json::fieldText(record, "status") == QLatin1String("pending")
         && (action == QLatin1String("approve") || action == QLatin1String("reject"))) {
-        QString requestId = textOf(record, "registration_request_id");
+        QString requestId = json::fieldText(record, "registration_request_id");
         if (requestId.isEmpty()) {
             auto requests = co_await readOrNotice(QStringLiteral("/registration/requests"));
             if (!requests) {
@@ -518,8 +517,8 @@ Task<> RecordOpening::deviceAction(Json record, QString action)
             }
             if (const Json *items = json::find(*requests, "items"); items && items->is_array()) {
                 for (const Json &request : *items) {
-                    if (request.is_object() && textOf(request, "device_id") == id) {
-                        requestId = textOf(request, "id");
+                    if (request.is_object() && json::fieldText(request, "device_id") == id) {
+                        requestId = json::fieldText(request, "id");
                         break;
                     }
                 }
@@ -574,7 +573,7 @@ RecordDialog *RecordOpening::recordDialog(const QString &title, int width, const
 
 Task<> RecordOpening::zezivResource(Json record)
 {
-    const QString path = api::path({ "zeziv", "resources", api::Id { textOf(record, "id") } });
+    const QString path = api::path({ "zeziv", "resources", api::Id { json::fieldText(record, "id") } });
     auto answer = co_await readOrNotice(path);
     if (!answer || !state_.shown()) {
         co_return;
@@ -582,15 +581,17 @@ Task<> RecordOpening::zezivResource(Json record)
     const Json resource = answer->is_object() ? std::move(*answer) : Json::object();
     const Strings &strings = state_.s();
     auto *dialog = recordDialog(forms::recordTitle(resource), 750, QStringLiteral("zezivResource"));
-    dialog->addLine(textOf(resource, "citation") + QLatin1Char('\n') + textOf(resource, "source_url"), true);
-    dialog->content()->addWidget(new StatusPill(strings, textOf(resource, "status"), false));
+    dialog->addLine(
+        json::fieldText(resource, "citation") + QLatin1Char('\n') + json::fieldText(resource, "source_url"),
+        true);
+    dialog->content()->addWidget(new StatusPill(strings, json::fieldText(resource, "status"), false));
     dialog->addLine(strings(QStringLiteral("sourceArticles")), false, true);
     if (const Json *articles = json::find(resource, "articles")) {
         for (const Json &article : api::records(*articles)) {
-            dialog->addLine(
-                strings(QStringLiteral("article")) + QStringLiteral(": ") + textOf(article, "article_number"),
+            dialog->addLine(strings(QStringLiteral("article")) + QStringLiteral(": ")
+                    + json::fieldText(article, "article_number"),
                 false, true);
-            dialog->addLine(textOf(article, "text"), true);
+            dialog->addLine(json::fieldText(article, "text"), true);
         }
     }
     dialog->addButton(QStringLiteral("close"), strings(QStringLiteral("close")));
@@ -600,7 +601,7 @@ Task<> RecordOpening::zezivResource(Json record)
 Task<> RecordOpening::leaveDialog(Json record, QString module)
 {
     const bool employees = is(module, "employees");
-    const QString id = textOf(record, "id");
+    const QString id = json::fieldText(record, "id");
     const QString path = employees ? api::path({ "hr", "employees", api::Id { id }, "balance" })
                                    : api::path({ "hr", "leaves", api::Id { id }, "history" });
     auto read = co_await readOrNotice(path);
@@ -615,19 +616,20 @@ Task<> RecordOpening::leaveDialog(Json record, QString module)
     if (employees) {
         dialog->addLine(forms::recordTitle(record), false, true);
         for (const char *key : { "entitlement", "taken", "remaining" }) {
-            dialog->addLine(strings(QString::fromLatin1(key)) + QStringLiteral(": ") + textOf(answer, key));
+            dialog->addLine(
+                strings(QString::fromLatin1(key)) + QStringLiteral(": ") + json::fieldText(answer, key));
         }
     } else {
-        dialog->addLine(
-            strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(textOf(record, "status")));
-        dialog->addLine(textOf(record, "notes"), true);
+        dialog->addLine(strings(QStringLiteral("status")) + QStringLiteral(": ")
+            + strings(json::fieldText(record, "status")));
+        dialog->addLine(json::fieldText(record, "notes"), true);
         std::vector<RecordDialog::Line> lines;
         for (const Json &entry : api::records(answer)) {
             const Json *approved = json::find(entry, "approved");
             const bool yes = approved && approved->is_boolean() && approved->get<bool>();
             lines.push_back(
                 { strings(yes ? QStringLiteral("approved") : QStringLiteral("rejected")), false, true });
-            lines.push_back({ textOf(entry, "reason") + QLatin1Char('\n')
+            lines.push_back({ json::fieldText(entry, "reason") + QLatin1Char('\n')
                 + pages::dateLabel(json::find(entry, "created_at")) });
         }
         dialog->addLines(std::move(lines));

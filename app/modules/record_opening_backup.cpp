@@ -160,7 +160,7 @@ Task<> saveBackup(BackupSave save, url::QueryItems, QString)
 
 Task<> RecordOpening::downloadBackup(Json record)
 {
-    const QString id = forms::textForm(json::find(record, "id"));
+    const QString id = json::fieldText(record, "id");
     auto progress = std::make_shared<ProgressReport>();
     const QString path = api::path({ "backups", api::Id { id }, "content" });
     BackupSave save { .api = &state_.context().api(),

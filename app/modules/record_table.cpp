@@ -145,36 +145,37 @@ QLabel *twoLineText(const QString &text, const std::optional<TextStyle> &style, 
     return cellLabel(text, style, parent);
 }
 
-RecordTable::RecordTable(
-    Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options, QWidget *parent)
+RecordTable::RecordTable(Strings strings, QString tableKey, const RecordListModel &model,
+    RecordTableOptions options, QWidget *parent)
     : QWidget(parent)
     , strings_(std::move(strings))
     , tableKey_(std::move(tableKey))
     , options_(std::move(options))
+    , model_(model)
 {
-    const Clock &clock = options_.clock ? *options_.clock : Clock::system();
-    model_ = std::make_unique<RecordListModel>(pages::recordColumns(strings_, tableKey_, options_.pageModule),
-        pages::recordValues(strings_, tableKey_, options_.pageModule, clock.nowUtc()), strings_);
-    model_->reset(std::move(records));
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new LocalResultsPage(
         false, [this](int first, int count, QWidget *page) { return buildPage(first, count, page); }, this);
     layout->addWidget(pages_);
-    pages_->setItems(model_->rowCount(), quintptr(model_.get()));
+    pages_->setItems(shownRows(), quintptr(&model_));
 }
 
 RecordTable::~RecordTable() = default;
 
 QString RecordTable::cardText(int row) const
 {
-    return model_->value(row, "card").toString();
+    return model_.value(row, "card").toString();
 }
 
 bool RecordTable::important(int row) const
 {
-    return model_->value(row, "important").toBool();
+    return model_.value(row, "important").toBool();
+}
+
+int RecordTable::shownRows() const
+{
+    return options_.shownRows ? std::min(*options_.shownRows, model_.rowCount()) : model_.rowCount();
 }
 
 QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
@@ -187,30 +188,32 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
     const bool notificationsTable = tableKey_ == QLatin1String("notifications");
     const bool cards = notificationsTable || tableKey_ == QLatin1String("documents");
     const auto open = [this](int row) {
-        return [this, record = model_->record(row)] {
+        return [this, record = model_.record(row)] {
             if (options_.onOpen) {
                 options_.onOpen(record, tableKey_);
             }
         };
     };
-    const auto title = [this](int row) { return model_->value(row, "heading").toString(); };
+    const auto title = [this](int row) { return model_.value(row, "heading").toString(); };
     const auto key = [this](int row) {
-        return QStringLiteral("record-") + tableKey_ + QLatin1Char('-') + model_->value(row, "id").toString();
+        return QStringLiteral("record-") + tableKey_ + QLatin1Char('-') + model_.value(row, "id").toString();
     };
-    const int statusColumn = model_->columnOf("status");
+    const int statusColumn = model_.columnOf("status");
 
     return new RecordPage(
         cards,
         [=, this](bool table, QWidget *page) -> QWidget * {
+            // A page redrawn for a new width after its rows went draws what is left of them.
+            const int end = std::min(first + count, model_.rowCount());
             auto *holder = new QWidget(page);
             auto *column = new QVBoxLayout(holder);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(10);
             if (cards) {
-                for (int row = first; row < first + count; ++row) {
+                for (int row = first; row < end; ++row) {
                     std::optional<bool> read;
                     if (notificationsTable) {
-                        read = model_->value(row, "read").toBool();
+                        read = model_.value(row, "read").toBool();
                     }
                     const QString heading = title(row);
                     const QString text = cardText(row);
@@ -226,22 +229,22 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
             }
             if (table) {
                 std::vector<ReferenceTableColumn> headers;
-                for (const ColumnSpec &described : model_->columns()) {
+                for (const ColumnSpec &described : model_.columns()) {
                     headers.push_back({ textPiece(strings_(described.header)) });
                 }
                 std::vector<ReferenceTableRow> rows;
-                for (int row = first; row < first + count; ++row) {
+                for (int row = first; row < end; ++row) {
                     ReferenceTableRow tableRow;
                     tableRow.key = key(row);
-                    for (int c = 0; c < model_->columnCount(); ++c) {
+                    for (int c = 0; c < model_.columnCount(); ++c) {
                         if (c == statusColumn) {
-                            const QString status = model_->value(row, "statusKey").toString();
+                            const QString status = model_.value(row, "statusKey").toString();
                             tableRow.cells.push_back([this, status](QWidget *cellParent) -> QWidget * {
                                 return new StatusPill(strings_, status, false, cellParent);
                             });
                         } else {
                             const QString text
-                                = writtenNumbers(model_->cell(row, c).toString(), strings_.isArabic());
+                                = writtenNumbers(model_.cell(row, c).toString(), strings_.isArabic());
                             tableRow.cells.push_back([text](QWidget *cellParent) -> QWidget * {
                                 auto *label = cellLabel(text, std::nullopt, cellParent);
                                 label->setMaximumWidth(cellWidth);
@@ -259,7 +262,7 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                 return holder;
             }
             const Theme &theme = Theme::of(holder);
-            for (int row = first; row < first + count; ++row) {
+            for (int row = first; row < end; ++row) {
                 auto *content = new QWidget;
                 auto *lines = new QVBoxLayout(content);
                 lines->setContentsMargins(0, 0, 0, 0);
@@ -269,29 +272,29 @@ QWidget *RecordTable::buildPage(int first, int count, QWidget *parent)
                 top->addWidget(cellLabel(writtenNumbers(title(row), strings_.isArabic()),
                                    TextStyle { .weight = 700 }, content),
                     1);
-                if (model_->value(row, "attention").toBool() || (notificationsTable && important(row))) {
+                if (model_.value(row, "attention").toBool() || (notificationsTable && important(row))) {
                     auto *pulse = new PriorityPulse(content, nullptr);
                     pulse->setObjectName(QStringLiteral("priorityPulse"));
                     top->addWidget(pulse);
                 }
                 if (statusColumn >= 0) {
                     top->addWidget(
-                        new StatusPill(strings_, model_->value(row, "statusKey").toString(), false, content));
+                        new StatusPill(strings_, model_.value(row, "statusKey").toString(), false, content));
                 }
                 lines->addLayout(top);
                 auto *divider = new QFrame(content);
                 divider->setFrameShape(QFrame::HLine);
                 lines->addWidget(divider);
-                for (int c = 1; c < model_->columnCount(); ++c) {
+                for (int c = 1; c < model_.columnCount(); ++c) {
                     if (c == statusColumn) {
                         continue;
                     }
                     auto *line = new QHBoxLayout;
-                    line->addWidget(cellLabel(strings_(model_->columns()[size_t(c)].header),
+                    line->addWidget(cellLabel(strings_(model_.columns()[size_t(c)].header),
                                         TextStyle { .color = theme.scheme.onSurfaceVariant }, content),
                         2);
                     line->addWidget(
-                        cellLabel(writtenNumbers(model_->cell(row, c).toString(), strings_.isArabic()),
+                        cellLabel(writtenNumbers(model_.cell(row, c).toString(), strings_.isArabic()),
                             std::nullopt, content),
                         3);
                     lines->addLayout(line);

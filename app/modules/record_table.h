@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/ui/strings.h"
 #include "app/ui/typography.h"
@@ -9,15 +8,14 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class QLabel;
 
 // The records of a module without a register of its own, paged by 20 in memory: a card list for
-// notifications and documents, else a column table from 720 wide and record strips below. The
-// cells are converted once, when the records are handed in.
+// notifications and documents, else a column table from 720 wide and record strips below. It draws
+// the rows of a model its page's controller holds (recordTableModel), as they are when a page of
+// them is built: the page draws the table anew when the rows change.
 namespace rarade {
 
 class LocalResultsPage;
@@ -28,7 +26,9 @@ struct RecordTableOptions {
     QString pageModule;
     // Opens a record with the table's key.
     std::function<void(const Json &record, const QString &tableKey)> onOpen;
-    const Clock *clock = nullptr;
+    // At most this many of the model's first rows (a register shows one page of its answer); none:
+    // all of them.
+    std::optional<int> shownRows;
 };
 
 class RecordTable : public QWidget {
@@ -39,25 +39,26 @@ public:
     // The widest a table cell's text runs.
     static constexpr int cellWidth = 280;
 
-    RecordTable(Strings strings, QString tableKey, std::vector<Json> records, RecordTableOptions options,
+    RecordTable(Strings strings, QString tableKey, const RecordListModel &model, RecordTableOptions options,
         QWidget *parent = nullptr);
     ~RecordTable() override;
 
     const QString &tableKey() const { return tableKey_; }
-    const RecordListModel &model() const { return *model_; }
+    const RecordListModel &model() const { return model_; }
     LocalResultsPage *pages() const { return pages_; }
     // The text of a card, the non-blank columns after the first joined by "   ·   ".
     QString cardText(int row) const;
-    // Whether a notification counts as important on its own, as of when the records were handed in.
+    // Whether a notification counts as important on its own, as of when the records loaded.
     bool important(int row) const;
 
 private:
+    int shownRows() const;
     QWidget *buildPage(int first, int count, QWidget *parent);
 
     Strings strings_;
     QString tableKey_;
     RecordTableOptions options_;
-    std::unique_ptr<RecordListModel> model_;
+    const RecordListModel &model_;
     LocalResultsPage *pages_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/modules/record_values.h"
 
+#include "app/core/clock.h"
+
 #include "app/modules/module_keys.h"
 #include "app/modules/module_page_state.h"
 #include "app/modules/notifications.h"
@@ -140,7 +142,7 @@ QString notificationTitle(const Json &record, const Strings &strings)
     if (kind == QLatin1String("mobile_upload_completed")) {
         return inlineText(arabic, "اكتمل رفع مستند من الهاتف", "Mobile document upload completed");
     }
-    const QString title = forms::textForm(json::find(record, "title"));
+    const QString title = json::fieldText(record, "title");
     if (kind == QLatin1String("storage")) {
         static const QRegularExpression percent(QStringLiteral("\\d+%"));
         return strings(QStringLiteral("storage")) + QStringLiteral(": ") + percent.match(title).captured();
@@ -185,18 +187,16 @@ std::vector<ColumnSpec> recordColumns(
 }
 
 std::vector<RowValueSpec> recordValues(
-    const Strings &strings, const QString &tableKey, const QString &pageModule, const QDateTime &now)
+    const Strings &strings, const QString &tableKey, const QString &pageModule, const Clock &clock)
 {
     const bool notificationsTable = tableKey == QLatin1String("notifications");
     const auto isTrue
         = [](const Json &record, std::string_view key) { return json::boolean(record, key) == true; };
     std::vector<ColumnSpec> columns = recordColumns(strings, tableKey, pageModule);
     return {
-        { .name = "id",
-            .read = [](const Json &record) { return QVariant(forms::textForm(json::find(record, "id"))); } },
+        { .name = "id", .read = [](const Json &record) { return QVariant(json::fieldText(record, "id")); } },
         { .name = "statusKey",
-            .read
-            = [](const Json &record) { return QVariant(forms::textForm(json::find(record, "status"))); } },
+            .read = [](const Json &record) { return QVariant(json::fieldText(record, "status")); } },
         { .name = "read", .read = [isTrue](const Json &record) { return QVariant(isTrue(record, "read")); } },
         { .name = "attention",
             .read =
@@ -205,10 +205,10 @@ std::vector<RowValueSpec> recordValues(
                 } },
         { .name = "important",
             .read =
-                [now](const Json &record) {
-                    return QVariant(
-                        !notifications::importantNotifications(std::span<const Json>(&record, 1), now)
-                             .empty());
+                [clock = &clock](const Json &record) {
+                    return QVariant(!notifications::importantNotifications(
+                        std::span<const Json>(&record, 1), clock->nowUtc())
+                                         .empty());
                 } },
         { .name = "heading",
             .read =
@@ -223,7 +223,7 @@ std::vector<RowValueSpec> recordValues(
                 [strings, columns](const Json &record) {
                     QStringList parts;
                     for (size_t c = 1; c < columns.size(); ++c) {
-                        if (forms::textForm(json::find(record, columns[c].key)).trimmed().isEmpty()) {
+                        if (json::fieldText(record, columns[c].key).trimmed().isEmpty()) {
                             continue;
                         }
                         parts << strings(columns[c].header) + QStringLiteral("  ")
@@ -232,6 +232,13 @@ std::vector<RowValueSpec> recordValues(
                     return QVariant(parts.join(QStringLiteral("   ·   ")));
                 } },
     };
+}
+
+std::unique_ptr<RecordListModel> recordTableModel(const Strings &strings, const QString &tableKey,
+    const QString &pageModule, const Clock &clock, QObject *parent)
+{
+    return std::make_unique<RecordListModel>(recordColumns(strings, tableKey, pageModule),
+        recordValues(strings, tableKey, pageModule, clock), strings, parent);
 }
 
 std::vector<MetricText> metrics(const Json &values, const QStringList &keys)
@@ -319,7 +326,7 @@ QString ModulePageState::value_(
     const Json *value = json::find(record, key);
     if (field == QLatin1String("client")) {
         if (value && value->is_object()) {
-            return forms::textForm(json::find(*value, "name"));
+            return json::fieldText(*value, "name");
         }
         return textOr(json::find(record, "client_name"), dash);
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 // label_, which build on these.
 namespace rarade {
 
+class Clock;
 class Strings;
 
 namespace pages {
@@ -35,13 +37,17 @@ QString timelineTitle(const Json &event, const Strings &strings);
 // The rows of a module's record table (tableKey) on the page of pageModule. Columns: the table's
 // fields with their labels and texts (a delegated user marked after the name). Row values: "id";
 // "statusKey" (the status as sent); "read"; "attention" (overdue or in need of attention);
-// "important" (a notification that deserves attention at `now`); "heading" (a notification's title,
-// else the first column's text); "card" (the labels and texts of the filled fields after the first,
-// for a card).
+// "important" (a notification that deserves attention when its records load); "heading" (a
+// notification's title, else the first column's text); "card" (the labels and texts of the filled
+// fields after the first, for a card).
 std::vector<ColumnSpec> recordColumns(
     const Strings &strings, const QString &tableKey, const QString &pageModule);
 std::vector<RowValueSpec> recordValues(
-    const Strings &strings, const QString &tableKey, const QString &pageModule, const QDateTime &now);
+    const Strings &strings, const QString &tableKey, const QString &pageModule, const Clock &clock);
+// The model a RecordTable of tableKey draws, with the columns and row values above; the clock
+// outlives it.
+std::unique_ptr<RecordListModel> recordTableModel(const Strings &strings, const QString &tableKey,
+    const QString &pageModule, const Clock &clock, QObject *parent = nullptr);
 
 // What the small cards of the module bodies show of their answers.
 struct MetricText {

@@ -22,8 +22,8 @@ std::optional<QDateTime> localTime(const Json *value)
 
 int today_work_board::workLane(const Json &record, const QDateTime &now)
 {
-    const QString status = forms::textForm(json::find(record, "status")).toLower();
-    const QString priority = forms::textForm(json::find(record, "priority")).toLower();
+    const QString status = json::fieldText(record, "status").toLower();
+    const QString priority = json::fieldText(record, "priority").toLower();
     if (QStringList { QStringLiteral("done"), QStringLiteral("completed"), QStringLiteral("closed"),
             QStringLiteral("resolved"), QStringLiteral("held") }
             .contains(status)) {

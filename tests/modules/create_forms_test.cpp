@@ -338,8 +338,8 @@ TEST_F(DemoOfficeRecordsTest, ATaskOpensItsDetailsAndTheOwnersDocumentsBarReview
 {
     useDemo(true);
     auto &tasks = showDemo("tasks");
-    ASSERT_FALSE(tasks.state().records().empty());
-    tasks.state().openRecord(tasks.state().records().front(), QStringLiteral("tasks"));
+    ASSERT_FALSE(test::records(tasks.state().rows()).empty());
+    tasks.state().openRecord(test::records(tasks.state().rows()).front(), QStringLiteral("tasks"));
     auto *details = window<RecordDetailsDialog>();
     ASSERT_NE(details, nullptr);
     details->reject();

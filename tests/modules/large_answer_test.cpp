@@ -172,7 +172,7 @@ const Reads severalReads[] = {
         },
         { "toggle-claims", "toggle-courtFees" },
         [](const ModulePageState &state) {
-            EXPECT_EQ(state.records().size(), 20u);
+            EXPECT_EQ(test::records(state.rows()).size(), 20u);
             for (const char *panel : { "fees", "payroll", "expenses", "courtFees" }) {
                 EXPECT_EQ(itemCount(json::find(*state.extra(), panel)), 20u) << panel;
             }
@@ -356,9 +356,9 @@ TEST_F(LargeAnswerTest, AnOverfullPageOfDelegatesIsTheLastRead)
     ModulePage &page = show("users");
     ASSERT_FALSE(page.state().failure());
     EXPECT_EQ(server_->requestCount("/api/v1/office/distribution/delegates"), 1);
-    ASSERT_EQ(page.state().records().size(), 20u);
-    EXPECT_EQ(json::boolean(page.state().records()[0], "delegated"), true);
-    EXPECT_EQ(json::boolean(page.state().records()[1], "delegated"), false);
+    ASSERT_EQ(test::records(page.state().rows()).size(), 20u);
+    EXPECT_EQ(json::boolean(test::records(page.state().rows())[0], "delegated"), true);
+    EXPECT_EQ(json::boolean(test::records(page.state().rows())[1], "delegated"), false);
     EXPECT_LT(page.findChildren<QWidget *>().size(), 2000);
 }
 

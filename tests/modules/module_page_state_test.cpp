@@ -188,7 +188,9 @@ protected:
     }
     QString shownId() const
     {
-        return state_->records().empty() ? QString() : *json::text(state_->records().front(), "id");
+        return test::records(state_->rows()).empty()
+            ? QString()
+            : *json::text(test::records(state_->rows()).front(), "id");
     }
     // The server wrote its answer to request n (from 0) and the client had time to read it.
     void answered(size_t n)
@@ -224,7 +226,7 @@ TEST_F(OverlappingLoadsTest, TheNewerLoadKeepsLoadingUntilItEnds)
     ASSERT_TRUE(processUntil([&] { return server_->requestCount("/api/v1/cases") == 3; }));
     answered(1);
     EXPECT_TRUE(state_->loading());
-    EXPECT_TRUE(state_->records().empty());
+    EXPECT_TRUE(test::records(state_->rows()).empty());
     server_->releaseAll();
     ASSERT_TRUE(settled());
     EXPECT_EQ(shownId(), QStringLiteral("slow"));
@@ -273,17 +275,65 @@ TEST_F(ModulePageStateTest, AForegroundFailureClearsTheRowsAndRetryLoadsAgain)
     server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(3), 3)));
     auto &state = start("tasks");
     ASSERT_TRUE(settled());
-    ASSERT_EQ(state.records().size(), 3u);
+    ASSERT_EQ(test::records(state.rows()).size(), 3u);
     server_->route("GET", "/api/v1/tasks", jsonReply(R"({"message_key": "recordNotFound"})", 404));
     state.reload();
-    EXPECT_TRUE(state.records().empty()) << "a foreground load clears the rows at once";
+    EXPECT_TRUE(test::records(state.rows()).empty()) << "a foreground load clears the rows at once";
     ASSERT_TRUE(settled());
     EXPECT_TRUE(state.failure().has_value());
     server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(2), 2)));
     state.reload();
     ASSERT_TRUE(settled());
     EXPECT_FALSE(state.failure().has_value());
-    EXPECT_EQ(state.records().size(), 2u);
+    EXPECT_EQ(test::records(state.rows()).size(), 2u);
+}
+
+TEST_F(ModulePageStateTest, TheAnswersBesideTheRowsReachTheirTablesAndGoWithTheRows)
+{
+    struct Case {
+        const char *module;
+        std::vector<std::pair<const char *, const char *>> replies;
+        const RecordListModel &(ModulePageState::*table)() const;
+        // The ids of the table's rows, in order.
+        const char *ids;
+    };
+    const Case cases[] = {
+        { "search",
+            { { "/api/v1/search",
+                R"({"items": [{"id": "r1"}], "total": 1, "clients": [{"id": "c1"}, {"id": 2}]})" } },
+            &ModulePageState::searchClients, "c1 2" },
+        { "hr",
+            { { "/api/v1/hr/leaves", R"({"items": [], "total": 0})" },
+                { "/api/v1/hr/employees", R"([{"id": "e1", "name": "Salma"}])" } },
+            &ModulePageState::employees, "e1" },
+        { "finance",
+            { { "/api/v1/finance/claims", R"({"items": [{"id": "k1"}], "total": 1})" },
+                { "/api/v1/finance/ledger", R"({"items": [], "total": 0})" },
+                { "/api/v1/finance/summary", "{}" },
+                { "/api/v1/finance/court-fees", R"({"items": [{"id": "f1"}, {"id": "f2"}], "total": 2})" } },
+            &ModulePageState::courtFees, "f1 f2" },
+    };
+    signIn(officeUser(Json::array({ "finance.read", "hr.read" })));
+    for (const Case &c : cases) {
+        for (const auto &[path, body] : c.replies) {
+            server_->route("GET", path, jsonReply(body));
+        }
+        auto &state = start(c.module);
+        ASSERT_TRUE(settled()) << c.module;
+        ASSERT_FALSE(state.failure().has_value()) << c.module;
+        const RecordListModel &table = (state.*c.table)();
+        QStringList ids;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            ids << table.value(row, "id").toString();
+        }
+        const QStringList expected = QString::fromLatin1(c.ids).split(QLatin1Char(' '));
+        EXPECT_EQ(ids, expected) << c.module;
+        EXPECT_GT(table.columnCount(), 0) << c.module << ": the record table's columns";
+        state.reload();
+        EXPECT_EQ(table.rowCount(), 0) << c.module << ": a foreground load clears them with the rows";
+        ASSERT_TRUE(settled()) << c.module;
+        EXPECT_EQ(table.rowCount(), expected.size()) << c.module;
+    }
 }
 
 TEST_F(ModulePageStateTest, ABackgroundLoadKeepsTheRowsAndHidesItsFailure)
@@ -295,15 +345,15 @@ TEST_F(ModulePageStateTest, ABackgroundLoadKeepsTheRowsAndHidesItsFailure)
     time_.advance(ModulePageState::refreshInterval);
     ASSERT_TRUE(state.backgroundLoading());
     EXPECT_FALSE(state.loading()) << "no placeholder";
-    EXPECT_EQ(state.records().size(), 3u) << "the rows stay while it runs";
+    EXPECT_EQ(test::records(state.rows()).size(), 3u) << "the rows stay while it runs";
     ASSERT_TRUE(settled());
-    EXPECT_EQ(state.records().size(), 3u);
+    EXPECT_EQ(test::records(state.rows()).size(), 3u);
     EXPECT_FALSE(state.failure().has_value());
 
     server_->route("GET", "/api/v1/cases", jsonReply(listAnswer(numbered(4), 4)));
     time_.advance(ModulePageState::refreshInterval);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(state.records().size(), 4u) << "a background answer replaces the rows";
+    EXPECT_EQ(test::records(state.rows()).size(), 4u) << "a background answer replaces the rows";
 }
 
 TEST_F(ModulePageStateTest, RefreshesOnlyCasesAndClientsWhenShownInFrontAndIdle)
@@ -352,7 +402,7 @@ TEST_F(ModulePageStateTest, RefreshesOnlyCasesAndClientsWhenShownInFrontAndIdle)
             if (c.refreshes) {
                 EXPECT_FALSE(state.loading()) << c.name;
                 ASSERT_TRUE(settled()) << c.name;
-                EXPECT_EQ(state.records().size(), 2u) << c.name;
+                EXPECT_EQ(test::records(state.rows()).size(), 2u) << c.name;
             }
         }
         server_->releaseAll();
@@ -383,7 +433,7 @@ TEST_F(ModulePageStateTest, DevicesAreReadWholePageByPage)
         const auto before = requestsTo("/api/v1/devices").size();
         auto &state = start("devices");
         ASSERT_TRUE(settled()) << c.name;
-        EXPECT_EQ(state.records().size(), c.held) << c.name;
+        EXPECT_EQ(test::records(state.rows()).size(), c.held) << c.name;
         EXPECT_EQ(requestsTo("/api/v1/devices").size() - before, size_t(c.pagesRead)) << c.name;
         EXPECT_EQ(queryValue(lastTo("/devices"), "page"), QString::number(c.pagesRead)) << c.name;
     }
@@ -426,9 +476,9 @@ TEST_F(ModulePageStateTest, AnOwnersUsersCarryTheDelegationMarks)
         ASSERT_EQ(reads.size() - before, 2u) << c.name;
         EXPECT_EQ(queryValue(reads.back(), "page_size"), QStringLiteral("100"));
         EXPECT_EQ(queryValue(reads.back(), "page"), QStringLiteral("2"));
-        ASSERT_EQ(state.records().size(), 3u) << c.name;
+        ASSERT_EQ(test::records(state.rows()).size(), 3u) << c.name;
         std::vector<bool> marks;
-        for (const Json &user : state.records()) {
+        for (const Json &user : test::records(state.rows())) {
             if (c.failSecond) {
                 EXPECT_FALSE(json::contains(user, "delegated")) << c.name;
             }
@@ -504,7 +554,7 @@ TEST_F(ModulePageStateTest, APendingNotificationOpensAfterItsRowsShow)
     options.pending.notificationId = &pendingId;
     options.openRecord = [this](const Json &record, const QString &module) {
         EXPECT_FALSE(state_->loading());
-        EXPECT_EQ(state_->records().size(), 3u) << "the rows show first";
+        EXPECT_EQ(test::records(state_->rows()).size(), 3u) << "the rows show first";
         opened_.emplace_back(record, module);
     };
     start("notifications", options);
@@ -643,14 +693,14 @@ TEST_F(HostedStateTest, AnAnswerForAHiddenPageWaitsUntilItShowsAgain)
     server_->releaseAll();
     ASSERT_TRUE(processUntil([&] { return ended.count() > 0; }));
     EXPECT_TRUE(state.loading()) << "a hidden page takes no answer, not even the end of loading";
-    EXPECT_TRUE(state.records().empty());
+    EXPECT_TRUE(test::records(state.rows()).empty());
 
     server_->route("GET", "/api/v1/tasks", jsonReply(listAnswer(numbered(3), 3)));
     host_->show();
     state.shownAgain();
     ASSERT_TRUE(settled());
     EXPECT_EQ(server_->requestCount("/api/v1/tasks"), 3);
-    EXPECT_EQ(state.records().size(), 3u);
+    EXPECT_EQ(test::records(state.rows()).size(), 3u);
 }
 
 TEST_F(HostedStateTest, FollowUpsOfAHiddenPageDoNothing)

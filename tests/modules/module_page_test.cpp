@@ -564,7 +564,7 @@ TEST_F(ModulePageTest, ARecordOpensItsDetails)
             1)));
     auto &page = show("audit");
     ASSERT_TRUE(settled());
-    page.state().openRecord(page.state().records().front(), QStringLiteral("audit"));
+    page.state().openRecord(test::records(page.state().rows()).front(), QStringLiteral("audit"));
     RecordDetailsDialog *dialog = nullptr;
     ASSERT_TRUE(processUntil([&] {
         dialog = page.findChild<RecordDetailsDialog *>(QStringLiteral("recordDetails-audit"));

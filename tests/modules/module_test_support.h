@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/module_page_state.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,16 @@ inline Json listAnswer(Json items, qint64 total)
 }
 
 // n records {"id": "<prefix><i>", "name": "<prefix> <i>"}, from first.
+// The records a list's model holds, in order.
+inline std::vector<Json> records(const RecordListModel &rows)
+{
+    std::vector<Json> out;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        out.push_back(rows.record(row));
+    }
+    return out;
+}
+
 inline Json numbered(int n, const char *prefix = "r", int first = 1)
 {
     Json items = Json::array();

@@ -1,5 +1,6 @@
 #include "app/modules/record_details_dialog.h"
 #include "app/modules/record_table.h"
+#include "app/modules/record_values.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/registers.h"
@@ -30,6 +31,8 @@ protected:
     RecordTable &show(const char *key, std::vector<Json> records, int width = 800,
         const char *language = "en", const char *pageModule = nullptr)
     {
+        // The table draws a model its page holds: the old table goes before its model does.
+        window_.reset();
         window_ = std::make_unique<QWidget>();
         window_->setLayoutDirection(
             QString::fromLatin1(language) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
@@ -39,9 +42,11 @@ protected:
         options.pageModule = QString::fromLatin1(pageModule ? pageModule : key);
         options.onOpen
             = [this](const Json &record, const QString &key) { opened_.emplace_back(record, key); };
-        options.clock = &time_;
-        table_ = new RecordTable(Strings(QString::fromLatin1(language)), QString::fromLatin1(key),
-            std::move(records), std::move(options), window_.get());
+        const Strings strings(QString::fromLatin1(language));
+        rows_ = pages::recordTableModel(strings, QString::fromLatin1(key), options.pageModule, time_);
+        rows_->reset(std::move(records));
+        table_
+            = new RecordTable(strings, QString::fromLatin1(key), *rows_, std::move(options), window_.get());
         layout->addWidget(table_);
         window_->resize(width, 700);
         window_->show();
@@ -51,6 +56,7 @@ protected:
     template<class W> QList<W *> found() const { return table_->findChildren<W *>(); }
 
     ManualTime time_;
+    std::unique_ptr<RecordListModel> rows_;
     std::unique_ptr<QWidget> window_;
     RecordTable *table_ = nullptr;
     std::vector<std::pair<Json, QString>> opened_;

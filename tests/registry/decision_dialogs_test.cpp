@@ -4,6 +4,7 @@
 #include "app/registry/application_pages.h"
 #include "app/ui/forms/edit_dialog.h"
 #include "app/ui/forms/record_dialog.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/modules/act_form_driving.h"
 #include "tests/shell/shell_test.h"
 
@@ -88,8 +89,8 @@ TEST_F(DecisionDialogsTest, TheDemoHearingRowShowsTheReadOnlyView)
     openDemo(false);
     ModulePage *page = show("sessions");
     ASSERT_NE(page, nullptr);
-    ASSERT_FALSE(page->state().records().empty());
-    page->state().openRecord(page->state().records().front(), QStringLiteral("sessions"));
+    ASSERT_GT(page->state().rows().rowCount(), 0);
+    page->state().openRecord(page->state().rows().record(0), QStringLiteral("sessions"));
     auto *view = test::shownWindow<RecordDialog>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->objectName(), QStringLiteral("sessionView"));

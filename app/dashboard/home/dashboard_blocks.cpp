@@ -331,8 +331,9 @@ QWidget *calendar(ModulePageState &state, const Json &answer, bool home, QWidget
 }
 
 QWidget *miniRecords(
-    ModulePageState &state, const RecordListModel &rows, const QString &module, QWidget *parent)
+    ModulePageState &state, const HomeLists &lists, HomeList which, const QString &module, QWidget *parent)
 {
+    const RecordListModel &rows = lists.rows(which);
     const PageContext &context = state.context();
     const Strings &strings = context.strings();
     ModulePageState *page = &state;
@@ -345,15 +346,10 @@ QWidget *miniRecords(
         return empty;
     }
     if (module == QLatin1String("notifications")) {
-        std::vector<Json> first;
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            first.push_back(rows.record(i));
-        }
         RecordTableOptions options;
         options.pageModule = QStringLiteral("dashboard");
-        options.clock = &context.clock();
         options.onOpen = [page](const Json &record, const QString &key) { page->openRecord(record, key); };
-        auto *table = new RecordTable(strings, module, first, std::move(options), parent);
+        auto *table = new RecordTable(strings, module, lists.notificationTable(), std::move(options), parent);
         table->setObjectName(QStringLiteral("records-notifications"));
         return table;
     }

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/dashboard/home/home_rows.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/tappable.h"
@@ -23,7 +24,6 @@ namespace rarade {
 
 class ModulePageState;
 class Navigator;
-class RecordListModel;
 
 // A card with a heading row (icon, title in bold) over its content.
 class DashboardCard : public PlainCard {
@@ -60,7 +60,7 @@ QWidget *metrics(ModulePageState &state, const Json &dashboard, QWidget *parent)
 QWidget *calendar(ModulePageState &state, const Json &dashboard, bool home, QWidget *parent);
 // A short list of the home (HomeLists); notifications in the module's record table.
 QWidget *miniRecords(
-    ModulePageState &state, const RecordListModel &rows, const QString &module, QWidget *parent);
+    ModulePageState &state, const HomeLists &lists, HomeList which, const QString &module, QWidget *parent);
 // The ring of case counts by status.
 QWidget *caseStatusSummary(ModulePageState &state, const std::array<qint64, 3> &counts, QWidget *parent);
 

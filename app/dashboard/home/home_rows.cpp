@@ -25,7 +25,7 @@ std::vector<Json> firstFour(std::vector<Json> records)
 
 QVariant fieldForm(const Json &record, std::string_view key)
 {
-    return forms::textForm(json::find(record, key));
+    return json::fieldText(record, key);
 }
 
 std::vector<RowValueSpec> miniValues(bool dated)
@@ -48,7 +48,7 @@ std::vector<RowValueSpec> decisionValues()
     return {
         { "urgent",
             [](const Json &record) -> QVariant {
-                return forms::textForm(json::find(record, "decision_priority")) == QLatin1String("urgent");
+                return json::fieldText(record, "decision_priority") == QLatin1String("urgent");
             } },
         { "case_number", [](const Json &record) { return fieldForm(record, "case_number"); } },
         { "decision", [](const Json &record) { return fieldForm(record, "decision"); } },
@@ -129,8 +129,10 @@ std::vector<Json> recordsOf(HomeList list, const Json &answer, const Json &extra
 
 } // namespace
 
-HomeLists::HomeLists(const Strings &strings, QObject *parent)
+HomeLists::HomeLists(const Strings &strings, const Clock &clock, QObject *parent)
     : QObject(parent)
+    , notificationTable_(pages::recordTableModel(
+          strings, QStringLiteral("notifications"), QStringLiteral("dashboard"), clock))
 {
     setObjectName(QStringLiteral("home-lists"));
     for (int i = 0; i < dashboard::homeListCount; ++i) {
@@ -145,7 +147,7 @@ HomeLists &HomeLists::of(ModulePageState &state)
 {
     auto *lists = state.findChild<HomeLists *>(QStringLiteral("home-lists"), Qt::FindDirectChildrenOnly);
     if (!lists) {
-        lists = new HomeLists(state.context().strings(), &state);
+        lists = new HomeLists(state.context().strings(), state.context().clock(), &state);
     }
     lists->fill(state.answerObject(), state.extra().value_or(Json::object()));
     return *lists;
@@ -156,6 +158,7 @@ void HomeLists::fill(const Json &answer, const Json &extra)
     for (int i = 0; i < dashboard::homeListCount; ++i) {
         lists_[size_t(i)]->reset(recordsOf(HomeList(i), answer, extra));
     }
+    notificationTable_->reset(recordsOf(HomeList::notifications, answer, extra));
 }
 
 RecordListModel &HomeLists::rows(HomeList list) const

@@ -12,6 +12,7 @@
 // state's answers, and the record stays for the tap that opens it.
 namespace rarade {
 
+class Clock;
 class ModulePageState;
 
 namespace dashboard {
@@ -44,7 +45,7 @@ inline constexpr int homeListCount = int(HomeList::recentDocuments) + 1;
 class HomeLists : public QObject {
     Q_OBJECT
 public:
-    explicit HomeLists(const Strings &strings, QObject *parent = nullptr);
+    HomeLists(const Strings &strings, const Clock &clock, QObject *parent = nullptr);
     ~HomeLists() override;
 
     // The lists of the state, made on first use as its child, filled again from its answers (the
@@ -54,9 +55,12 @@ public:
     // Every list again from the dashboard answer and the answer of the further reads.
     void fill(const Json &answer, const Json &extra);
     RecordListModel &rows(dashboard::HomeList list) const;
+    // The notifications list again as the module's record table draws it.
+    const RecordListModel &notificationTable() const { return *notificationTable_; }
 
 private:
     std::array<std::unique_ptr<RecordListModel>, dashboard::homeListCount> lists_;
+    std::unique_ptr<RecordListModel> notificationTable_;
 };
 
 } // namespace rarade

@@ -302,7 +302,7 @@ public:
         }
         return tile(inlineText(arabic_, "الجلسات القادمة", "Upcoming hearings"), "event",
             dashboard::miniRecords(
-                state_, lists_.rows(dashboard::HomeList::hearings), QStringLiteral("sessions"), home_),
+                state_, lists_, dashboard::HomeList::hearings, QStringLiteral("sessions"), home_),
             "approved-panel-todaySessions");
     }
     QWidget *alerts()
@@ -333,7 +333,7 @@ public:
             layout->addWidget(row);
         }
         layout->addWidget(dashboard::miniRecords(
-            state_, lists_.rows(dashboard::HomeList::notifications), QStringLiteral("notifications"), box));
+            state_, lists_, dashboard::HomeList::notifications, QStringLiteral("notifications"), box));
         return tile(inlineText(arabic_, "آخر التنبيهات والمهام ذات الأولوية", "Alerts and priority tasks"),
             "notifications_active", box, "approved-panel-attention");
     }

@@ -75,7 +75,7 @@ QWidget *plainBoard(ModulePageState &state, QWidget *parent)
     std::vector<Panel> panels;
     const HomeLists &lists = HomeLists::of(state);
     const auto mini = [&](dashboard::HomeList list, const char *module) {
-        return dashboard::miniRecords(state, lists.rows(list), QString::fromLatin1(module), board);
+        return dashboard::miniRecords(state, lists, list, QString::fromLatin1(module), board);
     };
     panels.push_back({ "todaySessions", "today", mini(dashboard::HomeList::todaySessions, "sessions") });
     panels.push_back({ "casesByStatus", "balance",

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/core/task.h"
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
+#include "app/dashboard/home/today_agenda_controller.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
-#include <vector>
 
 class QPushButton;
 class QVBoxLayout;
@@ -21,40 +16,6 @@ class QVBoxLayout;
 namespace rarade {
 
 class UserText;
-
-class PersonalAgendaController : public PageController {
-    Q_OBJECT
-public:
-    static constexpr Milliseconds kRefresh { 60000 };
-    static constexpr int kPageSize = 100;
-    // A server that keeps promising more is not read past this many pages.
-    static constexpr int kMaxPages = 100;
-
-    PersonalAgendaController(PageContext context, bool arabic, QObject *parent = nullptr);
-
-    // The first load and the minute's timer.
-    void start();
-    // Skipped while a load runs.
-    void load();
-
-    bool loading() const { return loading_; }
-    const std::optional<QString> &errorText() const { return error_; }
-    // Today's entries by their start, as the rows read them: the named values "title", "subtitle"
-    // (an appointment's local time, else the office day), "work" (an item of the office agenda) and
-    // "record_type".
-    const RecordListModel &items() const { return *items_; }
-
-private:
-    Task<> fetch();
-    void arm();
-    void finish();
-
-    bool arabic_;
-    bool loading_ = false;
-    std::optional<QString> error_;
-    RecordListModel *items_;
-    TimerHandle tick_;
-};
 
 class PersonalTodayAgenda : public QWidget {
     Q_OBJECT
@@ -69,9 +30,7 @@ public:
 private:
     void refresh();
     void tapped(int row);
-    Task<> openToday();
 
-    PageContext context_;
     bool arabic_;
     OpenWork open_;
     PersonalAgendaController *controller_;

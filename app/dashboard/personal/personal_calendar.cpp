@@ -1,7 +1,5 @@
 #include "app/dashboard/personal/personal_calendar.h"
 
-#include "app/dashboard/personal/personal_event_editor.h"
-#include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -16,108 +14,8 @@
 
 namespace rarade {
 
-namespace personal_calendar {
-
-QString utcText(const QDateTime &at)
-{
-    return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
-}
-
-url::QueryItems dayPeriod(QDate day)
-{
-    // Local midnight to the next: the device's day, whatever its zone.
-    return { { QStringLiteral("start"), utcText(QDateTime(day, QTime(0, 0))) },
-        { QStringLiteral("end"), utcText(QDateTime(day.addDays(1), QTime(0, 0))) } };
-}
-
-QString dayTitle(QDate day)
-{
-    return QStringLiteral("%1/%2/%3").arg(day.year()).arg(day.month()).arg(day.day());
-}
-
-} // namespace personal_calendar
-
-namespace {
-
-std::vector<RowValueSpec> entryValues()
-{
-    return {
-        { "note",
-            [](const Json &entry) -> QVariant {
-                return json::text(entry, "kind") == QStringLiteral("note");
-            } },
-        { "title", [](const Json &entry) -> QVariant { return json::textOr(entry, "title"); } },
-        { "subtitle",
-            [](const Json &entry) -> QVariant {
-                const QDateTime starts
-                    = QDateTime::fromString(json::textOr(entry, "starts_at"), Qt::ISODateWithMs)
-                          .toLocalTime();
-                QStringList notes = json::textOr(entry, "notes").split(QLatin1Char('\n'));
-                if (notes.size() > 3) {
-                    notes = notes.mid(0, 3);
-                    notes.last() += QStringLiteral("…");
-                }
-                return starts.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\n')
-                    + notes.join(QLatin1Char('\n'));
-            } },
-    };
-}
-
-} // namespace
-
-PersonalCalendarController::PersonalCalendarController(PageContext context, QDate day, QObject *parent)
-    : PageController(std::move(context), parent)
-    , day_(day)
-    , entries_(new RecordListModel({}, entryValues(), this->context().strings(), this))
-{
-}
-
-void PersonalCalendarController::setLoading(bool loading)
-{
-    loading_ = loading;
-    emit changed();
-}
-
-void PersonalCalendarController::load()
-{
-    run(fetch(), [this](const ApiFailure &failure) {
-        error_ = forms::failureText(context().strings(), failure);
-        setLoading(false);
-    });
-}
-
-Task<> PersonalCalendarController::fetch()
-{
-    error_.reset();
-    setLoading(true);
-    ApiClient::GetOptions options;
-    options.abort = abortSignal();
-    options.query = personal_calendar::dayPeriod(day_);
-    const Json answer
-        = co_await context().api().get(QLatin1String(personal_calendar::kPath), std::move(options));
-    if (!answer.is_object()) {
-        throw ApiFailure::invalidResponse();
-    }
-    std::vector<Json> entries;
-    if (const Json *items = json::find(answer, "items"); items != nullptr && items->is_array()) {
-        for (const Json &item : *items) {
-            // A day holds a handful: a server that sends more must not make the dialog build a row
-            // for each.
-            if (entries.size() == size_t(maxEntries)) {
-                break;
-            }
-            if (item.is_object()) {
-                entries.push_back(item);
-            }
-        }
-    }
-    entries_->reset(std::move(entries));
-    setLoading(false);
-}
-
 PersonalCalendarDay::PersonalCalendarDay(const PageContext &context, QDateTime at, QWidget *parent)
     : QDialog(parent)
-    , context_(context)
     , at_(std::move(at))
     , controller_(new PersonalCalendarController(context, at_.date(), this))
 {
@@ -227,16 +125,7 @@ void PersonalCalendarDay::edit(std::optional<Json> entry)
     if (controller_->loading()) {
         return;
     }
-    controller_->run(editThenReload(std::move(entry)));
-}
-
-Task<> PersonalCalendarDay::editThenReload(std::optional<Json> entry)
-{
-    const bool saved
-        = co_await controller_->untilClosed(editPersonalEvent(this, context_, at_, std::move(entry)));
-    if (saved) {
-        controller_->load();
-    }
+    controller_->run(controller_->edit(at_, std::move(entry)));
 }
 
 Task<> openPersonalCalendar(QWidget *parent, PageContext context, QDateTime at)

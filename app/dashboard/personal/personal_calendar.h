@@ -2,16 +2,13 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/core/url.h"
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
+#include "app/dashboard/personal/personal_calendar_controller.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 class QProgressBar;
 class QPushButton;
@@ -21,43 +18,6 @@ class QVBoxLayout;
 namespace rarade {
 
 class UserText;
-
-namespace personal_calendar {
-inline constexpr const char *kPath = "/office/personal/calendar";
-// An instant as the server takes it: UTC with milliseconds and "Z".
-QString utcText(const QDateTime &at);
-// The "start" and "end" of a local day's entries: its midnight and the next, in UTC.
-url::QueryItems dayPeriod(QDate day);
-// "2026/1/5": the day without leading zeros.
-QString dayTitle(QDate day);
-} // namespace personal_calendar
-
-class PersonalCalendarController : public PageController {
-    Q_OBJECT
-public:
-    // The entries of a day the dialog takes.
-    static constexpr int maxEntries = 20;
-
-    PersonalCalendarController(PageContext context, QDate day, QObject *parent = nullptr);
-
-    QDate day() const { return day_; }
-    bool loading() const { return loading_; }
-    const std::optional<QString> &errorText() const { return error_; }
-    // The day's entries as their rows read them: the named values "note" (a note, not an
-    // appointment), "title" and "subtitle" (the local start and the first three lines of the notes).
-    const RecordListModel &entries() const { return *entries_; }
-
-    void load();
-
-private:
-    Task<> fetch();
-    void setLoading(bool loading);
-
-    QDate day_;
-    bool loading_ = false;
-    std::optional<QString> error_;
-    RecordListModel *entries_;
-};
 
 // The day's dialog (620 × 420): a row per entry, which opens its editor, and the entry to add.
 class PersonalCalendarDay : public QDialog {
@@ -70,9 +30,7 @@ public:
 private:
     void refresh();
     void edit(std::optional<Json> entry);
-    Task<> editThenReload(std::optional<Json> entry);
 
-    PageContext context_;
     QDateTime at_;
     PersonalCalendarController *controller_;
     QProgressBar *progress_;

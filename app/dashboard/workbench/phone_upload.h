@@ -5,21 +5,14 @@
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 // The desktop end of a phone upload: the user's own phone, signed in to the same office account,
 // uploads a document into the case, and the desktop waits for it. The office server keeps the
 // request between the two; the desktop asks for it, then looks at it every 3 s.
 namespace rarade {
-
-class UserText;
 
 namespace phone_upload {
 
@@ -75,29 +68,6 @@ private:
     bool cancelling_ = false;
     std::optional<QString> errorText_;
     TimerHandle timer_;
-};
-
-// "Upload from phone": what to do on the phone, how long the request holds, a running bar while
-// the phone has not answered. Closes with completed when the upload arrived, with later when the
-// user goes on without it or cancels the request, and rejected when dismissed.
-class PhoneWaitDialog : public QDialog {
-    Q_OBJECT
-public:
-    enum Outcome { completed = 1, later = 2 };
-
-    PhoneWaitDialog(const PageContext &context, Json request, QWidget *parent = nullptr);
-
-    PhoneWaitController &state() const { return *state_; }
-
-private:
-    void refresh();
-
-    PageContext context_;
-    PhoneWaitController *state_;
-    QProgressBar *bar_;
-    UserText *status_;
-    QPushButton *later_;
-    QPushButton *cancel_;
 };
 
 // The flow of one phone upload, on the controller of the page that asks for it: the creation, then

@@ -1,12 +1,9 @@
 #include "app/ui/forms/document_selection.h"
 
-#include "app/ui/kit/inline_text.h"
-#include "app/ui/page/page_count.h"
-
-#include "app/net/api/api_client.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
+#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/result_lists.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/reading_direction.h"
 
 #include <nlohmann/json.hpp>
@@ -15,167 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace rarade {
-namespace {
-
-Q_LOGGING_CATEGORY(lcDocuments, "rarade.forms.documents", QtWarningMsg)
-
-} // namespace
-
-DocumentSelectionController::DocumentSelectionController(DocumentPageLoad load, bool arabic, QObject *parent)
-    : QObject(parent)
-    , load_(std::move(load))
-    , arabic_(arabic)
-{
-}
-
-DocumentSelectionController::~DocumentSelectionController()
-{
-    // A load still running changes nothing.
-    ++generation_;
-}
-
-void DocumentSelectionController::load()
-{
-    const quint64 generation = ++generation_;
-    loading_ = true;
-    error_.reset();
-    items_.clear();
-    emit changed();
-    launch(this, read(generation, page_, search_.trimmed()), [this, generation](const std::exception &error) {
-        qCInfo(lcDocuments) << "documents not loaded:" << error.what();
-        failed(generation);
-    });
-}
-
-Task<> DocumentSelectionController::read(quint64 generation, int page, QString search)
-{
-    auto answer = co_await load_(page, std::move(search));
-    if (generation != generation_) {
-        co_return;
-    }
-    const Json *items = json::find(answer, "items");
-    const std::optional<qint64> total = forms::truncatedInteger(json::find(answer, "total"));
-    if (!items || !items->is_array() || !total) {
-        throw FormatError("Malformed documents page");
-    }
-    std::vector<Json> rows;
-    for (const Json &item : *items) {
-        if (!item.is_object()) {
-            throw FormatError("Malformed documents page");
-        }
-        rows.push_back(item);
-    }
-    items_ = std::move(rows);
-    total_ = *total;
-    loading_ = false;
-    emit changed();
-}
-
-void DocumentSelectionController::failed(quint64 generation)
-{
-    if (generation != generation_) {
-        return;
-    }
-    // The failure's own message is never shown: one text, with "Try again".
-    error_ = inlineText(
-        arabic_, u"تعذر تحميل المستندات. أعد المحاولة.", u"Unable to load documents. Try again.");
-    loading_ = false;
-    emit changed();
-}
-
-void DocumentSelectionController::search(const QString &text)
-{
-    search_ = text;
-    page_ = 1;
-    load();
-}
-
-void DocumentSelectionController::previousPage()
-{
-    if (canGoBack()) {
-        --page_;
-        load();
-    }
-}
-
-void DocumentSelectionController::nextPage()
-{
-    if (canGoForward()) {
-        ++page_;
-        load();
-    }
-}
-
-QString DocumentSelectionController::idOf(const Json &document)
-{
-    return forms::textForm(json::find(document, "id"));
-}
-
-bool DocumentSelectionController::ticked(const Json &document) const
-{
-    const QString id = idOf(document);
-    return std::any_of(
-        selected_.begin(), selected_.end(), [&](const auto &entry) { return entry.first == id; });
-}
-
-bool DocumentSelectionController::tickable(const Json &document) const
-{
-    return ticked(document) || int(selected_.size()) < mostTicked;
-}
-
-void DocumentSelectionController::setTicked(const Json &document, bool tick)
-{
-    const QString id = idOf(document);
-    if (tick == ticked(document) || (tick && !tickable(document))) {
-        return;
-    }
-    if (tick) {
-        selected_.emplace_back(id, document);
-    } else {
-        std::erase_if(selected_, [&](const auto &entry) { return entry.first == id; });
-    }
-    emit changed();
-}
-
-std::vector<Json> DocumentSelectionController::selection() const
-{
-    std::vector<Json> documents;
-    for (const auto &entry : selected_) {
-        documents.push_back(entry.second);
-    }
-    return documents;
-}
-
-qint64 DocumentSelectionController::pageCount() const
-{
-    return std::min(rarade::pageCount(total_, pageSize), 999999);
-}
-
-QString DocumentSelectionController::countText() const
-{
-    const QString count = QString::number(selected_.size());
-    return inlineText(arabic_, "المحدد: %1 من ٥", "Selected: %1 of 5").arg(count);
-}
-
-QString DocumentSelectionController::sizeText(const Json &document, bool arabic)
-{
-    const qint64 bytes = forms::truncatedInteger(json::find(document, "size_bytes")).value_or(0);
-    constexpr qint64 mebibyte = 1048576;
-    if (bytes < mebibyte) {
-        const qint64 kilobytes = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
-        return QString::number(kilobytes) + (inlineText(arabic, " كيلوبايت", " KB"));
-    }
-    return QString::number(double(bytes) / double(mebibyte), 'f', 1)
-        + (inlineText(arabic, " ميغابايت", " MB"));
-}
-
 DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool arabic, QWidget *parent)
     : QDialog(parent)
     , controller_(new DocumentSelectionController(std::move(load), arabic, this))
@@ -315,12 +157,14 @@ void DocumentSelectionDialog::rebuild()
         message_->setText(*c.error());
         retry_->show();
         body_->setCurrentIndex(1);
-    } else if (c.items().empty()) {
+    } else if (c.items().rowCount() == 0) {
         message_->setText(inlineText(arabic, u"لا توجد مستندات مطابقة", u"No matching documents"));
         retry_->hide();
         body_->setCurrentIndex(1);
     } else {
-        for (const Json &document : c.items()) {
+        const RecordListModel &items = c.items();
+        for (int i = 0; i < items.rowCount(); ++i) {
+            const Json &document = items.record(i);
             auto *content = new QWidget();
             auto *line = new QHBoxLayout(content);
             line->setContentsMargins(0, 0, 0, 0);
@@ -330,20 +174,19 @@ void DocumentSelectionDialog::rebuild()
             box->setEnabled(c.tickable(document));
             line->addWidget(box);
             auto *texts = new QVBoxLayout();
-            auto *name = new QLabel(forms::textForm(json::find(document, "name")), content);
+            auto *name = new QLabel(items.value(i, "name").toString(), content);
             name->setObjectName(QStringLiteral("name"));
             name->setTextFormat(Qt::PlainText);
             alignAtReadingStart(name);
             texts->addWidget(name);
-            auto *size = new QLabel(DocumentSelectionController::sizeText(document, arabic), content);
+            auto *size = new QLabel(items.value(i, "size").toString(), content);
             size->setObjectName(QStringLiteral("size"));
             alignAtReadingStart(size);
             texts->addWidget(size);
             line->addLayout(texts, 1);
             auto *row = new RaisedResultRow(
                 content, {}, c.ticked(document), false, std::nullopt, QMargins(12, 8, 12, 8), rowsPage_);
-            row->setObjectName(
-                QStringLiteral("pick-document-") + DocumentSelectionController::idOf(document));
+            row->setObjectName(QStringLiteral("pick-document-") + items.value(i, "id").toString());
             connect(box, &QCheckBox::toggled, controller_,
                 [controller = controller_, document](bool on) { controller->setTicked(document, on); });
             rows_->addWidget(row);
@@ -371,26 +214,6 @@ Task<std::optional<std::vector<Json>>> selectDocuments(QWidget *parent, Document
     dialog->open();
     co_await awaitDialog(dialog);
     co_return std::optional<std::vector<Json>>(*chosen);
-}
-
-namespace {
-
-Task<Json> documentsPage(ApiClient *api, int page, QString search)
-{
-    ApiClient::GetOptions options;
-    options.query = url::QueryItems {
-        { QStringLiteral("page"), QString::number(page) },
-        { QStringLiteral("page_size"), QString::number(DocumentSelectionController::pageSize) },
-        { QStringLiteral("q"), search },
-    };
-    co_return co_await api->get(QStringLiteral("/documents"), std::move(options));
-}
-
-} // namespace
-
-DocumentPageLoad officeDocumentsLoad(ApiClient &api)
-{
-    return [api = &api](int page, QString search) { return documentsPage(api, page, std::move(search)); };
 }
 
 } // namespace forms

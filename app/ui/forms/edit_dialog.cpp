@@ -408,7 +408,7 @@ Task<> EditDialog::pickRecordNow(int field)
     auto record = co_await controller_->untilClosed(
         forms::pickRecord(this, context_, *fieldSpec.effectivePicker(), options));
     if (record && isVisible()) {
-        controller_->pick(field, forms::textForm(json::find(*record, "id")), forms::recordTitle(*record));
+        controller_->pick(field, json::fieldText(*record, "id"), forms::recordTitle(*record));
     }
 }
 

@@ -1,175 +1,15 @@
 #include "app/ui/forms/office_lawyer_dropdown.h"
 
-#include "app/ui/kit/inline_text.h"
-
-#include "app/net/api/api.h"
-#include "app/net/api/api_client.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/record_picker.h"
-
-#include <nlohmann/json.hpp>
+#include "app/ui/page/record_list_model.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 namespace rarade {
-namespace {
-
-Q_LOGGING_CATEGORY(lcLawyers, "rarade.forms.lawyers", QtWarningMsg)
-
-bool offered(const Json &user)
-{
-    const Json *active = json::find(user, "is_active");
-    if (!active || !active->is_boolean() || !active->get<bool>()) {
-        return false;
-    }
-    const std::optional<QString> role = json::text(user, "role");
-    return role == QStringLiteral("LAWYER") || role == QStringLiteral("OFFICE_OWNER");
-}
-
-} // namespace
-
-OfficeLawyersController::OfficeLawyersController(
-    PageContext context, std::optional<QString> initial, QObject *parent)
-    : PageController(std::move(context), parent)
-    , selected_(std::move(initial))
-{
-}
-
-void OfficeLawyersController::load()
-{
-    if (running_) {
-        return;
-    }
-    running_ = true;
-    loading_ = true;
-    error_.reset();
-    emit changed();
-    run(read(), [this](const Error &error) { failed(error); });
-}
-
-Task<> OfficeLawyersController::read()
-{
-    const ApiClient &api = context().api();
-    const auto account = std::make_tuple(api.server(), api.office(), api.token());
-    std::vector<Json> users;
-    bool complete = false;
-    for (int page = 1; page <= pageLimit && !complete; ++page) {
-        ApiClient::GetOptions options;
-        options.query = url::QueryItems {
-            { QStringLiteral("page"), QString::number(page) },
-            { QStringLiteral("page_size"), QString::number(pageSize) },
-        };
-        options.abort = abortSignal();
-        auto answer = co_await context().api().get(QStringLiteral("/users"), std::move(options));
-        const Json *items = json::find(answer, "items");
-        const std::optional<qint64> total = forms::listTotal(answer);
-        if (!items || !items->is_array() || !total) {
-            throw FormatError("Malformed users");
-        }
-        for (const Json &item : *items) {
-            if (!item.is_object()) {
-                throw FormatError("Malformed users");
-            }
-            users.push_back(item);
-        }
-        if (qint64(users.size()) >= *total) {
-            complete = true;
-        } else if (items->empty()) {
-            throw StateError("Incomplete users");
-        }
-    }
-    if (!complete) {
-        // A server that never reaches its own total gets no partial list either.
-        throw StateError("Incomplete users");
-    }
-    if (!shown_) {
-        running_ = false;
-        co_return;
-    }
-    if (std::make_tuple(api.server(), api.office(), api.token()) != account) {
-        throw StateError("Account changed");
-    }
-    lawyers_.clear();
-    for (Json &user : users) {
-        if (offered(user)) {
-            lawyers_.push_back(std::move(user));
-        }
-    }
-    if (selected_ && !lawyer(*selected_)) {
-        selected_.reset();
-    }
-    loading_ = false;
-    running_ = false;
-    emit changed();
-}
-
-void OfficeLawyersController::failed(const Error &error)
-{
-    // The internal reasons are for the log only; the user reads one text.
-    qCInfo(lcLawyers) << "office lawyers not loaded:" << error.what();
-    running_ = false;
-    if (!shown_) {
-        return;
-    }
-    error_ = inlineText(context().isArabic(), u"تعذر تحميل محامي المكتب؛ أعد المحاولة",
-        u"Could not load office lawyers; retry");
-    loading_ = false;
-    emit changed();
-}
-
-const Json *OfficeLawyersController::lawyer(const QString &id) const
-{
-    for (const Json &lawyer : lawyers_) {
-        if (forms::textForm(json::find(lawyer, "id")) == id) {
-            return &lawyer;
-        }
-    }
-    return nullptr;
-}
-
-QString OfficeLawyersController::nameOf(const QString &id) const
-{
-    const Json *found = lawyer(id);
-    return found ? forms::textForm(json::find(*found, "name")) : QString();
-}
-
-bool OfficeLawyersController::choose(const QString &id)
-{
-    if (!canChoose() || !lawyer(id)) {
-        return false;
-    }
-    selected_ = id;
-    emit changed();
-    return true;
-}
-
-std::optional<QString> OfficeLawyersController::validate(bool required) const
-{
-    if (!required || (selected_ && !selected_->isEmpty() && canChoose())) {
-        return std::nullopt;
-    }
-    return inlineText(context().isArabic(), u"اختر المحامي المكلف", u"Choose the assigned lawyer");
-}
-
-QString OfficeLawyersController::helpText() const
-{
-    const bool arabic = context().isArabic();
-    if (loading_) {
-        return inlineText(arabic, u"جارٍ تحميل محامي المكتب…", u"Loading office lawyers…");
-    }
-    if (!error_ && lawyers_.empty()) {
-        return inlineText(arabic, u"لا يوجد محامون نشطون في المكتب", u"No active office lawyers");
-    }
-    return QString();
-}
 
 OfficeLawyerDropdown::OfficeLawyerDropdown(const PageContext &context, const QString &label, bool required,
     std::optional<QString> initial, OnChange onChange, QWidget *parent)
@@ -240,9 +80,10 @@ void OfficeLawyerDropdown::rebuild()
     const QSignalBlocker blocker(menu_);
     menu_->clear();
     int current = -1;
-    for (const Json &lawyer : controller_->lawyers()) {
-        const QString id = forms::textForm(json::find(lawyer, "id"));
-        menu_->addItem(forms::textForm(json::find(lawyer, "name")), id);
+    const RecordListModel &lawyers = controller_->lawyers();
+    for (int row = 0; row < lawyers.rowCount(); ++row) {
+        const QString id = lawyers.value(row, "id").toString();
+        menu_->addItem(lawyers.value(row, "name").toString(), id);
         if (controller_->selected() == id) {
             current = menu_->count() - 1;
         }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "app/core/json.h"
-#include "app/core/task.h"
-#include "app/ui/page/page_controller.h"
+#include "app/ui/forms/office_lawyers_controller.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -18,48 +15,6 @@ class QPushButton;
 // Choosing the lawyer a record is assigned to: the office's whole user list, read once, offers the
 // active lawyers and the office owner.
 namespace rarade {
-
-// The reading of the user list and the choice, without widgets.
-class OfficeLawyersController : public PageController {
-    Q_OBJECT
-public:
-    static constexpr int pageSize = 100;
-    // Every read is bounded: an office larger than this is not listed rather than read forever.
-    static constexpr int pageLimit = 100;
-
-    OfficeLawyersController(PageContext context, std::optional<QString> initial, QObject *parent = nullptr);
-
-    // The field is shown (answers are applied) or not.
-    void setShown(bool shown) { shown_ = shown; }
-    // Reads the list again; nothing while a load runs.
-    void load();
-    // Chooses a lawyer by id; false when no choice is possible now or the id is not offered.
-    bool choose(const QString &id);
-
-    const std::vector<Json> &lawyers() const { return lawyers_; }
-    bool loading() const { return loading_; }
-    const std::optional<QString> &error() const { return error_; }
-    const std::optional<QString> &selected() const { return selected_; }
-    // The name of the offered lawyer with this id, "" when none.
-    QString nameOf(const QString &id) const;
-    bool canChoose() const { return !loading_ && !error_; }
-    // "Choose the assigned lawyer" when required and nothing usable is chosen, else none.
-    std::optional<QString> validate(bool required) const;
-    // The line under the field: loading, or no lawyers found; empty otherwise.
-    QString helpText() const;
-
-private:
-    Task<> read();
-    const Json *lawyer(const QString &id) const;
-    void failed(const Error &error);
-
-    bool shown_ = false;
-    std::vector<Json> lawyers_;
-    bool loading_ = true;
-    bool running_ = false;
-    std::optional<QString> error_;
-    std::optional<QString> selected_;
-};
 
 // The form field over the controller: label, the menu of lawyers, the help line, and after a
 // failure the error text as a button that loads again.

@@ -1,3 +1,4 @@
+#include "app/core/clock.h"
 #include "app/dashboard/home/dashboard_blocks.h"
 #include "app/dashboard/home/dashboard_rules.h"
 #include "app/dashboard/home/home_rows.h"
@@ -58,7 +59,7 @@ protected:
         lists_.fill(answer, extra);
         return piece(
             [&](QWidget *window) {
-                return dashboard::miniRecords(page_->state(), lists_.rows(list), name, window);
+                return dashboard::miniRecords(page_->state(), lists_, list, name, window);
             },
             420);
     }
@@ -72,7 +73,7 @@ protected:
         }
         return out;
     }
-    HomeLists lists_ { Strings(QStringLiteral("en")) };
+    HomeLists lists_ { Strings(QStringLiteral("en")), Clock::system() };
     const Json march = Json::parse(R"({"date": "2026-03-10",
         "upcoming": [{"scheduled_at": "2026-04-10T06:00:00Z"}, {"scheduled_at": "2026-03-31T22:00:00Z"}]})");
 };

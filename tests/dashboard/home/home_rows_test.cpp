@@ -1,5 +1,7 @@
 #include "app/dashboard/home/home_rows.h"
 
+#include "app/core/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,7 +28,7 @@ RecordListModel &filled(
 TEST(HomeRows, RowsHoldTheTextsTheirCardsShow)
 {
     const Strings strings(QStringLiteral("en"));
-    HomeLists lists(strings);
+    HomeLists lists(strings, Clock::system());
     struct Case {
         const char *record;
         const char *name;
@@ -85,7 +87,7 @@ TEST(HomeRows, EachListReadsItsOwnPartOfTheAnswers)
         { "recent_cases", titled("wrong", 1) } };
     const Json extra { { "recent_cases", titled("c", 2) }, { "recent_documents", titled("r", 1) },
         { "today_tasks", titled("wrong", 1) } };
-    HomeLists lists(Strings(QStringLiteral("en")));
+    HomeLists lists(Strings(QStringLiteral("en")), Clock::system());
     lists.fill(answer, extra);
     const struct {
         HomeList list;

@@ -63,7 +63,7 @@ TEST_F(WorkBoardScreenshots, ThreeModesAndAMovingAndPausedBand)
             layout->addWidget(board);
             layout->addStretch(1);
             window.show();
-            ASSERT_TRUE(processUntil([band] { return band->ticker().items().size() == 2; }));
+            ASSERT_TRUE(processUntil([band] { return band->ticker().rows().rowCount() == 2; }));
             const QString suffix = QStringLiteral("_%1_%2").arg(QLatin1String(language)).arg(width);
             for (int mode = 0; mode < 3; ++mode) {
                 board->selectMode(mode);

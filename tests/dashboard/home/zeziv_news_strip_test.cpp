@@ -79,11 +79,11 @@ TEST_F(ZezivTickerTest, ItemsExpireByTheServersClock)
 {
     ZezivNewsStrip &band = strip(
         jsonReply(news({ title("soon", "2026-06-01T09:00:05Z"), title("later"), title("never", nullptr) })));
-    ASSERT_EQ(band.ticker().items().size(), 2u);
+    ASSERT_EQ(band.ticker().rows().rowCount(), 2);
     time_.advance(std::chrono::seconds(8));
     settle();
-    ASSERT_EQ(band.ticker().items().size(), 1u);
-    EXPECT_EQ(json::text(band.ticker().items().front(), "title"), QStringLiteral("later"));
+    ASSERT_EQ(band.ticker().rows().rowCount(), 1);
+    EXPECT_EQ(band.ticker().rows().value(0, "title").toString(), QStringLiteral("later"));
 }
 
 TEST_F(ZezivTickerTest, StatusEmptyTextsAndFailure)
@@ -108,8 +108,8 @@ TEST_F(ZezivTickerTest, StatusEmptyTextsAndFailure)
     server_->route("GET", path, jsonReply("{}", 500));
     time_.advance(std::chrono::seconds(60));
     EXPECT_TRUE(processUntil([&failing] { return failing.ticker().attention(); }));
-    ASSERT_EQ(failing.ticker().items().size(), 1u);
-    EXPECT_EQ(json::text(failing.ticker().items().front(), "title"), QStringLiteral("later"));
+    ASSERT_EQ(failing.ticker().rows().rowCount(), 1);
+    EXPECT_EQ(failing.ticker().rows().value(0, "title").toString(), QStringLiteral("later"));
     // The failure marks the last sync the server told of.
     EXPECT_EQ(failing.ticker().status(), status);
 }
@@ -182,8 +182,8 @@ TEST_F(ZezivTickerTest, TheRunIsRetimedWhenTheTitlesComeToFillTheArea)
         jsonReply(news({ title(longer.c_str()), title(longer.c_str()), title(longer.c_str()) })));
     time_.advance(std::chrono::seconds(60));
     ASSERT_TRUE(processUntil([&band, &longer] {
-        return !band.ticker().items().empty()
-            && json::text(band.ticker().items().front(), "title") == QString::fromStdString(longer);
+        return band.ticker().rows().rowCount() > 0
+            && band.ticker().rows().value(0, "title").toString() == QString::fromStdString(longer);
     }));
     settle();
     ASSERT_GT(titles(), 1000);
@@ -214,7 +214,7 @@ TEST_F(ZezivTickerTest, LabelsReadInTheLanguagesDirection)
             "GET", path, jsonReply(news({ title("مرسوم سلطاني رقم 13/2026"), title("Royal Decree") })));
         auto &band = static_cast<ZezivNewsStrip &>(
             piece([this](QWidget *parent) { return new ZezivNewsStrip(context(), parent); }, 1000));
-        ASSERT_TRUE(processUntil([&band] { return band.ticker().items().size() == 2; }));
+        ASSERT_TRUE(processUntil([&band] { return band.ticker().rows().rowCount() == 2; }));
         settle();
         const QList<QToolButton *> items
             = band.findChildren<QToolButton *>(QStringLiteral("zeziv-news-item"));
@@ -272,7 +272,7 @@ TEST_F(ZezivTickerTest, ReducedMotionShowsOneStillRow)
             return new ZezivNewsStrip(page_->state().context(), parent);
         },
         1000));
-    ASSERT_TRUE(processUntil([&band] { return band.ticker().items().size() == 1; }));
+    ASSERT_TRUE(processUntil([&band] { return band.ticker().rows().rowCount() == 1; }));
     settle();
     EXPECT_FALSE(child(band, "zeziv-news-motion"));
     EXPECT_TRUE(child(band, "zeziv-news-scroll"));

@@ -1,6 +1,7 @@
 // Pictures of the phone upload's wait for a person to look at, in Arabic and in English: waiting,
 // and after the request expired. Without RARADE_SCREENSHOT_DIR the test does nothing.
 #include "app/dashboard/workbench/phone_upload.h"
+#include "app/dashboard/workbench/phone_wait_dialog.h"
 #include "app/ui/theme.h"
 #include "tests/support/screenshot_test.h"
 

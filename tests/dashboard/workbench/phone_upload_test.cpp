@@ -1,6 +1,7 @@
 // The desktop end of a phone upload over the fake office server and the page's hand-driven time:
 // the creation, the 3 s polls and their guards, the final states, leaving and cancelling.
 #include "app/dashboard/workbench/phone_upload.h"
+#include "app/dashboard/workbench/phone_wait_dialog.h"
 
 #include "app/net/api/api_failure.h"
 #include "tests/support/page_test.h"

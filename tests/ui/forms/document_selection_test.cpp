@@ -131,11 +131,11 @@ TEST(DocumentSelection, TicksSurvivePagingAndSearchesAndContinueReturnsThemOnce)
     EXPECT_EQ(c.page(), 2);
     c.previousPage();
     ASSERT_TRUE(settle(c));
-    EXPECT_TRUE(c.ticked(c.items()[0]));
+    EXPECT_TRUE(c.ticked(c.items().record(0)));
     c.search(QStringLiteral("  rent claim "));
     ASSERT_TRUE(settle(c));
     EXPECT_EQ(library->asked.back(), std::pair(1, QStringLiteral("rent claim")));
-    EXPECT_TRUE(c.ticked(c.items()[0]));
+    EXPECT_TRUE(c.ticked(c.items().record(0)));
     EXPECT_EQ(idsOf(c.selection()), QStringList { QStringLiteral("A0") });
 }
 
@@ -157,7 +157,7 @@ TEST(DocumentSelection, AFailedPageKeepsTheTicksAndThePage)
     dialog.findChild<QPushButton *>(QStringLiteral("retry"))->click();
     ASSERT_TRUE(settle(c));
     EXPECT_EQ(library->asked.back().first, 2);
-    EXPECT_EQ(c.items().size(), 10u);
+    EXPECT_EQ(c.items().rowCount(), 10);
 }
 
 TEST(DocumentSelection, ThePagerFollowsTheTotal)
@@ -236,7 +236,7 @@ TEST(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
 
     test::whenShown<DocumentSelectionDialog>([](DocumentSelectionDialog &dialog) {
         settle(dialog.controller());
-        dialog.controller().setTicked(dialog.controller().items()[0], true);
+        dialog.controller().setTicked(dialog.controller().items().record(0), true);
         dialog.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
     });
     EXPECT_FALSE(runToEnd(forms::selectDocuments(nullptr, loadFrom(library), false)));

@@ -121,7 +121,7 @@ TEST_F(FormScreenshots, EditDialogsDocumentSelectionAndAdminForm)
             DocumentSelectionDialog dialog(samplePage, language_ == std::string("ar"));
             dialog.show();
             processUntil([&] { return !dialog.controller().loading(); });
-            dialog.controller().setTicked(dialog.controller().items()[1], true);
+            dialog.controller().setTicked(dialog.controller().items().record(1), true);
             dialog.resize(552, 560);
             save(dialog, QStringLiteral("document-selection") + suffix);
         }

@@ -65,8 +65,8 @@ protected:
     QStringList offeredIds(const OfficeLawyersController &controller) const
     {
         QStringList ids;
-        for (const Json &lawyer : controller.lawyers()) {
-            ids << QString::number(json::integer(lawyer, "id").value_or(-1));
+        for (int row = 0; row < controller.lawyers().rowCount(); ++row) {
+            ids << QString::number(json::integer(controller.lawyers().record(row), "id").value_or(-1));
         }
         return ids;
     }
@@ -82,7 +82,7 @@ TEST_F(OfficeLawyersTest, ReadsPagesOfAHundredUpToTheTotal)
         EXPECT_EQ(
             requests[size_t(i)].query, QByteArray("page=") + QByteArray::number(i + 1) + "&page_size=100");
     }
-    EXPECT_EQ(controller->lawyers().size(), 250u);
+    EXPECT_EQ(controller->lawyers().rowCount(), 250);
     EXPECT_FALSE(controller->error());
     EXPECT_EQ(controller->helpText(), QString());
 }
@@ -127,7 +127,7 @@ TEST_F(OfficeLawyersTest, AnIncompleteOrEndlessListIsAFailureWithNoPartialList)
         auto controller = loaded(QStringLiteral("1"));
         EXPECT_EQ(int(requestsTo(usersPath).size()) - before, c.requests);
         EXPECT_EQ(controller->error(), loadError);
-        EXPECT_TRUE(controller->lawyers().empty());
+        EXPECT_EQ(controller->lawyers().rowCount(), 0);
         EXPECT_FALSE(controller->choose(QStringLiteral("1")));
         EXPECT_EQ(controller->validate(true), chooseLawyer);
     }
@@ -149,7 +149,7 @@ TEST_F(OfficeLawyersTest, ASignInDuringTheLoadGetsTheErrorNotTheUsers)
     server_->release(usersPath);
     ASSERT_TRUE(processUntil([&] { return !controller.loading(); }));
     EXPECT_EQ(controller.error(), loadError);
-    EXPECT_TRUE(controller.lawyers().empty());
+    EXPECT_EQ(controller.lawyers().rowCount(), 0);
 }
 
 TEST_F(OfficeLawyersTest, TheFieldLoadsWhenShownRetriesAndReportsAChoice)

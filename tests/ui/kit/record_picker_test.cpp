@@ -211,7 +211,7 @@ TEST_F(RecordPickerTest, OnlyTheLatestAnswerCounts)
         if (c.newerHeld) {
             // The older answer has come and gone; the spinner stays for the newer one.
             EXPECT_TRUE(picker_->controller().loading()) << c.name;
-            EXPECT_TRUE(picker_->controller().rows().empty()) << c.name;
+            EXPECT_EQ(picker_->controller().rows().rowCount(), 0) << c.name;
             EXPECT_TRUE(find<QWidget>("spinner")->isVisibleTo(picker_)) << c.name;
             server_->releaseAll();
         }
@@ -233,7 +233,7 @@ TEST_F(RecordPickerTest, AnAnswerAfterTheDialogClosedChangesNothing)
     picker.reject();
     processUntil([] { return false; }, std::chrono::milliseconds(400));
     EXPECT_TRUE(picker.controller().loading());
-    EXPECT_TRUE(picker.controller().rows().empty());
+    EXPECT_EQ(picker.controller().rows().rowCount(), 0);
 }
 
 TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
