@@ -19,11 +19,6 @@
 namespace rarade {
 namespace {
 
-QVariant textOf(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 // Every read of the hub is an object; a list or a bare value is no answer the hub can show.
 Json objectOf(Json answer)
 {
@@ -67,15 +62,15 @@ AdministrationController::AdministrationController(PageContext context, QObject 
     const Strings &strings = this->context().strings();
     const bool arabic = this->arabic();
     const auto leaveDetail = [arabic](const Json &record, bool word) -> QVariant {
-        const QString days = textOf(record, "days").toString();
+        const QString days = json::fieldText(record, "days");
         const QString label = leaveStatusLabel(json::textOr(record, "status"), arabic);
         return word
             ? days + QLatin1Char(' ') + inlineText(arabic, "يوم", "days") + QStringLiteral(" · ") + label
             : days + QStringLiteral(" · ") + label;
     };
     const auto leaveDates = [](const Json &record) {
-        return textOf(record, "start_date").toString() + QStringLiteral(" — ")
-            + textOf(record, "end_date").toString();
+        return json::fieldText(record, "start_date") + QStringLiteral(" — ")
+            + json::fieldText(record, "end_date");
     };
     ownLeaves_ = new RecordListModel(
         {
@@ -87,19 +82,20 @@ AdministrationController::AdministrationController(PageContext context, QObject 
         strings, this);
     employees_ = new RecordListModel(
         {
-            { .key = "name", .format = [](const Json &record) { return textOf(record, "name"); } },
-            { .key = "job_title", .format = [](const Json &record) { return textOf(record, "job_title"); } },
+            { .key = "name", .format = [](const Json &record) { return json::fieldText(record, "name"); } },
+            { .key = "job_title",
+                .format = [](const Json &record) { return json::fieldText(record, "job_title"); } },
             { .key = "annual_leave_days",
-                .format = [](const Json &record) { return textOf(record, "annual_leave_days"); } },
+                .format = [](const Json &record) { return json::fieldText(record, "annual_leave_days"); } },
         },
-        { { "id", [](const Json &record) { return textOf(record, "id"); } } }, strings, this);
+        { { "id", [](const Json &record) { return json::fieldText(record, "id"); } } }, strings, this);
     // The requester's name, else the employee of the hub's page the request names.
     const auto requester = [this, arabic](const Json &record) {
-        const QString name = textOf(record, "employee_name").toString();
+        const QString name = json::fieldText(record, "employee_name");
         if (!name.isEmpty()) {
             return name;
         }
-        const QString employee = textOf(record, "employee_id").toString();
+        const QString employee = json::fieldText(record, "employee_id");
         for (int row = 0; !employee.isEmpty() && row < employees_->rowCount(); ++row) {
             if (employees_->value(row, "id").toString() == employee) {
                 const QString found = employees_->value(row, "name").toString();
@@ -121,23 +117,23 @@ AdministrationController::AdministrationController(PageContext context, QObject 
                 .format = [leaveDetail](const Json &record) { return leaveDetail(record, true); } },
         },
         {
-            { "id", [](const Json &record) { return textOf(record, "id"); } },
+            { "id", [](const Json &record) { return json::fieldText(record, "id"); } },
             { "pending",
                 [](const Json &record) -> QVariant { return json::textOr(record, "status") == u"pending"; } },
         },
         strings, this);
     credentials_ = new RecordListModel(
         {
-            { .key = "title", .format = [](const Json &record) { return textOf(record, "title"); } },
+            { .key = "title", .format = [](const Json &record) { return json::fieldText(record, "title"); } },
             { .key = "detail",
                 .format = [arabic](const Json &record) -> QVariant {
                     return inlineText(arabic, "تاريخ الانتهاء", "Expiry date") + QStringLiteral(": ")
-                        + textOf(record, "expires_on").toString();
+                        + json::fieldText(record, "expires_on");
                 } },
         },
         {
-            { "id", [](const Json &record) { return textOf(record, "id"); } },
-            { "kind", [](const Json &record) { return textOf(record, "kind"); } },
+            { "id", [](const Json &record) { return json::fieldText(record, "id"); } },
+            { "kind", [](const Json &record) { return json::fieldText(record, "kind"); } },
             { "has_attachment",
                 [](const Json &record) -> QVariant {
                     return json::boolean(record, "has_attachment").value_or(false);
@@ -146,9 +142,9 @@ AdministrationController::AdministrationController(PageContext context, QObject 
         strings, this);
     holidays_ = new RecordListModel(
         {
-            { .key = "name", .format = [](const Json &record) { return textOf(record, "name"); } },
+            { .key = "name", .format = [](const Json &record) { return json::fieldText(record, "name"); } },
             { .key = "holiday_date",
-                .format = [](const Json &record) { return textOf(record, "holiday_date"); } },
+                .format = [](const Json &record) { return json::fieldText(record, "holiday_date"); } },
         },
         strings, this);
 }
@@ -199,7 +195,7 @@ std::optional<QString> AdministrationController::chosenEmployeeId() const
     if (!chosen_) {
         return std::nullopt;
     }
-    return textOf(*chosen_, "id").toString();
+    return json::fieldText(*chosen_, "id");
 }
 
 void AdministrationController::toggleOfficeView()
@@ -375,7 +371,7 @@ void AdministrationController::addEmployee()
 
 Task<> AdministrationController::addEmployeeNow(RequestGuard account)
 {
-    co_await untilClosed(registerStaff(host(), context()));
+    co_await registerStaff(*this);
     if (holds(account)) {
         load();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/administration/employee_certificates_controller.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/net/api/api_client.h"
@@ -23,53 +24,6 @@ class QVBoxLayout;
 namespace rarade {
 
 class Pager;
-class RecordListModel;
-
-class EmployeeAchievementsController : public PageController {
-    Q_OBJECT
-public:
-    EmployeeAchievementsController(
-        PageContext context, std::optional<QString> employeeId, QObject *parent = nullptr);
-
-    bool ownMode() const { return !employeeId_; }
-    int page() const { return page_; }
-    bool hasMore() const { return hasMore_; }
-    bool pagerShown() const { return page_ > 1 || hasMore_; }
-    bool busy() const { return busy_; }
-    const std::optional<QString> &error() const { return error_; }
-    // Rows with "title" and "attained_on"; values "id" and "has_attachment".
-    RecordListModel &items() const { return *items_; }
-
-    // Reads the page given, or the same page again; only the newest read is applied.
-    void refresh(std::optional<int> page = std::nullopt);
-    void add();
-    void attach(int row);
-    void saveAttachment(int row);
-
-private:
-    Task<> load(int generation, int page);
-    // Sets busy, clears the error text and takes the account the action holds to.
-    RequestGuard begin();
-    // Busy while the action runs; a refusal becomes the error text, a local file that could not
-    // be read or written its own text.
-    void act(Task<> action);
-    Task<> addNow(RequestGuard account);
-    Task<> attachNow(RequestGuard account, QString id);
-    Task<> saveNow(RequestGuard account, QString id);
-    bool holds(const RequestGuard &account) const { return shown() && account.holds(); }
-
-    std::optional<QString> employeeId_;
-    RecordListModel *items_;
-    int page_ = 1;
-    bool hasMore_ = false;
-    bool busy_ = false;
-    std::optional<QString> error_;
-    int generation_ = 0;
-    // The catalog key shown when the step running now fails on this computer.
-    QString localFailure_;
-    std::optional<RequestGuard> account_;
-};
-
 class EmployeeAchievementsPanel : public QWidget {
     Q_OBJECT
 public:

@@ -10,12 +10,13 @@
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/forms/edit_dialog.h"
+#include "app/ui/page/view_flow.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,7 +26,6 @@ namespace {
 
 using governance::recordOf;
 using governance::secretField;
-using governance::stillShown;
 using governance::valueOf;
 
 Task<Json> post(ApiClient &api, QString path, Json body, QString key, std::optional<AbortSignal> abort)
@@ -44,7 +44,7 @@ Task<> exchangeCode(ApiClient &api, QString code, Json binding, QString key, std
     body.update(binding);
     const Json answer = co_await post(
         api, QStringLiteral("/governance/mfa/proofs"), std::move(body), std::move(key), std::move(abort));
-    const QString id = forms::textForm(json::find(answer, "proof_id"));
+    const QString id = json::fieldText(answer, "proof_id");
     if (id.isEmpty()) {
         throw ApiFailure::invalidResponse();
     }
@@ -62,17 +62,17 @@ Task<> sendTyped(ApiClient &api, QString path, Json first, QString typedKey, QSt
 }
 
 // A form of one secret field whose submit sends it between the fixed keys.
-Task<std::optional<url::QueryItems>> approvalForm(QWidget *parent, const PageContext &context,
-    const char *field, const char *label, QString path, Json first, Json rest,
-    std::optional<AbortSignal> abort)
+Task<std::optional<url::QueryItems>> approvalForm(PageController &page, const char *field, const char *label,
+    QString path, Json first, Json rest, AbortSignal abort)
 {
+    const PageContext &context = page.context();
     FormSubmit submit
         = [api = &context.api(), path, first, rest, field, abort](url::QueryItems values, QString key) {
               return sendTyped(*api, path, first, QString::fromLatin1(field), valueOf(values, field), rest,
                   std::move(key), abort);
           };
-    return forms::editForm(
-        parent, context, QStringLiteral("ownerConsent"), { secretField(field, label) }, std::move(submit));
+    return page.untilClosed(forms::editForm(page.host(), context, QStringLiteral("ownerConsent"),
+        { secretField(field, label) }, std::move(submit)));
 }
 
 Task<Json> loadConsent(ApiClient &api, QString consentId, std::optional<AbortSignal> abort)
@@ -105,8 +105,9 @@ Json valueAt(const Json &record, const char *key)
     return value ? *value : Json();
 }
 
-// The record a request answers; none once parent is gone, or after its failure was told there.
-Task<std::optional<Json>> answerOrNotice(QPointer<QWidget> parent, PageContext context, Task<Json> request)
+// The record a request answers; none once the page is no longer shown, or after its failure was
+// told there.
+Task<std::optional<Json>> answerOrNotice(PageController &page, Task<Json> request)
 {
     std::optional<Json> answer;
     std::optional<QString> failure;
@@ -114,24 +115,22 @@ Task<std::optional<Json>> answerOrNotice(QPointer<QWidget> parent, PageContext c
         Json record = co_await std::move(request);
         answer = std::move(record);
     } catch (const ApiFailure &error) {
-        failure = forms::failureText(context.strings(), error);
+        failure = forms::failureText(page.context().strings(), error);
     }
-    if (!stillShown(parent)) {
+    if (!page.shown()) {
         co_return std::nullopt;
     }
     if (failure) {
-        context.notice(parent, *failure);
+        page.context().notice(page.host(), *failure);
         co_return std::nullopt;
     }
     co_return answer;
 }
 
-} // namespace
-
-Task<std::optional<QString>> governanceProof(QWidget *parent, PageContext context, QString purpose,
-    QString requestId, QString scopeHash, std::optional<AbortSignal> abort)
+Task<std::optional<QString>> proofFlow(
+    PageController &page, QString purpose, QString requestId, QString scopeHash, AbortSignal abort)
 {
-    QPointer<QWidget> shownOver = parent;
+    const PageContext &context = page.context();
     auto proof = std::make_shared<QString>();
     Json binding = Json::object();
     binding["purpose"] = json::toStd(purpose);
@@ -143,21 +142,20 @@ Task<std::optional<QString>> governanceProof(QWidget *parent, PageContext contex
     EditFormOptions options { .sensitive = true,
         .previewText = context.strings()(QStringLiteral("freshAuthenticatorCode")) };
     std::vector<FieldSpec> fields { secretField("code", "authenticatorCode") };
-    const auto submitted = co_await forms::editForm(parent, context, QStringLiteral("sensitiveApproval"),
-        std::move(fields), std::move(submit), std::move(options));
-    if (!submitted || !stillShown(shownOver) || proof->isEmpty()) {
+    Task<std::optional<url::QueryItems>> form = forms::editForm(page.host(), context,
+        QStringLiteral("sensitiveApproval"), std::move(fields), std::move(submit), std::move(options));
+    const auto submitted = co_await page.untilClosed(std::move(form));
+    if (!submitted || !page.shown() || proof->isEmpty()) {
         co_return std::nullopt;
     }
     co_return *proof;
 }
 
-Task<bool> reviewGovernanceConsent(
-    QWidget *parent, PageContext context, QString consentId, std::optional<AbortSignal> abort)
+Task<bool> reviewFlow(PageController &page, QString consentId, AbortSignal abort)
 {
-    QPointer<QWidget> shownOver = parent;
+    const PageContext &context = page.context();
     const Strings &strings = context.strings();
-    const auto loaded
-        = co_await answerOrNotice(shownOver, context, loadConsent(context.api(), consentId, abort));
+    const auto loaded = co_await answerOrNotice(page, loadConsent(context.api(), consentId, abort));
     if (!loaded) {
         co_return false;
     }
@@ -171,15 +169,15 @@ Task<bool> reviewGovernanceConsent(
         verifiable = verifiable && textHash && !textHash->is_null() && hasValidOperationCopy(consent);
     }
     if (!verifiable) {
-        context.notice(shownOver, strings(QStringLiteral("operationCopyInvalid")));
+        context.notice(page.host(), strings(QStringLiteral("operationCopyInvalid")));
         co_return false;
     }
 
-    auto *dialog = new AgreementAcceptanceDialog(context, consentTerms(strings, consent), shownOver);
+    auto *dialog = new AgreementAcceptanceDialog(context, consentTerms(strings, consent), page.host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int accepted = co_await awaitDialog(dialog);
-    if (accepted != QDialog::Accepted || !stillShown(shownOver)) {
+    const int accepted = co_await page.untilClosed(awaitDialog(dialog));
+    if (accepted != QDialog::Accepted || !page.shown()) {
         co_return false;
     }
 
@@ -194,40 +192,89 @@ Task<bool> reviewGovernanceConsent(
 
     if (json::boolean(consent, "password_approval") == true) {
         // Not a sensitive form: this password is the approval itself, not a confirmation before it.
-        const auto approved = co_await approvalForm(shownOver, context, "password", "password",
+        const auto approved = co_await approvalForm(page, "password", "password",
             consentPath("approve-with-password"), Json::object(), acceptance, abort);
-        co_return approved.has_value() && stillShown(shownOver);
+        co_return approved.has_value() && page.shown();
     }
 
-    const QString purpose = forms::textForm(json::find(consent, "purpose")) + QStringLiteral(":approve");
-    const QString requestId = forms::textForm(json::find(consent, "id"));
-    const auto proof = co_await governanceProof(shownOver, context, purpose, requestId, *scopeHash, abort);
-    if (!proof || !stillShown(shownOver)) {
+    const QString purpose = json::fieldText(consent, "purpose") + QStringLiteral(":approve");
+    const QString requestId = json::fieldText(consent, "id");
+    const auto proof = co_await proofFlow(page, purpose, requestId, *scopeHash, abort);
+    if (!proof || !page.shown()) {
         co_return false;
     }
 
     const auto challenge = co_await answerOrNotice(
-        shownOver, context, challengeOwner(context.api(), consentPath("challenge"), *proof, abort));
+        page, challengeOwner(context.api(), consentPath("challenge"), *proof, abort));
     if (!challenge) {
         co_return false;
     }
     // Exactly "DELIVERED": anything else means no message reached the owner's phone.
     if (json::text(*challenge, "delivery_status") != QStringLiteral("DELIVERED")) {
-        context.notice(shownOver, strings(QStringLiteral("otpNotDelivered")));
+        context.notice(page.host(), strings(QStringLiteral("otpNotDelivered")));
         co_return false;
     }
 
     Json first = Json::object();
-    first["challenge_id"] = json::toStd(forms::textForm(json::find(*challenge, "challenge_id")));
+    first["challenge_id"] = json::toStd(json::fieldText(*challenge, "challenge_id"));
     Json rest = Json::object();
     rest["mfa_proof_id"] = json::toStd(*proof);
     if (legal) {
         rest.update(acceptance);
     }
     // The client leaves the phone code's form to the server.
-    const auto approved = co_await approvalForm(shownOver, context, "code", "phoneOtp",
-        consentPath("approve"), std::move(first), std::move(rest), abort);
-    co_return approved.has_value() && stillShown(shownOver);
+    const auto approved = co_await approvalForm(
+        page, "code", "phoneOtp", consentPath("approve"), std::move(first), std::move(rest), abort);
+    co_return approved.has_value() && page.shown();
+}
+
+// The flows' answers as runOverView leaves them: written while the flow runs, kept when the view goes.
+Task<> proofInto(PageController &page, QString purpose, QString requestId, QString scopeHash,
+    std::optional<AbortSignal> abort, std::optional<QString> *proof)
+{
+    std::optional<QString> asked = co_await proofFlow(page, std::move(purpose), std::move(requestId),
+        std::move(scopeHash), abort.value_or(page.abortSignal()));
+    *proof = std::move(asked);
+}
+
+Task<> reviewInto(PageController &page, QString consentId, std::optional<AbortSignal> abort, bool *approved)
+{
+    const bool done = co_await reviewFlow(page, std::move(consentId), abort.value_or(page.abortSignal()));
+    *approved = done;
+}
+
+} // namespace
+
+Task<std::optional<QString>> governanceProofOnPage(
+    PageController &page, QString purpose, QString requestId, QString scopeHash)
+{
+    return proofFlow(
+        page, std::move(purpose), std::move(requestId), std::move(scopeHash), page.abortSignal());
+}
+
+Task<std::optional<QString>> governanceProof(QWidget *parent, PageContext context, QString purpose,
+    QString requestId, QString scopeHash, std::optional<AbortSignal> abort)
+{
+    std::optional<QString> proof;
+    std::function<Task<>(PageController &)> flow
+        = [purpose = std::move(purpose), requestId = std::move(requestId), scopeHash = std::move(scopeHash),
+              abort = std::move(abort), out = &proof](
+              PageController &page) { return proofInto(page, purpose, requestId, scopeHash, abort, out); };
+    Task<> running = runOverView(parent, std::move(context), std::move(flow));
+    co_await std::move(running);
+    co_return proof;
+}
+
+Task<bool> reviewGovernanceConsent(
+    QWidget *parent, PageContext context, QString consentId, std::optional<AbortSignal> abort)
+{
+    bool approved = false;
+    std::function<Task<>(PageController &)> flow
+        = [consentId = std::move(consentId), abort = std::move(abort), out = &approved](
+              PageController &page) { return reviewInto(page, consentId, abort, out); };
+    Task<> running = runOverView(parent, std::move(context), std::move(flow));
+    co_await std::move(running);
+    co_return approved;
 }
 
 } // namespace rarade

@@ -13,9 +13,16 @@ class QWidget;
 // The two steps other subsystems take before a sensitive operation: a fresh authenticator code
 // exchanged for a proof bound to the operation, and an office owner's review and approval of a
 // consent the server lists. Nothing is kept between calls. Both end quietly (none, false) once
-// parent is gone or hidden; callers await them through their controller's untilClosed and may
-// pass its abortSignal() for the requests.
+// the page they run over is gone or hidden. Other subsystems open them over a view of theirs, each
+// then on a controller of its own (runOverView), and may pass their abortSignal() for the requests.
 namespace rarade {
+
+class PageController;
+
+// The proof step as a flow of the page's controller: its form opens over host(), its requests take
+// the controller's abort signal and it ends with the page.
+Task<std::optional<QString>> governanceProofOnPage(
+    PageController &page, QString purpose, QString requestId, QString scopeHash);
 
 // The proof id the server gives for a six-digit code bound to purpose, request and scope; none
 // when the user cancelled. Failures are told inside the form, which stays open.

@@ -8,11 +8,6 @@
 
 namespace rarade::governance {
 
-bool stillShown(const QPointer<QWidget> &widget)
-{
-    return widget && widget->isVisible();
-}
-
 QString valueOf(const url::QueryItems &values, const char *key)
 {
     for (const auto &[name, value] : values) {

@@ -4,20 +4,15 @@
 #include "app/core/url.h"
 #include "app/ui/forms/form_field.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 // What the governance flows share about their forms and answers: the fields they ask, a value of a
-// submitted form, the check of a typed authenticator code, and the checks after an await.
+// submitted form and the check of a typed authenticator code.
 namespace rarade {
 class ApiFailure;
 }
 
 namespace rarade::governance {
-
-// A flow goes on only while what it was started from is still on screen.
-bool stillShown(const QPointer<QWidget> &widget);
 
 // The submitted value under key; empty when the form left it out.
 QString valueOf(const url::QueryItems &values, const char *key);

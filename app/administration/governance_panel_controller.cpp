@@ -1,6 +1,5 @@
 #include "app/administration/governance_panel_controller.h"
 
-#include "app/administration/governance_forms.h"
 #include "app/ui/failure_texts.h"
 
 #include <QWidget>
@@ -11,15 +10,14 @@ namespace rarade {
 
 GovernancePanelController::GovernancePanelController(PageContext context, QWidget *panel)
     : PageController(std::move(context), panel)
-    , panel_(panel)
 {
 }
 
 void GovernancePanelController::runTold(Task<> action)
 {
     run(std::move(action), [this](const ApiFailure &failure) {
-        if (governance::stillShown(panel_)) {
-            context().notice(panel_, forms::failureText(context().strings(), failure));
+        if (shown()) {
+            context().notice(host(), forms::failureText(context().strings(), failure));
         }
     });
 }

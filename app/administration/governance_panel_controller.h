@@ -7,19 +7,16 @@ class QWidget;
 
 namespace rarade {
 
-// The controller of a settings hub governance panel: its actions run on its scope, and an
-// ApiFailure that ends one is told as a notice over the panel while the panel is still shown.
+// The controller of a settings hub governance panel: the panel is its host(), its actions run on
+// its scope, and an ApiFailure that ends one is told as a notice over the panel while the panel is
+// still shown.
 class GovernancePanelController : public PageController {
     Q_OBJECT
 public:
     GovernancePanelController(PageContext context, QWidget *panel);
 
 protected:
-    QWidget *panel() const { return panel_; }
     void runTold(Task<> action);
-
-private:
-    QWidget *panel_;
 };
 
 } // namespace rarade

@@ -94,25 +94,25 @@ QString governanceScopeLabel(const Strings &strings, const QString &scope)
 OperationAgreementTerms operationAgreementTerms(const Strings &strings, const Json &agreement)
 {
     OperationAgreementTerms terms;
-    terms.title = forms::textForm(json::find(agreement, "title"));
+    terms.title = json::fieldText(agreement, "title");
     if (terms.title.isEmpty()) {
         terms.title = strings(QStringLiteral("branchAgreement"));
     }
     // A status is a server code passed as a catalog key; one without an entry reads as the
     // catalog's fallback.
-    const QString status = forms::textForm(json::find(agreement, "status"));
+    const QString status = json::fieldText(agreement, "status");
     terms.status = strings(status.isEmpty() ? QStringLiteral("status") : status);
     terms.templateVersion = firstText(agreement, { "template_version", "version" });
     terms.templateVersionId = firstText(agreement, { "template_version_id" });
     terms.copyHash = firstText(agreement, { "copy_hash" });
-    terms.text = forms::textForm(json::find(agreement, "text"));
+    terms.text = json::fieldText(agreement, "text");
     return terms;
 }
 
 ConsentTerms consentTerms(const Strings &strings, const Json &consent)
 {
     ConsentTerms terms;
-    terms.purpose = forms::textForm(json::find(consent, "purpose"));
+    terms.purpose = json::fieldText(consent, "purpose");
     terms.legal = isZezivGovernanceConsent(consent);
     terms.copyValid = !terms.legal || hasValidOperationCopy(consent);
     QStringList labels;
@@ -123,7 +123,7 @@ ConsentTerms consentTerms(const Strings &strings, const Json &consent)
     }
     terms.scopeLine = strings(QStringLiteral("approvalScope")) + QStringLiteral(": ")
         + labels.join(QStringLiteral(" · "));
-    const QString code = forms::textForm(json::find(consent, "approval_permission_code"));
+    const QString code = json::fieldText(consent, "approval_permission_code");
     if (const auto key = namedPermissionLabelKey(code)) {
         terms.permissionLabel = strings(*key);
     }

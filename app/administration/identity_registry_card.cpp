@@ -19,58 +19,6 @@
 #include <utility>
 
 namespace rarade {
-namespace {
-
-QString shownValue(const Json &record, const char *key)
-{
-    const QString text = forms::textForm(json::find(record, key));
-    return text.isEmpty() ? QStringLiteral("—") : text;
-}
-
-} // namespace
-
-IdentityLines IdentityLines::of(const Strings &strings, const Json &record)
-{
-    IdentityLines lines;
-    lines.officeSerial = shownValue(record, "office_serial");
-    lines.branchSerial = shownValue(record, "branch_serial");
-    lines.userSerial = shownValue(record, "user_serial");
-    lines.deviceLabel = shownValue(record, "device_display_id");
-    lines.legacyTransition
-        = json::text(record, "binding_assurance") == QStringLiteral("LEGACY_APPROVED_TRANSITION");
-    if (json::boolean(record, "enrollment_required") == true) {
-        const QString status = json::text(record, "enrollment_status").value_or(QStringLiteral("PENDING"));
-        lines.enrollment
-            = strings(QStringLiteral("installationEnrollment")) + QStringLiteral(": ") + strings(status);
-    }
-    lines.sandbox = json::text(record, "authority_mode") != QStringLiteral("AUTHORITATIVE_SHARED_REGISTRY");
-    return lines;
-}
-
-IdentityRegistryCardController::IdentityRegistryCardController(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-{
-}
-
-void IdentityRegistryCardController::start()
-{
-    if (started_) {
-        return;
-    }
-    started_ = true;
-    setState({ Status::loading });
-    run(load());
-}
-
-Task<> IdentityRegistryCardController::load()
-{
-    ApiClient::GetOptions options { .abort = abortSignal() };
-    Json answer = co_await context().api().get(QStringLiteral("/identity/current"), std::move(options));
-    const Json record = governance::recordOf(std::move(answer));
-    lines_ = IdentityLines::of(context().strings(), record);
-    setState({ Status::loaded });
-}
-
 IdentityRegistryCard::IdentityRegistryCard(const PageContext &context, QWidget *parent)
     : QWidget(parent)
     , context_(context)

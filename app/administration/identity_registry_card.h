@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/administration/identity_registry_card_controller.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_controller.h"
@@ -16,41 +17,6 @@ class QVBoxLayout;
 // The settings hub's card of the identity the server's registry holds for this office, branch,
 // user and device, with what that identity rests on.
 namespace rarade {
-
-class Strings;
-
-// What the card draws of the identity record.
-struct IdentityLines {
-    // "—" for a value the record lacks.
-    QString officeSerial;
-    QString branchSerial;
-    QString userSerial;
-    QString deviceLabel;
-    bool legacyTransition = false;
-    // The enrollment line, when the record asks for an installation proof.
-    std::optional<QString> enrollment;
-    // The registry is a local sandbox, not the authoritative shared one.
-    bool sandbox = true;
-
-    static IdentityLines of(const Strings &strings, const Json &record);
-};
-
-// Reads the record once, the first time the card is shown; it is not refreshed while shown.
-class IdentityRegistryCardController : public PageController {
-    Q_OBJECT
-public:
-    explicit IdentityRegistryCardController(PageContext context, QObject *parent = nullptr);
-
-    // Reads the record unless it was read already.
-    void start();
-    const std::optional<IdentityLines> &lines() const { return lines_; }
-
-private:
-    Task<> load();
-
-    bool started_ = false;
-    std::optional<IdentityLines> lines_;
-};
 
 class IdentityRegistryCard : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/administration/own_salary_controller.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/net/api/api_client.h"
@@ -19,29 +20,6 @@ class QVBoxLayout;
 // The signed-in member's own salary as the server records it: basic salary, each allowance,
 // gross, deduction and net, in rials.
 namespace rarade {
-
-class OwnSalaryController : public PageController {
-    Q_OBJECT
-public:
-    // A label and its amount as shown ("12.5 OMR").
-    using Line = std::pair<QString, QString>;
-
-    explicit OwnSalaryController(PageContext context, QObject *parent = nullptr);
-
-    // Loaded without a "basic_salary": nothing recorded yet.
-    bool recorded() const { return !lines_.empty(); }
-    const std::vector<Line> &lines() const { return lines_; }
-
-    // Reads the salary again; only the newest read is applied.
-    void load();
-
-private:
-    Task<> read(int generation, RequestGuard account);
-    void applied(const Json &salary);
-
-    int generation_ = 0;
-    std::vector<Line> lines_;
-};
 
 class OwnSalaryPanel : public QWidget {
     Q_OBJECT

@@ -24,7 +24,7 @@ Task<> postStop(ApiClient *api, QString path, QString key)
 BranchComplaintsController::BranchComplaintsController(PageContext context, QObject *parent)
     : PageController(std::move(context), parent)
     , complaints_(new RecordListModel({},
-          { { "id", [](const Json &c) -> QVariant { return forms::textForm(json::find(c, "id")); } },
+          { { "id", [](const Json &c) -> QVariant { return json::fieldText(c, "id"); } },
               { "title", [](const Json &c) -> QVariant { return linkText(c); } } },
           this->context().strings(), this))
 {
@@ -32,8 +32,8 @@ BranchComplaintsController::BranchComplaintsController(PageContext context, QObj
 
 QString BranchComplaintsController::linkText(const Json &complaint)
 {
-    return forms::textForm(json::find(complaint, "source_serial")) + QStringLiteral(" ↔ ")
-        + forms::textForm(json::find(complaint, "target_serial"));
+    return json::fieldText(complaint, "source_serial") + QStringLiteral(" ↔ ")
+        + json::fieldText(complaint, "target_serial");
 }
 
 bool BranchComplaintsController::empty() const
@@ -82,7 +82,7 @@ void BranchComplaintsController::stop(int row)
 Task<> BranchComplaintsController::stopNow(Json complaint)
 {
     const QString path = api::path({ "branches", "platform", "complaints",
-        api::Id { forms::textForm(json::find(complaint, "id")) }, "stop-sharing" });
+        api::Id { json::fieldText(complaint, "id") }, "stop-sharing" });
     const bool arabic = context().isArabic();
     FormSubmit submit = [api = &context().api(), path](
                             url::QueryItems, QString key) { return postStop(api, path, std::move(key)); };

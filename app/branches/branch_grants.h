@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/branches/branch_grants_controller.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/ui/page/page_context.h"
@@ -14,16 +15,9 @@
 class QPushButton;
 class QVBoxLayout;
 
-// What linked branches share by grant: the dialog listing a link's grants, the rows' texts, and the
-// choice of up to 200 of the own office's cases a grant opens.
+// What linked branches share by grant: the dialog listing a link's grants, and the choice of up to
+// 200 of the own office's cases a grant opens.
 namespace rarade {
-
-class PageController;
-
-// "u-9 · Specific cases": the recipient (the user id as given, else the role's label) and the mode's.
-QString grantTitle(const Strings &strings, const Json &grant);
-// The labels of the grant's actions, in its order.
-QString grantActions(const Strings &strings, const Json &grant);
 
 enum class GrantAction { close, create, revoke };
 
@@ -34,7 +28,7 @@ struct GrantChoice {
 };
 
 // Opens the grants dialog over host; Escape and the window's close button close it.
-Task<GrantChoice> showGrants(QWidget *host, const PageContext &context, std::vector<Json> grants);
+Task<GrantChoice> showGrants(QWidget *host, const PageContext &context, std::vector<GrantRow> grants);
 
 // The cases a grant of specific cases opens, chosen through the case picker: in the order chosen, no
 // id twice, at most limit.
@@ -42,24 +36,23 @@ class OwnCasesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int limit = 200;
+    static constexpr int limit = OwnCasesController::limit;
 
     OwnCasesDialog(const PageContext &context, QWidget *parent = nullptr);
 
+    OwnCasesController &controller() const { return *controller_; }
     // Appends a picked case unless one with its id is chosen or the limit is reached.
-    void add(Json record);
-    const std::vector<Json> &chosen() const { return chosen_; }
-    QStringList chosenIds() const;
+    void add(const Json &record) { controller_->add(record); }
+    const std::vector<ChosenCase> &chosen() const { return controller_->chosen(); }
+    QStringList chosenIds() const { return controller_->chosenIds(); }
     QPushButton *pickButton() const { return pick_; }
     QPushButton *selectButton() const { return select_; }
 
 private:
     void redraw();
-    Task<> pickNow();
 
     PageContext context_;
-    PageController *controller_;
-    std::vector<Json> chosen_;
+    OwnCasesController *controller_;
     QVBoxLayout *rows_;
     QPushButton *pick_;
     QPushButton *select_;

@@ -17,11 +17,6 @@ namespace rarade {
 
 namespace {
 
-QString fieldText(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 RecordListModel *model(std::vector<ColumnSpec> columns, const Strings &strings, QObject *parent)
 {
     std::vector<RowValueSpec> values { { "id",
@@ -42,7 +37,8 @@ RecordListModel *ownBranchModel(const Strings &strings, QObject *parent)
         { .key = "name",
             .format = [](const Json &record) -> QVariant {
                 const Json *name = json::find(record, "name");
-                return name && !name->is_null() ? forms::textForm(name) : fieldText(record, "legacy_label");
+                return name && !name->is_null() ? forms::textForm(name)
+                                                : json::fieldText(record, "legacy_label");
             } },
         { .key = "serial" },
     };
@@ -54,7 +50,7 @@ RecordListModel *linkRequestModel(const Strings &strings, QObject *parent)
     std::vector<ColumnSpec> columns {
         { .key = "title",
             .format = [strings](const Json &record) -> QVariant {
-                const QString name = fieldText(record, "display_name");
+                const QString name = json::fieldText(record, "display_name");
                 return name.isEmpty() ? strings(QStringLiteral("linkRequestPending")) : name;
             } },
         stateColumn(strings),
@@ -76,7 +72,7 @@ RecordListModel *consentModel(const Strings &strings, QObject *parent)
         {
             { .key = "purpose",
                 .format = [strings](const Json &record) -> QVariant {
-                    const QString purpose = fieldText(record, "purpose");
+                    const QString purpose = json::fieldText(record, "purpose");
                     return strings(consentPurposeLabel(purpose));
                 } },
             { .key = "status",
@@ -553,9 +549,9 @@ Task<> BranchLinkingController::unlinkNow(Json link)
     const Json *branches = json::find(manifest, "branches");
     for (const Json &row : branches ? api::records(*branches) : std::vector<Json> {}) {
         const auto count = [&](const char *label, const char *key) {
-            return strings(QLatin1String(label)) + QStringLiteral(": ") + fieldText(row, key);
+            return strings(QLatin1String(label)) + QStringLiteral(": ") + json::fieldText(row, key);
         };
-        lines << QStringList { fieldText(row, "serial"), count("cases", "cases"),
+        lines << QStringList { json::fieldText(row, "serial"), count("cases", "cases"),
             count("documents", "documents"), count("tasks", "tasks"),
             count("financialObligations", "finance_claims") }
                      .join(QStringLiteral(" · "));
@@ -590,7 +586,7 @@ Task<> BranchLinkingController::unlinkNow(Json link)
     if (!shown()) {
         co_return;
     }
-    const QString createdId = created.is_object() ? fieldText(created, "id") : QString();
+    const QString createdId = created.is_object() ? json::fieldText(created, "id") : QString();
     co_await separationRequest(createdId);
     if (shown()) {
         co_await load();
@@ -624,7 +620,7 @@ Task<> BranchLinkingController::separationRequest(QString id)
     case SeparationAction::close:
         break;
     case SeparationAction::review:
-        run(reviewOnly(fieldText(*request, "consent_id")), ignore);
+        run(reviewOnly(json::fieldText(*request, "consent_id")), ignore);
         break;
     case SeparationAction::activate:
         run(told(separationActivation(*request)), ignore);
@@ -699,8 +695,9 @@ Task<std::optional<QString>> BranchLinkingController::reviewedAgreement(
         tell(verifiedBranch ? *verifiedBranch + u'\n' + required : required);
         co_return std::nullopt;
     }
+    std::vector<AgreementVersionRow> rows = rowsOf<AgreementVersionRow>(usable);
     co_return co_await untilClosed(
-        chooseReviewedAgreement(host(), context(), std::move(usable), std::move(verifiedBranch)));
+        chooseReviewedAgreement(host(), context(), std::move(rows), std::move(verifiedBranch)));
 }
 
 } // namespace rarade

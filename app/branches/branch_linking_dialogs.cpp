@@ -98,7 +98,7 @@ Task<bool> confirmSeparationPlan(
 }
 
 Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageContext &context,
-    std::vector<Json> versions, std::optional<QString> verifiedBranch)
+    std::vector<AgreementVersionRow> versions, std::optional<QString> verifiedBranch)
 {
     const Strings &strings = context.strings();
     ScrollingDialog parts
@@ -110,13 +110,12 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
     parts.column->addWidget(
         plainLabel(strings(QStringLiteral("agreementReviewedNotZezivAdvice")), parts.content));
     for (size_t i = 0; i < versions.size(); ++i) {
-        const Json &version = versions[i];
+        const AgreementVersionRow &version = versions[i];
         auto *body = new QWidget(parts.content);
         auto *lines = new QVBoxLayout(body);
         lines->setContentsMargins(0, 0, 0, 0);
-        lines->addWidget(
-            leftToRightLabel(forms::textForm(json::find(version, "text_hash")), body, "textHash"));
-        QLabel *text = plainLabel(forms::textForm(json::find(version, "text")), body, "agreementText");
+        lines->addWidget(leftToRightLabel(version.textHash, body, "textHash"));
+        QLabel *text = plainLabel(version.text, body, "agreementText");
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lines->addWidget(text);
         auto *select = new QPushButton(strings(QStringLiteral("select")), body);
@@ -125,11 +124,10 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
         QObject::connect(
             select, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(firstChoice + int(i)); });
         lines->addWidget(select, 0, Qt::AlignLeading);
-        const QString subtitle = strings(QStringLiteral("version")) + QStringLiteral(": ")
-            + forms::textForm(json::find(version, "version")) + QStringLiteral(" · ")
-            + strings(QStringLiteral("qualifiedOmanReviewRecorded"));
-        parts.column->addWidget(expandableCard(forms::textForm(json::find(version, "title")), subtitle, body,
-            parts.content, QStringLiteral("agreementVersion")));
+        const QString subtitle = strings(QStringLiteral("version")) + QStringLiteral(": ") + version.version
+            + QStringLiteral(" · ") + strings(QStringLiteral("qualifiedOmanReviewRecorded"));
+        parts.column->addWidget(
+            expandableCard(version.title, subtitle, body, parts.content, QStringLiteral("agreementVersion")));
     }
     parts.column->addStretch(1);
     auto *buttons = new QDialogButtonBox(dialog);
@@ -143,7 +141,7 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
     if (chosen < 0 || chosen >= int(versions.size())) {
         co_return std::nullopt;
     }
-    co_return branchRecordId(versions[size_t(chosen)]);
+    co_return versions[size_t(chosen)].id;
 }
 
 Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &context, Json request)
@@ -168,7 +166,7 @@ Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &c
         parts.column->addWidget(
             plainLabel(strings(QStringLiteral("operationPreparationExpires")) + QStringLiteral(": ")
                     + governance_widgets::displayLocalTimestamp(
-                        forms::textForm(json::find(request, "preparation_expires_at"))),
+                        json::fieldText(request, "preparation_expires_at")),
                 parts.content, "preparationLease"));
     }
     parts.column->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/branches/branch_linking_records.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
 
@@ -31,7 +32,7 @@ Task<bool> confirmSeparationPlan(
 
 // The id of the version chosen, or none. versions are the usable ones, in the server's order.
 Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageContext &context,
-    std::vector<Json> versions, std::optional<QString> verifiedBranch);
+    std::vector<AgreementVersionRow> versions, std::optional<QString> verifiedBranch);
 
 // Selectable text that reads left to right in both languages, at the reading start: a serial or
 // a hash.

@@ -21,7 +21,7 @@ QString branchLifecycleState(const Json &record)
 
 QString branchRecordId(const Json &record)
 {
-    return forms::textForm(json::find(record, "id"));
+    return json::fieldText(record, "id");
 }
 
 QString branchOperationKey(const Json &record, const QString &action)
@@ -40,9 +40,8 @@ std::optional<BranchProofRequest> branchProofRequest(const Json &record, const c
     if (!proof || !proof->is_object()) {
         return std::nullopt;
     }
-    return BranchProofRequest { forms::textForm(json::find(*proof, "purpose")),
-        forms::textForm(json::find(*proof, "request_id")),
-        forms::textForm(json::find(*proof, "scope_hash")) };
+    return BranchProofRequest { json::fieldText(*proof, "purpose"), json::fieldText(*proof, "request_id"),
+        json::fieldText(*proof, "scope_hash") };
 }
 
 QString consentPurposeLabel(const QString &purpose)
@@ -75,8 +74,8 @@ QString branchLinkSides(const Json &link)
     for (const char *key : { "source_branch", "target_branch" }) {
         const Json *side = json::find(link, key);
         if (side && side->is_object()) {
-            sides << forms::textForm(json::find(*side, "name")) + QStringLiteral(" · ")
-                    + forms::textForm(json::find(*side, "serial"));
+            sides << json::fieldText(*side, "name") + QStringLiteral(" · ")
+                    + json::fieldText(*side, "serial");
         }
     }
     return sides.join(QStringLiteral(" ↔ "));
@@ -89,6 +88,12 @@ bool usableAgreementVersion(const Json &version)
     }
     const Json *review = json::find(version, "zeziv_review");
     return review && review->is_object() && json::boolean(*review, "qualified_oman_review_attested") == true;
+}
+
+AgreementVersionRow AgreementVersionRow::of(const Json &version)
+{
+    return { branchRecordId(version), json::fieldText(version, "title"), json::fieldText(version, "version"),
+        json::fieldText(version, "text_hash"), json::fieldText(version, "text") };
 }
 
 } // namespace rarade

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // How the branch pages read the server's branch records: ids and states as text, the fixed keys of
 // lifecycle actions, the proof a record names for an action, and the labels of its vocabularies.
@@ -38,5 +39,28 @@ QString consentPurposeLabel(const QString &purpose);
 QString branchLinkSides(const Json &link);
 // An agreement version that may be chosen: reviewed, with the qualified review attested.
 bool usableAgreementVersion(const Json &version);
+
+// Each record as a dialog's row: Row::of(args..., record), in the records' order.
+template<class Row, class... Args>
+std::vector<Row> rowsOf(const std::vector<Json> &records, const Args &...args)
+{
+    std::vector<Row> rows;
+    rows.reserve(records.size());
+    for (const Json &record : records) {
+        rows.push_back(Row::of(args..., record));
+    }
+    return rows;
+}
+
+// What the agreement choice draws of one usable version.
+struct AgreementVersionRow {
+    QString id;
+    QString title;
+    QString version;
+    QString textHash;
+    QString text;
+
+    static AgreementVersionRow of(const Json &version);
+};
 
 } // namespace rarade

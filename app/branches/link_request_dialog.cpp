@@ -28,11 +28,6 @@ namespace rarade {
 
 namespace {
 
-QString fieldText(const Json &record, const char *key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool present(const Json &record, const char *key)
 {
     const Json *value = json::find(record, key);
@@ -42,7 +37,7 @@ bool present(const Json &record, const char *key)
 // "name serial" of a side; a part it lacks is empty.
 QString sideLine(const Json &side)
 {
-    return fieldText(side, "name") + u' ' + fieldText(side, "serial");
+    return json::fieldText(side, "name") + u' ' + json::fieldText(side, "serial");
 }
 
 } // namespace
@@ -83,7 +78,7 @@ Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &contex
     } else {
         labelled("targetBranch", sideLine(*target), "targetBranch");
     }
-    labelled("unifiedOfficeName", fieldText(detail, "display_name"), "displayName");
+    labelled("unifiedOfficeName", json::fieldText(detail, "display_name"), "displayName");
     labelled("status", strings(branchLifecycleState(detail)), "state");
     QStringList scopes;
     if (const Json *requested = json::find(detail, "requested_scopes"); requested && requested->is_array()) {
@@ -105,7 +100,7 @@ Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &contex
     }
     if (present(detail, "preparation_expires_at")) {
         labelled("operationPreparationExpires",
-            heldTimestamp(context, fieldText(detail, "preparation_expires_at")), "preparationLease");
+            heldTimestamp(context, json::fieldText(detail, "preparation_expires_at")), "preparationLease");
     }
     auto chosen = std::make_shared<LinkRequestChoice>();
     const Json *consents = json::find(detail, "consent_requests");
@@ -114,12 +109,12 @@ Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &contex
         row->setObjectName(QStringLiteral("consentRequest"));
         auto *rowLines = new QVBoxLayout(row);
         rowLines->setContentsMargins(0, 0, 0, 0);
-        const bool finance = fieldText(consent, "purpose") == u"branch_finance_share";
+        const bool finance = json::fieldText(consent, "purpose") == u"branch_finance_share";
         rowLines->addWidget(plainLabel(strings(finance ? QStringLiteral("financialIndependentApproval")
                                                        : QStringLiteral("ownerConsent")),
             row, "purpose"));
-        rowLines->addWidget(plainLabel(
-            strings(present(consent, "status") ? fieldText(consent, "status") : QStringLiteral("status")),
+        rowLines->addWidget(plainLabel(strings(present(consent, "status") ? json::fieldText(consent, "status")
+                                                                          : QStringLiteral("status")),
             row, "status"));
         auto *review = new QPushButton(strings(QStringLiteral("reviewApprove")), row);
         review->setObjectName(QStringLiteral("reviewApprove"));

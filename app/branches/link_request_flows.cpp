@@ -100,8 +100,8 @@ Task<> BranchLinkingController::sendLinkRequest(
     Json body = Json::object();
     body["source_branch_id"] = json::toStd(valueOf(values, "source_branch_id"));
     body["display_name"] = json::toStd(valueOf(values, "display_name"));
-    body["ownership"] = json::toStd(forms::textForm(json::find(draft->target, "ownership")));
-    body["target_serial"] = json::toStd(forms::textForm(json::find(draft->target, "serial")));
+    body["ownership"] = json::toStd(json::fieldText(draft->target, "ownership"));
+    body["target_serial"] = json::toStd(json::fieldText(draft->target, "serial"));
     Json scopeList = Json::array();
     for (const QString &entry : scopes) {
         scopeList.push_back(json::toStd(entry));
@@ -134,9 +134,8 @@ Task<> BranchLinkingController::createLinkNow()
     auto draft = std::make_shared<LinkRequestDraft>();
     draft->target = *target;
     draft->sameOwner = json::text(*target, "ownership") == QStringLiteral("same_owner");
-    const QString targetName = forms::textForm(json::find(*target, "name"));
-    const QString verifiedLine
-        = targetName + QStringLiteral(" · ") + forms::textForm(json::find(*target, "serial"));
+    const QString targetName = json::fieldText(*target, "name");
+    const QString verifiedLine = targetName + QStringLiteral(" · ") + json::fieldText(*target, "serial");
     const std::optional<QString> agreement
         = co_await reviewedAgreement(QStringLiteral("branch_link"), verifiedLine);
     if (!agreement || !shown()) {
@@ -148,15 +147,13 @@ Task<> BranchLinkingController::createLinkNow()
     const std::vector<Json> own = ownValue ? api::records(*ownValue) : std::vector<Json> {};
     FieldSpec source = required("source_branch_id", "sourceBranch");
     url::QueryItems choices;
-    const QString principal = forms::textForm(json::find(*access, "principal_branch_id"));
+    const QString principal = json::fieldText(*access, "principal_branch_id");
     for (const Json &identity : own) {
         const Json *name = json::find(identity, "name");
-        const QString shownName = name && !name->is_null()
-            ? forms::textForm(name)
-            : forms::textForm(json::find(identity, "legacy_label"));
+        const QString shownName
+            = name && !name->is_null() ? forms::textForm(name) : json::fieldText(identity, "legacy_label");
         const QString id = branchRecordId(identity);
-        choices.push_back(
-            { id, forms::textForm(json::find(identity, "serial")) + QStringLiteral(" · ") + shownName });
+        choices.push_back({ id, json::fieldText(identity, "serial") + QStringLiteral(" · ") + shownName });
         if (id == principal) {
             source.initial = id;
         }

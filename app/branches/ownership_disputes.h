@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/branches/ownership_disputes_controller.h"
 #include "app/core/task.h"
 
 #include <QString>
@@ -24,6 +24,6 @@ struct DisputeChoice {
 
 // Opens the dialog over host for the link's disputes, in the server's order; Escape and the
 // window's close button close it.
-Task<DisputeChoice> showDisputes(QWidget *host, const PageContext &context, std::vector<Json> disputes);
+Task<DisputeChoice> showDisputes(QWidget *host, const PageContext &context, std::vector<DisputeRow> disputes);
 
 } // namespace rarade

@@ -21,66 +21,6 @@ namespace rarade {
 namespace text = shared_folder_text;
 using text::ar;
 
-SharedCasePickerController::SharedCasePickerController(
-    PageContext context, std::vector<SharedFolderReviewCase> cases, QObject *parent)
-    : PageController(std::move(context), parent)
-    , cases_(std::move(cases))
-{
-    std::stable_sort(cases_.begin(), cases_.end(),
-        [](const SharedFolderReviewCase &a, const SharedFolderReviewCase &b) { return a.date > b.date; });
-    searchable_.reserve(cases_.size());
-    for (const SharedFolderReviewCase &c : cases_) {
-        searchable_.push_back(sharedFolderSearchable(
-            c.title + u' ' + c.number + u' ' + c.clientName.value_or(QString()) + u' ' + c.court));
-    }
-    setSearch({});
-}
-
-void SharedCasePickerController::setSearch(const QString &text)
-{
-    const QString term = sharedFolderSearchable(text);
-    matches_.clear();
-    for (std::size_t i = 0; i < cases_.size(); ++i) {
-        if (term.isEmpty() || searchable_[i].contains(term)) {
-            matches_.push_back(i);
-        }
-    }
-    Q_EMIT changed();
-}
-
-std::vector<Json> SharedCasePickerController::rows() const
-{
-    std::vector<Json> records;
-    for (const std::size_t i : matches_) {
-        const SharedFolderReviewCase &c = cases_[i];
-        Json record = Json::object();
-        record.emplace("id", json::toStd(c.id));
-        record.emplace("title", json::toStd(c.title));
-        record.emplace("number", json::toStd(c.number));
-        record.emplace("court", json::toStd(c.court));
-        record.emplace("client", json::toStd(c.clientName.value_or(QString())));
-        record.emplace("branch", json::toStd(c.branch.value_or(QString())));
-        record.emplace("status", json::toStd(c.status));
-        records.push_back(std::move(record));
-        // The register builds widgets for every row it is given: one page of them, no more.
-        if (records.size() >= std::size_t(LocalResultsPage::pageSize)) {
-            break;
-        }
-    }
-    return registerPage(std::move(records));
-}
-
-std::optional<QString> SharedCasePickerController::chosen(const Json &row) const
-{
-    const std::optional<QString> id = json::text(row, "id");
-    for (const std::size_t i : matches_) {
-        if (id && cases_[i].id == *id) {
-            return id;
-        }
-    }
-    return std::nullopt;
-}
-
 SharedCasePicker::SharedCasePicker(
     const PageContext &context, std::vector<SharedFolderReviewCase> cases, QWidget *parent)
     : QWidget(parent)
@@ -109,17 +49,15 @@ SharedCasePicker::SharedCasePicker(
     options.openLabel = ar(text::chooseCase);
     options.searchAsYouType = true;
     directory_ = new CaseDirectory(
-        case_rows::model(controller_->rows(), true), controller_->total(), true, search_,
+        controller_->model(), controller_->total(), true, search_,
         [this] {
             controller_->setSearch(search_->text());
-            directory_->cases().reset(controller_->rows());
+            controller_->refill(directory_->cases());
             directory_->setTotal(controller_->total());
         },
         [this](const Json &row) {
-            if (const std::optional<QString> id = controller_->chosen(row)) {
-                Json answer = Json::object();
-                answer.emplace("id", json::toStd(*id));
-                finish(answer);
+            if (const std::optional<Json> answer = controller_->answerFor(row)) {
+                finish(*answer);
             }
         },
         std::move(options), content);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/branches/shared_case_folder_model.h"
+#include "app/branches/shared_case_picker_controller.h"
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
 #include "app/ui/page/page_result.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,28 +20,6 @@ class QLineEdit;
 namespace rarade {
 
 class CaseDirectory;
-
-// The candidates and the search: the matches newest first, of which the register is given the
-// first page alone (an office may bring thousands) with the total of all of them.
-class SharedCasePickerController : public PageController {
-    Q_OBJECT
-public:
-    SharedCasePickerController(
-        PageContext context, std::vector<SharedFolderReviewCase> cases, QObject *parent);
-
-    void setSearch(const QString &text);
-    // The register's rows: "id", "title", "number", "court", "client", "branch", "status".
-    std::vector<Json> rows() const;
-    qint64 total() const { return qint64(matches_.size()); }
-    // The candidate a register row stands for.
-    std::optional<QString> chosen(const Json &row) const;
-
-private:
-    std::vector<SharedFolderReviewCase> cases_;
-    std::vector<QString> searchable_;
-    std::vector<std::size_t> matches_;
-};
-
 class SharedCasePicker : public QWidget, public PageResult {
     Q_OBJECT
 public:

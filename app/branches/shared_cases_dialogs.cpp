@@ -3,8 +3,8 @@
 #include "app/branches/shared_case_documents.h"
 #include "app/branches/shared_case_folder_texts.h"
 #include "app/branches/shared_cases_controller.h"
+#include "app/branches/shared_folder_dialogs_controller.h"
 #include "app/branches/shared_folder_statistics.h"
-#include "app/net/api/api_failure.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
@@ -36,19 +36,13 @@ void arabicDialog(QDialog *dialog, const char *title, int width)
     dialog->setFixedWidth(width);
 }
 
-QString lookupFailureText(std::exception_ptr failure, bool serviceKnownMissing)
+// A failure is shown while it has a text; a label put away keeps its last one.
+void showError(QLabel *label, const QString &text)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SharedFolderRefusal &refusal) {
-        return refusal.text();
-    } catch (const ApiFailure &error) {
-        if (error.status() == 404) {
-            return ar(serviceKnownMissing ? text::lookupNeedsService : text::noOfficeWithNumber);
-        }
-    } catch (...) {
+    if (!text.isEmpty()) {
+        label->setText(text);
     }
-    return ar(text::lookupFailed);
+    label->setVisible(!text.isEmpty());
 }
 
 } // namespace
@@ -56,9 +50,8 @@ QString lookupFailureText(std::exception_ptr failure, bool serviceKnownMissing)
 SharedFolderInviteDialog::SharedFolderInviteDialog(
     SharedCasesController &page, std::shared_ptr<QString> chosen, QWidget *parent)
     : QDialog(parent)
-    , page_(page)
     , chosen_(std::move(chosen))
-    , checks_(new PageController(page.context(), this))
+    , checks_(new SharedFolderInviteController(page, this))
 {
     setObjectName(QStringLiteral("sharedFolderInvite"));
     arabicDialog(this, text::addOffice, fixedWidth);
@@ -92,13 +85,14 @@ SharedFolderInviteDialog::SharedFolderInviteDialog(
     column->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(field_, &QLineEdit::textChanged, this, &SharedFolderInviteDialog::edited);
+    connect(field_, &QLineEdit::textChanged, checks_, &SharedFolderInviteController::edit);
+    connect(checks_, &PageController::changed, this, &SharedFolderInviteDialog::refresh);
     connect(action_, &QPushButton::clicked, this, [this] {
-        if (office_) {
-            *chosen_ = office_->serial;
+        if (const std::optional<SharedFolderReviewOffice> &office = checks_->office()) {
+            *chosen_ = office->serial;
             accept();
         } else {
-            checks_->run(check(), [](const ApiFailure &) {});
+            checks_->check();
         }
     });
     field_->setFocus();
@@ -107,67 +101,29 @@ SharedFolderInviteDialog::SharedFolderInviteDialog(
 
 SharedFolderInviteDialog::~SharedFolderInviteDialog() = default;
 
-void SharedFolderInviteDialog::edited(const QString &text)
-{
-    typed_ = sharedFolderSearchable(text);
-    office_.reset();
-    error_->clear();
-    error_->hide();
-    refresh();
-}
-
-Task<> SharedFolderInviteDialog::check()
-{
-    checking_ = true;
-    error_->hide();
-    refresh();
-    const QString noted = typed_;
-    std::optional<SharedFolderReviewOffice> found;
-    std::exception_ptr failure;
-    try {
-        SharedFolderReviewOffice office = co_await page_.lookup(noted, checks_->abortSignal());
-        found = std::move(office);
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A serial edited meanwhile is another question: this answer is not its.
-    if (typed_ == noted) {
-        if (found) {
-            office_ = std::move(found);
-            error_->hide();
-        } else {
-            error_->setText(lookupFailureText(failure, page_.loadError() == ar(text::serviceNotEnabled)));
-            error_->show();
-        }
-    }
-    checking_ = false;
-    refresh();
-}
-
 void SharedFolderInviteDialog::refresh()
 {
     static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
-    field_->setEnabled(!checking_);
-    foundLine_->setVisible(office_.has_value());
-    if (office_) {
-        foundName_->setText(office_->name);
-        foundSerial_->setText(office_->serial);
+    const bool checking = checks_->checking();
+    const std::optional<SharedFolderReviewOffice> &office = checks_->office();
+    field_->setEnabled(!checking);
+    foundLine_->setVisible(office.has_value());
+    if (office) {
+        foundName_->setText(office->name);
+        foundSerial_->setText(office->serial);
         action_->setText(ar(text::ok));
         action_->setEnabled(true);
     } else {
-        action_->setText(ar(checking_ ? text::checking : text::checkNumber));
-        action_->setEnabled(!checking_ && fiveDigits.match(typed_).hasMatch());
+        action_->setText(ar(checking ? text::checking : text::checkNumber));
+        action_->setEnabled(!checking && fiveDigits.match(checks_->typed()).hasMatch());
     }
+    showError(error_, checks_->error());
 }
 
 SharedFolderCloseDialog::SharedFolderCloseDialog(
     SharedCasesController &page, SharedFolder folder, QWidget *parent)
     : QDialog(parent)
-    , page_(page)
-    , folder_(std::move(folder))
-    , closing_(new PageController(page.context(), this))
+    , closing_(new SharedFolderCloseController(page, std::move(folder), this))
 {
     setObjectName(QStringLiteral("sharedFolderClose"));
     arabicDialog(this, text::deleteTitle, fixedWidth);
@@ -190,55 +146,20 @@ SharedFolderCloseDialog::SharedFolderCloseDialog(
     column->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(field_, &QLineEdit::textChanged, this, [this] {
-        error_->hide();
-        refresh();
-    });
-    connect(
-        action_, &QPushButton::clicked, this, [this] { closing_->run(close(), [](const ApiFailure &) {}); });
+    connect(field_, &QLineEdit::textChanged, closing_, &SharedFolderCloseController::edited);
+    connect(closing_, &PageController::changed, this, &SharedFolderCloseDialog::refresh);
+    connect(closing_, &SharedFolderCloseController::closed, this, &QDialog::accept);
+    connect(action_, &QPushButton::clicked, this, [this] { closing_->deleteFolder(field_->text()); });
     field_->setFocus();
     refresh();
 }
 
 SharedFolderCloseDialog::~SharedFolderCloseDialog() = default;
 
-Task<> SharedFolderCloseDialog::close()
-{
-    busy_ = true;
-    refresh();
-    std::exception_ptr failure;
-    try {
-        co_await page_.closeFolder(folder_, field_->text());
-    } catch (const AbortError &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        accept();
-        co_return;
-    }
-    busy_ = false;
-    QString shown = ar(text::deleteFailed);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SharedFolderRefusal &refusal) {
-        shown = refusal.text();
-    } catch (const ApiFailure &error) {
-        // Any 403 is the server's refusal of the password.
-        if (error.status() == 403) {
-            shown = ar(text::wrongPassword);
-        }
-    } catch (...) {
-    }
-    error_->setText(shown);
-    error_->show();
-    refresh();
-}
-
 void SharedFolderCloseDialog::refresh()
 {
-    action_->setEnabled(!busy_ && !field_->text().isEmpty());
+    action_->setEnabled(!closing_->busy() && !field_->text().isEmpty());
+    showError(error_, closing_->error());
 }
 
 SharedCaseAssignDialog::SharedCaseAssignDialog(

@@ -17,8 +17,9 @@ class QPushButton;
 
 namespace rarade {
 
-class PageController;
 class SharedCasesController;
+class SharedFolderCloseController;
+class SharedFolderInviteController;
 
 // "إضافة مكتب": a serial typed and checked against the model or the server. It closes accepted with
 // the found office's serial in `chosen`. An answer for a serial no longer in the field is dropped.
@@ -36,23 +37,17 @@ public:
     QLabel *error() const { return error_; }
 
 private:
-    void edited(const QString &text);
-    Task<> check();
     void refresh();
 
-    SharedCasesController &page_;
     std::shared_ptr<QString> chosen_;
     // Ends the check with the dialog.
-    PageController *checks_;
+    SharedFolderInviteController *checks_;
     QLineEdit *field_;
     QWidget *foundLine_;
     QLabel *foundName_;
     QLabel *foundSerial_;
     QLabel *error_;
     QPushButton *action_;
-    QString typed_;
-    bool checking_ = false;
-    std::optional<SharedFolderReviewOffice> office_;
 };
 
 // "حذف المجلد المشترك لدى المكتبين": the password, checked by the model or the server. It stays open
@@ -70,16 +65,12 @@ public:
     QLabel *error() const { return error_; }
 
 private:
-    Task<> close();
     void refresh();
 
-    SharedCasesController &page_;
-    SharedFolder folder_;
-    PageController *closing_;
+    SharedFolderCloseController *closing_;
     QLineEdit *field_;
     QLabel *error_;
     QPushButton *action_;
-    bool busy_ = false;
 };
 
 struct SharedCaseLawyer {

@@ -52,7 +52,7 @@ QString rowLead(const Json &row)
 QString rowBranch(const Json &row, const Strings &strings)
 {
     return strings(QStringLiteral("sourceBranch")) + QStringLiteral(": ")
-        + forms::textForm(json::find(row, "source_serial"));
+        + json::fieldText(row, "source_serial");
 }
 
 std::vector<RowValueSpec> rowValues(const Strings &strings)
@@ -114,18 +114,18 @@ LinkedCase LinkedCase::read(const Json &answer, const Json &row, const QString &
     const Json *found = json::find(answer, "case");
     const Json &record = found && found->is_object() ? *found : none;
     LinkedCase linked;
-    linked.id = forms::textForm(json::find(record, "id"));
+    linked.id = json::fieldText(record, "id");
     if (linked.id.isEmpty()) {
-        linked.id = forms::textForm(json::find(row, "id"));
+        linked.id = json::fieldText(row, "id");
     }
-    linked.number = forms::textForm(json::find(record, "number"));
+    linked.number = json::fieldText(record, "number");
     const Json *serial = json::find(record, "source_serial");
     linked.serial = forms::textForm(serial && !serial->is_null() ? serial : json::find(row, "source_serial"));
     linked.client = clientName(record);
-    linked.court = forms::textForm(json::find(record, "court"));
-    linked.status = forms::textForm(json::find(record, "status"));
-    linked.title = forms::textForm(json::find(record, "title"));
-    linked.foreign = forms::textForm(json::find(record, "source_tenant_id")) != office;
+    linked.court = json::fieldText(record, "court");
+    linked.status = json::fieldText(record, "status");
+    linked.title = json::fieldText(record, "title");
+    linked.foreign = json::fieldText(record, "source_tenant_id") != office;
     if (const Json *actions = json::find(record, "allowed_actions"); actions && actions->is_array()) {
         for (const Json &action : *actions) {
             const std::optional<QString> text = json::asText(action);
@@ -142,7 +142,7 @@ LinkedCase LinkedCase::read(const Json &answer, const Json &row, const QString &
     }
     for (const Json &document :
         api::records(json::find(answer, "documents") ? *json::find(answer, "documents") : none)) {
-        linked.documents.push_back({ forms::textForm(json::find(document, "id")),
+        linked.documents.push_back({ json::fieldText(document, "id"),
             forms::textForm(firstOf(document, { "title", "name" })), json::textOr(document, "name"),
             json::text(document, "media_type") == QLatin1String("application/pdf") });
     }
@@ -215,7 +215,7 @@ void UnifiedCaseBrowserController::openCase(Json row)
 
 Task<> UnifiedCaseBrowserController::detail(Json row)
 {
-    const QString path = casePath(forms::textForm(json::find(row, "id")));
+    const QString path = casePath(json::fieldText(row, "id"));
     ApiClient::GetOptions options;
     options.abort = abortSignal();
     const Json answer = co_await context().api().get(path, std::move(options));

@@ -1,5 +1,6 @@
 #include "app/branches/unified_finance_browser.h"
 
+#include "app/branches/unified_finance_rows.h"
 #include "app/branches/unified_list_controller.h"
 #include "app/branches/unified_list_view.h"
 #include "app/ui/form_labels.h"
@@ -15,48 +16,10 @@
 
 namespace rarade {
 
-namespace {
-
-std::vector<RowValueSpec> financeValues(const Strings &strings)
-{
-    const bool arabic = strings.isArabic();
-    // Amounts as the server sent them: the linked office's own figures, not this office's.
-    const auto sent
-        = [](const Json &record, const char *key) { return forms::textForm(json::find(record, key)); };
-    return {
-        { "title", [](const Json &record) -> QVariant { return json::textOr(record, "title"); } },
-        { "source",
-            [strings, arabic](const Json &record) -> QVariant {
-                std::optional<QString> name = json::text(record, "source_office_name");
-                if (!name) {
-                    name = json::text(record, "source_name");
-                }
-                return strings(QStringLiteral("source")) + QStringLiteral(": ")
-                    + name.value_or(inlineText(arabic, "المكتب المرتبط", "Linked office"));
-            } },
-        { "due",
-            [strings](const Json &record) -> QVariant {
-                const Json *due = json::find(record, "due_date");
-                return strings(QStringLiteral("dueDate")) + QStringLiteral(": ")
-                    + (due && !due->is_null() ? forms::textForm(due) : QStringLiteral("—"));
-            } },
-        { "amounts",
-            [strings, sent](const Json &record) -> QVariant {
-                return strings(QStringLiteral("amount")) + QStringLiteral(": ") + sent(record, "total_amount")
-                    + QStringLiteral(" · ") + strings(QStringLiteral("received")) + QStringLiteral(": ")
-                    + sent(record, "received") + QStringLiteral(" · ")
-                    + strings(QStringLiteral("outstanding")) + QStringLiteral(": ")
-                    + sent(record, "outstanding");
-            } },
-    };
-}
-
-} // namespace
-
 UnifiedFinanceBrowser::UnifiedFinanceBrowser(const PageContext &context, QWidget *parent)
     : QWidget(parent)
-    , controller_(new UnifiedListController(
-          context, QStringLiteral("/branches/unified/finance"), true, financeValues(context.strings()), this))
+    , controller_(new UnifiedListController(context, QStringLiteral("/branches/unified/finance"), true,
+          unifiedFinanceValues(context.strings()), this))
 {
     setObjectName(QStringLiteral("UnifiedFinanceBrowser"));
     setLayoutDirection(context.direction());

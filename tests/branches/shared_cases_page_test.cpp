@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -569,6 +570,34 @@ TEST_F(SharedCasesServerTest, AFailedDecisionIsNoticedAndADeleteTakesTheServersA
     ASSERT_TRUE(processUntil([&] { return !page().controller().selectedFolder(); }));
     EXPECT_EQ(json::parse(requestsTo("/api/v1/shared-case-folders/f1/close").back().body),
         (Json { { "password", "whatever" } }));
+}
+
+// The deletion's answer comes after its dialog has gone: it reaches neither the dialog nor the page.
+TEST_F(SharedCasesServerTest, ADeleteAnsweredAfterItsDialogWentChangesNothing)
+{
+    serveFolders(Json::array({ folder("f1", "accepted") }));
+    serveEntries("f1");
+    FakeReply held = jsonReply("{}");
+    held.holdUntilReleased = true;
+    server_->route("POST", "/api/v1/shared-case-folders/f1/close", held);
+    openServer();
+    waitLoaded();
+    tap(one("folderCard"));
+    click("deleteFolder");
+    QPointer<SharedFolderCloseDialog> dialog = openedPage()->findChild<SharedFolderCloseDialog *>();
+    ASSERT_TRUE(dialog);
+    dialog->field()->setText(QStringLiteral("whatever"));
+    dialog->action()->click();
+    ASSERT_TRUE(processUntil([&] { return requestsTo("/api/v1/shared-case-folders/f1/close").size() == 1; }));
+    dialog->reject();
+    ASSERT_TRUE(processUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }));
+    server_->releaseAll();
+    settle();
+    EXPECT_TRUE(page().controller().selectedFolder());
+    EXPECT_FALSE(openedPage()->findChild<SharedFolderCloseDialog *>());
 }
 
 TEST_F(SharedCasesServerTest, RefreshKeepsAnAcceptedFolderOpenUntilTheServerDropsIt)
