@@ -80,7 +80,7 @@ LibraryPdfDialog::LibraryPdfDialog(const PageContext &context, std::shared_ptr<P
     options.printJob = title.isEmpty() ? fileName : title;
     options.shareName = fileName;
     options.desktop = desktop;
-    preview_ = new PdfPreview(std::move(pages), context.strings(), std::move(options), this);
+    preview_ = new PdfPreview(std::move(pages), context, std::move(options), this);
     layout->addWidget(preview_, 1);
 }
 

@@ -154,8 +154,7 @@ void DocumentMarksPage::showSource()
         break;
     }
     case DocumentMarksController::Source::ready:
-        box->addWidget(
-            new PdfPreview(controller_->sourcePages(), controller_->context().strings(), {}, sourceBox_));
+        box->addWidget(new PdfPreview(controller_->sourcePages(), controller_->context(), {}, sourceBox_));
         break;
     case DocumentMarksController::Source::failed: {
         auto *retry = new QPushButton(inlineText(arabic_, "تعذر فتح صفحات المستند · إعادة المحاولة",
