@@ -337,6 +337,18 @@ Task<> DocumentActionsController::remove(QWidget *over)
     emit documentChanged();
 }
 
+QString DocumentActionsController::id() const
+{
+    return json::fieldText(record_, "id");
+}
+
+DocumentActionsController::Args DocumentActionsController::argsOf(const Json &args)
+{
+    const Json *document = json::find(args, "document");
+    return { document && document->is_object() ? *document : Json::object(),
+        json::boolean(args, "writable").value_or(true) };
+}
+
 } // namespace rarade
 
 #include "moc_document_actions_controller.cpp"

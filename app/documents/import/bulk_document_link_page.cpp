@@ -28,11 +28,6 @@ namespace rarade::documents {
 
 namespace {
 
-QString field(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 // A phone number reads left to right inside a right-to-left line too.
 QString leftToRight(const QString &text)
 {
@@ -211,9 +206,9 @@ private:
         column->setSpacing(2);
         for (const Json &client : shownClients_) {
             // The name over the phone, held to the reading-start edge.
-            auto *button
-                = new QCommandLinkButton(field(client, "name"), leftToRight(field(client, "phone")), list);
-            button->setObjectName(QStringLiteral("bulk-client-") + field(client, "id"));
+            auto *button = new QCommandLinkButton(
+                json::fieldText(client, "name"), leftToRight(json::fieldText(client, "phone")), list);
+            button->setObjectName(QStringLiteral("bulk-client-") + json::fieldText(client, "id"));
             button->setIcon(glyphIcon(outlinedIcon("person"), 20, Theme::of(this).scheme.primary));
             QObject::connect(button, &QPushButton::clicked, controller_,
                 [this, client] { controller_->chooseClient(key_, client); });
@@ -229,10 +224,10 @@ private:
         const Strings &strings = context_.strings();
         cases_->clear();
         for (const Json &record : shownCases_) {
-            const QString status = field(record, "status");
-            cases_->addItem(field(record, "number") + QStringLiteral(" · ") + field(record, "court")
-                    + QStringLiteral(" · ") + strings(status),
-                field(record, "id"));
+            const QString status = json::fieldText(record, "status");
+            cases_->addItem(json::fieldText(record, "number") + QStringLiteral(" · ")
+                    + json::fieldText(record, "court") + QStringLiteral(" · ") + strings(status),
+                json::fieldText(record, "id"));
         }
         cases_->setCurrentIndex(-1);
     }

@@ -24,11 +24,6 @@ namespace rarade::documents {
 
 namespace {
 
-QString textOf(const Json &record, std::string_view key)
-{
-    return SmartImportReviewController::fieldText(record, key);
-}
-
 // A number of the answer truncated to an integer; absent or another kind: 0.
 qint64 truncated(const Json &answer, std::string_view key)
 {
@@ -190,13 +185,14 @@ SmartImportReviewController::SmartImportReviewController(
     review_.ownerApproved = owner();
 }
 
-QString SmartImportReviewController::fieldText(const Json &record, std::string_view key)
+qint64 SmartImportReviewController::principalCount(const Json &poa)
 {
-    if (const std::optional<QString> text = json::text(record, key)) {
-        return *text;
+    if (const Json *candidate = json::find(poa, "candidate")) {
+        if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
+            return qint64(list->size());
+        }
     }
-    const Json *value = json::find(record, key);
-    return value && value->is_number() ? json::fromStd(value->dump()) : QString();
+    return 0;
 }
 
 bool SmartImportReviewController::owner() const
@@ -308,7 +304,7 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
     }
     review_.batch.reset();
     for (const Json &batch : review_.batches) {
-        if (textOf(batch, "id") == id) {
+        if (json::fieldText(batch, "id") == id) {
             review_.batch = batch;
             break;
         }
@@ -364,7 +360,7 @@ Task<QString> SmartImportReviewController::createBatch(QString mode, qint64 coun
     options.abort = abortSignal();
     const Json answer
         = co_await context().api().post(QStringLiteral("/smart-import/batches"), body, std::move(options));
-    const QString id = textOf(answer, "id");
+    const QString id = json::fieldText(answer, "id");
     if (id.isEmpty()) {
         throw ApiFailure::invalidResponse();
     }
@@ -515,7 +511,7 @@ Task<> SmartImportReviewController::reviewFolder()
     QString batchId;
     if (review_.batch && json::text(*review_.batch, "mode") == QStringLiteral("INITIAL")
         && json::text(*review_.batch, "state") == QStringLiteral("REVIEW")) {
-        batchId = textOf(*review_.batch, "id");
+        batchId = json::fieldText(*review_.batch, "id");
     } else {
         const QString created = co_await createBatch(QStringLiteral("INITIAL"), qint64(entries.size()));
         batchId = created;
@@ -603,7 +599,7 @@ Task<> SmartImportReviewController::transferFolder()
         for (const Json &candidate : api::records(answer)) {
             if (json::text(candidate, "status") == QStringLiteral("ASSIGNED")
                 && json::contains(candidate, "selected_case_id")) {
-                approved[textOf(candidate, "sha256")] = textOf(candidate, "id");
+                approved[json::fieldText(candidate, "sha256")] = json::fieldText(candidate, "id");
             }
         }
         if (page * candidatePage >= truncated(answer, "total")) {
@@ -758,8 +754,8 @@ Task<> SmartImportReviewController::assignNow(Json candidate)
         co_return;
     }
     ApiClient *api = &context().api();
-    const QString path = candidatePath(textOf(candidate, "id"), "assign");
-    const QString caseId = textOf(*chosenCase, "id");
+    const QString path = candidatePath(json::fieldText(candidate, "id"), "assign");
+    const QString caseId = json::fieldText(*chosenCase, "id");
     FormSubmit submit = [api, path, caseId](url::QueryItems values, QString key) {
         Json body = Json::object();
         body["case_id"] = json::toStd(caseId);
@@ -787,7 +783,7 @@ void SmartImportReviewController::discard(const Json &candidate)
 Task<> SmartImportReviewController::discardNow(Json candidate)
 {
     ApiClient *api = &context().api();
-    const QString path = candidatePath(textOf(candidate, "id"), "discard");
+    const QString path = candidatePath(json::fieldText(candidate, "id"), "discard");
     FormSubmit submit = [api, path](url::QueryItems values, QString key) {
         Json body = Json::object();
         body["reason"] = json::toStd(valueOf(values, QStringLiteral("reason")));
@@ -803,7 +799,7 @@ Task<> SmartImportReviewController::discardNow(Json candidate)
 
 void SmartImportReviewController::confirmExisting(const Json &candidate)
 {
-    if (review_.busy || textOf(candidate, "selected_case_id").isEmpty()) {
+    if (review_.busy || json::fieldText(candidate, "selected_case_id").isEmpty()) {
         return;
     }
     run(confirmNow(candidate), [this](const Error &error) {
@@ -818,7 +814,7 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
 {
     forms::PickRecordOptions pickOptions;
     pickOptions.filters
-        = url::QueryItems { { QStringLiteral("case_id"), textOf(candidate, "selected_case_id") } };
+        = url::QueryItems { { QStringLiteral("case_id"), json::fieldText(candidate, "selected_case_id") } };
     const std::optional<Json> document = co_await untilClosed(
         forms::pickRecord(host_, context(), QStringLiteral("documents"), std::move(pickOptions)));
     if (!document || review_.busy) {
@@ -828,12 +824,12 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
     review_.error.reset();
     update();
     Json body = Json::object();
-    body["document_id"] = json::toStd(textOf(*document, "id"));
+    body["document_id"] = json::toStd(json::fieldText(*document, "id"));
     ApiClient::WriteOptions options;
     options.key = api::requestKey();
     options.abort = abortSignal();
     co_await context().api().post(
-        candidatePath(textOf(candidate, "id"), "confirm-upload"), body, std::move(options));
+        candidatePath(json::fieldText(candidate, "id"), "confirm-upload"), body, std::move(options));
     review_.busy = false;
     update();
     if (review_.batchId) {
@@ -843,7 +839,7 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
 
 void SmartImportReviewController::uploadMatched(const Json &candidate)
 {
-    if (review_.busy || textOf(candidate, "selected_case_id").isEmpty()
+    if (review_.busy || json::fieldText(candidate, "selected_case_id").isEmpty()
         || json::text(candidate, "status") != QStringLiteral("ASSIGNED")) {
         return;
     }
@@ -873,7 +869,7 @@ Task<> SmartImportReviewController::uploadMatchedNow(Json candidate)
     }
     const QByteArray bytes = co_await untilClosed(pickedBytes(file));
     const QString digest = co_await untilClosed(hashSelectedFile(bytes));
-    if (digest != textOf(candidate, "sha256") || bytes.size() != size) {
+    if (digest != json::fieldText(candidate, "sha256") || bytes.size() != size) {
         review_.error
             = inlineText(context().isArabic(), "الملف المختار لا يطابق بصمة الملف الذي تمت مراجعته؛ لم يُرفع.",
                 "Selected file does not match the reviewed checksum; no upload occurred.");
@@ -881,7 +877,7 @@ Task<> SmartImportReviewController::uploadMatchedNow(Json candidate)
         update();
         co_return;
     }
-    const QString id = textOf(candidate, "id");
+    const QString id = json::fieldText(candidate, "id");
     ApiClient::UploadOptions options;
     options.key = id;
     options.path = candidatePath(id, "upload");

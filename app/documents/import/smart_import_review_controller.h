@@ -73,8 +73,8 @@ public:
     SmartImportReviewController(
         PageContext context, SmartImportReviewOptions options = {}, QObject *parent = nullptr);
 
-    // A record's member as text: a string as it is, a number as written, else empty.
-    static QString fieldText(const Json &record, std::string_view key);
+    // How many principals a power-of-attorney candidate names.
+    static qint64 principalCount(const Json &poa);
 
     const ReviewState &review() const { return review_; }
     bool owner() const;

@@ -20,11 +20,6 @@ namespace rarade::documents {
 
 namespace {
 
-QString fieldText(const Json &record, std::string_view key)
-{
-    return SmartImportReviewController::fieldText(record, key);
-}
-
 QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = false)
 {
     // File names and hints come from the server: one of megabytes is cut before it is laid out.
@@ -210,22 +205,17 @@ void SmartImportReviewPage::rebuild()
             if (shown++ == SmartImportReviewController::poaRowsShown) {
                 break;
             }
-            const QString reference = fieldText(poa, "reference");
-            qint64 principals = 0;
-            if (const Json *candidate = json::find(poa, "candidate")) {
-                if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
-                    principals = qint64(list->size());
-                }
-            }
+            const QString reference = json::fieldText(poa, "reference");
+            const qint64 principals = SmartImportReviewController::principalCount(poa);
             auto *row = new QWidget(p);
             auto *rowLayout = new QVBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->addWidget(
                 label(QStringLiteral("⚠ ") + (reference.isEmpty() ? QStringLiteral("—") : reference), row, 14,
                     true));
-            QLabel *line = label(QStringLiteral("Pages ") + fieldText(poa, "start_page") + QStringLiteral("–")
-                    + fieldText(poa, "end_page") + QStringLiteral(" · ") + QString::number(principals)
-                    + QStringLiteral(" principals"),
+            QLabel *line = label(QStringLiteral("Pages ") + json::fieldText(poa, "start_page")
+                    + QStringLiteral("–") + json::fieldText(poa, "end_page") + QStringLiteral(" · ")
+                    + QString::number(principals) + QStringLiteral(" principals"),
                 row);
             line->setObjectName(QStringLiteral("smart-import-poa-line"));
             rowLayout->addWidget(line);
@@ -241,12 +231,12 @@ void SmartImportReviewPage::rebuild()
     add(label(inlineText(a, "مجموعات مراجعة محفوظة", "Saved review batches"), p, 16, true),
         "smart-import-batches-heading");
     for (const Json &batch : s.batches) {
-        auto *row = new QPushButton(text_cut::shown(fieldText(batch, "mode")) + QStringLiteral("\n")
-                + text_cut::shown(fieldText(batch, "created_at")),
+        auto *row = new QPushButton(text_cut::shown(json::fieldText(batch, "mode")) + QStringLiteral("\n")
+                + text_cut::shown(json::fieldText(batch, "created_at")),
             p);
         row->setFlat(true);
         row->setEnabled(!s.busy);
-        const QString id = fieldText(batch, "id");
+        const QString id = json::fieldText(batch, "id");
         connect(row, &QPushButton::clicked, c, [c, id] { c->openBatch(id); });
         add(row, "smart-import-batch");
     }
@@ -257,16 +247,16 @@ void SmartImportReviewPage::rebuild()
             auto *card = new QFrame(p);
             card->setFrameShape(QFrame::StyledPanel);
             auto *cardLayout = new QVBoxLayout(card);
-            cardLayout->addWidget(label(fieldText(candidate, "display_name"), card, 14, true));
+            cardLayout->addWidget(label(json::fieldText(candidate, "display_name"), card, 14, true));
             QStringList parts;
             for (const char *key : { "classification", "case_hint", "status" }) {
-                if (const QString part = fieldText(candidate, key); !part.isEmpty()) {
+                if (const QString part = json::fieldText(candidate, key); !part.isEmpty()) {
                     parts << part;
                 }
             }
             cardLayout->addWidget(label(parts.join(QStringLiteral(" · ")), card));
             auto *actions = new QHBoxLayout;
-            const QString status = fieldText(candidate, "status");
+            const QString status = json::fieldText(candidate, "status");
             if (status == QStringLiteral("ASSIGNED")) {
                 QToolButton *upload = action(QStringLiteral("smart-import-upload-matched"),
                     inlineText(

@@ -220,29 +220,35 @@ bool DocumentMarksController::flag(const char *key) const
     return marks_.workspace && json::boolean(*marks_.workspace, key) == true;
 }
 
-std::vector<Json> DocumentMarksController::members() const
+std::vector<DocumentMarksController::Member> DocumentMarksController::members() const
 {
-    return listOf(marks_.workspace, "members");
+    std::vector<Member> rows;
+    for (const Json &member : listOf(marks_.workspace, "members")) {
+        QString id = json::fieldText(member, "id");
+        QString name = json::text(member, "name").value_or(id);
+        rows.push_back({ std::move(id), std::move(name), json::textOr(member, "role", QString()) });
+    }
+    return rows;
 }
 
-std::vector<Json> DocumentMarksController::lawyers() const
+std::vector<DocumentMarksController::Member> DocumentMarksController::lawyers() const
 {
-    std::vector<Json> rows;
-    for (const Json &member : members()) {
-        const QString role = json::text(member, "role").value_or(QString());
-        if (role == QLatin1String("LAWYER") || role == QLatin1String("OFFICE_OWNER")) {
-            rows.push_back(member);
+    std::vector<Member> rows;
+    for (Member &member : members()) {
+        if (member.role == QLatin1String("LAWYER") || member.role == QLatin1String("OFFICE_OWNER")) {
+            rows.push_back(std::move(member));
         }
     }
     return rows;
 }
 
-std::vector<Json> DocumentMarksController::pendingReviews() const
+std::vector<DocumentMarksController::Review> DocumentMarksController::pendingReviews() const
 {
-    std::vector<Json> rows;
+    std::vector<Review> rows;
     for (const Json &request : listOf(marks_.workspace, "requests")) {
         if (json::text(request, "status") == QStringLiteral("PENDING")) {
-            rows.push_back(request);
+            rows.push_back(
+                { json::fieldText(request, "id"), json::textOr(request, "document_name", QString()) });
         }
     }
     return rows;
