@@ -24,6 +24,45 @@ namespace rarade::documents {
 
 namespace {
 
+RowValueSpec textValue(const char *key)
+{
+    return { key, [key](const Json &record) { return QVariant(json::fieldText(record, key)); } };
+}
+
+std::vector<RowValueSpec> batchValues()
+{
+    return { textValue("id"), textValue("mode"), textValue("created_at") };
+}
+
+std::vector<RowValueSpec> candidateValues()
+{
+    const auto details = [](const Json &candidate) {
+        QStringList parts;
+        for (const char *key : { "classification", "case_hint", "status" }) {
+            if (const QString part = json::fieldText(candidate, key); !part.isEmpty()) {
+                parts << part;
+            }
+        }
+        return QVariant(parts.join(QStringLiteral(" · ")));
+    };
+    return { textValue("display_name"), { "details", details }, textValue("status") };
+}
+
+std::vector<RowValueSpec> poaValues()
+{
+    const auto principals = [](const Json &poa) {
+        qint64 count = 0;
+        if (const Json *candidate = json::find(poa, "candidate")) {
+            if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
+                count = qint64(list->size());
+            }
+        }
+        return QVariant(count);
+    };
+    return { textValue("reference"), textValue("start_page"), textValue("end_page"),
+        { "principals", principals } };
+}
+
 // A number of the answer truncated to an integer; absent or another kind: 0.
 qint64 truncated(const Json &answer, std::string_view key)
 {
@@ -161,6 +200,9 @@ SmartImportReviewController::SmartImportReviewController(
     PageContext context, SmartImportReviewOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
+    , batchRows_(new RecordListModel({}, batchValues(), this->context().strings(), this))
+    , candidateRows_(new RecordListModel({}, candidateValues(), this->context().strings(), this))
+    , poaRows_(new RecordListModel({}, poaValues(), this->context().strings(), this))
 {
     const Strings strings = this->context().strings();
     if (!options_.pickFiles) {
@@ -185,16 +227,6 @@ SmartImportReviewController::SmartImportReviewController(
     review_.ownerApproved = owner();
 }
 
-qint64 SmartImportReviewController::principalCount(const Json &poa)
-{
-    if (const Json *candidate = json::find(poa, "candidate")) {
-        if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
-            return qint64(list->size());
-        }
-    }
-    return 0;
-}
-
 bool SmartImportReviewController::owner() const
 {
     return context().session().role() == QStringLiteral("OFFICE_OWNER");
@@ -212,6 +244,9 @@ bool SmartImportReviewController::resumesFolder() const
 
 void SmartImportReviewController::update()
 {
+    batchRows_->reset(batches_);
+    candidateRows_->reset(candidates_);
+    poaRows_->reset(poaCandidates_);
     emit changed();
 }
 
@@ -278,7 +313,7 @@ Task<> SmartImportReviewController::refreshBatches()
     const Json answer
         = co_await context().api().get(QStringLiteral("/smart-import/batches"), std::move(options));
     // The page asked for 20: a server that sends more must not make the page build rows for them.
-    review_.batches = registerPage(api::records(answer));
+    batches_ = registerPage(api::records(answer));
     update();
 }
 
@@ -303,7 +338,7 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
         review_.error.reset();
     }
     review_.batch.reset();
-    for (const Json &batch : review_.batches) {
+    for (const Json &batch : batches_) {
         if (json::fieldText(batch, "id") == id) {
             review_.batch = batch;
             break;
@@ -315,9 +350,9 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
         { QStringLiteral("page_size"), QString::number(candidatePage) } };
     options.abort = abortSignal();
     const Json answer = co_await context().api().get(batchPath(id, "candidates"), std::move(options));
-    review_.candidates = api::records(answer);
-    if (review_.candidates.size() > size_t(candidatePage)) {
-        review_.candidates.resize(candidatePage);
+    candidates_ = api::records(answer);
+    if (candidates_.size() > size_t(candidatePage)) {
+        candidates_.resize(candidatePage);
     }
     review_.total = truncated(answer, "total");
     review_.busy = false;
@@ -412,7 +447,7 @@ Task<> SmartImportReviewController::stageChosen()
     review_.selected = qint64(picked.size());
     review_.processed = 0;
     review_.error.reset();
-    review_.candidates.clear();
+    candidates_.clear();
     update();
     const QString mode = review_.ownerApproved ? QStringLiteral("INITIAL") : QStringLiteral("MANUAL");
     const QString batchId = co_await createBatch(mode, qint64(picked.size()));
@@ -489,8 +524,8 @@ Task<> SmartImportReviewController::reviewFolder()
     review_.error.reset();
     review_.processed = 0;
     review_.selected = 0;
-    review_.candidates.clear();
-    review_.poaCandidates.clear();
+    candidates_.clear();
+    poaCandidates_.clear();
     review_.poaPages = 0;
     update();
     const office_folder::Limits limits = options_.limits;
@@ -679,7 +714,7 @@ Task<> SmartImportReviewController::inspectPoa()
     }
     review_.busy = true;
     review_.error.reset();
-    review_.poaCandidates.clear();
+    poaCandidates_.clear();
     review_.poaPages = 0;
     update();
     const QByteArray bytes = co_await untilClosed(pickedBytes(file));
@@ -697,7 +732,7 @@ Task<> SmartImportReviewController::inspectPoa()
         = co_await context().api().upload(file.name, bytes, std::move(fields), std::move(options));
     review_.poaPages = truncated(answer, "pages");
     const Json *candidates = json::find(answer, "candidates");
-    review_.poaCandidates = candidates ? api::records(*candidates) : std::vector<Json> {};
+    poaCandidates_ = candidates ? api::records(*candidates) : std::vector<Json> {};
     review_.busy = false;
     update();
 }
