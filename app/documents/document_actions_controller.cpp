@@ -63,7 +63,7 @@ DocumentActionsController::DocumentActionsController(
     PageContext context, Json record, bool writable, DocumentActionsOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , record_(std::move(record))
-    , id_(forms::textForm(json::find(record_, "id")))
+    , id_(json::fieldText(record_, "id"))
     , name_(json::text(record_, "name").value_or(QString()))
     , mediaType_(json::text(record_, "media_type").value_or(QString()))
     , writable_(writable)
@@ -339,7 +339,7 @@ Task<> DocumentActionsController::remove(QWidget *over)
 
 QString DocumentActionsController::id() const
 {
-    return json::fieldText(record_, "id");
+    return id_;
 }
 
 DocumentActionsController::Args DocumentActionsController::argsOf(const Json &args)

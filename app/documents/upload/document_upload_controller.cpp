@@ -214,14 +214,14 @@ void DocumentUploadController::setAccessScope(const QString &scope)
 
 void DocumentUploadController::linkCase(const Json &record)
 {
-    caseId_ = forms::textForm(json::find(record, "id"));
+    caseId_ = json::fieldText(record, "id");
     caseTitle_ = forms::recordTitle(record);
     Q_EMIT changed();
 }
 
 void DocumentUploadController::linkClient(const Json &record)
 {
-    clientId_ = forms::textForm(json::find(record, "id"));
+    clientId_ = json::fieldText(record, "id");
     clientTitle_ = forms::recordTitle(record);
     Q_EMIT changed();
 }
@@ -265,7 +265,7 @@ Task<> DocumentUploadController::loadTypes()
         QStringList names;
         for (const Json &item : *items) {
             if (item.is_object()) {
-                names << forms::textForm(json::find(item, "name"));
+                names << json::fieldText(item, "name");
             }
         }
         documentTypes_ = names;
@@ -360,8 +360,7 @@ Task<> DocumentUploadController::upload()
         if (const Json *version = json::find(*options_.document, "version")) {
             fields["expected_version"] = *version;
         }
-        path = api::path(
-            { "documents", api::Id { forms::textForm(json::find(*options_.document, "id")) }, "versions" });
+        path = api::path({ "documents", api::Id { json::fieldText(*options_.document, "id") }, "versions" });
     } else {
         if (caseId_) {
             fields["case_id"] = caseId_->toStdString();
@@ -415,7 +414,7 @@ Task<> DocumentUploadController::addType(QString name)
         body["name"] = name.toStdString();
         const Json answer = co_await untilClosed(
             context().api().post(QStringLiteral("/office/document-types"), std::move(body)));
-        setTypeText(forms::textForm(json::find(answer, "name")));
+        setTypeText(json::fieldText(answer, "name"));
     } catch (const ApiFailure &failure) {
         showFailure(failure);
         co_return;
