@@ -1,5 +1,6 @@
 #include "app/library/private_library_page.h"
 
+#include "app/library/card_refill.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"

@@ -1,5 +1,6 @@
 #include "app/library/zeziv_source_directory_page.h"
 
+#include "app/library/card_refill.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
