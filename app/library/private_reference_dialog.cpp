@@ -32,8 +32,6 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("private-reference-dialog"));
-    const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     controller_ = new PrivateReferenceController(context, std::move(record), this);
     const PrivateReferenceController::Reference &reference = controller_->reference();
     setWindowTitle(reference.title);
@@ -48,7 +46,7 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    QLabel *heading = plainLabel(t("مرجع خاص غير منشور", "Private unpublished reference"), this,
+    QLabel *heading = plainLabel(context.text("مرجع خاص غير منشور", "Private unpublished reference"), this,
         PlainLabelOptions { .name = "private-reference-heading", .role = TextRole::titleMedium });
     column->addWidget(heading);
     column->addWidget(plainLabel(source, this, "private-reference-source"));
@@ -56,7 +54,8 @@ PrivateReferenceDialog::PrivateReferenceDialog(
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("private-reference-search"));
-    field_->setPlaceholderText(t("ابحث في النص المحفوظ واضغط Enter", "Search retained text and press Enter"));
+    field_->setPlaceholderText(
+        context.text("ابحث في النص المحفوظ واضغط Enter", "Search retained text and press Enter"));
     field_->setAccessibleName(field_->placeholderText());
     field_->addAction(glyphIcon(filledIcon("search"), 18, Theme::of(this).scheme.onSurfaceVariant),
         QLineEdit::LeadingPosition);
@@ -73,13 +72,13 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     column->addWidget(text_, 1);
 
     auto *pager = new QHBoxLayout;
-    previous_ = new QPushButton(t("السابق", "Previous"), this);
+    previous_ = new QPushButton(context.text("السابق", "Previous"), this);
     previous_->setObjectName(QStringLiteral("private-reference-previous"));
     position_ = new QLabel(this);
     position_->setObjectName(QStringLiteral("private-reference-position"));
     // Figures read the same way in both languages.
     position_->setLayoutDirection(Qt::LeftToRight);
-    next_ = new QPushButton(t("التالي", "Next"), this);
+    next_ = new QPushButton(context.text("التالي", "Next"), this);
     next_->setObjectName(QStringLiteral("private-reference-next"));
     pager->addStretch();
     pager->addWidget(previous_);
@@ -91,13 +90,13 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     auto *actions = new QHBoxLayout;
     actions->addStretch();
     if (pdf) {
-        file_ = new QPushButton(t("عرض الملف المحفوظ", "View retained file"), this);
+        file_ = new QPushButton(context.text("عرض الملف المحفوظ", "View retained file"), this);
         file_->setObjectName(QStringLiteral("private-reference-file"));
         actions->addWidget(file_);
         connect(file_, &QPushButton::clicked, controller_, &PrivateReferenceController::original);
     }
     if (sourceUrl.startsWith(QStringLiteral("https://"))) {
-        auto *original = new QPushButton(t("المصدر الأصلي", "Original source"), this);
+        auto *original = new QPushButton(context.text("المصدر الأصلي", "Original source"), this);
         original->setObjectName(QStringLiteral("private-reference-source-link"));
         actions->addWidget(original);
         connect(original, &QPushButton::clicked, this, [this, sourceUrl] {
@@ -105,7 +104,7 @@ PrivateReferenceDialog::PrivateReferenceDialog(
             controller_->run(openPublicLink(sourceUrl, options_.openLink), [](const Error &) {});
         });
     }
-    auto *close = new QPushButton(t("إغلاق", "Close"), this);
+    auto *close = new QPushButton(context.text("إغلاق", "Close"), this);
     close->setObjectName(QStringLiteral("private-reference-close"));
     actions->addWidget(close);
     column->addLayout(actions);
