@@ -137,10 +137,9 @@ Task<ScanRun> scanRun(
 } // namespace
 
 DocumentUploadController::DocumentUploadController(
-    PageContext context, DocumentUploadOptions options, QWidget *view, QObject *parent)
+    PageContext context, DocumentUploadOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
-    , view_(view)
     , caseId_(options_.caseId)
     , clientId_(options_.clientId)
     , typeText_(options_.presetDocumentType.value_or(QString()))
@@ -280,7 +279,7 @@ Task<> DocumentUploadController::loadTypes()
 Task<> DocumentUploadController::choose()
 {
     try {
-        std::optional<PickedFile> picked = co_await untilClosed(options_.seams.picker(view_));
+        std::optional<PickedFile> picked = co_await untilClosed(options_.seams.picker(host()));
         if (!picked) {
             co_return;
         }
@@ -441,7 +440,7 @@ Task<> DocumentUploadController::uploadFromPhone()
     std::optional<bool> answer;
     try {
         std::optional<bool> phoned = co_await untilClosed(
-            options_.seams.phone(view_, context(), caseId_, clientId_, phoneDocumentType()));
+            options_.seams.phone(host(), context(), caseId_, clientId_, phoneDocumentType()));
         answer = phoned;
     } catch (const ApiFailure &failure) {
         busy_ = false;
@@ -473,7 +472,7 @@ Task<> DocumentUploadController::addManually()
     recovery.initialTitle = title.isEmpty() ? *fileName_ : title;
     recovery.initialBytes = *bytes_;
     const std::optional<bool> answer
-        = co_await untilClosed(options_.seams.recovery(view_, context(), std::move(recovery)));
+        = co_await untilClosed(options_.seams.recovery(host(), context(), std::move(recovery)));
     if (answer == true) {
         Q_EMIT stored();
     }
