@@ -101,8 +101,7 @@ DocumentActionsButton::DocumentActionsButton(
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     button_ = new QToolButton(this);
-    button_->setObjectName(
-        QStringLiteral("document-actions-") + forms::textForm(json::find(controller_->record(), "id")));
+    button_->setObjectName(QStringLiteral("document-actions-") + controller_->id());
     button_->setToolTip(inlineText(arabic, u"إجراءات المستند", u"Document actions"));
     button_->setAccessibleName(button_->toolTip());
     button_->setIcon(glyphIcon(roundedIcon("more_vert"), 22, theme.scheme.onSurface));
@@ -185,10 +184,8 @@ void DocumentActionsButton::action(const QString &key)
 
 QWidget *makeDocumentActionsButton(const PageContext &context, const PageArgs &args, QWidget *parent)
 {
-    const Json *document = json::find(args, "document");
-    const bool writable = json::boolean(args, "writable").value_or(true);
-    return new DocumentActionsButton(
-        context, document && document->is_object() ? *document : Json::object(), writable, {}, parent);
+    DocumentActionsController::Args given = DocumentActionsController::argsOf(args);
+    return new DocumentActionsButton(context, std::move(given.record), given.writable, {}, parent);
 }
 
 } // namespace rarade

@@ -63,7 +63,7 @@ DocumentActionsController::DocumentActionsController(
     PageContext context, Json record, bool writable, DocumentActionsOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , record_(std::move(record))
-    , id_(forms::textForm(json::find(record_, "id")))
+    , id_(json::fieldText(record_, "id"))
     , name_(json::text(record_, "name").value_or(QString()))
     , mediaType_(json::text(record_, "media_type").value_or(QString()))
     , writable_(writable)
@@ -335,6 +335,18 @@ Task<> DocumentActionsController::remove(QWidget *over)
     }
     // Kept as it is asked for: an undone deletion also tells the holder, which reloads.
     emit documentChanged();
+}
+
+QString DocumentActionsController::id() const
+{
+    return id_;
+}
+
+DocumentActionsController::Args DocumentActionsController::argsOf(const Json &args)
+{
+    const Json *document = json::find(args, "document");
+    return { document && document->is_object() ? *document : Json::object(),
+        json::boolean(args, "writable").value_or(true) };
 }
 
 } // namespace rarade

@@ -34,6 +34,8 @@ public:
         DocumentActionsOptions options = {}, QObject *parent = nullptr);
 
     const Json &record() const { return record_; }
+    // The record's "id" as text.
+    QString id() const;
     const QString &mediaType() const { return mediaType_; }
     bool word() const;
     // The menu may change the document: writable, "documents.write", neither an attachment nor
@@ -52,6 +54,12 @@ public:
     static QString signingPdfName(const QString &name);
     // The links a signing copy carries over: the non-null ones, in their fixed order.
     static Json linkFields(const Json &record);
+    // The record and the writable flag of a button opened by name ({"document", "writable"}).
+    struct Args {
+        Json record;
+        bool writable = true;
+    };
+    static Args argsOf(const Json &args);
     // The notice of a failed action.
     static QString failureText(const Strings &strings, const std::exception &failure);
 

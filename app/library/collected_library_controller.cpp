@@ -172,8 +172,15 @@ void CollectedLibraryController::apply(Json answer)
     items_->reset(api::takeRecords(std::move(*json::findMutable(answer, "items")), pageSize * 5));
     authorities_ = std::move(names);
     total_ = *total;
-    summary_ = summary && summary->is_object() ? *summary : Json::object();
+    const Json shown = summary && summary->is_object() ? *summary : Json::object();
+    figures_ = indexFigures(shown);
+    const Json *byPublisher = json::find(shown, "by_publisher");
+    publishers_ = byPublisher && byPublisher->is_object() ? *byPublisher : Json::object();
     recent_ = std::move(latest);
+    recentEntries_.clear();
+    for (const Json &entry : recent_) {
+        recentEntries_.push_back(recentEntry(entry));
+    }
     emit changed();
 }
 
@@ -213,6 +220,13 @@ Task<> CollectedLibraryController::load()
 void CollectedLibraryController::read(const Json &entry)
 {
     readEntry(*this, entry, options_);
+}
+
+void CollectedLibraryController::readRecent(size_t index)
+{
+    if (index < recent_.size()) {
+        read(recent_[index]);
+    }
 }
 
 void CollectedLibraryController::openTextDialog(const Json &entry)

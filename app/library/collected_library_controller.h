@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/library/collected_text_controller.h"
+#include "app/library/library_index_figures.h"
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
@@ -32,8 +33,11 @@ public:
     // The hits of the page shown: one row per entry, its title, publisher and excerpt cut for a card.
     RecordListModel &items() const { return *items_; }
     const std::vector<QString> &authorities() const { return authorities_; }
-    const std::vector<Json> &recent() const { return recent_; }
-    const Json &summary() const { return summary_; }
+    // The latest additions, as their cards show them; readRecent opens one.
+    const std::vector<LibraryRecentEntry> &recent() const { return recentEntries_; }
+    const LibraryIndexFigures &figures() const { return figures_; }
+    // The summary's "by_publisher", a name to a count, as the publishers' posters take it.
+    const Json &publishers() const { return publishers_; }
     qint64 total() const { return total_; }
     qint64 offset() const { return offset_; }
     bool busy() const { return busy_; }
@@ -73,6 +77,7 @@ public:
 
     // Opens a hit in its reader, or its public source.
     void read(const Json &entry);
+    void readRecent(size_t index);
     void openTextDialog(const Json &entry);
     void source(const QString &address);
     const LibraryReadOptions &readOptions() const { return options_; }
@@ -85,7 +90,9 @@ private:
     RecordListModel *items_;
     std::vector<QString> authorities_;
     std::vector<Json> recent_;
-    Json summary_ = Json::object();
+    std::vector<LibraryRecentEntry> recentEntries_;
+    LibraryIndexFigures figures_ = indexFigures(Json::object());
+    Json publishers_ = Json::object();
     qint64 total_ = 0;
     qint64 offset_ = 0;
     bool busy_ = false;

@@ -124,10 +124,10 @@ private:
 // A recent entry on the hero, turned a little, by title and publisher.
 class TiltedCard : public QAbstractButton {
 public:
-    TiltedCard(const Json &entry, double angle, QWidget *parent)
+    TiltedCard(const LibraryRecentEntry &entry, double angle, QWidget *parent)
         : QAbstractButton(parent)
-        , title_(text_cut::shown(json::textOr(entry, "title"), text_cut::lineLength))
-        , publisher_(text_cut::shown(json::textOr(entry, "publishing_authority"), text_cut::lineLength))
+        , title_(text_cut::shown(entry.title, text_cut::lineLength))
+        , publisher_(text_cut::shown(entry.publisher, text_cut::lineLength))
         , angle_(angle)
     {
         setObjectName(QStringLiteral("library-hero-card"));
@@ -529,16 +529,16 @@ void CollectedLibraryPage::refreshChips()
 
 void CollectedLibraryPage::refreshHero()
 {
-    const Json &summary = controller_->summary();
+    const LibraryIndexFigures &figures = controller_->figures();
     QStringList counts;
-    if (const Json *total = json::find(summary, "total"); total && total->is_number()) {
-        counts.append(QString::fromStdString(total->dump()) + u' ' + context_.text("وثيقة", "documents"));
+    if (figures.total) {
+        counts.append(*figures.total + u' ' + context_.text("وثيقة", "documents"));
     }
-    if (const Json *publishers = json::find(summary, "by_publisher"); publishers && publishers->is_object()) {
-        counts.append(QString::number(publishers->size()) + u' ' + context_.text("جهة ناشرة", "publishers"));
+    if (figures.publishers) {
+        counts.append(QString::number(*figures.publishers) + u' ' + context_.text("جهة ناشرة", "publishers"));
     }
-    if (const Json *text = json::find(summary, "text_available"); text && text->is_number()) {
-        counts.append(QString::fromStdString(text->dump()) + u' ' + context_.text("بنص متاح", "with text"));
+    if (figures.withText) {
+        counts.append(*figures.withText + u' ' + context_.text("بنص متاح", "with text"));
     }
     counts_->setText(counts.join(QStringLiteral(" · ")));
     counts_->setVisible(!counts.isEmpty());
@@ -550,12 +550,11 @@ void CollectedLibraryPage::refreshHero()
         }
         delete item;
     }
-    const std::vector<Json> &recent = controller_->recent();
+    const std::vector<LibraryRecentEntry> &recent = controller_->recent();
     const double angles[] = { -2.2, 1.6, -1.1 };
     for (size_t i = 0; i < std::min<size_t>(3, recent.size()); ++i) {
         auto *card = new TiltedCard(recent[i], angles[i], heroCards_);
-        connect(
-            card, &QAbstractButton::clicked, this, [this, entry = recent[i]] { controller_->read(entry); });
+        connect(card, &QAbstractButton::clicked, this, [this, i] { controller_->readRecent(i); });
         cards->addWidget(card);
     }
     auto *hero = static_cast<HeroPanel *>(heroCards_->parentWidget());
@@ -598,11 +597,8 @@ void CollectedLibraryPage::refreshState(bool changed)
 
 QWidget *CollectedLibraryPage::browseSections()
 {
-    const Json &summary = controller_->summary();
-    const Json *byPublisher = json::find(summary, "by_publisher");
-    const Json *byKind = json::find(summary, "by_kind");
-    const Json publishers = byPublisher && byPublisher->is_object() ? *byPublisher : Json::object();
-    const Json counts = byKind && byKind->is_object() ? *byKind : Json::object();
+    const LibraryIndexFigures &figures = controller_->figures();
+    const Json &publishers = controller_->publishers();
 
     auto *latest = new PlainCard;
     latest->setObjectName(QStringLiteral("library-latest"));
@@ -612,17 +608,16 @@ QWidget *CollectedLibraryPage::browseSections()
         = plainLabel(context_.text("أحدث الإضافات", "Latest additions"), latest, "library-latest-title");
     setPixelFont(latestTitle, 16, true);
     latestColumn->addWidget(latestTitle);
-    const std::vector<Json> &recent = controller_->recent();
+    const std::vector<LibraryRecentEntry> &recent = controller_->recent();
     if (recent.empty()) {
         latestColumn->addWidget(plainLabel(
             context_.text("لا توجد إضافات متاحة", "No additions available"), latest, "library-no-recent"));
     }
     for (size_t i = 0; i < std::min<size_t>(recentShown, recent.size()); ++i) {
-        auto *title
-            = plainLabel(text_cut::shown(json::textOr(recent[i], "title"), text_cut::lineLength), nullptr);
+        auto *title = plainLabel(text_cut::shown(recent[i].title, text_cut::lineLength), nullptr);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         auto *row = new RaisedResultRow(
-            title, [this, entry = recent[i]] { controller_->read(entry); }, false, false, std::nullopt,
+            title, [this, i] { controller_->readRecent(i); }, false, false, std::nullopt,
             QMargins(12, 8, 12, 8), latest);
         row->setObjectName(QStringLiteral("library-recent"));
         latestColumn->addWidget(row);
@@ -643,11 +638,11 @@ QWidget *CollectedLibraryPage::browseSections()
         catalogue));
     LibraryReferenceGrid::Options grid;
     grid.arabic = arabic_;
-    grid.showCounts = !summary.empty();
-    grid.counts = counts;
-    for (const Json &entry : recent) {
-        if (json::text(entry, "kind") == QLatin1String("law")) {
-            grid.recent.push_back(entry);
+    grid.showCounts = figures.counted;
+    grid.counts = figures.sectionCounts;
+    for (const LibraryRecentEntry &entry : recent) {
+        if (entry.law) {
+            grid.recent.append(entry.title);
         }
     }
     grid.onOpen = [this](const QString &key) { controller_->chooseKind(key); };

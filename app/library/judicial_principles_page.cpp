@@ -148,7 +148,6 @@ JudicialPrinciplesPage::JudicialPrinciplesPage(
     const bool arabic = context.isArabic();
     setLayoutDirection(context.direction());
     controller_ = new JudicialPrinciplesController(std::move(context), this);
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -178,19 +177,21 @@ JudicialPrinciplesPage::JudicialPrinciplesPage(
     scales->setPixmap(glyphIcon(filledIcon("balance"), 24, ink).pixmap(24, 24));
     heading->addWidget(scales);
     heading->addWidget(
-        plainLabel(t("المبادئ القانونية", "Zeziv principles"), searchCard,
+        plainLabel(controller_->context().text("المبادئ القانونية", "Zeziv principles"), searchCard,
             PlainLabelOptions { .name = "principles-card-title", .role = TextRole::titleMedium }),
         1);
     searchColumn->addLayout(heading);
     auto *searchRow = new QHBoxLayout();
     field_ = new QLineEdit(searchCard);
     field_->setObjectName(QStringLiteral("principles-query"));
-    field_->setPlaceholderText(t("الموضوع، نص المبدأ، رقم الطعن", "Subject, principle text, appeal number"));
+    field_->setPlaceholderText(controller_->context().text(
+        "الموضوع، نص المبدأ، رقم الطعن", "Subject, principle text, appeal number"));
     field_->setAccessibleName(field_->placeholderText());
     field_->setMaxLength(3000);
     alignAtReadingStart(field_);
     searchRow->addWidget(field_, 1);
-    searchButton_ = new QPushButton(glyphIcon(filledIcon("search"), 18, ink), t("بحث", "Search"), searchCard);
+    searchButton_ = new QPushButton(
+        glyphIcon(filledIcon("search"), 18, ink), controller_->context().text("بحث", "Search"), searchCard);
     searchButton_->setObjectName(QStringLiteral("principles-search-button"));
     searchRow->addWidget(searchButton_);
     searchColumn->addLayout(searchRow);
@@ -210,8 +211,8 @@ JudicialPrinciplesPage::JudicialPrinciplesPage(
     bold.setBold(true);
     total_->setFont(bold);
     column->addWidget(total_);
-    none_ = tintedLabel(
-        t("لا توجد مبادئ مطابقة متاحة لهذا الحساب.", "No matching principles available to this account."),
+    none_ = tintedLabel(controller_->context().text("لا توجد مبادئ مطابقة متاحة لهذا الحساب.",
+                            "No matching principles available to this account."),
         Tint::muted, content, PlainLabelOptions { .name = "principles-none" });
     column->addWidget(none_);
     cardsHolder_ = new QVBoxLayout();
@@ -220,13 +221,13 @@ JudicialPrinciplesPage::JudicialPrinciplesPage(
 
     auto *pager = new QHBoxLayout();
     pager->addStretch();
-    previous_ = new QPushButton(t("السابق", "Previous"), content);
+    previous_ = new QPushButton(controller_->context().text("السابق", "Previous"), content);
     previous_->setObjectName(QStringLiteral("principles-previous"));
     range_ = new QLabel(content);
     range_->setObjectName(QStringLiteral("principles-range"));
     // Figures and a dash read the same way in both languages.
     range_->setLayoutDirection(Qt::LeftToRight);
-    next_ = new QPushButton(t("التالي", "Next"), content);
+    next_ = new QPushButton(controller_->context().text("التالي", "Next"), content);
     next_->setObjectName(QStringLiteral("principles-next"));
     pager->addWidget(previous_);
     pager->addWidget(range_);
@@ -293,8 +294,6 @@ void JudicialPrinciplesPage::rebuildCards()
 QWidget *JudicialPrinciplesPage::card(int row, QWidget *parent)
 {
     const RecordListModel &items = controller_->items();
-    const bool arabic = controller_->context().isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const auto value = [&items, row](const char *name) { return items.value(row, name).toString(); };
     const Theme &theme = Theme::of(this);
 
@@ -314,7 +313,8 @@ QWidget *JudicialPrinciplesPage::card(int row, QWidget *parent)
     circuitRow->addWidget(
         chip(text_cut::shown(value("circuit"), text_cut::lineLength), circuit, "principle-circuit"));
     chips->add(circuit);
-    chips->add(chip(t("المبدأ", "Principle") + u' ' + text_cut::shown(value("number"), text_cut::lineLength),
+    chips->add(chip(controller_->context().text("المبدأ", "Principle") + u' '
+            + text_cut::shown(value("number"), text_cut::lineLength),
         chips, "principle-number"));
     column->addWidget(chips);
 
@@ -341,7 +341,7 @@ QWidget *JudicialPrinciplesPage::card(int row, QWidget *parent)
         { "الصفحة", "Page", "principle-page", "page" },
     };
     for (const auto &line : lines) {
-        facts->add(plainLabel(t(line.ar, line.en) + QStringLiteral(": ")
+        facts->add(plainLabel(controller_->context().text(line.ar, line.en) + QStringLiteral(": ")
                 + text_cut::shown(value(line.value), text_cut::lineLength),
             facts, PlainLabelOptions { .name = line.name, .wrap = false }));
     }
@@ -349,18 +349,19 @@ QWidget *JudicialPrinciplesPage::card(int row, QWidget *parent)
     column->addWidget(plainLabel(text_cut::shown(value("authority"), text_cut::lineLength), card,
         PlainLabelOptions { .name = "principle-authority", .role = TextRole::bodySmall }));
     QLabel *review = plainLabel(items.value(row, "reviewed").toBool()
-            ? t("تمت المراجعة", "Reviewed")
-            : t("بانتظار مطابقة المصدر والمراجعة", "Pending source comparison and review"),
+            ? controller_->context().text("تمت المراجعة", "Reviewed")
+            : controller_->context().text(
+                "بانتظار مطابقة المصدر والمراجعة", "Pending source comparison and review"),
         card, "principle-review");
     tint(review, theme.paletteOrDefault().newsBand());
     column->addWidget(review);
 
     auto *buttons = new QHBoxLayout();
     auto *read = new QPushButton(glyphIcon(filledIcon("menu_book"), 18, theme.scheme.primary),
-        t("قراءة المبدأ", "Read principle"), card);
+        controller_->context().text("قراءة المبدأ", "Read principle"), card);
     read->setObjectName(QStringLiteral("principle-read"));
-    auto *source = new QPushButton(
-        glyphIcon(filledIcon("open_in_new"), 18, theme.scheme.primary), t("المصدر", "Source"), card);
+    auto *source = new QPushButton(glyphIcon(filledIcon("open_in_new"), 18, theme.scheme.primary),
+        controller_->context().text("المصدر", "Source"), card);
     source->setObjectName(QStringLiteral("principle-source"));
     buttons->addWidget(read);
     buttons->addWidget(source);

@@ -4,15 +4,9 @@
 #include "app/library/library_anchor.h"
 #include "app/net/api/api_client.h"
 #include "app/offline/local_files_io.h"
-#include "app/ui/kit/common_widgets.h"
 #include "app/ui/page/navigator.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rarade::library {
 
@@ -52,38 +46,6 @@ QString libraryPdfFileName(const Json &entry)
         QStringLiteral("zeziv-") + entryId(entry) + QStringLiteral(".pdf"), QStringLiteral("zeziv.pdf"));
 }
 
-LibraryPdfDialog::LibraryPdfDialog(const PageContext &context, std::shared_ptr<PdfPages> pages,
-    const QString &title, const QString &fileName, ReportDesktop *desktop, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("library-pdf-dialog"));
-    setWindowTitle(title);
-    setWindowDirection(this, context);
-    resize(1100, 800);
-    auto *layout = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    auto *heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("library-pdf-title"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setWordWrap(true);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    alignAtReadingStart(heading);
-    header->addWidget(heading, 1);
-    auto *close = new QPushButton(inlineText(context.isArabic(), "إغلاق", "Close"), this);
-    close->setObjectName(QStringLiteral("library-pdf-close"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
-    PdfPreviewOptions options;
-    options.printJob = title.isEmpty() ? fileName : title;
-    options.shareName = fileName;
-    options.desktop = desktop;
-    preview_ = new PdfPreview(std::move(pages), context.strings(), std::move(options), this);
-    layout->addWidget(preview_, 1);
-}
-
 Task<> showLibraryPdf(
     QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop)
 {
@@ -118,5 +80,3 @@ Task<> showLibraryPdf(
 }
 
 } // namespace rarade::library
-
-#include "moc_library_pdf.cpp"

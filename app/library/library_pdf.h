@@ -3,9 +3,9 @@
 #include "app/core/abort.h"
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/library/library_pdf_dialog.h"
 #include "app/ui/page/page_context.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -16,8 +16,6 @@ class QWidget;
 // directly, else downloaded whole and shown in a preview that prints and shares.
 namespace rarade {
 
-class PdfPages;
-class PdfPreview;
 class ReportDesktop;
 
 namespace library {
@@ -30,19 +28,6 @@ QString libraryPdfDetails(const Json &entry);
 // "zeziv-" + the entry's own id + ".pdf", with the characters that would leave the save folder
 // made plain.
 QString libraryPdfFileName(const Json &entry);
-
-// The preview of a downloaded original: a header with the title and a close button over the pages,
-// which print under the title and share under the file name.
-class LibraryPdfDialog : public QDialog {
-    Q_OBJECT
-public:
-    LibraryPdfDialog(const PageContext &context, std::shared_ptr<PdfPages> pages, const QString &title,
-        const QString &fileName, ReportDesktop *desktop, QWidget *parent);
-    PdfPreview *preview() const { return preview_; }
-
-private:
-    PdfPreview *preview_;
-};
 
 // Opens the original of entry over `over` and completes when its reader closes; fails when the PDF
 // cannot be fetched or read. abort is the opening page controller's, which ends it with the page.

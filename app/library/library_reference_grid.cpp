@@ -4,8 +4,6 @@
 #include "app/ui/theme.h"
 #include "app/ui/theme_library.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -20,15 +18,6 @@ namespace rarade::library {
 namespace {
 
 constexpr double cornerRadius = 22;
-
-qint64 countOf(const Json &counts, const char *key)
-{
-    const Json *value = json::find(counts, key);
-    if (!value || !value->is_number()) {
-        return 0;
-    }
-    return value->is_number_integer() ? value->get<qint64>() : qint64(value->get<double>());
-}
 
 // The text cut to at most `lines` lines of width, the last ending in an ellipsis when cut.
 QString elidedLines(const QString &text, const QFont &font, double width, int lines)
@@ -121,16 +110,6 @@ std::vector<ShelfSpine> shelfSpines(const QRectF &box)
     return spines;
 }
 
-qint64 sectionCount(const Json &counts, int index)
-{
-    const LibrarySection &section = librarySections()[size_t(index)];
-    qint64 count = countOf(counts, section.key);
-    if (index == 5) {
-        count += countOf(counts, "reference");
-    }
-    return count;
-}
-
 LibraryReferenceGrid::LibraryReferenceGrid(Options options, QWidget *parent)
     : LayoutWidget(parent)
     , options_(std::move(options))
@@ -147,19 +126,12 @@ LibraryReferenceGrid::LibraryReferenceGrid(Options options, QWidget *parent)
 
 QString LibraryReferenceGrid::countText(int index) const
 {
-    return options_.showCounts ? QString::number(sectionCount(options_.counts, index)) : QStringLiteral("—");
+    return options_.showCounts ? QString::number(options_.counts[size_t(index)]) : QStringLiteral("—");
 }
 
 QStringList LibraryReferenceGrid::chipTitles() const
 {
-    QStringList titles;
-    for (const Json &entry : options_.recent) {
-        if (titles.size() == 3) {
-            break;
-        }
-        titles.append(json::textOr(entry, "title"));
-    }
-    return titles;
+    return options_.recent.mid(0, 3);
 }
 
 ReferenceGridLayout LibraryReferenceGrid::layoutNow() const

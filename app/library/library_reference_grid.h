@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/core/json.h"
 #include "app/ui/kit/layout_widget.h"
 
 #include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -49,19 +49,16 @@ struct ShelfSpine {
 // The spines of a shelf filling box, from its right edge leftwards: the same every time.
 std::vector<ShelfSpine> shelfSpines(const QRectF &box);
 
-// A section's count: its key's number (0 when absent or not a number), and for the books card the
-// count of "reference" as well.
-qint64 sectionCount(const Json &counts, int index);
-
 class LibraryReferenceGrid : public LayoutWidget {
     Q_OBJECT
 public:
     struct Options {
         bool arabic = false;
         bool showCounts = false;
-        // Section key (and "reference") to a number.
-        Json counts = Json::object();
-        std::vector<Json> recent;
+        // Each section's count, in the sections' order.
+        std::array<qint64, 6> counts {};
+        // The titles of the latest laws, newest first.
+        QStringList recent;
         std::function<void(const QString &key)> onOpen;
     };
 

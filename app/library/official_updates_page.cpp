@@ -49,11 +49,9 @@ OfficialUpdatesPage::OfficialUpdatesPage(PageContext context, OfficialUpdatesOpt
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("official-updates"));
-    const bool arabic = context.isArabic();
     setLayoutDirection(context.direction());
     applyCompactWorkspace(this);
     controller_ = new OfficialUpdatesController(std::move(context), this);
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -68,21 +66,23 @@ OfficialUpdatesPage::OfficialUpdatesPage(PageContext context, OfficialUpdatesOpt
     auto *header = new QHBoxLayout();
     auto *titles = new QVBoxLayout();
     titles->setSpacing(4);
-    QLabel *title = plainLabel(t("رصد القوانين والقرارات والمراسيم", "Official laws, decisions and decrees"),
+    QLabel *title = plainLabel(controller_->context().text("رصد القوانين والقرارات والمراسيم",
+                                   "Official laws, decisions and decrees"),
         content, PlainLabelOptions { .name = "official-updates-title", .role = TextRole::titleLarge });
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     titles->addWidget(title);
-    titles->addWidget(
-        tintedLabel(t("رصد كل 15 دقيقة ومراجعة يومية. التغييرات محفوظة للمراجعة ولا تُعد دمجًا قانونيًا معتمدًا.",
-                        "15-minute discovery and daily reconciliation. Changes are retained for "
-                        "review, without asserting a consolidated legal text."),
-            Tint::muted, content, PlainLabelOptions { .name = "official-updates-subtitle" }));
+    titles->addWidget(tintedLabel(
+        controller_->context().text(
+            "رصد كل 15 دقيقة ومراجعة يومية. التغييرات محفوظة للمراجعة ولا تُعد دمجًا قانونيًا معتمدًا.",
+            "15-minute discovery and daily reconciliation. Changes are retained for "
+            "review, without asserting a consolidated legal text."),
+        Tint::muted, content, PlainLabelOptions { .name = "official-updates-subtitle" }));
     header->addLayout(titles, 1);
     const Theme &theme = Theme::of(this);
-    refresh_ = new QPushButton(
-        glyphIcon(filledIcon("refresh"), 18, theme.scheme.primary), t("تحديث", "Refresh"), content);
+    refresh_ = new QPushButton(glyphIcon(filledIcon("refresh"), 18, theme.scheme.primary),
+        controller_->context().text("تحديث", "Refresh"), content);
     refresh_->setObjectName(QStringLiteral("official-updates-refresh"));
     header->addWidget(refresh_, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -103,7 +103,7 @@ OfficialUpdatesPage::OfficialUpdatesPage(PageContext context, OfficialUpdatesOpt
     itemsHolder_ = new QVBoxLayout();
     itemsHolder_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(itemsHolder_);
-    empty_ = tintedLabel(t("لم تُسجّل تحديثات بعد. تظهر هنا نتائج الفحص الفعلي.",
+    empty_ = tintedLabel(controller_->context().text("لم تُسجّل تحديثات بعد. تظهر هنا نتائج الفحص الفعلي.",
                              "No updates recorded yet. Actual scan results appear here."),
         Tint::muted, content, PlainLabelOptions { .name = "official-updates-empty" });
     column->addWidget(empty_);

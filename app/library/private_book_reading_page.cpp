@@ -1,5 +1,6 @@
 #include "app/library/private_book_reading_page.h"
 
+#include "app/library/card_refill.h"
 #include "app/library/private_list.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
@@ -68,7 +69,6 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     setObjectName(QStringLiteral("private-book-reader"));
     setLayoutDirection(context.direction());
     const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const Theme &theme = Theme::of(this);
     controller_ = new PrivateBookReadingController(context, std::move(book), this);
     const PrivateBookFacts &facts = controller_->facts();
@@ -86,7 +86,7 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
         = new QPushButton(glyphIcon(filledIcon("description"), 24, theme.scheme.primary), QString(), this);
     pdf->setObjectName(QStringLiteral("private-book-pdf"));
     setButtonVariant(pdf, "text");
-    pdf->setToolTip(t("عرض أصل PDF", "View original PDF"));
+    pdf->setToolTip(context.text("عرض أصل PDF", "View original PDF"));
     pdf->setAccessibleName(pdf->toolTip());
     bar->addWidget(pdf);
     outer->addLayout(bar);
@@ -98,15 +98,15 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     QVBoxLayout *column = part.column;
 
     QLabel *heading
-        = plainLabel(t("مرجع كتابي خاص — يتطلب المراجعة العلمية والقانونية",
+        = plainLabel(context.text("مرجع كتابي خاص — يتطلب المراجعة العلمية والقانونية",
                          "Private secondary book reference — scholarly and legal review required"),
             content, "private-book-heading");
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     column->addWidget(heading);
-    column->addWidget(plainLabel(t("المؤلف", "Author") + QStringLiteral(": ") + facts.author
-            + QStringLiteral(" • ") + t("الصفحات النصية", "Text pages") + QStringLiteral(": ")
+    column->addWidget(plainLabel(context.text("المؤلف", "Author") + QStringLiteral(": ") + facts.author
+            + QStringLiteral(" • ") + context.text("الصفحات النصية", "Text pages") + QStringLiteral(": ")
             + QString::number(facts.textPages) + QStringLiteral(" / ") + QString::number(facts.pages),
         content, "private-book-facts"));
     if (!facts.indexed) {
@@ -115,8 +115,9 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
         auto *inside = new QVBoxLayout(warning);
         inside->setContentsMargins(16, 12, 16, 12);
         QLabel *line = plainLabel(
-            t("بعض الصفحات أو الكتاب كله صور بلا نص قابل للاستخراج؛ تحتاج OCR. لم يُفهرس محتواها كنص، ويمكن "
-              "مراجعة الأصل المحفوظ.",
+            context.text(
+                "بعض الصفحات أو الكتاب كله صور بلا نص قابل للاستخراج؛ تحتاج OCR. لم يُفهرس محتواها كنص، ويمكن "
+                "مراجعة الأصل المحفوظ.",
                 "Some or all pages are scanned images and require OCR. Their content has not been indexed "
                 "as text; review the retained original."),
             warning, "private-book-ocr-text");
@@ -124,22 +125,22 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
         inside->addWidget(line);
         column->addWidget(warning);
     }
-    column->addWidget(
-        plainLabel(t("مؤشرات الموضوع: ", "Topic indicators: ") + facts.keywords.join(QStringLiteral("، ")),
-            content, PlainLabelOptions { .name = "private-book-keywords" }));
+    column->addWidget(plainLabel(
+        context.text("مؤشرات الموضوع: ", "Topic indicators: ") + facts.keywords.join(QStringLiteral("، ")),
+        content, PlainLabelOptions { .name = "private-book-keywords" }));
     if (!facts.excerpts.empty()) {
         QVBoxLayout *rows = collapsedSection(
-            t("مقتطفات تعريفية آلية من الكتاب", "Automatically extracted introductory passages"),
+            context.text("مقتطفات تعريفية آلية من الكتاب", "Automatically extracted introductory passages"),
             "private-book-excerpts", content, column);
         for (const PrivateBookPageLine &excerpt : facts.excerpts) {
-            rows->addWidget(plainLabel(t("صفحة PDF", "PDF page") + u' ' + excerpt.page, content,
+            rows->addWidget(plainLabel(context.text("صفحة PDF", "PDF page") + u' ' + excerpt.page, content,
                 PlainLabelOptions { .name = "private-book-excerpt-page", .role = TextRole::labelLarge }));
             rows->addWidget(selectable(excerpt.text, content, "private-book-excerpt"));
         }
     }
     if (!facts.headings.empty()) {
         QVBoxLayout *rows = collapsedSection(
-            t("عناوين الأبواب والفصول المستخرجة", "Extracted chapter and section headings"),
+            context.text("عناوين الأبواب والفصول المستخرجة", "Extracted chapter and section headings"),
             "private-book-headings", content, column);
         for (const PrivateBookPageLine &entry : facts.headings) {
             auto *row = new QHBoxLayout;
@@ -153,22 +154,23 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     auto *searchRow = new QHBoxLayout;
     field_ = new QLineEdit(content);
     field_->setObjectName(QStringLiteral("private-book-search"));
-    field_->setPlaceholderText(t("ابحث في نص الكتاب واضغط Enter", "Search the book text and press Enter"));
+    field_->setPlaceholderText(
+        context.text("ابحث في نص الكتاب واضغط Enter", "Search the book text and press Enter"));
     field_->setAccessibleName(field_->placeholderText());
     alignAtReadingStart(field_);
     searchRow->addWidget(field_, 1);
     searchButton_
         = new QPushButton(glyphIcon(filledIcon("search"), 18, theme.scheme.primary), QString(), content);
     searchButton_->setObjectName(QStringLiteral("private-book-search-button"));
-    searchButton_->setAccessibleName(t("بحث", "Search"));
+    searchButton_->setAccessibleName(context.text("بحث", "Search"));
     searchRow->addWidget(searchButton_);
     column->addLayout(searchRow);
     progress_ = busyBar(content, BusyBarOptions { .name = "private-book-progress", .thin = true });
     column->addWidget(progress_);
     error_ = errorLine(content, PlainLabelOptions { .name = "private-book-error" });
     column->addWidget(error_);
-    none_ = tintedLabel(t("لا توجد صفحات نصية مطابقة", "No matching text pages"), Tint::muted, content,
-        PlainLabelOptions { .name = "private-book-none" });
+    none_ = tintedLabel(context.text("لا توجد صفحات نصية مطابقة", "No matching text pages"), Tint::muted,
+        content, PlainLabelOptions { .name = "private-book-none" });
     column->addWidget(none_);
     itemsHolder_ = new QVBoxLayout;
     itemsHolder_->setSpacing(10);
@@ -179,7 +181,7 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     previous_->setObjectName(QStringLiteral("private-book-previous"));
     previous_->setIcon(
         glyphIcon(filledIcon(arabic ? "chevron_right" : "chevron_left"), 20, theme.scheme.primary));
-    previous_->setAccessibleName(t("السابق", "Previous"));
+    previous_->setAccessibleName(context.text("السابق", "Previous"));
     pages_ = new QLabel(content);
     pages_->setObjectName(QStringLiteral("private-book-pages"));
     pages_->setLayoutDirection(Qt::LeftToRight);
@@ -187,7 +189,7 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     next_->setObjectName(QStringLiteral("private-book-next"));
     next_->setIcon(
         glyphIcon(filledIcon(arabic ? "chevron_left" : "chevron_right"), 20, theme.scheme.primary));
-    next_->setAccessibleName(t("التالي", "Next"));
+    next_->setAccessibleName(context.text("التالي", "Next"));
     pager->addStretch();
     pager->addWidget(previous_);
     pager->addWidget(pages_);
@@ -195,9 +197,10 @@ PrivateBookReadingPage::PrivateBookReadingPage(const PageContext &context, Json 
     pager->addStretch();
     column->addLayout(pager);
     column->addWidget(tintedLabel(
-        t("أرقام الإحالة هي ترتيب صفحات ملف PDF، وقد تختلف عن أرقام الصفحات المطبوعة داخل الكتاب. الفهرسة "
-          "ليست "
-          "تحققًا من حداثة القانون أو سريانه.",
+        context.text(
+            "أرقام الإحالة هي ترتيب صفحات ملف PDF، وقد تختلف عن أرقام الصفحات المطبوعة داخل الكتاب. الفهرسة "
+            "ليست "
+            "تحققًا من حداثة القانون أو سريانه.",
             "Citations use physical PDF page order, which can differ from printed page numbers. Indexing "
             "does not establish whether cited law is current or in force."),
         Tint::muted, content, PlainLabelOptions { .name = "private-book-citations" }));

@@ -58,7 +58,6 @@ Task<> uploadPrivateBook(PageController &page, PrivateLibraryOptions options, qi
 {
     const PageContext &context = page.context();
     const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     PrivateBookPicker picker = options.pickBook;
     if (!picker) {
         picker = [arabic](QWidget *parent) { return pickPdf(parent, arabic); };
@@ -73,25 +72,27 @@ Task<> uploadPrivateBook(PageController &page, PrivateLibraryOptions options, qi
         co_return;
     }
     std::vector<AdminField> fields {
-        { QStringLiteral("title"), t("عنوان الكتاب", "Book title"), false, proposedTitle(file.name) },
-        { QStringLiteral("author"), t("اسم المؤلف", "Author"), false, QString() },
+        { QStringLiteral("title"), context.text("عنوان الكتاب", "Book title"), false,
+            proposedTitle(file.name) },
+        { QStringLiteral("author"), context.text("اسم المؤلف", "Author"), false, QString() },
         { QStringLiteral("country"),
-            t("الدولة: OM / SA / AE / QA / BH / KW", "Jurisdiction: OM / SA / AE / QA / BH / KW"), false,
-            QStringLiteral("OM") },
+            context.text("الدولة: OM / SA / AE / QA / BH / KW", "Jurisdiction: OM / SA / AE / QA / BH / KW"),
+            false, QStringLiteral("OM") },
     };
-    auto values = co_await page.untilClosed(
-        adminForm(page.host(), t("إضافة كتاب PDF خاص", "Add private PDF book"), std::move(fields), arabic));
+    auto values = co_await page.untilClosed(adminForm(
+        page.host(), context.text("إضافة كتاب PDF خاص", "Add private PDF book"), std::move(fields), arabic));
     if (!values || !page.shown()) {
         co_return;
     }
     Question rights { .name = "private-book-rights",
-        .title = t("حفظ الكتاب وفهرسته محليًا", "Retain and index locally"),
-        .text = t("أؤكد أن لدي صلاحية حفظ هذا الكتاب وفهرسته. سيبقى خاصًا على القرص الخارجي ولن يُرسل إلى "
-                  "خدمة ذكاء اصطناعي أو يُنشر تلقائيًا.",
+        .title = context.text("حفظ الكتاب وفهرسته محليًا", "Retain and index locally"),
+        .text
+        = context.text("أؤكد أن لدي صلاحية حفظ هذا الكتاب وفهرسته. سيبقى خاصًا على القرص الخارجي ولن يُرسل إلى "
+                       "خدمة ذكاء اصطناعي أو يُنشر تلقائيًا.",
             "I confirm permission to retain and index this book. It remains private on the external "
             "drive, without automatic publication or transmission to an AI service."),
-        .confirm = t("تأكيد والمتابعة", "Confirm and continue"),
-        .cancel = t("إلغاء", "Cancel") };
+        .confirm = context.text("تأكيد والمتابعة", "Confirm and continue"),
+        .cancel = context.text("إلغاء", "Cancel") };
     const bool allowed = co_await page.untilClosed(askQuestion(page.host(), context, std::move(rights)));
     if (!allowed || !page.shown()) {
         co_return;
@@ -122,7 +123,7 @@ Task<> uploadPrivateBook(PageController &page, PrivateLibraryOptions options, qi
     const Json *analysis = json::find(*item, "book_analysis");
     if (!analysis || analysis->is_null()) {
         context.notice(page.host(),
-            t("المرجع موجود مسبقًا وتم الاحتفاظ بالأصل دون تكراره.",
+            context.text("المرجع موجود مسبقًا وتم الاحتفاظ بالأصل دون تكراره.",
                 "The reference already exists; the original was retained without duplication."));
         co_return;
     }

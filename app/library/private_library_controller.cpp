@@ -130,28 +130,31 @@ void PrivateZezivLibraryController::add(bool fetch)
 Task<> PrivateZezivLibraryController::addFlow(bool fetch)
 {
     const bool arabic = context().isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     // The form belongs to the flow: nothing else may start while it is open.
     setBusy(true);
     std::vector<AdminField> fields {
-        { QStringLiteral("title"), t("العنوان", "Title"), false, QString() },
-        { QStringLiteral("source_url"), t("الرابط الأصلي HTTPS", "Original HTTPS URL"), false, QString() },
-        { QStringLiteral("identifier"),
-            t("رقم التشريع / الدعوى والسنة والمحكمة", "Instrument / case number, year and court"), false,
+        { QStringLiteral("title"), context().text("العنوان", "Title"), false, QString() },
+        { QStringLiteral("source_url"), context().text("الرابط الأصلي HTTPS", "Original HTTPS URL"), false,
             QString() },
-        { QStringLiteral("source_date"), t("تاريخ المصدر", "Source date"), false, QString() },
+        { QStringLiteral("identifier"),
+            context().text(
+                "رقم التشريع / الدعوى والسنة والمحكمة", "Instrument / case number, year and court"),
+            false, QString() },
+        { QStringLiteral("source_date"), context().text("تاريخ المصدر", "Source date"), false, QString() },
         { QStringLiteral("kind"),
-            t("النوع: law / judgment / book / research", "Kind: law / judgment / book / research"), false,
-            kind_ == u"all" ? QStringLiteral("law") : kind_ },
+            context().text(
+                "النوع: law / judgment / book / research", "Kind: law / judgment / book / research"),
+            false, kind_ == u"all" ? QStringLiteral("law") : kind_ },
         { QStringLiteral("authority"),
-            t("الجهة: official / law_firm / publisher / academic / independent",
+            context().text("الجهة: official / law_firm / publisher / academic / independent",
                 "Authority: official / law_firm / publisher / academic / independent"),
             false, QStringLiteral("official") },
-        { QStringLiteral("notes"), t("ملخص المرجع وملاحظات المراجعة", "Reference summary and review notes"),
-            false, QString() },
+        { QStringLiteral("notes"),
+            context().text("ملخص المرجع وملاحظات المراجعة", "Reference summary and review notes"), false,
+            QString() },
     };
-    const QString title = fetch ? t("استيراد مرجع رسمي خاص", "Import private official reference")
-                                : t("إضافة مرجع خاص يدويًا", "Add private reference manually");
+    const QString title = fetch ? context().text("استيراد مرجع رسمي خاص", "Import private official reference")
+                                : context().text("إضافة مرجع خاص يدويًا", "Add private reference manually");
     auto values = co_await untilClosed(adminForm(host(), title, std::move(fields), arabic));
     if (!values || !shown()) {
         setBusy(false);

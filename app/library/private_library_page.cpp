@@ -1,5 +1,6 @@
 #include "app/library/private_library_page.h"
 
+#include "app/library/card_refill.h"
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
@@ -43,8 +44,6 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
 {
     setObjectName(QStringLiteral("private-library"));
     setLayoutDirection(context.direction());
-    const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     controller_ = new PrivateZezivLibraryController(context, std::move(options), this);
     const Theme &theme = Theme::of(this);
     const QColor ink = theme.scheme.primary;
@@ -52,13 +51,14 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
-    column->addWidget(
-        plainLabel(t("مكتبتي الخاصة — تجهيز ما قبل الإطلاق", "My private library — prelaunch preparation"),
-            this, PlainLabelOptions { .name = "private-library-title", .role = TextRole::headlineSmall }));
+    column->addWidget(plainLabel(
+        context.text("مكتبتي الخاصة — تجهيز ما قبل الإطلاق", "My private library — prelaunch preparation"),
+        this, PlainLabelOptions { .name = "private-library-title", .role = TextRole::headlineSmall }));
     column->addWidget(tintedLabel(
-        t("خاصة بمالك المنصة؛ النشر معطّل. منع التكرار مطابق للنص أو الملف، والتشريعات المتشابهة تُحال "
-          "للمراجعة. لا "
-          "يُحكم تلقائيًا بصلاحية قانون أو إلغائه.",
+        context.text(
+            "خاصة بمالك المنصة؛ النشر معطّل. منع التكرار مطابق للنص أو الملف، والتشريعات المتشابهة تُحال "
+            "للمراجعة. لا "
+            "يُحكم تلقائيًا بصلاحية قانون أو إلغائه.",
             "Platform-owner only; publication disabled. Exact text/file duplicates are detected. Possible "
             "versions require review. No automatic legal validity or repeal determination."),
         Tint::muted, this, PlainLabelOptions { .name = "private-library-notice" }));
@@ -73,18 +73,18 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
         controls->add(b);
         return b;
     };
-    QPushButton *collected
-        = button("library_books", t("المكتبة المجمعة والبحث بالنص", "Collected library and text search"),
-            "private-library-collected", false);
-    QPushButton *upload = button("upload_file", t("إضافة كتاب PDF وفهرسته", "Upload and index PDF book"),
-        "upload-private-book-pdf", true);
-    QPushButton *import = button(
-        "download", t("استيراد من مصدر رسمي", "Import official reference"), "private-library-import", true);
-    QPushButton *add
-        = button("library_add", t("إضافة مرجع يدوي", "Add reference manually"), "private-library-add", false);
+    QPushButton *collected = button("library_books",
+        context.text("المكتبة المجمعة والبحث بالنص", "Collected library and text search"),
+        "private-library-collected", false);
+    QPushButton *upload = button("upload_file",
+        context.text("إضافة كتاب PDF وفهرسته", "Upload and index PDF book"), "upload-private-book-pdf", true);
+    QPushButton *import = button("download",
+        context.text("استيراد من مصدر رسمي", "Import official reference"), "private-library-import", true);
+    QPushButton *add = button("library_add", context.text("إضافة مرجع يدوي", "Add reference manually"),
+        "private-library-add", false);
     auto *refresh = new QPushButton(glyphIcon(filledIcon("refresh"), 20, ink), QString(), controls);
     refresh->setObjectName(QStringLiteral("private-library-refresh"));
-    refresh->setAccessibleName(t("تحديث", "Refresh"));
+    refresh->setAccessibleName(context.text("تحديث", "Refresh"));
     refresh->setToolTip(refresh->accessibleName());
     controls->add(refresh);
     actions_ = { upload, import, add, refresh };
@@ -96,7 +96,7 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("private-library-search"));
-    search_->setPlaceholderText(t("بحث في المراجع الخاصة", "Search private references"));
+    search_->setPlaceholderText(context.text("بحث في المراجع الخاصة", "Search private references"));
     search_->setAccessibleName(search_->placeholderText());
     search_->addAction(
         glyphIcon(filledIcon("search"), 18, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
@@ -106,8 +106,8 @@ PrivateZezivLibraryPage::PrivateZezivLibraryPage(
     column->addWidget(progress_);
     error_ = errorLine(this, PlainLabelOptions { .name = "private-library-error" });
     column->addWidget(error_);
-    none_ = tintedLabel(t("لا توجد مراجع مطابقة بعد", "No matching references yet"), Tint::muted, this,
-        PlainLabelOptions { .name = "private-library-none" });
+    none_ = tintedLabel(context.text("لا توجد مراجع مطابقة بعد", "No matching references yet"), Tint::muted,
+        this, PlainLabelOptions { .name = "private-library-none" });
     column->addWidget(none_);
     list_ = scrollArea(this, ScrollingOptions { .name = "private-library-list", .sideways = false });
     auto *listContent = new QWidget(list_);

@@ -11,10 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QScrollArea;
-class QVBoxLayout;
-class QWidget;
-
 // The versioned list the private library and the source directory hold: read whole from the
 // server, kept with its version for the next write, and shown through a filter and a search.
 namespace rarade {
@@ -61,10 +57,5 @@ private:
     qint64 version_ = 0;
     QString search_;
 };
-
-// Draws a list's cards anew in a column of `scroll`: box (the last drawing, or null) goes and a new
-// one named `name` takes its place in holder, filled with count cards as the reader scrolls.
-void refillCards(QScrollArea *scroll, QVBoxLayout *holder, QWidget *&box, const char *name, int count,
-    const std::function<QWidget *(int row, QWidget *parent)> &make);
 
 } // namespace rarade

@@ -59,7 +59,7 @@ Task<> showPrivatePdf(PageController &page, Json record, PrivatePdfLook look)
         layout->addLayout(header);
     }
     // The defaults: no print action and no share action.
-    auto *preview = new PdfPreview(std::move(pages), context.strings(), {}, dialog);
+    auto *preview = new PdfPreview(std::move(pages), context, {}, dialog);
     layout->addWidget(preview, 1);
     if (look == PrivatePdfLook::framed) {
         const QWidget *window = over ? over->window() : nullptr;

@@ -26,142 +26,27 @@
 
 namespace rarade {
 
-PrivateReferenceController::PrivateReferenceController(PageContext context, Json record, QObject *parent)
-    : PageController(std::move(context), parent)
-    , record_(std::move(record))
-{
-}
-
-QString PrivateReferenceController::text() const
-{
-    return window_ ? json::textOr(*window_, "text") : QString();
-}
-
-QString PrivateReferenceController::position() const
-{
-    const std::optional<qint64> total
-        = window_ ? json::integer(*window_, "total_characters") : std::optional<qint64>();
-    return QString::number(offset_) + QStringLiteral(" / ")
-        + (total ? QString::number(*total) : QStringLiteral("—"));
-}
-
-bool PrivateReferenceController::canGoOn() const
-{
-    if (busy_ || !window_) {
-        return false;
-    }
-    return offset_ + windowSize < json::integer(*window_, "total_characters").value_or(0);
-}
-
-void PrivateReferenceController::start()
-{
-    begin();
-}
-
-void PrivateReferenceController::search(const QString &text)
-{
-    if (busy_) {
-        return;
-    }
-    search_ = text;
-    offset_ = 0;
-    begin();
-}
-
-void PrivateReferenceController::previous()
-{
-    if (!canGoBack()) {
-        return;
-    }
-    offset_ = std::clamp<qint64>(offset_ - windowSize, 0, maxOffset);
-    search_.clear();
-    begin();
-}
-
-void PrivateReferenceController::next()
-{
-    if (!canGoOn()) {
-        return;
-    }
-    offset_ += windowSize;
-    search_.clear();
-    begin();
-}
-
-void PrivateReferenceController::begin()
-{
-    if (busy_) {
-        return;
-    }
-    busy_ = true;
-    emit changed();
-    // Failures become the dialog's error text inside load itself.
-    run(load(), [](const Error &) {});
-}
-
-Task<> PrivateReferenceController::load()
-{
-    bool failed = false;
-    try {
-        const QString path = api::path({ "platform/private-library", api::Id { library::entryId(record_) } });
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        options.query = url::QueryItems { { QStringLiteral("offset"), QString::number(offset_) },
-            { QStringLiteral("limit"), QString::number(windowSize) }, { QStringLiteral("q"), search_ } };
-        Json answer = co_await context().api().get(path, std::move(options));
-        const Json *offset = json::find(answer, "offset");
-        const std::optional<qint64> start
-            = offset && !offset->is_null() ? json::asInteger(*offset) : qint64(0);
-        if (!answer.is_object() || !start) {
-            throw FormatError("invalid_response");
-        }
-        window_ = std::move(answer);
-        offset_ = *start;
-        errorText_.reset();
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &) {
-        failed = true;
-    }
-    if (failed) {
-        errorText_ = inlineText(context().isArabic(), "تعذر فتح هذا الجزء", "Could not open this section");
-    }
-    busy_ = false;
-    emit changed();
-}
-
-void PrivateReferenceController::original()
-{
-    run(showPrivatePdf(*this, record_, PrivatePdfLook::headed), [this](const Error &) {
-        errorText_ = inlineText(
-            context().isArabic(), "تعذر فتح النسخة المحفوظة", "Could not open retained original");
-        emit changed();
-    });
-}
-
 PrivateReferenceDialog::PrivateReferenceDialog(
     const PageContext &context, Json record, PrivateLibraryOptions options, QWidget *parent)
     : QDialog(parent)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("private-reference-dialog"));
-    const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
-    setWindowTitle(json::textOr(record, "title"));
+    controller_ = new PrivateReferenceController(context, std::move(record), this);
+    const PrivateReferenceController::Reference &reference = controller_->reference();
+    setWindowTitle(reference.title);
     setWindowDirection(this, context);
     setModal(true);
     resize(1000, 650);
-    const QString sourceUrl = json::textOr(record, "source_url");
-    const bool pdf = json::text(record, "media_type") == QStringLiteral("application/pdf");
-    const QString notes = json::textOr(record, "notes");
-    const QString source
-        = json::textOr(record, "identifier") + QStringLiteral(" — ") + json::textOr(record, "source_date");
-    controller_ = new PrivateReferenceController(context, std::move(record), this);
+    const QString &sourceUrl = reference.sourceUrl;
+    const bool pdf = reference.pdf;
+    const QString &notes = reference.notes;
+    const QString &source = reference.source;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    QLabel *heading = plainLabel(t("مرجع خاص غير منشور", "Private unpublished reference"), this,
+    QLabel *heading = plainLabel(context.text("مرجع خاص غير منشور", "Private unpublished reference"), this,
         PlainLabelOptions { .name = "private-reference-heading", .role = TextRole::titleMedium });
     column->addWidget(heading);
     column->addWidget(plainLabel(source, this, "private-reference-source"));
@@ -169,7 +54,8 @@ PrivateReferenceDialog::PrivateReferenceDialog(
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("private-reference-search"));
-    field_->setPlaceholderText(t("ابحث في النص المحفوظ واضغط Enter", "Search retained text and press Enter"));
+    field_->setPlaceholderText(
+        context.text("ابحث في النص المحفوظ واضغط Enter", "Search retained text and press Enter"));
     field_->setAccessibleName(field_->placeholderText());
     field_->addAction(glyphIcon(filledIcon("search"), 18, Theme::of(this).scheme.onSurfaceVariant),
         QLineEdit::LeadingPosition);
@@ -186,13 +72,13 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     column->addWidget(text_, 1);
 
     auto *pager = new QHBoxLayout;
-    previous_ = new QPushButton(t("السابق", "Previous"), this);
+    previous_ = new QPushButton(context.text("السابق", "Previous"), this);
     previous_->setObjectName(QStringLiteral("private-reference-previous"));
     position_ = new QLabel(this);
     position_->setObjectName(QStringLiteral("private-reference-position"));
     // Figures read the same way in both languages.
     position_->setLayoutDirection(Qt::LeftToRight);
-    next_ = new QPushButton(t("التالي", "Next"), this);
+    next_ = new QPushButton(context.text("التالي", "Next"), this);
     next_->setObjectName(QStringLiteral("private-reference-next"));
     pager->addStretch();
     pager->addWidget(previous_);
@@ -204,13 +90,13 @@ PrivateReferenceDialog::PrivateReferenceDialog(
     auto *actions = new QHBoxLayout;
     actions->addStretch();
     if (pdf) {
-        file_ = new QPushButton(t("عرض الملف المحفوظ", "View retained file"), this);
+        file_ = new QPushButton(context.text("عرض الملف المحفوظ", "View retained file"), this);
         file_->setObjectName(QStringLiteral("private-reference-file"));
         actions->addWidget(file_);
         connect(file_, &QPushButton::clicked, controller_, &PrivateReferenceController::original);
     }
     if (sourceUrl.startsWith(QStringLiteral("https://"))) {
-        auto *original = new QPushButton(t("المصدر الأصلي", "Original source"), this);
+        auto *original = new QPushButton(context.text("المصدر الأصلي", "Original source"), this);
         original->setObjectName(QStringLiteral("private-reference-source-link"));
         actions->addWidget(original);
         connect(original, &QPushButton::clicked, this, [this, sourceUrl] {
@@ -218,7 +104,7 @@ PrivateReferenceDialog::PrivateReferenceDialog(
             controller_->run(openPublicLink(sourceUrl, options_.openLink), [](const Error &) {});
         });
     }
-    auto *close = new QPushButton(t("إغلاق", "Close"), this);
+    auto *close = new QPushButton(context.text("إغلاق", "Close"), this);
     close->setObjectName(QStringLiteral("private-reference-close"));
     actions->addWidget(close);
     column->addLayout(actions);

@@ -1,12 +1,8 @@
 #include "app/library/zeziv_book_card.h"
 
-#include "app/library/library_anchor.h"
-#include "app/net/api/api_client.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLabel>
 #include <QPainter>
@@ -15,45 +11,10 @@
 
 namespace rarade::library {
 
-BookCoverController::BookCoverController(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-{
-}
-
-void BookCoverController::show(const Json &entry)
-{
-    const QString id = entryId(entry);
-    if (id == id_ && generation_ > 0) {
-        return;
-    }
-    id_ = id;
-    cover_ = QImage();
-    const quint64 generation = ++generation_;
-    emit changed();
-    if (json::contains(entry, "cover_sha256")) {
-        // A cover that cannot be had leaves the book icon; nothing is reported.
-        run(download(id, generation), [](const Error &) {});
-    }
-}
-
-Task<> BookCoverController::download(QString id, quint64 generation)
-{
-    ApiClient::DownloadOptions options;
-    options.abort = abortSignal();
-    const QString path = entryPath(id, "cover");
-    QByteArray bytes = co_await context().api().download(path, std::move(options));
-    if (generation != generation_) {
-        co_return;
-    }
-    cover_ = QImage::fromData(bytes);
-    emit changed();
-}
-
 ZezivBookCard::ZezivBookCard(const PageContext &context, Json entry, ReadAction onRead, QWidget *parent)
     : QWidget(parent)
     , covers_(new BookCoverController(context, this))
     , arabic_(context.isArabic())
-    , entry_(std::move(entry))
     , onRead_(std::move(onRead))
 {
     setObjectName(QStringLiteral("book-card"));
@@ -93,35 +54,29 @@ ZezivBookCard::ZezivBookCard(const PageContext &context, Json entry, ReadAction 
     read->setIcon(glyphIcon(filledIcon("picture_as_pdf"), 18, palette().color(QPalette::ButtonText)));
     connect(read, &QPushButton::clicked, this, [this] {
         if (onRead_) {
-            onRead_(entry_);
+            onRead_(covers_->entry());
         }
     });
     layout->addWidget(read);
     connect(covers_, &PageController::changed, this, [this] { refresh(); });
-    setEntry(entry_);
+    setEntry(std::move(entry));
 }
 
 QString ZezivBookCard::detailsLine() const
 {
-    QStringList parts { idText(json::find(entry_, "country")), idText(json::find(entry_, "edition")) };
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(" • "));
+    return covers_->book().details;
 }
 
 void ZezivBookCard::setEntry(Json entry)
 {
-    entry_ = std::move(entry);
-    const QString title = idText(json::find(entry_, "title"));
-    title_->setText(text_cut::shown(title, text_cut::lineLength));
-    text_cut::keepFull(title_, title, text_cut::lineLength);
-    QString byline = idText(json::find(entry_, "author"));
-    if (byline.isEmpty()) {
-        byline = idText(json::find(entry_, "publishing_authority"));
-    }
+    // The lines are read first; the cover follows on the controller's changed().
+    covers_->show(std::move(entry));
+    const BookCoverController::Book &book = covers_->book();
+    title_->setText(text_cut::shown(book.title, text_cut::lineLength));
+    text_cut::keepFull(title_, book.title, text_cut::lineLength);
     byline_->setText(byline_->fontMetrics().elidedText(
-        text_cut::shown(byline, text_cut::lineLength), Qt::ElideRight, 270));
-    details_->setText(detailsLine());
-    covers_->show(entry_);
+        text_cut::shown(book.byline, text_cut::lineLength), Qt::ElideRight, 270));
+    details_->setText(book.details);
     refresh();
 }
 

@@ -123,18 +123,19 @@ void ZezivSourceDirectoryController::edit(int row)
 Task<> ZezivSourceDirectoryController::editFlow(std::optional<Json> entry)
 {
     const bool arabic = context().isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const auto value = [&entry](const char *key) { return entry ? json::textOr(*entry, key) : QString(); };
     std::vector<AdminField> fields {
-        { QStringLiteral("name"), t("اسم المصدر", "Source name"), false, value("name") },
-        { QStringLiteral("url"), t("رابط المصدر HTTPS", "Source HTTPS URL"), false, value("url") },
-        { QStringLiteral("contact_url"), t("رابط التواصل للربط", "Contact page for integration"), false,
-            value("contact_url") },
-        { QStringLiteral("notes"), t("ملاحظات الترخيص والربط", "Licensing and integration notes"), false,
+        { QStringLiteral("name"), context().text("اسم المصدر", "Source name"), false, value("name") },
+        { QStringLiteral("url"), context().text("رابط المصدر HTTPS", "Source HTTPS URL"), false,
+            value("url") },
+        { QStringLiteral("contact_url"), context().text("رابط التواصل للربط", "Contact page for integration"),
+            false, value("contact_url") },
+        { QStringLiteral("notes"),
+            context().text("ملاحظات الترخيص والربط", "Licensing and integration notes"), false,
             value("notes") },
     };
-    auto values = co_await untilClosed(
-        adminForm(host(), t("مصدر قانوني يدوي", "Manual legal source"), std::move(fields), arabic));
+    auto values = co_await untilClosed(adminForm(
+        host(), context().text("مصدر قانوني يدوي", "Manual legal source"), std::move(fields), arabic));
     if (!values || !shown()) {
         co_return;
     }

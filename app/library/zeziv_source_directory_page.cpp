@@ -1,5 +1,6 @@
 #include "app/library/zeziv_source_directory_page.h"
 
+#include "app/library/card_refill.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -47,20 +48,20 @@ ZezivSourceDirectoryPage::ZezivSourceDirectoryPage(
     setObjectName(QStringLiteral("source-directory"));
     setLayoutDirection(context.direction());
     const bool arabic = context.isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     controller_ = new ZezivSourceDirectoryController(context, std::move(options), this);
     const Theme &theme = Theme::of(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
-    column->addWidget(plainLabel(
-        t("دليل المصادر القانونية — عُمان ثم الخليج", "Zeziv source directory — Oman, then the Gulf"), this,
-        PlainLabelOptions { .name = "source-directory-title", .role = TextRole::titleLarge }));
+    column->addWidget(plainLabel(context.text("دليل المصادر القانونية — عُمان ثم الخليج",
+                                     "Zeziv source directory — Oman, then the Gulf"),
+        this, PlainLabelOptions { .name = "source-directory-title", .role = TextRole::titleLarge }));
     column->addWidget(tintedLabel(
-        t("روابط مرجعية موثقة؛ لا تعني مزامنة المحتوى أو منحه ترخيصًا. المكتبة الخاصة قبل الإطلاق منفصلة عن "
-          "هذا "
-          "الدليل.",
+        context.text(
+            "روابط مرجعية موثقة؛ لا تعني مزامنة المحتوى أو منحه ترخيصًا. المكتبة الخاصة قبل الإطلاق منفصلة عن "
+            "هذا "
+            "الدليل.",
             "Reviewed reference links; no automatic content synchronization or license is implied. The "
             "private prelaunch library is separate."),
         Tint::muted, this, PlainLabelOptions { .name = "source-directory-notice" }));
@@ -73,14 +74,14 @@ ZezivSourceDirectoryPage::ZezivSourceDirectoryPage(
     }
     controls->add(country_);
     add_ = new QPushButton(glyphIcon(filledIcon("library_add"), 18, theme.scheme.onPrimary),
-        t("إضافة مصدر يدويًا", "Add source manually"), controls);
+        context.text("إضافة مصدر يدويًا", "Add source manually"), controls);
     add_->setObjectName(QStringLiteral("source-directory-add"));
     setButtonVariant(add_, "filled");
     controls->add(add_);
     auto *refresh
         = new QPushButton(glyphIcon(filledIcon("refresh"), 20, theme.scheme.primary), QString(), controls);
     refresh->setObjectName(QStringLiteral("source-directory-refresh"));
-    refresh->setAccessibleName(t("تحديث", "Refresh"));
+    refresh->setAccessibleName(context.text("تحديث", "Refresh"));
     refresh->setToolTip(refresh->accessibleName());
     controls->add(refresh);
     column->addWidget(controls);
@@ -88,7 +89,7 @@ ZezivSourceDirectoryPage::ZezivSourceDirectoryPage(
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("source-directory-search"));
     search_->setPlaceholderText(
-        t("ابحث عن وزارة أو جهة أو مصدر", "Search a ministry, organization or source"));
+        context.text("ابحث عن وزارة أو جهة أو مصدر", "Search a ministry, organization or source"));
     search_->setAccessibleName(search_->placeholderText());
     search_->addAction(
         glyphIcon(filledIcon("search"), 18, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
@@ -136,8 +137,6 @@ void ZezivSourceDirectoryPage::rebuildCards()
 QWidget *ZezivSourceDirectoryPage::card(int row, QWidget *parent)
 {
     const RecordListModel &shown = controller_->references();
-    const bool arabic = controller_->context().isArabic();
-    const auto t = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const QColor ink = Theme::of(this).scheme.primary;
     auto *card = new PlainCard(parent);
     card->setObjectName(QStringLiteral("source-") + QString::number(row));
@@ -160,17 +159,19 @@ QWidget *ZezivSourceDirectoryPage::card(int row, QWidget *parent)
         buttons->add(b);
         return b;
     };
-    QPushButton *visit = button("open_in_new", t("زيارة المصدر", "Visit source"), "source-visit");
+    QPushButton *visit
+        = button("open_in_new", controller_->context().text("زيارة المصدر", "Visit source"), "source-visit");
     connect(visit, &QPushButton::clicked, controller_,
         [this, address = shown.value(row, "url").toString()] { controller_->open(address); });
     const QString contact = shown.value(row, "contact").toString();
     if (!contact.isEmpty()) {
-        QPushButton *link
-            = button("email", t("التواصل بشأن الربط", "Contact for integration"), "source-contact");
+        QPushButton *link = button("email",
+            controller_->context().text("التواصل بشأن الربط", "Contact for integration"), "source-contact");
         connect(link, &QPushButton::clicked, controller_, [this, contact] { controller_->open(contact); });
     }
     if (controller_->canManage()) {
-        QPushButton *edit = button("edit", t("تعديل المصدر", "Edit source"), "source-edit");
+        QPushButton *edit
+            = button("edit", controller_->context().text("تعديل المصدر", "Edit source"), "source-edit");
         connect(edit, &QPushButton::clicked, controller_, [this, row] { controller_->edit(row); });
     }
     column->addWidget(buttons);

@@ -36,20 +36,15 @@ std::optional<qint64> wholeNumber(const Json *value)
     return qint64(std::trunc(number));
 }
 
-QString fieldText(const Json &record, const char *key)
-{
-    return idText(json::find(record, key));
-}
-
 QString headerLinesOf(const Json &item)
 {
     QStringList lines;
-    const QString reference = fieldText(item, "reference_title");
-    lines.append(reference.isEmpty() ? fieldText(item, "title") : reference);
-    lines.append(fieldText(item, "publishing_authority"));
-    const QString start = fieldText(item, "start_page");
+    const QString reference = json::fieldText(item, "reference_title");
+    lines.append(reference.isEmpty() ? json::fieldText(item, "title") : reference);
+    lines.append(json::fieldText(item, "publishing_authority"));
+    const QString start = json::fieldText(item, "start_page");
     if (!start.isEmpty()) {
-        const QString end = fieldText(item, "end_page");
+        const QString end = json::fieldText(item, "end_page");
         lines.append(end.isEmpty() || end == start ? QStringLiteral("الصفحة ") + start
                                                    : QStringLiteral("الصفحات ") + start + u'–' + end);
     }
@@ -74,9 +69,9 @@ ZezivUnit readUnit(const Json &answer, const LibraryAnchor &entryAnchor)
     const Json *found = json::find(answer, "item");
     const Json item = found && found->is_object() ? *found : Json::object();
     ZezivUnit unit;
-    unit.title = fieldText(item, "title");
+    unit.title = json::fieldText(item, "title");
     unit.headerLines = headerLinesOf(item);
-    const QString own = fieldText(item, "source_entry_id");
+    const QString own = json::fieldText(item, "source_entry_id");
     unit.sourceEntry = own.isEmpty() ? entryAnchor.source : own;
     unit.pageWise = json::text(answer, "display") == QLatin1String("source_text_pages");
     const Json *page = json::find(answer, "page_number");
@@ -135,7 +130,7 @@ QString ZezivUnitController::missingSourceText()
 
 QString ZezivUnitController::title() const
 {
-    return unit_ ? unit_->title : fieldText(entry_, "title");
+    return unit_ ? unit_->title : json::fieldText(entry_, "title");
 }
 
 bool ZezivUnitController::valid() const

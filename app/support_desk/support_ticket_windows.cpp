@@ -103,7 +103,7 @@ Task<> showPreview(QWidget *host, const PageContext &context, QString name, QStr
     }
     if (pages) {
         // No print job and no share name: the preview offers neither.
-        content = new PdfPreview(std::move(pages), strings, {}, dialog);
+        content = new PdfPreview(std::move(pages), context, {}, dialog);
     } else if (!picture.isNull()) {
         auto *label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("imagePreview"));

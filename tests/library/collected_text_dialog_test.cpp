@@ -252,7 +252,7 @@ TEST_F(CollectedTextDialogTest, APreviewSharesOnlyWhenGivenAName)
         options.printJob = u"قانون"_qs;
         options.shareName = name;
         options.desktop = &fakes_.desktop;
-        const PdfPreview preview(pages, context().strings(), options);
+        const PdfPreview preview(pages, context(), options);
         EXPECT_EQ(preview.findChild<QPushButton *>(u"pdf-share"_qs) != nullptr, !name.isEmpty())
             << name.toStdString();
         EXPECT_TRUE(preview.findChild<QPushButton *>(u"pdf-print"_qs));

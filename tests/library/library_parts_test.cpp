@@ -1,3 +1,4 @@
+#include "app/library/library_index_figures.h"
 #include "app/library/library_reference_grid.h"
 #include "app/library/publisher_posters.h"
 #include "app/library/zeziv_book_card.h"
@@ -122,18 +123,21 @@ TEST(ReferenceGrid, CountsChipsAndTheShelf)
     for (const auto &row : rows) {
         EXPECT_EQ(sectionCount(counts, row.index), row.count) << row.index;
     }
-    std::vector<Json> recent;
+    QStringList recent;
     for (int i = 0; i < 5; ++i) {
-        recent.push_back(Json { { "title", "قانون " + std::to_string(i) } });
+        recent.append(u"قانون "_qs + QString::number(i));
     }
-    const LibraryReferenceGrid hidden(
-        { .arabic = false, .showCounts = false, .counts = counts, .recent = recent, .onOpen = {} });
+    const LibraryReferenceGrid hidden({ .arabic = false,
+        .showCounts = false,
+        .counts = sectionCounts(counts),
+        .recent = recent,
+        .onOpen = {} });
     EXPECT_EQ(hidden.countText(5), u"—"_qs);
     EXPECT_EQ(hidden.chipTitles(), (QStringList { u"قانون 0"_qs, u"قانون 1"_qs, u"قانون 2"_qs }));
     QString opened;
     const LibraryReferenceGrid shown({ .arabic = false,
         .showCounts = true,
-        .counts = counts,
+        .counts = sectionCounts(counts),
         .recent = {},
         .onOpen = [&opened](const QString &key) { opened = key; } });
     EXPECT_EQ(shown.countText(5), u"12"_qs);

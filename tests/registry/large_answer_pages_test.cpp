@@ -133,10 +133,8 @@ const Shape shapes[] = {
             listOf } },
         [](LargeAnswerPages &test) -> QWidget * { return &test.show<documents::SmartImportReviewPage>(); },
         [](QWidget *page) {
-            return !qobject_cast<documents::SmartImportReviewPage *>(page)
-                        ->controller()
-                        .review()
-                        .batches.empty();
+            return qobject_cast<documents::SmartImportReviewPage *>(page)->controller().batches().rowCount()
+                > 0;
         },
         "smart-import-batch", 20 },
     { "print packet",

@@ -16,6 +16,10 @@
 
 namespace rarade::documents {
 
+namespace {
+
+// The records of a list answer: "items" when the answer is an object whose "items" is a list (its
+// objects only), else none.
 std::vector<Json> listedItems(const Json &answer)
 {
     std::vector<Json> items;
@@ -31,16 +35,21 @@ std::vector<Json> listedItems(const Json &answer)
     return items;
 }
 
-namespace {
-
 ApiFailure fileTooLarge()
 {
     return ApiFailure(QStringLiteral("fileTooLarge"), { .status = 413 });
 }
 
-QString idText(const Json &record, std::string_view key)
+BulkDocumentLinkController::Client clientOf(const Json &record)
 {
-    return forms::textForm(json::find(record, key));
+    return { json::fieldText(record, "id"), json::fieldText(record, "name"),
+        json::fieldText(record, "phone") };
+}
+
+BulkDocumentLinkController::Case caseOf(const Json &record)
+{
+    return { json::fieldText(record, "id"), json::fieldText(record, "number"),
+        json::fieldText(record, "court"), json::fieldText(record, "status") };
 }
 
 } // namespace
@@ -196,13 +205,16 @@ Task<> BulkDocumentLinkController::searchNow(QString key)
     if (!row || row->generation != generation) {
         co_return;
     }
-    row->clients = std::move(listed.items);
+    row->clients.clear();
+    for (const Json &client : listed.items) {
+        row->clients.push_back(clientOf(client));
+    }
     row->error = listed.failure;
     row->searching = false;
     Q_EMIT changed();
 }
 
-void BulkDocumentLinkController::chooseClient(const QString &key, const Json &client)
+void BulkDocumentLinkController::chooseClient(const QString &key, const Client &client)
 {
     Row *row = find(key);
     if (!row || row->uploaded || uploading_) {
@@ -212,8 +224,8 @@ void BulkDocumentLinkController::chooseClient(const QString &key, const Json &cl
     const quint64 generation = ++row->generation;
     row->loadingCases = true;
     row->error.reset();
-    row->clientId = idText(client, "id");
-    row->clientName = idText(client, "name");
+    row->clientId = client.id;
+    row->clientName = client.name;
     row->caseId.reset();
     row->clients.clear();
     row->cases.clear();
@@ -230,7 +242,10 @@ Task<> BulkDocumentLinkController::casesNow(QString key, quint64 generation, QSt
     if (!row || row->generation != generation) {
         co_return;
     }
-    row->cases = std::move(listed.items);
+    row->cases.clear();
+    for (const Json &record : listed.items) {
+        row->cases.push_back(caseOf(record));
+    }
     row->error = listed.failure;
     row->loadingCases = false;
     Q_EMIT changed();
@@ -242,8 +257,8 @@ void BulkDocumentLinkController::chooseCase(const QString &key, const QString &c
     if (!row || row->uploaded || uploading_ || !row->clientId) {
         return;
     }
-    const bool known = std::any_of(
-        row->cases.begin(), row->cases.end(), [&](const Json &c) { return idText(c, "id") == caseId; });
+    const bool known
+        = std::any_of(row->cases.begin(), row->cases.end(), [&](const Case &c) { return c.id == caseId; });
     if (!known) {
         return;
     }

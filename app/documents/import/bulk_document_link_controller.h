@@ -32,6 +32,22 @@ public:
     static constexpr qint64 maxBytes = 20'971'520;
     static constexpr Milliseconds searchDelay { 350 };
 
+    // A client a search found, as its button shows it.
+    struct Client {
+        QString id;
+        QString name;
+        QString phone;
+        bool operator==(const Client &) const = default;
+    };
+    // One of the chosen client's cases, as the case list shows it.
+    struct Case {
+        QString id;
+        QString number;
+        QString court;
+        QString status;
+        bool operator==(const Case &) const = default;
+    };
+
     struct Row {
         PickedFile file;
         // The text typed in the row's search field.
@@ -39,8 +55,8 @@ public:
         TimerHandle searchTimer;
         // The idempotency key of every upload of the row, and its identity on screen.
         QString key;
-        std::vector<Json> clients;
-        std::vector<Json> cases;
+        std::vector<Client> clients;
+        std::vector<Case> cases;
         std::optional<QString> clientId;
         std::optional<QString> caseId;
         std::optional<QString> clientName;
@@ -71,7 +87,7 @@ public:
     void type(const QString &key, const QString &text);
     // Enter or the arrow: searches now, a single character being enough.
     void findClients(const QString &key);
-    void chooseClient(const QString &key, const Json &client);
+    void chooseClient(const QString &key, const Client &client);
     void chooseCase(const QString &key, const QString &caseId);
     void uploadAssigned();
     // Ends the run once the file being sent is done.
@@ -99,9 +115,5 @@ private:
     bool stop_ = false;
     std::optional<QString> error_;
 };
-
-// The records of a list answer: "items" when the answer is an object whose "items" is a list (its
-// objects only), else none.
-std::vector<Json> listedItems(const Json &answer);
 
 } // namespace rarade::documents

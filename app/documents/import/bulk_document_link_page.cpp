@@ -28,11 +28,6 @@ namespace rarade::documents {
 
 namespace {
 
-QString field(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 // A phone number reads left to right inside a right-to-left line too.
 QString leftToRight(const QString &text)
 {
@@ -209,11 +204,10 @@ private:
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        for (const Json &client : shownClients_) {
+        for (const BulkDocumentLinkController::Client &client : shownClients_) {
             // The name over the phone, held to the reading-start edge.
-            auto *button
-                = new QCommandLinkButton(field(client, "name"), leftToRight(field(client, "phone")), list);
-            button->setObjectName(QStringLiteral("bulk-client-") + field(client, "id"));
+            auto *button = new QCommandLinkButton(client.name, leftToRight(client.phone), list);
+            button->setObjectName(QStringLiteral("bulk-client-") + client.id);
             button->setIcon(glyphIcon(outlinedIcon("person"), 20, Theme::of(this).scheme.primary));
             QObject::connect(button, &QPushButton::clicked, controller_,
                 [this, client] { controller_->chooseClient(key_, client); });
@@ -228,11 +222,10 @@ private:
     {
         const Strings &strings = context_.strings();
         cases_->clear();
-        for (const Json &record : shownCases_) {
-            const QString status = field(record, "status");
-            cases_->addItem(field(record, "number") + QStringLiteral(" · ") + field(record, "court")
-                    + QStringLiteral(" · ") + strings(status),
-                field(record, "id"));
+        for (const BulkDocumentLinkController::Case &shown : shownCases_) {
+            cases_->addItem(shown.number + QStringLiteral(" · ") + shown.court + QStringLiteral(" · ")
+                    + strings(shown.status),
+                shown.id);
         }
         cases_->setCurrentIndex(-1);
     }
@@ -255,8 +248,8 @@ private:
     QComboBox *cases_;
     QLabel *noCases_;
     QLabel *error_;
-    std::vector<Json> shownClients_;
-    std::vector<Json> shownCases_;
+    std::vector<BulkDocumentLinkController::Client> shownClients_;
+    std::vector<BulkDocumentLinkController::Case> shownCases_;
     std::optional<QString> shownClient_;
 };
 

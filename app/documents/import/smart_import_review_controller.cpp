@@ -24,9 +24,43 @@ namespace rarade::documents {
 
 namespace {
 
-QString textOf(const Json &record, std::string_view key)
+RowValueSpec textValue(const char *key)
 {
-    return SmartImportReviewController::fieldText(record, key);
+    return { key, [key](const Json &record) { return QVariant(json::fieldText(record, key)); } };
+}
+
+std::vector<RowValueSpec> batchValues()
+{
+    return { textValue("id"), textValue("mode"), textValue("created_at") };
+}
+
+std::vector<RowValueSpec> candidateValues()
+{
+    const auto details = [](const Json &candidate) {
+        QStringList parts;
+        for (const char *key : { "classification", "case_hint", "status" }) {
+            if (const QString part = json::fieldText(candidate, key); !part.isEmpty()) {
+                parts << part;
+            }
+        }
+        return QVariant(parts.join(QStringLiteral(" · ")));
+    };
+    return { textValue("display_name"), { "details", details }, textValue("status") };
+}
+
+std::vector<RowValueSpec> poaValues()
+{
+    const auto principals = [](const Json &poa) {
+        qint64 count = 0;
+        if (const Json *candidate = json::find(poa, "candidate")) {
+            if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
+                count = qint64(list->size());
+            }
+        }
+        return QVariant(count);
+    };
+    return { textValue("reference"), textValue("start_page"), textValue("end_page"),
+        { "principals", principals } };
 }
 
 // A number of the answer truncated to an integer; absent or another kind: 0.
@@ -166,6 +200,9 @@ SmartImportReviewController::SmartImportReviewController(
     PageContext context, SmartImportReviewOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
+    , batchRows_(new RecordListModel({}, batchValues(), this->context().strings(), this))
+    , candidateRows_(new RecordListModel({}, candidateValues(), this->context().strings(), this))
+    , poaRows_(new RecordListModel({}, poaValues(), this->context().strings(), this))
 {
     const Strings strings = this->context().strings();
     if (!options_.pickFiles) {
@@ -190,15 +227,6 @@ SmartImportReviewController::SmartImportReviewController(
     review_.ownerApproved = owner();
 }
 
-QString SmartImportReviewController::fieldText(const Json &record, std::string_view key)
-{
-    if (const std::optional<QString> text = json::text(record, key)) {
-        return *text;
-    }
-    const Json *value = json::find(record, key);
-    return value && value->is_number() ? json::fromStd(value->dump()) : QString();
-}
-
 bool SmartImportReviewController::owner() const
 {
     return context().session().role() == QStringLiteral("OFFICE_OWNER");
@@ -216,6 +244,9 @@ bool SmartImportReviewController::resumesFolder() const
 
 void SmartImportReviewController::update()
 {
+    batchRows_->reset(batches_);
+    candidateRows_->reset(candidates_);
+    poaRows_->reset(poaCandidates_);
     emit changed();
 }
 
@@ -282,7 +313,7 @@ Task<> SmartImportReviewController::refreshBatches()
     const Json answer
         = co_await context().api().get(QStringLiteral("/smart-import/batches"), std::move(options));
     // The page asked for 20: a server that sends more must not make the page build rows for them.
-    review_.batches = registerPage(api::records(answer));
+    batches_ = registerPage(api::records(answer));
     update();
 }
 
@@ -307,8 +338,8 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
         review_.error.reset();
     }
     review_.batch.reset();
-    for (const Json &batch : review_.batches) {
-        if (textOf(batch, "id") == id) {
+    for (const Json &batch : batches_) {
+        if (json::fieldText(batch, "id") == id) {
             review_.batch = batch;
             break;
         }
@@ -319,9 +350,9 @@ Task<> SmartImportReviewController::loadCandidates(QString id, bool resetPage, b
         { QStringLiteral("page_size"), QString::number(candidatePage) } };
     options.abort = abortSignal();
     const Json answer = co_await context().api().get(batchPath(id, "candidates"), std::move(options));
-    review_.candidates = api::records(answer);
-    if (review_.candidates.size() > size_t(candidatePage)) {
-        review_.candidates.resize(candidatePage);
+    candidates_ = api::records(answer);
+    if (candidates_.size() > size_t(candidatePage)) {
+        candidates_.resize(candidatePage);
     }
     review_.total = truncated(answer, "total");
     review_.busy = false;
@@ -364,7 +395,7 @@ Task<QString> SmartImportReviewController::createBatch(QString mode, qint64 coun
     options.abort = abortSignal();
     const Json answer
         = co_await context().api().post(QStringLiteral("/smart-import/batches"), body, std::move(options));
-    const QString id = textOf(answer, "id");
+    const QString id = json::fieldText(answer, "id");
     if (id.isEmpty()) {
         throw ApiFailure::invalidResponse();
     }
@@ -416,7 +447,7 @@ Task<> SmartImportReviewController::stageChosen()
     review_.selected = qint64(picked.size());
     review_.processed = 0;
     review_.error.reset();
-    review_.candidates.clear();
+    candidates_.clear();
     update();
     const QString mode = review_.ownerApproved ? QStringLiteral("INITIAL") : QStringLiteral("MANUAL");
     const QString batchId = co_await createBatch(mode, qint64(picked.size()));
@@ -493,8 +524,8 @@ Task<> SmartImportReviewController::reviewFolder()
     review_.error.reset();
     review_.processed = 0;
     review_.selected = 0;
-    review_.candidates.clear();
-    review_.poaCandidates.clear();
+    candidates_.clear();
+    poaCandidates_.clear();
     review_.poaPages = 0;
     update();
     const office_folder::Limits limits = options_.limits;
@@ -515,7 +546,7 @@ Task<> SmartImportReviewController::reviewFolder()
     QString batchId;
     if (review_.batch && json::text(*review_.batch, "mode") == QStringLiteral("INITIAL")
         && json::text(*review_.batch, "state") == QStringLiteral("REVIEW")) {
-        batchId = textOf(*review_.batch, "id");
+        batchId = json::fieldText(*review_.batch, "id");
     } else {
         const QString created = co_await createBatch(QStringLiteral("INITIAL"), qint64(entries.size()));
         batchId = created;
@@ -603,7 +634,7 @@ Task<> SmartImportReviewController::transferFolder()
         for (const Json &candidate : api::records(answer)) {
             if (json::text(candidate, "status") == QStringLiteral("ASSIGNED")
                 && json::contains(candidate, "selected_case_id")) {
-                approved[textOf(candidate, "sha256")] = textOf(candidate, "id");
+                approved[json::fieldText(candidate, "sha256")] = json::fieldText(candidate, "id");
             }
         }
         if (page * candidatePage >= truncated(answer, "total")) {
@@ -683,7 +714,7 @@ Task<> SmartImportReviewController::inspectPoa()
     }
     review_.busy = true;
     review_.error.reset();
-    review_.poaCandidates.clear();
+    poaCandidates_.clear();
     review_.poaPages = 0;
     update();
     const QByteArray bytes = co_await untilClosed(pickedBytes(file));
@@ -701,7 +732,7 @@ Task<> SmartImportReviewController::inspectPoa()
         = co_await context().api().upload(file.name, bytes, std::move(fields), std::move(options));
     review_.poaPages = truncated(answer, "pages");
     const Json *candidates = json::find(answer, "candidates");
-    review_.poaCandidates = candidates ? api::records(*candidates) : std::vector<Json> {};
+    poaCandidates_ = candidates ? api::records(*candidates) : std::vector<Json> {};
     review_.busy = false;
     update();
 }
@@ -758,8 +789,8 @@ Task<> SmartImportReviewController::assignNow(Json candidate)
         co_return;
     }
     ApiClient *api = &context().api();
-    const QString path = candidatePath(textOf(candidate, "id"), "assign");
-    const QString caseId = textOf(*chosenCase, "id");
+    const QString path = candidatePath(json::fieldText(candidate, "id"), "assign");
+    const QString caseId = json::fieldText(*chosenCase, "id");
     FormSubmit submit = [api, path, caseId](url::QueryItems values, QString key) {
         Json body = Json::object();
         body["case_id"] = json::toStd(caseId);
@@ -787,7 +818,7 @@ void SmartImportReviewController::discard(const Json &candidate)
 Task<> SmartImportReviewController::discardNow(Json candidate)
 {
     ApiClient *api = &context().api();
-    const QString path = candidatePath(textOf(candidate, "id"), "discard");
+    const QString path = candidatePath(json::fieldText(candidate, "id"), "discard");
     FormSubmit submit = [api, path](url::QueryItems values, QString key) {
         Json body = Json::object();
         body["reason"] = json::toStd(valueOf(values, QStringLiteral("reason")));
@@ -803,7 +834,7 @@ Task<> SmartImportReviewController::discardNow(Json candidate)
 
 void SmartImportReviewController::confirmExisting(const Json &candidate)
 {
-    if (review_.busy || textOf(candidate, "selected_case_id").isEmpty()) {
+    if (review_.busy || json::fieldText(candidate, "selected_case_id").isEmpty()) {
         return;
     }
     run(confirmNow(candidate), [this](const Error &error) {
@@ -818,7 +849,7 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
 {
     forms::PickRecordOptions pickOptions;
     pickOptions.filters
-        = url::QueryItems { { QStringLiteral("case_id"), textOf(candidate, "selected_case_id") } };
+        = url::QueryItems { { QStringLiteral("case_id"), json::fieldText(candidate, "selected_case_id") } };
     const std::optional<Json> document = co_await untilClosed(
         forms::pickRecord(host_, context(), QStringLiteral("documents"), std::move(pickOptions)));
     if (!document || review_.busy) {
@@ -828,12 +859,12 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
     review_.error.reset();
     update();
     Json body = Json::object();
-    body["document_id"] = json::toStd(textOf(*document, "id"));
+    body["document_id"] = json::toStd(json::fieldText(*document, "id"));
     ApiClient::WriteOptions options;
     options.key = api::requestKey();
     options.abort = abortSignal();
     co_await context().api().post(
-        candidatePath(textOf(candidate, "id"), "confirm-upload"), body, std::move(options));
+        candidatePath(json::fieldText(candidate, "id"), "confirm-upload"), body, std::move(options));
     review_.busy = false;
     update();
     if (review_.batchId) {
@@ -843,7 +874,7 @@ Task<> SmartImportReviewController::confirmNow(Json candidate)
 
 void SmartImportReviewController::uploadMatched(const Json &candidate)
 {
-    if (review_.busy || textOf(candidate, "selected_case_id").isEmpty()
+    if (review_.busy || json::fieldText(candidate, "selected_case_id").isEmpty()
         || json::text(candidate, "status") != QStringLiteral("ASSIGNED")) {
         return;
     }
@@ -873,7 +904,7 @@ Task<> SmartImportReviewController::uploadMatchedNow(Json candidate)
     }
     const QByteArray bytes = co_await untilClosed(pickedBytes(file));
     const QString digest = co_await untilClosed(hashSelectedFile(bytes));
-    if (digest != textOf(candidate, "sha256") || bytes.size() != size) {
+    if (digest != json::fieldText(candidate, "sha256") || bytes.size() != size) {
         review_.error
             = inlineText(context().isArabic(), "الملف المختار لا يطابق بصمة الملف الذي تمت مراجعته؛ لم يُرفع.",
                 "Selected file does not match the reviewed checksum; no upload occurred.");
@@ -881,7 +912,7 @@ Task<> SmartImportReviewController::uploadMatchedNow(Json candidate)
         update();
         co_return;
     }
-    const QString id = textOf(candidate, "id");
+    const QString id = json::fieldText(candidate, "id");
     ApiClient::UploadOptions options;
     options.key = id;
     options.path = candidatePath(id, "upload");

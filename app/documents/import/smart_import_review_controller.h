@@ -5,6 +5,7 @@
 #include "app/documents/import/office_folder_inventory.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <QString>
 
@@ -47,10 +48,7 @@ public:
     static constexpr int poaRowsShown = 25;
 
     struct ReviewState {
-        std::vector<Json> batches;
-        std::vector<Json> candidates;
         qint64 poaPages = 0;
-        std::vector<Json> poaCandidates;
         std::optional<QString> batchId;
         std::optional<Json> batch;
         std::optional<QString> error;
@@ -73,10 +71,15 @@ public:
     SmartImportReviewController(
         PageContext context, SmartImportReviewOptions options = {}, QObject *parent = nullptr);
 
-    // A record's member as text: a string as it is, a number as written, else empty.
-    static QString fieldText(const Json &record, std::string_view key);
-
     const ReviewState &review() const { return review_; }
+    // The saved batches: "id", "mode", "created_at".
+    const RecordListModel &batches() const { return *batchRows_; }
+    // The shown batch's candidates: "display_name", "details" (classification, case hint and status
+    // of those present) and "status".
+    const RecordListModel &candidates() const { return *candidateRows_; }
+    // The inspected PDF's power-of-attorney candidates: "reference", "start_page", "end_page" and
+    // "principals" (how many it names).
+    const RecordListModel &poaCandidates() const { return *poaRows_; }
     bool owner() const;
     bool desktop() const { return options_.desktop; }
     // At least 1.
@@ -125,6 +128,12 @@ private:
 
     SmartImportReviewOptions options_;
     QWidget *host_ = nullptr;
+    std::vector<Json> batches_;
+    std::vector<Json> candidates_;
+    std::vector<Json> poaCandidates_;
+    RecordListModel *batchRows_;
+    RecordListModel *candidateRows_;
+    RecordListModel *poaRows_;
     ReviewState review_;
 };
 

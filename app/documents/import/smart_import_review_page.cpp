@@ -16,14 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rarade::documents {
 
 namespace {
-
-QString fieldText(const Json &record, std::string_view key)
-{
-    return SmartImportReviewController::fieldText(record, key);
-}
 
 QLabel *label(const QString &text, QWidget *parent, int size = 14, bool bold = false)
 {
@@ -202,36 +199,28 @@ void SmartImportReviewPage::rebuild()
             "smart-import-poa-heading");
         add(label(inlineText(a, "عدد الصفحات: ", "Pages: ") + QString::number(s.poaPages)
                     + inlineText(a, " · المرشحات: ", " · Candidates: ")
-                    + QString::number(s.poaCandidates.size()),
+                    + QString::number(c->poaCandidates().rowCount()),
                 p),
             "smart-import-poa-summary");
-        int shown = 0;
-        for (const Json &poa : s.poaCandidates) {
-            if (shown++ == SmartImportReviewController::poaRowsShown) {
-                break;
-            }
-            const QString reference = fieldText(poa, "reference");
-            qint64 principals = 0;
-            if (const Json *candidate = json::find(poa, "candidate")) {
-                if (const Json *list = json::find(*candidate, "principals"); list && list->is_array()) {
-                    principals = qint64(list->size());
-                }
-            }
-            auto *row = new QWidget(p);
-            auto *rowLayout = new QVBoxLayout(row);
+        const RecordListModel &poas = c->poaCandidates();
+        for (int row = 0; row < std::min(poas.rowCount(), SmartImportReviewController::poaRowsShown); ++row) {
+            const QString reference = poas.value(row, "reference").toString();
+            const qint64 principals = poas.value(row, "principals").toLongLong();
+            auto *shown = new QWidget(p);
+            auto *rowLayout = new QVBoxLayout(shown);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->addWidget(
-                label(QStringLiteral("⚠ ") + (reference.isEmpty() ? QStringLiteral("—") : reference), row, 14,
-                    true));
-            QLabel *line = label(QStringLiteral("Pages ") + fieldText(poa, "start_page") + QStringLiteral("–")
-                    + fieldText(poa, "end_page") + QStringLiteral(" · ") + QString::number(principals)
-                    + QStringLiteral(" principals"),
-                row);
+                label(QStringLiteral("⚠ ") + (reference.isEmpty() ? QStringLiteral("—") : reference), shown,
+                    14, true));
+            QLabel *line = label(QStringLiteral("Pages ") + poas.value(row, "start_page").toString()
+                    + QStringLiteral("–") + poas.value(row, "end_page").toString() + QStringLiteral(" · ")
+                    + QString::number(principals) + QStringLiteral(" principals"),
+                shown);
             line->setObjectName(QStringLiteral("smart-import-poa-line"));
             rowLayout->addWidget(line);
-            add(row, "smart-import-poa-row");
+            add(shown, "smart-import-poa-row");
         }
-        if (qint64(s.poaCandidates.size()) > SmartImportReviewController::poaRowsShown) {
+        if (c->poaCandidates().rowCount() > SmartImportReviewController::poaRowsShown) {
             add(label(inlineText(a, "تظهر أول 25 وكالة فقط هنا. يحتاج الاستيراد الكبير إلى مراجعة مجزأة.",
                           "First 25 shown. Full-scale batching/review is a separate release gate."),
                     p),
@@ -240,33 +229,31 @@ void SmartImportReviewPage::rebuild()
     }
     add(label(inlineText(a, "مجموعات مراجعة محفوظة", "Saved review batches"), p, 16, true),
         "smart-import-batches-heading");
-    for (const Json &batch : s.batches) {
-        auto *row = new QPushButton(text_cut::shown(fieldText(batch, "mode")) + QStringLiteral("\n")
-                + text_cut::shown(fieldText(batch, "created_at")),
+    const RecordListModel &batches = c->batches();
+    for (int row = 0; row < batches.rowCount(); ++row) {
+        auto *shown = new QPushButton(text_cut::shown(batches.value(row, "mode").toString())
+                + QStringLiteral("\n") + text_cut::shown(batches.value(row, "created_at").toString()),
             p);
-        row->setFlat(true);
-        row->setEnabled(!s.busy);
-        const QString id = fieldText(batch, "id");
-        connect(row, &QPushButton::clicked, c, [c, id] { c->openBatch(id); });
-        add(row, "smart-import-batch");
+        shown->setFlat(true);
+        shown->setEnabled(!s.busy);
+        const QString id = batches.value(row, "id").toString();
+        connect(shown, &QPushButton::clicked, c, [c, id] { c->openBatch(id); });
+        add(shown, "smart-import-batch");
     }
     if (s.batchId) {
         add(label(inlineText(a, "الملفات المقترحة للمراجعة", "Candidates requiring review"), p, 16, true),
             "smart-import-candidates-heading");
-        for (const Json &candidate : s.candidates) {
+        const RecordListModel &candidates = c->candidates();
+        for (int row = 0; row < candidates.rowCount(); ++row) {
+            // The record goes back to the controller with the action; the card reads none of it.
+            const Json candidate = candidates.record(row);
             auto *card = new QFrame(p);
             card->setFrameShape(QFrame::StyledPanel);
             auto *cardLayout = new QVBoxLayout(card);
-            cardLayout->addWidget(label(fieldText(candidate, "display_name"), card, 14, true));
-            QStringList parts;
-            for (const char *key : { "classification", "case_hint", "status" }) {
-                if (const QString part = fieldText(candidate, key); !part.isEmpty()) {
-                    parts << part;
-                }
-            }
-            cardLayout->addWidget(label(parts.join(QStringLiteral(" · ")), card));
+            cardLayout->addWidget(label(candidates.value(row, "display_name").toString(), card, 14, true));
+            cardLayout->addWidget(label(candidates.value(row, "details").toString(), card));
             auto *actions = new QHBoxLayout;
-            const QString status = fieldText(candidate, "status");
+            const QString status = candidates.value(row, "status").toString();
             if (status == QStringLiteral("ASSIGNED")) {
                 QToolButton *upload = action(QStringLiteral("smart-import-upload-matched"),
                     inlineText(

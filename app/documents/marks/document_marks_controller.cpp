@@ -53,11 +53,6 @@ QString versionContentPath(const QString &id, const QString &version)
     return api::path({ "documents", api::Id { id }, "versions", api::Id { version }, "content" });
 }
 
-QString text(const Json *value)
-{
-    return forms::textForm(value);
-}
-
 std::vector<Json> listOf(const std::optional<Json> &workspace, const char *key)
 {
     std::vector<Json> rows;
@@ -201,7 +196,7 @@ ReportDesktop &DocumentMarksController::desktop() const
 
 QString DocumentMarksController::me() const
 {
-    return marks_.workspace ? text(json::find(*marks_.workspace, "user_id")) : QString();
+    return marks_.workspace ? json::fieldText(*marks_.workspace, "user_id") : QString();
 }
 
 bool DocumentMarksController::isLawyer() const
@@ -220,29 +215,35 @@ bool DocumentMarksController::flag(const char *key) const
     return marks_.workspace && json::boolean(*marks_.workspace, key) == true;
 }
 
-std::vector<Json> DocumentMarksController::members() const
+std::vector<DocumentMarksController::Member> DocumentMarksController::members() const
 {
-    return listOf(marks_.workspace, "members");
+    std::vector<Member> rows;
+    for (const Json &member : listOf(marks_.workspace, "members")) {
+        QString id = json::fieldText(member, "id");
+        QString name = json::text(member, "name").value_or(id);
+        rows.push_back({ std::move(id), std::move(name), json::textOr(member, "role", QString()) });
+    }
+    return rows;
 }
 
-std::vector<Json> DocumentMarksController::lawyers() const
+std::vector<DocumentMarksController::Member> DocumentMarksController::lawyers() const
 {
-    std::vector<Json> rows;
-    for (const Json &member : members()) {
-        const QString role = json::text(member, "role").value_or(QString());
-        if (role == QLatin1String("LAWYER") || role == QLatin1String("OFFICE_OWNER")) {
-            rows.push_back(member);
+    std::vector<Member> rows;
+    for (Member &member : members()) {
+        if (member.role == QLatin1String("LAWYER") || member.role == QLatin1String("OFFICE_OWNER")) {
+            rows.push_back(std::move(member));
         }
     }
     return rows;
 }
 
-std::vector<Json> DocumentMarksController::pendingReviews() const
+std::vector<DocumentMarksController::Review> DocumentMarksController::pendingReviews() const
 {
-    std::vector<Json> rows;
+    std::vector<Review> rows;
     for (const Json &request : listOf(marks_.workspace, "requests")) {
         if (json::text(request, "status") == QStringLiteral("PENDING")) {
-            rows.push_back(request);
+            rows.push_back(
+                { json::fieldText(request, "id"), json::textOr(request, "document_name", QString()) });
         }
     }
     return rows;
@@ -278,8 +279,8 @@ bool DocumentMarksController::granted(const QString &memberId) const
     if (!grants || !grants->is_array()) {
         return false;
     }
-    return std::any_of(
-        grants->begin(), grants->end(), [&memberId](const Json &id) { return text(&id) == memberId; });
+    return std::any_of(grants->begin(), grants->end(),
+        [&memberId](const Json &id) { return forms::textForm(&id) == memberId; });
 }
 
 bool DocumentMarksController::canPrepare() const
@@ -320,12 +321,12 @@ Json DocumentMarksController::payload() const
 
 QString DocumentMarksController::documentId() const
 {
-    return document_ ? text(json::find(*document_, "id")) : QString();
+    return document_ ? json::fieldText(*document_, "id") : QString();
 }
 
 QString DocumentMarksController::documentVersion() const
 {
-    return document_ ? text(json::find(*document_, "version")) : QString();
+    return document_ ? json::fieldText(*document_, "version") : QString();
 }
 
 void DocumentMarksController::start(QWidget *host)
@@ -452,13 +453,13 @@ void DocumentMarksController::initialise(const Json &workspace)
     marks_.signatureOn = flag("has_signature");
     QString chosen;
     if (document_) {
-        const QString type = text(json::find(*document_, "document_type"));
+        const QString type = json::fieldText(*document_, "document_type");
         if (profile(type)) {
             chosen = type;
         }
     }
     if (chosen.isEmpty()) {
-        chosen = text(json::find(workspace, "default_profile"));
+        chosen = json::fieldText(workspace, "default_profile");
     }
     const std::optional<Json> stored = profile(chosen);
     if (!stored) {
@@ -602,7 +603,7 @@ Task<> DocumentMarksController::reviewNow(QString id)
     ApiClient::DownloadOptions again;
     again.abort = abortSignal();
     QByteArray bytes = co_await context().api().download(
-        versionContentPath(text(json::find(version, "id")), text(json::find(version, "version"))), again);
+        versionContentPath(json::fieldText(version, "id"), json::fieldText(version, "version")), again);
     auto finalPages = co_await untilClosed(PdfPages::open(bytes));
     QString name = json::text(version, "name").value_or(QString());
     if (name.isEmpty()) {
@@ -662,7 +663,7 @@ Task<> DocumentMarksController::prepareNow()
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     Json answer = co_await context().api().post(preparePath, std::move(body), options);
-    const QString review = text(json::find(answer, "id"));
+    const QString review = json::fieldText(answer, "id");
     if (review.isEmpty()) {
         throw ApiFailure::invalidResponse();
     }

@@ -108,11 +108,22 @@ public:
     bool isOwner() const;
     // A workspace flag: only JSON true counts.
     bool flag(const char *key) const;
+    // A member of the office as the page lists it: its name is its id where the record has none.
+    struct Member {
+        QString id;
+        QString name;
+        QString role;
+    };
+    // A request waiting for its lawyer's approval.
+    struct Review {
+        QString id;
+        QString documentName;
+    };
     // The workspace's lists and templates; empty where missing.
-    std::vector<Json> members() const;
+    std::vector<Member> members() const;
     // The "LAWYER" and "OFFICE_OWNER" members, who may approve.
-    std::vector<Json> lawyers() const;
-    std::vector<Json> pendingReviews() const;
+    std::vector<Member> lawyers() const;
+    std::vector<Review> pendingReviews() const;
     QStringList templateNames() const;
     bool granted(const QString &memberId) const;
     bool canPrepare() const;

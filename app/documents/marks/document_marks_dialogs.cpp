@@ -44,7 +44,7 @@ QDialog *previewDialog(const PageContext &context, const char *key, const QStrin
     heading->setFont(bold);
     heading->setWordWrap(true);
     layout->addWidget(heading);
-    auto *preview = new PdfPreview(std::move(pages), context.strings(), std::move(options), dialog);
+    auto *preview = new PdfPreview(std::move(pages), context, std::move(options), dialog);
     preview->setFixedSize(marksPreviewSize(over));
     layout->addWidget(preview, 1);
     return dialog;

@@ -154,8 +154,7 @@ void DocumentMarksPage::showSource()
         break;
     }
     case DocumentMarksController::Source::ready:
-        box->addWidget(
-            new PdfPreview(controller_->sourcePages(), controller_->context().strings(), {}, sourceBox_));
+        box->addWidget(new PdfPreview(controller_->sourcePages(), controller_->context(), {}, sourceBox_));
         break;
     case DocumentMarksController::Source::failed: {
         auto *retry = new QPushButton(inlineText(arabic_, "تعذر فتح صفحات المستند · إعادة المحاولة",
@@ -264,23 +263,22 @@ void DocumentMarksPage::rebuild()
                 inlineText(a, "الموظفون المصرح لهم باستخدام الختم", "Employees authorized to use the stamp"),
                 p, 15, true),
             QStringLiteral("marks-grants-heading"));
-        for (const Json &member : c->members()) {
-            const QString role = json::text(member, "role").value_or(QString());
-            if (role == QLatin1String("OFFICE_OWNER")) {
+        for (const DocumentMarksController::Member &member : c->members()) {
+            if (member.role == QLatin1String("OFFICE_OWNER")) {
                 continue;
             }
-            const QString id = forms::textForm(json::find(member, "id"));
+            const QString id = member.id;
             auto *row = new QWidget(p);
             auto *lines = new QVBoxLayout(row);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(0);
-            auto *grant = new QCheckBox(json::text(member, "name").value_or(id), row);
+            auto *grant = new QCheckBox(member.name, row);
             grant->setObjectName(QStringLiteral("marks-grant-") + id);
             grant->setChecked(c->granted(id));
             grant->setEnabled(!s.busy);
             connect(grant, &QCheckBox::toggled, c, [c, id](bool on) { c->setGrant(id, on); });
             lines->addWidget(grant);
-            lines->addWidget(label(role, row, 12));
+            lines->addWidget(label(member.role, row, 12));
             add(row, QStringLiteral("marks-member-") + id);
         }
     }
@@ -289,17 +287,17 @@ void DocumentMarksPage::rebuild()
     }
     add(label(inlineText(a, "طلبات بانتظار اعتماد المحامي", "Pending lawyer reviews"), p, 15, true),
         QStringLiteral("marks-reviews-heading"));
-    const std::vector<Json> reviews = c->pendingReviews();
+    const std::vector<DocumentMarksController::Review> reviews = c->pendingReviews();
     if (reviews.empty()) {
         add(label(inlineText(a, "لا توجد طلبات معلّقة", "No pending reviews"), p),
             QStringLiteral("marks-no-reviews"));
     }
-    for (const Json &review : reviews) {
-        const QString id = forms::textForm(json::find(review, "id"));
+    for (const DocumentMarksController::Review &review : reviews) {
+        const QString id = review.id;
         auto *row = new QFrame(p);
         row->setFrameShape(QFrame::StyledPanel);
         auto *lines = new QVBoxLayout(row);
-        lines->addWidget(label(json::text(review, "document_name").value_or(QString()), row, 14, true));
+        lines->addWidget(label(review.documentName, row, 14, true));
         lines->addWidget(
             label(inlineText(a, "تُلغى صلاحية المعاينة بعد 30 دقيقة أو عند تغيير المستند أو التصريح.",
                       "Review expires after 30 minutes or a document/authorization change."),
@@ -343,9 +341,8 @@ void DocumentMarksPage::addDocumentSection(QWidget *p)
         QStringLiteral("marks-lawyer-label"));
     auto *lawyer = new QComboBox(section);
     lawyer->setPlaceholderText(inlineText(a, "المحامي المعتمد", "Approving lawyer"));
-    for (const Json &member : c->lawyers()) {
-        const QString id = forms::textForm(json::find(member, "id"));
-        lawyer->addItem(json::text(member, "name").value_or(id), id);
+    for (const DocumentMarksController::Member &member : c->lawyers()) {
+        lawyer->addItem(member.name, member.id);
     }
     lawyer->setCurrentIndex(s.lawyerId ? lawyer->findData(*s.lawyerId) : -1);
     lawyer->setEnabled(!s.busy);

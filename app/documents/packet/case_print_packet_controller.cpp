@@ -37,14 +37,9 @@ QString kindOf(const QString &documentName)
 
 namespace {
 
-QString field(const Json &record, std::string_view key)
-{
-    return forms::textForm(json::find(record, key));
-}
-
 bool printable(const Json &record)
 {
-    const QString type = field(record, "media_type");
+    const QString type = json::fieldText(record, "media_type");
     return type == QLatin1String("application/pdf") || type == QLatin1String("image/png")
         || type == QLatin1String("image/jpeg");
 }
@@ -69,7 +64,7 @@ CasePrintPacketController::CasePrintPacketController(PageContext context, QStrin
     , caseId_(std::move(caseId))
     , document_(std::move(document))
     , options_(std::move(options))
-    , kind_(print_packet::kindOf(document_ ? field(*document_, "name") : QString()))
+    , kind_(print_packet::kindOf(document_ ? json::fieldText(*document_, "name") : QString()))
 {
     if (!options_.pickFiles) {
         options_.pickFiles
@@ -94,7 +89,7 @@ CasePrintPacketController::Entry CasePrintPacketController::caseEntry(const Json
             entry.document[it.key()] = it.value();
         }
     }
-    entry.name = field(record, "name");
+    entry.name = json::fieldText(record, "name");
     return entry;
 }
 
@@ -138,10 +133,10 @@ Task<> CasePrintPacketController::load()
         Q_EMIT changed();
         co_return;
     }
-    const QString opened = document_ ? field(*document_, "id") : QString();
+    const QString opened = document_ ? json::fieldText(*document_, "id") : QString();
     if (document_ && !opened.isEmpty()
         && std::none_of(suggestions.begin(), suggestions.end(),
-            [&](const Json &s) { return field(s, "id") == opened; })) {
+            [&](const Json &s) { return json::fieldText(s, "id") == opened; })) {
         Json copy = *document_;
         copy["suggested"] = false;
         suggestions.insert(suggestions.begin(), std::move(copy));
@@ -157,7 +152,7 @@ Task<> CasePrintPacketController::load()
             continue;
         }
         Entry entry = caseEntry(suggestion);
-        if (!opened.isEmpty() && field(suggestion, "id") == opened) {
+        if (!opened.isEmpty() && json::fieldText(suggestion, "id") == opened) {
             packet_.insert(packet_.begin(), std::move(entry));
         } else if (json::boolean(suggestion, "suggested").value_or(false)) {
             packet_.push_back(std::move(entry));

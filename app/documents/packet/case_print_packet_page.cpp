@@ -354,7 +354,7 @@ void CasePrintPacketPage::refresh()
         }
         if (shownPages_) {
             // The page prints through its own button: the preview offers no print action.
-            auto *preview = new PdfPreview(shownPages_, context_.strings(), {}, result_);
+            auto *preview = new PdfPreview(shownPages_, context_, {}, result_);
             preview->setObjectName(QStringLiteral("packet-preview"));
             preview->setFixedHeight(380);
             previewHolder_->addWidget(preview);

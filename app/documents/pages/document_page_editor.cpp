@@ -256,17 +256,7 @@ Task<std::optional<QList<QByteArray>>> editPagePictures(PageContext context, QLi
 
 QWidget *makeDocumentPageEditor(const PageContext &context, const Json &args, QWidget *parent)
 {
-    DocumentPageEditorOptions options;
-    if (const Json *pages = json::find(args, "pages"); pages && pages->is_array()) {
-        QList<QByteArray> pictures;
-        for (const Json &picture : *pages) {
-            pictures.append(QByteArray::fromBase64(json::asText(picture).value_or(QString()).toLatin1()));
-        }
-        options.pictures = std::move(pictures);
-    } else {
-        const Json *document = json::find(args, "document");
-        options.document = document ? *document : Json::object();
-    }
+    DocumentPageEditorOptions options = DocumentPageEditorOptions::fromArgs(args);
     return new DocumentPageEditor(context, std::move(options), parent);
 }
 

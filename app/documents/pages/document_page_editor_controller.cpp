@@ -289,6 +289,22 @@ Task<> DocumentPageEditorController::saveEdits()
     Q_EMIT finished(Json(true));
 }
 
+DocumentPageEditorOptions DocumentPageEditorOptions::fromArgs(const Json &args)
+{
+    DocumentPageEditorOptions options;
+    if (const Json *pages = json::find(args, "pages"); pages && pages->is_array()) {
+        QList<QByteArray> pictures;
+        for (const Json &picture : *pages) {
+            pictures.append(QByteArray::fromBase64(json::asText(picture).value_or(QString()).toLatin1()));
+        }
+        options.pictures = std::move(pictures);
+    } else {
+        const Json *document = json::find(args, "document");
+        options.document = document ? *document : Json::object();
+    }
+    return options;
+}
+
 } // namespace rarade
 
 #include "moc_document_page_editor_controller.cpp"

@@ -33,6 +33,10 @@ struct DocumentPageEditorOptions {
     std::function<Task<std::optional<QRectF>>(QByteArray picture)> pickCrop;
     // Sends the edits (path, body, idempotency key); empty: POST through the session's client.
     std::function<Task<>(QString path, Json body, QString key)> send;
+
+    // The options a page opened by name is given: {"pages": [base64 pictures]} for pages mode, else
+    // {"document": record}.
+    static DocumentPageEditorOptions fromArgs(const Json &args);
 };
 
 class DocumentPageEditorController : public PageController {

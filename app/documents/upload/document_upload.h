@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/documents/upload/document_source_choice.h"
 #include "app/ui/page/page_context.h"
 
 #include <QByteArray>
@@ -90,12 +91,6 @@ Task<std::optional<bool>> phoneByName(QWidget *view, PageContext context, std::o
 // The preset with which a lawyer or owner is asked where the document comes from.
 inline constexpr const char *powerOfAttorney = "وكالة";
 } // namespace document_upload
-
-// Where a new document comes from, in the order the choice lists them.
-enum class DocumentSource { device, phone, template_ };
-
-// The choice over parent: the chosen source, none when cancelled.
-Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool arabic);
 
 // The whole flow: true when a document was stored (the caller reloads), false when the user went
 // on without one, none when cancelled. A refused phone request fails with its ApiFailure.

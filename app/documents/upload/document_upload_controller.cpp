@@ -137,10 +137,9 @@ Task<ScanRun> scanRun(
 } // namespace
 
 DocumentUploadController::DocumentUploadController(
-    PageContext context, DocumentUploadOptions options, QWidget *view, QObject *parent)
+    PageContext context, DocumentUploadOptions options, QObject *parent)
     : PageController(std::move(context), parent)
     , options_(std::move(options))
-    , view_(view)
     , caseId_(options_.caseId)
     , clientId_(options_.clientId)
     , typeText_(options_.presetDocumentType.value_or(QString()))
@@ -214,14 +213,14 @@ void DocumentUploadController::setAccessScope(const QString &scope)
 
 void DocumentUploadController::linkCase(const Json &record)
 {
-    caseId_ = forms::textForm(json::find(record, "id"));
+    caseId_ = json::fieldText(record, "id");
     caseTitle_ = forms::recordTitle(record);
     Q_EMIT changed();
 }
 
 void DocumentUploadController::linkClient(const Json &record)
 {
-    clientId_ = forms::textForm(json::find(record, "id"));
+    clientId_ = json::fieldText(record, "id");
     clientTitle_ = forms::recordTitle(record);
     Q_EMIT changed();
 }
@@ -265,7 +264,7 @@ Task<> DocumentUploadController::loadTypes()
         QStringList names;
         for (const Json &item : *items) {
             if (item.is_object()) {
-                names << forms::textForm(json::find(item, "name"));
+                names << json::fieldText(item, "name");
             }
         }
         documentTypes_ = names;
@@ -280,7 +279,7 @@ Task<> DocumentUploadController::loadTypes()
 Task<> DocumentUploadController::choose()
 {
     try {
-        std::optional<PickedFile> picked = co_await untilClosed(options_.seams.picker(view_));
+        std::optional<PickedFile> picked = co_await untilClosed(options_.seams.picker(host()));
         if (!picked) {
             co_return;
         }
@@ -360,8 +359,7 @@ Task<> DocumentUploadController::upload()
         if (const Json *version = json::find(*options_.document, "version")) {
             fields["expected_version"] = *version;
         }
-        path = api::path(
-            { "documents", api::Id { forms::textForm(json::find(*options_.document, "id")) }, "versions" });
+        path = api::path({ "documents", api::Id { json::fieldText(*options_.document, "id") }, "versions" });
     } else {
         if (caseId_) {
             fields["case_id"] = caseId_->toStdString();
@@ -415,7 +413,7 @@ Task<> DocumentUploadController::addType(QString name)
         body["name"] = name.toStdString();
         const Json answer = co_await untilClosed(
             context().api().post(QStringLiteral("/office/document-types"), std::move(body)));
-        setTypeText(forms::textForm(json::find(answer, "name")));
+        setTypeText(json::fieldText(answer, "name"));
     } catch (const ApiFailure &failure) {
         showFailure(failure);
         co_return;
@@ -442,7 +440,7 @@ Task<> DocumentUploadController::uploadFromPhone()
     std::optional<bool> answer;
     try {
         std::optional<bool> phoned = co_await untilClosed(
-            options_.seams.phone(view_, context(), caseId_, clientId_, phoneDocumentType()));
+            options_.seams.phone(host(), context(), caseId_, clientId_, phoneDocumentType()));
         answer = phoned;
     } catch (const ApiFailure &failure) {
         busy_ = false;
@@ -474,7 +472,7 @@ Task<> DocumentUploadController::addManually()
     recovery.initialTitle = title.isEmpty() ? *fileName_ : title;
     recovery.initialBytes = *bytes_;
     const std::optional<bool> answer
-        = co_await untilClosed(options_.seams.recovery(view_, context(), std::move(recovery)));
+        = co_await untilClosed(options_.seams.recovery(host(), context(), std::move(recovery)));
     if (answer == true) {
         Q_EMIT stored();
     }

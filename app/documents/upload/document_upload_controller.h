@@ -4,7 +4,6 @@
 #include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +30,8 @@ QString fileLine(const QString &name, qint64 size);
 class DocumentUploadController : public PageController {
     Q_OBJECT
 public:
-    // view: the dialog, over which pickers, the editor and hand-overs open.
-    DocumentUploadController(
-        PageContext context, DocumentUploadOptions options, QWidget *view, QObject *parent = nullptr);
+    // Pickers, the editor and hand-overs open over its host: the dialog that owns it.
+    DocumentUploadController(PageContext context, DocumentUploadOptions options, QObject *parent = nullptr);
 
     bool newVersion() const { return options_.document.has_value(); }
     bool scanMode() const { return options_.scan; }
@@ -90,7 +88,6 @@ private:
     QString phoneDocumentType() const;
 
     DocumentUploadOptions options_;
-    QPointer<QWidget> view_;
     std::optional<QString> caseId_;
     std::optional<QString> clientId_;
     QString caseTitle_;

@@ -48,7 +48,7 @@ DocumentUploadDialog::DocumentUploadDialog(
     : QDialog(parent)
     , context_(context)
     // Made first, so that its coroutines end before the rest of the dialog is taken down.
-    , controller_(new DocumentUploadController(context, std::move(options), this, this))
+    , controller_(new DocumentUploadController(context, std::move(options), this))
 {
     const Strings &strings = context.strings();
     const bool arabic = context.isArabic();

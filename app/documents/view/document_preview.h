@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
-#include "app/ui/page/page_controller.h"
+#include "app/documents/view/document_preview_controller.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -20,15 +20,6 @@ class QPushButton;
 namespace rarade {
 
 class DocumentPreviewLoader;
-class PdfPages;
-class ReportDesktop;
-
-// Sharing a document with a client: the top layer sets the sharing flow here. content loads the
-// stored bytes; mediaType may be empty; fileName is the record's name or "document".
-using DocumentShare = std::function<Task<>(QWidget *page, PageContext context, Json record,
-    std::function<Task<QByteArray>()> content, QString mediaType, QString fileName)>;
-void setDocumentShare(DocumentShare share);
-const DocumentShare &documentShare();
 
 struct DocumentPreviewOptions {
     // Whether the opener allows changes; the session and the record decide the rest.
@@ -47,42 +38,6 @@ inline constexpr const char *marksPageName = "DocumentMarksPage";
 // Opens the dialog and completes once it closed and what it handed on (the marks page, a new
 // version) has ended.
 Task<> previewDocument(PageContext context, Json record, DocumentPreviewOptions options = {});
-
-class DocumentPreviewDialogController : public PageController {
-    Q_OBJECT
-public:
-    DocumentPreviewDialogController(
-        PageContext context, Json record, bool writable, QObject *parent = nullptr);
-
-    const Json &record() const { return record_; }
-    bool attachment() const { return attachment_; }
-    bool mayWrite() const { return mayWrite_; }
-    const QString &mediaType() const { return mediaType_; }
-    QString contentPath() const;
-    // The stored bytes, downloaded once for a copy or a share.
-    Task<QByteArray> original();
-    // The bytes to show, read again at every call: the server's rendition of a picture when it has
-    // one, else the stored bytes.
-    Task<QByteArray> display();
-
-    // The record's name, or fallback.
-    QString fileName(const QString &fallback) const;
-
-    Task<> editExpiry(QWidget *over);
-    Task<> share(QWidget *over);
-    Task<> saveCopy(QWidget *over, ReportDesktop *desktop);
-
-private:
-    QString displayPath() const;
-    QString expiryPath() const;
-
-    Json record_;
-    QString id_;
-    QString mediaType_;
-    bool attachment_;
-    bool mayWrite_;
-    std::optional<QByteArray> original_;
-};
 
 class DocumentPreviewDialog : public QDialog {
     Q_OBJECT
@@ -108,7 +63,6 @@ private:
     DocumentPreviewOptions options_;
     DocumentPreviewLoader *loader_;
     QWidget *actionsPlace_;
-    std::shared_ptr<std::shared_ptr<PdfPages>> pdf_;
     Next next_ = Next::nothing;
 };
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -337,8 +336,9 @@ Task<QImage> PdfPages::renderWidth(int page, int width) const
     co_return co_await onPdfThread(std::move(work));
 }
 
-PdfPreviewController::PdfPreviewController(std::shared_ptr<PdfPages> pages, QObject *parent)
-    : QObject(parent)
+PdfPreviewController::PdfPreviewController(
+    PageContext context, std::shared_ptr<PdfPages> pages, QObject *parent)
+    : PageController(std::move(context), parent)
     , pages_(std::move(pages))
 {
 }
@@ -351,66 +351,60 @@ void PdfPreviewController::want(int page, QSize pixels)
     asked_.insert(page, pixels);
     ++renders_;
     // A failed page stays white; the others go on.
-    launch(this, renderNow(page, pixels), [](const std::exception &) {});
+    run(renderNow(page, pixels), [](const std::exception &) {});
 }
 
 Task<> PdfPreviewController::renderNow(int page, QSize pixels)
 {
-    // The pages live as long as this task, whatever becomes of the controller.
+    // The pages live as long as the render, which runs on when the controller goes first.
     std::shared_ptr<PdfPages> pages = pages_;
-    QPointer<PdfPreviewController> self(this);
-    QImage picture = co_await pages->render(page, pixels);
-    // Gone meanwhile: the picture has no page left. A later size asked meanwhile replaces this one.
-    if (self && asked_.value(page) == pixels) {
+    QImage picture = co_await untilClosed(pages->render(page, pixels));
+    // A later size asked meanwhile replaces this one.
+    if (asked_.value(page) == pixels) {
         pictures_.insert(page, std::move(picture));
         Q_EMIT rendered(page);
     }
 }
 
-void PdfPreviewController::print(QWidget *parent, ReportDesktop &desktop, QString jobName)
+void PdfPreviewController::print(ReportDesktop &desktop, QString jobName)
 {
-    handOver(parent, desktop, std::move(jobName), false);
+    handOver(desktop, std::move(jobName), false);
 }
 
-void PdfPreviewController::share(QWidget *parent, ReportDesktop &desktop, QString fileName)
+void PdfPreviewController::share(ReportDesktop &desktop, QString fileName)
 {
-    handOver(parent, desktop, std::move(fileName), true);
+    handOver(desktop, std::move(fileName), true);
 }
 
-void PdfPreviewController::handOver(QWidget *parent, ReportDesktop &desktop, QString name, bool share)
+void PdfPreviewController::handOver(ReportDesktop &desktop, QString name, bool share)
 {
     if (printing_) {
         return;
     }
     printing_ = true;
-    // launch() hands a failure on only while this controller lives.
-    launch(this, handOverNow(parent, &desktop, std::move(name), share), [this](const std::exception &) {
+    // run() hands a failure on only while this controller lives.
+    run(handOverNow(&desktop, std::move(name), share), [this](const std::exception &) {
         printing_ = false;
         Q_EMIT printed(true);
     });
 }
 
-Task<> PdfPreviewController::handOverNow(QWidget *parent, ReportDesktop *desktop, QString name, bool share)
+Task<> PdfPreviewController::handOverNow(ReportDesktop *desktop, QString name, bool share)
 {
-    QPointer<PdfPreviewController> self(this);
     if (share) {
-        co_await desktop->share(parent, std::move(name), pages_->bytes());
+        co_await untilClosed(desktop->share(host(), std::move(name), pages_->bytes()));
     } else {
-        co_await desktop->print(parent, std::move(name), pages_->bytes());
-    }
-    if (!self) {
-        co_return;
+        co_await untilClosed(desktop->print(host(), std::move(name), pages_->bytes()));
     }
     printing_ = false;
     Q_EMIT printed(false);
 }
 
 PdfPreview::PdfPreview(
-    std::shared_ptr<PdfPages> pages, Strings strings, PdfPreviewOptions options, QWidget *parent)
+    std::shared_ptr<PdfPages> pages, const PageContext &context, PdfPreviewOptions options, QWidget *parent)
     : QWidget(parent)
-    , strings_(std::move(strings))
     , options_(std::move(options))
-    , controller_(new PdfPreviewController(std::move(pages), this))
+    , controller_(new PdfPreviewController(context, std::move(pages), this))
     , scroll_(new QScrollArea(this))
     , column_(new QWidget)
     , printError_(new QLabel(this))
@@ -424,7 +418,7 @@ PdfPreview::PdfPreview(
         auto *row = new QHBoxLayout;
         const auto action = [this, row](QPushButton *&button, const char16_t *arabic, const char16_t *english,
                                 const char *name) {
-            button = new QPushButton(inlineText(strings_.isArabic(), arabic, english), this);
+            button = new QPushButton(inlineText(controller_->context().isArabic(), arabic, english), this);
             button->setObjectName(QLatin1String(name));
             row->addWidget(button);
         };
@@ -432,14 +426,14 @@ PdfPreview::PdfPreview(
             action(print_, u"طباعة", u"Print", "pdf-print");
             connect(print_, &QPushButton::clicked, this, [this, &desktop] {
                 startHandOver();
-                controller_->print(this, desktop, options_.printJob);
+                controller_->print(desktop, options_.printJob);
             });
         }
         if (!options_.shareName.isEmpty()) {
             action(share_, u"مشاركة", u"Share", "pdf-share");
             connect(share_, &QPushButton::clicked, this, [this, &desktop] {
                 startHandOver();
-                controller_->share(this, desktop, options_.shareName);
+                controller_->share(desktop, options_.shareName);
             });
         }
         row->addStretch();
@@ -455,7 +449,7 @@ PdfPreview::PdfPreview(
                 button->setEnabled(true);
             }
         }
-        printError_->setText(strings_(QStringLiteral("error")));
+        printError_->setText(controller_->context().strings()(QStringLiteral("error")));
         printError_->setVisible(failed);
     });
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/task.h"
-#include "app/ui/strings.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -123,11 +123,11 @@ struct PdfPreviewOptions {
     ReportDesktop *desktop = nullptr;
 };
 
-// Renders the pages the view asks for, each once for its current size, and prints.
-class PdfPreviewController : public QObject {
+// Renders the pages the view asks for, each once for its current size, and prints over its host.
+class PdfPreviewController : public PageController {
     Q_OBJECT
 public:
-    PdfPreviewController(std::shared_ptr<PdfPages> pages, QObject *parent = nullptr);
+    PdfPreviewController(PageContext context, std::shared_ptr<PdfPages> pages, QObject *parent = nullptr);
 
     const PdfPages &pages() const { return *pages_; }
     // The picture of the page, null until one was rendered.
@@ -138,8 +138,8 @@ public:
     int renders() const { return renders_; }
 
     // Print and share hand the PDF's bytes to the desktop, one at a time.
-    void print(QWidget *parent, ReportDesktop &desktop, QString jobName);
-    void share(QWidget *parent, ReportDesktop &desktop, QString fileName);
+    void print(ReportDesktop &desktop, QString jobName);
+    void share(ReportDesktop &desktop, QString fileName);
     bool printing() const { return printing_; }
 
 Q_SIGNALS:
@@ -149,8 +149,8 @@ Q_SIGNALS:
 
 private:
     Task<> renderNow(int page, QSize pixels);
-    void handOver(QWidget *parent, ReportDesktop &desktop, QString name, bool share);
-    Task<> handOverNow(QWidget *parent, ReportDesktop *desktop, QString name, bool share);
+    void handOver(ReportDesktop &desktop, QString name, bool share);
+    Task<> handOverNow(ReportDesktop *desktop, QString name, bool share);
 
     std::shared_ptr<PdfPages> pages_;
     QHash<int, QImage> pictures_;
@@ -162,7 +162,7 @@ private:
 class PdfPreview : public QWidget {
     Q_OBJECT
 public:
-    PdfPreview(std::shared_ptr<PdfPages> pages, Strings strings, PdfPreviewOptions options = {},
+    PdfPreview(std::shared_ptr<PdfPages> pages, const PageContext &context, PdfPreviewOptions options = {},
         QWidget *parent = nullptr);
     ~PdfPreview() override;
 
@@ -181,7 +181,6 @@ private:
     // A print or share starts: both wait, the last failure goes.
     void startHandOver();
 
-    Strings strings_;
     PdfPreviewOptions options_;
     PdfPreviewController *controller_;
     QScrollArea *scroll_;

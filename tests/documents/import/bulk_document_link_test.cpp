@@ -293,9 +293,9 @@ TEST_F(BulkDocumentLinkTest, TheEarlierSearchAnsweredLastIsDropped)
     confirm(1);
     server_->release(clientsPath);
     ASSERT_TRUE(processUntil([&] { return !row(1).clients.empty(); }));
-    EXPECT_EQ(json::text(row(1).clients.front(), "id"), QStringLiteral("c-old"));
+    EXPECT_EQ(row(1).clients.front().id, QStringLiteral("c-old"));
     ASSERT_EQ(row(0).clients.size(), 1u);
-    EXPECT_EQ(json::text(row(0).clients.front(), "id"), QStringLiteral("c-new"));
+    EXPECT_EQ(row(0).clients.front().id, QStringLiteral("c-new"));
     EXPECT_FALSE(row(0).searching);
     EXPECT_TRUE(in<QPushButton>(0, "bulk-client-c-new"));
     EXPECT_FALSE(in<QPushButton>(0, "bulk-client-c-old"));

@@ -82,10 +82,10 @@ protected:
         auto &page = open<SmartImportReviewPage>(std::move(options));
         page.resize(720, 1100);
         SmartImportReviewController &c = page.controller();
-        ASSERT_TRUE(processUntil([&] { return c.review().batches.size() == 2; }));
+        ASSERT_TRUE(processUntil([&] { return c.batches().rowCount() == 2; }));
         c.setConsent(true);
         c.openBatch(QStringLiteral("b1"));
-        ASSERT_TRUE(processUntil([&] { return c.review().candidates.size() == 3 && !c.review().busy; }));
+        ASSERT_TRUE(processUntil([&] { return c.candidates().rowCount() == 3 && !c.review().busy; }));
         const QString suffix = QLatin1String(language);
         // The whole column, below the fold too.
         QWidget *content = page.findChild<QScrollArea *>()->widget();

@@ -99,7 +99,7 @@ protected:
         page_ = &open<SmartImportReviewPage>(std::move(options));
         EXPECT_TRUE(processUntil([this] {
             return !requestsTo("/api/v1/smart-import/batches", "GET").empty()
-                && state().batches.size() == batches_.size();
+                && size_t(controller().batches().rowCount()) == batches_.size();
         }));
         EXPECT_TRUE(idle());
         controller().setConsent(consent);
@@ -300,6 +300,34 @@ TEST_F(SmartImportReviewTest, ActionsFollowTheCandidateStatus)
     }
 }
 
+TEST_F(SmartImportReviewTest, ACandidateRowNamesItsFileAndJoinsTheHintsPresent)
+{
+    struct Case {
+        const char *name;
+        Json extra;
+        const char *details;
+    } cases[] = {
+        { "only the status", Json::object(), "PROPOSED" },
+        { "all three", { { "classification", "POA" }, { "case_hint", "12/2025" } },
+            "POA · 12/2025 · PROPOSED" },
+        { "an empty hint is left out", { { "classification", "" }, { "case_hint", "12/2025" } },
+            "12/2025 · PROPOSED" },
+        { "a numeric hint as written", { { "case_hint", 77 } }, "77 · PROPOSED" },
+    };
+    openPage();
+    for (const Case &c : cases) {
+        Json row = candidate("c1", "PROPOSED", "x");
+        row.update(c.extra);
+        candidates(Json::array({ row }), 1);
+        runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
+        const RecordListModel &rows = controller().candidates();
+        ASSERT_EQ(rows.rowCount(), 1) << c.name;
+        EXPECT_EQ(rows.value(0, "display_name").toString(), u"c1.pdf"_qs) << c.name;
+        EXPECT_EQ(rows.value(0, "details").toString(), QString::fromUtf8(c.details)) << c.name;
+        EXPECT_EQ(rows.value(0, "status").toString(), u"PROPOSED"_qs) << c.name;
+    }
+}
+
 TEST_F(SmartImportReviewTest, AssignDiscardAndConfirmPostWithTheirFormsAndReadThePageAgain)
 {
     server_->route("GET", "/api/v1/cases",
@@ -313,7 +341,7 @@ TEST_F(SmartImportReviewTest, AssignDiscardAndConfirmPostWithTheirFormsAndReadTh
     candidates(Json::array({ candidate("c1", "ASSIGNED", "x") }), 1);
     openPage();
     runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
-    const Json c = state().candidates.front();
+    const Json c = controller().candidates().record(0);
 
     struct Case {
         const char *name;
@@ -364,7 +392,7 @@ TEST_F(SmartImportReviewTest, AReasonFormLeftUnsavedSendsNothing)
     candidates(Json::array({ candidate("c1", "PROPOSED", "x") }), 1);
     openPage();
     runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
-    controller().discard(state().candidates.front());
+    controller().discard(controller().candidates().record(0));
     auto *dialog = test::shownWindow<EditDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
@@ -504,7 +532,7 @@ TEST_F(SmartImportReviewTest, SingleUploadSendsOnlyTheExactReviewedBytes)
     candidates(Json::array({ candidate("c1", "ASSIGNED", reviewed) }), 1);
     openPage();
     runToCandidates([this] { controller().openBatch(QStringLiteral("b1")); });
-    const Json c = state().candidates.front();
+    const Json c = controller().candidates().record(0);
     struct Case {
         QByteArray bytes;
         QString error;
@@ -661,7 +689,7 @@ TEST_F(SmartImportReviewTest, PoaInspectionRefusesOutOfRangeFilesAndShowsTheFirs
             test::jsonReply(Json { { "pages", 9.7 }, { "candidates", rows } }));
         picked_ = { inMemory(QStringLiteral("poa.pdf"), "%PDF") };
         controller().inspectPoaPdf();
-        ASSERT_TRUE(processUntil([this, count] { return int(state().poaCandidates.size()) == count; }));
+        ASSERT_TRUE(processUntil([this, count] { return controller().poaCandidates().rowCount() == count; }));
         ASSERT_TRUE(idle());
         EXPECT_EQ(page_->findChildren<QWidget *>(QStringLiteral("smart-import-poa-row")).size(), 25);
         EXPECT_EQ(

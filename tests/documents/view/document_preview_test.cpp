@@ -278,6 +278,56 @@ TEST_F(DocumentPreviewTest, APdfShowsEveryPageFittedToTheWidthAndBytesThatAreNoP
     EXPECT_TRUE(button(*broken.loader(), "retry")->isVisibleTo(broken.loader()));
 }
 
+// A desktop whose share waits until the test lets it go.
+class HeldShareDesktop : public FakeReportDesktop {
+public:
+    Task<> share(QWidget *parent, QString fileName, QByteArray pdf) override
+    {
+        parents.append(parent);
+        asked.append({ QStringLiteral("share"), {}, fileName, {}, pdf });
+        co_await held;
+    }
+
+    Completion<> held;
+    QList<QWidget *> parents;
+};
+
+TEST_F(DocumentPreviewTest, AShareOpensOverItsPreviewAndEndsQuietlyWhenThePreviewWentFirst)
+{
+    std::shared_ptr<PdfPages> pages = runToEnd(PdfPages::open(a4Pdf(1)));
+    HeldShareDesktop desktop;
+    PdfPreviewOptions options;
+    options.shareName = QStringLiteral("lease.pdf");
+    options.desktop = &desktop;
+    for (const bool wait : { true, false }) {
+        auto preview = std::make_unique<PdfPreview>(pages, context(), options);
+        int printed = 0;
+        QObject::connect(&preview->controller(), &PdfPreviewController::printed, [&printed] { ++printed; });
+        QPushButton *share = button(*preview, "pdf-share");
+        ASSERT_TRUE(share);
+        share->click();
+        ASSERT_TRUE(processUntil([&] { return desktop.parents.size() == 1; }));
+        EXPECT_EQ(desktop.parents.front(), preview.get());
+        EXPECT_TRUE(preview->controller().printing());
+        EXPECT_FALSE(share->isEnabled());
+        if (wait) {
+            // The share ends with the preview still shown: its buttons come back.
+            desktop.held.complete();
+            ASSERT_TRUE(processUntil([&] { return !preview->controller().printing(); }));
+            EXPECT_TRUE(share->isEnabled());
+            EXPECT_EQ(printed, 1);
+        } else {
+            // The preview goes while the share waits; the share's end reaches nothing of it.
+            preview.reset();
+            desktop.held.complete();
+            processUntil([] { return false; }, std::chrono::milliseconds(50));
+            EXPECT_EQ(printed, 0);
+        }
+        desktop.held = Completion<>();
+        desktop.parents.clear();
+    }
+}
+
 TEST_F(DocumentPreviewTest, TryAgainReadsTheBytesAgainAndACopyThenTakesWhatItRead)
 {
     serve("/api/v1/documents/d1/content", bytesReply("these are no PDF"));
