@@ -12,6 +12,7 @@
 #include "app/office/device_directory.h"
 #include "app/office/device_directory_entries.h"
 #include "app/ui/fonts.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 #include "bench/benchmark_office.h"
 #include "tests/support/json_reply.h"
@@ -159,7 +160,7 @@ int measureMemory()
     office.server.releaseAll();
     processUntil([&] { return !page->state().loading() && paints.painted; });
     std::printf("peak memory growth with the %d devices shown: %ld KiB (%zu held)\n", kDevices,
-        peakKiB() - before, page->state().records().size());
+        peakKiB() - before, size_t(page->state().rows().rowCount()));
     return 0;
 }
 
@@ -197,8 +198,9 @@ int measureTime(const char *program)
         office.server.releaseAll();
         processUntil([&] { return !page->state().loading() && paints.painted; });
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (page->state().records().size() != size_t(kDevices)) {
-            std::fprintf(stderr, "held %zu devices, not %d\n", page->state().records().size(), kDevices);
+        if (size_t(page->state().rows().rowCount()) != size_t(kDevices)) {
+            std::fprintf(
+                stderr, "held %zu devices, not %d\n", size_t(page->state().rows().rowCount()), kDevices);
             return 1;
         }
         auto *directory = page->findChild<DeviceDirectory *>();

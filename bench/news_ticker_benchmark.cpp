@@ -73,8 +73,7 @@ void measureBand(Office &office)
     layout->addWidget(band);
     layout->addStretch(1);
     window.show();
-    bench::processUntil(
-        [band] { return band->ticker().items().size() == size_t(kTitles) && band->motion(); });
+    bench::processUntil([band] { return band->ticker().rows().rowCount() == kTitles && band->motion(); });
     // The re-timing after the first frame, then a settled band.
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();

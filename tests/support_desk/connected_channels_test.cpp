@@ -333,8 +333,8 @@ TEST_F(ConnectedComposeTest, AFailureIsToldAndNothingIsSentAgain)
         if (c.posts == 0) {
             auto *dialog = test::shownWindow<DocumentSelectionDialog>();
             ASSERT_TRUE(dialog);
-            ASSERT_TRUE(processUntil([&] { return !dialog->controller().items().empty(); }));
-            dialog->controller().setTicked(dialog->controller().items().front(), true);
+            ASSERT_TRUE(processUntil([&] { return dialog->controller().items().rowCount() > 0; }));
+            dialog->controller().setTicked(dialog->controller().items().record(0), true);
             dialog->findChild<QPushButton *>(QStringLiteral("document-picker-continue"))->click();
         } else {
             choose({});
