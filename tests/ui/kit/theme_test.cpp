@@ -145,6 +145,16 @@ TEST(OfficeBoxShadows, ABoxPaintsAsItsShadowsLaidOneByOneThenItself)
         { "smaller than its corners and blur",
             { .color = QColor(250, 248, 240), .corners = Corners::all(24), .shadows = shadows },
             QRectF(40, 40, 60, 60), {} },
+        { "a long low row, lower than its corners leave room for",
+            { .color = QColor(255, 255, 255, 0x8A),
+                .corners = Corners::all(18),
+                .shadows = { { QColor(20, 30, 40, 160), QPointF(0, 1.5), 3 } } },
+            QRectF(6, 80, 340, 50), {} },
+        { "a long low row, fractional and moved",
+            { .color = QColor(255, 255, 255, 0x8A),
+                .corners = Corners::fixed(18, 6, 6, 18),
+                .shadows = shadows },
+            QRectF(4.5, 60.25, 330.5, 46.5), QPointF(2.25, 9.5) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
