@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -170,13 +171,15 @@ void paintShadows(QPainter &painter, const QRectF &rect, const ResolvedCorners &
 // A box of a row's size or less (the rows of a list, all alike) has its shadows drawn once into a
 // picture the pixmap cache keeps, for each size, place within a pixel, corners and shadows, and then
 // only copied: its antialiased layers are most of a row's paint. False where it does not apply
-// (scaled or rotated, high density, faded or blended otherwise, larger).
+// (scaled or rotated, high density, faded or blended otherwise, larger, or drawn as paths into a
+// document rather than as pixels).
 bool paintCachedShadows(QPainter &painter, const QRectF &rect, const ResolvedCorners &corners,
     const std::vector<BoxShadow> &shadows)
 {
     constexpr double largestArea = 2000.0 * 200.0;
     if (painter.transform().type() > QTransform::TxTranslate || painter.opacity() < 1
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver || !painter.device()
+        || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
         || painter.device()->devicePixelRatioF() != 1 || rect.width() * rect.height() > largestArea
         || rect.isEmpty()) {
         return false;
