@@ -2,7 +2,8 @@
 // owner sees it (--open-public-demo --demo-office-owner) at 1600 by 1000 with the desktop chrome's
 // real web page: from the switch to the next complete frame (the shell built again, its native page
 // painted, and the chrome's page two animation frames past every script sent before, so its
-// new language or palette is on screen), the longest event-loop turn in between, and, in rounds of
+// new language or palette is on screen), the longest event-loop turn in between (and the widest
+// single delivery of the slowest round), and, in rounds of
 // their own (grabbing costs time), whether any frame grabbed every 30 ms between the switch and
 // that frame is blank: a single colour over 97 % of the home's place, which is the canvas alone or
 // the chrome's cover with its progress bar. Median and range of 5 rounds of
@@ -83,6 +84,8 @@ double dominantShare(const QImage &frame, const QRect &home)
 struct Round {
     double ms = 0;
     double longestTurnMs = 0;
+    // The widest single delivery of the round.
+    QString widest;
     int frames = 0;
     int blank = 0;
 };
@@ -128,6 +131,7 @@ public:
         }
         paints_.watch({});
         turns_.start();
+        deliveries_.start();
         const qint64 start = clock_.nsecsElapsed();
         if (watch) {
             grabber.start();
@@ -179,6 +183,8 @@ public:
         round.ms = double(end - start) / 1e6;
         round.longestTurnMs = turns_.longestMs();
         turns_.stop();
+        deliveries_.stop();
+        round.widest = deliveries_.what();
         grabber.stop();
         QObject::disconnect(onBuilt);
         QObject::disconnect(onPosted);
@@ -210,6 +216,7 @@ private:
     QWidget &window_;
     QElapsedTimer clock_;
     bench::StallWatch turns_ { 1 };
+    bench::LongestDelivery deliveries_;
     bench::PaintWatch paints_ { clock_ };
 };
 
@@ -231,9 +238,13 @@ void report(const char *what, std::vector<Round> rounds, bool watched)
         std::printf("%s, grabbed every %d ms: %d frames, %d blank\n", what, kGrabEvery, frames, blank);
         return;
     }
+    const auto slowest = std::max_element(rounds.begin(), rounds.end(),
+        [](const Round &a, const Round &b) { return a.longestTurnMs < b.longestTurnMs; });
     std::printf(
-        "%s to the complete frame: median %.1f ms (%.1f-%.1f); longest turn median %.1f ms (%.1f-%.1f)\n",
-        what, ms[ms.size() / 2], ms.front(), ms.back(), turns[turns.size() / 2], turns.front(), turns.back());
+        "%s to the complete frame: median %.1f ms (%.1f-%.1f); longest turn median %.1f ms (%.1f-%.1f); "
+        "widest delivery of the slowest round: %s\n",
+        what, ms[ms.size() / 2], ms.front(), ms.back(), turns[turns.size() / 2], turns.front(), turns.back(),
+        qPrintable(slowest->widest));
 }
 
 // Rounds of each switch in turn, then as many again with the frames grabbed.

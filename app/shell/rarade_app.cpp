@@ -137,6 +137,10 @@ RaradeApp::RaradeApp(AppSession &session, bool arabic, Options options, QWidget 
 RaradeApp::~RaradeApp()
 {
     disconnect(&session_, nullptr, this, nullptr);
+    // A switch cut short leaves no picture over the window.
+    if (heldFade_) {
+        heldFade_->release();
+    }
     // Its waiters end first, the full pages' among them, while the stack still stands; the pages
     // go before the typography they were drawn with.
     delete controller_;
@@ -205,11 +209,15 @@ void RaradeApp::rebuild()
     rebuildQueued_ = false;
     const Theme theme = rootTheme(controller_->olivePalette(), typography_);
     const bool themeChanged = !(theme == theme_);
+    if (themeChanged && key_ && isVisible() && !heldFade_) {
+        // The window as it stood holds over the new colours and then fades. The restyles go in the
+        // turns after this one, each in its own, so that no turn holds the whole switch.
+        heldFade_ = ThemeFade::over(window(), controller_->context().clock(), controller_->context().timers(),
+            ThemeFade::Start::held);
+        scheduleRebuild();
+        return;
+    }
     if (themeChanged || !key_) {
-        if (key_ && isVisible()) {
-            // The window as it stood fades over the new colours.
-            ThemeFade::over(window(), controller_->context().clock(), controller_->context().timers());
-        }
         theme_ = theme;
         Theme::set(this, theme_);
         // Dialogs and pages shown as windows of their own are coloured by the application's palette.
@@ -219,6 +227,11 @@ void RaradeApp::rebuild()
             QPalette palette = demoBar_->palette();
             palette.setColor(QPalette::Window, theme_.scheme.surfaceLow);
             demoBar_->setPalette(palette);
+        }
+        shellThemePending_ = true;
+        if (heldFade_ && key_) {
+            scheduleRebuild();
+            return;
         }
     }
     setLayoutDirection(readingDirection(arabic_));
@@ -245,11 +258,18 @@ void RaradeApp::rebuild()
         } else {
             replaceHome();
         }
-    } else if (themeChanged) {
+    } else if (shellThemePending_) {
         // The shell builds again in the new palette, as it does in a new language.
         if (auto *shell = qobject_cast<MainShell *>(home_.data())) {
             shell->setTheme(theme_);
         }
+    }
+    shellThemePending_ = false;
+    if (heldFade_) {
+        // Queued behind the layouts the builds above asked for, so that the fade's first frame is
+        // the page already laid out.
+        QMetaObject::invokeMethod(heldFade_.data(), &ThemeFade::release, Qt::QueuedConnection);
+        heldFade_ = nullptr;
     }
 }
 

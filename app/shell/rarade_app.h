@@ -28,6 +28,7 @@ class QStackedWidget;
 namespace rarade {
 
 class AppSession;
+class ThemeFade;
 class Navigator;
 class RootController;
 class UserTypography;
@@ -123,6 +124,10 @@ private:
     std::optional<Key> key_;
     bool homeArabic_ = true;
     bool rebuildQueued_ = false;
+    // A palette switch under way: the window's picture held over it while the new colours go in, the
+    // root's in one turn and the shell's in the next.
+    QPointer<ThemeFade> heldFade_;
+    bool shellThemePending_ = false;
     QStackedWidget *stack_;
     QPointer<QWidget> home_;
     QWidget *demoBar_ = nullptr;

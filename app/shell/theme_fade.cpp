@@ -7,7 +7,7 @@
 
 namespace rarade {
 
-ThemeFade *ThemeFade::over(QWidget *window, const Clock &clock, TimerSource &timers)
+ThemeFade *ThemeFade::over(QWidget *window, const Clock &clock, TimerSource &timers, Start start)
 {
     ThemeFade *previous = running(window);
     // The window as the user sees it at this moment, half-faded picture and all.
@@ -17,7 +17,7 @@ ThemeFade *ThemeFade::over(QWidget *window, const Clock &clock, TimerSource &tim
         previous->hide();
         previous->deleteLater();
     }
-    return new ThemeFade(window, std::move(picture), clock, timers);
+    return new ThemeFade(window, std::move(picture), clock, timers, start);
 }
 
 ThemeFade *ThemeFade::running(const QWidget *window)
@@ -30,7 +30,7 @@ ThemeFade *ThemeFade::running(const QWidget *window)
     return nullptr;
 }
 
-ThemeFade::ThemeFade(QWidget *window, QPixmap picture, const Clock &clock, TimerSource &timers)
+ThemeFade::ThemeFade(QWidget *window, QPixmap picture, const Clock &clock, TimerSource &timers, Start start)
     : QWidget(window)
     , picture_(std::move(picture))
     , clock_(clock)
@@ -43,8 +43,25 @@ ThemeFade::ThemeFade(QWidget *window, QPixmap picture, const Clock &clock, Timer
     setFocusPolicy(Qt::NoFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
+    held_ = start == Start::held;
+    // Whole, the picture hides every widget beneath it: they are not painted until it fades.
+    setAttribute(Qt::WA_OpaquePaintEvent, held_);
     raise();
     show();
+    if (!held_) {
+        tick_ = timers_.start(step, [this] { advance(); });
+    }
+}
+
+void ThemeFade::release()
+{
+    if (!held_ || finished_) {
+        return;
+    }
+    held_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    start_ = clock_.elapsed();
+    update();
     tick_ = timers_.start(step, [this] { advance(); });
 }
 
@@ -74,6 +91,8 @@ bool ThemeFade::eventFilter(QObject *watched, QEvent *event)
     if (watched == parent()) {
         if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+            // The picture no longer covers the whole window.
+            release();
         } else if (event->type() == QEvent::ChildAdded) {
             // A page added to the window stays beneath the picture.
             raise();

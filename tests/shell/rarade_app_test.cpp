@@ -115,6 +115,17 @@ protected:
     }
 };
 
+// A swatch for the home, on time the test drives.
+RaradeAppOptions swatchHome(ManualTime &time)
+{
+    RaradeAppOptions options;
+    options.home
+        = [](const PageContext &, RootSwitches, QWidget *parent) -> QWidget * { return new Swatch(parent); };
+    options.clock = &time;
+    options.timers = &time;
+    return options;
+}
+
 Task<> nothing()
 {
     co_return;
@@ -298,13 +309,8 @@ TEST_F(RootTest, ALanguageSwitchTellsTheShellsDesktopChromeAndNeverCoversTheWind
 TEST_F(RootTest, APaletteChangeFadesThePictureBeforeItOverTheNewOneAndASecondStartsFromWhatIsShown)
 {
     ManualTime time;
-    RaradeAppOptions options;
-    options.home
-        = [](const PageContext &, RootSwitches, QWidget *parent) -> QWidget * { return new Swatch(parent); };
-    options.clock = &time;
-    options.timers = &time;
     session_->become(7);
-    make(std::move(options));
+    make(swatchHome(time));
     const QPoint centre(320, 400);
     const auto shownAt = [&](const QPixmap &picture) { return picture.toImage().pixelColor(centre); };
     // The first build has nothing to fade from.
@@ -348,6 +354,47 @@ TEST_F(RootTest, APaletteChangeFadesThePictureBeforeItOverTheNewOneAndASecondSta
     EXPECT_EQ(shownAt(app_->grab()), olive);
     // Before the time it runs on.
     app_.reset();
+}
+
+// The restyles of a palette switch go in the turns after the click under the picture held whole;
+// it fades only once they are in, and a root gone with its switch under way leaves none held.
+TEST_F(RootTest, APaletteSwitchHoldsThePictureUntilTheNewColoursAreInAndNeverOutlastsItsRoot)
+{
+    ManualTime time;
+    const RaradeAppOptions options = swatchHome(time);
+    session_->become(7);
+    QWidget window;
+    window.resize(640, 800);
+    auto *root = new RaradeApp(*session_, true, options, &window);
+    root->resize(window.size());
+    window.show();
+    settle();
+
+    root->togglePalette();
+    QCoreApplication::sendPostedEvents(root, QEvent::MetaCall);
+    QPointer<ThemeFade> fade = ThemeFade::running(&window);
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->held());
+    EXPECT_EQ(root->theme().scheme.primary, olive);
+    time.advance(ThemeFade::duration);
+    EXPECT_EQ(fade->opacity(), 1.0);
+    settle();
+    EXPECT_EQ(root->theme().scheme.primary, red);
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->held());
+    time.advance(ThemeFade::duration);
+    EXPECT_FALSE(ThemeFade::running(&window));
+
+    root->togglePalette();
+    QCoreApplication::sendPostedEvents(root, QEvent::MetaCall);
+    fade = ThemeFade::running(&window);
+    ASSERT_TRUE(fade && fade->held());
+    delete root;
+    EXPECT_FALSE(fade->held());
+    time.advance(ThemeFade::duration);
+    EXPECT_FALSE(ThemeFade::running(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(time.pendingTimers(), 0);
 }
 
 TEST_F(RootTest, WindowsMadeAfterStartFollowTheRootsLanguage)

@@ -118,7 +118,30 @@ void DesktopChromeController::start(ChromeWebView *view, const QString &pagePath
     if (!errorText_) {
         loaded_ = true;
     }
+    if (!platformOwner()) {
+        // The home's reads go beside the page coming up rather than after it.
+        shownLists_ = lists_;
+        run(firstHydration(), [](const ApiFailure &) {});
+    }
     emit changed();
+}
+
+Task<> DesktopChromeController::firstHydration()
+{
+    const bool fresh = co_await lists_.hydrate();
+    firstFresh_ = fresh;
+    if (listsAwaited_) {
+        co_await handOverLists();
+    }
+}
+
+Task<> DesktopChromeController::handOverLists()
+{
+    listsAwaited_ = false;
+    shownLists_.reset();
+    if (firstFresh_.value_or(false)) {
+        co_await paint();
+    }
 }
 
 void DesktopChromeController::startFailed()
@@ -293,6 +316,8 @@ Task<> DesktopChromeController::ready()
         co_return;
     }
     quickRoutes_ = PersonalQuickAccess::decode(stored, desktopQuickAllowed(navigationJson()));
+    const bool first = !readyBefore_;
+    readyBefore_ = true;
     co_await paint();
     if (scope() != started) {
         co_return;
@@ -321,7 +346,15 @@ Task<> DesktopChromeController::ready()
         co_return;
     }
     if (!platformOwner()) {
-        run(hydrate(), [](const ApiFailure &) {});
+        if (!first) {
+            // A page loaded again reads the lists again, and is shown them as they are meanwhile.
+            shownLists_.reset();
+            run(hydrate(), [](const ApiFailure &) {});
+        } else if (firstFresh_) {
+            run(handOverLists(), [](const ApiFailure &) {});
+        } else {
+            listsAwaited_ = true;
+        }
     }
     refreshes_->start();
     co_await refreshes_->headerPictures();
@@ -340,6 +373,8 @@ Task<> DesktopChromeController::listMessage(QString action, Json message)
     Task<bool> step = action == u"week" ? lists_.week(std::move(message))
         : action == u"page"             ? lists_.page(std::move(message))
                                         : lists_.executionSearch(std::move(message));
+    // The page moved a list itself: it is shown the lists as they are from now on.
+    shownLists_.reset();
     const bool taken = co_await std::move(step);
     if (taken) {
         co_await paint();
@@ -370,7 +405,7 @@ Json DesktopChromeController::stateObject() const
     // Oman keeps UTC+4 the whole year.
     inputs.officeToday = context().clock().nowUtc().toOffsetFromUtc(4 * 3600).date();
     inputs.fullOfficeReview = config_.fullOfficeReview;
-    lists_.fill(inputs);
+    (shownLists_ ? *shownLists_ : lists_).fill(inputs);
     inputs.urgentDeadlines = refreshes_->urgentDeadlines();
     return desktopChromeState(inputs);
 }

@@ -88,6 +88,8 @@ private:
     Task<> handleMessage(QString message);
     Task<> ready();
     Task<> hydrate();
+    Task<> firstHydration();
+    Task<> handOverLists();
     Task<> listMessage(QString action, Json message);
     Task<> paint() override;
     Task<> js(QString script) override;
@@ -117,6 +119,14 @@ private:
     // The user's stored shortcuts, read again at every "ready".
     QStringList quickRoutes_;
     DesktopLists lists_;
+    // The lists as they stood at start, shown to the page until it takes the first hydration's
+    // answers where it used to begin that hydration: after its pictures and font.
+    std::optional<DesktopLists> shownLists_;
+    // The first hydration's end: whether what it brought is to be painted.
+    std::optional<bool> firstFresh_;
+    // The page's first "ready" has sent its pictures and font: the lists go to it once they are in.
+    bool listsAwaited_ = false;
+    bool readyBefore_ = false;
     std::unique_ptr<DesktopActions> actions_;
     std::unique_ptr<DesktopRefreshes> refreshes_;
 };

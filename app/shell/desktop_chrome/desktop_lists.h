@@ -71,8 +71,8 @@ public:
 
     // Loads the current page of one list; never fails.
     Task<> read(QString key);
-    // The first load after the page is ready. True when what it brought should be painted: it is
-    // still the latest hydration, under the scope it began in.
+    // Loads every list and the home's side data, at start and after the page loads again. True when what it
+    // brought should be painted: it is still the latest hydration, under the scope it began in.
     Task<bool> hydrate();
     // Completes the execution rows with their cases' summaries.
     Task<> enrichExecution();

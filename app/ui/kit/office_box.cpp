@@ -1,11 +1,16 @@
 #include "app/ui/kit/office_box.h"
 #include "app/ui/palette.h"
 
+#include <QCache>
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -141,6 +146,86 @@ QColor shadowLayersBlend(const std::vector<BoxShadow> &shadows)
     return QColor::fromRgbF(float(red / alpha), float(green / alpha), float(blue / alpha), float(alpha));
 }
 
+// The shadows drawn layer by layer. Deep inside every shadow its layers fill each pixel once with
+// the same colours: that stretch, most of a large section's paint, is filled once with their blend.
+void paintShadows(QPainter &painter, const QRectF &rect, const ResolvedCorners &corners,
+    const QPainterPath &path, const std::vector<BoxShadow> &shadows, bool circle)
+{
+    const std::optional<QRect> deep = circle || painter.transform().type() > QTransform::TxTranslate
+        ? std::nullopt
+        : shadowsDeepInside(rect, corners, shadows);
+    painter.save();
+    if (deep) {
+        const QRect everywhere = deep->adjusted(-100'000, -100'000, 100'000, 100'000);
+        painter.setClipRegion(QRegion(everywhere).subtracted(QRegion(*deep)), Qt::IntersectClip);
+    }
+    for (const BoxShadow &shadow : shadows) {
+        paintBoxShadow(painter, path, shadow);
+    }
+    painter.restore();
+    if (deep) {
+        painter.fillRect(*deep, shadowLayersBlend(shadows));
+    }
+}
+
+// A box of a row's size or less (the rows of a list, all alike) has its shadows drawn once into a
+// picture the pixmap cache keeps, for each size, place within a pixel, corners and shadows, and then
+// only copied: its antialiased layers are most of a row's paint. False where it does not apply
+// (scaled or rotated, high density, faded or blended otherwise, larger, or drawn as paths into a
+// document rather than as pixels).
+bool paintCachedShadows(QPainter &painter, const QRectF &rect, const ResolvedCorners &corners,
+    const std::vector<BoxShadow> &shadows)
+{
+    constexpr double largestArea = 2000.0 * 200.0;
+    if (painter.transform().type() > QTransform::TxTranslate || painter.opacity() < 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || !painter.device()
+        || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || painter.device()->devicePixelRatioF() != 1 || rect.width() * rect.height() > largestArea
+        || rect.isEmpty()) {
+        return false;
+    }
+    double reach = 0;
+    for (const BoxShadow &shadow : shadows) {
+        reach = std::max(
+            reach, shadow.blur / 2 + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y())) + 2);
+    }
+    const int margin = int(std::ceil(reach));
+    const QPointF device = painter.deviceTransform().map(rect.topLeft());
+    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
+    QString key = QStringLiteral("officeBoxShadows");
+    for (const double value : { rect.width(), rect.height(), fraction.x(), fraction.y(), corners.topLeft,
+             corners.topRight, corners.bottomLeft, corners.bottomRight }) {
+        key += u' ' + QString::number(value, 'g', 17);
+    }
+    for (const BoxShadow &shadow : shadows) {
+        key += u' ' + QString::number(shadow.color.rgba(), 16) + u' '
+            + QString::number(shadow.offset.x(), 'g', 17) + u' ' + QString::number(shadow.offset.y(), 'g', 17)
+            + u' ' + QString::number(shadow.blur, 'g', 17);
+    }
+    // Sixteen bits a channel: the layers blend there as finely as they would over the page, and only
+    // the copy onto the page rounds to eight.
+    thread_local QCache<QString, QImage> pictures(16 << 20);
+    const QImage *picture = pictures.object(key);
+    if (!picture) {
+        const QSize size(int(std::ceil(rect.width() + fraction.x())) + 2 * margin,
+            int(std::ceil(rect.height() + fraction.y())) + 2 * margin);
+        auto image = std::make_unique<QImage>(size, QImage::Format_RGBA64_Premultiplied);
+        image->fill(Qt::transparent);
+        {
+            QPainter layers(image.get());
+            const QRectF placed(QPointF(margin + fraction.x(), margin + fraction.y()), rect.size());
+            paintShadows(layers, placed, corners, roundedPath(placed, corners), shadows, false);
+        }
+        const qsizetype bytes = image->sizeInBytes();
+        picture = image.get();
+        if (!pictures.insert(key, image.release(), bytes)) {
+            return false;
+        }
+    }
+    painter.drawImage(QPointF(rect.x() - fraction.x() - margin, rect.y() - fraction.y() - margin), *picture);
+    return true;
+}
+
 } // namespace
 
 void paintBoxShadow(QPainter &painter, const QPainterPath &path, const BoxShadow &shadow)
@@ -172,24 +257,8 @@ void OfficeBox::paint(QPainter &painter, const QRectF &rect, Qt::LayoutDirection
     } else {
         path = roundedPath(rect, corners);
     }
-    if (!shadows.empty()) {
-        // Deep inside every shadow its layers fill each pixel once with the same colours: that
-        // stretch, most of a large section's paint, is filled once with their blend instead.
-        const std::optional<QRect> deep = circle || painter.transform().type() > QTransform::TxTranslate
-            ? std::nullopt
-            : shadowsDeepInside(rect, corners, shadows);
-        painter.save();
-        if (deep) {
-            const QRect everywhere = deep->adjusted(-100'000, -100'000, 100'000, 100'000);
-            painter.setClipRegion(QRegion(everywhere).subtracted(QRegion(*deep)), Qt::IntersectClip);
-        }
-        for (const BoxShadow &shadow : shadows) {
-            paintBoxShadow(painter, path, shadow);
-        }
-        painter.restore();
-        if (deep) {
-            painter.fillRect(*deep, shadowLayersBlend(shadows));
-        }
+    if (!shadows.empty() && (circle || !paintCachedShadows(painter, rect, corners, shadows))) {
+        paintShadows(painter, rect, corners, path, shadows, circle);
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -13,6 +13,7 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <set>
 
 namespace rarade::test {
@@ -839,6 +840,39 @@ TEST_F(DesktopChromeLists, HydrationPaintsOnceAfterAllItsReads)
     EXPECT_EQ(state.at("cases").at(0).at("title"), "Salim v. Bank");
     EXPECT_EQ(state.at("news"), Json::array({ "A new law" }));
     EXPECT_EQ(state.at("totals").at("cases"), 1);
+}
+
+// The lists are read beside the page's load: answers in before the page is ready wait for its
+// pictures and font, then reach it in one paint, without being read again.
+TEST_F(DesktopChromeLists, ListsAnsweredBeforeThePageIsReadyReachItAfterItsFont)
+{
+    signIn(officeUser(permissions("cases.read")));
+    server_->route(
+        "GET", "/api/v1/cases", jsonReply(R"({"items":[{"id":1,"title":"Salim v. Bank"}],"total":1})"));
+    autoShowChrome_ = false;
+    openShell();
+    const DesktopLists &lists = shell_->desktop()->controller().lists();
+    ASSERT_TRUE(processUntil([&] { return lists.records(u"cases"_qs).size() == 1; }));
+    settle();
+    EXPECT_TRUE(states().empty());
+    const size_t reads = listReads();
+    EXPECT_GT(reads, 0u);
+
+    post(R"({"action":"ready"})");
+    ASSERT_TRUE(processUntil([&] { return states().size() == 2; }));
+    settle();
+    EXPECT_EQ(states().size(), 2u);
+    EXPECT_EQ(states().front().at("cases"), Json::array());
+    EXPECT_EQ(states().back().at("cases").at(0).at("title"), "Salim v. Bank");
+    EXPECT_EQ(states().back().at("totals").at("cases"), 1);
+    EXPECT_EQ(listReads(), reads);
+    const QStringList &scripts = record().scripts;
+    const auto lastFont = std::find_if(scripts.rbegin(), scripts.rend(),
+        [](const QString &script) { return script.startsWith(u"raradeAsset(\"font\""_qs); });
+    const auto lastState = std::find_if(scripts.rbegin(), scripts.rend(),
+        [](const QString &script) { return script.startsWith(u"raradeReceive("_qs); });
+    ASSERT_NE(lastFont, scripts.rend());
+    EXPECT_LT(lastState - scripts.rbegin(), lastFont - scripts.rbegin());
 }
 
 TEST_F(DesktopChromeLists, ThePlatformOwnerReadsNothing)

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -145,6 +146,16 @@ TEST(OfficeBoxShadows, ABoxPaintsAsItsShadowsLaidOneByOneThenItself)
         { "smaller than its corners and blur",
             { .color = QColor(250, 248, 240), .corners = Corners::all(24), .shadows = shadows },
             QRectF(40, 40, 60, 60), {} },
+        { "a long low row, lower than its corners leave room for",
+            { .color = QColor(255, 255, 255, 0x8A),
+                .corners = Corners::all(18),
+                .shadows = { { QColor(20, 30, 40, 160), QPointF(0, 1.5), 3 } } },
+            QRectF(6, 80, 340, 50), {} },
+        { "a long low row, fractional and moved",
+            { .color = QColor(255, 255, 255, 0x8A),
+                .corners = Corners::fixed(18, 6, 6, 18),
+                .shadows = shadows },
+            QRectF(4.5, 60.25, 330.5, 46.5), QPointF(2.25, 9.5) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +190,80 @@ TEST(OfficeBoxShadows, ABoxPaintsAsItsShadowsLaidOneByOneThenItself)
         }
         EXPECT_LE(widest, 4);
     }
+}
+
+namespace {
+
+// A document's paint device: it keeps what it was asked to draw, as paths or as pictures.
+class RecordedDocument final : public QPaintDevice {
+public:
+    int paths = 0;
+    int pictures = 0;
+
+    QPaintEngine *paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(RecordedDocument &document)
+            : QPaintEngine(AllFeatures)
+            , document_(document)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        Type type() const override { return QPaintEngine::User; }
+        void drawPath(const QPainterPath &) override { ++document_.paths; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++document_.paths; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++document_.pictures; }
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+        {
+            ++document_.pictures;
+        }
+
+    private:
+        RecordedDocument &document_;
+    };
+    mutable Engine engine_ { *this };
+};
+
+} // namespace
+
+// Into a document a row's shadows go as their paths, not as the copied picture of their pixels.
+TEST(OfficeBoxShadows, ARowDrawnIntoADocumentKeepsItsShadowsAsPaths)
+{
+    const OfficeBox box { .color = QColor(250, 248, 240),
+        .corners = Corners::all(18),
+        .shadows = { { QColor(20, 30, 40, 160), QPointF(0, 1.5), 3 } } };
+    RecordedDocument document;
+    {
+        QPainter painter(&document);
+        box.paint(painter, QRectF(2, 5, 600, 70), Qt::RightToLeft);
+    }
+    EXPECT_GT(document.paths, 4);
+    EXPECT_EQ(document.pictures, 0);
 }
 
 namespace {
