@@ -2,8 +2,8 @@
 // Upload to the dialog's close, the growth of the peak resident size over the file's own copy, and
 // the resident size after success beside the one before the file was chosen (the dialog lets its
 // bytes go). Then the same file through the client with the write journal bound and without it, to
-// the server and directly to object storage: the peak growth beyond the file and the servers' own
-// copies of what they received, the part of it the journal adds, and how many times the file was
+// the server and directly to object storage, the servers in a process of their own: the client's
+// peak growth beyond the file, the part of it the journal adds, and how many times the file was
 // written to encrypted pending storage. Run by hand: document_upload_benchmark.
 #include <nlohmann/json.hpp>
 
@@ -154,26 +154,25 @@ long highWaterKiB()
     return kib;
 }
 
-// One upload of a 20 MiB file through the client, with the write journal bound or not; direct: to
-// object storage through its staging address. Its peak resident growth beyond the file and the fake
-// servers' records of what they received (in file sizes), and how often the file went to pending
-// storage.
-struct Routed {
-    double growth = 0;
-    int written = 0;
-};
+// The fake office server and object storage of the routed rounds, with every route of both. Run in
+// a process of their own, so that a round's peak counts the client alone and not the bodies the
+// servers keep; they serve until the round closes their input.
+constexpr char stagingObject[] = "0123456789abcdef0123456789abcdef.bin";
 
-std::optional<Routed> routed(bool journal, bool direct)
+QByteArray stagingPath()
 {
-    const QByteArray objectName = "0123456789abcdef0123456789abcdef.bin";
-    const QByteArray stagingPath = "/rarade-legal-documents-172514974/offices/"
-        + QByteArray(test::uploadOffice) + "/staging/" + objectName;
+    return "/rarade-legal-documents-172514974/offices/" + QByteArray(test::uploadOffice) + "/staging/"
+        + QByteArray(stagingObject);
+}
+
+int serve()
+{
     const QString secondaryHost = QString::fromLatin1(builtInSecondaryStorageHost);
     test::FakeOfficeServer server;
     test::FakeOfficeServer storage { test::FakeOfficeServer::Mode::Https,
         { secondaryHost, QString::fromLatin1(builtInObjectStorageHost) } };
     Json prepared = Json::object();
-    prepared.emplace("url", ("https://" + secondaryHost.toLatin1() + stagingPath).toStdString());
+    prepared.emplace("url", ("https://" + secondaryHost.toLatin1() + stagingPath()).toStdString());
     prepared.emplace("headers", Json::object({ { "Content-Type", "application/pdf" } }));
     prepared.emplace("ticket", "ticket-1");
     server.route(
@@ -181,8 +180,41 @@ std::optional<Routed> routed(bool journal, bool direct)
     server.route(
         "POST", "/api/v1/storage/direct-upload/complete", test::FakeReply { .body = R"({"id":"d1"})" });
     server.route("POST", "/api/v1/documents", test::FakeReply { .status = 201, .body = R"({"id":"d1"})" });
-    storage.route("PUT", stagingPath, test::FakeReply {});
-    test::UploadClients clients { server };
+    storage.route("PUT", stagingPath(), test::FakeReply {});
+    // The servers' address, the object store's connect-to entry and the test CA that signs its
+    // certificate, one to a line.
+    std::printf("%s\n%s\n%s\n", server.baseUrl().constData(),
+        storage.connectToFrom(secondaryHost).constData(),
+        test::TestCertificates::instance().caCertificatePem().toBase64().constData());
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) { }
+    return 0;
+}
+
+// One upload of a 20 MiB file through the client, with the write journal bound or not; direct: to
+// object storage through its staging address. Its peak resident growth beyond the file (in file
+// sizes), the servers running in a child process, and how often the file went to pending storage.
+struct Routed {
+    double growth = 0;
+    int written = 0;
+};
+
+std::optional<Routed> routed(bool journal, bool direct)
+{
+    QProcess servers;
+    servers.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servers.start(QCoreApplication::applicationFilePath(), { QStringLiteral("serve") });
+    QList<QByteArray> lines;
+    while (lines.size() < 3 && servers.waitForReadyRead(-1)) {
+        while (servers.canReadLine()) {
+            lines.push_back(servers.readLine().trimmed());
+        }
+    }
+    if (lines.size() < 3) {
+        std::fprintf(stderr, "the servers did not start\n");
+        return std::nullopt;
+    }
+    test::UploadClients clients { lines.at(0) };
     auto store = std::make_shared<CountingStore>(clients.store());
     ApiClient::Options options;
     if (journal) {
@@ -195,8 +227,8 @@ std::optional<Routed> routed(bool journal, bool direct)
         options.directUploads
             = std::make_shared<offline::DirectUploads>(offline::DirectUploadOptions { .store = store });
         CurlTransport::Options objectStore;
-        objectStore.trustedRootPem = test::TestCertificates::instance().caCertificatePem();
-        objectStore.connectTo = { storage.connectToFrom(secondaryHost) };
+        objectStore.trustedRootPem = QByteArray::fromBase64(lines.at(2));
+        objectStore.connectTo = { lines.at(1) };
         options.objectStorageClient = std::make_unique<CurlTransport>(objectStore);
     }
     auto api = clients.start(std::move(options));
@@ -213,31 +245,23 @@ std::optional<Routed> routed(bool journal, bool direct)
         Json::parse(R"({"case_id":"c1","access_scope":"case"})"), std::move(sending)));
     const double longest = bench::processUntil([&] { return end->done; });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double growth = double(highWaterKiB() - peakBefore) * 1024.0 / double(fileSize);
+    servers.closeWriteChannel();
+    servers.waitForFinished(-1);
     if (!end->value) {
         std::fprintf(
             stderr, "not stored: %s\n", end->failure ? qPrintable(end->failure->code()) : "another failure");
         return std::nullopt;
     }
-    // The fake servers run in this process and keep every body they received.
-    qint64 received = 0;
-    for (const test::FakeRequest &request : server.requests()) {
-        received += request.body.size();
-    }
-    for (const test::FakeRequest &request : storage.requests()) {
-        received += request.body.size();
-    }
-    const double growth
-        = (double(highWaterKiB() - peakBefore) * 1024.0 - double(received)) / double(fileSize);
-    std::printf("%s, %s: %.0f ms (longest event-thread turn %.1f ms); peak resident growth beyond the file "
-                "and the servers' records %.2f file sizes; the file written to pending storage %d times\n",
+    std::printf("%s, %s: %.0f ms (longest event-thread turn %.1f ms); peak resident growth of the client "
+                "beyond the file %.2f file sizes; the file written to pending storage %d times\n",
         journal ? "journalled" : "not journalled", direct ? "direct to object storage" : "to the server", ms,
         longest, growth, store->filePuts);
     return Routed { growth, store->filePuts };
 }
 
 // Each route with the journal and without it, each round in a process of its own (memory freed by an
-// earlier round would otherwise serve a later one); medians of three. What the journal adds is the
-// client's own, since the in-process servers' buffers are the same in both.
+// earlier round would otherwise serve a later one); medians of three.
 int routes()
 {
     for (const bool direct : { false, true }) {
@@ -258,7 +282,7 @@ int routes()
             }
             growth[int(journal)] = bench::median(rounds);
         }
-        std::printf("%s: peak growth beyond the file and the servers' records %.2f file sizes without the "
+        std::printf("%s: the client's peak growth beyond the file %.2f file sizes without the "
                     "journal, %.2f with it: the journal adds %.2f (medians of 3)\n",
             direct ? "direct to object storage" : "to the server", growth[0], growth[1],
             growth[1] - growth[0]);
@@ -271,9 +295,14 @@ int routes()
 
 int main(int argc, char **argv)
 {
-    // "route <journal> <direct>": one round of routed, its growth on the last line.
+    // "route <journal> <direct>": one round of routed, its growth on the last line; "serve": the
+    // servers of a round.
     const bool child = argc == 4 && std::string_view(argv[1]) == "route";
-    return rarade::bench::runOfficeBenchmark(argc, argv, [child, argv] {
+    const bool servers = argc == 2 && std::string_view(argv[1]) == "serve";
+    return rarade::bench::runOfficeBenchmark(argc, argv, [child, servers, argv] {
+        if (servers) {
+            return rarade::serve();
+        }
         if (child) {
             const auto growth
                 = rarade::routed(std::string_view(argv[2]) == "1", std::string_view(argv[3]) == "1");

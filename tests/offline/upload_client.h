@@ -25,8 +25,13 @@ inline constexpr char uploadOffice[] = "6f1c2b3a-4d5e-4f60-8a7b-9c0d1e2f3a4b";
 class UploadClients {
 public:
     explicit UploadClients(const FakeOfficeServer &server)
+        : UploadClients(server.baseUrl())
+    {
+    }
+    // Over a server at this address, for instance one in another process.
+    explicit UploadClients(const QByteArray &baseUrl)
         : vault(std::make_shared<MemoryVault>(std::map<QString, QString> {
-            { QStringLiteral("host"), QString::fromLatin1(server.baseUrl()) },
+            { QStringLiteral("host"), QString::fromLatin1(baseUrl) },
             { QStringLiteral("tenant"), QStringLiteral("12345") },
             { QStringLiteral("device"), deviceKeyValue },
             { QStringLiteral("installation_secret"), secretValue },

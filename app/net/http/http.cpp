@@ -328,7 +328,10 @@ std::shared_ptr<BodySource> MultipartBody::open() const
             segments.push_back({ {}, part.source, *part.source->size() });
             segments.push_back({ QByteArrayLiteral("\r\n"), {}, 0 });
         } else {
-            segments.push_back({ part.head + part.bytes + "\r\n", {}, 0 });
+            // The bytes as their own segment: joined to the head they would be copied whole.
+            segments.push_back({ part.head, {}, 0 });
+            segments.push_back({ part.bytes, {}, 0 });
+            segments.push_back({ QByteArrayLiteral("\r\n"), {}, 0 });
         }
     }
     segments.push_back({ "--" + boundary_ + "--\r\n", {}, 0 });
