@@ -34,6 +34,31 @@ url::QueryItems pageQuery(int page)
         { QStringLiteral("page_size"), QString::number(AdministrationController::pageSize) } };
 }
 
+QString yesNo(const Json &policy, const char *key)
+{
+    return json::boolean(policy, key).value_or(false) ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+AdministrationController::LeavePolicy leavePolicy(const Json &policy)
+{
+    AdministrationController::LeavePolicy read;
+    read.weekends = yesNo(policy, "include_weekends");
+    read.holidays = yesNo(policy, "include_holidays");
+    if (const Json *days = json::find(policy, "weekend_days"); days && days->is_array()) {
+        QStringList pieces;
+        for (const Json &day : *days) {
+            if (const std::optional<qint64> number = json::asInteger(day)) {
+                pieces << QString::number(*number);
+            }
+        }
+        read.weekendDays = pieces.join(QLatin1Char(','));
+    }
+    if (const Json *version = json::find(policy, "version")) {
+        read.version = *version;
+    }
+    return read;
+}
+
 Task<> sendForm(ApiClient *api, QString path, bool put, Json extra, url::QueryItems values, QString key)
 {
     Json body = Json::object();
@@ -134,6 +159,8 @@ AdministrationController::AdministrationController(PageContext context, QObject 
         {
             { "id", [](const Json &record) { return json::fieldText(record, "id"); } },
             { "kind", [](const Json &record) { return json::fieldText(record, "kind"); } },
+            { "user_id", [](const Json &record) { return json::fieldText(record, "user_id"); } },
+            { "expires_on", [](const Json &record) { return json::fieldText(record, "expires_on"); } },
             { "has_attachment",
                 [](const Json &record) -> QVariant {
                     return json::boolean(record, "has_attachment").value_or(false);
@@ -274,7 +301,7 @@ Task<> AdministrationController::loadNow(int generation)
         if (!current(generation)) {
             co_return;
         }
-        policy_ = objectOf(std::move(policy));
+        policy_ = leavePolicy(objectOf(std::move(policy)));
         Q_EMIT changed();
 
         ApiClient::GetOptions credentialOptions;

@@ -33,6 +33,15 @@ public:
     struct Balance {
         QString entitlement, used, remaining;
     };
+    // The leave counting policy as its form starts: "yes" or "no" for each count, the weekdays
+    // joined by commas ("4,5" when none are sent), and the version an edit starts from (null when
+    // the policy has none).
+    struct LeavePolicy {
+        QString weekends = QStringLiteral("no");
+        QString holidays = QStringLiteral("no");
+        QString weekendDays = QStringLiteral("4,5");
+        Json version;
+    };
 
     explicit AdministrationController(PageContext context, QObject *parent = nullptr);
 
@@ -46,7 +55,7 @@ public:
     const std::optional<QString> &ownMessage() const { return ownMessage_; }
     bool hasOwnRecord() const { return !own_.empty(); }
     Balance balance() const;
-    const Json &policy() const { return policy_; }
+    const LeavePolicy &policy() const { return policy_; }
     // The reads' answers received, applied or overtaken by a newer load.
     quint64 answers() const { return answers_; }
 
@@ -121,7 +130,7 @@ private:
     bool holds(const RequestGuard &account) const { return shown() && account.holds(); }
 
     Json own_ = Json::object();
-    Json policy_ = Json::object();
+    LeavePolicy policy_;
     RecordListModel *ownLeaves_;
     RecordListModel *employees_;
     RecordListModel *staffRequests_;

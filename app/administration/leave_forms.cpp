@@ -14,26 +14,6 @@
 namespace rarade {
 namespace {
 
-QString yesNo(const Json &policy, const char *key)
-{
-    return json::boolean(policy, key).value_or(false) ? QStringLiteral("yes") : QStringLiteral("no");
-}
-
-QString weekendText(const Json &policy)
-{
-    const Json *days = json::find(policy, "weekend_days");
-    if (!days || !days->is_array()) {
-        return QStringLiteral("4,5");
-    }
-    QStringList pieces;
-    for (const Json &day : *days) {
-        if (const std::optional<qint64> number = json::asInteger(day)) {
-            pieces << QString::number(*number);
-        }
-    }
-    return pieces.join(QLatin1Char(','));
-}
-
 Task<> putPolicy(ApiClient *api, Json version, url::QueryItems values)
 {
     const auto valueOf = [&values](const char *key) { return governance::valueOf(values, key); };
@@ -157,22 +137,20 @@ Task<> AdministrationController::policyNow()
         { .key = QStringLiteral("weekends"),
             .label = context().text("احتساب نهاية الأسبوع", "Count weekends"),
             .required = true,
-            .initial = yesNo(policy(), "include_weekends"),
+            .initial = policy().weekends,
             .options = yesOrNo },
         { .key = QStringLiteral("holidays"),
             .label = context().text("احتساب العطل الرسمية", "Count holidays"),
             .required = true,
-            .initial = yesNo(policy(), "include_holidays"),
+            .initial = policy().holidays,
             .options = yesOrNo },
         { .key = QStringLiteral("weekend_days"),
             .label
             = context().text("أيام نهاية الأسبوع: الاثنين 0 … الأحد 6", "Weekend days: Monday 0 … Sunday 6"),
             .required = true,
-            .initial = weekendText(policy()) },
+            .initial = policy().weekendDays },
     };
-    // The version the owner's edit starts from, null when the policy has none.
-    const Json *read = json::find(policy(), "version");
-    FormSubmit submit = [api = &context().api(), version = read ? *read : Json()](url::QueryItems values,
+    FormSubmit submit = [api = &context().api(), version = policy().version](url::QueryItems values,
                             QString) { return putPolicy(api, version, std::move(values)); };
     EditFormOptions options;
     options.sensitive = true;

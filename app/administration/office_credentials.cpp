@@ -4,7 +4,6 @@
 #include "app/administration/employee_file_seams.h"
 #include "app/net/api/api.h"
 #include "app/offline/local_files_io.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/forms/picked_file.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -48,9 +47,8 @@ void AdministrationController::credential(QString kind, std::optional<int> row)
     if (!manager()) {
         return;
     }
-    const Json record = row ? credentials().record(*row) : Json::object();
-    const auto initial = [&record](const char *key) -> std::optional<QString> {
-        const QString text = forms::textForm(json::find(record, key));
+    const auto initial = [this, row](const char *key) -> std::optional<QString> {
+        const QString text = row ? credentials().value(*row, key).toString() : QString();
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     };
     const bool card = kind == u"lawyer_card";

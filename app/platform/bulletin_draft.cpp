@@ -14,8 +14,8 @@ BulletinDraft draftOf(const std::optional<Json> &record)
     if (!record) {
         return draft;
     }
-    draft.title = bulletins::text(*record, "title");
-    draft.body = bulletins::text(*record, "body");
+    draft.title = json::textOr(*record, "title");
+    draft.body = json::textOr(*record, "body");
     if (const std::optional<QString> placement = json::text(*record, "placement")) {
         draft.placement = *placement;
     }

@@ -45,41 +45,41 @@ QWidget *figure(const QString &value, const QString &label, QWidget *parent, con
 
 UploadStatusLine uploadStatusLine(bool ready, const QString &health, const QString &missingFiles, bool arabic)
 {
-    const auto t = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     if (!ready) {
-        return { t(u"القياس غير محدّث", u"Measurement unavailable"), false };
+        return { inlineText(arabic, u"القياس غير محدّث", u"Measurement unavailable"), false };
     }
     if (health == u"verified") {
-        return { t(u"طابقت السحابة جميع المستندات الحالية المسجّلة",
+        return { inlineText(arabic, u"طابقت السحابة جميع المستندات الحالية المسجّلة",
                      u"All current registered documents matched"),
             true };
     }
     if (health == u"missing") {
-        return { t(u"تحتاج مراجعة · ملفات مفقودة أو مختلفة الحجم: ",
+        return { inlineText(arabic, u"تحتاج مراجعة · ملفات مفقودة أو مختلفة الحجم: ",
                      u"Review missing or size-mismatched files: ")
                 + missingFiles,
             false };
     }
     if (health == u"empty") {
-        return { t(u"لا توجد مستندات حالية مسجّلة للفحص", u"No current documents registered"), false };
+        return { inlineText(arabic, u"لا توجد مستندات حالية مسجّلة للفحص", u"No current documents registered"),
+            false };
     }
     if (health == u"disabled") {
-        return { t(u"الرفع المباشر غير مفعّل", u"Direct upload disabled"), false };
+        return { inlineText(arabic, u"الرفع المباشر غير مفعّل", u"Direct upload disabled"), false };
     }
-    return { t(u"تعذر التحقق من قاعدة المكتب", u"Office database not verified"), false };
+    return { inlineText(arabic, u"تعذر التحقق من قاعدة المكتب", u"Office database not verified"), false };
 }
 
-ObjectStoragePanel::ObjectStoragePanel(
-    const ObjectStorage *storage, bool arabic, ObjectStoragePanelOptions options, QWidget *parent)
+ObjectStoragePanel::ObjectStoragePanel(const ObjectStorage *storage, const PageContext &context,
+    ObjectStoragePanelOptions options, QWidget *parent)
     : QWidget(parent)
-    , arabic_(arabic)
+    , context_(context)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("object-storage-panel"));
+    const bool arabic = context.isArabic();
     const ObjectStorage none;
     const ObjectStorage &record = storage ? *storage : none;
     const PlatformColours &colours = Theme::of(this).platform;
-    const auto t = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,12 +89,12 @@ ObjectStoragePanel::ObjectStoragePanel(
     column->setSpacing(10);
     outer->addWidget(new ReferenceCard(body, false, true, {}, QMargins(16, 16, 16, 16), this));
 
-    column->addWidget(line(t(u"تخزين مستندات المكاتب السحابي", u"Office document cloud storage"), body,
-        "storage-title", TextRole::titleLarge));
+    column->addWidget(line(context.text(u"تخزين مستندات المكاتب السحابي", u"Office document cloud storage"),
+        body, "storage-title", TextRole::titleLarge));
     if (record.elastic) {
-        QLabel *mode
-            = line(t(u"حسب الاستخدام · لا يوجد سقف 3 TB للمكاتب", u"Pay as you use · no 3 TB office cap"),
-                body, "storage-mode");
+        QLabel *mode = line(
+            context.text(u"حسب الاستخدام · لا يوجد سقف 3 TB للمكاتب", u"Pay as you use · no 3 TB office cap"),
+            body, "storage-mode");
         QFont bold = mode->font();
         bold.setBold(true);
         mode->setFont(bold);
@@ -102,14 +102,16 @@ ObjectStoragePanel::ObjectStoragePanel(
     }
     QString measurement;
     if (record.healthy) {
-        measurement = t(u"قياس فعلي من مخزني المستندات والنسخ", u"Measured from document and backup storage");
+        measurement = context.text(
+            u"قياس فعلي من مخزني المستندات والنسخ", u"Measured from document and backup storage");
     } else if (record.stale) {
-        measurement = t(u"القياس قديم — أعد التحديث", u"Measurement is stale — refresh");
+        measurement = context.text(u"القياس قديم — أعد التحديث", u"Measurement is stale — refresh");
     } else if (options_.preview) {
-        measurement = t(u"لا تتوفر قياسات فعلية في المعاينة التجريبية",
+        measurement = context.text(u"لا تتوفر قياسات فعلية في المعاينة التجريبية",
             u"Live usage measurements are unavailable in preview");
     } else {
-        measurement = t(u"قياس الاستهلاك غير متاح حاليًا", u"Usage measurement currently unavailable");
+        measurement
+            = context.text(u"قياس الاستهلاك غير متاح حاليًا", u"Usage measurement currently unavailable");
     }
     QLabel *measured = line(measurement, body, "storage-measurement");
     tint(measured, record.healthy ? colours.teal : colours.orange);
@@ -122,16 +124,15 @@ ObjectStoragePanel::ObjectStoragePanel(
         addTotals(column, record);
     }
     if (storage && record.measuredAt) {
-        column->addWidget(
-            line(t(u"آخر قياس", u"Measured") + QStringLiteral(": ") + leftToRight(*record.measuredAt, arabic),
-                body, "storage-measured-at", TextRole::bodySmall));
+        column->addWidget(line(context.text(u"آخر قياس", u"Measured") + QStringLiteral(": ")
+                + leftToRight(*record.measuredAt, arabic),
+            body, "storage-measured-at", TextRole::bodySmall));
     }
 }
 
 void ObjectStoragePanel::addOffices(QVBoxLayout *column, const ObjectStorage &storage)
 {
     QWidget *body = column->parentWidget();
-    const auto t = [this](const char16_t *ar, const char16_t *en) { return inlineText(arabic_, ar, en); };
     std::vector<const StorageOffice *> entries;
     if (storage.offices) {
         for (const StorageOffice &entry : *storage.offices) {
@@ -141,8 +142,8 @@ void ObjectStoragePanel::addOffices(QVBoxLayout *column, const ObjectStorage &st
         }
     }
     if (options_.officeId && entries.empty()) {
-        column->addWidget(line(t(u"قياس هذا المكتب غير متاح", u"Office measurement unavailable"), body,
-            "storage-office-unavailable"));
+        column->addWidget(line(context_.text(u"قياس هذا المكتب غير متاح", u"Office measurement unavailable"),
+            body, "storage-office-unavailable"));
     }
     const bool healthy = storage.healthy;
     if (entries.size() <= directOffices) {
@@ -170,24 +171,23 @@ void ObjectStoragePanel::addOffices(QVBoxLayout *column, const ObjectStorage &st
         GrowingColumn::fill(list.scroll, list.column, std::move(makes), 20);
     }
 
-    auto *alerts = new Collapsible(t(u"معاينة تنبيهات الرفع", u"Preview upload alerts"), body);
+    auto *alerts = new Collapsible(context_.text(u"معاينة تنبيهات الرفع", u"Preview upload alerts"), body);
     alerts->setObjectName(QStringLiteral("storage-alerts-preview"));
     alerts->content()->addWidget(
-        line(t(u"مكتب افتراضي · بيانات تجريبية", u"Sample office · simulated data"), alerts));
+        line(context_.text(u"مكتب افتراضي · بيانات تجريبية", u"Sample office · simulated data"), alerts));
     alerts->content()->addWidget(uploadStatus(true, QStringLiteral("disabled"), QString(), alerts));
     alerts->content()->addWidget(uploadStatus(true, QStringLiteral("missing"), QStringLiteral("1"), alerts));
     alerts->setOpen(options_.alertsExpanded);
     column->addWidget(alerts);
 
     if (!storage.offices) {
-        column->addWidget(
-            line(t(u"لم يصل تدقيق المكاتب بعد", u"Office audit pending"), body, "storage-audit-pending"));
+        column->addWidget(line(context_.text(u"لم يصل تدقيق المكاتب بعد", u"Office audit pending"), body,
+            "storage-audit-pending"));
     }
 }
 
 QWidget *ObjectStoragePanel::office(const StorageOffice &entry, bool healthy, QWidget *parent) const
 {
-    const auto t = [this](const char16_t *ar, const char16_t *en) { return inlineText(arabic_, ar, en); };
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("storage-office"));
     auto *column = new QVBoxLayout(box);
@@ -196,11 +196,11 @@ QWidget *ObjectStoragePanel::office(const StorageOffice &entry, bool healthy, QW
     column->addWidget(line(entry.name, box, "storage-office-name", TextRole::titleMedium));
     auto *figures = new QHBoxLayout;
     figures->setSpacing(24);
-    figures->addWidget(
-        figure(entry.elastic ? t(u"حسب الاستخدام", u"Usage based") : leftToRight(entry.quota, arabic_),
-            t(u"حصة المكتب", u"Office quota"), box, "storage-office-quota"));
-    figures->addWidget(figure(leftToRight(entry.usage, arabic_),
-        t(u"المستهلك الفعلي للمكتب", u"Actual office usage"), box, "storage-office-usage"));
+    figures->addWidget(figure(entry.elastic ? context_.text(u"حسب الاستخدام", u"Usage based")
+                                            : leftToRight(entry.quota, context_.isArabic()),
+        context_.text(u"حصة المكتب", u"Office quota"), box, "storage-office-quota"));
+    figures->addWidget(figure(leftToRight(entry.usage, context_.isArabic()),
+        context_.text(u"المستهلك الفعلي للمكتب", u"Actual office usage"), box, "storage-office-usage"));
     figures->addStretch();
     column->addLayout(figures);
     if (entry.fill) {
@@ -208,20 +208,21 @@ QWidget *ObjectStoragePanel::office(const StorageOffice &entry, bool healthy, QW
         bar->setObjectName(QStringLiteral("storage-office-bar"));
         column->addWidget(bar);
     }
-    column->addWidget(line(writtenNumbers(t(u"الكائنات السحابية", u"Cloud objects") + u' ' + entry.objects
-                                   + QStringLiteral(" · ") + t(u"آخر رفع مرصود", u"Latest observed upload")
-                                   + u' ' + platform_formats::localTime(entry.lastUpload, arabic_),
-                               arabic_),
-        box, "storage-office-objects", TextRole::bodySmall));
     column->addWidget(
-        line(t(u"حالة الرفع والتنبيهات", u"Upload status and alerts"), box, nullptr, TextRole::titleSmall));
+        line(writtenNumbers(context_.text(u"الكائنات السحابية", u"Cloud objects") + u' ' + entry.objects
+                     + QStringLiteral(" · ") + context_.text(u"آخر رفع مرصود", u"Latest observed upload")
+                     + u' ' + platform_formats::localTime(entry.lastUpload, context_.isArabic()),
+                 context_.isArabic()),
+            box, "storage-office-objects", TextRole::bodySmall));
+    column->addWidget(line(context_.text(u"حالة الرفع والتنبيهات", u"Upload status and alerts"), box, nullptr,
+        TextRole::titleSmall));
     column->addWidget(uploadStatus(healthy, entry.health, entry.missingFiles, box));
     if (healthy && entry.relative == u"high") {
-        column->addWidget(line(t(u"استهلاك مرتفع · أربعة أضعاف وسيط المكاتب الأخرى أو أكثر",
+        column->addWidget(line(context_.text(u"استهلاك مرتفع · أربعة أضعاف وسيط المكاتب الأخرى أو أكثر",
                                    u"High usage · at least four times peer median"),
             box, "storage-office-relative"));
     } else if (healthy && entry.relative == u"low") {
-        column->addWidget(line(t(u"استهلاك منخفض · ربع وسيط المكاتب الأخرى أو أقل",
+        column->addWidget(line(context_.text(u"استهلاك منخفض · ربع وسيط المكاتب الأخرى أو أقل",
                                    u"Low usage · at most one quarter of peer median"),
             box, "storage-office-relative"));
     }
@@ -231,7 +232,7 @@ QWidget *ObjectStoragePanel::office(const StorageOffice &entry, bool healthy, QW
 QWidget *ObjectStoragePanel::uploadStatus(
     bool ready, const QString &health, const QString &missingFiles, QWidget *parent) const
 {
-    const UploadStatusLine status = uploadStatusLine(ready, health, missingFiles, arabic_);
+    const UploadStatusLine status = uploadStatusLine(ready, health, missingFiles, context_.isArabic());
     const PlatformColours &colours = Theme::of(this).platform;
     auto *box = new TintedBox(status.text, status.calm ? colours.calmTint : colours.attentionTint, parent);
     box->setObjectName(QStringLiteral("upload-status"));
@@ -242,9 +243,8 @@ void ObjectStoragePanel::addTotals(QVBoxLayout *column, const ObjectStorage &sto
 {
     QWidget *body = column->parentWidget();
     const PlatformColours &colours = Theme::of(this).platform;
-    const auto t = [this](const char16_t *ar, const char16_t *en) { return inlineText(arabic_, ar, en); };
-    column->addWidget(line(t(u"إجمالي استهلاك المخزنين لجميع المكاتب", u"Total used") + QStringLiteral(": ")
-            + leftToRight(storage.total, arabic_),
+    column->addWidget(line(context_.text(u"إجمالي استهلاك المخزنين لجميع المكاتب", u"Total used")
+            + QStringLiteral(": ") + leftToRight(storage.total, context_.isArabic()),
         body, "storage-total", TextRole::titleLarge));
     const QColor partColours[] = { colours.blue, colours.green, colours.orange };
     StackedBar::Parts parts;
@@ -257,53 +257,56 @@ void ObjectStoragePanel::addTotals(QVBoxLayout *column, const ObjectStorage &sto
         column->addWidget(bar);
     }
     const QString labels[] = {
-        t(u"المستندات والمرفقات (أزرق)", u"Documents and attachments"),
-        t(u"النسخ الاحتياطية المحمية (أخضر)", u"Protected backups"),
-        t(u"ملفات أخرى ومؤقتة (برتقالي)", u"Other and temporary cloud data"),
+        context_.text(u"المستندات والمرفقات (أزرق)", u"Documents and attachments"),
+        context_.text(u"النسخ الاحتياطية المحمية (أخضر)", u"Protected backups"),
+        context_.text(u"ملفات أخرى ومؤقتة (برتقالي)", u"Other and temporary cloud data"),
     };
     const char *names[] = { "storage-part-documents", "storage-part-backups", "storage-part-temporary" };
     auto *figures = new QHBoxLayout;
     figures->setSpacing(24);
     for (size_t part = 0; part < storage.parts.size(); ++part) {
-        figures->addWidget(
-            figure(leftToRight(storage.parts[part].shown, arabic_), labels[part], body, names[part]));
+        figures->addWidget(figure(
+            leftToRight(storage.parts[part].shown, context_.isArabic()), labels[part], body, names[part]));
     }
     figures->addStretch();
     column->addLayout(figures);
-    column->addWidget(line(t(u"يشمل القياس مخزني هذا المشروع فقط. قد توجد مخازن أخرى في الحساب.",
+    column->addWidget(line(context_.text(u"يشمل القياس مخزني هذا المشروع فقط. قد توجد مخازن أخرى في الحساب.",
                                u"Measures this project’s two buckets only. Other account buckets may exist."),
         body, nullptr, TextRole::bodySmall));
     if (storage.cost) {
-        column->addWidget(line(t(u"تقدير تكلفة التخزين الشهري", u"Estimated monthly storage cost"), body,
-            nullptr, TextRole::titleSmall));
+        column->addWidget(
+            line(context_.text(u"تقدير تكلفة التخزين الشهري", u"Estimated monthly storage cost"), body,
+                nullptr, TextRole::titleSmall));
         column->addWidget(line(
             leftToRight(storage.cost->low + QStringLiteral("–") + storage.cost->high + QStringLiteral(" USD"),
-                arabic_),
+                context_.isArabic()),
             body, "storage-cost", TextRole::titleLarge));
-        column->addWidget(
-            line(t(u"تقدير عند ثبات الاستهلاك طوال الشهر، يشمل الحد الأساسي للحساب. لا يشمل النقل "
-                   u"والضرائب والمخازن الأخرى، وليس فاتورة نهائية.",
-                     u"Estimate at constant usage for the full month, including the account base charge. "
-                     u"Excludes transfer, tax and other buckets; not a final invoice."),
-                body, nullptr, TextRole::bodySmall));
+        column->addWidget(line(
+            context_.text(u"تقدير عند ثبات الاستهلاك طوال الشهر، يشمل الحد الأساسي للحساب. لا يشمل النقل "
+                          u"والضرائب والمخازن الأخرى، وليس فاتورة نهائية.",
+                u"Estimate at constant usage for the full month, including the account base charge. "
+                u"Excludes transfer, tax and other buckets; not a final invoice."),
+            body, nullptr, TextRole::bodySmall));
     }
     if (storage.backup) {
         column->addWidget(
-            line(t(u"حماية البيانات", u"Data protection"), body, nullptr, TextRole::titleSmall));
-        column->addWidget(line(storage.backup->verified
-                ? t(u"نسخة حديثة واختبار استعادة متحقق", u"Recent backup and verified restore test")
-                : t(u"تحتاج النسخة أو اختبار الاستعادة إلى مراجعة",
-                    u"Backup or restore verification needs review"),
-            body, "storage-backup"));
-        column->addWidget(line(writtenNumbers(t(u"آخر نسخة", u"Latest backup") + QStringLiteral(": ")
-                                       + platform_formats::localTime(storage.backup->lastBackup, arabic_),
-                                   arabic_),
-            body, "storage-backup-latest"));
+            line(context_.text(u"حماية البيانات", u"Data protection"), body, nullptr, TextRole::titleSmall));
         column->addWidget(
-            line(writtenNumbers(t(u"آخر اختبار استعادة", u"Latest restore test") + QStringLiteral(": ")
-                         + platform_formats::localTime(storage.backup->lastRestoreCheck, arabic_),
-                     arabic_),
-                body, "storage-restore-latest"));
+            line(storage.backup->verified ? context_.text(
+                     u"نسخة حديثة واختبار استعادة متحقق", u"Recent backup and verified restore test")
+                                          : context_.text(u"تحتاج النسخة أو اختبار الاستعادة إلى مراجعة",
+                                              u"Backup or restore verification needs review"),
+                body, "storage-backup"));
+        column->addWidget(
+            line(writtenNumbers(context_.text(u"آخر نسخة", u"Latest backup") + QStringLiteral(": ")
+                         + platform_formats::localTime(storage.backup->lastBackup, context_.isArabic()),
+                     context_.isArabic()),
+                body, "storage-backup-latest"));
+        column->addWidget(line(
+            writtenNumbers(context_.text(u"آخر اختبار استعادة", u"Latest restore test") + QStringLiteral(": ")
+                    + platform_formats::localTime(storage.backup->lastRestoreCheck, context_.isArabic()),
+                context_.isArabic()),
+            body, "storage-restore-latest"));
     }
     for (const ObjectStorage::Warning &warning : storage.warnings) {
         auto *row = new QWidget(body);

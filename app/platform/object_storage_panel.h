@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform/platform_records.h"
+#include "app/ui/page/page_context.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,8 +39,8 @@ class ObjectStoragePanel : public QWidget {
     Q_OBJECT
 public:
     // storage null: no record.
-    ObjectStoragePanel(const ObjectStorage *storage, bool arabic, ObjectStoragePanelOptions options,
-        QWidget *parent = nullptr);
+    ObjectStoragePanel(const ObjectStorage *storage, const PageContext &context,
+        ObjectStoragePanelOptions options, QWidget *parent = nullptr);
 
 private:
     void addOffices(QVBoxLayout *column, const ObjectStorage &storage);
@@ -48,7 +49,7 @@ private:
         bool ready, const QString &health, const QString &missingFiles, QWidget *parent) const;
     void addTotals(QVBoxLayout *column, const ObjectStorage &storage);
 
-    bool arabic_;
+    PageContext context_;
     ObjectStoragePanelOptions options_;
 };
 

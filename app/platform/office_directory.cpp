@@ -1,6 +1,5 @@
 #include "app/platform/office_directory.h"
 
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/notice_card.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
@@ -15,9 +14,9 @@
 namespace rarade {
 
 PlatformOfficeDirectory::PlatformOfficeDirectory(
-    const PageContext &context, std::vector<Json> records, QWidget *parent)
+    const PageContext &context, const Json &records, QWidget *parent)
     : QWidget(parent)
-    , controller_(new OfficeDirectoryController(context, std::move(records), this))
+    , controller_(new OfficeDirectoryController(context, records, this))
 {
     setObjectName(QStringLiteral("office-directory"));
     auto *column = new QVBoxLayout(this);
@@ -25,9 +24,8 @@ PlatformOfficeDirectory::PlatformOfficeDirectory(
     column->setSpacing(10);
     const RecordListModel &rows = controller_->rows();
     if (rows.rowCount() == 0) {
-        column->addWidget(
-            plainLabel(inlineText(context.isArabic(), u"لا توجد مكاتب لعرضها.", u"No offices to display."),
-                this, "office-directory-empty"));
+        column->addWidget(plainLabel(context.text(u"لا توجد مكاتب لعرضها.", u"No offices to display."), this,
+            "office-directory-empty"));
         return;
     }
     const Theme &theme = context.theme();

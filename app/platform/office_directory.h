@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <vector>
-
 // The platform's customer offices on the owner's "Offices" page: a card per office that opens its
 // control page. The module page builds it anew at each redraw, so it keeps no state of its own.
 namespace rarade {
@@ -14,7 +12,8 @@ namespace rarade {
 class PlatformOfficeDirectory : public QWidget {
     Q_OBJECT
 public:
-    PlatformOfficeDirectory(const PageContext &context, std::vector<Json> records, QWidget *parent = nullptr);
+    // records: the page's "records" argument, the list its controller makes its rows of.
+    PlatformOfficeDirectory(const PageContext &context, const Json &records, QWidget *parent = nullptr);
 
     RecordListModel &rows() const { return controller_->rows(); }
     // What a tap on the row does: the office's control page, pushed under its name.

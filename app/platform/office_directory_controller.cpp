@@ -1,5 +1,6 @@
 #include "app/platform/office_directory_controller.h"
 
+#include "app/net/api/api.h"
 #include "app/platform/office_control_page.h"
 #include "app/platform/platform_page_top.h"
 #include "app/ui/form_labels.h"
@@ -21,7 +22,7 @@ QString subtitle(const Json &office, const Strings &strings, const QString &sepa
 namespace {
 
 // The directory's rows: "title" the office's name, "subtitle" its serial and status.
-RecordListModel *directoryModel(std::vector<Json> records, const Strings &strings, QObject *parent)
+RecordListModel *directoryModel(const Json &records, const Strings &strings, QObject *parent)
 {
     std::vector<ColumnSpec> columns;
     columns.push_back(
@@ -31,16 +32,16 @@ RecordListModel *directoryModel(std::vector<Json> records, const Strings &string
                                office_directory::subtitle(office, strings, QStringLiteral("  ·  ")));
                        } });
     auto *rows = new RecordListModel(std::move(columns), strings, parent);
-    rows->reset(std::move(records));
+    rows->reset(api::records(records));
     return rows;
 }
 
 } // namespace
 
 OfficeDirectoryController::OfficeDirectoryController(
-    PageContext context, std::vector<Json> records, QObject *parent)
+    PageContext context, const Json &records, QObject *parent)
     : PageController(std::move(context), parent)
-    , rows_(directoryModel(std::move(records), this->context().strings(), this))
+    , rows_(directoryModel(records, this->context().strings(), this))
 {
 }
 

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace rarade {
 
 class RecordListModel;
@@ -22,7 +20,8 @@ QString subtitle(const Json &office, const Strings &strings, const QString &sepa
 class OfficeDirectoryController : public PageController {
     Q_OBJECT
 public:
-    OfficeDirectoryController(PageContext context, std::vector<Json> records, QObject *parent = nullptr);
+    // records: a list of office records, or an answer whose "items" is one.
+    OfficeDirectoryController(PageContext context, const Json &records, QObject *parent = nullptr);
 
     RecordListModel &rows() const { return *rows_; }
     void open(int row);

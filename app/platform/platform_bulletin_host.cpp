@@ -1,10 +1,5 @@
 #include "app/platform/platform_bulletin_host.h"
 
-#include "app/core/abort.h"
-#include "app/net/api/api_client.h"
-#include "app/net/demo/developer_sandbox_client.h"
-#include "app/net/session/app_session.h"
-#include "app/net/session/token_vault.h"
 #include "app/platform/platform_bulletins.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
@@ -13,11 +8,8 @@
 #include "app/ui/reading_direction.h"
 #include "app/ui/theme.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,9 +21,6 @@ namespace rarade {
 
 namespace {
 
-Q_LOGGING_CATEGORY(bulletinLog, "rarade.platform.bulletins", QtWarningMsg)
-
-constexpr Milliseconds feedInterval { 30'000 };
 constexpr int sideTop = 20;
 constexpr int sideEdge = 12;
 constexpr int sideBodyHeight = 260;
@@ -127,81 +116,6 @@ void letGo(QWidget *card)
 
 } // namespace
 
-PlatformBulletinFeed::PlatformBulletinFeed(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-{
-}
-
-void PlatformBulletinFeed::start()
-{
-    if (started_) {
-        return;
-    }
-    started_ = true;
-    const ApiClient &api = context().api();
-    reads_ = api.server() != previewOrigin() && api.token().has_value();
-    if (reads_) {
-        tick();
-    }
-}
-
-void PlatformBulletinFeed::tick()
-{
-    timer_ = context().timers().start(feedInterval, [this] { tick(); });
-    run(load(), [](const ApiFailure &) {});
-}
-
-Task<> PlatformBulletinFeed::load()
-{
-    if (busy_) {
-        co_return;
-    }
-    busy_ = true;
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const Json answer
-            = co_await context().api().get(QLatin1String(bulletins::feedPath), std::move(options));
-        std::vector<Json> kept = bulletins::feedItems(answer);
-        const QString user = context().session().userId();
-        for (const Json &item : kept) {
-            const QString key = bulletins::dismissalKey(context().api(), user, item);
-            const std::optional<QString> value = co_await untilClosed(context().api().vault().read(key));
-            if (value == QLatin1String(bulletins::dismissedValue)) {
-                dismissed_.insert(bulletins::identity(item));
-            }
-        }
-        bulletins_ = std::move(kept);
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &failure) {
-        // Silent by design: what is shown stays, and the next tick tries again.
-        qCInfo(bulletinLog) << "feed refresh failed:" << failure.what();
-    }
-    busy_ = false;
-    emit changed();
-}
-
-Task<> PlatformBulletinFeed::dismiss(Json bulletin)
-{
-    dismissed_.insert(bulletins::identity(bulletin));
-    emit changed();
-    const QString key = bulletins::dismissalKey(context().api(), context().session().userId(), bulletin);
-    try {
-        co_await untilClosed(context().api().vault().write(key, QLatin1String(bulletins::dismissedValue)));
-    } catch (const AbortError &) {
-        throw;
-    } catch (const Error &failure) {
-        // It stays hidden for this host's life; a later host shows it again.
-        qCInfo(bulletinLog) << "dismissal not kept:" << failure.what();
-    }
-}
-
-std::optional<Json> PlatformBulletinFeed::shown(const char *placement) const
-{
-    return bulletins::shown(bulletins_, dismissed_, context().clock().nowUtc(), placement);
-}
-
 PlatformBulletinHost::PlatformBulletinHost(const PageContext &context, QWidget *parent)
     : QWidget(parent)
     , context_(context)
@@ -268,15 +182,15 @@ void PlatformBulletinHost::resizeEvent(QResizeEvent *event)
 
 void PlatformBulletinHost::redraw()
 {
-    const std::optional<Json> side = feed_->shown("side");
-    const QString sideIdentity = side ? bulletins::identity(*side) : QString();
+    const std::optional<ShownBulletin> side = feed_->shown("side");
+    const QString sideIdentity = side ? side->identity : QString();
     if (!side || sideIdentity != sideShown_) {
         letGo(side_);
         side_ = side ? makeSideCard(*side) : nullptr;
         sideShown_ = sideIdentity;
     }
-    const std::optional<Json> modal = feed_->shown("modal");
-    const QString modalIdentity = modal ? bulletins::identity(*modal) : QString();
+    const std::optional<ShownBulletin> modal = feed_->shown("modal");
+    const QString modalIdentity = modal ? modal->identity : QString();
     if (!modal || modalIdentity != modalShown_) {
         letGo(barrier_);
         barrier_ = modal ? makeBarrier(*modal) : nullptr;
@@ -320,7 +234,7 @@ void PlatformBulletinHost::place()
     }
 }
 
-QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
+QWidget *PlatformBulletinHost::makeSideCard(const ShownBulletin &bulletin)
 {
     auto *card = new BulletinCard(this);
     card->setObjectName(QStringLiteral("bulletin-side"));
@@ -330,8 +244,7 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
     column->setContentsMargins(14, 10, 10, 12);
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
-    QLabel *title = bulletinTitle(
-        bulletins::text(bulletin, "title"), card, TextRole::titleSmall, "bulletin-side-title");
+    QLabel *title = bulletinTitle(bulletin.title, card, TextRole::titleSmall, "bulletin-side-title");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -344,14 +257,14 @@ QWidget *PlatformBulletinHost::makeSideCard(const Json &bulletin)
     close->setAccessibleName(close->toolTip());
     top->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(top);
-    column->addWidget(bulletinBody(
-        bulletins::text(bulletin, "body"), width - 24, sideBodyHeight, card, "bulletin-side-body"));
-    connect(close, &QToolButton::clicked, this,
-        [this, bulletin] { feed_->run(feed_->dismiss(bulletin), [](const ApiFailure &) {}); });
+    column->addWidget(bulletinBody(bulletin.body, width - 24, sideBodyHeight, card, "bulletin-side-body"));
+    connect(close, &QToolButton::clicked, this, [this, identity = bulletin.identity] {
+        feed_->run(feed_->dismiss(identity), [](const ApiFailure &) {});
+    });
     return card;
 }
 
-QWidget *PlatformBulletinHost::makeBarrier(const Json &bulletin)
+QWidget *PlatformBulletinHost::makeBarrier(const ShownBulletin &bulletin)
 {
     auto *barrier = new BulletinBarrier(this);
     barrier->setLayoutDirection(readingDirection(arabic_));
@@ -365,19 +278,17 @@ QWidget *PlatformBulletinHost::makeBarrier(const Json &bulletin)
     icon->setObjectName(QStringLiteral("bulletin-modal-icon"));
     icon->setPixmap(glyphIcon(filledIcon("campaign"), 30, Theme::of(this).platform.red).pixmap(30, 30));
     top->addWidget(icon, 0, Qt::AlignTop);
-    top->addWidget(
-        bulletinTitle(bulletins::text(bulletin, "title"), card, TextRole::titleLarge, "bulletin-modal-title"),
-        1);
+    top->addWidget(bulletinTitle(bulletin.title, card, TextRole::titleLarge, "bulletin-modal-title"), 1);
     column->addLayout(top);
-    QPlainTextEdit *body
-        = bulletinBody(bulletins::text(bulletin, "body"), modalWidth - 48, 400, card, "bulletin-modal-body");
+    QPlainTextEdit *body = bulletinBody(bulletin.body, modalWidth - 48, 400, card, "bulletin-modal-body");
     column->addWidget(body, 1);
     auto *read = new QPushButton(inlineText(arabic_, u"اطلعت — إغلاق", u"Read — close"), card);
     read->setObjectName(QStringLiteral("bulletin-modal-read"));
     setButtonVariant(read, "filled");
     column->addWidget(read, 0, Qt::AlignTrailing);
-    connect(read, &QPushButton::clicked, this,
-        [this, bulletin] { feed_->run(feed_->dismiss(bulletin), [](const ApiFailure &) {}); });
+    connect(read, &QPushButton::clicked, this, [this, identity = bulletin.identity] {
+        feed_->run(feed_->dismiss(identity), [](const ApiFailure &) {});
+    });
     return barrier;
 }
 

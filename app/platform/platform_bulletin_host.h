@@ -1,15 +1,9 @@
 #pragma once
 
-#include "app/core/clock.h"
-#include "app/core/json.h"
-#include "app/ui/page/page_controller.h"
+#include "app/platform/platform_bulletin_feed.h"
 
-#include <QSet>
 #include <QString>
 #include <QWidget>
-
-#include <optional>
-#include <vector>
 
 class QPushButton;
 
@@ -17,35 +11,6 @@ class QPushButton;
 // first show and every 30 s, a side card and a modal card with its barrier drawn over the page, and
 // each revision dismissed for good in the vault.
 namespace rarade {
-
-// The feed and the dismissals behind the overlay; the overlay redraws on changed().
-class PlatformBulletinFeed : public PageController {
-    Q_OBJECT
-public:
-    explicit PlatformBulletinFeed(PageContext context, QObject *parent = nullptr);
-
-    // Taken once: a preview's placeholder server, or a client without a token, reads nothing.
-    void start();
-    // One refresh; a tick during one is lost. Failures keep what is shown.
-    Task<> load();
-    // Hides bulletin at once, then keeps its dismissal in the vault.
-    Task<> dismiss(Json bulletin);
-
-    bool reads() const { return reads_; }
-    bool busy() const { return busy_; }
-    // The bulletin of placement ("modal", "side") drawn now.
-    std::optional<Json> shown(const char *placement) const;
-
-private:
-    void tick();
-
-    std::vector<Json> bulletins_;
-    QSet<QString> dismissed_;
-    bool busy_ = false;
-    bool started_ = false;
-    bool reads_ = false;
-    TimerHandle timer_;
-};
 
 class PlatformBulletinHost : public QWidget {
     Q_OBJECT
@@ -71,8 +36,8 @@ protected:
 private:
     void redraw();
     void place();
-    QWidget *makeSideCard(const Json &bulletin);
-    QWidget *makeBarrier(const Json &bulletin);
+    QWidget *makeSideCard(const ShownBulletin &bulletin);
+    QWidget *makeBarrier(const ShownBulletin &bulletin);
 
     PageContext context_;
     PlatformBulletinFeed *feed_;

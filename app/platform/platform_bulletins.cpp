@@ -9,35 +9,15 @@
 
 namespace rarade::bulletins {
 
-QString valueText(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    if (!value || value->is_null()) {
-        return {};
-    }
-    if (value->is_string()) {
-        return QString::fromStdString(value->get<std::string>());
-    }
-    if (value->is_number() || value->is_boolean()) {
-        return QString::fromStdString(value->dump());
-    }
-    return {};
-}
-
 QString identity(const Json &bulletin)
 {
-    return valueText(bulletin, "id") + QLatin1Char(':') + valueText(bulletin, "revision");
+    return json::fieldText(bulletin, "id") + QLatin1Char(':') + json::fieldText(bulletin, "revision");
 }
 
-QString dismissalKey(const ApiClient &api, const QString &userId, const Json &bulletin)
+QString dismissalKey(const ApiClient &api, const QString &userId, const QString &identity)
 {
     return QStringLiteral("platform-bulletin:") + api.server() + QLatin1Char(':') + api.office()
-        + QLatin1Char(':') + userId + QLatin1Char(':') + identity(bulletin);
-}
-
-QString text(const Json &bulletin, const char *key)
-{
-    return json::text(bulletin, key).value_or(QString());
+        + QLatin1Char(':') + userId + QLatin1Char(':') + identity;
 }
 
 std::optional<QDateTime> expiry(const Json &bulletin)
@@ -78,7 +58,7 @@ std::optional<Json> shown(const std::vector<Json> &bulletins, const QSet<QString
     const QDateTime &now, const char *placement)
 {
     for (const Json &bulletin : bulletins) {
-        if (text(bulletin, "placement") != QLatin1String(placement)
+        if (json::textOr(bulletin, "placement") != QLatin1String(placement)
             || dismissed.contains(identity(bulletin))) {
             continue;
         }

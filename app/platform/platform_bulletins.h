@@ -24,14 +24,10 @@ inline constexpr char feedPath[] = "/platform/control/feed";
 inline constexpr char listPath[] = "/platform/control/bulletins";
 inline constexpr char dismissedValue[] = "dismissed";
 
-// A server value in its text form: a text as it is, a number as written, anything else empty.
-QString valueText(const Json &record, const char *key);
 // "id:revision": a dismissal holds for that revision alone.
 QString identity(const Json &bulletin);
-// The dismissal key of this user on the client's server and office.
-QString dismissalKey(const ApiClient &api, const QString &userId, const Json &bulletin);
-// A text field, or empty when it is missing or not a text.
-QString text(const Json &bulletin, const char *key);
+// The dismissal key of this user on the client's server and office for a bulletin's identity.
+QString dismissalKey(const ApiClient &api, const QString &userId, const QString &identity);
 // "expires_at" read as an instant; without a zone it is local time. Null when missing or unreadable.
 std::optional<QDateTime> expiry(const Json &bulletin);
 // The feed's "items": the objects in feed order (missing or null: none). Throws FormatError when

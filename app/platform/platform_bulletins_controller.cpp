@@ -5,7 +5,6 @@
 #include "app/net/api/api_client.h"
 #include "app/platform/platform_bulletins.h"
 #include "app/platform/platform_page_top.h"
-#include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,27 +12,8 @@ namespace rarade {
 
 namespace {
 
-std::vector<ColumnSpec> bulletinColumns()
-{
-    std::vector<ColumnSpec> columns;
-    columns.push_back(
-        { "title", {}, [](const Json &record) -> QVariant { return bulletins::text(record, "title"); } });
-    columns.push_back({ "line", {}, [](const Json &record) -> QVariant {
-                           return bulletins::valueText(record, "status") + QStringLiteral(" — ")
-                               + bulletins::valueText(record, "expires_at");
-                       } });
-    return columns;
-}
-
-std::vector<RowValueSpec> bulletinValues()
-{
-    return { { "id", [](const Json &record) -> QVariant { return bulletins::valueText(record, "id"); } },
-        { "placement",
-            [](const Json &record) -> QVariant { return bulletins::valueText(record, "placement"); } } };
-}
-
 // The list's answer: its items and version, both required.
-std::pair<std::vector<Json>, qint64> readList(const Json &answer)
+std::vector<Json> listedBulletins(const Json &answer)
 {
     const Json *items = answer.is_object() ? json::find(answer, "items") : nullptr;
     const std::optional<qint64> version
@@ -47,55 +27,47 @@ std::pair<std::vector<Json>, qint64> readList(const Json &answer)
             records.push_back(item);
         }
     }
-    return { std::move(records), *version };
+    return records;
+}
+
+PlatformListController::Shape bulletinShape()
+{
+    PlatformListController::Shape shape;
+    shape.path = bulletins::listPath;
+    shape.read = listedBulletins;
+    shape.columns.push_back(
+        { "title", {}, [](const Json &record) -> QVariant { return json::textOr(record, "title"); } });
+    shape.columns.push_back({ "line", {}, [](const Json &record) -> QVariant {
+                                 return json::fieldText(record, "status") + QStringLiteral(" — ")
+                                     + json::fieldText(record, "expires_at");
+                             } });
+    shape.values = { { "id", [](const Json &record) -> QVariant { return json::fieldText(record, "id"); } },
+        { "placement",
+            [](const Json &record) -> QVariant { return json::fieldText(record, "placement"); } } };
+    shape.failedArabic = u"تعذر تحميل الإعلانات";
+    shape.failedEnglish = u"Could not load announcements";
+    return shape;
 }
 
 } // namespace
 
 PlatformBulletinsController::PlatformBulletinsController(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-    , items_(new RecordListModel(bulletinColumns(), bulletinValues(), this->context().strings(), this))
+    : PlatformListController(std::move(context), bulletinShape(), parent)
 {
 }
 
-void PlatformBulletinsController::start()
+void PlatformBulletinsController::accepted(const Json &answer)
 {
-    if (started_) {
-        return;
-    }
-    started_ = true;
-    run(load(), [](const ApiFailure &) {});
-}
-
-Task<> PlatformBulletinsController::load()
-{
-    const int generation = ++generation_;
-    const bool arabic = context().isArabic();
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const Json answer
-            = co_await context().api().get(QLatin1String(bulletins::listPath), std::move(options));
-        auto [records, version] = readList(answer);
-        if (generation != generation_) {
-            co_return;
+    // Typing for a bulletin the list no longer holds has nothing left to go back to.
+    for (auto it = drafts_.begin(); it != drafts_.end();) {
+        bool held = it->first.isEmpty();
+        for (int row = 0; !held && row < items().rowCount(); ++row) {
+            held = items().value(row, "id").toString() == it->first;
         }
-        // Typing for a bulletin the list no longer holds has nothing left to go back to.
-        for (auto it = drafts_.begin(); it != drafts_.end();) {
-            const bool held = it->first.isEmpty()
-                || std::any_of(records.begin(), records.end(),
-                    [&](const Json &record) { return bulletins::valueText(record, "id") == it->first; });
-            it = held ? std::next(it) : drafts_.erase(it);
-        }
-        version_ = version;
-        error_.clear();
-        items_->reset(std::move(records));
-    } catch (const ApiFailure &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإعلانات", u"Could not load announcements");
-    } catch (const FormatError &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإعلانات", u"Could not load announcements");
+        it = held ? std::next(it) : drafts_.erase(it);
     }
-    emit changed();
+    // The reader has refused an answer without it.
+    version_ = json::integer(answer, "version").value_or(version_);
 }
 
 std::optional<BulletinDraft> PlatformBulletinsController::keptDraft(const QString &id) const
@@ -110,7 +82,7 @@ std::optional<BulletinDraft> PlatformBulletinsController::keptDraft(const QStrin
 Task<> PlatformBulletinsController::edit(std::optional<Json> record)
 {
     const bool arabic = context().isArabic();
-    const QString id = record ? bulletins::valueText(*record, "id") : QString();
+    const QString id = record ? json::fieldText(*record, "id") : QString();
     const BulletinDraft start = keptDraft(id).value_or(bulletin_editor::draftOf(record));
     auto *editor = new BulletinEditor(arabic, start, host());
     editor_ = editor;
@@ -148,8 +120,8 @@ Task<> PlatformBulletinsController::edit(std::optional<Json> record)
         co_await context().api().put(QLatin1String(bulletins::listPath), std::move(body), std::move(options));
         saved = true;
     } catch (const ApiFailure &) {
-        error_ = inlineText(arabic, u"لم يُحفظ الإعلان؛ تحقق من كلمة المرور وأعد التحميل إذا تغيرت القائمة",
-            u"Announcement not saved; check password and reload if the list changed");
+        setError(context().text(u"لم يُحفظ الإعلان؛ تحقق من كلمة المرور وأعد التحميل إذا تغيرت القائمة",
+            u"Announcement not saved; check password and reload if the list changed"));
     }
     if (saved) {
         drafts_.erase(id);

@@ -2,8 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/platform/bulletin_editor.h"
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
+#include "app/platform/platform_list_controller.h"
 
 #include <QString>
 
@@ -14,32 +13,27 @@ namespace rarade {
 
 // The versioned list of bulletins, and the edits saved into it with the owner's password; what was
 // typed for a refused save is kept per bulletin.
-class PlatformBulletinsController : public PageController {
+class PlatformBulletinsController : public PlatformListController {
     Q_OBJECT
 public:
     explicit PlatformBulletinsController(PageContext context, QObject *parent = nullptr);
 
-    void start();
-    Task<> load();
     // One edit of record (none: a new bulletin): the editor, the password, the save, the reload.
     Task<> edit(std::optional<Json> record);
 
-    RecordListModel &items() const { return *items_; }
     qint64 version() const { return version_; }
-    const QString &error() const { return error_; }
     bool saving() const { return saving_; }
     // What was typed for the bulletin of this id ("" for a new one) and not saved yet.
     std::optional<BulletinDraft> keptDraft(const QString &id) const;
     // The editor open now, or null.
     BulletinEditor *editor() const { return editor_; }
 
+protected:
+    void accepted(const Json &answer) override;
+
 private:
-    RecordListModel *items_;
     qint64 version_ = 0;
-    QString error_;
     bool saving_ = false;
-    bool started_ = false;
-    int generation_ = 0;
     std::map<QString, BulletinDraft> drafts_;
     BulletinEditor *editor_ = nullptr;
 };

@@ -117,10 +117,9 @@ PlatformHomePage::PlatformHomePage(const PageContext &context, PlatformHomeOptio
     supportSlot_ = slotWidget(body, "platform-home-support-slot");
     column->addWidget(supportSlot_);
     OwnerInsightsOptions insights;
-    insights.arabic = arabic;
     insights.preview = platform_metrics::previewSession(context);
     insights.navigate = [this](const QString &key) { navigate(key); };
-    insights_ = new OwnerDashboardInsights(std::move(insights), body);
+    insights_ = new OwnerDashboardInsights(context, std::move(insights), body);
     column->addWidget(insights_);
     recent_ = new Collapsible(inlineText(arabic, u"أحدث المكاتب", u"Recent offices"), body);
     recent_->setObjectName(QStringLiteral("platform-home-recent"));

@@ -174,7 +174,7 @@ void PlatformMetricsPage::storageView(QVBoxLayout *column)
     panel.detailed = true;
     panel.preview = platform_metrics::previewSession(context_);
     panel.alertsExpanded = options_.alertsExpanded;
-    column->addWidget(new ObjectStoragePanel(storage, arabic, std::move(panel), body));
+    column->addWidget(new ObjectStoragePanel(storage, context_, std::move(panel), body));
 }
 
 void PlatformMetricsPage::diskView(QVBoxLayout *column)

@@ -1,26 +1,13 @@
 #include "app/platform/platform_notifications_controller.h"
 
 #include "app/core/errors.h"
-#include "app/net/api/api_client.h"
 #include "app/platform/platform_bulletins.h"
-#include "app/platform/platform_page_top.h"
-#include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
 namespace rarade {
 
 namespace {
-
-std::vector<ColumnSpec> noticeColumns()
-{
-    std::vector<ColumnSpec> columns;
-    columns.push_back(
-        { "title", {}, [](const Json &record) -> QVariant { return bulletins::text(record, "title"); } });
-    columns.push_back(
-        { "body", {}, [](const Json &record) -> QVariant { return bulletins::text(record, "body"); } });
-    return columns;
-}
 
 // The feed's items must be a list here: a missing one is as much a failure as any other kind.
 std::vector<Json> listedItems(const Json &answer)
@@ -32,44 +19,25 @@ std::vector<Json> listedItems(const Json &answer)
     return bulletins::feedItems(answer);
 }
 
+PlatformListController::Shape noticeShape()
+{
+    PlatformListController::Shape shape;
+    shape.path = bulletins::feedPath;
+    shape.read = listedItems;
+    shape.columns.push_back(
+        { "title", {}, [](const Json &record) -> QVariant { return json::textOr(record, "title"); } });
+    shape.columns.push_back(
+        { "body", {}, [](const Json &record) -> QVariant { return json::textOr(record, "body"); } });
+    shape.failedArabic = u"تعذر تحميل الإشعارات";
+    shape.failedEnglish = u"Could not load notifications";
+    return shape;
+}
+
 } // namespace
 
 PlatformNotificationsController::PlatformNotificationsController(PageContext context, QObject *parent)
-    : PageController(std::move(context), parent)
-    , items_(new RecordListModel(noticeColumns(), this->context().strings(), this))
+    : PlatformListController(std::move(context), noticeShape(), parent)
 {
-}
-
-void PlatformNotificationsController::start()
-{
-    if (started_) {
-        return;
-    }
-    started_ = true;
-    run(load(), [](const ApiFailure &) {});
-}
-
-Task<> PlatformNotificationsController::load()
-{
-    const int generation = ++generation_;
-    const bool arabic = context().isArabic();
-    try {
-        ApiClient::GetOptions options;
-        options.abort = abortSignal();
-        const Json answer
-            = co_await context().api().get(QLatin1String(bulletins::feedPath), std::move(options));
-        std::vector<Json> items = listedItems(answer);
-        if (generation != generation_) {
-            co_return;
-        }
-        error_.clear();
-        items_->reset(std::move(items));
-    } catch (const ApiFailure &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
-    } catch (const FormatError &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
-    }
-    emit changed();
 }
 
 } // namespace rarade

@@ -1,29 +1,14 @@
 #pragma once
 
-#include "app/ui/page/page_controller.h"
-#include "app/ui/page/record_list_model.h"
-
-#include <QString>
+#include "app/platform/platform_list_controller.h"
 
 namespace rarade {
 
 // The feed's bulletins as the notifications page lists them: "title" and "body".
-class PlatformNotificationsController : public PageController {
+class PlatformNotificationsController : public PlatformListController {
     Q_OBJECT
 public:
     explicit PlatformNotificationsController(PageContext context, QObject *parent = nullptr);
-
-    void start();
-    Task<> load();
-
-    RecordListModel &items() const { return *items_; }
-    const QString &error() const { return error_; }
-
-private:
-    RecordListModel *items_;
-    QString error_;
-    bool started_ = false;
-    int generation_ = 0;
 };
 
 } // namespace rarade

@@ -131,7 +131,7 @@ TEST_F(AdministrationPageTest, AFailingReadStopsTheRestAndKeepsWhatItDidNotReach
             QStringLiteral("/administration/credentials") }));
     EXPECT_FALSE(page.errorLabel()->isHidden());
     EXPECT_EQ(page.errorLabel()->text(), QStringLiteral("You do not have permission for this action."));
-    EXPECT_EQ(json::integer(c.policy(), "version"), 4);
+    EXPECT_EQ(json::asInteger(c.policy().version), 4);
     EXPECT_EQ(c.credentials().rowCount(), 3);
     EXPECT_EQ(c.employees().rowCount(), 2);
     EXPECT_EQ(c.staffRequests().rowCount(), 3);

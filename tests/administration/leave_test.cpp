@@ -282,6 +282,39 @@ TEST_F(LeaveTest, ThePolicyGoesAfterThePasswordUnlessConfirmedRecentlyWithTheVer
     }
 }
 
+TEST_F(LeaveTest, ThePolicyFormStartsFromWhatTheReadPolicyHoldsOrItsDefaults)
+{
+    const struct {
+        const char *name;
+        const char *answer;
+        const char *weekends, *holidays, *days;
+        Json version;
+    } cases[] = {
+        { "empty", "{}", "no", "no", "4,5", Json() },
+        { "full",
+            R"({"include_weekends": true, "include_holidays": true, "weekend_days": [5, 6], "version": 3})",
+            "yes", "yes", "5,6", Json(3) },
+        { "no days", R"({"weekend_days": []})", "no", "no", "", Json() },
+        { "days not integers skipped", R"({"weekend_days": [4, "x", 5.5, null, 6]})", "no", "no", "4,6",
+            Json() },
+        { "days not a list", R"({"weekend_days": "4,5,6"})", "no", "no", "4,5", Json() },
+        { "flags not booleans", R"({"include_weekends": "true", "include_holidays": 1})", "no", "no", "4,5",
+            Json() },
+        { "version kept as sent", R"({"version": "v7"})", "no", "no", "4,5", Json("v7") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        closePage();
+        server_->route("GET", hubPath("/administration/policy"), jsonReply(c.answer));
+        AdministrationPage &page = hub();
+        const AdministrationController::LeavePolicy &policy = page.controller().policy();
+        EXPECT_EQ(policy.weekends, QString::fromLatin1(c.weekends));
+        EXPECT_EQ(policy.holidays, QString::fromLatin1(c.holidays));
+        EXPECT_EQ(policy.weekendDays, QString::fromLatin1(c.days));
+        EXPECT_EQ(policy.version, c.version);
+    }
+}
+
 TEST_F(LeaveTest, WeekendDaysParseTrimmedIntegersOrRefuseAsTheOwnersInput)
 {
     EXPECT_EQ(weekendDays(QStringLiteral(" 5 , 6 ")), (std::vector<long long> { 5, 6 }));

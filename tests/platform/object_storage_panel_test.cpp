@@ -21,8 +21,9 @@ protected:
     ObjectStoragePanel &draw(const Json *record, ObjectStoragePanelOptions options, bool arabic = false)
     {
         storage_ = record ? std::optional<ObjectStorage>(ObjectStorage::read(*record)) : std::nullopt;
+        const PageContext shown = arabic ? context().withStrings(Strings(QStringLiteral("ar"))) : context();
         panel_ = std::make_unique<ObjectStoragePanel>(
-            storage_ ? &*storage_ : nullptr, arabic, std::move(options));
+            storage_ ? &*storage_ : nullptr, shown, std::move(options));
         if (arabic) {
             panel_->setLayoutDirection(Qt::RightToLeft);
         }

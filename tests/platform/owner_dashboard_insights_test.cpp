@@ -28,10 +28,10 @@ protected:
     OwnerDashboardInsights &show(const Json *overview, const Json *metrics, int width = 1280)
     {
         OwnerInsightsOptions options;
-        options.arabic = QLatin1String(language_) == u"ar";
         options.navigate = [this](const QString &key) { navigated_ << key; };
-        insights_ = std::make_unique<OwnerDashboardInsights>(std::move(options));
-        insights_->setLayoutDirection(options.arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        const PageContext shown = context();
+        insights_ = std::make_unique<OwnerDashboardInsights>(shown, std::move(options));
+        insights_->setLayoutDirection(shown.direction());
         hand(overview, metrics);
         insights_->resize(width, 1400);
         insights_->show();

@@ -84,8 +84,10 @@ void DiskRingGauge::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 
-OwnerDashboardInsights::OwnerDashboardInsights(OwnerInsightsOptions options, QWidget *parent)
+OwnerDashboardInsights::OwnerDashboardInsights(
+    const PageContext &context, OwnerInsightsOptions options, QWidget *parent)
     : QWidget(parent)
+    , context_(context)
     , options_(std::move(options))
     , layout_(new QVBoxLayout(this))
 {
@@ -134,7 +136,7 @@ void OwnerDashboardInsights::redraw()
     }
     ObjectStoragePanelOptions storage;
     storage.preview = options_.preview;
-    grid_->add(new ObjectStoragePanel(storage_ ? &*storage_ : nullptr, options_.arabic, storage, grid_));
+    grid_->add(new ObjectStoragePanel(storage_ ? &*storage_ : nullptr, context_, storage, grid_));
     column->addWidget(grid_);
     layout_->addWidget(shown_);
 }
@@ -149,7 +151,7 @@ QWidget *OwnerDashboardInsights::panel(
     auto *heading = new QHBoxLayout;
     heading->addWidget(line(title, inside, "insights-panel-title", TextRole::titleLarge), 1);
     if (target) {
-        auto *details = new QPushButton(inlineText(options_.arabic, u"التفاصيل", u"Details"), inside);
+        auto *details = new QPushButton(inlineText(context_.isArabic(), u"التفاصيل", u"Details"), inside);
         details->setObjectName(QStringLiteral("insights-details"));
         details->setFlat(true);
         const QString key = QString::fromLatin1(target);
@@ -178,8 +180,8 @@ QWidget *OwnerDashboardInsights::bar(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *texts = new QHBoxLayout;
-    texts->addWidget(line(leftToRight(label, options_.arabic), row, "insights-bar-label"), 1);
-    QLabel *shown = line(leftToRight(value.text, options_.arabic), row, "insights-bar-value");
+    texts->addWidget(line(leftToRight(label, context_.isArabic()), row, "insights-bar-label"), 1);
+    QLabel *shown = line(leftToRight(value.text, context_.isArabic()), row, "insights-bar-value");
     QFont bold = shown->font();
     bold.setBold(true);
     shown->setFont(bold);
@@ -197,7 +199,7 @@ QWidget *OwnerDashboardInsights::bar(
 
 QWidget *OwnerDashboardInsights::offices(QWidget *parent)
 {
-    const bool arabic = options_.arabic;
+    const bool arabic = context_.isArabic();
     auto *content = new QWidget(parent);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +213,7 @@ QWidget *OwnerDashboardInsights::offices(QWidget *parent)
 
 QWidget *OwnerDashboardInsights::growth(QWidget *parent)
 {
-    const bool arabic = options_.arabic;
+    const bool arabic = context_.isArabic();
     auto *content = new QWidget(parent);
     QVBoxLayout *column = stack(content);
     if (!figures_.growth) {
@@ -236,7 +238,7 @@ QWidget *OwnerDashboardInsights::growth(QWidget *parent)
 
 QWidget *OwnerDashboardInsights::activity(const ShownMonths &shown, QWidget *parent)
 {
-    const bool arabic = options_.arabic;
+    const bool arabic = context_.isArabic();
     auto *content = new QWidget(parent);
     QVBoxLayout *column = stack(content);
     auto *chips = new WrappingRow(8, content);
@@ -267,7 +269,7 @@ QWidget *OwnerDashboardInsights::activity(const ShownMonths &shown, QWidget *par
 
 QWidget *OwnerDashboardInsights::operations(const ShownMonths &shown, QWidget *parent)
 {
-    const bool arabic = options_.arabic;
+    const bool arabic = context_.isArabic();
     auto *content = new QWidget(parent);
     QVBoxLayout *column = stack(content);
     if (shown.months.empty()) {
@@ -283,7 +285,7 @@ QWidget *OwnerDashboardInsights::operations(const ShownMonths &shown, QWidget *p
 
 QWidget *OwnerDashboardInsights::disk(QWidget *parent)
 {
-    const bool arabic = options_.arabic;
+    const bool arabic = context_.isArabic();
     const Disk &disk = figures_.disk;
     const PlatformColours &colours = Theme::of(this).platform;
     auto *content = new QWidget(parent);

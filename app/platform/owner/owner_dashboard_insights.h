@@ -2,6 +2,7 @@
 
 #include "app/platform/owner/owner_insights_figures.h"
 #include "app/platform/platform_records.h"
+#include "app/ui/page/page_context.h"
 
 #include <QColor>
 #include <QString>
@@ -46,7 +47,6 @@ private:
 };
 
 struct OwnerInsightsOptions {
-    bool arabic = false;
     // The session is a preview's: the storage panel says its measurements are unavailable.
     bool preview = false;
     std::function<void(const QString &key)> navigate;
@@ -55,7 +55,8 @@ struct OwnerInsightsOptions {
 class OwnerDashboardInsights : public QWidget {
     Q_OBJECT
 public:
-    explicit OwnerDashboardInsights(OwnerInsightsOptions options, QWidget *parent = nullptr);
+    OwnerDashboardInsights(
+        const PageContext &context, OwnerInsightsOptions options, QWidget *parent = nullptr);
 
     // The records of the home's last refresh (either may be null); the block is drawn anew.
     void setRecords(const PlatformOverview *overview, const PlatformMetrics *metrics);
@@ -74,6 +75,7 @@ private:
     QWidget *operations(const owner_insights::ShownMonths &shown, QWidget *parent);
     QWidget *disk(QWidget *parent);
 
+    PageContext context_;
     OwnerInsightsOptions options_;
     owner_insights::Figures figures_;
     std::optional<ObjectStorage> storage_;

@@ -36,26 +36,27 @@ namespace service_status {
 
 QString text(const QString &status, bool arabic)
 {
-    const auto t = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     if (status == u"healthy") {
-        return t(u"يستجيب للفحص", u"Health check passed");
+        return inlineText(arabic, u"يستجيب للفحص", u"Health check passed");
     }
     if (status == u"running") {
-        return t(u"قيد التشغيل — لا يوجد فحص صحة مخصص", u"Running — no dedicated health check");
+        return inlineText(
+            arabic, u"قيد التشغيل — لا يوجد فحص صحة مخصص", u"Running — no dedicated health check");
     }
     if (status == u"stale") {
-        return t(u"قياس قديم — الحالة الحالية غير مؤكدة", u"Stale measurement — current status unknown");
+        return inlineText(
+            arabic, u"قياس قديم — الحالة الحالية غير مؤكدة", u"Stale measurement — current status unknown");
     }
     if (status == u"stopped") {
-        return t(u"متوقف", u"Stopped");
+        return inlineText(arabic, u"متوقف", u"Stopped");
     }
     if (status == u"unhealthy") {
-        return t(u"فشل فحص الصحة", u"Health check failed");
+        return inlineText(arabic, u"فشل فحص الصحة", u"Health check failed");
     }
     if (status == u"starting") {
-        return t(u"جارٍ بدء التشغيل", u"Starting");
+        return inlineText(arabic, u"جارٍ بدء التشغيل", u"Starting");
     }
-    return t(u"غير متاح", u"Unavailable");
+    return inlineText(arabic, u"غير متاح", u"Unavailable");
 }
 
 QColor colour(const QString &status, const PlatformColours &colours)
@@ -134,8 +135,8 @@ void PlatformServersController::refresh()
         // A read of another session is not this page's failure.
         if (asked == asker()) {
             record_.reset();
-            error_ = inlineText(context().isArabic(), u"تعذر تحديث حالة التشغيل. أعد المحاولة.",
-                u"Could not refresh service status. Try again.");
+            error_ = context().text(
+                u"تعذر تحديث حالة التشغيل. أعد المحاولة.", u"Could not refresh service status. Try again.");
         }
         Q_EMIT changed();
     });
@@ -163,8 +164,8 @@ PlatformServersPage::PlatformServersPage(const PageContext &context, bool alerts
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 0);
     layout->setSpacing(10);
-    const platform_page::PageTop top = platform_page::pageTop(this, layout,
-        inlineText(arabic, u"حالة التشغيل", u"Service status"), QStringLiteral("servers"), arabic);
+    const platform_page::PageTop top = platform_page::pageTop(
+        this, layout, context.text(u"حالة التشغيل", u"Service status"), QStringLiteral("servers"), arabic);
     refresh_ = top.refresh;
     busy_ = top.busy;
     error_ = plainLabel(QString(), this, "servers-error");
@@ -183,7 +184,6 @@ void PlatformServersPage::showEvent(QShowEvent *event)
 
 void PlatformServersPage::rebuild()
 {
-    const bool arabic = context_.isArabic();
     const bool loading = controller_->loading();
     refresh_->setEnabled(!loading);
     busy_->setVisible(loading);
@@ -198,7 +198,7 @@ void PlatformServersPage::rebuild()
     const std::optional<PlatformMetrics> &record = controller_->record();
     const bool noServers = !record || record->servers.empty();
     if (!loading && noServers) {
-        auto *note = line(inlineText(arabic, u"مؤشرات التشغيل غير متاحة حاليًا.",
+        auto *note = line(context_.text(u"مؤشرات التشغيل غير متاحة حاليًا.",
                               u"Operational metrics are currently unavailable."),
             nullptr, "servers-unavailable");
         part.column->addWidget(
@@ -220,7 +220,7 @@ void PlatformServersPage::rebuild()
     panel.detailed = true;
     panel.preview = platform_metrics::previewSession(context_);
     panel.alertsExpanded = alertsExpanded_;
-    part.column->addWidget(new ObjectStoragePanel(storage, arabic, std::move(panel), part.content));
+    part.column->addWidget(new ObjectStoragePanel(storage, context_, std::move(panel), part.content));
     part.column->addStretch();
 }
 
@@ -242,13 +242,12 @@ QWidget *PlatformServersPage::host(const ServerState &server, QWidget *parent) c
 {
     const bool arabic = context_.isArabic();
     const PlatformColours &colours = Theme::of(this).platform;
-    const auto t = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(
-        line(t(u"مؤشرات التشغيل", u"Operational metrics"), card, "server-title", TextRole::titleLarge));
+    column->addWidget(line(context_.text(u"مؤشرات التشغيل", u"Operational metrics"), card, "server-title",
+        TextRole::titleLarge));
     QLabel *status = line(service_status::text(server.status, arabic), card, "server-status");
     tint(status, service_status::colour(server.status, colours));
     column->addWidget(status);
@@ -256,15 +255,16 @@ QWidget *PlatformServersPage::host(const ServerState &server, QWidget *parent) c
         auto *values = new WrappingRow(12, card);
         values->setObjectName(QStringLiteral("server-values"));
         const QString uptime = server.uptimeDays
-            ? QString::number(*server.uptimeDays, 'f', 1) + u' ' + t(u"يوم", u"days")
+            ? QString::number(*server.uptimeDays, 'f', 1) + u' ' + context_.text(u"يوم", u"days")
             : QStringLiteral("—");
-        values->add(datum(server.diskTotal, t(u"سعة قرص التشغيل", u"System disk capacity"), values));
-        values->add(datum(server.diskFree, t(u"المتاح على القرص", u"Disk available"), values));
         values->add(
-            datum(server.memory, t(u"الذاكرة المتاحة / الكلية", u"Available / total memory"), values));
-        values->add(
-            datum(server.load, t(u"متوسط الحمل لدقيقة / عدد الأنوية", u"1 minute load / CPU cores"), values));
-        values->add(datum(uptime, t(u"مدة التشغيل", u"Uptime"), values));
+            datum(server.diskTotal, context_.text(u"سعة قرص التشغيل", u"System disk capacity"), values));
+        values->add(datum(server.diskFree, context_.text(u"المتاح على القرص", u"Disk available"), values));
+        values->add(datum(
+            server.memory, context_.text(u"الذاكرة المتاحة / الكلية", u"Available / total memory"), values));
+        values->add(datum(server.load,
+            context_.text(u"متوسط الحمل لدقيقة / عدد الأنوية", u"1 minute load / CPU cores"), values));
+        values->add(datum(uptime, context_.text(u"مدة التشغيل", u"Uptime"), values));
         column->addWidget(values);
         if (server.freeShare) {
             auto *bar = new ShareBar(
@@ -274,8 +274,8 @@ QWidget *PlatformServersPage::host(const ServerState &server, QWidget *parent) c
         }
     }
     if (server.measuredAt) {
-        column->addWidget(line(
-            t(u"آخر فحص", u"Last check") + QStringLiteral(": ") + leftToRight(*server.measuredAt, arabic),
+        column->addWidget(line(context_.text(u"آخر فحص", u"Last check") + QStringLiteral(": ")
+                + leftToRight(*server.measuredAt, arabic),
             card, "server-last-check", TextRole::bodySmall));
     }
     for (const ServiceState &service : server.services) {
@@ -284,7 +284,7 @@ QWidget *PlatformServersPage::host(const ServerState &server, QWidget *parent) c
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(0, 4, 0, 4);
         texts->setSpacing(0);
-        texts->addWidget(line(service.name.isEmpty() ? t(u"خدمة", u"Service") : service.name, row,
+        texts->addWidget(line(service.name.isEmpty() ? context_.text(u"خدمة", u"Service") : service.name, row,
             "server-service-name", TextRole::titleSmall));
         QLabel *state = line(service_status::text(service.status, arabic), row, "server-service-status");
         tint(state, service_status::colour(service.status, colours));
