@@ -448,7 +448,7 @@ Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
     }
     if (failed && current()) {
         state.context().notice(over,
-            inlineText(state.context().isArabic(), "تعذّر إكمال التعيين. يمكنك إعادة المحاولة.",
+            state.context().text("تعذّر إكمال التعيين. يمكنك إعادة المحاولة.",
                 "Could not finish marking notifications. Please retry."));
     }
     state.setMarkingAllRead(false);
@@ -495,9 +495,8 @@ std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int ro
         break;
     case 20:
         if (in("notifications")) {
-            ModuleAct mark { inlineText(context.isArabic(), "تعيين الكل كمقروء", "Mark all as read"),
-                filledIcon("done_all"), !state.markingAllRead(),
-                [page, over] { return markAllNotificationsRead(*page, over); } };
+            ModuleAct mark { context.text("تعيين الكل كمقروء", "Mark all as read"), filledIcon("done_all"),
+                !state.markingAllRead(), [page, over] { return markAllNotificationsRead(*page, over); } };
             return mark;
         }
         break;

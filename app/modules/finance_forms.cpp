@@ -96,7 +96,7 @@ Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
             .date = true,
             .initial = today(state) },
     };
-    const QString title = inlineText(state.context().isArabic(), "إضافة بند", "Add entry");
+    const QString title = state.context().text("إضافة بند", "Add entry");
     FormSubmit submit
         = posting(state, QStringLiteral("/finance/ledger"), Json { { "category", json::toStd(category) } });
     EditFormOptions options;

@@ -96,9 +96,9 @@ private:
         QObject::connect(months, &Pager::previousClicked, &state_, [state] { moveMonth(*state, -1); });
         QObject::connect(months, &Pager::nextClicked, &state_, [state] { moveMonth(*state, 1); });
         row->addWidget(months);
-        auto *section = new ReferenceSection(
-            inlineText(arabic_, "تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
-            filledIcon("trending_up"), content);
+        auto *section
+            = new ReferenceSection(context_.text("تحصيل الأتعاب خلال الشهر", "Fees collected this month"),
+                filledIcon("trending_up"), content);
         section->setObjectName(QStringLiteral("financeMonth"));
         section->setParent(parent);
         return section;
@@ -143,14 +143,14 @@ private:
                 parts_.named(QStringLiteral("EmployeeSalaries"), Json { { "arabic", arabic_ } }, content));
         }
         auto *heading
-            = new UserText(inlineText(arabic_, "بنود السجل · جميع الفترات", "Ledger entries · all periods"),
+            = new UserText(context_.text("بنود السجل · جميع الفترات", "Ledger entries · all periods"),
                 TextStyle { .size = 16, .weight = 700 }, content);
         alignAtReadingStart(heading);
         layout->addWidget(heading);
         const qint64 total = figures.total;
         const Strings &strings = context_.strings();
         layout->addWidget(metrics(
-            { { inlineText(arabic_, "عدد البنود", "Entries"), QString::number(total), wallet },
+            { { context_.text("عدد البنود", "Entries"), QString::number(total), wallet },
                 { finance::financeLabel(strings, QStringLiteral("approved")), figures.approved, check },
                 { finance::financeLabel(strings, QStringLiteral("pending")), figures.pending, clock },
                 { finance::financeLabel(strings, QStringLiteral("rejected")), figures.rejected, warning } },
@@ -172,7 +172,7 @@ private:
         }
         if (fees && reader()) {
             layout->addWidget(collapsible(
-                QStringLiteral("claims"), inlineText(arabic_, "مطالبات الموكلين", "Client claims"),
+                QStringLiteral("claims"), context_.text("مطالبات الموكلين", "Client claims"),
                 [this](QWidget *under) { return claims(under); }, content));
             layout->addWidget(collapsible(
                 QStringLiteral("courtFees"), s("courtFeePayables"),
@@ -181,12 +181,11 @@ private:
         const char *icon = fees                    ? "balance"
             : category == QLatin1String("payroll") ? "groups"
                                                    : "account_balance_wallet";
-        const QString title = fees
-            ? inlineText(arabic_, "أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
-            : category == QLatin1String("payroll") ? inlineText(arabic_, "رواتب الموظفين", "Employee payroll")
-                                                   : inlineText(arabic_, "مصروفات المكتب", "Office expenses");
+        const QString title = fees ? context_.text("أتعاب المحاماة والتحصيل", "Zeziv fees and collections")
+            : category == QLatin1String("payroll") ? context_.text("رواتب الموظفين", "Employee payroll")
+                                                   : context_.text("مصروفات المكتب", "Office expenses");
         auto *section = new ReferenceSection(title, filledIcon(icon), content,
-            inlineText(arabic_, "السجلات والعمليات المالية للمكتب", "Office financial records"));
+            context_.text("السجلات والعمليات المالية للمكتب", "Office financial records"));
         section->setObjectName(QStringLiteral("ledger-") + category);
         section->setParent(parent);
         return section;
@@ -204,14 +203,14 @@ private:
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         if (entryWriter()) {
-            auto *add = new QPushButton(inlineText(arabic_, "إضافة بند", "Add entry"), holder);
+            auto *add = new QPushButton(context_.text("إضافة بند", "Add entry"), holder);
             add->setObjectName(QStringLiteral("addEntry"));
             QObject::connect(add, &QPushButton::clicked, holder,
                 [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
             row->addWidget(add);
         }
         if (category == QLatin1String("fees") && writer()) {
-            auto *claim = new QPushButton(inlineText(arabic_, "مطالبة أتعاب جديدة", "New fee claim"), holder);
+            auto *claim = new QPushButton(context_.text("مطالبة أتعاب جديدة", "New fee claim"), holder);
             claim->setObjectName(QStringLiteral("newClaim"));
             QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
                 runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
@@ -224,13 +223,10 @@ private:
 
     QWidget *entries(const QString &category, QWidget *parent)
     {
-        const Strings &strings = context_.strings();
-        auto *model = new RecordListModel(finance::ledgerColumns(strings),
-            finance::ledgerValues(context_.session().userId(), writer()), strings, this);
-        model->reset(finance::panelRecords(state_.extra(), category.toLatin1().constData()));
-        if (model->rowCount() == 0) {
+        const RecordListModel &model = state_.ledger(category);
+        if (model.rowCount() == 0) {
             auto *empty = new UserText(
-                inlineText(arabic_, "لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
+                context_.text("لا توجد بنود مسجلة في هذا القسم", "No recorded entries in this section"),
                 std::nullopt, parent);
             empty->setObjectName(QStringLiteral("noEntries"));
             alignAtReadingStart(empty);
@@ -240,31 +236,31 @@ private:
         for (const auto &[arabic, english] : { std::pair { "البيان", "Description" },
                  std::pair { "المبلغ", "Amount" }, std::pair { "التاريخ", "Date" },
                  std::pair { "الحالة", "Status" }, std::pair { "الإجراء", "Action" } }) {
-            columns.push_back({ textPiece(inlineText(arabic_, arabic, english)) });
+            columns.push_back({ textPiece(context_.text(arabic, english)) });
         }
         std::vector<ReferenceTableRow> rows;
-        for (int entry = 0; entry < model->rowCount(); ++entry) {
-            const QString id = model->value(entry, "id").toString();
+        for (int entry = 0; entry < model.rowCount(); ++entry) {
+            const QString id = model.value(entry, "id").toString();
             ReferenceTableRow row;
             row.key = id;
-            const QString description = model->cell(entry, 0).toString();
+            const QString description = model.cell(entry, 0).toString();
             row.cells.push_back([description](QWidget *under) -> QWidget * {
                 QLabel *label = twoLineText(description, std::nullopt, under);
                 label->setObjectName(QStringLiteral("description"));
                 label->setMaximumWidth(descriptionWidth);
                 return label;
             });
-            for (int column = 1; column < model->columnCount(); ++column) {
-                row.cells.push_back(textPiece(model->cell(entry, column).toString()));
+            for (int column = 1; column < model.columnCount(); ++column) {
+                row.cells.push_back(textPiece(model.cell(entry, column).toString()));
             }
-            if (model->value(entry, "reviewable").toBool()) {
-                row.cells.push_back([this, model, entry, id](QWidget *under) -> QWidget * {
-                    auto *review = new QPushButton(inlineText(arabic_, "مراجعة", "Review"), under);
+            if (model.value(entry, "reviewable").toBool()) {
+                // Taken now: a later load resets the state's model before this table is rebuilt.
+                row.cells.push_back([this, record = model.record(entry), id](QWidget *under) -> QWidget * {
+                    auto *review = new QPushButton(context_.text("مراجعة", "Review"), under);
                     review->setObjectName(QStringLiteral("review-") + id);
-                    QObject::connect(
-                        review, &QPushButton::clicked, under, [this, under, record = model->record(entry)] {
-                            runOn(finance::reviewEntry(state_, under->window(), record));
-                        });
+                    QObject::connect(review, &QPushButton::clicked, under, [this, under, record] {
+                        runOn(finance::reviewEntry(state_, under->window(), record));
+                    });
                     return review;
                 });
             } else {

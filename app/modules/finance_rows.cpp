@@ -2,10 +2,12 @@
 
 #include "app/modules/record_values.h"
 #include "app/net/api/api.h"
+#include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/text_cut.h"
+#include "app/ui/page/page_context.h"
 #include "app/ui/strings.h"
 
 #include <QRegularExpression>
@@ -146,15 +148,16 @@ std::vector<ColumnSpec> ledgerColumns(const Strings &strings)
     };
 }
 
-std::vector<RowValueSpec> ledgerValues(const QString &me, bool writer)
+std::vector<RowValueSpec> ledgerValues(const PageContext &context)
 {
     return {
         { .name = "id", .read = [](const Json &entry) { return QVariant(json::fieldText(entry, "id")); } },
         { .name = "reviewable",
             .read =
-                [me, writer](const Json &entry) {
-                    return QVariant(writer && json::fieldText(entry, "state") == QLatin1String("pending")
-                        && json::fieldText(entry, "author_id") != me);
+                [context](const Json &entry) {
+                    return QVariant(context.can(QStringLiteral("finance.write"))
+                        && json::fieldText(entry, "state") == QLatin1String("pending")
+                        && json::fieldText(entry, "author_id") != context.session().userId());
                 } },
     };
 }

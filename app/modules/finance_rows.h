@@ -13,6 +13,7 @@
 // and the rows of the ledger entries and of the report's daily receipts.
 namespace rarade {
 
+class PageContext;
 class Strings;
 
 namespace finance {
@@ -47,9 +48,10 @@ qint64 panelTotal(const std::optional<Json> &answers, const char *name);
 
 // The entries of a ledger: the description (the title, then the review reason), the amount, the
 // date and the state's label; the row values "id" and "reviewable" (a pending entry of another
-// author, for a finance writer: no one reviews their own).
+// author, for a finance writer: no one reviews their own). The user and the permission are those
+// of context when the entries load.
 std::vector<ColumnSpec> ledgerColumns(const Strings &strings);
-std::vector<RowValueSpec> ledgerValues(const QString &me, bool writer);
+std::vector<RowValueSpec> ledgerValues(const PageContext &context);
 
 // The report's "received" as sent, "0.000" when missing, and its daily receipts: the day, then
 // the amount received at the line's end.

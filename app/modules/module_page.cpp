@@ -182,7 +182,7 @@ QWidget *ModulePage::heading(QWidget *parent)
     connect(refresh, &QToolButton::clicked, state_, &ModulePageState::reload);
     if (is(module_, "finance")) {
         auto *header = new ReferencePageHeader(context_.strings()(QStringLiteral("finance")),
-            inlineText(context_.isArabic(), "إدارة أموال المكتب", "Office financial management"),
+            context_.text("إدارة أموال المكتب", "Office financial management"),
             filledIcon("account_balance_wallet"), refresh, parent);
         header->setObjectName(QStringLiteral("heading"));
         return header;
@@ -404,7 +404,7 @@ void ModulePage::casesBody(QVBoxLayout *layout, QWidget *parent)
     const qint64 total = state_->total().value_or(0);
     if (context_.session().role() == QLatin1String("LAWYER")) {
         auto *hint = new UserText(
-            inlineText(context_.isArabic(), "تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
+            context_.text("تظهر القضايا المسندة إليك حسب الصلاحيات. تتحدث القائمة تلقائياً.",
                 "Assigned cases appear according to your permissions. Lists refresh automatically."),
             std::nullopt, parent);
         hint->setObjectName(QStringLiteral("lawyerHint"));
@@ -511,8 +511,7 @@ void ModulePage::dashboardBody(QVBoxLayout *layout, QWidget *parent)
         "officeHome"));
     auto *toggle = new QToolButton(parent);
     toggle->setObjectName(QStringLiteral("officeTools"));
-    toggle->setText(
-        inlineText(context_.isArabic(), "أدوات المكتب ولوحاتي", "Office tools and personal panels"));
+    toggle->setText(context_.text("أدوات المكتب ولوحاتي", "Office tools and personal panels"));
     toggle->setCheckable(true);
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setArrowType(Qt::DownArrow);

@@ -105,6 +105,11 @@ ModulePageState::ModulePageState(
             serveDeepLinks(list_->generation());
         }
     });
+    for (const char *category : { "fees", "payroll", "expenses" }) {
+        ledgers_[QString::fromLatin1(category)]
+            = std::make_unique<RecordListModel>(finance::ledgerColumns(this->context().strings()),
+                finance::ledgerValues(this->context()), this->context().strings());
+    }
     finance_.month = financeMonthAt(this->context().clock().nowUtc());
     opening_ = std::make_unique<RecordOpening>(*this);
     forms_ = std::make_unique<ModuleForms>(*this);
@@ -384,6 +389,11 @@ void ModulePageState::take(std::any rest)
         employees_->reset(is(module_, "hr") && extra_ ? api::records(*extra_) : std::vector<Json> {});
         courtFees_->reset(
             is(module_, "finance") ? finance::panelRecords(extra_, "courtFees") : std::vector<Json> {});
+        for (const auto &[category, ledger] : ledgers_) {
+            ledger->reset(is(module_, "finance")
+                    ? finance::panelRecords(extra_, category.toLatin1().constData())
+                    : std::vector<Json> {});
+        }
         linksDue_ = true;
         return;
     }
@@ -393,6 +403,14 @@ void ModulePageState::take(std::any rest)
     searchClients_->clear();
     employees_->clear();
     courtFees_->clear();
+    for (const auto &entry : ledgers_) {
+        entry.second->clear();
+    }
+}
+
+const RecordListModel &ModulePageState::ledger(const QString &category) const
+{
+    return *ledgers_.at(category);
 }
 
 void ModulePageState::serveDeepLinks(quint64 generation)

@@ -24,6 +24,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -179,6 +180,8 @@ public:
     const RecordListModel &searchClients() const { return *searchClients_; }
     const RecordListModel &employees() const { return *employees_; }
     const RecordListModel &courtFees() const { return *courtFees_; }
+    // The finance module's entries of one ledger ("fees", "payroll", "expenses").
+    const RecordListModel &ledger(const QString &category) const;
     // What the client directory shows of the answers beside its rows: the cases, hearings and
     // summaries read with them.
     void fillDirectory(ClientDirectoryInputs &inputs) const;
@@ -352,6 +355,7 @@ private:
     std::unique_ptr<RecordListModel> searchClients_;
     std::unique_ptr<RecordListModel> employees_;
     std::unique_ptr<RecordListModel> courtFees_;
+    std::map<QString, std::unique_ptr<RecordListModel>> ledgers_;
     std::unique_ptr<PagedListController> list_;
     QPointer<QWidget> host_;
     std::unique_ptr<RecordOpening> opening_;

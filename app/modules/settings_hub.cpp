@@ -146,52 +146,50 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
 
     const AppSession &session = context_.session();
     const bool arabic = context_.isArabic();
-    const auto both = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const Strings &strings = context_.strings();
     const bool owner = isRole(session, "OFFICE_OWNER");
     const bool platformOwner = isRole(session, "PLATFORM_OWNER");
     const Json withLanguage { { "arabic", arabic } };
 
-    add(strings(QStringLiteral("language")) + QStringLiteral(" · ")
-            + (inlineText(arabic, "العربية", "English")),
-        {}, "translate", [this] {
+    add(strings(QStringLiteral("language")) + QStringLiteral(" · ") + context_.text("العربية", "English"), {},
+        "translate", [this] {
             if (controller_->options().onLanguage) {
                 controller_->options().onLanguage();
             }
         });
     if (context_.can(QStringLiteral("documents.read"))) {
-        add(both("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
+        add(context_.text("التوقيع وختم المكتب", "Signature and office stamp"), {}, "draw",
             [this, withLanguage] { controller_->open(QStringLiteral("DocumentMarksPage"), withLanguage); });
     }
-    add(both("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
+    add(context_.text("أمان حسابي وكلمة المرور", "My account security and password"), {}, "lock_outline",
         [this, withLanguage] {
             controller_->open(QStringLiteral("PlatformAccountSecurityPage"), withLanguage);
         });
     if (!platformOwner) {
-        add(both("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
+        add(context_.text("تنزيل وربط الهاتف والتابلت", "Download and pair mobile devices"), {}, "qr_code_2",
             [this] { controller_->open(QStringLiteral("MobileInstallPage"), Json::object()); });
     }
     if (platformOwner) {
-        add(both("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
+        add(context_.text("اتصال المكاتب من أي شبكة", "Office connections from any network"), {}, "public",
             [this] { controller_->open(QStringLiteral("OfficeDirectorySettings"), Json::object()); });
-        add(both("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
+        add(context_.text("إعداد إشعارات الهاتف — Firebase", "Mobile notifications — Firebase"), {},
             "notifications_active",
             [this] { controller_->open(QStringLiteral("MobilePushSettingsPage"), Json::object()); });
     }
-    add(both("بيانات التواصل مع المكتب", "Office contact details"),
-        both("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
+    add(context_.text("بيانات التواصل مع المكتب", "Office contact details"),
+        context_.text("الهاتف • البريد الإلكتروني", "Phone • Email"), "contact_phone",
         [this, withLanguage] { controller_->open(QStringLiteral("OfficeContactPage"), withLanguage); });
-    add(both("خطوط حسابي", "My account fonts"), {}, "font_download",
+    add(context_.text("خطوط حسابي", "My account fonts"), {}, "font_download",
         [this] { controller_->showTypography(this); });
     if (owner) {
-        add(both("مراجعة الأرشيف الأولي", "Initial archive review"),
-            both("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
+        add(context_.text("مراجعة الأرشيف الأولي", "Initial archive review"),
+            context_.text("اختيار الملفات بموافقتك وربطها بالقضايا بأمان",
                 "Choose files explicitly and review case links safely"),
             "inventory_2",
             [this] { controller_->open(QStringLiteral("SmartImportReviewPage"), Json::object()); });
     }
-    add(both("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
-        both("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"),
+    add(context_.text("مساعد الشبكة وسرعة النقل", "Network & upload setup"),
+        context_.text("فحص LAN وWi-Fi واتصال الخادم دون إنترنت", "Check local network and office host"),
         "wifi_tethering", [this, owner] {
             controller_->open(QStringLiteral("OfficeConnectionSetupPage"),
                 Json { { "initial_host", json::toStd(context_.api().server()) }, { "owner", owner } });
@@ -199,15 +197,17 @@ SettingsHub::SettingsHub(const PageContext &context, SettingsHubOptions options,
     if (owner) {
         add(strings(QStringLiteral("zezivDeadlines")), {}, "timer",
             [this] { controller_->open(QStringLiteral("ZezivDeadlinesPage"), Json::object(), true); });
-        add(both("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {}, "how_to_reg",
+        add(context_.text("طلبات المستخدمين والأجهزة الجديدة", "New user and device requests"), {},
+            "how_to_reg",
             [this] { controller_->open(QStringLiteral("RegistrationReviewPage"), Json::object()); });
-        add(both("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
-            both("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
+        add(context_.text("دعوة أجهزة المكتب بسهولة", "Invite office devices"),
+            context_.text("رابط مؤقت للموظف دون رقم مكتب أو إعداد تقني",
                 "Time-limited staff invitations without technical configuration"),
             "person_add_alt_1",
             [this] { controller_->open(QStringLiteral("OfficeInviteOwnerPage"), Json::object()); });
-        add(both("مصطلحات المكتب", "Office terminology"),
-            both("تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
+        add(context_.text("مصطلحات المكتب", "Office terminology"),
+            context_.text(
+                "تغيير المسميات الشائعة لجميع المستخدمين", "Customize common labels for your office"),
             "edit_note", [this] { openTerminology(); });
     }
     add(strings(QStringLiteral("appearance")), {}, "contrast", [this] {
@@ -266,7 +266,7 @@ void SettingsHub::openTerminology()
     auto *page = new OfficeTerminologyPage(context_);
     page->setObjectName(QStringLiteral("OfficeTerminologyPage"));
     // The title of its window, or of the shell's bar over it.
-    page->setWindowTitle(inlineText(context_.isArabic(), "مصطلحات المكتب", "Office terminology"));
+    page->setWindowTitle(context_.text("مصطلحات المكتب", "Office terminology"));
     controller_->show(page);
 }
 

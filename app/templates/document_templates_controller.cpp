@@ -4,10 +4,12 @@
 #include "app/net/api/api_client.h"
 #include "app/templates/template_records.h"
 #include "app/templates/template_revision_review.h"
+#include "app/templates/template_revision_rows.h"
 #include "app/templates/template_revisions_page.h"
 #include "app/templates/template_source_release.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -206,16 +208,17 @@ Task<> DocumentTemplatesController::showHistory(Json type)
     const QString path
         = api::path({ "document-templates/types", api::Id { json::textOr(type, "id") }, "history" });
     const Json answer = co_await context().api().get(path, std::move(options));
-    std::vector<Json> rows = templateRows(answer);
+    const bool arabic = context().isArabic();
+    std::unique_ptr<RecordListModel> rows = revisionRows(arabic, context().strings(), templateRows(answer));
     // The revisions page is the navigator's and may outlive this library.
     QPointer<DocumentTemplatesController> library(this);
+    const QString title = revisionsTitle(arabic, type);
     auto *page
-        = new TemplateRevisionsPage(context(), type, std::move(rows), [library, type](const Json &revision) {
+        = new TemplateRevisionsPage(context(), title, std::move(rows), [library, type](const Json &revision) {
               if (library) {
                   library->inspect(type, revision);
               }
           });
-    const QString title = page->windowTitle();
     // The library stays as it is when the revisions page closes.
     co_await untilClosed(untilPopped(context().pushPage(title, page)));
 }

@@ -46,14 +46,12 @@ TemplateRevisionReview::TemplateRevisionReview(const PageContext &context, Json 
     QWidget *content = column->parentWidget();
 
     const Theme &theme = context.theme();
-    if (const Json *points = json::find(record, "uncertainties"); points && points->is_array()) {
-        int index = 0;
-        for (const Json &point : *points) {
-            auto *line = plainLabel(json::asText(point).value_or(QString()),
-                TextStyle { .size = 14, .weight = 600, .color = theme.actions.ignoredMark }, content);
-            line->setObjectName(QStringLiteral("template-uncertainty-") + QString::number(index++));
-            column->addWidget(line);
-        }
+    int index = 0;
+    for (const QString &point : controller_->uncertainties()) {
+        auto *line = plainLabel(
+            point, TextStyle { .size = 14, .weight = 600, .color = theme.actions.ignoredMark }, content);
+        line->setObjectName(QStringLiteral("template-uncertainty-") + QString::number(index++));
+        column->addWidget(line);
     }
     word_
         = new QPushButton(inlineText(arabic, "فتح نسخة القالب في Word", "Open template Word copy"), content);

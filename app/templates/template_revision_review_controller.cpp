@@ -17,6 +17,11 @@ TemplateRevisionReviewController::TemplateRevisionReviewController(
     , revision_(std::move(revision))
     , canManage_(canManage)
 {
+    if (const Json *points = json::find(revision_, "uncertainties"); points && points->is_array()) {
+        for (const Json &point : *points) {
+            uncertainties_ << json::asText(point).value_or(QString());
+        }
+    }
 }
 
 bool TemplateRevisionReviewController::approved() const

@@ -5,6 +5,7 @@
 #include "app/ui/page/page_controller.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ public:
         PageContext context, Json revision, bool canManage, QObject *parent = nullptr);
 
     const Json &revision() const { return revision_; }
+    // The revision's "uncertainties" that the reviewer should check, each as text.
+    const QStringList &uncertainties() const { return uncertainties_; }
     bool canManage() const { return canManage_; }
     bool approved() const;
     bool reviewed() const { return reviewed_; }
@@ -43,6 +46,7 @@ private:
     void ended(std::optional<QString> message);
 
     Json revision_;
+    QStringList uncertainties_;
     bool canManage_;
     bool reviewed_ = false;
     bool busy_ = false;

@@ -33,17 +33,18 @@ QString revisionsTitle(bool arabic, const Json &type)
                   : QStringLiteral("Template revisions");
 }
 
-RecordListModel *revisionRows(bool arabic, const Strings &strings, std::vector<Json> rows, QObject *parent)
+std::unique_ptr<RecordListModel> revisionRows(bool arabic, const Strings &strings, std::vector<Json> rows)
 {
-    auto *model = new RecordListModel(
-        {
+    auto model = std::make_unique<RecordListModel>(
+        std::vector<ColumnSpec> {
             ColumnSpec { .key = "title",
                 .format = [arabic](const Json &row) { return QVariant(revisionTitle(arabic, row)); } },
             ColumnSpec { .key = "subtitle",
                 .format = [arabic](const Json &row) { return QVariant(revisionSubtitle(arabic, row)); } },
         },
-        { RowValueSpec { "id", [](const Json &row) { return QVariant(shownValue(row, "id")); } } }, strings,
-        parent);
+        std::vector<RowValueSpec> {
+            RowValueSpec { "id", [](const Json &row) { return QVariant(shownValue(row, "id")); } } },
+        strings);
     model->reset(std::move(rows));
     return model;
 }

@@ -4,9 +4,8 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
-
-class QObject;
 
 // What the revisions page shows of a template type's history: its title and each revision's two
 // lines, read from the records when they arrive.
@@ -23,6 +22,6 @@ QString revisionSubtitle(bool arabic, const Json &row);
 // The page's title: the type's name in Arabic, a fixed text in English.
 QString revisionsTitle(bool arabic, const Json &type);
 // The history as rows: each revision's "id", "title" and "subtitle".
-RecordListModel *revisionRows(bool arabic, const Strings &strings, std::vector<Json> rows, QObject *parent);
+std::unique_ptr<RecordListModel> revisionRows(bool arabic, const Strings &strings, std::vector<Json> rows);
 
 } // namespace rarade::templates

@@ -1,15 +1,11 @@
 #include "app/templates/template_revisions_page.h"
 
-#include "app/templates/template_revision_rows.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/tappable.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/page/record_list_model.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -17,15 +13,17 @@
 
 namespace rarade::templates {
 
-TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const Json &type,
-    std::vector<Json> rows, std::function<void(const Json &revision)> onInspect, QWidget *parent)
+TemplateRevisionsPage::TemplateRevisionsPage(const PageContext &context, const QString &title,
+    std::unique_ptr<RecordListModel> rows, std::function<void(const Json &revision)> onInspect,
+    QWidget *parent)
     : QWidget(parent)
-    , rows_(revisionRows(context.isArabic(), context.strings(), std::move(rows), this))
+    , rows_(rows.release())
     , onInspect_(std::move(onInspect))
 {
+    rows_->setParent(this);
     const bool arabic = context.isArabic();
     setObjectName(QStringLiteral("TemplateRevisionsPage"));
-    setWindowTitle(revisionsTitle(arabic, type));
+    setWindowTitle(title);
     QVBoxLayout *column = scrollingColumn(this);
     QWidget *content = column->parentWidget();
     const QColor muted = context.theme().scheme.onSurfaceVariant;

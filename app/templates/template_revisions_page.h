@@ -2,13 +2,15 @@
 
 #include "app/core/json.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 // One template type's revisions, newest as the server orders them, paged by 20, drawn from a model
-// of their lines. Tapping a row opens that revision; the page itself reads and changes nothing.
+// of their lines (the page takes it). Tapping a row opens that revision; the page itself reads and
+// changes nothing.
 namespace rarade {
 class PageContext;
 class PagedResultRows;
@@ -21,8 +23,9 @@ class TemplateRevisionsPage : public QWidget {
     Q_OBJECT
 
 public:
-    TemplateRevisionsPage(const PageContext &context, const Json &type, std::vector<Json> rows,
-        std::function<void(const Json &revision)> onInspect, QWidget *parent = nullptr);
+    TemplateRevisionsPage(const PageContext &context, const QString &title,
+        std::unique_ptr<RecordListModel> rows, std::function<void(const Json &revision)> onInspect,
+        QWidget *parent = nullptr);
 
     PagedResultRows *rows() const { return list_; }
 

@@ -6,6 +6,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/kit/wrapping_row.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/templates/template_library_test_support.h"
 
 #include <QApplication>
@@ -646,8 +647,9 @@ TEST_F(TemplateLibraryTest, TheRevisionsPageLaysOutRightToLeftInArabic)
     language_ = "ar";
     const std::vector<Json> rows { Json { { "id", "h1" }, { "slot", 2 }, { "revision", 1 },
         { "created_at", "2026-11-20T08:00:00Z" }, { "approved", true } } };
-    auto &revisions = open<templates::TemplateRevisionsPage>(
-        templateType("t2", "مذكرة", Json::array()), rows, [](const Json &) {});
+    const Json type = templateType("t2", "مذكرة", Json::array());
+    auto &revisions = open<templates::TemplateRevisionsPage>(templates::revisionsTitle(true, type),
+        templates::revisionRows(true, context().strings(), rows), [](const Json &) {});
     settleWidgets();
     EXPECT_EQ(revisions.windowTitle(), QStringLiteral("إصدارات مذكرة"));
     EXPECT_TRUE(laidOutRightToLeft(&revisions));

@@ -2,7 +2,9 @@
 #include "app/templates/document_templates_controller.h"
 #include "app/templates/document_templates_page.h"
 #include "app/templates/template_revision_review.h"
+#include "app/templates/template_revision_rows.h"
 #include "app/templates/template_revisions_page.h"
+#include "app/ui/page/record_list_model.h"
 #include "tests/support/screenshot_test.h"
 #include "tests/templates/template_library_test_support.h"
 
@@ -88,7 +90,9 @@ TEST_F(TemplateScreenshots, RevisionsAndReview)
     for (const char *language : { "ar", "en" }) {
         language_ = language;
         std::vector<Json> history(rows.begin(), rows.end());
-        auto &revisions = open<templates::TemplateRevisionsPage>(type, history, [](const Json &) {});
+        const bool arabic = context().isArabic();
+        auto &revisions = open<templates::TemplateRevisionsPage>(templates::revisionsTitle(arabic, type),
+            templates::revisionRows(arabic, context().strings(), history), [](const Json &) {});
         revisions.window()->resize(900, 500);
         save(*revisions.window(), QStringLiteral("templates-revisions-%1").arg(QLatin1String(language)));
         auto &review = open<templates::TemplateRevisionReview>(revision, true, [] {});

@@ -1,5 +1,6 @@
 #include "app/dashboard/design/approved_dashboard.h"
 
+#include "app/dashboard/design/approved_dashboard_rules.h"
 #include "app/dashboard/design/design_scope.h"
 #include "app/dashboard/design/developer_design.h"
 #include "app/dashboard/design/editable_design_dashboard.h"
@@ -14,7 +15,6 @@
 #include "app/net/demo/developer_preview_session.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -144,7 +144,7 @@ std::vector<ApprovedQuickAction> hostQuickActions(ModulePageState &state)
     std::vector<ApprovedQuickAction> actions;
     for (const QuickActionEntry &entry : quickActionEntries()) {
         ApprovedQuickAction quick { QString::fromLatin1(entry.key), QString::fromLatin1(entry.icon),
-            inlineText(context.isArabic(), entry.arabic, entry.english), {} };
+            context.text(entry.arabic, entry.english), {} };
         const QString key = quick.key;
         if (!context.can(QString::fromLatin1(entry.permission))) {
             // Refused: no action, so the row leaves it out.
@@ -174,8 +174,10 @@ ApprovedDashboardInputs hostInputs(ModulePageState &state, PanelMaker panels)
     inputs.userName = json::textOr(context.session().user(), "name");
     inputs.dashboard = state.answerObject();
     const Json extra = state.extra().value_or(Json::object());
-    inputs.recentCases = dashboard::listOf(extra, "recent_cases");
-    inputs.recentDocuments = dashboard::listOf(extra, "recent_documents");
+    inputs.recentCases
+        = entryLines(dashboard::listOf(extra, "recent_cases"), state.samplePreview(), context.strings());
+    inputs.recentDocuments
+        = entryLines(dashboard::listOf(extra, "recent_documents"), state.samplePreview(), context.strings());
     inputs.openRecord = [page](const Json &record, const QString &kind) { page->openRecord(record, kind); };
     inputs.openModule = [navigator](const QString &module) { navigator->choose(module); };
     inputs.can = [context](const QString &permission) { return context.can(permission); };

@@ -9,9 +9,9 @@
 #include "app/net/api/api.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_box.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -356,11 +356,6 @@ QWidget *attentionCard(int index, const IconGlyph &icon, const QString &text, co
 
 using TapRow = Tappable<QWidget>;
 
-QString pair(bool arabic, const char *ar, const char *en)
-{
-    return inlineText(arabic, ar, en);
-}
-
 } // namespace
 
 PanelBuilder::PanelBuilder(const PageContext &context, const ApprovedDashboardInputs &inputs)
@@ -375,9 +370,9 @@ bool PanelBuilder::can(const char *permission) const
     return inputs_.can && inputs_.can(QString::fromLatin1(permission));
 }
 
-std::vector<Json> PanelBuilder::displayed(std::string_view key) const
+std::shared_ptr<const RecordListModel> PanelBuilder::displayed(std::string_view key) const
 {
-    return dashboard::listOf(display_, key);
+    return entryLines(dashboard::listOf(display_, key), previewing(), context_.strings());
 }
 
 QString PanelBuilder::title(const QString &id) const
@@ -393,7 +388,7 @@ QString PanelBuilder::title(const QString &id) const
         { QStringLiteral("intercom"), { "الإنتركوم الداخلي", "Office intercom" } },
     };
     const auto found = titles.find(id);
-    return found == titles.end() ? id : pair(inputs_.arabic, found->second.first, found->second.second);
+    return found == titles.end() ? id : context_.text(found->second.first, found->second.second);
 }
 
 QWidget *PanelBuilder::panel(const QString &id, const QString &title, QWidget *content,
@@ -411,7 +406,7 @@ QWidget *PanelBuilder::panel(const QString &id, const QString &title, QWidget *c
     heading->setObjectName(QStringLiteral("approved-panel-title"));
     strip->addWidget(heading, 1);
     if (destination) {
-        auto *all = new QPushButton(pair(inputs_.arabic, "عرض الكل ←", "View all →"), frame);
+        auto *all = new QPushButton(context_.text("عرض الكل ←", "View all →"), frame);
         all->setObjectName(QStringLiteral("approved-view-all"));
         setButtonVariant(all, "text");
         all->setEnabled(!previewing());
@@ -439,10 +434,12 @@ QWidget *PanelBuilder::emptyText(const QString &text, QWidget *parent) const
     return label;
 }
 
-QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &kind, QWidget *parent) const
+QWidget *PanelBuilder::entries(
+    const std::shared_ptr<const RecordListModel> &lines, const QString &kind, QWidget *parent) const
 {
-    if (records.empty()) {
-        return emptyText(pair(inputs_.arabic, "لا توجد سجلات بعد", "No records yet"), parent);
+    const int count = lines ? lines->rowCount() : 0;
+    if (count == 0) {
+        return emptyText(context_.text("لا توجد سجلات بعد", "No records yet"), parent);
     }
     QScrollArea *scroll = scrollArea(parent, { .name = "approved-entries", .sideways = false });
     auto *list = new QWidget(scroll);
@@ -452,15 +449,14 @@ QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &
     const Theme &theme = Theme::of(parent);
     const bool preview = previewing();
     const auto open = inputs_.openRecord;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Json &record = records[i];
+    for (int i = 0; i < count; ++i) {
         if (i > 0) {
             auto *divider = new Divider(list);
             divider->setObjectName(QStringLiteral("approved-entry-divider"));
             layout->addWidget(divider);
         }
         auto *row = new TapRow(
-            [open, record, kind, preview] {
+            [open, record = lines->record(i), kind, preview] {
                 if (!preview && open) {
                     open(record, kind);
                 }
@@ -481,12 +477,12 @@ QWidget *PanelBuilder::entries(const std::vector<Json> &records, const QString &
         } else {
             line->addWidget(new Dot(kind == QLatin1String("tasks") ? 7 : 18, colour, row));
         }
-        auto *title
-            = new ElidedLine(entryTitle(record, preview), TextStyle { .size = 13, .weight = 600 }, row);
+        auto *title = new ElidedLine(
+            lines->value(i, "title").toString(), TextStyle { .size = 13, .weight = 600 }, row);
         title->setObjectName(QStringLiteral("approved-entry-title"));
         line->addWidget(title, 1);
-        auto *date = new UserText(
-            entryDate(record), TextStyle { .size = 12, .color = theme.scheme.onSurfaceVariant }, row);
+        auto *date = new UserText(lines->value(i, "date").toString(),
+            TextStyle { .size = 12, .color = theme.scheme.onSurfaceVariant }, row);
         date->setObjectName(QStringLiteral("approved-entry-date"));
         date->setTextFormat(Qt::PlainText);
         line->addWidget(date);
@@ -516,7 +512,7 @@ QWidget *PanelBuilder::attention(QWidget *parent) const
             const bool task = item.kind == QLatin1String("tasks");
             card = attentionCard(
                 int(i), filledIcon(task ? "assignment" : "balance"), entryTitle(item.record, previewing()),
-                pair(arabic, "عرض التفاصيل", "View details"),
+                context_.text("عرض التفاصيل", "View details"),
                 [open, record = item.record, kind = item.kind] {
                     if (open) {
                         open(record, kind);
@@ -528,8 +524,8 @@ QWidget *PanelBuilder::attention(QWidget *parent) const
         case CardKind::devices:
             card = attentionCard(
                 int(i), filledIcon("devices"),
-                pair(arabic, "أجهزة بانتظار الموافقة", "Devices awaiting approval"),
-                pair(arabic, "مراجعة الأجهزة", "Review devices"),
+                context_.text("أجهزة بانتظار الموافقة", "Devices awaiting approval"),
+                context_.text("مراجعة الأجهزة", "Review devices"),
                 [module] {
                     if (module) {
                         module(QStringLiteral("devices"));
@@ -539,8 +535,8 @@ QWidget *PanelBuilder::attention(QWidget *parent) const
             break;
         case CardKind::nothing:
             card = attentionCard(int(i), filledIcon("check_circle"),
-                pair(arabic, "لا توجد عناصر عاجلة حاليًا", "No urgent items right now"),
-                pair(arabic, "لا شيء للمراجعة", "Nothing to review"), nullptr, false, strip->inner());
+                context_.text("لا توجد عناصر عاجلة حاليًا", "No urgent items right now"),
+                context_.text("لا شيء للمراجعة", "Nothing to review"), nullptr, false, strip->inner());
             break;
         }
         strip->add(card);
@@ -575,13 +571,13 @@ QWidget *PanelBuilder::quickActions(QWidget *parent) const
         ++shown;
     }
     if (shown == 0) {
-        auto *none = emptyText(pair(inputs_.arabic, "لا توجد إجراءات متاحة", "No actions available"), row);
+        auto *none = emptyText(context_.text("لا توجد إجراءات متاحة", "No actions available"), row);
         none->setObjectName(QStringLiteral("approved-quick-none"));
         layout->addWidget(none, 1);
     }
     if (preview) {
-        auto *voice = new QuickTile(filledIcon("mic"), pair(inputs_.arabic, "ملاحظة صوتية", "Voice note"),
-            pair(inputs_.arabic, "معاينة شكلية فقط", "Visual preview only"), false, row);
+        auto *voice = new QuickTile(filledIcon("mic"), context_.text("ملاحظة صوتية", "Voice note"),
+            context_.text("معاينة شكلية فقط", "Visual preview only"), false, row);
         voice->setObjectName(QStringLiteral("approved-quick-voiceNote"));
         voice->setEnabled(false);
         layout->addWidget(voice, 2);
@@ -616,8 +612,8 @@ QWidget *PanelBuilder::scrolledCalendar(QWidget *parent) const
 
 std::map<QString, QWidget *> PanelBuilder::panelMap(QWidget *parent) const
 {
-    const std::vector<Json> sessions
-        = can("sessions.read") ? displayed("today_sessions") : std::vector<Json>();
+    const std::shared_ptr<const RecordListModel> sessions
+        = can("sessions.read") ? displayed("today_sessions") : nullptr;
     const auto framed = [&](const char *id, QWidget *content) {
         const QString key = QString::fromLatin1(id);
         return std::pair<const QString, QWidget *>(
@@ -661,10 +657,9 @@ public:
                 text_);
             greeting->setObjectName(QStringLiteral("approved-greeting"));
             layout->addWidget(greeting);
-            auto *motto
-                = new UserText(inlineText(context.isArabic(), "العدالة ليست هدفًا فقط .. بل مسؤولية مشتركة",
-                                   "Justice is not only a goal; it is a shared responsibility."),
-                    TextStyle { .size = 13, .color = DesktopPalette::of(parent).onBrand() }, text_);
+            auto *motto = new UserText(context.text("العدالة ليست هدفًا فقط .. بل مسؤولية مشتركة",
+                                           "Justice is not only a goal; it is a shared responsibility."),
+                TextStyle { .size = 13, .color = DesktopPalette::of(parent).onBrand() }, text_);
             motto->setObjectName(QStringLiteral("approved-motto"));
             motto->setTextFormat(Qt::PlainText);
             motto->setWordWrap(true);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QScrollArea;
 namespace rarade {
 
 class AppSession;
+class RecordListModel;
 
 struct ApprovedQuickAction {
     // The view key's end: "approved-quick-" + key.
@@ -36,8 +38,9 @@ struct ApprovedDashboardInputs {
     bool arabic = false;
     QString userName;
     Json dashboard = Json::object();
-    std::vector<Json> recentCases;
-    std::vector<Json> recentDocuments;
+    // Entry lines (approved_dashboard::entryLines); none: no entries.
+    std::shared_ptr<const RecordListModel> recentCases;
+    std::shared_ptr<const RecordListModel> recentDocuments;
     std::function<void(const Json &record, const QString &kind)> openRecord;
     std::function<void(const QString &module)> openModule;
     std::function<bool(const QString &permission)> can;
@@ -64,7 +67,8 @@ public:
     bool previewing() const { return inputs_.samplePreview; }
     bool can(const char *permission) const;
     const Json &display() const { return display_; }
-    std::vector<Json> displayed(std::string_view key) const;
+    // The entry lines of a list of the shown dashboard.
+    std::shared_ptr<const RecordListModel> displayed(std::string_view key) const;
 
     // A bordered box "approved-panel-<id>": a red bar and the title over the content; "View all →"
     // to destination when one is given, disabled while previewing.
@@ -72,7 +76,9 @@ public:
         std::optional<QString> destination, QWidget *parent) const;
     // One panel's own title in the dashboard's language.
     QString title(const QString &id) const;
-    QWidget *entries(const std::vector<Json> &records, const QString &kind, QWidget *parent) const;
+    // The lines as tappable rows; none or no rows: an empty text.
+    QWidget *entries(
+        const std::shared_ptr<const RecordListModel> &lines, const QString &kind, QWidget *parent) const;
     QWidget *attention(QWidget *parent) const;
     QWidget *quickActions(QWidget *parent) const;
     // Made by the registry by name, or empty room while this build has none.

@@ -2,6 +2,7 @@
 
 #include "app/net/api/api.h"
 #include "app/ui/form_labels.h"
+#include "app/ui/page/record_list_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -145,6 +146,20 @@ QString entryTitle(const Json &record, bool samplePreview)
         }
     }
     return forms::recordTitle(record);
+}
+
+std::shared_ptr<const RecordListModel> entryLines(
+    std::vector<Json> records, bool samplePreview, const Strings &strings)
+{
+    auto lines = std::make_shared<RecordListModel>(std::vector<ColumnSpec> {},
+        std::vector<RowValueSpec> {
+            { "title",
+                [samplePreview](const Json &record) { return QVariant(entryTitle(record, samplePreview)); } },
+            { "date", [](const Json &record) { return QVariant(entryDate(record)); } },
+        },
+        strings);
+    lines->reset(std::move(records));
+    return lines;
 }
 
 std::vector<AttentionItem> attentionItems(const Json &display, const Permission &can)

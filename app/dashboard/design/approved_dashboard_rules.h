@@ -5,11 +5,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The choices and arithmetic of the approved dashboard apart from any widget: which layout a user
 // gets, the rows' heights and widths, the sample data of the preview, the entry lines and the
 // attention strip's cards. The widgets only place what these give.
+namespace rarade {
+class RecordListModel;
+class Strings;
+} // namespace rarade
+
 namespace rarade::approved_dashboard {
 
 // The narrowest window that gets the approved dashboard in place of the plain board.
@@ -45,6 +51,10 @@ std::vector<Json> previewDocuments(bool arabic);
 QString entryDate(const Json &record);
 // While previewing the sample's own "title", else the record's display title.
 QString entryTitle(const Json &record, bool samplePreview);
+// The lines of an entry list: each record's "title" and "date" as above, the record kept for the
+// tap that opens it.
+std::shared_ptr<const RecordListModel> entryLines(
+    std::vector<Json> records, bool samplePreview, const Strings &strings);
 
 using Permission = std::function<bool(const QString &permission)>;
 

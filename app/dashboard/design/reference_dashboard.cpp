@@ -8,7 +8,6 @@
 #include "app/dashboard/home/zeziv_news_strip.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/layout_widget.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/palette.h"
@@ -26,11 +25,6 @@
 namespace rarade::approved_dashboard {
 
 namespace {
-
-QString pair(bool arabic, const char *ar, const char *en)
-{
-    return inlineText(arabic, ar, en);
-}
 
 // The data status bar: amber while sample data shows, grey otherwise.
 class StatusBar : public QWidget {
@@ -61,7 +55,7 @@ private:
 
 QWidget *statusBar(const PanelBuilder &panels, QWidget *parent)
 {
-    const bool arabic = panels.inputs().arabic;
+    const PageContext &context = panels.context();
     const bool previewing = panels.previewing();
     auto *bar = new StatusBar(previewing, parent);
     auto *layout = new QHBoxLayout(bar);
@@ -75,16 +69,16 @@ QWidget *statusBar(const PanelBuilder &panels, QWidget *parent)
             bar);
     icon->setObjectName(QStringLiteral("dashboard-preview-icon"));
     layout->addWidget(icon);
-    auto *text = new UserText(previewing ? pair(arabic, "بيانات عرض وهمية — لا تُحفظ ولا تفتح سجلات فعلية",
+    auto *text = new UserText(previewing ? context.text("بيانات عرض وهمية — لا تُحفظ ولا تفتح سجلات فعلية",
                                   "Fictional preview data — not saved; record actions disabled")
-                                         : pair(arabic, "بيانات المكتب الفعلية", "Live office data"),
+                                         : context.text("بيانات المكتب الفعلية", "Live office data"),
         TextStyle { .size = 13, .weight = 600 }, bar);
     text->setObjectName(QStringLiteral("dashboard-preview-text"));
     text->setTextFormat(Qt::PlainText);
     layout->addWidget(text);
     layout->addStretch();
-    auto *toggle = new QPushButton(previewing ? pair(arabic, "عرض البيانات الفعلية", "Show live data")
-                                              : pair(arabic, "معاينة ببيانات وهمية", "Preview sample data"),
+    auto *toggle = new QPushButton(previewing ? context.text("عرض البيانات الفعلية", "Show live data")
+                                              : context.text("معاينة ببيانات وهمية", "Preview sample data"),
         bar);
     toggle->setObjectName(QStringLiteral("dashboard-preview-toggle"));
     setButtonVariant(toggle, "text");
@@ -177,7 +171,7 @@ private:
     QPointer<QWidget> watched_;
 };
 
-QWidget *footer(bool arabic, QWidget *parent)
+QWidget *footer(const PageContext &context, QWidget *parent)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("approved-dashboard-footer"));
@@ -188,13 +182,13 @@ QWidget *footer(bool arabic, QWidget *parent)
     layout->addWidget(new OfficeIcon(
         OfficeIconLook { .glyph = filledIcon("lightbulb"), .size = 18, .color = theme.actions.ignored },
         bar));
-    auto *tip = new UserText(pair(arabic, "نصيحة اليوم: راجع مواعيدك ومستنداتك قبل الجلسة.",
+    auto *tip = new UserText(context.text("نصيحة اليوم: راجع مواعيدك ومستنداتك قبل الجلسة.",
                                  "Today’s tip: review your schedule and documents before your hearing."),
         TextStyle { .size = 12 }, bar);
     tip->setObjectName(QStringLiteral("approved-footer-tip"));
     layout->addWidget(tip);
     layout->addStretch();
-    auto *motto = new UserText(pair(arabic, "تقنية. كفاءة. ثقة.", "Technology. Efficiency. Trust."),
+    auto *motto = new UserText(context.text("تقنية. كفاءة. ثقة.", "Technology. Efficiency. Trust."),
         TextStyle { .size = 12, .weight = 700, .color = theme.scheme.error }, bar);
     motto->setObjectName(QStringLiteral("approved-footer-motto"));
     layout->addWidget(motto);
@@ -218,13 +212,12 @@ Json caseRecord(const QString &caseId)
 
 QWidget *priorityCases(const PanelBuilder &panels, QWidget *parent)
 {
-    const bool arabic = panels.inputs().arabic;
+    const PageContext &context = panels.context();
     if (panels.previewing() || !panels.can("cases.read")) {
         return panels.panel(QStringLiteral("priorityCases"),
-            pair(arabic, "مطلوب إجراء عاجل", "Urgent action required"), new QWidget(parent), std::nullopt,
+            context.text("مطلوب إجراء عاجل", "Urgent action required"), new QWidget(parent), std::nullopt,
             parent);
     }
-    const PageContext context = panels.context();
     const auto open = panels.inputs().openRecord;
     const auto openCase = [open](const Json &record) {
         if (open) {
@@ -251,7 +244,7 @@ QDialog *expandedDeadlines(
     auto *dialog = new QDialog(over ? over->window() : nullptr);
     dialog->setObjectName(QStringLiteral("approved-deadlines-dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(inlineText(context.isArabic(), "مطلوب إجراء عاجل", "Urgent action required"));
+    dialog->setWindowTitle(context.text("مطلوب إجراء عاجل", "Urgent action required"));
     const int windowHeight = over ? over->window()->height() : 720;
     dialog->setMaximumSize(840, std::max(200, windowHeight * 85 / 100));
     auto *layout = new QVBoxLayout(dialog);
@@ -295,7 +288,7 @@ QWidget *referenceDashboard(const PanelBuilder &panels, QWidget *parent)
     const bool owner = context.session().role() == QLatin1String("OFFICE_OWNER");
     layout->addWidget(header(context,
         { .session = imageSession,
-            .greeting = pair(arabic, "مرحبًا بك ", "Welcome back, ") + inputs.userName,
+            .greeting = context.text("مرحبًا بك ", "Welcome back, ") + inputs.userName,
             .action = true,
             .actionSession = &context.session(),
             .owner = owner },
@@ -313,15 +306,16 @@ QWidget *referenceDashboard(const PanelBuilder &panels, QWidget *parent)
         }
         return std::nullopt;
     };
-    const std::vector<Json> sessions
-        = panels.can("sessions.read") ? panels.displayed("today_sessions") : std::vector<Json>();
-    std::vector<Json> cases;
+    const std::shared_ptr<const RecordListModel> sessions
+        = panels.can("sessions.read") ? panels.displayed("today_sessions") : nullptr;
+    std::shared_ptr<const RecordListModel> cases;
     if (panels.can("cases.read")) {
-        cases = previewing ? previewCases(arabic) : inputs.recentCases;
+        cases = previewing ? entryLines(previewCases(arabic), true, context.strings()) : inputs.recentCases;
     }
-    std::vector<Json> documents;
+    std::shared_ptr<const RecordListModel> documents;
     if (panels.can("documents.read")) {
-        documents = previewing ? previewDocuments(arabic) : inputs.recentDocuments;
+        documents = previewing ? entryLines(previewDocuments(arabic), true, context.strings())
+                               : inputs.recentDocuments;
     }
     const auto panel = [&](const char *id, QWidget *content, std::optional<QString> to) {
         const QString key = QString::fromLatin1(id);
@@ -353,7 +347,7 @@ QWidget *referenceDashboard(const PanelBuilder &panels, QWidget *parent)
     };
     layout->addWidget(new PanelRows(std::move(rows), box));
     layout->addSpacing(8);
-    layout->addWidget(footer(arabic, box));
+    layout->addWidget(footer(context, box));
     return box;
 }
 

@@ -95,7 +95,7 @@ void ZezivNewsStrip::open(const QString &link)
 {
     QPointer<ZezivNewsStrip> self(this);
     const PageContext *context = &context_;
-    const QString failed = inlineText(context_.isArabic(), "تعذر فتح المصدر", "Could not open source");
+    const QString failed = context_.text("تعذر فتح المصدر", "Could not open source");
     ticker_->run(openPublicLink(link), [self, context, failed](const Error &) {
         if (self) {
             context->notice(self, failed);

@@ -52,7 +52,7 @@ PushPasswordDialog::PushPasswordDialog(const PageContext &context, QWidget *pare
         OwnerPasswordLook {
             .title = inlineText(
                 context.isArabic(), "تأكيد كلمة مرور مالك المنصة", "Confirm platform owner password"),
-            .acceptText = inlineText(context.isArabic(), "حفظ الإعدادات", "Save settings"),
+            .acceptText = context.text("حفظ الإعدادات", "Save settings"),
             .heading = true,
         })
 {

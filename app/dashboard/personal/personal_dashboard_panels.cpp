@@ -86,7 +86,7 @@ Task<> PersonalPanelsController::fetch()
         co_return;
     }
     if (auto panels = personal_panels::accepted(answer)) {
-        panels_ = std::move(*panels);
+        panels_ = personal_panels::savedPanels(*panels);
         errorText_.reset();
     } else {
         errorText_ = personal_panels::fallbackText(arabic_);
@@ -181,7 +181,8 @@ int PersonalDashboardPanels::arrange(int width, bool apply) const
         }
         top += height + personal_panels::gap;
     }
-    const std::vector<Json> panels = controller_ ? controller_->panels() : personal_panels::defaultLayout();
+    const std::vector<personal_panels::SavedPanel> panels
+        = controller_ ? controller_->panels() : personal_panels::defaultLayout();
     const auto columns = personal_panels::arrange(panels, width);
     const int count = int(columns.size());
     const int columnWidth = (width - personal_panels::gap * (count - 1)) / count;

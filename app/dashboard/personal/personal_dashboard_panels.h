@@ -40,7 +40,7 @@ public:
     // Reads the saved layout; one read at a time.
     void load();
 
-    const std::vector<Json> &panels() const { return panels_; }
+    const std::vector<personal_panels::SavedPanel> &panels() const { return panels_; }
     bool loading() const { return loading_; }
     const std::optional<QString> &errorText() const { return errorText_; }
     const QString &key() const { return key_; }
@@ -54,7 +54,7 @@ private:
     bool started_ = false;
     bool loading_ = true;
     bool reading_ = false;
-    std::vector<Json> panels_;
+    std::vector<personal_panels::SavedPanel> panels_;
     std::optional<QString> errorText_;
 };
 

@@ -20,11 +20,11 @@ const QStringList &knownIds()
     return ids;
 }
 
-std::vector<Json> defaultLayout()
+std::vector<SavedPanel> defaultLayout()
 {
-    std::vector<Json> panels;
+    std::vector<SavedPanel> panels;
     for (const QString &id : knownIds()) {
-        panels.push_back(Json { { "id", json::toStd(id) }, { "visible", true } });
+        panels.push_back({ id, true });
     }
     return panels;
 }
@@ -49,6 +49,16 @@ std::optional<std::vector<Json>> accepted(const Json &answer)
     return panels;
 }
 
+std::vector<SavedPanel> savedPanels(const std::vector<Json> &panels)
+{
+    std::vector<SavedPanel> out;
+    for (const Json &panel : panels) {
+        out.push_back(
+            { json::text(panel, "id").value_or(QString()), json::boolean(panel, "visible") == true });
+    }
+    return out;
+}
+
 QString fallbackText(bool arabic)
 {
     return inlineText(arabic, "تعذر تحميل ترتيبك المحفوظ؛ تُعرض اللوحات الأساسية.",
@@ -71,16 +81,16 @@ int panelHeight(const QString &id)
     return id == QLatin1String("intercom") ? 144 : 170;
 }
 
-std::vector<std::vector<Placed>> arrange(const std::vector<Json> &panels, int width)
+std::vector<std::vector<Placed>> arrange(const std::vector<SavedPanel> &panels, int width)
 {
     static const QStringList alwaysShown = { QStringLiteral("attention"), QStringLiteral("todaySessions"),
         QStringLiteral("appointments"), QStringLiteral("calendar") };
     const int count = columnCount(width);
     auto columns = std::vector<std::vector<Placed>>(static_cast<size_t>(count));
     std::vector<int> running(size_t(count), 0);
-    for (const Json &panel : panels) {
-        const QString id = json::text(panel, "id").value_or(QString());
-        if (json::boolean(panel, "visible") != true && !alwaysShown.contains(id)) {
+    for (const SavedPanel &panel : panels) {
+        const QString &id = panel.id;
+        if (!panel.visible && !alwaysShown.contains(id)) {
             continue;
         }
         const auto shortest = size_t(std::min_element(running.begin(), running.end()) - running.begin());

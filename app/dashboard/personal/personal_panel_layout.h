@@ -17,13 +17,21 @@ namespace personal_panels {
 inline constexpr char path[] = "/office/personal/dashboard";
 inline constexpr int gap = 8;
 
+// One panel of a layout: its id, and whether the user shows it.
+struct SavedPanel {
+    QString id;
+    bool visible = false;
+};
+
 // The eight panel ids in their default order.
 const QStringList &knownIds();
 // Each of the eight, visible.
-std::vector<Json> defaultLayout();
+std::vector<SavedPanel> defaultLayout();
 // The saved layout's panels: exactly the eight ids once each, and an integer "version"; none for
 // anything else.
 std::optional<std::vector<Json>> accepted(const Json &answer);
+// The accepted panels as the layout places them: "visible" counts only when it is true.
+std::vector<SavedPanel> savedPanels(const std::vector<Json> &panels);
 QString fallbackText(bool arabic);
 
 int columnCount(int width);
@@ -35,7 +43,7 @@ struct Placed {
 // The shown panels by column, the first column at the reading start: each panel goes under the
 // shortest column so far, then the last panel of each column that is not the intercom grows so
 // that every column ends at the tallest one's height.
-std::vector<std::vector<Placed>> arrange(const std::vector<Json> &panels, int width);
+std::vector<std::vector<Placed>> arrange(const std::vector<SavedPanel> &panels, int width);
 
 } // namespace personal_panels
 

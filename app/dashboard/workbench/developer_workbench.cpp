@@ -100,10 +100,9 @@ DeveloperWorkbench::DeveloperWorkbench(
           this))
 {
     const bool arabic = options.isArabic;
-    const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     setObjectName(QStringLiteral("DeveloperWorkbench"));
     setLayoutDirection(readingDirection(arabic));
-    setWindowTitle(text(u"وضع المطور", u"Developer mode"));
+    setWindowTitle(context_.text(u"وضع المطور", u"Developer mode"));
     state_->setView(this);
 
     auto *outer = new QVBoxLayout(this);
@@ -122,7 +121,8 @@ DeveloperWorkbench::DeveloperWorkbench(
         QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, errorRow_);
     errorText_->setObjectName(QStringLiteral("developer-error-text"));
     errorLayout->addWidget(errorText_, 1);
-    QPushButton *retry = toolButton("developer-retry", text(u"إعادة المحاولة", u"Retry"), errorRow_, "text");
+    QPushButton *retry
+        = toolButton("developer-retry", context_.text(u"إعادة المحاولة", u"Retry"), errorRow_, "text");
     errorLayout->addWidget(retry);
     outer->addWidget(errorRow_);
 
@@ -147,31 +147,33 @@ DeveloperWorkbench::DeveloperWorkbench(
     roles_ = new QComboBox(tools_);
     roles_->setObjectName(QStringLiteral("developer-role-selector"));
     for (const auto &role : developer_workbench::roles) {
-        roles_->addItem(text(role.arabic, role.english), QString::fromLatin1(role.key));
+        roles_->addItem(context_.text(role.arabic, role.english), QString::fromLatin1(role.key));
     }
     tools_->add(roles_);
 
-    edit_ = toolButton("developer-start-edit", text(u"تعديل", u"Edit"), tools_, "filled");
+    edit_ = toolButton("developer-start-edit", context_.text(u"تعديل", u"Edit"), tools_, "filled");
     tools_->add(edit_);
     if (options.ownerSession) {
-        publish_ = toolButton(
-            "developer-publish", text(u"نشر على الخادم المتصل", u"Publish on connected server"), tools_);
+        publish_ = toolButton("developer-publish",
+            context_.text(u"نشر على الخادم المتصل", u"Publish on connected server"), tools_);
         tools_->add(publish_);
     }
-    catalog_ = toolButton("developer-catalog", text(u"محتوى التجربة", u"Trial content"), tools_);
+    catalog_ = toolButton("developer-catalog", context_.text(u"محتوى التجربة", u"Trial content"), tools_);
     catalog_->setIcon(glyphIcon(filledIcon("edit_note"), 18, context.theme().scheme.primary));
     tools_->add(catalog_);
-    addPanel_ = toolButton("developer-add-panel", text(u"إضافة لوحة", u"Add panel"), tools_);
+    addPanel_ = toolButton("developer-add-panel", context_.text(u"إضافة لوحة", u"Add panel"), tools_);
     tools_->add(addPanel_);
-    restore_ = toolButton("developer-restore", text(u"إظهار لوحة مخفية", u"Restore hidden panel"), tools_);
+    restore_ = toolButton(
+        "developer-restore", context_.text(u"إظهار لوحة مخفية", u"Restore hidden panel"), tools_);
     auto *restoreMenu = new QMenu(restore_);
     restoreMenu->setObjectName(QStringLiteral("developer-restore-menu"));
     restore_->setMenu(restoreMenu);
     tools_->add(restore_);
-    reset_ = toolButton("developer-reset", text(u"استعادة الترتيب الافتراضي", u"Reset layout"), tools_);
+    reset_
+        = toolButton("developer-reset", context_.text(u"استعادة الترتيب الافتراضي", u"Reset layout"), tools_);
     tools_->add(reset_);
-    finish_
-        = toolButton("developer-finish-edit", text(u"إنهاء التعديل", u"Finish editing"), tools_, "filled");
+    finish_ = toolButton(
+        "developer-finish-edit", context_.text(u"إنهاء التعديل", u"Finish editing"), tools_, "filled");
     tools_->add(finish_);
     exit_ = toolButton("exit-developer-mode", QString(), tools_);
     tools_->add(exit_);
@@ -210,9 +212,9 @@ DeveloperWorkbench::DeveloperWorkbench(
     connect(exit_, &QPushButton::clicked, state_, &DeveloperWorkbenchController::leave);
     connect(state_, &DeveloperWorkbenchController::sessionChanged, this, &DeveloperWorkbench::rebuildPreview);
     connect(state_, &PageController::changed, this, &DeveloperWorkbench::refresh);
-    connect(state_, &DeveloperWorkbenchController::published, this, [this, text] {
+    connect(state_, &DeveloperWorkbenchController::published, this, [this] {
         context_.notice(this,
-            text(u"نُشر التصميم على الخادم المتصل؛ الربط بالخوادم الأخرى لم يكتمل بعد",
+            context_.text(u"نُشر التصميم على الخادم المتصل؛ الربط بالخوادم الأخرى لم يكتمل بعد",
                 u"Published on the connected server; other servers are not connected yet"));
     });
     state_->open();
@@ -231,14 +233,9 @@ void DeveloperWorkbench::fillRestoreMenu()
 {
     QMenu *menu = restore_->menu();
     menu->clear();
-    DeveloperDesign *design = state_->design();
-    for (const Json &panel : design->panels()) {
-        if (panelVisible(panel)) {
-            continue;
-        }
-        const QString id = panelId(panel);
-        const QString title = json::textOr(panel, "title", id);
-        QAction *action = menu->addAction(title);
+    for (const HiddenDesignPanel &panel : state_->hiddenPanels()) {
+        const QString id = panel.id;
+        QAction *action = menu->addAction(panel.title);
         action->setObjectName(id);
         connect(
             action, &QAction::triggered, this, [this, id] { state_->design()->panel(id, "visible", true); });
@@ -270,14 +267,12 @@ void DeveloperWorkbench::rebuildPreview()
 void DeveloperWorkbench::refresh()
 {
     const DeveloperWorkbenchController &state = *state_;
-    const bool arabic = state.isArabic();
     const bool editing = state.design()->editing();
-    const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     loadingBar_->setVisible(state.loading());
     errorRow_->setVisible(state.errorText().has_value());
     errorText_->setText(state.errorText().value_or(QString()));
-    mode_->setText(editing ? text(u"وضع المطور — التعديل نشط", u"Developer mode — editing active")
-                           : text(u"وضع المطور — معاينة", u"Developer mode — preview"));
+    mode_->setText(editing ? context_.text(u"وضع المطور — التعديل نشط", u"Developer mode — editing active")
+                           : context_.text(u"وضع المطور — معاينة", u"Developer mode — preview"));
     for (int i = 0; i < roles_->count(); ++i) {
         if (roles_->itemData(i).toString() == state.selectedRole()) {
             roles_->setCurrentIndex(i);
@@ -296,8 +291,8 @@ void DeveloperWorkbench::refresh()
     catalog_->setEnabled(state.ready());
     addPanel_->setEnabled(state.ready());
     finish_->setEnabled(state.ready());
-    exit_->setText(editing ? text(u"حفظ التجربة والخروج", u"Save trial and exit")
-                           : text(u"العودة لإدارة المنصة", u"Return to platform management"));
+    exit_->setText(editing ? context_.text(u"حفظ التجربة والخروج", u"Save trial and exit")
+                           : context_.text(u"العودة لإدارة المنصة", u"Return to platform management"));
     exit_->setEnabled(!state.busy());
 }
 

@@ -305,6 +305,18 @@ Task<> DeveloperWorkbenchController::publishDesign()
     emit changed();
 }
 
+std::vector<HiddenDesignPanel> DeveloperWorkbenchController::hiddenPanels() const
+{
+    std::vector<HiddenDesignPanel> hidden;
+    for (const Json &panel : design_->panels()) {
+        if (!panelVisible(panel)) {
+            const QString id = panelId(panel);
+            hidden.push_back({ id, json::textOr(panel, "title", id) });
+        }
+    }
+    return hidden;
+}
+
 } // namespace rarade
 
 #include "moc_developer_workbench_controller.cpp"

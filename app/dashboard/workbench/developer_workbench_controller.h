@@ -60,6 +60,13 @@ struct DeveloperWorkbenchSettings {
     AppSession *ownerSession = nullptr;
 };
 
+// A panel the design hides, as the restore menu offers it.
+struct HiddenDesignPanel {
+    QString id;
+    // The panel's "title", else its id.
+    QString title;
+};
+
 class DeveloperWorkbenchController : public PageController {
     Q_OBJECT
 public:
@@ -101,6 +108,8 @@ public:
     const std::optional<QString> &errorText() const { return errorText_; }
     bool hasOwner() const { return settings_.ownerSession != nullptr; }
     bool isArabic() const { return settings_.isArabic; }
+    // The design's hidden panels in its order.
+    std::vector<HiddenDesignPanel> hiddenPanels() const;
     // Every preview session made, the current one last.
     std::vector<DeveloperPreviewSession *> previewSessions() const;
     // Whether the edit, catalog, add and finish buttons may run now.

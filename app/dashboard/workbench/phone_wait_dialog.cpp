@@ -2,7 +2,6 @@
 
 #include "app/ui/kit/busy_bar.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/theme.h"
 
@@ -18,12 +17,10 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
     , context_(context)
     , state_(new PhoneWaitController(context, std::move(request), this))
 {
-    const bool arabic = context.isArabic();
-    const auto text = [arabic](const char16_t *ar, const char16_t *en) { return inlineText(arabic, ar, en); };
     setObjectName(QStringLiteral("phone-upload-wait"));
     setWindowDirection(this, context);
     setModal(true);
-    const QString title = text(u"الرفع من الهاتف", u"Upload from phone");
+    const QString title = context.text(u"الرفع من الهاتف", u"Upload from phone");
     setWindowTitle(title);
     // A fixed width lets the wrapped lines decide the height.
     setFixedWidth(480);
@@ -42,13 +39,14 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
         layout->addWidget(document);
     }
     layout->addWidget(plainLabel(
-        text(u"افتح تطبيق المكتب على هاتفك بالحساب نفسه. ستفتح كاميرا مسح المستند المرتبط بهذه القضية، ثم "
-             u"راجعه وأكد رفعه.",
+        context.text(
+            u"افتح تطبيق المكتب على هاتفك بالحساب نفسه. ستفتح كاميرا مسح المستند المرتبط بهذه القضية، ثم "
+            u"راجعه وأكد رفعه.",
             u"Open the office phone app with the same account to scan this case document, review it and "
             u"confirm upload."),
         TextStyle { .size = 14 }, this));
     layout->addWidget(
-        plainLabel(text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
+        plainLabel(context.text(u"صلاحية الطلب 30 دقيقة. يجب اتصال الجهازين بخادم المكتب المصرح به.",
                        u"Valid for 30 minutes. Both devices must reach the authorized office server."),
             TextStyle { .size = 12, .color = context.theme().scheme.onSurfaceVariant }, this));
     bar_ = busyBar(this, { .name = "phone-upload-waiting" });
@@ -60,9 +58,11 @@ PhoneWaitDialog::PhoneWaitDialog(const PageContext &context, Json request, QWidg
     layout->addWidget(status_);
 
     auto *buttons = new QDialogButtonBox(this);
-    later_ = buttons->addButton(text(u"متابعة لاحقًا", u"Continue later"), QDialogButtonBox::ActionRole);
+    later_
+        = buttons->addButton(context.text(u"متابعة لاحقًا", u"Continue later"), QDialogButtonBox::ActionRole);
     later_->setObjectName(QStringLiteral("phone-upload-later"));
-    cancel_ = buttons->addButton(text(u"إلغاء الطلب", u"Cancel request"), QDialogButtonBox::ActionRole);
+    cancel_
+        = buttons->addButton(context.text(u"إلغاء الطلب", u"Cancel request"), QDialogButtonBox::ActionRole);
     cancel_->setObjectName(QStringLiteral("phone-upload-cancel"));
     setButtonVariant(cancel_, "text");
     layout->addWidget(buttons);

@@ -1,5 +1,7 @@
 #include "app/dashboard/design/approved_dashboard_rules.h"
 #include "app/dashboard/personal/personal_dashboard_panels.h"
+#include "app/ui/page/record_list_model.h"
+#include "app/ui/strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +99,38 @@ TEST(ApprovedDashboardRules, AnEntryShowsItsFirstDateCutToTheDay)
     }
 }
 
+TEST(ApprovedDashboardRules, EntryLinesCarryEachRecordsTitleDateAndRecord)
+{
+    // A previewed sample shows its own title; a record of the office its display title, where the
+    // case number comes before the title.
+    struct Case {
+        const char *name;
+        bool preview;
+        const char *record;
+        const char *title;
+        const char *date;
+    };
+    const Case cases[] = {
+        { "office case", false,
+            R"({"number": "2026/7", "title": "Claim", "created_at": "2026-10-20T08:00:00"})", "2026/7",
+            "2026-10-20" },
+        { "sample case", true, R"({"number": "2026/7", "title": "Claim", "created_at": "2026-10-20"})",
+            "Claim", "2026-10-20" },
+        { "sample without a title", true, R"({"number": "2026/7", "due_at": "2026-11"})", "2026/7",
+            "2026-11" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json record = Json::parse(c.record);
+        const auto lines = entryLines({ record }, c.preview, Strings::forLanguage(false));
+        ASSERT_EQ(lines->rowCount(), 1);
+        EXPECT_EQ(lines->value(0, "title").toString(), QString::fromUtf8(c.title));
+        EXPECT_EQ(lines->value(0, "date").toString(), QString::fromLatin1(c.date));
+        EXPECT_EQ(lines->record(0), record);
+    }
+    EXPECT_EQ(entryLines({}, false, Strings::forLanguage(true))->rowCount(), 0);
+}
+
 TEST(ApprovedDashboardRules, TheStripHasAtLeastFourCardsAndTheDevicesCardNeedsAFreePlace)
 {
     using K = CardKind;
@@ -164,11 +198,11 @@ TEST(ApprovedDashboardRules, TheSampleReplacesTheReadWhilePreviewing)
             { "created_at", "2026-10-17" } }));
 }
 
-std::vector<Json> panels(std::initializer_list<std::pair<const char *, bool>> shown)
+std::vector<personal_panels::SavedPanel> panels(std::initializer_list<std::pair<const char *, bool>> shown)
 {
-    std::vector<Json> out;
+    std::vector<personal_panels::SavedPanel> out;
     for (const auto &[id, visible] : shown) {
-        out.push_back(Json { { "id", id }, { "visible", visible } });
+        out.push_back({ QString::fromLatin1(id), visible });
     }
     return out;
 }
@@ -289,6 +323,29 @@ TEST(PersonalPanelsLayout, OnlyExactlyTheEightKnownPanelsWithAnIntegerVersionAre
         if (panels) {
             EXPECT_EQ(Json(*panels), c.answer.at("panels"));
         }
+    }
+}
+
+TEST(PersonalPanelsLayout, APanelIsShownOnlyWhenItsVisibleIsTrue)
+{
+    struct Case {
+        const char *name;
+        Json panel;
+        bool visible;
+    };
+    const Case cases[] = {
+        { "true", Json { { "id", "resume" }, { "visible", true } }, true },
+        { "false", Json { { "id", "resume" }, { "visible", false } }, false },
+        { "true as text", Json { { "id", "resume" }, { "visible", "true" } }, false },
+        { "one", Json { { "id", "resume" }, { "visible", 1 } }, false },
+        { "missing", Json { { "id", "resume" } }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto saved = personal_panels::savedPanels({ c.panel });
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].id, QStringLiteral("resume"));
+        EXPECT_EQ(saved[0].visible, c.visible);
     }
 }
 
