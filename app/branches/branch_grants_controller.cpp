@@ -282,16 +282,7 @@ Task<> BranchLinkingController::createGrantNow(Json link)
     }
     const BranchProofRequest request { json::fieldText(binding, "purpose"),
         json::fieldText(binding, "request_id"), json::fieldText(binding, "scope_hash") };
-    const std::optional<QString> proofId = co_await proof(request);
-    if (!proofId || !shown()) {
-        co_return;
-    }
-    Json grant = *body;
-    grant["mfa_proof_id"] = json::toStd(*proofId);
-    co_await post(*base, std::move(grant), api::requestKey());
-    if (shown()) {
-        co_await load();
-    }
+    co_await provedPost(request, *base, *body, api::requestKey());
 }
 
 Task<std::optional<QStringList>> BranchLinkingController::selectOwnCases()
@@ -319,16 +310,14 @@ Task<> BranchLinkingController::revokeGrantNow(Json link, Json grant)
     }
     const QString path = api::path({ "branches", "links", api::Id { branchRecordId(link) }, "grants",
         api::Id { branchRecordId(grant) } });
-    const std::optional<QString> proofId = co_await proof(*revoke);
-    if (!proofId || !shown()) {
+    std::optional<Json> body = co_await proved(*revoke, Json::object());
+    if (!body) {
         co_return;
     }
-    Json body = Json::object();
-    body["mfa_proof_id"] = json::toStd(*proofId);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = api::requestKey();
-    co_await context().api().delete_(path, std::move(body), std::move(options));
+    co_await context().api().delete_(path, std::move(*body), std::move(options));
     if (shown()) {
         co_await load();
     }

@@ -290,6 +290,28 @@ Task<std::optional<QString>> BranchLinkingController::proof(BranchProofRequest r
         request.scopeHash, std::optional<AbortSignal>(abortSignal())));
 }
 
+Task<std::optional<Json>> BranchLinkingController::proved(BranchProofRequest request, Json body)
+{
+    const std::optional<QString> proofId = co_await proof(std::move(request));
+    if (!proofId || !shown()) {
+        co_return std::nullopt;
+    }
+    body["mfa_proof_id"] = json::toStd(*proofId);
+    co_return body;
+}
+
+Task<> BranchLinkingController::provedPost(BranchProofRequest request, QString path, Json body, QString key)
+{
+    std::optional<Json> sent = co_await proved(std::move(request), std::move(body));
+    if (!sent) {
+        co_return;
+    }
+    co_await post(std::move(path), std::move(*sent), std::move(key));
+    if (shown()) {
+        co_await load();
+    }
+}
+
 Task<> BranchLinkingController::post(QString path, Json body, QString key)
 {
     ApiClient::WriteOptions options;
@@ -333,15 +355,13 @@ Task<> BranchLinkingController::transition(Json request, QString action, bool se
         tell(context().strings()(QStringLiteral("allOwnerApprovalsRequired")));
         co_return;
     }
-    const std::optional<QString> proofId = co_await proof(*proofRequest);
-    if (!proofId || !shown()) {
+    std::optional<Json> body = co_await proved(*proofRequest, Json::object());
+    if (!body) {
         co_return;
     }
-    Json body = Json::object();
-    body["mfa_proof_id"] = json::toStd(*proofId);
     std::optional<ApiFailure> refused;
     try {
-        co_await post(*path, std::move(body), key);
+        co_await post(*path, std::move(*body), key);
     } catch (const ApiFailure &failure) {
         refused = failure;
     }
@@ -426,12 +446,10 @@ Task<> BranchLinkingController::activateFinance(Json request, QString path, QStr
         tell(context().strings()(QStringLiteral("verifiedBackupRequired")));
         co_return;
     }
-    const std::optional<QString> recoveryProof = co_await proof(*recovery);
-    if (!recoveryProof || !shown()) {
+    std::optional<Json> body = co_await proved(*recovery, Json::object());
+    if (!body) {
         co_return;
     }
-    Json body = Json::object();
-    body["mfa_proof_id"] = json::toStd(*recoveryProof);
     std::optional<ApiFailure> refused;
     QString attestation;
     try {
@@ -440,7 +458,7 @@ Task<> BranchLinkingController::activateFinance(Json request, QString path, QStr
         ApiClient::WriteOptions options;
         options.abort = abortSignal();
         options.key = branchOperationKey(request, QStringLiteral("recovery"));
-        const Json answer = co_await context().api().post(recoveryPath, std::move(body), std::move(options));
+        const Json answer = co_await context().api().post(recoveryPath, std::move(*body), std::move(options));
         const Json *attested = answer.is_object() ? json::find(answer, "backup_attestation_id") : nullptr;
         if (!answer.is_object() || json::boolean(answer, "verified") != true || !attested
             || attested->is_null()) {
@@ -458,15 +476,13 @@ Task<> BranchLinkingController::activateFinance(Json request, QString path, QStr
         co_return;
     }
     const BranchProofRequest activationRequest = *branchProofRequest(request, "activation_proof");
-    const std::optional<QString> activationProof = co_await proof(activationRequest);
-    if (!activationProof || !shown()) {
+    std::optional<Json> activation = co_await proved(activationRequest, Json::object());
+    if (!activation) {
         co_return;
     }
-    Json activation = Json::object();
-    activation["mfa_proof_id"] = json::toStd(*activationProof);
-    activation["backup_attestation_id"] = json::toStd(attestation);
+    (*activation)["backup_attestation_id"] = json::toStd(attestation);
     try {
-        co_await post(path, std::move(activation), key);
+        co_await post(path, std::move(*activation), key);
     } catch (const ApiFailure &failure) {
         refused = failure;
     }
@@ -571,18 +587,17 @@ Task<> BranchLinkingController::unlinkNow(Json link)
     if (!create) {
         throw ApiFailure::invalidResponse();
     }
-    const std::optional<QString> proofId = co_await proof(*create);
-    if (!proofId || !shown()) {
+    Json fields = Json::object();
+    fields["agreement_version_id"] = json::toStd(*agreement);
+    std::optional<Json> body = co_await proved(*create, std::move(fields));
+    if (!body) {
         co_return;
     }
-    Json body = Json::object();
-    body["agreement_version_id"] = json::toStd(*agreement);
-    body["mfa_proof_id"] = json::toStd(*proofId);
     ApiClient::WriteOptions write;
     write.abort = abortSignal();
     write.key = api::requestKey();
     const QString createPath = api::path({ "branches", "links", api::Id { id }, "unlink-requests" });
-    const Json created = co_await context().api().post(createPath, std::move(body), std::move(write));
+    const Json created = co_await context().api().post(createPath, std::move(*body), std::move(write));
     if (!shown()) {
         co_return;
     }
@@ -610,7 +625,8 @@ Task<> BranchLinkingController::separationRequest(QString id)
     if (!shown()) {
         co_return;
     }
-    const SeparationAction chosen = co_await untilClosed(showSeparationRequest(host(), context(), *request));
+    const SeparationAction chosen = co_await untilClosed(
+        showSeparationRequest(host(), context(), SeparationRequestFacts::of(*request)));
     if (!shown()) {
         co_return;
     }
@@ -641,17 +657,15 @@ Task<> BranchLinkingController::separationActivation(Json request)
         co_return;
     }
     const QString id = branchRecordId(request);
-    const std::optional<QString> recoveryProof = co_await proof(*recovery);
-    if (!recoveryProof || !shown()) {
+    std::optional<Json> body = co_await proved(*recovery, Json::object());
+    if (!body) {
         co_return;
     }
-    Json body = Json::object();
-    body["mfa_proof_id"] = json::toStd(*recoveryProof);
     ApiClient::WriteOptions options;
     options.abort = abortSignal();
     options.key = branchOperationKey(request, QStringLiteral("recovery"));
     const QString recoveryPath = api::path({ "branches", "unlink-requests", api::Id { id }, "recovery" });
-    const Json answer = co_await context().api().post(recoveryPath, std::move(body), std::move(options));
+    const Json answer = co_await context().api().post(recoveryPath, std::move(*body), std::move(options));
     if (!answer.is_object() || json::boolean(answer, "verified") != true) {
         throw ApiFailure::invalidResponse();
     }
@@ -662,19 +676,11 @@ Task<> BranchLinkingController::separationActivation(Json request)
     if (!activation) {
         co_return;
     }
-    const std::optional<QString> activationProof = co_await proof(*activation);
-    if (!activationProof || !shown()) {
-        co_return;
-    }
     const bool resume = branchFlag(request, "can_resume");
-    Json activate = Json::object();
-    activate["mfa_proof_id"] = json::toStd(*activationProof);
-    const QString activatePath
+    QString activatePath
         = api::path({ "branches", "unlink-requests", api::Id { id }, resume ? "resume" : "activate" });
-    co_await post(activatePath, std::move(activate), branchOperationKey(request, QStringLiteral("activate")));
-    if (shown()) {
-        co_await load();
-    }
+    co_await provedPost(*activation, std::move(activatePath), Json::object(),
+        branchOperationKey(request, QStringLiteral("activate")));
 }
 
 Task<std::optional<QString>> BranchLinkingController::reviewedAgreement(

@@ -109,6 +109,11 @@ private:
     Task<> readList(int generation, QString path, QString label, RecordListModel *model,
         std::shared_ptr<QStringList> failed);
     Task<std::optional<QString>> proof(BranchProofRequest request);
+    // body with the id of the proof of request added; none when the proof was left or the page
+    // went meanwhile.
+    Task<std::optional<Json>> proved(BranchProofRequest request, Json body);
+    // The proved body posted at path under key, then the page read again.
+    Task<> provedPost(BranchProofRequest request, QString path, Json body, QString key);
     Task<> post(QString path, Json body, QString key);
     Task<> postTwice(QString path, QString key, url::QueryItems values);
     Task<> activateFinance(Json request, QString path, QString key);

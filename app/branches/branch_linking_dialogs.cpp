@@ -1,7 +1,6 @@
 #include "app/branches/branch_linking_dialogs.h"
 
 #include "app/branches/branch_linking_records.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/expandable_card.h"
@@ -11,8 +10,6 @@
 #include "app/ui/office_days.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -144,29 +141,25 @@ Task<std::optional<QString>> chooseReviewedAgreement(QWidget *host, const PageCo
     co_return versions[size_t(chosen)].id;
 }
 
-Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &context, Json request)
+Task<SeparationAction> showSeparationRequest(
+    QWidget *host, const PageContext &context, SeparationRequestFacts request)
 {
     const Strings &strings = context.strings();
     ScrollingDialog parts
         = scrollingDialog(host, context, "separationRequest", strings(QStringLiteral("unlinkBranches")));
     QDialog *dialog = parts.dialog;
-    parts.column->addWidget(plainLabel(
-        strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(branchLifecycleState(request)),
-        parts.content, "separationState"));
+    parts.column->addWidget(
+        plainLabel(strings(QStringLiteral("status")) + QStringLiteral(": ") + strings(request.state),
+            parts.content, "separationState"));
     parts.column->addWidget(plainLabel(strings(QStringLiteral("verifiedBackupRequired")), parts.content));
-    const auto present = [&request](const char *key) {
-        const Json *value = json::find(request, key);
-        return value && !value->is_null();
-    };
-    if (present("last_failure_code")) {
+    if (request.failed) {
         parts.column->addWidget(tintedLabel(strings(QStringLiteral("operationFailedPreserved")), Tint::error,
             parts.content, { .name = "operationFailed" }));
     }
-    if (present("preparation_expires_at")) {
+    if (request.preparationExpires) {
         parts.column->addWidget(
             plainLabel(strings(QStringLiteral("operationPreparationExpires")) + QStringLiteral(": ")
-                    + governance_widgets::displayLocalTimestamp(
-                        json::fieldText(request, "preparation_expires_at")),
+                    + governance_widgets::displayLocalTimestamp(*request.preparationExpires),
                 parts.content, "preparationLease"));
     }
     parts.column->addStretch(1);
@@ -184,16 +177,16 @@ Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &c
         return button;
     };
     choice("reviewApprove", SeparationAction::review);
-    const bool resume = branchFlag(request, "can_resume");
-    if (resume || branchFlag(request, "can_activate")) {
+    const bool resume = request.canResume;
+    if (resume || request.canActivate) {
         QPushButton *activate
             = choice(resume ? "resumeBranchOperation" : "activateSeparation", SeparationAction::activate);
         setButtonVariant(activate, "filled");
     }
-    if (branchFlag(request, "can_cancel")) {
+    if (request.canCancel) {
         choice("cancelBranchOperation", SeparationAction::cancel);
     }
-    if (branchFlag(request, "can_rollback")) {
+    if (request.canRollback) {
         choice("rollbackBranchOperation", SeparationAction::rollback);
     }
     dialog->resize(600, 360);

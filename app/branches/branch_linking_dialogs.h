@@ -47,6 +47,7 @@ QString heldTimestamp(const PageContext &context, const QString &timestamp);
 
 enum class SeparationAction { close, review, activate, cancel, rollback };
 // What the user chose in a separation request's dialog, as read when it opened.
-Task<SeparationAction> showSeparationRequest(QWidget *host, const PageContext &context, Json request);
+Task<SeparationAction> showSeparationRequest(
+    QWidget *host, const PageContext &context, SeparationRequestFacts request);
 
 } // namespace rarade

@@ -1,5 +1,6 @@
 #include "app/branches/branch_linking_records.h"
 
+#include "app/net/api/api.h"
 #include "app/ui/form_labels.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,27 @@
 #include <QStringList>
 
 namespace rarade {
+
+namespace {
+
+bool present(const Json &record, const char *key)
+{
+    const Json *value = json::find(record, key);
+    return value && !value->is_null();
+}
+
+std::optional<QString> presentText(const Json &record, const char *key)
+{
+    return present(record, key) ? std::optional(json::fieldText(record, key)) : std::nullopt;
+}
+
+// "name serial" of a side; a part it lacks is empty.
+QString sideLine(const Json &side)
+{
+    return json::fieldText(side, "name") + u' ' + json::fieldText(side, "serial");
+}
+
+} // namespace
 
 QString branchLifecycleState(const Json &record)
 {
@@ -94,6 +116,52 @@ AgreementVersionRow AgreementVersionRow::of(const Json &version)
 {
     return { branchRecordId(version), json::fieldText(version, "title"), json::fieldText(version, "version"),
         json::fieldText(version, "text_hash"), json::fieldText(version, "text") };
+}
+
+LinkRequestFacts LinkRequestFacts::of(const Json &detail)
+{
+    LinkRequestFacts facts;
+    const Json *source = json::find(detail, "source_branch");
+    facts.source = sideLine(source && source->is_object() ? *source : Json::object());
+    if (const Json *target = json::find(detail, "target_branch"); target && target->is_object()) {
+        facts.target = sideLine(*target);
+    }
+    facts.displayName = json::fieldText(detail, "display_name");
+    facts.state = branchLifecycleState(detail);
+    if (const Json *requested = json::find(detail, "requested_scopes"); requested && requested->is_array()) {
+        for (const Json &scope : *requested) {
+            facts.scopes << forms::textForm(&scope);
+        }
+    }
+    facts.failed = present(detail, "last_failure_code");
+    if (const Json *attempts = json::find(detail, "attempt_count"); attempts && attempts->is_number()) {
+        facts.attempts = forms::textForm(attempts);
+    }
+    facts.preparationExpires = presentText(detail, "preparation_expires_at");
+    if (const Json *consents = json::find(detail, "consent_requests")) {
+        for (const Json &consent : api::records(*consents)) {
+            facts.consents.push_back(
+                { branchRecordId(consent), json::fieldText(consent, "purpose") == u"branch_finance_share",
+                    presentText(consent, "status").value_or(QStringLiteral("status")) });
+        }
+    }
+    facts.canSubmit = branchFlag(detail, "can_submit");
+    facts.canActivate = branchFlag(detail, "can_activate");
+    facts.canResume = branchFlag(detail, "can_resume");
+    facts.canCancel = branchFlag(detail, "can_cancel");
+    facts.canReject = branchProofRequest(detail, "rejection_proof")
+        && (facts.state == u"PENDING_APPROVAL" || facts.state == u"PARTIALLY_APPROVED"
+            || facts.state == u"APPROVED");
+    facts.canRollback = branchFlag(detail, "can_rollback");
+    return facts;
+}
+
+SeparationRequestFacts SeparationRequestFacts::of(const Json &request)
+{
+    return { branchLifecycleState(request), present(request, "last_failure_code"),
+        presentText(request, "preparation_expires_at"), branchFlag(request, "can_resume"),
+        branchFlag(request, "can_activate"), branchFlag(request, "can_cancel"),
+        branchFlag(request, "can_rollback") };
 }
 
 } // namespace rarade

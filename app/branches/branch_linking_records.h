@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -61,6 +62,56 @@ struct AgreementVersionRow {
     QString text;
 
     static AgreementVersionRow of(const Json &version);
+};
+
+// What a link request's detail dialog draws, read when the detail arrives.
+struct LinkRequestFacts {
+    // What the dialog shows of one owner consent the request waits for.
+    struct Consent {
+        QString id;
+        // The independent financial approval, not an owner's consent.
+        bool finance = false;
+        // The consent's status, else "status": a catalog key.
+        QString status;
+    };
+
+    // "name serial" of each side; none for a target whose identity is protected.
+    QString source;
+    std::optional<QString> target;
+    QString displayName;
+    // As branchLifecycleState reads it.
+    QString state;
+    // The requested scopes as the server names them.
+    QStringList scopes;
+    // The last operation failed and its state was kept.
+    bool failed = false;
+    // The number of attempts as written, when the server sent one.
+    std::optional<QString> attempts;
+    // When the held preparation lapses, as the server wrote it.
+    std::optional<QString> preparationExpires;
+    std::vector<Consent> consents;
+    bool canSubmit = false;
+    bool canActivate = false;
+    bool canResume = false;
+    bool canCancel = false;
+    // A rejection proof is there and the request still waits for approvals.
+    bool canReject = false;
+    bool canRollback = false;
+
+    static LinkRequestFacts of(const Json &detail);
+};
+
+// What a separation request's dialog draws, read when the request arrives.
+struct SeparationRequestFacts {
+    QString state;
+    bool failed = false;
+    std::optional<QString> preparationExpires;
+    bool canResume = false;
+    bool canActivate = false;
+    bool canCancel = false;
+    bool canRollback = false;
+
+    static SeparationRequestFacts of(const Json &request);
 };
 
 } // namespace rarade

@@ -2,8 +2,6 @@
 
 #include "app/branches/branch_linking_dialogs.h"
 #include "app/branches/branch_linking_records.h"
-#include "app/net/api/api.h"
-#include "app/ui/form_labels.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/reference_widgets.h"
@@ -12,8 +10,6 @@
 #include "app/ui/office_days.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/theme.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDialog>
 #include <QFrame>
@@ -25,22 +21,6 @@
 #include <memory>
 
 namespace rarade {
-
-namespace {
-
-bool present(const Json &record, const char *key)
-{
-    const Json *value = json::find(record, key);
-    return value && !value->is_null();
-}
-
-// "name serial" of a side; a part it lacks is empty.
-QString sideLine(const Json &side)
-{
-    return json::fieldText(side, "name") + u' ' + json::fieldText(side, "serial");
-}
-
-} // namespace
 
 QString linkScopeLabel(const QString &scope)
 {
@@ -56,7 +36,7 @@ QString linkScopeLabel(const QString &scope)
     return QStringLiteral("approvalScope");
 }
 
-Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &context, Json detail)
+Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &context, LinkRequestFacts facts)
 {
     const Strings &strings = context.strings();
     ScrollingDialog parts
@@ -69,58 +49,49 @@ Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &contex
     const auto labelled = [&](const char *key, const QString &value, const char *name) {
         line(strings(QLatin1String(key)) + QStringLiteral(": ") + value, name);
     };
-    const Json *sourceValue = json::find(detail, "source_branch");
-    const Json source = sourceValue && sourceValue->is_object() ? *sourceValue : Json::object();
-    labelled("sourceBranch", sideLine(source), "sourceBranch");
-    const Json *target = json::find(detail, "target_branch");
-    if (!target || !target->is_object()) {
+    labelled("sourceBranch", facts.source, "sourceBranch");
+    if (!facts.target) {
         line(strings(QStringLiteral("targetIdentityProtected")), "targetBranch");
     } else {
-        labelled("targetBranch", sideLine(*target), "targetBranch");
+        labelled("targetBranch", *facts.target, "targetBranch");
     }
-    labelled("unifiedOfficeName", json::fieldText(detail, "display_name"), "displayName");
-    labelled("status", strings(branchLifecycleState(detail)), "state");
+    labelled("unifiedOfficeName", facts.displayName, "displayName");
+    labelled("status", strings(facts.state), "state");
     QStringList scopes;
-    if (const Json *requested = json::find(detail, "requested_scopes"); requested && requested->is_array()) {
-        for (const Json &scope : *requested) {
-            scopes << strings(linkScopeLabel(forms::textForm(&scope)));
-        }
+    for (const QString &scope : facts.scopes) {
+        scopes << strings(linkScopeLabel(scope));
     }
     labelled("approvalScope", scopes.join(QStringLiteral(" · ")), "scopes");
     line(strings(QStringLiteral("financialSeparatePolicy")), nullptr);
     auto *divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     parts.column->addWidget(divider);
-    if (present(detail, "last_failure_code")) {
+    if (facts.failed) {
         parts.column->addWidget(tintedLabel(strings(QStringLiteral("operationFailedPreserved")), Tint::error,
             content, { .name = "operationFailed" }));
     }
-    if (const Json *attempts = json::find(detail, "attempt_count"); attempts && attempts->is_number()) {
-        labelled("operationAttempts", forms::textForm(attempts), "attempts");
+    if (facts.attempts) {
+        labelled("operationAttempts", *facts.attempts, "attempts");
     }
-    if (present(detail, "preparation_expires_at")) {
-        labelled("operationPreparationExpires",
-            heldTimestamp(context, json::fieldText(detail, "preparation_expires_at")), "preparationLease");
+    if (facts.preparationExpires) {
+        labelled("operationPreparationExpires", heldTimestamp(context, *facts.preparationExpires),
+            "preparationLease");
     }
     auto chosen = std::make_shared<LinkRequestChoice>();
-    const Json *consents = json::find(detail, "consent_requests");
-    for (const Json &consent : consents ? api::records(*consents) : std::vector<Json> {}) {
+    for (const LinkRequestFacts::Consent &consent : facts.consents) {
         auto *row = new QWidget(content);
         row->setObjectName(QStringLiteral("consentRequest"));
         auto *rowLines = new QVBoxLayout(row);
         rowLines->setContentsMargins(0, 0, 0, 0);
-        const bool finance = json::fieldText(consent, "purpose") == u"branch_finance_share";
-        rowLines->addWidget(plainLabel(strings(finance ? QStringLiteral("financialIndependentApproval")
-                                                       : QStringLiteral("ownerConsent")),
-            row, "purpose"));
-        rowLines->addWidget(plainLabel(strings(present(consent, "status") ? json::fieldText(consent, "status")
-                                                                          : QStringLiteral("status")),
-            row, "status"));
+        rowLines->addWidget(
+            plainLabel(strings(consent.finance ? QStringLiteral("financialIndependentApproval")
+                                               : QStringLiteral("ownerConsent")),
+                row, "purpose"));
+        rowLines->addWidget(plainLabel(strings(consent.status), row, "status"));
         auto *review = new QPushButton(strings(QStringLiteral("reviewApprove")), row);
         review->setObjectName(QStringLiteral("reviewApprove"));
         setButtonVariant(review, "outlined");
-        const QString id = branchRecordId(consent);
-        QObject::connect(review, &QPushButton::clicked, dialog, [dialog, chosen, id] {
+        QObject::connect(review, &QPushButton::clicked, dialog, [dialog, chosen, id = consent.id] {
             *chosen = { LinkRequestAction::review, id };
             dialog->accept();
         });
@@ -142,24 +113,22 @@ Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &contex
         });
         buttons->add(button);
     };
-    if (branchFlag(detail, "can_submit")) {
+    if (facts.canSubmit) {
         action("submitForOwnerApproval", LinkRequestAction::submit, false);
     }
-    if (branchFlag(detail, "can_activate")) {
+    if (facts.canActivate) {
         action("activateLink", LinkRequestAction::activate, true);
     }
-    if (branchFlag(detail, "can_resume")) {
+    if (facts.canResume) {
         action("resumeBranchOperation", LinkRequestAction::resume, true);
     }
-    if (branchFlag(detail, "can_cancel")) {
+    if (facts.canCancel) {
         action("cancelBranchOperation", LinkRequestAction::cancel, false);
     }
-    const QString state = branchLifecycleState(detail);
-    if (branchProofRequest(detail, "rejection_proof")
-        && (state == u"PENDING_APPROVAL" || state == u"PARTIALLY_APPROVED" || state == u"APPROVED")) {
+    if (facts.canReject) {
         action("rejectBranchOperation", LinkRequestAction::reject, false);
     }
-    if (branchFlag(detail, "can_rollback")) {
+    if (facts.canRollback) {
         action("rollbackBranchOperation", LinkRequestAction::rollback, false);
     }
     dialog->resize(640, 560);

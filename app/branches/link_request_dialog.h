@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/branches/branch_linking_records.h"
 #include "app/core/task.h"
 
 #include <QString>
@@ -24,7 +24,8 @@ struct LinkRequestChoice {
 // The catalog key of a link scope's label; "approvalScope" for one outside the vocabulary.
 QString linkScopeLabel(const QString &scope);
 
-// Opens the dialog over host for the detail answer; Escape and the window's close button close it.
-Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &context, Json detail);
+// Opens the dialog over host for the detail answer's facts; Escape and the window's close button
+// close it.
+Task<LinkRequestChoice> showLinkRequest(QWidget *host, const PageContext &context, LinkRequestFacts facts);
 
 } // namespace rarade

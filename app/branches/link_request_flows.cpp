@@ -227,7 +227,8 @@ Task<> BranchLinkingController::requestDetail(Json record)
         co_return;
     }
     const Json detail = *read;
-    const LinkRequestChoice chosen = co_await untilClosed(showLinkRequest(host(), context(), detail));
+    const LinkRequestChoice chosen
+        = co_await untilClosed(showLinkRequest(host(), context(), LinkRequestFacts::of(detail)));
     if (!shown()) {
         co_return;
     }

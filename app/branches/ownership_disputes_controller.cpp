@@ -119,17 +119,9 @@ Task<> BranchLinkingController::requestSettlementNow(Json link, Json dispute)
     if (!agreement || !create || !shown()) {
         co_return;
     }
-    const std::optional<QString> proofId = co_await proof(*create);
-    if (!proofId || !shown()) {
-        co_return;
-    }
     Json body = Json::object();
     body["agreement_version_id"] = json::toStd(*agreement);
-    body["mfa_proof_id"] = json::toStd(*proofId);
-    co_await post(path, std::move(body), api::requestKey());
-    if (shown()) {
-        co_await load();
-    }
+    co_await provedPost(*create, path, std::move(body), api::requestKey());
 }
 
 Task<> BranchLinkingController::resolveSettlement(Json link, Json dispute)
@@ -145,16 +137,7 @@ Task<> BranchLinkingController::resolveSettlementNow(Json link, Json dispute)
     }
     const QString path = api::path({ "branches", "links", api::Id { branchRecordId(link) }, "disputes",
         api::Id { branchRecordId(dispute) }, "resolve" });
-    const std::optional<QString> proofId = co_await proof(*resolve);
-    if (!proofId || !shown()) {
-        co_return;
-    }
-    Json body = Json::object();
-    body["mfa_proof_id"] = json::toStd(*proofId);
-    co_await post(path, std::move(body), api::requestKey());
-    if (shown()) {
-        co_await load();
-    }
+    co_await provedPost(*resolve, path, Json::object(), api::requestKey());
 }
 
 } // namespace rarade

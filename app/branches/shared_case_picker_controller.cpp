@@ -41,11 +41,15 @@ void SharedCasePickerController::setSearch(const QString &text)
     Q_EMIT changed();
 }
 
-std::vector<Json> SharedCasePickerController::rows() const
+namespace {
+
+// The register's rows of the first page of matches.
+std::vector<Json> pageRows(
+    const std::vector<SharedFolderReviewCase> &cases, const std::vector<std::size_t> &matches)
 {
     std::vector<Json> records;
-    for (const std::size_t i : matches_) {
-        const SharedFolderReviewCase &c = cases_[i];
+    for (const std::size_t i : matches) {
+        const SharedFolderReviewCase &c = cases[i];
         Json record = Json::object();
         record.emplace("id", json::toStd(c.id));
         record.emplace("title", json::toStd(c.title));
@@ -63,14 +67,16 @@ std::vector<Json> SharedCasePickerController::rows() const
     return registerPage(std::move(records));
 }
 
+} // namespace
+
 std::unique_ptr<RecordListModel> SharedCasePickerController::model() const
 {
-    return case_rows::model(rows(), true);
+    return case_rows::model(pageRows(cases_, matches_), true);
 }
 
 void SharedCasePickerController::refill(RecordListModel &cases) const
 {
-    cases.reset(rows());
+    cases.reset(pageRows(cases_, matches_));
 }
 
 std::optional<Json> SharedCasePickerController::answerFor(const Json &row) const

@@ -25,7 +25,8 @@ public:
         PageContext context, std::vector<SharedFolderReviewCase> cases, QObject *parent);
 
     void setSearch(const QString &text);
-    // The register's model of the first page of matches; refill() gives it the matches again.
+    // The register's model of the first page of matches, with the values "id", "title", "number",
+    // "court", "client", "branch" and "status"; refill() gives it the matches again.
     std::unique_ptr<RecordListModel> model() const;
     void refill(RecordListModel &cases) const;
     qint64 total() const { return qint64(matches_.size()); }
@@ -34,9 +35,6 @@ public:
     std::optional<Json> answerFor(const Json &row) const;
 
 private:
-    // The register's rows: "id", "title", "number", "court", "client", "branch", "status".
-    std::vector<Json> rows() const;
-
     std::vector<SharedFolderReviewCase> cases_;
     std::vector<QString> searchable_;
     std::vector<std::size_t> matches_;

@@ -271,6 +271,27 @@ CaseDeadlinePanelController::CaseDeadlinePanelController(
     , model_(new RecordListModel(
           {}, case_deadline_panel::rowValues(this->context().isArabic()), this->context().strings(), this))
 {
+    PagedListOptions paging;
+    paging.pageSize = options_.loadAll ? case_deadline_panel::allPagesSize : case_deadline_panel::pageSize;
+    // A step of the pager keeps the rows and any failure until its answer.
+    paging.quietPaging = true;
+    paging.pagedByMore = true;
+    // Only a refused read is the panel's to show; anything else is a fault.
+    paging.failure = [](std::exception_ptr error) -> ApiFailure {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiFailure &failure) {
+            return failure;
+        }
+    };
+    paging.take = [this](std::any rest) {
+        loaded_ = true;
+        actionAssignment_ = rest.has_value() && std::any_cast<bool>(rest);
+    };
+    paging_ = new PagedListController(
+        this->context(), *model_,
+        [this](ListQuery query, AbortSignal abort) { return read(std::move(query), std::move(abort)); },
+        std::move(paging), this);
 }
 
 void CaseDeadlinePanelController::start()
@@ -295,12 +316,28 @@ void CaseDeadlinePanelController::load(std::optional<int> target)
     }
     busy_ = true;
     emit changed();
-    run(loadNow(target.value_or(page_)), [this](const ApiFailure &failure) { loadFailed(failure); });
+    run(loadNow(target.value_or(page())));
 }
 
 Task<> CaseDeadlinePanelController::loadNow(int page)
 {
-    std::vector<Json> collected;
+    co_await paging_->goTo(page);
+    busy_ = false;
+    if (const std::optional<ApiFailure> &failure = paging_->failure()) {
+        // A server without deadlines answers 404: a panel over another page stays as it was, or
+        // unseen; a page of its own would be left blank.
+        if (failure->status() != 404 || options_.ownPage) {
+            failure_ = failure;
+        }
+    } else {
+        failure_.reset();
+    }
+    emit changed();
+}
+
+Task<std::optional<ListAnswer>> CaseDeadlinePanelController::read(ListQuery query, AbortSignal abort)
+{
+    ListAnswer collected;
     bool assignment = false;
     bool more = false;
     for (int read = 0;; ++read) {
@@ -309,44 +346,22 @@ Task<> CaseDeadlinePanelController::loadNow(int page)
             throw ApiFailure::invalidResponse();
         }
         ApiClient::GetOptions get;
-        get.query = case_deadline_panel::deadlineQuery(options_, page + read);
-        get.abort = abortSignal();
+        get.query = case_deadline_panel::deadlineQuery(options_, query.page + read);
+        get.abort = abort;
         auto answer = co_await context().api().get(QStringLiteral("/case-deadlines"), std::move(get));
         assignment = options_.assignmentView && json::boolean(answer, "action_assignment") == true;
         more = json::boolean(answer, "has_more") == true;
         // A server that sends more than the page asked for adds no more rows than the page holds.
-        const std::size_t asked = std::size_t(
-            options_.loadAll ? case_deadline_panel::allPagesSize : case_deadline_panel::pageSize);
-        for (Json &record : case_page::pageOf(std::move(answer), asked)) {
-            collected.push_back(std::move(record));
+        for (Json &record : case_page::pageOf(std::move(answer), std::size_t(query.pageSize))) {
+            collected.items.push_back(std::move(record));
         }
         if (!options_.loadAll || !more) {
             break;
         }
     }
-    loaded_ = true;
-    model_->reset(std::move(collected));
-    actionAssignment_ = assignment;
-    page_ = page;
-    hasMore_ = !options_.loadAll && more;
-    failure_.reset();
-    busy_ = false;
-    emit changed();
-    if (model_->rowCount() == 0 && page > 1) {
-        // The page emptied under the reader: step back one.
-        load(page - 1);
-    }
-}
-
-void CaseDeadlinePanelController::loadFailed(const ApiFailure &failure)
-{
-    busy_ = false;
-    // A server without deadlines answers 404: a panel over another page stays as it was, or
-    // unseen; a page of its own would be left blank.
-    if (failure.status() != 404 || options_.ownPage) {
-        failure_ = failure;
-    }
-    emit changed();
+    collected.rest = assignment;
+    collected.more = !options_.loadAll && more;
+    co_return collected;
 }
 
 void CaseDeadlinePanelController::resolve(const Json &record)

@@ -7,6 +7,7 @@
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/page_controller.h"
+#include "app/ui/page/paged_list_controller.h"
 #include "app/ui/page/record_list_model.h"
 
 #include <QColor>
@@ -130,15 +131,18 @@ public:
     // The actions of the page shown, as rows.
     const RecordListModel &model() const { return *model_; }
     bool loaded() const { return loaded_; }
-    bool hasMore() const { return hasMore_; }
+    // The server said another page follows the one shown (never for the list of every page).
+    bool hasMore() const { return paging_->hasMore(); }
     bool busy() const { return busy_; }
     bool actionAssignment() const { return actionAssignment_; }
     const std::optional<ApiFailure> &failure() const { return failure_; }
-    int page() const { return page_; }
+    // The page of the rows shown.
+    int page() const { return paging_->shownPage(); }
 
 private:
     Task<> loadNow(int page);
-    void loadFailed(const ApiFailure &failure);
+    // One page of the panel's list; with loadAll it and every page after it.
+    Task<std::optional<ListAnswer>> read(ListQuery query, AbortSignal abort);
     void tick();
     Task<> resolveNow(Json record);
     Task<> assignNow(Json record);
@@ -146,12 +150,11 @@ private:
 
     Options options_;
     RecordListModel *model_;
+    PagedListController *paging_;
     bool loaded_ = false;
-    bool hasMore_ = false;
     bool busy_ = false;
     bool actionAssignment_ = false;
     std::optional<ApiFailure> failure_;
-    int page_ = 1;
     TimerHandle timer_;
 };
 

@@ -313,6 +313,23 @@ TEST_F(DeadlinePanelTest, ATickDuringALoadSendsNothing)
     ASSERT_TRUE(settled(panel, 2));
 }
 
+TEST_F(DeadlinePanelTest, APanelThatGoesDuringARead)
+{
+    FakeReply held = jsonReply(deadlinePage(Json::array({ deadline("d1", "appeal", "open", 3) }), true));
+    held.holdUntilReleased = true;
+    server_->route("GET", listPath.toByteArray(), held);
+    open<CaseDeadlinePanel>(CaseDeadlinePanelOptions {});
+    ASSERT_TRUE(processUntil([&] { return !listReads().empty(); }));
+    const int connection = listReads().front().connection;
+    closePage();
+    EXPECT_TRUE(processUntil([&] { return server_->connectionClosed(connection); }))
+        << "its read is given up with it";
+    server_->releaseAll();
+    time_.advance(60s);
+    processUntil([] { return false; }, 50ms);
+    EXPECT_EQ(listReads().size(), 1u) << "neither its tick nor a next page reads";
+}
+
 TEST_F(DeadlinePanelTest, AllPagesStopAtTheHundredthWhenTheServerNeverEnds)
 {
     answerList(deadlinePage(Json::array({ deadline("d1", "appeal", "open", 3) }), true));

@@ -70,6 +70,7 @@ PagedListController::PagedListController(
     , take_(std::move(options.take))
     , clearWhileLoading_(options.clearWhileLoading)
     , quietPaging_(options.quietPaging)
+    , pagedByMore_(options.pagedByMore)
     , query_ { .q = {}, .page = 1, .pageSize = options.pageSize, .sort = std::move(options.sort) }
     , visibility_(std::move(options.visibility))
 {
@@ -120,6 +121,11 @@ int PagedListController::pageCount() const
     return rarade::pageCount(total_, query_.pageSize);
 }
 
+bool PagedListController::hasMore() const
+{
+    return pagedByMore_ ? more_ : qint64(query_.page) * query_.pageSize < total_;
+}
+
 void PagedListController::setBlocked(bool blocked)
 {
     if (blocked_ != blocked) {
@@ -162,6 +168,12 @@ void PagedListController::nextPage()
         ++query_.page;
         run(loadShown(quietPaging_), [](const ApiFailure &) {});
     }
+}
+
+Task<> PagedListController::goTo(int page)
+{
+    query_.page = std::max(1, page);
+    co_await loadShown(quietPaging_);
 }
 
 void PagedListController::reload()
@@ -227,6 +239,13 @@ Task<> PagedListController::loadShown(bool quiet)
     }
     if (error) {
         fail(generation, error);
+        co_return;
+    }
+    // Without a total the end of a shrunk list shows only as an empty page.
+    if (pagedByMore_ && current(generation) && shown_ == query_ && query_.page > 1
+        && model_.rowCount() == 0) {
+        --query_.page;
+        co_await loadShown(quiet);
     }
 }
 
@@ -252,6 +271,7 @@ Task<> PagedListController::loadPage(quint64 generation, ListQuery query, bool i
     }
     // A loader's negative total counts nothing, as an unknown one.
     total_ = std::max<qint64>(0, answer->total);
+    more_ = answer->more;
     if (inPlace) {
         model_.update(std::move(answer->items));
     } else {

@@ -35,6 +35,9 @@ struct ListAnswer {
     std::vector<Json> items;
     // What the loader read besides the rows, for the options' take; empty for a list alone.
     std::any rest = {};
+    // Another page follows this one: what a list paged by its answers (PagedListOptions::
+    // pagedByMore) goes by in place of the total.
+    bool more = false;
 };
 
 // Loads one page; its requests take the abort signal, which fires when the list goes. It throws an
@@ -110,6 +113,10 @@ struct PagedListOptions {
     // Takes the answer's rest when the latest load applies, just before the page is told; with
     // clearWhileLoading also an empty one when the rows go.
     std::function<void(std::any rest)> take;
+    // The server answers whether another page follows, not how many rows there are: Next goes by
+    // the answer's more rather than the total, and a page beyond the first that a load brings back
+    // empty (the list shrank under the reader) steps back one.
+    bool pagedByMore = false;
 };
 
 // Search, order and paging of a server-side list over a RecordListModel: the search text, page,
@@ -134,7 +141,9 @@ public:
     // At least 1, also for an empty list.
     int pageCount() const;
     bool canGoBack() const { return query_.page > 1 && !blocked_; }
-    bool canGoForward() const { return qint64(query_.page) * query_.pageSize < total_ && !blocked_; }
+    bool canGoForward() const { return hasMore() && !blocked_; }
+    // Another page follows the one asked for: by the total, or by the latest answer's more.
+    bool hasMore() const;
 
     // While blocked (a write of the page under way) the pager does not move.
     void setBlocked(bool blocked);
@@ -146,6 +155,9 @@ public:
     void setSort(const QString &sort);
     void previousPage();
     void nextPage();
+    // Loads page (the first at the least) with the current search and order, as the pager's steps
+    // do; completes as load() does.
+    Task<> goTo(int page);
     // The same page again; rows that stay are changed in place.
     void reload();
     // As reload(), for a caller that waits: completes when the load applied, failed or was
@@ -188,6 +200,8 @@ private:
     std::function<void(std::any)> take_;
     bool clearWhileLoading_;
     bool quietPaging_;
+    bool pagedByMore_;
+    bool more_ = false;
     ListQuery query_;
     // The query of the rows shown: a load of the same query updates them in place.
     std::optional<ListQuery> shown_;

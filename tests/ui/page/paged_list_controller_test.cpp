@@ -169,6 +169,55 @@ TEST_F(PagedListControllerTest, PagerLimitsFollowTheTotalAndTheBlock)
     EXPECT_EQ(pending_.size(), asked);
 }
 
+TEST_F(PagedListControllerTest, AListPagedByItsAnswersGoesByTheirMore)
+{
+    make({ .pagedByMore = true });
+    const auto answered = [](bool more, std::initializer_list<const char *> names) {
+        // A total beside the answer's more counts for nothing in this mode.
+        ListAnswer answer = page(45, names);
+        answer.more = more;
+        return answer;
+    };
+    struct Step {
+        const char *name;
+        std::function<void(PagedListController &)> act;
+        // The pages asked for, in order, each given the next answer.
+        std::vector<int> asked;
+        std::vector<ListAnswer> answers;
+        int shown;
+        bool forward, back;
+    };
+    const std::vector<Step> steps {
+        { "the first page says another follows", [](auto &c) { c.open(); }, { 1 },
+            { answered(true, { "a" }) }, 1, true, false },
+        { "next, to the last page", [](auto &c) { c.nextPage(); }, { 2 }, { answered(false, { "b" }) }, 2,
+            false, true },
+        { "no next past the last, whatever the total", [](auto &c) { c.nextPage(); }, {}, {}, 2, false,
+            true },
+        { "a page that emptied steps back one", [](auto &c) { c.reload(); }, { 2, 1 },
+            { answered(false, {}), answered(true, { "a" }) }, 1, true, false },
+        { "a page asked for by number", [this](auto &c) { launch(&c, c.goTo(3), [](const ApiFailure &) {}); },
+            { 3 }, { answered(true, { "c" }) }, 3, true, true },
+        { "the first page is not left for an empty one", [](auto &c) { c.search(QStringLiteral("none")); },
+            { 1 }, { answered(false, {}) }, 1, false, false },
+    };
+    for (const Step &step : steps) {
+        const size_t before = pending_.size();
+        step.act(*controller_);
+        test::processUntil([] { return false; }, std::chrono::milliseconds(1));
+        for (size_t i = 0; i < step.asked.size(); ++i) {
+            ASSERT_EQ(pending_.size(), before + i + 1) << step.name;
+            EXPECT_EQ(pending_.back().query.page, step.asked[i]) << step.name;
+            answer(pending_.size() - 1, step.answers[i]);
+        }
+        EXPECT_EQ(pending_.size(), before + step.asked.size()) << step.name;
+        EXPECT_EQ(controller_->shownPage(), step.shown) << step.name;
+        EXPECT_EQ(controller_->canGoForward(), step.forward) << step.name;
+        EXPECT_EQ(controller_->canGoBack(), step.back) << step.name;
+        EXPECT_EQ(controller_->total(), 45) << step.name;
+    }
+}
+
 TEST_F(PagedListControllerTest, OnlyTheLatestLoadIsShown)
 {
     make();
