@@ -13,6 +13,7 @@
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -122,7 +123,8 @@ DeveloperWorkbench::DeveloperWorkbench(
         QString(), TextStyle { .size = 13, .weight = 600, .color = context.theme().scheme.error }, errorRow_);
     errorText_->setObjectName(QStringLiteral("developer-error-text"));
     errorLayout->addWidget(errorText_, 1);
-    QPushButton *retry = toolButton("developer-retry", text(u"إعادة المحاولة", u"Retry"), errorRow_, "text");
+    QPushButton *retry = toolButton(
+        "developer-retry", Strings::forLanguage(arabic)(QStringLiteral("retry")), errorRow_, "text");
     errorLayout->addWidget(retry);
     outer->addWidget(errorRow_);
 
