@@ -6,6 +6,7 @@
 #include "app/platform/platform_bulletins.h"
 #include "app/platform/platform_page_top.h"
 #include "app/ui/kit/inline_text.h"
+#include "app/ui/strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,9 +92,9 @@ Task<> PlatformBulletinsController::load()
         error_.clear();
         items_->reset(std::move(records));
     } catch (const ApiFailure &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإعلانات", u"Could not load announcements");
+        error_ = Strings::forLanguage(arabic)(QStringLiteral("announcementsLoadFailed"));
     } catch (const FormatError &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإعلانات", u"Could not load announcements");
+        error_ = Strings::forLanguage(arabic)(QStringLiteral("announcementsLoadFailed"));
     }
     emit changed();
 }

@@ -4,7 +4,7 @@
 #include "app/net/api/api_client.h"
 #include "app/platform/platform_bulletins.h"
 #include "app/platform/platform_page_top.h"
-#include "app/ui/kit/inline_text.h"
+#include "app/ui/strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,9 +65,9 @@ Task<> PlatformNotificationsController::load()
         error_.clear();
         items_->reset(std::move(items));
     } catch (const ApiFailure &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
+        error_ = Strings::forLanguage(arabic)(QStringLiteral("notificationsLoadFailed"));
     } catch (const FormatError &) {
-        error_ = inlineText(arabic, u"تعذر تحميل الإشعارات", u"Could not load notifications");
+        error_ = Strings::forLanguage(arabic)(QStringLiteral("notificationsLoadFailed"));
     }
     emit changed();
 }
