@@ -96,10 +96,10 @@ SalaryEditor::SalaryEditor(const PageContext &context, Json record, QWidget *par
     outer->addWidget(error_);
 
     auto *buttons = new QDialogButtonBox(this);
-    close_ = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
+    close_ = buttons->addButton(context.strings()(QStringLiteral("close")), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("close"));
     close_->setAutoDefault(false);
-    save_ = buttons->addButton(inlineText(arabic, "حفظ", "Save"), QDialogButtonBox::AcceptRole);
+    save_ = buttons->addButton(context.strings()(QStringLiteral("save")), QDialogButtonBox::AcceptRole);
     save_->setObjectName(QStringLiteral("save"));
     save_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &SalaryEditor::reject);

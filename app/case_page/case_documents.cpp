@@ -90,7 +90,7 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
     auto *actions = new QHBoxLayout;
     actions->setSpacing(4);
     auto *open = new QPushButton(glyphIcon(filledIcon("folder_open"), 18, palette.ink()),
-        state.context().text("فتح", "Open"), content);
+        state.context().strings()(QStringLiteral("openAction")), content);
     open->setObjectName(QStringLiteral("document-open"));
     QObject::connect(open, &QPushButton::clicked, &page,
         [&page, document] { page.run(page.controller().previewDocument(document)); });

@@ -99,7 +99,7 @@ DailyTaskDocumentsPage::DailyTaskDocumentsPage(const PageContext &context, QStri
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("close"));
     close->setIcon(glyphIcon(roundedIcon("close"), 20, theme.scheme.onSurface));
-    close->setToolTip(inlineText(arabic, "إغلاق", "Close"));
+    close->setToolTip(context.strings()(QStringLiteral("close")));
     connect(close, &QToolButton::clicked, this, [this] {
         if (auto *dialog = qobject_cast<QDialog *>(window()); dialog) {
             dialog->reject();
@@ -249,7 +249,7 @@ ExistingDocumentPicker::ExistingDocumentPicker(const PageContext &context, QWidg
     connect(pager_, &Pager::previousClicked, controller_, &ExistingDocumentsController::previousPage);
     connect(pager_, &Pager::nextClicked, controller_, &ExistingDocumentsController::nextPage);
     column->addWidget(pager_);
-    auto *cancel = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), this);
+    auto *cancel = new QPushButton(context.strings()(QStringLiteral("cancel")), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     setButtonVariant(cancel, "text");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -132,7 +132,7 @@ Task<bool> historyPage(QWidget *host, const PageContext &context, const RecordLi
     column->addStretch(1);
     auto *buttons = new QDialogButtonBox(dialog);
     QPushButton *close
-        = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
+        = buttons->addButton(context.strings()(QStringLiteral("close")), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     setButtonVariant(close, "text");
     if (more) {

@@ -12,6 +12,7 @@
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -60,7 +61,8 @@ DistributionDialog::DistributionDialog(DistributionController *state, QString ti
     layout->addWidget(scroll_);
     auto *buttons = new QDialogButtonBox(this);
     const bool arabic = state_->arabic();
-    close_ = buttons->addButton(inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::RejectRole);
+    close_ = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("close")), QDialogButtonBox::RejectRole);
     close_->setObjectName(QStringLiteral("close"));
     setButtonVariant(close_, "text");
     connect(close_, &QPushButton::clicked, this, &DistributionDialog::reject);

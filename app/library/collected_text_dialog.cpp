@@ -142,7 +142,7 @@ CollectedTextDialog::CollectedTextDialog(
     if (facts.stored) {
         action("text-download", t("تنزيل PDF", "Download PDF"), [this] { controller_->download(); });
     }
-    action("text-close", t("إغلاق", "Close"), [this] { reject(); });
+    action("text-close", context.strings()(QStringLiteral("close")), [this] { reject(); });
     layout->addLayout(buttons);
 
     connect(controller_, &PageController::changed, this, [this] { refresh(); });

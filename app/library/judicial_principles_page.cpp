@@ -381,8 +381,8 @@ void JudicialPrinciplesPage::openSource(const QString &link)
 {
     controller_->run(openPublicLink(link, options_.openLink), [this](const Error &) {
         if (controller_->shown()) {
-            controller_->context().notice(this,
-                inlineText(controller_->context().isArabic(), "تعذر فتح المصدر", "Could not open source"));
+            controller_->context().notice(
+                this, controller_->context().strings()(QStringLiteral("openSourceFailed")));
         }
     });
 }

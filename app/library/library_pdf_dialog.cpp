@@ -29,7 +29,7 @@ LibraryPdfDialog::LibraryPdfDialog(const PageContext &context, std::shared_ptr<P
     heading->setFont(bold);
     alignAtReadingStart(heading);
     header->addWidget(heading, 1);
-    auto *close = new QPushButton(inlineText(context.isArabic(), "إغلاق", "Close"), this);
+    auto *close = new QPushButton(context.strings()(QStringLiteral("close")), this);
     close->setObjectName(QStringLiteral("library-pdf-close"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);

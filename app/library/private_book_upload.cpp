@@ -92,7 +92,7 @@ Task<> uploadPrivateBook(PageController &page, PrivateLibraryOptions options, qi
             "I confirm permission to retain and index this book. It remains private on the external "
             "drive, without automatic publication or transmission to an AI service."),
         .confirm = context.text("تأكيد والمتابعة", "Confirm and continue"),
-        .cancel = context.text("إلغاء", "Cancel") };
+        .cancel = context.strings()(QStringLiteral("cancel")) };
     const bool allowed = co_await page.untilClosed(askQuestion(page.host(), context, std::move(rights)));
     if (!allowed || !page.shown()) {
         co_return;

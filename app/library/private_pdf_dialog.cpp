@@ -5,7 +5,6 @@
 #include "app/net/api/api.h"
 #include "app/net/api/api_client.h"
 #include "app/ui/kit/common_widgets.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_controller.h"
 
@@ -38,7 +37,7 @@ Task<> showPrivatePdf(PageController &page, Json record, PrivatePdfLook look)
     }
     QWidget *over = page.host();
     const QString title = json::textOr(record, "title");
-    const QString closeText = inlineText(context.isArabic(), "إغلاق", "Close");
+    const QString closeText = context.strings()(QStringLiteral("close"));
     auto *dialog = new QDialog(over);
     dialog->setObjectName(QStringLiteral("private-pdf-dialog"));
     dialog->setWindowTitle(title);

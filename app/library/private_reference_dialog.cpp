@@ -104,7 +104,7 @@ PrivateReferenceDialog::PrivateReferenceDialog(
             controller_->run(openPublicLink(sourceUrl, options_.openLink), [](const Error &) {});
         });
     }
-    auto *close = new QPushButton(context.text("إغلاق", "Close"), this);
+    auto *close = new QPushButton(context.strings()(QStringLiteral("close")), this);
     close->setObjectName(QStringLiteral("private-reference-close"));
     actions->addWidget(close);
     column->addLayout(actions);

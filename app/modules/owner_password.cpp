@@ -47,7 +47,8 @@ OwnerPasswordDialog::OwnerPasswordDialog(const PageContext &context, QWidget *pa
         Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
     layout->addWidget(field_);
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     auto *confirm = buttons->addButton(
         look.acceptText.value_or(inlineText(arabic, "تأكيد", "Confirm")), QDialogButtonBox::AcceptRole);

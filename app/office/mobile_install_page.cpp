@@ -41,7 +41,7 @@ Task<std::optional<QString>> askAccountPassword(QWidget *page, PageContext conte
     layout->addWidget(field);
     auto *buttons = new QDialogButtonBox(dialog);
     QPushButton *cancel
-        = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     setButtonVariant(cancel, "text");
     QPushButton *accept = buttons->addButton(

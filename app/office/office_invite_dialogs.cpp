@@ -70,7 +70,7 @@ Task<std::optional<QString>> askInvitationEmail(QWidget *page, const PageContext
     layout->addWidget(field);
     auto *buttons = new QDialogButtonBox(dialog);
     dialogButton(
-        buttons, inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole, "cancel", "text");
+        buttons, context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole, "cancel", "text");
     dialogButton(buttons, inlineText(arabic, "إنشاء الدعوة", "Create invitation"),
         QDialogButtonBox::AcceptRole, "createInvitation", "filled");
     layout->addWidget(buttons);
@@ -116,7 +116,7 @@ Task<> showInvitationLink(QWidget *page, const PageContext &context, QString lin
     QPushButton *copy = dialogButton(buttons, inlineText(arabic, "نسخ الرابط", "Copy invitation link"),
         QDialogButtonBox::ActionRole, "copyInvitationLink", "filled");
     QPushButton *close = dialogButton(
-        buttons, inlineText(arabic, "إغلاق", "Close"), QDialogButtonBox::AcceptRole, "close", "text");
+        buttons, context.strings()(QStringLiteral("close")), QDialogButtonBox::AcceptRole, "close", "text");
     layout->addWidget(buttons);
     QObject::connect(
         copy, &QPushButton::clicked, dialog, [link] { QGuiApplication::clipboard()->setText(link); });

@@ -81,7 +81,8 @@ QDialog *consentDialog(
     parts.column->addStretch();
 
     auto *buttons = new QDialogButtonBox(parts.dialog);
-    QPushButton *back = buttons->addButton(inlineText(arabic, "رجوع", "Back"), QDialogButtonBox::RejectRole);
+    QPushButton *back
+        = buttons->addButton(context.strings()(QStringLiteral("back")), QDialogButtonBox::RejectRole);
     back->setObjectName(QStringLiteral("consentBack"));
     QPushButton *agree
         = buttons->addButton(inlineText(arabic, "أوافق وأرسل طلب التسجيل", "I agree and submit my request"),

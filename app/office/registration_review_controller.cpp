@@ -346,7 +346,7 @@ Task<> RegistrationReviewController::showJoinCode()
     dialog->setObjectName(QStringLiteral("joinCodeDialog"));
     setWindowDirection(dialog, context());
     dialog->addLine(joinCodeText(*joinCode_, arabic), true);
-    dialog->addButton(QStringLiteral("close"), inlineText(arabic, "إغلاق", "Close"), true);
+    dialog->addButton(QStringLiteral("close"), context().strings()(QStringLiteral("close")), true);
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->open();
     co_await untilClosed(awaitDialog(dialog));

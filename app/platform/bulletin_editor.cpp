@@ -4,6 +4,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QComboBox>
@@ -106,7 +107,8 @@ BulletinEditor::BulletinEditor(bool arabic, const BulletinDraft &draft, QWidget 
     column->addWidget(preview_, 0, Qt::AlignLeading);
 
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("bulletin-editor-cancel"));
     continue_
         = new QPushButton(inlineText(arabic, u"متابعة وتأكيد كلمة المرور", u"Continue and confirm password"));

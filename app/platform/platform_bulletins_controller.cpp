@@ -44,8 +44,7 @@ PlatformListController::Shape bulletinShape()
     shape.values = { { "id", [](const Json &record) -> QVariant { return json::fieldText(record, "id"); } },
         { "placement",
             [](const Json &record) -> QVariant { return json::fieldText(record, "placement"); } } };
-    shape.failedArabic = u"تعذر تحميل الإعلانات";
-    shape.failedEnglish = u"Could not load announcements";
+    shape.failedKey = "announcementsLoadFailed";
     return shape;
 }
 

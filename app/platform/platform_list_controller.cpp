@@ -11,8 +11,7 @@ PlatformListController::PlatformListController(PageContext context, Shape shape,
     : PageController(std::move(context), parent)
     , path_(shape.path)
     , read_(shape.read)
-    , failedArabic_(shape.failedArabic)
-    , failedEnglish_(shape.failedEnglish)
+    , failedKey_(shape.failedKey)
     , items_(new RecordListModel(
           std::move(shape.columns), std::move(shape.values), this->context().strings(), this))
 {
@@ -44,9 +43,9 @@ Task<> PlatformListController::load()
         items_->reset(std::move(records));
         accepted(answer);
     } catch (const ApiFailure &) {
-        error_ = context().text(failedArabic_, failedEnglish_);
+        error_ = context().strings()(QLatin1String(failedKey_));
     } catch (const FormatError &) {
-        error_ = context().text(failedArabic_, failedEnglish_);
+        error_ = context().strings()(QLatin1String(failedKey_));
     }
     emit changed();
 }

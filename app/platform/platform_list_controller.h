@@ -25,8 +25,8 @@ public:
         Reader read = nullptr;
         std::vector<ColumnSpec> columns;
         std::vector<RowValueSpec> values;
-        const char16_t *failedArabic = u"";
-        const char16_t *failedEnglish = u"";
+        // The catalog key of the list's failure text.
+        const char *failedKey = "";
     };
 
     void start();
@@ -45,8 +45,7 @@ protected:
 private:
     const char *path_;
     Reader read_;
-    const char16_t *failedArabic_;
-    const char16_t *failedEnglish_;
+    const char *failedKey_;
     RecordListModel *items_;
     QString error_;
     bool started_ = false;

@@ -28,8 +28,7 @@ PlatformListController::Shape noticeShape()
         { "title", {}, [](const Json &record) -> QVariant { return json::textOr(record, "title"); } });
     shape.columns.push_back(
         { "body", {}, [](const Json &record) -> QVariant { return json::textOr(record, "body"); } });
-    shape.failedArabic = u"تعذر تحميل الإشعارات";
-    shape.failedEnglish = u"Could not load notifications";
+    shape.failedKey = "notificationsLoadFailed";
     return shape;
 }
 

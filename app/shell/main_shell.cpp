@@ -307,7 +307,7 @@ void MainShell::foregroundAlert(const QString &eventId)
 {
     const bool arabic = strings_.isArabic();
     alert_->show(inlineText(arabic, u"لديك تنبيه مهم من ZIRORE VAVOZ", u"Important ZIRORE VAVOZ alert"),
-        inlineText(arabic, u"فتح", u"Open"), [this, eventId] { controller_->startPushEvent(eventId); });
+        strings_(QStringLiteral("openAction")), [this, eventId] { controller_->startPushEvent(eventId); });
 }
 
 // --- builds -------------------------------------------------------------------------------------

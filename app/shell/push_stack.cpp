@@ -1,8 +1,8 @@
 #include "app/shell/push_stack.h"
 
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/page_result.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ Task<Json> PushStack::push(QString title, QWidget *page, bool arabic, AbortSigna
     // The arrow points back: towards the reading start.
     back->setIcon(glyphIcon(
         roundedIcon(arabic ? "arrow_forward" : "arrow_back"), 22, Theme::of(root).scheme.onSurface));
-    back->setToolTip(inlineText(arabic, u"رجوع", u"Back"));
+    back->setToolTip(Strings::forLanguage(arabic)(QStringLiteral("back")));
     back->setAccessibleName(back->toolTip());
     row->addWidget(back);
     auto *heading = new QLabel(title.isEmpty() ? page->windowTitle() : title, bar);

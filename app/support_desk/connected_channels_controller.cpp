@@ -13,6 +13,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/page/record_list_model.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QRegularExpression>
@@ -252,7 +253,7 @@ Task<> ConnectedChannelsController::composeNow()
         .title = text("تأكيد الإرسال", "Confirm send"),
         .text = lines.join(QLatin1Char('\n')),
         .confirm = text("إرسال الآن", "Send now"),
-        .cancel = text("إلغاء", "Cancel"),
+        .cancel = Strings::forLanguage(arabic_)(QStringLiteral("cancel")),
         .confirmName = "sendNow",
         .textName = "sendSummary",
         .heading = context().theme().text[TextRole::titleMedium] };
@@ -422,7 +423,7 @@ Task<> ConnectedChannelsController::removeNow()
         .title = text("حذف الحساب من التطبيق؟", "Remove account from the app?"),
         .text = {},
         .confirm = text("حذف", "Remove"),
-        .cancel = text("إلغاء", "Cancel"),
+        .cancel = Strings::forLanguage(arabic_)(QStringLiteral("cancel")),
         .confirmName = "remove",
         .heading = context().theme().text[TextRole::titleMedium] };
     const bool remove = co_await untilClosed(askQuestion(host(), context(), std::move(question)));

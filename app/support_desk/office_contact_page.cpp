@@ -4,6 +4,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ OfficeContactPage::OfficeContactPage(const PageContext &context, bool arabic, QW
     error_ = errorLine(form, { .name = "contactError" });
     column->addWidget(error_);
     if (controller_->owner()) {
-        save_ = new QPushButton(inlineText(arabic, "حفظ", "Save"), form);
+        save_ = new QPushButton(Strings::forLanguage(arabic)(QStringLiteral("save")), form);
         save_->setObjectName(QStringLiteral("save"));
         connect(save_, &QPushButton::clicked, this, [this] {
             OfficeContactController::Texts typed;

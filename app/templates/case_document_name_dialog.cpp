@@ -6,6 +6,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/page/page_context.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -57,7 +58,7 @@ Task<std::optional<QString>> askCaseDocumentName(
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *cancel = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), dialog);
+    auto *cancel = new QPushButton(Strings::forLanguage(arabic)(QStringLiteral("cancel")), dialog);
     cancel->setObjectName(QStringLiteral("case-document-name-cancel"));
     setButtonVariant(cancel, "text");
     auto *confirm = new QPushButton(inlineText(arabic, "نسخ وفتح Word", "Copy and open Word"), dialog);

@@ -8,6 +8,7 @@
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/page_context.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +54,7 @@ CaseTemplatePicker::CaseTemplatePicker(const PageContext &context, QString caseI
     // The arrow points back: towards the reading start.
     back_->setIcon(
         glyphIcon(roundedIcon(arabic_ ? "arrow_forward" : "arrow_back"), 22, theme.scheme.onSurface));
-    back_->setToolTip(inlineText(arabic_, "رجوع", "Back"));
+    back_->setToolTip(Strings::forLanguage(arabic_)(QStringLiteral("back")));
     back_->setAccessibleName(back_->toolTip());
     connect(back_, &QToolButton::clicked, this, [this] {
         if (controller_->back()) {

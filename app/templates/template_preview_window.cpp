@@ -5,6 +5,7 @@
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/kit/plain_label.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -191,7 +192,7 @@ TemplatePreviewWindow::TemplatePreviewWindow(
     bar->setObjectName(QStringLiteral("template-preview-bar"));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 8, 12, 8);
-    back_ = new QPushButton(inlineText(arabic_, "تراجع", "Back"), bar);
+    back_ = new QPushButton(Strings::forLanguage(arabic_)(QStringLiteral("stepBack")), bar);
     back_->setObjectName(QStringLiteral("template-preview-back"));
     back_->setIcon(glyphIcon(filledIcon(arabic_ ? "arrow_forward" : "arrow_back"), 20, theme.scheme.primary));
     setButtonVariant(back_, "text");

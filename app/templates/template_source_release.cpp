@@ -47,7 +47,7 @@ Task<bool> confirmSourceRelease(QWidget *over, const PageContext &context, qint6
     layout->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *cancel = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), dialog);
+    auto *cancel = new QPushButton(context.strings()(QStringLiteral("cancel")), dialog);
     cancel->setObjectName(QStringLiteral("template-source-release-cancel"));
     auto *confirm = new QPushButton(inlineText(arabic, "تأكيد إنهاء التعلم", "Confirm release"), dialog);
     confirm->setObjectName(QStringLiteral("template-source-release-confirm"));

@@ -1353,6 +1353,14 @@ constexpr StringEntry kTable[] = {
     // The grants of linked branches: the recipient kind and the revoke button.
     { u"grantRecipientKind", u"نوع المستلم" },
     { u"revokeGrant", u"إلغاء الصلاحية" },
+    // Action words and failures that many pages share, so the office can rename them once.
+    { u"back", u"رجوع" },
+    { u"stepBack", u"تراجع" },
+    { u"openAction", u"فتح" },
+    { u"tryAgain", u"إعادة المحاولة" },
+    { u"openSourceFailed", u"تعذر فتح المصدر" },
+    { u"notificationsLoadFailed", u"تعذر تحميل الإشعارات" },
+    { u"announcementsLoadFailed", u"تعذر تحميل الإعلانات" },
 };
 
 } // namespace

@@ -1401,6 +1401,14 @@ constexpr StringEntry kTable[] = {
     // The grants of linked branches: the recipient kind and the revoke button.
     { u"grantRecipientKind", u"Recipient type" },
     { u"revokeGrant", u"Revoke access" },
+    // Action words and failures that many pages share, so the office can rename them once.
+    { u"back", u"Back" },
+    { u"stepBack", u"Back" },
+    { u"openAction", u"Open" },
+    { u"tryAgain", u"Try again" },
+    { u"openSourceFailed", u"Could not open source" },
+    { u"notificationsLoadFailed", u"Could not load notifications" },
+    { u"announcementsLoadFailed", u"Could not load announcements" },
 };
 
 } // namespace

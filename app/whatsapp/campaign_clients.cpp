@@ -90,7 +90,8 @@ CampaignClientsDialog::CampaignClientsDialog(const PageContext &context, QWidget
     outer->addWidget(content);
 
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(ar, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("wa-clients-cancel"));
     continue_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     continue_->setObjectName(QStringLiteral("wa-clients-continue"));

@@ -388,7 +388,7 @@ Task<> ManualTasksController::recoverFlow(Json task)
         = inlineText(ar, "تأكد مع المحامي السابق أنه لم يرسل الرسالة قبل تحرير حجزه، لتجنب إرسالها مرتين.",
             "Check with the previous lawyer that it was not sent before releasing, to avoid duplicates."),
         .confirm = inlineText(ar, "تحققت، تحرير الحجز", "Checked, release"),
-        .cancel = inlineText(ar, "إلغاء", "Cancel") };
+        .cancel = context().strings()(QStringLiteral("cancel")) };
     const bool yes = co_await untilClosed(askQuestion(host(), context(), std::move(question)));
     if (!yes || identity() != before) {
         co_return;

@@ -90,7 +90,7 @@ QDialog *makeRevisionDialog(QWidget *host, const PageContext &context, const Jso
             u"approval of the new revision."),
         "workflow-revision-note");
     auto *buttons = new QHBoxLayout();
-    auto *cancel = new QPushButton(inlineText(ar, u"إلغاء", u"Cancel"), dialog);
+    auto *cancel = new QPushButton(context.strings()(QStringLiteral("cancel")), dialog);
     cancel->setObjectName(QStringLiteral("workflow-revision-cancel"));
     auto *save = new QPushButton(inlineText(ar, u"حفظ إصدار", u"Save revision"), dialog);
     save->setObjectName(QStringLiteral("workflow-revision-save"));
@@ -301,7 +301,7 @@ Task<> WhatsAppWorkflowController::saveFlow()
             u"approved template, and may incur charges. Accepted or ambiguous messages never automatically "
             u"become manual tasks."),
         .confirm = text(u"حفظ الخيارات", u"Save choices"),
-        .cancel = text(u"إلغاء", u"Cancel") };
+        .cancel = context().strings()(QStringLiteral("cancel")) };
     const bool yes = co_await untilClosed(askQuestion(host(), context(), std::move(question)));
     if (!yes || !shown() || identity != whatsAppSessionIdentity(context())) {
         co_return;

@@ -6,6 +6,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/whatsapp/campaign_clients.h"
 #include "app/whatsapp/whatsapp_assistant_state.h"
 #include "app/whatsapp/whatsapp_card.h"
@@ -149,7 +150,8 @@ CampaignPreviewDialog::CampaignPreviewDialog(const campaign::Preview &preview, b
     scroll->setWidget(content);
     outer->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("wa-campaign-cancel"));
     confirm_ = buttons->addButton(inlineText(arabic, u"تأكيد الجدولة عبر Meta · قد تُحتسب رسوم",
                                       u"Confirm Meta queue · charges may apply"),

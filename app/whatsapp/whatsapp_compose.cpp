@@ -201,7 +201,7 @@ WhatsAppCompose::WhatsAppCompose(
     column->addStretch();
 
     auto *buttons = new QHBoxLayout();
-    close_ = new QPushButton(this->context().text("إغلاق", "Close"), dialog_);
+    close_ = new QPushButton(this->context().strings()(QStringLiteral("close")), dialog_);
     close_->setObjectName(QStringLiteral("compose-close"));
     primary_ = new QPushButton(dialog_);
     primary_->setObjectName(QStringLiteral("compose-primary"));

@@ -138,7 +138,7 @@ Task<> WhatsAppConnectionFlows::removeOfficeConnection()
     Question question { .name = "wa-remove-connection",
         .title = context.text(u"حذف ربط رقم المكتب؟", u"Remove office number connection?"),
         .confirm = context.text(u"حذف", u"Remove"),
-        .cancel = context.text(u"إلغاء", u"Cancel") };
+        .cancel = context.strings()(QStringLiteral("cancel")) };
     const bool yes = co_await state_.untilClosed(askQuestion(state_.host(), context, std::move(question)));
     if (!yes || !state_.shown()) {
         co_return;

@@ -41,6 +41,20 @@ QString group(const QString &text, qsizetype open, qsizetype *end = nullptr)
     return {};
 }
 
+// Where the parenthesis opens that follows the group closed at `end` (0 when none was closed), or
+// -1 when the next character is no parenthesis.
+qsizetype calledAt(const QString &text, qsizetype end)
+{
+    if (end <= 0) {
+        return -1;
+    }
+    qsizetype next = end + 1;
+    while (next < text.size() && text[next].isSpace()) {
+        ++next;
+    }
+    return next < text.size() && text[next] == QLatin1Char('(') ? next : -1;
+}
+
 const QRegularExpression &literal()
 {
     static const QRegularExpression pattern(QStringLiteral(R"re((?:\bu)?"([^"\\]*)")re"));
@@ -64,11 +78,32 @@ void addLiterals(const QString &source, const QString &part, qsizetype at, std::
     }
 }
 
+// True when the first argument is a literal that cannot be a key, as a pair's Arabic text.
+bool opensWithText(const QString &arguments)
+{
+    static const QRegularExpression first(QStringLiteral(R"re(^\s*(?:u8?)?"([^"\\]*)")re"));
+    const auto match = first.match(arguments);
+    return match.hasMatch() && !keyShaped(match.captured(1));
+}
+
+// The keys of a context's catalog called at once, strings()(key): the only use a file may make of the
+// catalog without naming Strings.
+void addContextCalls(const QString &source, std::vector<KeyUse> &uses)
+{
+    static const QRegularExpression call(QStringLiteral(R"re(\bstrings\(\s*\))re"));
+    auto calls = call.globalMatch(source);
+    while (calls.hasNext()) {
+        if (const qsizetype next = calledAt(source, calls.next().capturedEnd(0) - 1); next > 0) {
+            addLiterals(source, group(source, next), next, uses);
+        }
+    }
+}
+
 // The keys a source file names: the literal arguments of the catalog's calls (a catalog value or a
-// helper that takes one: strings(...), strings_(...), .call(...), .builtIn(...), text(strings, ...),
-// t(...), a catalog made on the spot and called at once; a member text(...) is the context's inline
-// pair), the key member of the rows of a lookup
-// table whose row type has a member named "key", and the entries of an array named "keys".
+// helper that takes one: strings(...), strings()(...), strings_(...), .call(...), .builtIn(...),
+// text(strings, ...), t(...), a catalog made on the spot and called at once; a member text(...) is the
+// context's inline pair), the key member of the rows of a lookup table whose row type has a member named
+// "key", and the entries of an array named "keys".
 std::vector<KeyUse> keyUses(const QString &source)
 {
     std::vector<KeyUse> uses;
@@ -82,8 +117,13 @@ std::vector<KeyUse> keyUses(const QString &source)
             continue; // A catalog declared here: its argument is a language, not a key.
         }
         const qsizetype open = match.capturedEnd(0) - 1;
-        addLiterals(source, group(source, open), open, uses);
+        const QString arguments = group(source, open);
+        if (opensWithText(arguments)) {
+            continue; // A page's own pair, text("حذف", "Remove"): no key.
+        }
+        addLiterals(source, arguments, open, uses);
     }
+    addContextCalls(source, uses);
 
     static const QRegularExpression madeHere(QStringLiteral(R"re(\bStrings(::forLanguage)?\s*\()re"));
     auto made = madeHere.globalMatch(source);
@@ -91,11 +131,7 @@ std::vector<KeyUse> keyUses(const QString &source)
         const auto match = made.next();
         qsizetype end = 0;
         group(source, match.capturedEnd(0) - 1, &end);
-        qsizetype next = end + 1;
-        while (next < source.size() && source[next].isSpace()) {
-            ++next;
-        }
-        if (end > 0 && next < source.size() && source[next] == QLatin1Char('(')) {
+        if (const qsizetype next = calledAt(source, end); next > 0) {
             addLiterals(source, group(source, next), next, uses);
         }
     }
@@ -163,10 +199,14 @@ TEST(CatalogKeysTest, FindsTheKeysOfEveryKindOfUse)
         { "a catalog made and called at once",
             R"(Strings(QStringLiteral("ar"))(QStringLiteral("pagerNext")); Strings::forLanguage(a)(QStringLiteral("x1")))",
             { "pagerNext", "x1" } },
+        { "the context's catalog called at once",
+            R"(context().strings()(QStringLiteral("retry")); state.context().strings() (u"back"_qs))",
+            { "retry", "back" } },
         { "a declared catalog's language is no key", R"(const Strings arabic(QStringLiteral("ar"));)", {} },
         { "a text that is no key", R"(strings(QStringLiteral("Not a key")))", {} },
         { "a record's field is no key", R"(json::text(entry, "default_label"))", {} },
         { "an inline pair through the context is no key", R"(context().text("مفتوح", "Open"))", {} },
+        { "a page's own pair is no key", R"(text(u"حذف", u"Remove"); t("إغلاق", "Close"))", {} },
         { "the key member of table rows",
             "struct Row {\n    int status;\n    const char *key;\n};\n"
             "constexpr std::array kRows { Row { 404, \"recordNotFound\" }, Row { 409, \"recordConflict\" } "
@@ -200,11 +240,18 @@ TEST(CatalogKeysTest, EveryKeyTheApplicationNamesIsInTheTables)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString source = QString::fromUtf8(file.readAll());
-        if (!source.contains(QLatin1String("Strings"))) {
+        const bool namesStrings = source.contains(QLatin1String("Strings"));
+        if (!namesStrings && !source.contains(QLatin1String("strings()"))) {
             continue;
         }
         ++files;
-        const auto uses = keyUses(source);
+        // Without Strings named, a file's own text(...) or t(...) is no catalog call.
+        std::vector<KeyUse> uses;
+        if (namesStrings) {
+            uses = keyUses(source);
+        } else {
+            addContextCalls(source, uses);
+        }
         found += uses.size();
         for (const KeyUse &use : uses) {
             EXPECT_TRUE(Strings::holdsKey(use.key))

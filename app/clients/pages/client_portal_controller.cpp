@@ -128,8 +128,8 @@ Task<std::optional<ListAnswer>> ClientPortalController::fetch(ListQuery query, A
 
 Task<std::optional<QString>> ClientPortalController::prompt(QString title, bool secret)
 {
-    auto *dialog = new detail::PortalPrompt(
-        title, secret, context().text("إلغاء", "Cancel"), context().text("تأكيد", "Confirm"), host());
+    auto *dialog = new detail::PortalPrompt(title, secret, context().strings()(QStringLiteral("cancel")),
+        context().text("تأكيد", "Confirm"), host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setLayoutDirection(context().direction());
     // Taken as the dialog closes: it is gone by the time the wait ends.

@@ -3,6 +3,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -49,8 +50,8 @@ QDialog *officeShareConfirmation(QWidget *over, bool arabic, const QString &clie
     column->addStretch();
     layout->addWidget(scroll);
     auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *cancel
-        = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("office-share-confirm-cancel"));
     QPushButton *send = buttons->addButton(
         inlineText(arabic, "إرسال من المكتب", "Send from office"), QDialogButtonBox::AcceptRole);

@@ -10,6 +10,7 @@
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/page/view_flow.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -65,8 +66,8 @@ Task<bool> continueManually(QWidget *page, bool arabic)
     dialog->layout()->addWidget(text);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(
-        closingButton(dialog, "office-share-manual-cancel", inlineText(arabic, "إلغاء", "Cancel"), 0));
+    row->addWidget(closingButton(
+        dialog, "office-share-manual-cancel", Strings::forLanguage(arabic)(QStringLiteral("cancel")), 0));
     row->addWidget(closingButton(
         dialog, "office-share-manual-continue", inlineText(arabic, "متابعة يدوياً", "Continue manually"), 1));
     static_cast<QVBoxLayout *>(dialog->layout())->addLayout(row);

@@ -303,7 +303,7 @@ ConsentDialog::ConsentDialog(const PageContext &context, QString clientId, QStri
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    cancel_ = new QPushButton(inlineText(arabic, "إلغاء", "Cancel"), this);
+    cancel_ = new QPushButton(context.strings()(QStringLiteral("cancel")), this);
     cancel_->setObjectName(QStringLiteral("consentCancel"));
     setButtonVariant(cancel_, "text");
     revoke_ = new QPushButton(inlineText(arabic, "إيقاف الرسائل", "Stop messages"), this);

@@ -4,6 +4,7 @@
 #include "app/net/api/api.h"
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -94,8 +95,8 @@ DesignTextDialog::DesignTextDialog(Options options, QWidget *parent)
     }
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *cancel
-        = buttons->addButton(inlineText(options.arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(
+        Strings::forLanguage(options.arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     save_ = buttons->addButton(options.saveText, QDialogButtonBox::ActionRole);
     save_->setObjectName(QStringLiteral("save"));
@@ -196,7 +197,7 @@ Task<> editDesignPanel(QWidget *parent, DeveloperDesign *design, bool arabic, st
     options.title = inlineText(arabic, u"لوحة التجربة", u"Trial panel");
     options.width = 440;
     options.arabic = arabic;
-    options.saveText = inlineText(arabic, u"حفظ", u"Save");
+    options.saveText = Strings::forLanguage(arabic)(QStringLiteral("save"));
     const Json empty = Json::object();
     const Json &given = panel ? *panel : empty;
     options.fields.push_back({ QStringLiteral("title"), inlineText(arabic, u"عنوان اللوحة", u"Panel title"),

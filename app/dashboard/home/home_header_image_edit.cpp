@@ -222,7 +222,8 @@ HomeHeaderImageDialog::HomeHeaderImageDialog(
     alignAtReadingStart(note);
     layout->addWidget(note);
     auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+    auto *cancel
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     auto *save = buttons->addButton(office
             ? inlineText(arabic, "حفظ الصورة", "Save image")

@@ -95,7 +95,7 @@ void ZezivNewsStrip::open(const QString &link)
 {
     QPointer<ZezivNewsStrip> self(this);
     const PageContext *context = &context_;
-    const QString failed = context_.text("تعذر فتح المصدر", "Could not open source");
+    const QString failed = context_.strings()(QStringLiteral("openSourceFailed"));
     ticker_->run(openPublicLink(link), [self, context, failed](const Error &) {
         if (self) {
             context->notice(self, failed);
@@ -204,7 +204,7 @@ void ZezivNewsStrip::redraw()
         refresh->setObjectName(QStringLiteral("zeziv-news-refresh"));
         refresh->setAutoRaise(true);
         refresh->setIcon(glyphIcon(filledIcon("refresh"), 20, DesktopPalette {}.onBrand()));
-        refresh->setToolTip(ticker_->status().value_or(inlineText(arabic, "إعادة المحاولة", "Retry")));
+        refresh->setToolTip(ticker_->status().value_or(context_.strings()(QStringLiteral("retry"))));
         connect(refresh, &QToolButton::clicked, ticker_, &ZezivNewsTicker::load);
         layout->addWidget(refresh);
     }

@@ -13,6 +13,7 @@
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/page/navigator.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -122,7 +123,7 @@ DeveloperWorkbench::DeveloperWorkbench(
     errorText_->setObjectName(QStringLiteral("developer-error-text"));
     errorLayout->addWidget(errorText_, 1);
     QPushButton *retry
-        = toolButton("developer-retry", context_.text(u"إعادة المحاولة", u"Retry"), errorRow_, "text");
+        = toolButton("developer-retry", context_.strings()(QStringLiteral("retry")), errorRow_, "text");
     errorLayout->addWidget(retry);
     outer->addWidget(errorRow_);
 

@@ -83,7 +83,7 @@ MarksPrompt::MarksPrompt(const PageContext &context, const char *key, Texts text
     }
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel
-        = buttons->addButton(inlineText(arabic, "إلغاء", "Cancel"), QDialogButtonBox::RejectRole);
+        = buttons->addButton(context.strings()(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QLatin1String(key) + QStringLiteral("-cancel"));
     QPushButton *confirm
         = buttons->addButton(inlineText(arabic, "تأكيد", "Confirm"), QDialogButtonBox::AcceptRole);
@@ -145,7 +145,8 @@ QDialog *approvedDialog(const PageContext &context, std::shared_ptr<PdfPages> pa
     QPushButton *copy
         = addButton(dialog, row, "marks-save-copy", inlineText(arabic, "حفظ نسخة", "Save copy"));
     QObject::connect(copy, &QPushButton::clicked, dialog, [dialog, save] { save(dialog); });
-    QPushButton *close = addButton(dialog, row, "marks-approved-close", inlineText(arabic, "إغلاق", "Close"));
+    QPushButton *close
+        = addButton(dialog, row, "marks-approved-close", context.strings()(QStringLiteral("close")));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     row->addStretch();
     static_cast<QVBoxLayout *>(dialog->layout())->addLayout(row);

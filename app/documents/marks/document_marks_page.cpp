@@ -5,6 +5,7 @@
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/plain_label.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -204,7 +205,7 @@ void DocumentMarksPage::rebuild()
             add(waiting, QStringLiteral("marks-loading"));
         } else {
             QPushButton *retry = button(QStringLiteral("marks-retry"),
-                s.error.value_or(inlineText(a, "إعادة المحاولة", "Retry")), true);
+                s.error.value_or(Strings::forLanguage(a)(QStringLiteral("retry"))), true);
             connect(retry, &QPushButton::clicked, c, &DocumentMarksController::reload);
         }
         return;

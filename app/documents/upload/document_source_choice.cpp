@@ -3,6 +3,7 @@
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 #include "app/ui/theme.h"
 
 #include <QDialog>
@@ -62,8 +63,8 @@ Task<std::optional<DocumentSource>> chooseDocumentSource(QWidget *parent, bool a
         layout->addWidget(button);
     }
     auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *cancel
-        = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -4,6 +4,7 @@
 
 #include "app/ui/kit/common_widgets.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -105,8 +106,8 @@ AdminFormDialog::AdminFormDialog(
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *cancel
-        = buttons->addButton(inlineText(arabic, u"إلغاء", u"Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(
+        Strings::forLanguage(arabic)(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     QPushButton *proceed
         = buttons->addButton(inlineText(arabic, u"متابعة", u"Continue"), QDialogButtonBox::AcceptRole);

@@ -91,7 +91,7 @@ DocumentPreviewLoader::DocumentPreviewLoader(DocumentBytesLoad load, DocumentVie
     failure_->setTextFormat(Qt::PlainText);
     failure_->setWordWrap(true);
     failedColumn->addWidget(failure_);
-    auto *retry = new QPushButton(inlineText(arabic, u"إعادة المحاولة", u"Try again"), failed);
+    auto *retry = new QPushButton(Strings::forLanguage(arabic)(QStringLiteral("tryAgain")), failed);
     retry->setObjectName(QStringLiteral("retry"));
     connect(retry, &QPushButton::clicked, controller_, &DocumentPreviewController::start);
     failedColumn->addWidget(retry, 0, Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "app/ui/kit/result_lists.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/reading_direction.h"
+#include "app/ui/strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +69,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     message_->setTextFormat(Qt::PlainText);
     failureColumn->addStretch();
     failureColumn->addWidget(message_);
-    retry_ = new QPushButton(inlineText(arabic, u"إعادة المحاولة", u"Try again"), failure);
+    retry_ = new QPushButton(Strings::forLanguage(arabic)(QStringLiteral("tryAgain")), failure);
     retry_->setObjectName(QStringLiteral("retry"));
     retry_->setAutoDefault(false);
     connect(retry_, &QPushButton::clicked, controller_, &DocumentSelectionController::load);
@@ -106,7 +107,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
 
     auto *actions = new QHBoxLayout();
     actions->addStretch();
-    auto *cancel = new QPushButton(inlineText(arabic, u"إلغاء", u"Cancel"), this);
+    auto *cancel = new QPushButton(Strings::forLanguage(arabic)(QStringLiteral("cancel")), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

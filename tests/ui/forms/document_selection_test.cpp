@@ -1,5 +1,6 @@
 // Choosing up to five documents: ticks across pages and searches and in their order, the pager,
-// a failed page, the size texts, the mailbox's load; and the preview loader's retry.
+// a failed page, the size texts, the office's names for its buttons, the mailbox's load; and the preview
+// loader's retry.
 #include "app/ui/forms/document_preview_loader.h"
 #include "app/ui/forms/document_selection.h"
 
@@ -253,6 +254,31 @@ TEST(DocumentSelection, ArabicLaysOutRightToLeft)
     EXPECT_TRUE(test::firstColumnOnTheRight(
         dialog.findChild<QPushButton *>(QStringLiteral("document-picker-previous")),
         dialog.findChild<QPushButton *>(QStringLiteral("document-picker-next"))));
+}
+
+TEST(DocumentSelection, TheOfficeRenamesItsRetryAndCancel)
+{
+    struct Case {
+        bool arabic;
+        const char *overrides;
+        QString retry, cancel;
+    };
+    const Case cases[] = {
+        { false, "{}", QStringLiteral("Try again"), QStringLiteral("Cancel") },
+        { true, "{}", QStringLiteral("إعادة المحاولة"), QStringLiteral("إلغاء") },
+        { false, R"({"en": {"tryAgain": "Load again", "cancel": "Leave"}})", QStringLiteral("Load again"),
+            QStringLiteral("Leave") },
+        { true, R"({"ar": {"tryAgain": "حمّل مجدداً", "cancel": "خروج"}})", QStringLiteral("حمّل مجدداً"),
+            QStringLiteral("خروج") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.overrides);
+        Strings::installOfficeOverrides(Json::parse(c.overrides));
+        DocumentSelectionDialog dialog(loadFrom(libraryOf(1)), c.arabic);
+        Strings::clearOfficeOverrides();
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("retry"))->text(), c.retry);
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("cancel"))->text(), c.cancel);
+    }
 }
 
 class MailboxDocumentsTest : public test::PageTest { };
