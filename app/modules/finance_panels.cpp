@@ -207,15 +207,14 @@ private:
             auto *add = new QPushButton(inlineText(arabic_, "إضافة بند", "Add entry"), holder);
             add->setObjectName(QStringLiteral("addEntry"));
             QObject::connect(add, &QPushButton::clicked, holder,
-                [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
+                [this, category] { runOn(finance::addEntry(state_, category)); });
             row->addWidget(add);
         }
         if (category == QLatin1String("fees") && writer()) {
             auto *claim = new QPushButton(inlineText(arabic_, "مطالبة أتعاب جديدة", "New fee claim"), holder);
             claim->setObjectName(QStringLiteral("newClaim"));
-            QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
-                runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
-            });
+            QObject::connect(claim, &QPushButton::clicked, holder,
+                [this] { runOn(finance::newClaim(state_, parts_.feeClaimEditor)); });
             row->addWidget(claim);
         }
         row->addStretch();
@@ -262,8 +261,8 @@ private:
                     auto *review = new QPushButton(inlineText(arabic_, "مراجعة", "Review"), under);
                     review->setObjectName(QStringLiteral("review-") + id);
                     QObject::connect(
-                        review, &QPushButton::clicked, under, [this, under, record = model->record(entry)] {
-                            runOn(finance::reviewEntry(state_, under->window(), record));
+                        review, &QPushButton::clicked, under, [this, record = model->record(entry)] {
+                            runOn(finance::reviewEntry(state_, record));
                         });
                     return review;
                 });
